@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the game and starts it. Extra arguments go to the game, for example:
+#   scripts/play.sh --offscreen --frames 600 --screenshot shot.png
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+"$ROOT/scripts/install_deps.sh"
+BUILD="$ROOT/build/release"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_TESTS=OFF >/dev/null
+cmake --build "$BUILD" --target tamberk_game
+exec "$BUILD/tamberk_game" "$@"
