@@ -1,0 +1,7 @@
+#include "app/GameScreen.h"
+
+void GameScreen::EndScreen() {}
+
+void GameScreen::PreProcess() {}
+
+void GameScreen::TakeScreenShoot() {}
