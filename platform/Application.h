@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Types.h"
+
+namespace platform {
+
+// The game's application object. The start-up code creates exactly one (CreateGameApplication) and
+// the engine calls these four callbacks on the game thread.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Fills the GL context attributes; called once before any window exists.
+    virtual void ConfigureContext(ContextAttributes& attributes);
+    // Called once after start-up: creates the view, sets the projection, runs the first scene.
+    // False ends the run.
+    virtual bool OnLaunch() = 0;
+    // The window was minimised or lost focus.
+    virtual void OnEnterBackground() = 0;
+    // The window was restored or got focus back.
+    virtual void OnEnterForeground() = 0;
+
+    // The application alive now, or null.
+    static Application* Current();
+};
+
+// The engine's start hook: deletes any earlier application and returns the new one, owned by the
+// caller of the hook (desktop_main). Defined by the game in app/.
+Application* CreateGameApplication();
+
+}  // namespace platform

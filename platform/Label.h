@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/Texture.h"
+#include "platform/Types.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Renderer;
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+
+// A line or lines of text in a TrueType font, drawn in the ordered stream. The glyphs are
+// rasterised on the CPU, so ContentSize is the same with and without GL.
+class Label {
+public:
+    // A label in the font file `fontPath` (absolute or under the asset root) at `fontSize` points.
+    // Null when the font file does not exist.
+    static std::unique_ptr<Label> CreateTrueType(const std::string& text, const std::string& fontPath,
+                                                 float fontSize, HAlign hAlign = HAlign::Left,
+                                                 VAlign vAlign = VAlign::Top);
+    ~Label();
+
+    // The text; "\n" breaks lines.
+    void SetString(const std::string& text);
+    const std::string& String() const { return text_; }
+    // The text colour (alpha multiplies with the opacity).
+    void SetTextColor(Color4B colour);
+    void SetOpacity(uint8_t opacity) { opacity_ = opacity; }
+    // Draws an outline of `size` points round the glyphs in `colour`; size <= 0 removes it.
+    void EnableOutline(Color4B colour, int size);
+    void DisableOutline() { EnableOutline(outlineColour_, 0); }
+    int OutlineSize() const { return outlineSize_; }
+    // Makes the glyphs heavier (synthetic bold).
+    void EnableBold();
+    bool IsBold() const { return bold_; }
+    // How lines stand inside the label box.
+    void SetHorizontalAlignment(HAlign h);
+    void SetVerticalAlignment(VAlign v) { vAlign_ = v; }
+    HAlign HorizontalAlignment() const { return hAlign_; }
+    VAlign VerticalAlignment() const { return vAlign_; }
+    // Lines longer than `width` points wrap; 0 (the default) never wraps.
+    void SetMaxLineWidth(float width);
+
+    // Where the anchor point stands, in points.
+    void SetPosition(Vec2 position) { position_ = position; }
+    // The anchor, 0..1 of the content size from the bottom-left corner (default 0.5, 0.5).
+    void SetAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+    // Rotation in degrees, clockwise.
+    void SetRotation(float degrees) { rotation_ = degrees; }
+    void SetScale(float scale) { scaleX_ = scaleY_ = scale; }
+    void SetScale(float scaleX, float scaleY) {
+        scaleX_ = scaleX;
+        scaleY_ = scaleY;
+    }
+    Vec2 Position() const { return position_; }
+    Vec2 AnchorPoint() const { return anchor_; }
+
+    // Size of the text in points at the raster size, outline included, before scaling.
+    Size ContentSize();
+    // Draws the label now with the current settings.
+    void Draw(Renderer& renderer);
+
+private:
+    Label() = default;
+    void Rasterise();
+
+    std::string text_;
+    std::string fontPath_;
+    float fontSize_ = 12.0f;
+    Color4B colour_;
+    uint8_t opacity_ = 255;
+    Color4B outlineColour_{0, 0, 0, 255};
+    int outlineSize_ = 0;
+    bool bold_ = false;
+    HAlign hAlign_ = HAlign::Left;
+    VAlign vAlign_ = VAlign::Top;
+    float maxLineWidth_ = 0.0f;
+    Vec2 position_;
+    Vec2 anchor_{0.5f, 0.5f};
+    float rotation_ = 0.0f;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+
+    bool dirty_ = true;
+    Size contentSize_;
+    int bitmapWidth_ = 0;
+    int bitmapHeight_ = 0;
+    std::shared_ptr<Texture> texture_;
+};
+
+}  // namespace platform

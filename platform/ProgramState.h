@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace platform {
+
+// Float and vec2 uniform values of one program, applied on every draw with it. The values live here,
+// not in GL, so they survive a rebuild of the program.
+class ProgramState {
+public:
+    struct Value {
+        int components = 1;  // 1 float, 2 vec2
+        float v[2] = {0, 0};
+    };
+
+    // Sets a float uniform; names the shader does not use are ignored when drawing.
+    void SetUniformFloat(const std::string& name, float value);
+    // Sets a vec2 uniform.
+    void SetUniformVec2(const std::string& name, float x, float y);
+    // The value set for `name`, or null.
+    const Value* Find(const std::string& name) const;
+    // Every value, by name.
+    const std::map<std::string, Value>& Values() const { return values_; }
+
+private:
+    std::map<std::string, Value> values_;
+};
+
+}  // namespace platform

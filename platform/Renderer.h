@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/DrawRecord.h"
+#include "platform/RenderCommand.h"
+#include "platform/Types.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Program;
+class RenderTexture;
+class Texture;
+
+// One triangle strip as the game's custom commands draw it: separate arrays of positions (x, y, z
+// per vertex), premultiplied colours (r, g, b, a, 0..1) and texture coordinates (u, v).
+struct StripDraw {
+    const Program* program = nullptr;  // null: the standard position-texture-colour program
+    const Texture* texture = nullptr;  // null: drawn untextured (white)
+    Mat4 transform;                    // model-view, points to points
+    const float* positions = nullptr;
+    const float* colours = nullptr;
+    const float* texCoords = nullptr;
+    int count = 0;  // vertices, at most kMaxStripVertices
+};
+
+// The ordered draw stream. Commands, labels and render-target begin/end run in the order they are
+// queued, at once (so everything they use only needs to live until the call returns).
+class Renderer {
+public:
+    static constexpr int kMaxStripVertices = 64;
+
+    // Runs `command` now, in queue order.
+    void AddCommand(const RenderCommand& command);
+    // Draws a strip with blending ONE, ONE_MINUS_SRC_ALPHA, projected by the current target's
+    // projection times draw.transform. Strips with fewer than 3 or more than kMaxStripVertices
+    // vertices, or without positions, draw nothing.
+    void DrawTriangleStrip(const StripDraw& draw);
+
+    // The projection of the current target (the screen or a begun render texture).
+    const Mat4& Projection() const;
+    // The size in points of the current target.
+    Size TargetSize() const;
+    // The render texture being drawn into, or null for the screen.
+    RenderTexture* CurrentTarget() const;
+
+    // Turns the recording of DrawRecords on or off (always on with the null backend).
+    void SetRecording(bool on) { recording_ = on; }
+    bool IsRecording() const { return recording_; }
+    // What was drawn since the frame began (the records are cleared at each frame's start).
+    const std::vector<DrawRecord>& Records() const { return records_; }
+
+    // Engine and render-texture plumbing.
+    void BeginFrame();
+    void PushTarget(RenderTexture* target, bool clear, const float clearColour[4]);
+    void PopTarget(RenderTexture* target);
+    void Record(DrawRecord record);
+    void QueueCallback(std::function<void()> callback);
+    void RunQueuedCallbacks();
+    void SetScreenSize(Size size);
+    void Reset();
+
+private:
+    bool recording_ = false;
+    std::vector<DrawRecord> records_;
+    std::vector<RenderTexture*> targets_;
+    std::vector<Mat4> projections_;
+    Mat4 screenProjection_;
+    Size screenSize_;
+    std::vector<std::function<void()>> callbacks_;
+};
+
+}  // namespace platform

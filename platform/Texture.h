@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Image.h"
+#include "platform/Types.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+enum class TextureFilter { Nearest, Linear };
+enum class TextureWrap { Clamp, Repeat };
+
+// A texture in GPU memory. Pixels are premultiplied at upload (blending is ONE, ONE_MINUS_SRC_ALPHA);
+// the caller's pixels stay straight. Row 0 of the source (its top) is at v = 0. Freed when the last
+// shared_ptr goes.
+class Texture {
+public:
+    // Uploads a decoded image. Null for an empty image.
+    static std::shared_ptr<Texture> FromImage(const Image& image);
+    // Uploads width x height RGBA pixels, straight alpha, top row first. Null for bad sizes.
+    static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba);
+    // Decodes and uploads a PNG file (see Image::DecodeFile). Null when it cannot be read.
+    static std::shared_ptr<Texture> FromFile(const std::string& path);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Sets filtering and wrapping. Repeat wants power-of-two sizes on GL ES 2.
+    void SetParameters(TextureFilter filter, TextureWrap wrap);
+    // Linear filtering, clamped edges: for render targets drawn scaled.
+    void SetAntiAliasParameters() { SetParameters(TextureFilter::Linear, TextureWrap::Clamp); }
+
+    // The backend's name for it (non-zero for a live texture).
+    unsigned Name() const { return name_; }
+    // The size in points (= pixels).
+    Size ContentSize() const { return Size{float(width_), float(height_)}; }
+    int PixelWidth() const { return width_; }
+    int PixelHeight() const { return height_; }
+    TextureFilter Filter() const { return filter_; }
+    TextureWrap Wrap() const { return wrap_; }
+    // True for the texture of a render texture, whose v = 0 is its bottom row.
+    bool IsRenderTarget() const { return renderTarget_; }
+
+private:
+    friend class RenderTexture;
+    Texture(unsigned name, int width, int height, bool renderTarget);
+
+    unsigned name_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    TextureFilter filter_ = TextureFilter::Linear;
+    TextureWrap wrap_ = TextureWrap::Clamp;
+    bool renderTarget_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/ProgramState.h"
+#include "platform/Renderer.h"
+#include "platform/Texture.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// What the engine needs of a window system and a GPU. The sdl backend talks to SDL2 and GL ES 2;
+// the null backend keeps handles and clear colours only, so tests run without a display.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual BackendKind Kind() const = 0;
+    // Prepares the backend (SDL video for sdl). False when it cannot run here.
+    virtual bool Start(const EngineOptions& options) = 0;
+    // Makes the window with its GL context. False when that fails.
+    virtual bool OpenWindow(const std::string& name, int width, int height,
+                            const ContextAttributes& attributes) = 0;
+    virtual bool HasWindow() const = 0;
+    // Turns pending window-system events into engine events.
+    virtual void PollEvents(Engine& engine) = 0;
+    // Seconds on a monotonic clock.
+    virtual double Now() const = 0;
+    // Sleeps (windowed runs pace themselves); the null backend never sleeps.
+    virtual void Sleep(double seconds) = 0;
+    // True when presenting waits for the display (vsync), so no pacing is needed.
+    virtual bool PresentWaitsForDisplay() const = 0;
+    // Screen frame: bind the window's framebuffer, set the viewport, clear to opaque black.
+    virtual void BeginScreenFrame(int width, int height) = 0;
+    virtual void Present() = 0;
+    // The window's framebuffer now, upright, alpha forced opaque.
+    virtual bool ReadScreen(int width, int height, Image& out) = 0;
+    // Closes the window and the GL context; every handle is gone afterwards.
+    virtual void Stop() = 0;
+
+    // Textures: `rgba` is premultiplied, top row first. 0 on failure.
+    virtual unsigned CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    virtual void SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) = 0;
+    virtual void DeleteTexture(unsigned texture) = 0;
+
+    // Programs: 0 and a message in `error` on failure.
+    virtual unsigned CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                   std::string& error) = 0;
+    virtual void DeleteProgram(unsigned program) = 0;
+
+    // Render targets with their texture. False on failure.
+    virtual bool CreateTarget(int width, int height, unsigned& target, unsigned& texture) = 0;
+    virtual void DeleteTarget(unsigned target) = 0;
+    // Draws into `target` (0: the screen) of width x height pixels from now on.
+    virtual void BindTarget(unsigned target, int width, int height) = 0;
+    // Clears the bound target (colour premultiplied by the caller).
+    virtual void Clear(float r, float g, float b, float a) = 0;
+    // Reads a target back: upright, premultiplied as stored.
+    virtual bool ReadTarget(unsigned target, int width, int height, Image& out) = 0;
+
+    // Draws one strip with `program` (a handle from CreateProgram), its uniform values, `mvp`
+    // and `texture` (0: white).
+    virtual void DrawStrip(const StripDraw& draw, const Mat4& mvp, unsigned program,
+                           const ProgramState& state, unsigned texture) = 0;
+};
+
+}  // namespace platform
