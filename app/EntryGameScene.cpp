@@ -1,0 +1,115 @@
+#include "app/EntryGameScene.h"
+
+#include "app/GameContext.h"
+#include "app/GameController.h"
+#include "app/GameGlobals.h"
+#include "app/GameNotification.h"
+#include "app/ui/GameInput.h"
+#include "platform/Director.h"
+
+#if __has_include("app/GameService.h")
+#include "app/GameService.h"
+#define GAME_HAS_SERVICE 1
+#endif
+
+std::unique_ptr<platform::Scene> EntryGameScene::CreateScene()
+{
+    return std::make_unique<platform::Scene>(std::make_unique<EntryGameScene>());
+}
+
+EntryGameScene::EntryGameScene() = default;
+
+EntryGameScene::~EntryGameScene()
+{
+    delete controller;
+    controller = nullptr;
+#ifdef GAME_HAS_SERVICE
+    delete GAME_SERVICE;
+#endif
+    GAME_SERVICE = nullptr;
+    delete GAME_CONTEXT;
+    GAME_CONTEXT = nullptr;
+}
+
+bool EntryGameScene::Init()
+{
+    if (!platform::Layer::Init())
+        return false;
+
+    platform::Director& director = platform::Director::Get();
+    const platform::Size visible = director.VisibleSize();
+    platform::Rect safe{0.0f, 0.0f, visible.width, visible.height};
+    if (director.GetView() != nullptr)
+        safe = director.GetView()->SafeAreaRect();
+    float insets[4] = {
+        visible.height - safe.height - safe.y,  // top
+        safe.y,                                 // bottom
+        safe.x,                                 // left
+        visible.width - safe.width - safe.x,    // right
+    };
+    InitEnvironmentVariable(visible.width, visible.height, insets, director.Dpi());
+
+    ScheduleUpdate();
+    EnableTouches();
+    EnableKeyboard();
+
+    GAME_CONTEXT = new GameContext();
+    GAME_CONTEXT->InitContext();
+
+    // The advertising service observes the notification centre, so it comes after the context.
+#ifdef GAME_HAS_SERVICE
+    GAME_SERVICE = new GameService(new AdsService());
+#endif
+
+    // The controller observes the Java side's pause, so it too needs the context.
+    controller = new GameController();
+    controller->Init(GAME_CONTEXT);
+    return true;
+}
+
+void EntryGameScene::Update(float dt)
+{
+    GAME_CONTEXT->MeasureFrameTime(dt);
+    GAME_CONTEXT->ReleaseIdleImages();
+    GAME_CONTEXT->notification->FlushNativeCallback();
+    platform::Layer::Update(dt);
+}
+
+void EntryGameScene::Draw(platform::Renderer& renderer)
+{
+    platform::Layer::Draw(renderer);
+    controller->GameLoopProcess();
+}
+
+void EntryGameScene::OnTouchesBegan(const std::vector<platform::Touch>& touches)
+{
+    for (const platform::Touch& touch : touches)
+        GAME_CONTEXT->input->TouchBegan(touch.id, touch.location.x, touch.location.y);
+}
+
+void EntryGameScene::OnTouchesMoved(const std::vector<platform::Touch>& touches)
+{
+    for (const platform::Touch& touch : touches)
+        GAME_CONTEXT->input->TouchMoved(touch.id, touch.location.x, touch.location.y);
+}
+
+void EntryGameScene::OnTouchesEnded(const std::vector<platform::Touch>& touches)
+{
+    for (const platform::Touch& touch : touches)
+        GAME_CONTEXT->input->TouchEnded(touch.id, touch.location.x, touch.location.y);
+}
+
+void EntryGameScene::OnTouchesCancelled(const std::vector<platform::Touch>& touches)
+{
+    OnTouchesEnded(touches);
+}
+
+void EntryGameScene::OnKeyPressed(int keyCode)
+{
+    GAME_CONTEXT->input->KeyPressed(keyCode);
+}
+
+void EntryGameScene::OnKeyReleased(int keyCode)
+{
+    GAME_CONTEXT->input->KeyReleased(keyCode);
+}

@@ -1,0 +1,40 @@
+#include "app/GameController.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/GameNotification.h"
+#include "screens/ScreenMain.h"
+
+#if __has_include("app/data/Setting.h")
+#include "app/data/Setting.h"
+#define GAME_HAS_SETTING 1
+#endif
+
+GameController::GameController()
+{
+    GAME_CONTEXT->notification->AddObserver(this, NATIVE_DID_PAUSE);
+    GAME_CONTEXT->notification->AddObserver(this, NATIVE_DID_RESUME);
+}
+
+void GameController::Init(GameContext* context)
+{
+#ifdef GAME_HAS_SETTING
+    context->setting = new Setting();
+#else
+    (void)context;
+#endif
+}
+
+GameScreen* GameController::SwitchScreen(int screenId)
+{
+    switch (screenId) {
+    case SCREEN_ID_MAIN:
+        return new ScreenMain();
+    case SCREEN_ID_LOADING:
+    case SCREEN_ID_LOADING_FIRST:
+        // Nothing to load yet: the run starts on the main screen.
+        return new ScreenMain();
+    default:
+        return nullptr;
+    }
+}
