@@ -1,0 +1,242 @@
+#include "platform/text/LabelRasterizer.h"
+
+#include "platform/text/FontCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// Bounds for bad input: a label is a texture, and textures this large fail on any GPU anyway.
+constexpr int kLargestSide = 8192;
+constexpr int kLargestOutline = 256;
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+struct Layout {
+    std::vector<std::string> lines;
+    std::vector<int> widths;
+    int widest = 0;
+    int fontHeight = 0;
+    int lineSkip = 0;
+    int outline = 0;
+    int width = 0;   // content size, outline included
+    int height = 0;
+};
+
+int OutlineOf(const LabelStyle& style) { return std::clamp(style.outlineSize, 0, kLargestOutline); }
+
+int TextWidth(TTF_Font* font, const std::string& text) {
+    if (text.empty()) return 0;
+    int w = 0;
+    int h = 0;
+    return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+// End of the UTF-8 character that starts at `i`.
+std::size_t CharEnd(const std::string& text, std::size_t i) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+// Splits a word wider than `maxWidth` into pieces that fit (at least one character each); the last
+// piece is returned to start the next line.
+std::string BreakWord(TTF_Font* font, const std::string& word, int maxWidth, std::vector<std::string>& out) {
+    std::string piece;
+    for (std::size_t i = 0; i < word.size();) {
+        const std::size_t end = CharEnd(word, i);
+        std::string longer = piece + word.substr(i, end - i);
+        if (!piece.empty() && TextWidth(font, longer) > maxWidth) {
+            out.push_back(piece);
+            piece = word.substr(i, end - i);
+        } else {
+            piece.swap(longer);
+        }
+        i = end;
+    }
+    return piece;
+}
+
+// Greedy wrapping between words; the spaces at a break are dropped.
+void Wrap(TTF_Font* font, const std::string& paragraph, int maxWidth, std::vector<std::string>& out) {
+    std::string line;
+    bool lineStarted = false;
+    std::size_t start = 0;
+    while (start <= paragraph.size()) {
+        std::size_t space = paragraph.find(' ', start);
+        if (space == std::string::npos) space = paragraph.size();
+        const std::string word = paragraph.substr(start, space - start);
+        start = space + 1;
+        if (!lineStarted) {
+            line = word;
+            lineStarted = true;
+        } else {
+            const std::string longer = line + " " + word;
+            if (TextWidth(font, longer) <= maxWidth) {
+                line = longer;
+                continue;
+            }
+            out.push_back(line);
+            line = word;
+        }
+        if (TextWidth(font, line) > maxWidth) line = BreakWord(font, line, maxWidth, out);
+    }
+    out.push_back(line);
+}
+
+// Lines, their widths and the content size; false when there is nothing to show.
+bool MakeLayout(TTF_Font* font, const std::string& text, const LabelStyle& style, Layout& layout) {
+    if (text.empty()) return false;
+    const int maxWidth = style.maxLineWidth >= 1.0f && style.maxLineWidth < float(kLargestSide)
+                             ? int(style.maxLineWidth)
+                             : 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string paragraph = text.substr(start, end - start);
+        if (maxWidth > 0) {
+            Wrap(font, paragraph, maxWidth, layout.lines);
+        } else {
+            layout.lines.push_back(paragraph);
+        }
+        start = end + 1;
+    }
+    for (const std::string& line : layout.lines) {
+        layout.widths.push_back(TextWidth(font, line));
+        layout.widest = std::max(layout.widest, layout.widths.back());
+    }
+    if (layout.widest <= 0) return false;
+    layout.outline = OutlineOf(style);
+    layout.fontHeight = TTF_FontHeight(font);
+    layout.lineSkip = TTF_FontLineSkip(font);
+    layout.width = layout.widest + 2 * layout.outline;
+    layout.height = layout.fontHeight + int(layout.lines.size() - 1) * layout.lineSkip + 2 * layout.outline;
+    return layout.width <= kLargestSide && layout.height > 0 && layout.height <= kLargestSide;
+}
+
+int AlignOffset(const Layout& layout, std::size_t line, HAlign align) {
+    const int spare = layout.widest - layout.widths[line];
+    switch (align) {
+        case HAlign::Left: return 0;
+        case HAlign::Right: return spare;
+        case HAlign::Center: break;
+    }
+    return spare / 2;
+}
+
+// A white glyph image of one line, as 32-bit pixels with alpha (the coverage).
+SurfacePtr RenderLine(TTF_Font* font, const std::string& line) {
+    if (line.empty()) return nullptr;
+    SurfacePtr surface(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (!surface) return nullptr;
+    if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0)
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    return surface;
+}
+
+// Straight-alpha "over": `colour` at `coverage` (0..255) onto the pixel at `dst`.
+void Blend(uint8_t* dst, Color4B colour, unsigned coverage) {
+    const unsigned sa = (coverage * colour.a + 127) / 255;
+    if (sa == 0) return;
+    const unsigned da = dst[3];
+    const unsigned keep = (da * (255 - sa) + 127) / 255;  // destination alpha left under the source
+    const unsigned outA = sa + keep;
+    const uint8_t src[3] = {colour.r, colour.g, colour.b};
+    for (int c = 0; c < 3; ++c) dst[c] = uint8_t((src[c] * sa + dst[c] * keep + outA / 2) / outA);
+    dst[3] = uint8_t(outA);
+}
+
+// Paints `surface`'s coverage in `colour` with its top-left corner at (x, y) of the bitmap, clipped.
+void Paint(LabelBitmap& bitmap, SDL_Surface* surface, int x, int y, Color4B colour) {
+    if (!surface) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const SDL_PixelFormat* format = surface->format;
+    for (int row = 0; row < surface->h; ++row) {
+        const int by = y + row;
+        if (by < 0 || by >= bitmap.height) continue;
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            std::size_t(row) * std::size_t(surface->pitch));
+        for (int col = 0; col < surface->w; ++col) {
+            const int bx = x + col;
+            if (bx < 0 || bx >= bitmap.width) continue;
+            const unsigned coverage = (src[col] & format->Amask) >> format->Ashift;
+            if (coverage == 0) continue;
+            Blend(&bitmap.pixels[(std::size_t(by) * std::size_t(bitmap.width) + std::size_t(bx)) * 4], colour,
+                  coverage);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+}  // namespace
+
+LabelBitmap LabelRasterizer::Render(const std::string& text, const LabelStyle& style) {
+    FontCache& cache = FontCache::Shared();
+    std::lock_guard<std::mutex> guard(cache.Lock());
+    LabelBitmap bitmap;
+    TTF_Font* font = cache.Get(style.fontPath, style.fontSize, style.bold, 0);
+    Layout layout;
+    if (!font || !MakeLayout(font, text, style, layout)) return bitmap;
+    TTF_Font* outlined = layout.outline > 0 ? cache.Get(style.fontPath, style.fontSize, style.bold, layout.outline)
+                                            : nullptr;
+
+    bitmap.width = layout.width;
+    bitmap.height = layout.height;
+    bitmap.pixels.assign(std::size_t(bitmap.width) * std::size_t(bitmap.height) * 4, 0);
+
+    std::vector<SurfacePtr> glyphs;
+    std::vector<SDL_Point> origins;  // top-left corner of each line's glyph image
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        glyphs.push_back(RenderLine(font, layout.lines[i]));
+        origins.push_back(SDL_Point{layout.outline + AlignOffset(layout, i, style.align),
+                                    layout.outline + int(i) * layout.lineSkip});
+    }
+    // Every outline goes down before any glyph, so a line's outline never covers the line above.
+    if (outlined) {
+        for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+            if (!glyphs[i]) continue;
+            SurfacePtr ring = RenderLine(outlined, layout.lines[i]);
+            if (!ring) continue;
+            // The outlined image is the glyph image grown on every side; centre it on the glyphs.
+            const int x = origins[i].x - (ring->w - glyphs[i]->w) / 2;
+            const int y = origins[i].y - (ring->h - glyphs[i]->h) / 2;
+            Paint(bitmap, ring.get(), x, y, style.outlineColour);
+        }
+    }
+    for (std::size_t i = 0; i < layout.lines.size(); ++i)
+        Paint(bitmap, glyphs[i].get(), origins[i].x, origins[i].y, style.textColour);
+    return bitmap;
+}
+
+Size LabelRasterizer::Measure(const std::string& text, const LabelStyle& style) {
+    FontCache& cache = FontCache::Shared();
+    std::lock_guard<std::mutex> guard(cache.Lock());
+    TTF_Font* font = cache.Get(style.fontPath, style.fontSize, style.bold, 0);
+    Layout layout;
+    if (!font || !MakeLayout(font, text, style, layout)) return Size{};
+    return Size{float(layout.width), float(layout.height)};
+}
+
+bool LabelRasterizer::CanOpen(const std::string& fontPath) {
+    FontCache& cache = FontCache::Shared();
+    std::lock_guard<std::mutex> guard(cache.Lock());
+    return cache.Get(fontPath, 12.0f, false, 0) != nullptr;
+}
+
+void LabelRasterizer::ReleaseFonts() {
+    FontCache& cache = FontCache::Shared();
+    std::lock_guard<std::mutex> guard(cache.Lock());
+    cache.Clear();
+}
+
+}  // namespace platform

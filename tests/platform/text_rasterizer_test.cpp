@@ -1,0 +1,300 @@
+#include "platform/text/LabelRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using platform::Color4B;
+using platform::HAlign;
+using platform::LabelBitmap;
+using platform::LabelRasterizer;
+using platform::LabelStyle;
+using platform::Size;
+
+namespace {
+
+const char* const kFont = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf";
+
+LabelStyle Style(float size, int outline = 0, bool bold = false) {
+    LabelStyle style;
+    style.fontPath = kFont;
+    style.fontSize = size;
+    style.outlineSize = outline;
+    style.bold = bold;
+    return style;
+}
+
+Size Measure(const std::string& text, const LabelStyle& style) { return LabelRasterizer::Measure(text, style); }
+
+struct Extent {
+    int left = -1, right = -1, top = -1, bottom = -1;  // inclusive, -1 when nothing is painted
+};
+
+// Where pixels with at least `minAlpha` stand within rows [rowBegin, rowEnd).
+Extent PaintedExtent(const LabelBitmap& b, int minAlpha = 128, int rowBegin = 0, int rowEnd = -1) {
+    if (rowEnd < 0) rowEnd = b.height;
+    Extent e;
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        for (int x = 0; x < b.width; ++x) {
+            if (b.pixels[(std::size_t(y) * b.width + x) * 4 + 3] < minAlpha) continue;
+            if (e.left < 0 || x < e.left) e.left = x;
+            if (x > e.right) e.right = x;
+            if (e.top < 0) e.top = y;
+            e.bottom = y;
+        }
+    }
+    return e;
+}
+
+bool HasPixel(const LabelBitmap& b, Color4B want, int tolerance) {
+    for (std::size_t i = 0; i + 3 < b.pixels.size(); i += 4) {
+        if (std::abs(b.pixels[i] - want.r) <= tolerance && std::abs(b.pixels[i + 1] - want.g) <= tolerance &&
+            std::abs(b.pixels[i + 2] - want.b) <= tolerance && std::abs(b.pixels[i + 3] - want.a) <= tolerance)
+            return true;
+    }
+    return false;
+}
+
+class TextRasterizer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "fonts-comic-neue is not installed";
+    }
+    static void TearDownTestSuite() { LabelRasterizer::ReleaseFonts(); }
+};
+
+TEST_F(TextRasterizer, WidthGrowsWithTextAndHeightStaysOneLine) {
+    const char* texts[] = {"i", "ii", "iii", "Hello", "Hello world", "Hello world, again"};
+    Size previous;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const Size size = Measure(text, Style(30));
+        EXPECT_GT(size.width, previous.width);
+        if (previous.height > 0) {
+            EXPECT_EQ(size.height, previous.height);
+        }
+        previous = size;
+    }
+}
+
+TEST_F(TextRasterizer, SizeGrowsWithFontSize) {
+    const float sizes[] = {8, 12, 20.5f, 30, 60, 120};
+    Size previous;
+    for (float points : sizes) {
+        SCOPED_TRACE(points);
+        const Size size = Measure("Fight!", Style(points));
+        EXPECT_GT(size.width, previous.width);
+        EXPECT_GT(size.height, previous.height);
+        // One line is about as tall as the font size (ascent plus descent of this font).
+        EXPECT_GE(size.height, 0.9f * points);
+        EXPECT_LE(size.height, 1.6f * points + 1);
+        previous = size;
+    }
+    // Twice the size gives about twice the box.
+    const Size s30 = Measure("Fight!", Style(30));
+    const Size s60 = Measure("Fight!", Style(60));
+    EXPECT_NEAR(s60.width / s30.width, 2.0f, 0.15f);
+    EXPECT_NEAR(s60.height / s30.height, 2.0f, 0.1f);
+}
+
+TEST_F(TextRasterizer, LinesStackByTheLineSkip) {
+    const LabelStyle style = Style(24);
+    const float one = Measure("Ag", style).height;
+    const float two = Measure("Ag\nAg", style).height;
+    const float three = Measure("Ag\nAg\nAg", style).height;
+    const float skip = two - one;
+    EXPECT_GE(skip, 0.8f * one);
+    EXPECT_EQ(three - two, skip);
+    EXPECT_EQ(Measure("Ag\n\nAg", style).height, three);  // an empty line still takes its place
+    // The box is as wide as the widest line.
+    EXPECT_EQ(Measure("short\nthe longest line\nmid", style).width, Measure("the longest line", style).width);
+}
+
+TEST_F(TextRasterizer, OutlineGrowsTheBoxOnEverySide) {
+    const struct {
+        const char* text;
+        int outline;
+    } cases[] = {{"Play", 1}, {"Play", 2}, {"Play", 5}, {"Two\nlines", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " outline " << c.outline);
+        const Size plain = Measure(c.text, Style(40));
+        const Size outlined = Measure(c.text, Style(40, c.outline));
+        EXPECT_EQ(outlined.width, plain.width + 2 * c.outline);
+        EXPECT_EQ(outlined.height, plain.height + 2 * c.outline);
+    }
+}
+
+TEST_F(TextRasterizer, RenderMatchesMeasure) {
+    LabelStyle wrapped = Style(20);
+    wrapped.maxLineWidth = 60;
+    const struct {
+        const char* text;
+        LabelStyle style;
+    } cases[] = {
+        {"Start", Style(60)},      {"Start", Style(60, 2)},         {"Start", Style(60, 2, true)},
+        {"a\nbc\ndef", Style(17)}, {"one two three four", wrapped}, {"  ", Style(30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LabelBitmap bitmap = LabelRasterizer::Render(c.text, c.style);
+        const Size size = Measure(c.text, c.style);
+        EXPECT_EQ(bitmap.ContentSize().width, size.width);
+        EXPECT_EQ(bitmap.ContentSize().height, size.height);
+        EXPECT_GT(bitmap.width, 0);
+        EXPECT_EQ(bitmap.pixels.size(), std::size_t(bitmap.width) * bitmap.height * 4);
+    }
+}
+
+TEST_F(TextRasterizer, NothingToDrawGivesAnEmptyResult) {
+    const std::string notAFont = (std::filesystem::temp_directory_path() / "text_test_not_a_font.ttf").string();
+    std::ofstream(notAFont) << "this is not a font";
+    const struct {
+        const char* name;
+        std::string text;
+        LabelStyle style;
+    } cases[] = {
+        {"missing font", "Play", [] { LabelStyle s = Style(30); s.fontPath = "/nonexistent/comic_sans.ttf"; return s; }()},
+        {"unreadable font", "Play", [&] { LabelStyle s = Style(30); s.fontPath = notAFont; return s; }()},
+        {"no font path", "Play", [] { LabelStyle s = Style(30); s.fontPath.clear(); return s; }()},
+        {"empty text", "", Style(30)},
+        {"only line breaks", "\n\n", Style(30, 2)},
+        {"size zero", "Play", Style(0)},
+        {"negative size", "Play", Style(-12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LabelBitmap bitmap = LabelRasterizer::Render(c.text, c.style);
+        EXPECT_EQ(bitmap.width, 0);
+        EXPECT_EQ(bitmap.height, 0);
+        EXPECT_TRUE(bitmap.pixels.empty());
+        const Size size = Measure(c.text, c.style);
+        EXPECT_EQ(size.width, 0);
+        EXPECT_EQ(size.height, 0);
+    }
+    EXPECT_FALSE(LabelRasterizer::CanOpen("/nonexistent/comic_sans.ttf"));
+    EXPECT_FALSE(LabelRasterizer::CanOpen(notAFont));
+    EXPECT_TRUE(LabelRasterizer::CanOpen(kFont));
+    std::remove(notAFont.c_str());
+}
+
+TEST_F(TextRasterizer, GlyphsArePaintedInTheTextColourWithStraightAlpha) {
+    LabelStyle style = Style(60);
+    style.textColour = Color4B{255, 0, 0, 255};
+    const LabelBitmap solid = LabelRasterizer::Render("H", style);
+    const Extent e = PaintedExtent(solid);
+    ASSERT_GE(e.left, 0) << "no glyph pixels";
+    EXPECT_GT(e.right - e.left, 10);
+    EXPECT_GT(e.bottom - e.top, 20);
+    EXPECT_TRUE(HasPixel(solid, Color4B{255, 0, 0, 255}, 0));
+
+    // A half-transparent colour keeps its channels (not premultiplied) and halves the alpha.
+    style.textColour = Color4B{255, 0, 0, 128};
+    const LabelBitmap faint = LabelRasterizer::Render("H", style);
+    EXPECT_TRUE(HasPixel(faint, Color4B{255, 0, 0, 128}, 1));
+    EXPECT_EQ(PaintedExtent(faint, 129).left, -1);
+
+    // Spaces take room but paint nothing.
+    const LabelBitmap blank = LabelRasterizer::Render("   ", style);
+    EXPECT_GT(blank.width, 0);
+    EXPECT_EQ(PaintedExtent(blank, 1).left, -1);
+}
+
+TEST_F(TextRasterizer, OutlineIsPaintedAroundTheGlyphs) {
+    LabelStyle style = Style(60, 4);
+    style.textColour = Color4B{255, 0, 0, 255};
+    style.outlineColour = Color4B{0, 255, 0, 255};
+    const LabelBitmap outlined = LabelRasterizer::Render("I", style);
+    EXPECT_TRUE(HasPixel(outlined, Color4B{255, 0, 0, 255}, 0));
+    EXPECT_TRUE(HasPixel(outlined, Color4B{0, 255, 0, 255}, 0));
+    const Extent ring = PaintedExtent(outlined);
+    const LabelBitmap plain = LabelRasterizer::Render("I", Style(60));
+    const Extent glyph = PaintedExtent(plain);
+    // The painted area is the glyph's, shifted by the outline into the bigger box and grown by it.
+    EXPECT_NEAR(ring.left, glyph.left + 4 - 4, 1);
+    EXPECT_NEAR(ring.right, glyph.right + 4 + 4, 1);
+    EXPECT_NEAR(ring.top, glyph.top + 4 - 4, 1);
+    EXPECT_NEAR(ring.bottom, glyph.bottom + 4 + 4, 1);
+}
+
+TEST_F(TextRasterizer, ShorterLinesFollowTheAlignment) {
+    const std::string text = "i\nWWWWWW";
+    LabelStyle style = Style(40);
+    const float lineTop = 0;
+    const int firstLineEnd = int(Measure("i", style).height);
+    const struct {
+        HAlign align;
+        float expectedCentre;  // of the short line, as a share of the box width
+    } cases[] = {{HAlign::Left, 0.0f}, {HAlign::Center, 0.5f}, {HAlign::Right, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.align));
+        style.align = c.align;
+        const LabelBitmap bitmap = LabelRasterizer::Render(text, style);
+        const Extent shortLine = PaintedExtent(bitmap, 128, int(lineTop), firstLineEnd);
+        ASSERT_GE(shortLine.left, 0);
+        const float centre = (shortLine.left + shortLine.right) / 2.0f;
+        EXPECT_NEAR(centre / bitmap.width, c.expectedCentre, 0.1f);
+    }
+}
+
+TEST_F(TextRasterizer, BoldIsHeavier) {
+    const Size plain = Measure("Bold text", Style(40));
+    const Size bold = Measure("Bold text", Style(40, 0, true));
+    EXPECT_GT(bold.width, plain.width);
+    EXPECT_EQ(bold.height, plain.height);
+
+    auto inked = [](const LabelBitmap& b) {
+        long sum = 0;
+        for (std::size_t i = 3; i < b.pixels.size(); i += 4) sum += b.pixels[i];
+        return sum;
+    };
+    EXPECT_GT(inked(LabelRasterizer::Render("l", Style(40, 0, true))),
+              inked(LabelRasterizer::Render("l", Style(40))) * 11 / 10);
+}
+
+TEST_F(TextRasterizer, MaxLineWidthWrapsBetweenWordsAndInsideLongOnes) {
+    LabelStyle style = Style(20);
+    const float oneLine = Measure("one", style).height;
+    const float lineSkip = Measure("one\ntwo", style).height - oneLine;
+    const struct {
+        const char* name;
+        std::string text;
+        float maxWidth;
+        int lines;
+    } cases[] = {
+        {"fits", "one two", Measure("one two", style).width, 1},
+        {"two words per line", "one two one two", Measure("one two", style).width, 2},
+        {"a word per line", "one two three", Measure("three", style).width, 3},
+        {"line breaks are kept", "one\ntwo three", Measure("two three", style).width, 2},
+        {"long word is cut", "abcabcabcabc", Measure("abcabc", style).width, 2},
+        {"no limit", "one two three", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        style.maxLineWidth = c.maxWidth;
+        const Size size = Measure(c.text, style);
+        EXPECT_EQ(size.height, oneLine + (c.lines - 1) * lineSkip);
+        if (c.maxWidth > 0) {
+            EXPECT_LE(size.width, c.maxWidth);
+        }
+    }
+    // A limit narrower than one letter still shows one letter per line rather than nothing.
+    style.maxLineWidth = 1;
+    EXPECT_EQ(Measure("abc", style).height, oneLine + 2 * lineSkip);
+}
+
+TEST_F(TextRasterizer, MultiByteTextRendersAndBadBytesDoNotCrash) {
+    const std::string cases[] = {"Ünïcödé", "\xE2\x82\xAC 100", std::string("bad \xC3 bytes \xFF\xFE"), "tab\there"};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        LabelStyle style = Style(24);
+        style.maxLineWidth = 30;
+        const LabelBitmap bitmap = LabelRasterizer::Render(text, style);
+        EXPECT_GT(bitmap.width, 0);
+        EXPECT_EQ(bitmap.pixels.size(), std::size_t(bitmap.width) * bitmap.height * 4);
+    }
+}
+
+}  // namespace
