@@ -1,0 +1,6 @@
+#include "app/ui/ActionItem.h"
+
+void ActionItem::Stop() {
+    running = false;
+    stopped = true;
+}
