@@ -24,6 +24,9 @@ struct EngineOptions {
     int fps = 0;             // 0: real frame time at the display rate; N: dt = 1/N every frame
     long frames = 0;         // 0: run until the window closes; N: quit after N frames
     std::string dataDir;     // writable directory; "" for the default
+    std::string screenshot;  // written as PNG from the last frame before quitting; "" for none
+    bool seeded = false;     // true: StartupSeed gives `seed` instead of the time
+    unsigned seed = 0;
 };
 
 // What can happen between frames: input and window changes.
@@ -43,6 +46,8 @@ class Engine {
 public:
     // The engine of this run, or null.
     static Engine* Current();
+    // The seed for the random generator at start-up: --seed N when given, else the time.
+    static unsigned StartupSeed();
 
     explicit Engine(const EngineOptions& options);
     // Shuts down if still running.
@@ -78,6 +83,8 @@ public:
 private:
     void Deliver(const InputEvent& event);
     float NextFrameTime();
+    void Frame(float dt, bool last);
+    void Pace(double frameStart);
 
     EngineOptions options_;
     ContextAttributes attributes_;
@@ -89,6 +96,7 @@ private:
     bool background_ = false;
     long framesRun_ = 0;
     double lastTime_ = -1.0;
+    bool screenshotTaken_ = false;
 };
 
 }  // namespace platform

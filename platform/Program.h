@@ -51,6 +51,9 @@ public:
     // The backend's handle (0 when not valid).
     unsigned Handle() const { return handle_; }
 
+    // Drops the standard program; the engine calls it when its GL context goes away.
+    static void ReleaseStandard();
+
 private:
     Program() = default;
     bool Build();

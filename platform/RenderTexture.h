@@ -45,6 +45,7 @@ public:
     int Id() const { return id_; }
 
 private:
+    friend class Renderer;
     RenderTexture() = default;
 
     std::shared_ptr<Texture> texture_;

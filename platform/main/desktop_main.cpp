@@ -1,1 +1,106 @@
-int main() { return 0; }
+// The desktop start hook: reads the options, starts the engine, creates the game's application and
+// runs the frame loop until the window closes or the frame limit is reached.
+#include "platform/Application.h"
+#include "platform/Engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char kUsage[] =
+    "usage: tamberk_game [options]\n"
+    "  --offscreen          no window; SDL offscreen video and dummy audio\n"
+    "  --size WxH           surface size in points (1 point = 1 pixel), default 1280x720\n"
+    "  --fps N              fixed frame rate: every frame advances 1/N s; no sleeping when offscreen\n"
+    "  --frames N           quit cleanly after N frames\n"
+    "  --seed N             seed of the random generator (the time otherwise)\n"
+    "  --data DIR           writable directory (save file, screenshots, custom skins)\n"
+    "  --screenshot FILE    save the last frame as PNG before quitting\n"
+    "  --help               list the options\n";
+
+bool ParseLong(const char* text, long low, long high, long& out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != 0 || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool ParseSize(const char* text, int& width, int& height) {
+    if (!text) return false;
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    long w = 0;
+    long h = 0;
+    const std::string left(text, x);
+    if (!ParseLong(left.c_str(), 1, 16384, w) || !ParseLong(x + 1, 1, 16384, h)) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+int Fail(const char* what, const char* value) {
+    std::fprintf(stderr, "tamberk_game: bad option %s %s\n%s", what, value ? value : "", kUsage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::EngineOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        long number = 0;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--offscreen") {
+            options.offscreen = true;
+        } else if (arg == "--size") {
+            if (!ParseSize(value, options.width, options.height)) return Fail("--size", value);
+            ++i;
+        } else if (arg == "--fps") {
+            if (!ParseLong(value, 1, 1000, number)) return Fail("--fps", value);
+            options.fps = int(number);
+            ++i;
+        } else if (arg == "--frames") {
+            if (!ParseLong(value, 1, 1000000000L, number)) return Fail("--frames", value);
+            options.frames = number;
+            ++i;
+        } else if (arg == "--seed") {
+            if (!ParseLong(value, 0, 4294967295L, number)) return Fail("--seed", value);
+            options.seed = unsigned(number);
+            options.seeded = true;
+            ++i;
+        } else if (arg == "--data") {
+            if (!value || !*value) return Fail("--data", value);
+            options.dataDir = value;
+            ++i;
+        } else if (arg == "--screenshot") {
+            if (!value || !*value) return Fail("--screenshot", value);
+            options.screenshot = value;
+            ++i;
+        } else {
+            return Fail(arg.c_str(), nullptr);
+        }
+    }
+
+    platform::Engine engine(options);
+    if (!engine.Start()) {
+        std::fprintf(stderr, "tamberk_game: cannot open the video system\n");
+        return 1;
+    }
+    std::unique_ptr<platform::Application> application(platform::CreateGameApplication());
+    // The game seeds at start-up with Engine::StartupSeed (the --seed value or the time).
+    const bool launched = engine.Launch(std::move(application));
+    if (launched) engine.Run();
+    engine.Shutdown();
+    return launched ? 0 : 1;
+}

@@ -1,0 +1,171 @@
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::string WithSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ExecutableDir() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return "";
+    buffer[n] = 0;
+    return FileSystem::DirectoryOf(buffer);
+}
+
+std::string FindAssetRoot() {
+    if (const char* env = std::getenv("GAME_ASSET_ROOT")) {
+        if (*env) return WithSlash(env);
+    }
+    std::string dir = ExecutableDir();
+    while (!dir.empty()) {
+        if (IsDirectory(WithSlash(dir) + "GameData")) return WithSlash(dir);
+        const std::string parent = FileSystem::DirectoryOf(dir);
+        if (parent == dir) break;
+        dir = parent;
+    }
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) return WithSlash(cwd);
+    return "./";
+}
+
+std::string DefaultWritable() {
+    if (const char* env = std::getenv("TAMBERK_DATA_DIR")) {
+        if (*env) return WithSlash(env);
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME")) {
+        if (*xdg) return WithSlash(xdg) + "TamberkGame/";
+    }
+    if (const char* home = std::getenv("HOME")) {
+        if (*home) return WithSlash(home) + ".local/share/TamberkGame/";
+    }
+    return "/tmp/TamberkGame/";
+}
+
+std::string& AssetRootSlot() {
+    static std::string root;
+    return root;
+}
+
+std::string& WritableSlot() {
+    static std::string writable;
+    return writable;
+}
+
+}  // namespace
+
+const std::string& FileSystem::AssetRoot() {
+    std::string& root = AssetRootSlot();
+    if (root.empty()) root = FindAssetRoot();
+    return root;
+}
+
+void FileSystem::SetAssetRoot(const std::string& dir) { AssetRootSlot() = WithSlash(dir); }
+
+const std::string& FileSystem::WritablePath() {
+    std::string& writable = WritableSlot();
+    if (writable.empty()) {
+        writable = DefaultWritable();
+        MakeDirectories(writable);
+    }
+    return writable;
+}
+
+void FileSystem::SetWritablePath(const std::string& dir) {
+    WritableSlot() = WithSlash(dir);
+    if (!dir.empty()) MakeDirectories(WritableSlot());
+}
+
+std::string FileSystem::FullPath(const std::string& name) {
+    if (name.empty()) return name;
+    if (name[0] == '/') return name;
+    return AssetRoot() + name;
+}
+
+bool FileSystem::Exists(const std::string& path) {
+    if (path.empty()) return false;
+    struct stat st;
+    return stat(FullPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileSystem::ReadAll(const std::string& path, std::vector<uint8_t>& out) {
+    out.clear();
+    if (!Exists(path)) return false;
+    std::FILE* file = std::fopen(FullPath(path).c_str(), "rb");
+    if (!file) return false;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (!ok) out.clear();
+    return ok;
+}
+
+std::string FileSystem::ReadString(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadAll(path, bytes)) return "";
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool FileSystem::WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (path.empty()) return false;
+    const std::string full = FullPath(path);
+    const std::string dir = DirectoryOf(full);
+    if (!dir.empty() && !MakeDirectories(dir)) return false;
+    const std::string temporary = full + ".part";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), full.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::Remove(const std::string& path) {
+    if (!Exists(path)) return false;
+    return std::remove(FullPath(path).c_str()) == 0;
+}
+
+bool FileSystem::MakeDirectories(const std::string& dir) {
+    if (dir.empty()) return false;
+    std::string path;
+    size_t start = 0;
+    while (start <= dir.size()) {
+        size_t slash = dir.find('/', start);
+        if (slash == std::string::npos) slash = dir.size();
+        path = dir.substr(0, slash);
+        if (!path.empty() && !IsDirectory(path)) {
+            if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+        start = slash + 1;
+    }
+    return IsDirectory(dir);
+}
+
+std::string FileSystem::DirectoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return "";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace platform

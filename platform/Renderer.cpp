@@ -1,0 +1,155 @@
+#include "platform/Renderer.h"
+
+#include "platform/Engine.h"
+#include "platform/Program.h"
+#include "platform/RenderTexture.h"
+#include "platform/Texture.h"
+#include "platform/backend/Backend.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Maps (0..w, 0..h) onto clip space. z is dropped (scale 0) so that no depth value is ever clipped:
+// call order alone decides what covers what.
+Mat4 Ortho(float width, float height) {
+    Mat4 m;
+    if (width <= 0.0f || height <= 0.0f) return m;
+    m.m[0] = 2.0f / width;
+    m.m[5] = 2.0f / height;
+    m.m[10] = 0.0f;
+    m.m[12] = -1.0f;
+    m.m[13] = -1.0f;
+    return m;
+}
+
+Vec2 Apply(const Mat4& m, float x, float y, float z) {
+    return Vec2{m.m[0] * x + m.m[4] * y + m.m[8] * z + m.m[12],
+                m.m[1] * x + m.m[5] * y + m.m[9] * z + m.m[13]};
+}
+
+Backend* CurrentBackend() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->GetBackend() : nullptr;
+}
+
+}  // namespace
+
+void Renderer::AddCommand(const RenderCommand& command) { command.Run(); }
+
+void Renderer::DrawTriangleStrip(const StripDraw& draw) {
+    if (!draw.positions || draw.count < 3 || draw.count > kMaxStripVertices) return;
+    const Program* program = draw.program ? draw.program : Program::Standard();
+    if (!program || !program->IsValid()) return;
+    if (recording_) {
+        DrawRecord record;
+        record.kind = DrawRecord::Kind::Strip;
+        record.texture = draw.texture ? draw.texture->Name() : 0;
+        record.program = draw.program;
+        for (int i = 0; i < draw.count; ++i) {
+            const float* p = draw.positions + 3 * i;
+            record.vertices.push_back(Apply(draw.transform, p[0], p[1], p[2]));
+            for (int c = 0; c < 4; ++c) record.colours.push_back(draw.colours ? draw.colours[4 * i + c] : 1.0f);
+        }
+        records_.push_back(std::move(record));
+    }
+    if (Backend* backend = CurrentBackend()) {
+        backend->DrawStrip(draw, Projection() * draw.transform, program->Handle(), program->State(),
+                           draw.texture ? draw.texture->Name() : 0);
+    }
+}
+
+const Mat4& Renderer::Projection() const {
+    return projections_.empty() ? screenProjection_ : projections_.back();
+}
+
+Size Renderer::TargetSize() const {
+    if (targets_.empty()) return screenSize_;
+    return Size{float(targets_.back()->Width()), float(targets_.back()->Height())};
+}
+
+RenderTexture* Renderer::CurrentTarget() const { return targets_.empty() ? nullptr : targets_.back(); }
+
+void Renderer::BeginFrame() { records_.clear(); }
+
+void Renderer::PushTarget(RenderTexture* target, bool clear, const float clearColour[4]) {
+    if (!target) return;
+    // A target begun twice moves to the top instead of being stacked twice.
+    targets_.erase(std::remove(targets_.begin(), targets_.end(), target), targets_.end());
+    targets_.push_back(target);
+    projections_.assign(targets_.size(), Mat4{});
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        projections_[i] = Ortho(float(targets_[i]->Width()), float(targets_[i]->Height()));
+    }
+    if (Backend* backend = CurrentBackend()) {
+        backend->BindTarget(target->target_, target->Width(), target->Height());
+        if (clear) {
+            const float a = clearColour[3];
+            backend->Clear(clearColour[0] * a, clearColour[1] * a, clearColour[2] * a, a);
+        }
+    }
+    if (recording_) {
+        DrawRecord record;
+        record.kind = DrawRecord::Kind::TargetBegin;
+        record.target = target->Id();
+        record.targetSize = Size{float(target->Width()), float(target->Height())};
+        record.cleared = clear;
+        for (int i = 0; i < 4; ++i) record.clearColour[i] = clear ? clearColour[i] : 0.0f;
+        records_.push_back(std::move(record));
+    }
+}
+
+void Renderer::PopTarget(RenderTexture* target) {
+    auto it = std::find(targets_.begin(), targets_.end(), target);
+    if (it == targets_.end()) return;
+    targets_.erase(it);
+    projections_.resize(targets_.size());
+    if (Backend* backend = CurrentBackend()) {
+        if (targets_.empty()) {
+            backend->BindTarget(0, int(screenSize_.width), int(screenSize_.height));
+        } else {
+            backend->BindTarget(targets_.back()->target_, targets_.back()->Width(),
+                                targets_.back()->Height());
+        }
+    }
+    if (recording_) {
+        DrawRecord record;
+        record.kind = DrawRecord::Kind::TargetEnd;
+        record.target = target->Id();
+        record.targetSize = Size{float(target->Width()), float(target->Height())};
+        records_.push_back(std::move(record));
+    }
+}
+
+void Renderer::Record(DrawRecord record) {
+    if (recording_) records_.push_back(std::move(record));
+}
+
+void Renderer::QueueCallback(std::function<void()> callback) {
+    if (callback) callbacks_.push_back(std::move(callback));
+}
+
+void Renderer::RunQueuedCallbacks() {
+    // Callbacks may queue more (a save from inside a completion): those wait for the next frame.
+    std::vector<std::function<void()>> now;
+    now.swap(callbacks_);
+    for (auto& callback : now) callback();
+}
+
+void Renderer::SetScreenSize(Size size) {
+    screenSize_ = size;
+    screenProjection_ = Ortho(size.width, size.height);
+}
+
+void Renderer::Reset() {
+    records_.clear();
+    targets_.clear();
+    projections_.clear();
+    callbacks_.clear();
+    screenSize_ = Size{};
+    screenProjection_ = Mat4{};
+}
+
+}  // namespace platform

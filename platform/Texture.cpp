@@ -1,0 +1,65 @@
+#include "platform/Texture.h"
+
+#include "platform/Engine.h"
+#include "platform/backend/Backend.h"
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Colour times alpha, rounded: the form the blend function ONE, ONE_MINUS_SRC_ALPHA expects.
+std::vector<uint8_t> Premultiplied(int width, int height, const uint8_t* rgba) {
+    const size_t count = size_t(width) * size_t(height);
+    std::vector<uint8_t> out(rgba, rgba + count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t* p = &out[i * 4];
+        const unsigned a = p[3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c) p[c] = uint8_t((p[c] * a + 127) / 255);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::FromImage(const Image& image) {
+    if (image.IsEmpty()) return nullptr;
+    return FromRGBA(image.Width(), image.Height(), image.Data());
+}
+
+std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const uint8_t* rgba) {
+    Engine* engine = Engine::Current();
+    if (!engine || !rgba || width <= 0 || height <= 0) return nullptr;
+    const std::vector<uint8_t> premultiplied = Premultiplied(width, height, rgba);
+    const unsigned name = engine->GetBackend().CreateTexture(width, height, premultiplied.data());
+    if (name == 0) return nullptr;
+    std::shared_ptr<Texture> texture(new Texture(name, width, height, false));
+    texture->SetParameters(TextureFilter::Linear, TextureWrap::Clamp);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
+    Image image;
+    if (!image.DecodeFile(path)) return nullptr;
+    return FromImage(image);
+}
+
+Texture::Texture(unsigned name, int width, int height, bool renderTarget)
+    : name_(name), width_(width), height_(height), renderTarget_(renderTarget) {}
+
+Texture::~Texture() {
+    // A render target's texture belongs to its target, which deletes both together.
+    Engine* engine = Engine::Current();
+    if (!renderTarget_ && name_ != 0 && engine) engine->GetBackend().DeleteTexture(name_);
+}
+
+void Texture::SetParameters(TextureFilter filter, TextureWrap wrap) {
+    filter_ = filter;
+    wrap_ = wrap;
+    Engine* engine = Engine::Current();
+    if (name_ != 0 && engine) engine->GetBackend().SetTextureParameters(name_, filter, wrap);
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/GlFunctions.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+
+namespace platform {
+
+// SDL2 window and events with a GL ES 2 context. With --offscreen SDL's offscreen video driver
+// gives an EGL context without a display (Mesa renders on the CPU), so screenshots are real.
+class SdlBackend : public Backend {
+public:
+    ~SdlBackend() override;
+
+    BackendKind Kind() const override { return BackendKind::Sdl; }
+    bool Start(const EngineOptions& options) override;
+    bool OpenWindow(const std::string& name, int width, int height,
+                    const ContextAttributes& attributes) override;
+    bool HasWindow() const override { return context_ != nullptr; }
+    void PollEvents(Engine& engine) override;
+    double Now() const override;
+    void Sleep(double seconds) override;
+    bool PresentWaitsForDisplay() const override { return vsync_; }
+    void BeginScreenFrame(int width, int height) override;
+    void Present() override;
+    bool ReadScreen(int width, int height, Image& out) override;
+    void Stop() override;
+
+    unsigned CreateTexture(int width, int height, const uint8_t* rgba) override;
+    void SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) override;
+    void DeleteTexture(unsigned texture) override;
+    unsigned CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                           std::string& error) override;
+    void DeleteProgram(unsigned program) override;
+    bool CreateTarget(int width, int height, unsigned& target, unsigned& texture) override;
+    void DeleteTarget(unsigned target) override;
+    void BindTarget(unsigned target, int width, int height) override;
+    void Clear(float r, float g, float b, float a) override;
+    bool ReadTarget(unsigned target, int width, int height, Image& out) override;
+    void DrawStrip(const StripDraw& draw, const Mat4& mvp, unsigned program,
+                   const ProgramState& state, unsigned texture) override;
+
+private:
+    struct ProgramInfo {
+        GLint mvp = -1;
+        GLint sampler = -1;
+        std::map<std::string, GLint> uniforms;  // -1: not in the shader
+    };
+
+    GLuint Compile(GLenum stage, const std::string& source, std::string& error);
+    bool ReadBound(int width, int height, Image& out);
+    void TouchEvent(Engine& engine, int kind, int id, float x, float y);
+    int FingerSlot(SDL_FingerID finger, bool claim);
+
+    EngineOptions options_;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    GlFunctions gl_;
+    bool vsync_ = false;
+    GLuint white_ = 0;
+    GLuint currentProgram_ = 0;
+    GLuint boundTarget_ = 0;
+    int boundWidth_ = 0;
+    int boundHeight_ = 0;
+    std::map<unsigned, ProgramInfo> programs_;
+    std::map<unsigned, GLuint> targetTextures_;  // framebuffer -> texture
+    SDL_FingerID fingers_[3] = {0, 0, 0};
+    bool fingerUsed_[3] = {false, false, false};
+    bool mouseDown_ = false;
+};
+
+}  // namespace platform
