@@ -404,6 +404,33 @@ TEST_F(AudioNullEngine, ResolverFindsFilesAndCallbackSeesTheGivenPath) {
     EXPECT_LT(AudioEngine::Play("GameData/Sound/none.wav"), 0);
 }
 
+TEST(AudioFallback, WithoutADeviceSdlBehavesLikeNullWithoutRecording) {
+    // An audio driver that does not exist stands for a machine without sound.
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    AudioEngine::Init(AudioEngine::Backend::Sdl);
+    if (before) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    EXPECT_EQ(AudioEngine::ActiveBackend(), AudioEngine::Backend::Null);
+
+    TempDir dir;
+    bool done = false;
+    const int id = AudioEngine::Play(dir.Write("a.wav", MakeWav(Seconds(0.1))));
+    ASSERT_GE(id, 0);
+    AudioEngine::SetFinishCallback(id, [&](int, const std::string&) { done = true; });
+    AudioEngine::Tick(0.05f);
+    EXPECT_FALSE(done);
+    AudioEngine::Tick(0.05f);
+    EXPECT_TRUE(done);
+    EXPECT_LT(AudioEngine::Play(dir.path() + "/missing.wav"), 0);
+    EXPECT_TRUE(AudioEngine::Calls().empty());  // a long game without sound must not grow a record
+    AudioEngine::End();
+}
+
 // ---------------------------------------------------------------------------------------------
 // SDL mixer backend on the dummy audio driver (real time)
 
@@ -494,14 +521,35 @@ TEST_F(AudioSdlEngine, PauseAllHoldsSoundsUntilResumed) {
     EXPECT_TRUE(done);
 }
 
+TEST_F(AudioSdlEngine, UncacheEndsItsSoundsAndFreesTheirChannels) {
+    const std::string cut = dir_.Write("long.wav", MakeWav(Seconds(5.0)));
+    const std::string blip = dir_.Write("blip.wav", MakeWav(Seconds(0.05)));
+    std::vector<int> ids, finished;
+    for (int i = 0; i < 16; ++i) {
+        ids.push_back(AudioEngine::Play(cut, i % 2 == 0, 1.0f));
+        AudioEngine::SetFinishCallback(ids.back(), [&](int ended, const std::string&) { finished.push_back(ended); });
+    }
+    AudioEngine::Uncache(cut);
+    RunFrames(5.0, [&] { return finished.size() >= ids.size(); });
+    std::sort(finished.begin(), finished.end());
+    EXPECT_EQ(finished, ids);
+    // The channels they held play other sounds to the end.
+    bool done = false;
+    const int next = AudioEngine::Play(blip);
+    AudioEngine::SetFinishCallback(next, [&](int, const std::string&) { done = true; });
+    RunFrames(5.0, [&] { return done; });
+    EXPECT_TRUE(done);
+}
+
 TEST_F(AudioSdlEngine, UndecodableFilesFailCleanly) {
     const std::string junk = dir_.Write("city.mp3", std::string(64, '\x55'));
     EXPECT_LT(AudioEngine::Play(dir_.path() + "/missing.wav"), 0);
     EXPECT_LT(AudioEngine::Play(junk), 0);
     AudioEngine::Uncache(junk);
     EXPECT_EQ(AudioEngine::PlayingCount(), 0u);
-    // The engine still plays afterwards.
+    // The engine still plays afterwards, and the mixer goes by content, not by extension.
     EXPECT_GE(AudioEngine::Play(dir_.Write("ok.wav", MakeWav(Seconds(0.05)))), 0);
+    EXPECT_GE(AudioEngine::Play(dir_.Write("ambient/scene/city.mp3", MakeWav(Seconds(0.05))), true, 1.0f), 0);
 }
 
 }  // namespace
