@@ -1,0 +1,171 @@
+#include "src/AssetGenerator.h"
+
+#include "app/graphics/PixelBlockSwap.h"
+#include "src/ManifestParser.h"
+#include "src/PicturePainter.h"
+#include "src/PngWriter.h"
+#include "src/SoundSynth.h"
+#include "src/WavWriter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Where(const SourcePlace& place) {
+    return place.file + ":" + std::to_string(place.line);
+}
+
+bool MakeParent(const fs::path& file) {
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    return !error;
+}
+
+bool WriteText(const fs::path& file, const std::string& text) {
+    if (!MakeParent(file)) {
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+bool CopyFiles(const Manifest& manifest, const fs::path& tools, const fs::path& out,
+               std::vector<std::string>& errors) {
+    for (const CopyEntry& copy : manifest.copies) {
+        fs::path source(copy.source);
+        if (source.is_relative()) {
+            source = tools / source;
+        }
+        std::error_code error;
+        if (!fs::is_regular_file(source, error)) {
+            std::string message = Where(copy.place) + ": missing " + source.string();
+            if (!copy.package.empty()) {
+                message += " (install the Debian package " + copy.package + ")";
+            }
+            errors.push_back(message);
+            return false;
+        }
+        const fs::path target = out / copy.destination;
+        if (!MakeParent(target) ||
+            !fs::copy_file(source, target, fs::copy_options::overwrite_existing, error)) {
+            errors.push_back(Where(copy.place) + ": cannot copy " + source.string() + " to " + target.string());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MakePictures(const Manifest& manifest, const fs::path& out, std::vector<std::string>& errors) {
+    PicturePainter painter(out.string());
+    std::vector<unsigned char> rgba;
+    for (const PictureEntry& picture : manifest.pictures) {
+        std::string error;
+        if (!painter.Paint(picture, rgba, error)) {
+            errors.push_back(error);
+            return false;
+        }
+        if (picture.swapped) {
+            PixelBlockSwap::Apply(rgba.data(), rgba.size(), picture.width, picture.height);
+        }
+        const fs::path file = out / "Graphic" / (picture.name + ".png");
+        if (!MakeParent(file) || !PngWriter::Write(file.string(), rgba, picture.width, picture.height)) {
+            errors.push_back(Where(picture.place) + ": cannot write " + file.string());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MakeSounds(const Manifest& manifest, const fs::path& out, std::vector<std::string>& errors) {
+    for (const SoundEntry& sound : manifest.sounds) {
+        const fs::path file = out / "Sound" / (sound.name + ".wav");
+        if (!MakeParent(file) || !WavWriter::Write(file.string(), SoundSynth::Render(sound), sound.sampleRate)) {
+            errors.push_back(Where(sound.place) + ": cannot write " + file.string());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool AssetGenerator::LoadManifests(const std::string& manifestDir, Manifest& manifest,
+                                   std::vector<std::string>& errors) {
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(manifestDir, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error) && it->path().extension() == ".txt") {
+            files.push_back(it->path());
+        }
+    }
+    if (error) {
+        errors.push_back(manifestDir + ":0: cannot read the manifest folder");
+        return false;
+    }
+    // Name order, so that the image list does not depend on the file system's order.
+    std::sort(files.begin(), files.end());
+    bool ok = true;
+    for (const fs::path& file : files) {
+        ok = ManifestParser::ParseFile(file.string(), manifest, errors) && ok;
+    }
+    return ok;
+}
+
+bool AssetGenerator::Generate(const Manifest& manifest, const std::string& toolsDir, const std::string& gameDataDir,
+                              std::vector<std::string>& errors) {
+    const fs::path out(gameDataDir);
+    const fs::path tools(toolsDir);
+    if (!CopyFiles(manifest, tools, out, errors) || !MakePictures(manifest, out, errors)) {
+        return false;
+    }
+    const struct {
+        const char* file;
+        std::string text;
+    } lists[] = {
+        {"Graphic/image_data.dat", ImageListText(manifest)},
+        {"Graphic/preload.dat", PicturePreloadText(manifest)},
+        {"Sound/preload.dat", SoundPreloadText(manifest)},
+    };
+    for (const auto& list : lists) {
+        if (!WriteText(out / list.file, list.text)) {
+            errors.push_back((out / list.file).string() + ":0: cannot write");
+            return false;
+        }
+    }
+    return MakeSounds(manifest, out, errors);
+}
+
+std::string AssetGenerator::ImageListText(const Manifest& manifest) {
+    std::string text;
+    for (const PictureEntry& picture : manifest.pictures) {
+        if (picture.listed) {
+            text += picture.name + " " + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n";
+        }
+    }
+    return text;
+}
+
+std::string AssetGenerator::PicturePreloadText(const Manifest& manifest) {
+    std::string text;
+    for (const PictureEntry& picture : manifest.pictures) {
+        if (picture.preload) {
+            text += picture.name + "\n";
+        }
+    }
+    return text;
+}
+
+std::string AssetGenerator::SoundPreloadText(const Manifest& manifest) {
+    std::string text;
+    for (const SoundEntry& sound : manifest.sounds) {
+        if (sound.preload) {
+            text += sound.name + "\n";
+        }
+    }
+    return text;
+}
