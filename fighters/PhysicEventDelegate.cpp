@@ -1,0 +1,8 @@
+#include "fighters/PhysicEventDelegate.h"
+
+bool PhysicEventDelegate::PreSolveContact(b2Body*, b2Body*, b2Contact*)
+{
+    return true;
+}
+
+void PhysicEventDelegate::BodyDestruction(b2Body*) {}

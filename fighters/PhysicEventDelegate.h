@@ -1,0 +1,19 @@
+#pragma once
+
+class b2Body;
+class b2Contact;
+
+// How the owner of a body hears of that body's contacts and of its destruction, once the
+// body is registered with its PhysicWorld.
+class PhysicEventDelegate {
+public:
+    virtual ~PhysicEventDelegate() = default;
+
+    // Called for every contact of the registered body `own` with `other`, at begin contact
+    // and before every solve. Returning false keeps the world's one-way platform rule off
+    // this contact (the owner applies its own).
+    virtual bool PreSolveContact(b2Body* own, b2Body* other, b2Contact* contact);
+
+    // The registered body is being destroyed; the registration is already gone.
+    virtual void BodyDestruction(b2Body* body);
+};
