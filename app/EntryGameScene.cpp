@@ -4,13 +4,9 @@
 #include "app/GameController.h"
 #include "app/GameGlobals.h"
 #include "app/GameNotification.h"
+#include "app/GameService.h"
 #include "app/ui/GameInput.h"
 #include "platform/Director.h"
-
-#if __has_include("app/GameService.h")
-#include "app/GameService.h"
-#define GAME_HAS_SERVICE 1
-#endif
 
 std::unique_ptr<platform::Scene> EntryGameScene::CreateScene()
 {
@@ -23,9 +19,7 @@ EntryGameScene::~EntryGameScene()
 {
     delete controller;
     controller = nullptr;
-#ifdef GAME_HAS_SERVICE
     delete GAME_SERVICE;
-#endif
     GAME_SERVICE = nullptr;
     delete GAME_CONTEXT;
     GAME_CONTEXT = nullptr;
@@ -57,9 +51,7 @@ bool EntryGameScene::Init()
     GAME_CONTEXT->InitContext();
 
     // The advertising service observes the notification centre, so it comes after the context.
-#ifdef GAME_HAS_SERVICE
     GAME_SERVICE = new GameService(new AdsService());
-#endif
 
     // The controller observes the Java side's pause, so it too needs the context.
     controller = new GameController();

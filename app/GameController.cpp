@@ -3,12 +3,8 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/GameNotification.h"
-#include "screens/ScreenMain.h"
-
-#if __has_include("app/data/Setting.h")
 #include "app/data/Setting.h"
-#define GAME_HAS_SETTING 1
-#endif
+#include "screens/ScreenMain.h"
 
 GameController::GameController()
 {
@@ -18,11 +14,7 @@ GameController::GameController()
 
 void GameController::Init(GameContext* context)
 {
-#ifdef GAME_HAS_SETTING
     context->setting = new Setting();
-#else
-    (void)context;
-#endif
 }
 
 GameScreen* GameController::SwitchScreen(int screenId)

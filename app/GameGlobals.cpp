@@ -1,9 +1,10 @@
 #include "app/GameGlobals.h"
 
+#include "platform/Engine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 
 float SCREEN_WIDTH = 0.0f;
 float SCREEN_HEIGHT = 0.0f;
@@ -32,7 +33,8 @@ constexpr float kShortSideUnits = 64.0f;
 
 void InitEnvironmentVariable(float screenWidth, float screenHeight, float* insets, int dpi)
 {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // The time, unless the run was started with a fixed seed.
+    std::srand(platform::Engine::StartupSeed());
 
     SCREEN_WIDTH = screenWidth;
     SCREEN_HEIGHT = screenHeight;

@@ -44,5 +44,6 @@ extern GameService* GAME_SERVICE;
 
 // Computes the screen and world metrics for a visible surface of screenWidth x
 // screenHeight points. insets points to four floats in points: top, bottom, left, right.
-// A dpi of 0 or less counts as 240. Also seeds the random generator.
+// A dpi of 0 or less counts as 240. Also seeds the random generator (with the time, or
+// the seed the run was started with).
 void InitEnvironmentVariable(float screenWidth, float screenHeight, float* insets, int dpi);

@@ -2,18 +2,11 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/GameService.h"
 #include "app/graphics/GameCamera.h"
+#include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
 #include "platform/audio/AudioEngine.h"
-
-#if __has_include("app/GameService.h")
-#include "app/GameService.h"
-#define GAME_HAS_SERVICE 1
-#endif
-#if __has_include("app/ui/GameActionManager.h")
-#include "app/ui/GameActionManager.h"
-#define GAME_HAS_ACTIONS 1
-#endif
 
 GameManager::GameManager() = default;
 
@@ -77,17 +70,13 @@ void GameManager::GameLoopProcess()
 
     if (screen != nullptr) {
         if (!suspended) {
-#ifdef GAME_HAS_SERVICE
             if (GAME_SERVICE != nullptr)
                 GAME_SERVICE->Update();
-#endif
             // Positions written by the touch callbacks since the last tick, in camera space.
             context->camera->UpdateCamera();
             screen->PreProcess();
             screen->Update();
-#ifdef GAME_HAS_ACTIONS
             GameActionManager::Process();
-#endif
         }
         context->PrepareScreenDraw();
         screen->Draw(context->graphic);
