@@ -58,7 +58,9 @@ void DelayedTaskThread::Loop()
             return a.due != b.due ? a.due < b.due : a.order < b.order;
         });
         if (next->due > Clock::now()) {
-            changed_.wait_until(lock, next->due);
+            // A copy: Post may move the tasks while this thread waits.
+            const Clock::time_point due = next->due;
+            changed_.wait_until(lock, due);
             continue;
         }
         std::function<void()> run = std::move(next->run);
