@@ -84,11 +84,13 @@ public:
     }
 
 private:
-    enum class Open { None, Picture, Sound };
+    // Skipped: the entry's own line was faulty, so its indented lines are passed over unread.
+    enum class Open { None, Picture, Sound, Skipped };
 
     void Fault(const SourcePlace& place, const std::string& message) {
         errors_.push_back(Where(place) + ": " + message);
         ++faults_;
+        entryFaulty_ = true;
     }
 
     void ParseLine(const std::string& line, const SourcePlace& place) {
@@ -107,6 +109,7 @@ private:
             return;
         }
         CloseEntry();
+        open_ = Open::Skipped;
         const std::string& kind = words[0];
         if (kind == "picture") {
             ParsePicture(words, place);
@@ -121,10 +124,11 @@ private:
 
     // A finished picture or sound must have something to make.
     void CloseEntry() {
-        if (open_ == Open::Sound && !manifest_.sounds.empty() && manifest_.sounds.back().voices.empty()) {
+        if (open_ == Open::Sound && !entryFaulty_ && manifest_.sounds.back().voices.empty()) {
             Fault(manifest_.sounds.back().place, "sound \"" + manifest_.sounds.back().name + "\" has no voice");
         }
         open_ = Open::None;
+        entryFaulty_ = false;
     }
 
     void ParsePicture(const std::vector<std::string>& words, const SourcePlace& place) {
@@ -230,6 +234,7 @@ private:
             return;
         }
         manifest_.copies.push_back(copy);
+        open_ = Open::None;
     }
 
     void ParseInner(const std::vector<std::string>& words, const SourcePlace& place) {
@@ -246,7 +251,7 @@ private:
             manifest_.pictures.back().ops.push_back(op);
         } else if (open_ == Open::Sound) {
             ParseVoice(words, place);
-        } else {
+        } else if (open_ == Open::None) {
             Fault(place, "indented line outside a picture or sound");
         }
     }
@@ -327,6 +332,7 @@ private:
     std::map<std::string, SourcePlace> soundNames_;
     std::map<std::string, SourcePlace> copyNames_;
     Open open_ = Open::None;
+    bool entryFaulty_ = false;  // a fault was reported since the open entry began
     int faults_ = 0;
 };
 
