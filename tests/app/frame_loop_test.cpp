@@ -1,8 +1,12 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/GameManager.h"
+#include "app/AdsService.h"
 #include "app/GameNotification.h"
+#include "app/GameService.h"
+#include "app/InterstitialAdsItem.h"
 #include "app/graphics/GameCamera.h"
+#include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
 #include "platform/audio/AudioEngine.h"
 
@@ -266,6 +270,38 @@ TEST_F(TickTest, SuspendedLoopStillDrawsAndRollsTheInputOver)
     manager->NotificationCallback(NATIVE_DID_RESUME, nullptr);
     EXPECT_FALSE(manager->suspended);
     EXPECT_EQ(Tick(), (Lines{"pre 1", "update 1", "draw 1"}));
+}
+
+TEST_F(TickTest, TweensAndAdvertisingTimersStandStillWhileSuspended)
+{
+    Tick();
+    GAME_SERVICE = new GameService(new AdsService());
+    GAME_SERVICE->ads->ready = true;
+    GameActionManager actions;
+    float value = 0.0f;
+    ActionItemDef def;
+    def.startValue = 0.0f;
+    def.endValue = 100.0f;
+    def.duration = 100.0f;
+    actions.AddAction(value, def, nullptr);
+    Tick();
+    Tick();
+    const float running = value;
+    const float adTimer = GAME_SERVICE->ads->interstitial->timer;
+    EXPECT_GT(running, 0.0f);
+
+    manager->NotificationCallback(NATIVE_DID_PAUSE, nullptr);
+    for (int i = 0; i < 5; ++i)
+        Tick();
+    EXPECT_FLOAT_EQ(value, running);
+    EXPECT_FLOAT_EQ(GAME_SERVICE->ads->interstitial->timer, adTimer);
+
+    manager->NotificationCallback(NATIVE_DID_RESUME, nullptr);
+    Tick();
+    EXPECT_GT(value, running);
+    EXPECT_GT(GAME_SERVICE->ads->interstitial->timer, adTimer);
+    delete GAME_SERVICE;
+    GAME_SERVICE = nullptr;
 }
 
 TEST_F(TickTest, AudioIsPausedOnceForTwoPausesAndNotResumedWithoutOne)
