@@ -102,6 +102,7 @@ void Label::Rasterise() {
     texture_.reset();
     contentSize_ = Size{};
     bitmapWidth_ = bitmapHeight_ = 0;
+    quad_ = false;
 #if PLATFORM_HAS_RASTERIZER
     LabelStyle style;
     style.fontPath = fontPath_;
@@ -114,8 +115,12 @@ void Label::Rasterise() {
     style.maxLineWidth = maxLineWidth_;
     Engine* engine = Engine::Current();
     if (!engine || engine->GetBackend().Kind() == BackendKind::Null) {
-        // Nothing is shown without GL: the size is all that matters, and measuring is cheaper.
+        // Nothing is shown without GL: measuring is cheaper, and an untextured quad of the same
+        // size still shows tests where the label stands.
         contentSize_ = LabelRasterizer::Measure(text_, style);
+        bitmapWidth_ = int(contentSize_.width);
+        bitmapHeight_ = int(contentSize_.height);
+        quad_ = bitmapWidth_ > 0 && bitmapHeight_ > 0;
         return;
     }
     const LabelBitmap bitmap = LabelRasterizer::Render(text_, style);
@@ -126,6 +131,7 @@ void Label::Rasterise() {
         bitmap.pixels.size() >= size_t(bitmap.width) * size_t(bitmap.height) * 4) {
         texture_ = Texture::FromRGBA(bitmap.width, bitmap.height, bitmap.pixels.data());
     }
+    quad_ = texture_ != nullptr;
 #endif
 }
 
@@ -145,7 +151,7 @@ void Label::Draw(Renderer& renderer) {
         record.contentSize = contentSize_;
         renderer.Record(std::move(record));
     }
-    if (!texture_ || alpha <= 0.0f) return;
+    if (!quad_ || alpha <= 0.0f) return;
     const float w = float(bitmapWidth_);
     const float h = float(bitmapHeight_);
     // Bitmap row 0 is the top, at v = 0.

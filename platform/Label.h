@@ -89,6 +89,7 @@ private:
     Size contentSize_;
     int bitmapWidth_ = 0;
     int bitmapHeight_ = 0;
+    bool quad_ = false;
     std::shared_ptr<Texture> texture_;
 };
 

@@ -36,7 +36,16 @@ bool SdlBackend::Start(const EngineOptions& options) {
     // Touch input arrives as finger events; the mouse copies SDL makes of them would double it.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // Video stays up for the rest of the process once started, with the GL library loaded: the GL
+    // drivers are not made to be unloaded and loaded again, and leak checkers can only name their
+    // allocations while they are still mapped.
+    static bool videoUp = false;
+    if (!videoUp) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        SDL_GL_LoadLibrary(nullptr);
+        videoUp = true;
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     videoStarted_ = true;
     return true;
 }
@@ -235,8 +244,9 @@ void SdlBackend::Stop() {
     white_ = 0;
     currentProgram_ = 0;
     boundTarget_ = 0;
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
+    mouseDown_ = false;
+    for (bool& used : fingerUsed_) used = false;
 }
 
 unsigned SdlBackend::CreateTexture(int width, int height, const uint8_t* rgba) {

@@ -1,0 +1,237 @@
+// The sdl backend on SDL's offscreen driver: a real GL ES 2 context (EGL, CPU rendering), no display.
+#include "platform/Director.h"
+#include "platform/Engine.h"
+#include "platform/GLView.h"
+#include "platform/Image.h"
+#include "platform/Program.h"
+#include "platform/RenderTexture.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include "platform/Texture.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/SdlSyntheticInput.h"
+
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class GlBackend : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 32;
+
+    void SetUp() override {
+        platform::EngineOptions options;
+        options.backend = platform::BackendKind::Sdl;
+        options.offscreen = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.fps = 60;
+        options.dataDir = dir.Path();
+        engine = std::make_unique<platform::Engine>(options);
+        ASSERT_TRUE(engine->Start());
+        platform::GLView* view = platform::GLView::Create("TamberkGame");
+        ASSERT_NE(view, nullptr);
+        platform::Director::Get().SetView(view);
+        platform::Director::Get().SetProjection2D();
+    }
+    void TearDown() override { engine.reset(); }
+
+    platform::Renderer& Renderer() { return platform::Director::Get().GetRenderer(); }
+
+    // A rectangle from (x0, y0) to (x1, y1) in points, one colour (premultiplied), optional texture.
+    void Rect(float x0, float y0, float x1, float y1, const float colour[4],
+              const platform::Texture* texture = nullptr, const platform::Program* program = nullptr) {
+        const float positions[] = {x0, y0, 0, x1, y0, 0, x0, y1, 0, x1, y1, 0};
+        float colours[16];
+        for (int i = 0; i < 16; ++i) colours[i] = colour[i % 4];
+        const float texCoords[] = {0, 1, 1, 1, 0, 0, 1, 0};
+        platform::StripDraw draw;
+        draw.program = program;
+        draw.texture = texture;
+        draw.positions = positions;
+        draw.colours = colours;
+        draw.texCoords = texCoords;
+        draw.count = 4;
+        Renderer().DrawTriangleStrip(draw);
+    }
+
+    static const uint8_t* Pixel(const platform::Image& image, int x, int y) {
+        return image.Data() + (size_t(y) * size_t(image.Width()) + size_t(x)) * 4;
+    }
+
+    testsupport::ScopedTempDir dir;
+    std::unique_ptr<platform::Engine> engine;
+};
+
+TEST_F(GlBackend, FilledQuadOnTheScreenReadsBackUprightFromTheBottomLeft) {
+    engine->GetBackend().BeginScreenFrame(kWidth, kHeight);
+    const float red[4] = {1, 0, 0, 1};
+    Rect(0, 0, 32, 16, red);  // the bottom-left quarter
+    platform::Image screen;
+    ASSERT_TRUE(engine->GetBackend().ReadScreen(kWidth, kHeight, screen));
+    ASSERT_EQ(screen.Width(), kWidth);
+    struct Case {
+        int x, y;  // image coordinates, row 0 at the top
+        uint8_t r;
+    };
+    const Case cases[] = {{0, 31, 255}, {31, 16, 255}, {5, 20, 255}, {0, 0, 0}, {40, 31, 0}, {63, 0, 0}};
+    for (const Case& c : cases) {
+        const uint8_t* p = Pixel(screen, c.x, c.y);
+        EXPECT_EQ(p[0], c.r) << c.x << "," << c.y;
+        EXPECT_EQ(p[1], 0) << c.x << "," << c.y;
+        EXPECT_EQ(p[3], 255) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(GlBackend, RenderTextureSavesUprightWithStraightAlpha) {
+    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(4, 4);
+    ASSERT_NE(target, nullptr);
+    target->BeginWithClear(0, 0, 0, 0);
+    const float halfGreen[4] = {0, 0.5f, 0, 0.5f};  // premultiplied green at half alpha
+    Rect(0, 2, 4, 4, halfGreen);                     // the top half, y up
+    target->End();
+    ASSERT_TRUE(target->SaveToFile("shots/upright.png"));
+    target.reset();
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(testsupport::ReadPngFile(dir.Path() + "shots/upright.png", w, h, rgba));
+    ASSERT_EQ(w, 4);
+    ASSERT_EQ(h, 4);
+    for (int y = 0; y < 4; ++y) {
+        const uint8_t* p = &rgba[size_t(y) * 16];
+        if (y < 2) {
+            EXPECT_EQ(p[0], 0) << "row " << y;
+            EXPECT_NEAR(p[1], 255, 2) << "row " << y << ": straight, not premultiplied";
+            EXPECT_NEAR(p[3], 128, 1) << "row " << y;
+        } else {
+            EXPECT_EQ(p[3], 0) << "row " << y;
+        }
+    }
+}
+
+TEST_F(GlBackend, TexturesArePremultipliedAtUpload) {
+    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(2, 2);
+    const uint8_t straight[4] = {200, 100, 0, 128};
+    std::shared_ptr<platform::Texture> texture = platform::Texture::FromRGBA(1, 1, straight);
+    ASSERT_NE(texture, nullptr);
+    target->BeginWithClear(0, 0, 0, 0);
+    const float white[4] = {1, 1, 1, 1};
+    Rect(0, 0, 2, 2, white, texture.get());
+    target->End();
+    platform::Image back;
+    ASSERT_TRUE(target->ReadPixels(back));
+    const uint8_t* p = Pixel(back, 0, 0);
+    // Drawn with ONE, ONE_MINUS_SRC_ALPHA over transparent: a straight upload would read back as
+    // (255, 199, 0) here.
+    EXPECT_NEAR(p[0], 200, 3);
+    EXPECT_NEAR(p[1], 100, 3);
+    EXPECT_EQ(p[2], 0);
+    EXPECT_NEAR(p[3], 128, 1);
+}
+
+TEST_F(GlBackend, ShaderErrorsAreReportedAndDrawNothing) {
+    std::shared_ptr<platform::Program> broken =
+        platform::Program::Create(platform::Program::StandardVertexSource(), "this is not a shader");
+    EXPECT_FALSE(broken->IsValid());
+    EXPECT_NE(broken->ErrorLog().find("fragment"), std::string::npos) << broken->ErrorLog();
+    std::shared_ptr<platform::Program> unlinked =
+        platform::Program::Create(platform::Program::StandardVertexSource(),
+                                  "varying vec3 v_colour;\nvoid main() { gl_FragColor = vec4(v_colour, 1.0); }");
+    EXPECT_FALSE(unlinked->IsValid()) << "varying type differs from the vertex stage";
+
+    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(2, 2);
+    target->BeginWithClear(0, 0, 0, 0);
+    const float white[4] = {1, 1, 1, 1};
+    Rect(0, 0, 2, 2, white, nullptr, broken.get());
+    target->End();
+    platform::Image back;
+    ASSERT_TRUE(target->ReadPixels(back));
+    EXPECT_EQ(Pixel(back, 0, 0)[3], 0);
+}
+
+TEST_F(GlBackend, FloatAndVec2UniformsReachTheShaderAndSurviveARebuild) {
+    const std::string fragment =
+        "varying vec4 v_colour;\n"
+        "varying vec2 v_texCoord;\n"
+        "uniform sampler2D u_texture;\n"
+        "uniform float level;\n"
+        "uniform vec2 resolution;\n"
+        "void main() { gl_FragColor = vec4(level, resolution.x, resolution.y, 1.0); }\n";
+    std::shared_ptr<platform::Program> program =
+        platform::Program::Create(platform::Program::StandardVertexSource(), fragment);
+    ASSERT_TRUE(program->IsValid()) << program->ErrorLog();
+    program->State().SetUniformFloat("level", 0.5f);
+    program->State().SetUniformVec2("resolution", 0.25f, 1.0f);
+    program->State().SetUniformFloat("notInTheShader", 3.0f);  // ignored
+
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            ASSERT_TRUE(program->Rebuild(platform::Program::StandardVertexSource(), fragment));
+        }
+        std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(2, 2);
+        target->BeginWithClear(0, 0, 0, 0);
+        const float white[4] = {1, 1, 1, 1};
+        Rect(0, 0, 2, 2, white, nullptr, program.get());
+        target->End();
+        platform::Image back;
+        ASSERT_TRUE(target->ReadPixels(back));
+        const uint8_t* p = Pixel(back, 1, 1);
+        EXPECT_NEAR(p[0], 128, 2) << "pass " << pass;
+        EXPECT_NEAR(p[1], 64, 2) << "pass " << pass;
+        EXPECT_EQ(p[2], 255) << "pass " << pass;
+    }
+}
+
+// Logs touches as "kind id@x,y".
+class TouchLog : public platform::Layer {
+public:
+    std::vector<std::string> log;
+    bool Init() override {
+        EnableTouches();
+        EnableKeyboard();
+        return true;
+    }
+    void Add(const char* kind, const std::vector<platform::Touch>& touches) {
+        for (const platform::Touch& t : touches) {
+            std::ostringstream out;
+            out << kind << " " << t.id << "@" << t.location.x << "," << t.location.y;
+            log.push_back(out.str());
+        }
+    }
+    void OnTouchesBegan(const std::vector<platform::Touch>& t) override { Add("began", t); }
+    void OnTouchesMoved(const std::vector<platform::Touch>& t) override { Add("moved", t); }
+    void OnTouchesEnded(const std::vector<platform::Touch>& t) override { Add("ended", t); }
+    void OnKeyPressed(int code) override { log.push_back("key " + std::to_string(code)); }
+};
+
+TEST_F(GlBackend, MouseAndFingersBecomeTouchesInPointsFromTheBottomLeft) {
+    auto layer = std::make_unique<TouchLog>();
+    TouchLog* log = layer.get();
+    platform::Director::Get().RunWithScene(std::make_unique<platform::Scene>(std::move(layer)));
+    using Input = platform::SdlSyntheticInput;
+    Input::MouseButton(true, 10, 5);
+    Input::MouseMotion(12, 0);
+    Input::MouseButton(false, 12, 31);
+    Input::Finger(0, 900, 0.25f, 0.5f);
+    Input::Finger(0, 901, 0.5f, 0.0f);
+    Input::Finger(0, 902, 1.0f, 1.0f);
+    Input::Finger(0, 903, 0.5f, 0.5f);  // a fourth finger is not followed
+    Input::Finger(1, 903, 0.5f, 0.5f);
+    Input::Finger(2, 900, 0.25f, 0.75f);
+    Input::Finger(0, 904, 0.0f, 0.0f);  // takes the freed id 0
+    Input::Key(true, Input::EscapeKeyCode());
+    ASSERT_TRUE(engine->RunFrame());
+    EXPECT_EQ(log->log, (std::vector<std::string>{"began 0@10,27", "moved 0@12,32", "ended 0@12,1",
+                                                  "began 0@16,16", "began 1@32,32", "began 2@64,0",
+                                                  "ended 0@16,8", "began 0@0,32", "key " + std::to_string(Input::EscapeKeyCode())}));
+}
+
+}  // namespace
