@@ -78,8 +78,11 @@ void Plain(cairo_t* cr) { FaceDisc(cr); }
 
 void SpikyHair(cairo_t* cr) {
     FaceDisc(cr);
-    Spikes(cr, 170, 370, 7, 62, 84);
+    Spikes(cr, 185, 355, 7, 62, 84);
     FillOutlined(cr, kHair);
+    Cap(cr, 65, 56);
+    Grey(cr, kHair);
+    cairo_fill(cr);
 }
 
 void BowlCut(cairo_t* cr) {
@@ -95,6 +98,13 @@ void Mohawk(cairo_t* cr) {
     FaceDisc(cr);
     Spikes(cr, 215, 300, 4, 60, 88);
     FillOutlined(cr, kHair);
+    // The shaved sides keep a thin base under the crest.
+    cairo_new_path(cr);
+    cairo_arc(cr, kCx, kCy, 64, Rad(215), Rad(300));
+    cairo_arc_negative(cr, kCx, kCy, 50, Rad(300), Rad(215));
+    cairo_close_path(cr);
+    Grey(cr, kHair);
+    cairo_fill(cr);
 }
 
 void BaseballCap(cairo_t* cr) {
