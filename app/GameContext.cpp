@@ -1,7 +1,13 @@
 #include "app/GameContext.h"
 
+#include "app/GameGlobals.h"
 #include "app/GameNotification.h"
+#include "app/NativeUtils.h"
+#include "app/data/GameSoundManager.h"
+#include "app/data/Setting.h"
 #include "app/graphics/GameCamera.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameImageManager.h"
 #include "app/ui/GameInput.h"
 
 #include <cmath>
@@ -20,23 +26,44 @@ constexpr float kSecondSlack = 1e-4f;
 GameContext::GameContext()
 {
     input = new GameInput();
+    graphic = new GameGraphic();
     camera = new GameCamera();
+    soundManager = new GameSoundManager();
+    imageManager = new GameImageManager();
     notification = new GameNotification();
+    NativeUtils::RegisterCallback(notification);
 }
 
 GameContext::~GameContext()
 {
+    delete setting;
+    setting = nullptr;
     delete input;
     input = nullptr;
+    delete graphic;
+    graphic = nullptr;
     delete camera;
     camera = nullptr;
+    delete soundManager;
+    soundManager = nullptr;
+    delete imageManager;
+    imageManager = nullptr;
+    // The Java side may still call back from its own thread: it must not reach a deleted
+    // centre.
+    NativeUtils::RegisterCallback(nullptr);
     delete notification;
     notification = nullptr;
 }
 
 void GameContext::InitContext()
 {
+    soundManager->LoadPreloadList();
+    imageManager->LoadAllImageInfo();
+    imageManager->LoadPreloadList();
     camera->input = input;
+    camera->screenWidth = static_cast<int>(SCREEN_WIDTH);
+    camera->screenHeight = static_cast<int>(SCREEN_HEIGHT);
+    graphic->BindCamera(camera);
     camera->ResetCamera();
 }
 
@@ -55,13 +82,23 @@ void GameContext::MeasureFrameTime(float dt)
     }
 }
 
-void GameContext::ReleaseIdleImages() {}
+void GameContext::ReleaseIdleImages()
+{
+    imageManager->ReleaseIdleImages();
+}
 
-void GameContext::BeginDrawingFrame() {}
+void GameContext::BeginDrawingFrame()
+{
+    graphic->BeginFrame();
+}
 
 void GameContext::ResetView()
 {
     camera->ResetCamera();
+    graphic->ResetColors();
 }
 
-void GameContext::PrepareScreenDraw() {}
+void GameContext::PrepareScreenDraw()
+{
+    graphic->SetColor(GameColor());
+}

@@ -1,0 +1,150 @@
+#include "app/graphics/GameImageManager.h"
+
+#include "app/data/GameLoader.h"
+#include "app/graphics/GameImage.h"
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+constexpr char kGraphicFolder[] = "GameData/Graphic/";
+constexpr char kImageList[] = "GameData/Graphic/image_data.dat";
+constexpr char kPreloadList[] = "GameData/Graphic/preload.dat";
+// Pixel sizes beyond this in the list are taken as damage and clamped.
+constexpr long kMaxListedSide = 16384;
+
+// A decimal size of the image list, clamped to 0..kMaxListedSide (0 for garbage).
+int ParseSide(std::string const& field) {
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(field.c_str(), &end, 10);
+    if (end == field.c_str() || value < 0) {
+        return 0;
+    }
+    return static_cast<int>(value > kMaxListedSide ? kMaxListedSide : value);
+}
+
+// The lines of a text file of the game data; none when the file is missing.
+std::vector<std::string> ReadLines(char const* path) {
+    std::vector<std::string> result;
+    char* text = GameLoader::ReadFullContentOfFile(path);
+    if (text == nullptr) {
+        return result;
+    }
+    std::vector<char*> lines;
+    GameLoader::ParseLines(text, lines);
+    for (char* line : lines) {
+        result.emplace_back(line);
+    }
+    delete[] text;
+    return result;
+}
+
+}  // namespace
+
+GameImageManager::GameImageManager() = default;
+
+GameImageManager::~GameImageManager() {
+    for (std::size_t i = images.size(); i-- > 0;) {
+        delete images[i];
+    }
+    images.clear();
+    for (std::size_t i = replaced.size(); i-- > 0;) {
+        delete replaced[i];
+    }
+    replaced.clear();
+}
+
+void GameImageManager::LoadAllImageInfo() {
+    for (std::string const& line : ReadLines(kImageList)) {
+        std::istringstream fields(line);
+        std::string name;
+        std::string width;
+        std::string height;
+        fields >> name >> width >> height;
+        if (name.empty()) {
+            continue;
+        }
+        const std::string path = std::string(kGraphicFolder) + name + ".png";
+        if (!platform::FileSystem::Exists(path)) {
+            continue;
+        }
+        images.push_back(new GameImage(path.c_str(), name.c_str(), ParseSide(width), ParseSide(height), true));
+    }
+    defaultImage = images.empty() ? nullptr : images.front();
+}
+
+void GameImageManager::LoadPreloadList() {
+    for (std::string& name : ReadLines(kPreloadList)) {
+        preloadNames.push_back(std::move(name));
+    }
+}
+
+GameImage* GameImageManager::FindImage(char const* name) const {
+    const std::string wanted = name != nullptr ? name : "";
+    for (GameImage* image : images) {
+        if (image->name == wanted) {
+            return image;
+        }
+    }
+    return defaultImage;
+}
+
+GameImage* GameImageManager::FindLastImage(char const* name) const {
+    const std::string wanted = name != nullptr ? name : "";
+    for (std::size_t i = images.size(); i-- > 0;) {
+        if (images[i]->name == wanted) {
+            return images[i];
+        }
+    }
+    return nullptr;
+}
+
+GameImage* GameImageManager::LoadImage(char const* name) {
+    const std::string path = std::string(kGraphicFolder) + (name != nullptr ? name : "") + ".png";
+    if (!platform::FileSystem::Exists(path)) {
+        return nullptr;
+    }
+    GameImage* image = new GameImage(path.c_str(), name, true, false);
+    if (!image->HasTexture()) {
+        // An undecodable picture is no image at all: callers fall back as for a missing file.
+        delete image;
+        return nullptr;
+    }
+    return image;
+}
+
+void GameImageManager::LoadExImage(char const* name) {
+    const std::string path = platform::FileSystem::WritablePath() + (name != nullptr ? name : "") + ".png";
+    if (!platform::FileSystem::Exists(path)) {
+        return;
+    }
+    GameImage* image = new GameImage(path.c_str(), name, false, false);
+    for (std::size_t i = images.size(); i-- > 0;) {
+        if (images[i]->name == image->name) {
+            replaced.push_back(images[i]);
+            images[i] = image;
+            return;
+        }
+    }
+    images.push_back(image);
+}
+
+void GameImageManager::ReleaseIdleImages() {
+    for (std::size_t i = images.size(); i-- > 0;) {
+        GameImage* image = images[i];
+        // Never-drawn images stay at 0 instead of counting down for ever; only the step from
+        // 1 to 0 releases, so preloaded images keep their texture until drawn once.
+        if (image->idleFrames <= 0) {
+            continue;
+        }
+        image->idleFrames -= 1;
+        if (image->idleFrames == 0 && image->lazy && image->HasTexture()) {
+            image->UnloadTexture();
+        }
+    }
+}

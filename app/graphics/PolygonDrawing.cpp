@@ -1,0 +1,230 @@
+#include "app/graphics/PolygonDrawing.h"
+
+#include "app/GameGlobals.h"
+#include "app/graphics/GameCamera.h"
+#include "app/graphics/GameImage.h"
+#include "platform/Director.h"
+#include "platform/Renderer.h"
+#include "platform/Texture.h"
+
+#include <cmath>
+
+namespace {
+
+// Idle updates a drawn image keeps its texture for.
+constexpr int kIdleFramesAfterDraw = 10;
+// Culling margin: a turned picture reaches at most this far beyond its half extent.
+constexpr float kCullMargin = 1.4f;
+constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+
+// Texture coordinates of the four quad vertices per flip, in strip order
+// (-hw,-hh), (-hw,+hh), (+hw,-hh), (+hw,+hh); v = 0 is the stored picture's top row.
+constexpr float kFlipTexCoords[4][8] = {
+    {0, 1, 0, 0, 1, 1, 1, 0},
+    {1, 1, 1, 0, 0, 1, 0, 0},
+    {0, 0, 0, 1, 1, 0, 1, 1},
+    {1, 0, 1, 1, 0, 0, 0, 1},
+};
+// Whether a flip mirrors the anchor's x and y.
+constexpr bool kFlipNegatesX[4] = {false, true, false, true};
+constexpr bool kFlipNegatesY[4] = {false, false, true, true};
+
+int FlipRow(FlipEnum flip) {
+    const int row = static_cast<int>(flip);
+    return (row >= 0 && row <= 3) ? row : 0;
+}
+
+// Fills the four quad vertices of a picture of half pixel size (hw, hh).
+void FillQuad(DrawingCommand* command, float hw, float hh, float depth, float const* color) {
+    const float corners[4][2] = {{-hw, -hh}, {-hw, hh}, {hw, -hh}, {hw, hh}};
+    for (int i = 0; i < 4; ++i) {
+        command->positions[i * 3 + 0] = corners[i][0];
+        command->positions[i * 3 + 1] = corners[i][1];
+        command->positions[i * 3 + 2] = depth;
+        for (int c = 0; c < 4; ++c) {
+            command->colors[i * 4 + c] = color[c];
+        }
+    }
+    command->vertexCount = 4;
+}
+
+}  // namespace
+
+PolygonDrawing::PolygonDrawing() : defaultProgram(nullptr), activeProgram(nullptr) {}
+
+PolygonDrawing::~PolygonDrawing() = default;
+
+bool PolygonDrawing::EnsureTexture(GameImage* image) {
+    if (!image->HasTexture()) {
+        image->LoadImage(image->path.c_str(), image->restoreOrder, false);
+    }
+    return image->HasTexture();
+}
+
+bool PolygonDrawing::IsVisible(b2Vec2 centre, float width, float height) const {
+    if (camera == nullptr) {
+        return true;
+    }
+    const float margin = std::fmax(std::fabs(width * 0.5f), std::fabs(height * 0.5f)) * kCullMargin;
+    return std::fabs(centre.x - camera->centre.x) < margin + camera->viewSize.x * 0.5f &&
+           std::fabs(centre.y - camera->centre.y) < margin + camera->viewSize.y * 0.5f;
+}
+
+DrawingCommand* PolygonDrawing::GetDrawingCommand() {
+    ++commandIndex;
+    if (commandIndex >= static_cast<int>(commandPool.size())) {
+        commandPool.push_back(std::make_unique<DrawingCommand>());
+    }
+    DrawingCommand* command = commandPool[commandIndex].get();
+    command->program = activeProgram;
+    return command;
+}
+
+void PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float height, float angle,
+                          b2Vec2 anchor, float depth, FlipEnum flip) {
+    if (image == nullptr || image->pixelWidth <= 0 || image->pixelHeight <= 0) {
+        return;
+    }
+    const b2Vec2 centre(position.x - anchor.x * width, position.y - anchor.y * height);
+    if (!IsVisible(centre, width, height) || !EnsureTexture(image)) {
+        return;
+    }
+    image->idleFrames = kIdleFramesAfterDraw;
+
+    DrawingCommand* command = GetDrawingCommand();
+    command->texture = image->textureName;
+    command->textureObject = image->texture2D.get();
+    FillQuad(command, image->pixelWidth * 0.5f, image->pixelHeight * 0.5f, depth, drawColor);
+
+    // Render targets are stored upside down: their rows are those of the flip mirrored top-bottom.
+    int row = FlipRow(flip);
+    if (image->IsCustomImage()) {
+        row ^= 2;
+    }
+    for (int i = 0; i < 8; ++i) {
+        command->texCoords[i] = kFlipTexCoords[row][i];
+    }
+    const b2Vec2 nodeAnchor(kFlipNegatesX[row] ? -anchor.x : anchor.x,
+                            kFlipNegatesY[row] ? -anchor.y : anchor.y);
+    Queue(command, image->pixelWidth, image->pixelHeight, position, width, height, angle, nodeAnchor);
+}
+
+void PolygonDrawing::DrawTile(GameImage* image, b2Vec2 centre, float angle, float width, float height,
+                              float tileWidth, float tileHeight, float depth, FlipEnum flip) {
+    if (image == nullptr || image->pixelWidth <= 0 || image->pixelHeight <= 0 || tileWidth == 0.0f ||
+        tileHeight == 0.0f) {
+        return;
+    }
+    if (!IsVisible(centre, width, height) || !EnsureTexture(image)) {
+        return;
+    }
+    image->idleFrames = kIdleFramesAfterDraw;
+
+    DrawingCommand* command = GetDrawingCommand();
+    command->texture = image->textureName;
+    command->textureObject = image->texture2D.get();
+    FillQuad(command, image->pixelWidth * 0.5f, image->pixelHeight * 0.5f, depth, drawColor);
+
+    // Coordinates count repetitions; the texture's repeat wrapping does the rest.
+    const float u = width / tileWidth;
+    const float v = height / tileHeight;
+    const int row = FlipRow(flip);
+    for (int i = 0; i < 8; ++i) {
+        const float unit = kFlipTexCoords[row][i];
+        command->texCoords[i] = unit * ((i % 2 == 0) ? u : v);
+    }
+    Queue(command, image->pixelWidth, image->pixelHeight, centre, width, height, angle, b2Vec2(0.0f, 0.0f));
+}
+
+void PolygonDrawing::DrawPolygon(GameImage* image, std::vector<b2Vec2> const& points, b2Vec2 position,
+                                 float width, float height, float angle, b2Vec2 anchor, float depth) {
+    // The command holds 8 vertices; a larger polygon cannot be drawn as one strip.
+    const int n = static_cast<int>(points.size());
+    if (image == nullptr || n == 0 || n > DrawingCommand::kMaxVertices || image->pixelWidth <= 0 ||
+        image->pixelHeight <= 0 || width == 0.0f || height == 0.0f) {
+        return;
+    }
+    const b2Vec2 centre(position.x - anchor.x * width, position.y - anchor.y * height);
+    if (!IsVisible(centre, width, height) || !EnsureTexture(image)) {
+        return;
+    }
+    image->idleFrames = kIdleFramesAfterDraw;
+
+    DrawingCommand* command = GetDrawingCommand();
+    command->texture = image->textureName;
+    command->textureObject = image->texture2D.get();
+    command->vertexCount = n;
+    const float toPixelX = image->pixelWidth / width;
+    const float toPixelY = image->pixelHeight / height;
+    // Points around a convex outline become the strip p0, p(n-1), p1, p(n-2), ...
+    const int half = (n + 1) / 2;
+    for (int i = 0; i < n; ++i) {
+        const int slot = (i < half) ? 2 * i : 2 * n - 1 - 2 * i;
+        const b2Vec2& p = points[i];
+        command->positions[slot * 3 + 0] = p.x * toPixelX;
+        command->positions[slot * 3 + 1] = p.y * toPixelY;
+        command->positions[slot * 3 + 2] = depth;
+        command->texCoords[slot * 2 + 0] = p.x / width + 0.5f;
+        command->texCoords[slot * 2 + 1] = 1.0f - (p.y / height + 0.5f);
+        for (int c = 0; c < 4; ++c) {
+            command->colors[slot * 4 + c] = drawColor[c];
+        }
+    }
+    Queue(command, image->pixelWidth, image->pixelHeight, position, width, height, angle, anchor);
+}
+
+void PolygonDrawing::Queue(DrawingCommand* command, int pixelWidth, int pixelHeight, b2Vec2 position,
+                           float width, float height, float angle, b2Vec2 anchor) {
+    const float cameraScale = camera != nullptr ? camera->scale : 1.0f;
+    const b2Vec2 cameraOrigin = camera != nullptr ? camera->origin : b2Vec2(0.0f, 0.0f);
+    const float sx = cameraScale * width / pixelWidth;
+    const float sy = cameraScale * height / pixelHeight;
+    const float px = position.x * cameraScale - cameraOrigin.x;
+    const float py = position.y * cameraScale - cameraOrigin.y;
+    // The engine turns clockwise by -ANGLE_RATIO * angle degrees: counter-clockwise by angle,
+    // measured with the game's own degrees-per-radian.
+    const float theta = ANGLE_RATIO * angle * kDegreesToRadians;
+    const float c = std::cos(theta);
+    const float s = std::sin(theta);
+    // local -> P + R(theta) * (sx * (x - ax * pw), sy * (y - ay * ph))
+    const float ox = -sx * anchor.x * pixelWidth;
+    const float oy = -sy * anchor.y * pixelHeight;
+    float* m = command->transform.m;
+    m[0] = c * sx;
+    m[1] = s * sx;
+    m[2] = 0.0f;
+    m[3] = 0.0f;
+    m[4] = -s * sy;
+    m[5] = c * sy;
+    m[6] = 0.0f;
+    m[7] = 0.0f;
+    m[8] = 0.0f;
+    m[9] = 0.0f;
+    m[10] = 1.0f;
+    m[11] = 0.0f;
+    m[12] = px + c * ox - s * oy;
+    m[13] = py + s * ox + c * oy;
+    m[14] = 0.0f;
+    m[15] = 1.0f;
+
+    const int index = commandIndex;
+    command->renderCommand.SetCallback([this, index]() { CustomDraw(index); });
+    command->renderCommand.SetTransform(command->transform);
+    platform::Director::Get().GetRenderer().AddCommand(command->renderCommand);
+}
+
+void PolygonDrawing::CustomDraw(int index) {
+    if (index < 0 || index >= static_cast<int>(commandPool.size())) {
+        return;
+    }
+    const DrawingCommand& command = *commandPool[index];
+    platform::StripDraw strip;
+    strip.program = command.program;
+    strip.texture = command.textureObject;
+    strip.transform = command.transform;
+    strip.positions = command.positions;
+    strip.colours = command.colors;
+    strip.texCoords = command.texCoords;
+    strip.count = command.vertexCount;
+    platform::Director::Get().GetRenderer().DrawTriangleStrip(strip);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/graphics/DrawingCommand.h"
+#include "app/graphics/FlipEnum.h"
+
+#include <box2d/b2_math.h>
+
+#include <memory>
+#include <vector>
+
+class GameCamera;
+class GameImage;
+
+namespace platform {
+class Program;
+}
+
+// Draws pictures as textured triangle strips, one pooled DrawingCommand per primitive, handed
+// to the renderer in call order. Lengths are world units, angles radians counter-clockwise;
+// `position` is the pivot, `anchor` its offset from the picture's centre in fractions of the
+// drawn size. Primitives outside the camera's view (with a margin) queue nothing.
+class PolygonDrawing {
+public:
+    // No commands yet, the standard program active, white drawing colour. The camera is bound
+    // by the context.
+    PolygonDrawing();
+    ~PolygonDrawing();
+    PolygonDrawing(const PolygonDrawing&) = delete;
+    PolygonDrawing& operator=(const PolygonDrawing&) = delete;
+
+    // One image as a quad. Loads a lazy image's texture on first use and marks it drawn; an
+    // image whose picture cannot be loaded is skipped.
+    void Draw(GameImage* image, b2Vec2 position, float width, float height, float angle,
+              b2Vec2 anchor, float depth, FlipEnum flip);
+
+    // One image repeated over a width x height rectangle centred on `centre`, each repetition
+    // tileWidth x tileHeight. The image needs its repeat flag so that its texture wraps.
+    void DrawTile(GameImage* image, b2Vec2 centre, float angle, float width, float height,
+                  float tileWidth, float tileHeight, float depth, FlipEnum flip);
+
+    // The image mapped onto a convex polygon given in the picture's own frame (centre at the
+    // origin, extent +-width/2, +-height/2). 0 points, or more than 8, queue nothing.
+    void DrawPolygon(GameImage* image, std::vector<b2Vec2> const& points, b2Vec2 position,
+                     float width, float height, float angle, b2Vec2 anchor, float depth);
+
+    // The next pooled command (the pool grows when all are used this frame), with the
+    // active program.
+    DrawingCommand* GetDrawingCommand();
+
+    // Start of a frame: every pooled command is free again.
+    void ResetCommands() { commandIndex = -1; }
+
+    // Executes the pooled command `index` on the renderer.
+    void CustomDraw(int index);
+
+    // The shared camera; not owned.
+    GameCamera* camera = nullptr;
+    // Grows on demand, never shrinks.
+    std::vector<std::unique_ptr<DrawingCommand>> commandPool;
+    // The standard position-texture-colour program (null stands for it in the renderer).
+    const platform::Program* defaultProgram = nullptr;
+    // The program the next commands take: the default one except while an effect is drawn.
+    const platform::Program* activeProgram = nullptr;
+    // Index of the last command used this frame; -1 when none.
+    int commandIndex = -1;
+    // Vertex colour of the next primitives, premultiplied: (r*a, g*a, b*a, a).
+    float drawColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+private:
+    // Loads a lazy image's texture when it has none; false when it still has none.
+    static bool EnsureTexture(GameImage* image);
+    // Whether a primitive whose anchored centre is `centre` and whose half extent is the
+    // larger of width/2 and height/2 lies inside the view, with a 1.4 margin.
+    bool IsVisible(b2Vec2 centre, float width, float height) const;
+    // Fills the node transform of an image of pixel size (pw, ph) and hands the command over.
+    void Queue(DrawingCommand* command, int pixelWidth, int pixelHeight, b2Vec2 position,
+               float width, float height, float angle, b2Vec2 anchor);
+};

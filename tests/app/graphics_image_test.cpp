@@ -1,0 +1,287 @@
+#include "app/graphics/GameCustomImage.h"
+#include "app/graphics/GameImageManager.h"
+#include "app/graphics/GameSprite.h"
+#include "graphics_test_support.h"
+#include "platform/RenderTexture.h"
+#include "platform/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using graphics_test::Gradient;
+using graphics_test::GraphicsWorld;
+using graphics_test::Solid;
+
+class ImageTest : public GraphicsWorld {
+protected:
+    // Writes the image list and the pictures it names (each `side` pixels square).
+    void WriteImageList(const std::string& text) {
+        WriteText("GameData/Graphic/image_data.dat", text);
+    }
+    void WriteText(const std::string& relative, const std::string& text) {
+        platform::FileSystem::MakeDirectories(platform::FileSystem::DirectoryOf(assets.Path() + relative));
+        std::ofstream out(assets.Path() + relative, std::ios::binary);
+        out << text;
+    }
+    void Draw(GameImage* image) {
+        graphic.drawing.Draw(image, b2Vec2(0, 0), 1.0f, 1.0f, 0.0f, b2Vec2(0, 0), 0.0f, FLIP_NONE);
+    }
+};
+
+TEST_F(ImageTest, ListedPicturesAreLazyWithTheListedSizesAndMissingFilesAreSkipped) {
+    WritePicture("game_images/first", 4, 4, Solid(4, 4, 1, 2, 3, 255));
+    WritePicture("game_images/wide", 8, 8, Solid(8, 8, 1, 2, 3, 255));
+    // The quad uses the listed size, not the file's; "gone" has no file; CRLF endings and an
+    // empty line are tolerated.
+    WriteImageList("game_images/first 4 4\r\ngame_images/gone 16 16\n\ngame_images/wide 512 256\n");
+    GameImageManager manager;
+    manager.LoadAllImageInfo();
+
+    ASSERT_EQ(manager.images.size(), 2u);
+    GameImage* wide = manager.images[1];
+    EXPECT_EQ(wide->name, "game_images/wide");
+    EXPECT_EQ(wide->pixelWidth, 512);
+    EXPECT_EQ(wide->pixelHeight, 256);
+    EXPECT_FLOAT_EQ(wide->worldSize.x, 51.2f);
+    EXPECT_FLOAT_EQ(wide->worldSize.y, 25.6f);
+    EXPECT_TRUE(wide->lazy);
+    EXPECT_TRUE(wide->restoreOrder);
+    EXPECT_FALSE(wide->HasTexture());
+    EXPECT_EQ(wide->path, "GameData/Graphic/game_images/wide.png");
+
+    EXPECT_EQ(manager.defaultImage, manager.images[0]);
+    EXPECT_EQ(manager.FindImage("game_images/wide"), wide);
+    // Unknown and unlisted names give the first listed image.
+    EXPECT_EQ(manager.FindImage("game_images/gone"), manager.images[0]);
+    EXPECT_EQ(manager.FindImage("game_images/wid"), manager.images[0]);
+    EXPECT_EQ(manager.FindLastImage("game_images/gone"), nullptr);
+}
+
+TEST_F(ImageTest, MissingListGivesNoImagesAndNoDefault) {
+    GameImageManager manager;
+    manager.LoadAllImageInfo();
+    manager.LoadPreloadList();
+    EXPECT_TRUE(manager.images.empty());
+    EXPECT_EQ(manager.defaultImage, nullptr);
+    EXPECT_EQ(manager.FindImage("anything"), nullptr);
+    EXPECT_TRUE(manager.preloadNames.empty());
+}
+
+TEST_F(ImageTest, DamagedListSizesAreBoundedAndNotDrawn) {
+    WritePicture("a", 4, 4, Solid(4, 4, 1, 2, 3, 255));
+    WriteImageList("a 99999999999999999999 -5\na\n");
+    GameImageManager manager;
+    manager.LoadAllImageInfo();
+    ASSERT_EQ(manager.images.size(), 2u);
+    EXPECT_EQ(manager.images[0]->pixelWidth, 16384);
+    EXPECT_EQ(manager.images[0]->pixelHeight, 0);
+    EXPECT_EQ(manager.images[1]->pixelWidth, 0);
+    // A picture without a size has nothing to draw.
+    Draw(manager.images[1]);
+    EXPECT_TRUE(Strips().empty());
+}
+
+TEST_F(ImageTest, FirstDrawLoadsTheSwappedPictureInItsRestoredOrder) {
+    const std::vector<uint8_t> original = Gradient(300, 300);  // above the swap threshold
+    const std::string path = WritePicture("big", 300, 300, original, true);
+    GameImage image(path.c_str(), "big", true, true);
+    ASSERT_TRUE(image.HasTexture());
+    EXPECT_EQ(image.pixelWidth, 300);
+    ASSERT_EQ(image.pixelBytes, static_cast<int>(original.size()));
+    EXPECT_TRUE(std::equal(original.begin(), original.end(), image.pixels));
+
+    // Restoring a second time gives the stored order again.
+    GameImage stored(path.c_str(), "big", false, true);
+    std::vector<uint8_t> twice(stored.pixels, stored.pixels + stored.pixelBytes);
+    PixelBlockSwap::Apply(twice.data(), twice.size(), 300, 300);
+    PixelBlockSwap::Apply(twice.data(), twice.size(), 300, 300);
+    EXPECT_TRUE(std::equal(twice.begin(), twice.end(), stored.pixels));
+    EXPECT_FALSE(std::equal(original.begin(), original.end(), stored.pixels));
+}
+
+TEST_F(ImageTest, IdleTextureGoesOnTheTenthUpdateAfterItsLastDraw) {
+    WritePicture("lazy", 4, 4, Solid(4, 4, 9, 9, 9, 255));
+    WritePicture("busy", 4, 4, Solid(4, 4, 9, 9, 9, 255));
+    WritePicture("preloaded", 4, 4, Solid(4, 4, 9, 9, 9, 255));
+    WriteImageList("lazy 4 4\nbusy 4 4\npreloaded 4 4\n");
+    GameImageManager manager;
+    manager.LoadAllImageInfo();
+    GameImage* lazy = manager.FindImage("lazy");
+    GameImage* busy = manager.FindImage("busy");
+    GameImage* preloaded = manager.FindImage("preloaded");
+    ASSERT_TRUE(preloaded->LoadImage(preloaded->path.c_str(), true, false));
+
+    Draw(lazy);
+    ASSERT_TRUE(lazy->HasTexture());
+    for (int update = 1; update <= 10; ++update) {
+        Draw(busy);
+        manager.ReleaseIdleImages();
+        EXPECT_EQ(lazy->HasTexture(), update < 10) << "update " << update;
+        EXPECT_TRUE(busy->HasTexture()) << "update " << update;
+    }
+    // Loaded but never drawn: only the step from 1 to 0 releases, so it stays.
+    for (int update = 0; update < 30; ++update) manager.ReleaseIdleImages();
+    EXPECT_TRUE(preloaded->HasTexture());
+    EXPECT_EQ(preloaded->idleFrames, 0);
+
+    // The next draw that passes culling loads it again.
+    Draw(lazy);
+    EXPECT_TRUE(lazy->HasTexture());
+    EXPECT_EQ(lazy->idleFrames, 10);
+}
+
+TEST_F(ImageTest, ImagesLoadedAtOnceKeepTheirTextureWhenIdle) {
+    const std::string path = WritePicture("once", 4, 4, Solid(4, 4, 9, 9, 9, 255));
+    GameImageManager manager;
+    manager.images.push_back(new GameImage(path.c_str(), "once", true, false));
+    Draw(manager.images[0]);
+    for (int update = 0; update < 12; ++update) manager.ReleaseIdleImages();
+    EXPECT_TRUE(manager.images[0]->HasTexture());
+}
+
+TEST_F(ImageTest, LastSpriteLettingGoUnloadsALazyImageAtOnce) {
+    std::unique_ptr<GameImage> image = ListedImage("shared", 4, 4);
+    auto first = std::make_unique<GameSprite>(image.get());
+    auto copy = std::make_unique<GameSprite>(first.get());
+    EXPECT_EQ(image->refCount, 2);
+    first->Draw(&graphic);
+    ASSERT_TRUE(image->HasTexture());
+
+    first.reset();
+    EXPECT_EQ(image->refCount, 1);
+    EXPECT_TRUE(image->HasTexture());  // the copy still holds it
+    copy.reset();
+    EXPECT_EQ(image->refCount, 0);
+    EXPECT_FALSE(image->HasTexture());
+    EXPECT_EQ(image->idleFrames, 0);
+}
+
+TEST_F(ImageTest, UndecodablePictureGivesNoTextureAndDrawsNothing) {
+    const std::string relative = "GameData/Graphic/broken.png";
+    platform::FileSystem::MakeDirectories(assets.Path() + "GameData/Graphic");
+    ASSERT_TRUE(testsupport::WriteBytes(assets.Path() + relative, {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5}));
+    GameImage lazy(relative.c_str(), "broken", 16, 16, true);
+    Draw(&lazy);
+    EXPECT_FALSE(lazy.HasTexture());
+    EXPECT_EQ(lazy.texture2D, nullptr);
+    EXPECT_EQ(graphic.drawing.commandIndex, -1);
+    EXPECT_TRUE(Strips().empty());
+
+    GameImage once(relative.c_str(), "broken", true, true);
+    EXPECT_FALSE(once.HasTexture());
+    EXPECT_EQ(once.pixels, nullptr);
+    EXPECT_EQ(once.pixelWidth, 0);
+
+    // The manager gives no image for it, as for a missing file.
+    GameImageManager manager;
+    EXPECT_EQ(manager.LoadImage("broken"), nullptr);
+    EXPECT_EQ(manager.LoadImage("missing"), nullptr);
+}
+
+TEST_F(ImageTest, ManagerLoadsCallerOwnedPicturesAtOnce) {
+    WritePicture("game_images/logo", 64, 16, Solid(64, 16, 200, 0, 0, 255));
+    GameImageManager manager;
+    std::unique_ptr<GameImage> logo(manager.LoadImage("game_images/logo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(logo->HasTexture());
+    EXPECT_FALSE(logo->lazy);
+    EXPECT_EQ(logo->pixelWidth, 64);
+    EXPECT_FLOAT_EQ(logo->worldSize.y, 1.6f);
+    EXPECT_TRUE(manager.images.empty());
+}
+
+TEST_F(ImageTest, ExImageReplacesTheLastEntryOfItsName) {
+    GameImageManager manager;
+    const std::string writable = platform::FileSystem::WritablePath();
+    auto save = [&](int side) {
+        platform::Image picture;
+        const std::vector<uint8_t> pixels = Solid(side, side, 0, 0, 255, 255);
+        ASSERT_TRUE(picture.InitWithRGBA(side, side, pixels.data()));
+        ASSERT_TRUE(picture.SavePng(writable + "CustomSkin3.png"));
+    };
+    manager.LoadExImage("CustomSkin3");
+    EXPECT_TRUE(manager.images.empty());  // no file yet
+
+    save(8);
+    manager.LoadExImage("CustomSkin3");
+    ASSERT_EQ(manager.images.size(), 1u);
+    GameImage* firstPicture = manager.images[0];
+    // A sprite holding the first picture keeps it valid after the replacement.
+    GameSprite holder(firstPicture);
+    save(12);
+    manager.LoadExImage("CustomSkin3");
+    ASSERT_EQ(manager.images.size(), 1u);
+    EXPECT_EQ(manager.images[0]->pixelWidth, 12);
+    EXPECT_FALSE(manager.images[0]->restoreOrder);
+    EXPECT_EQ(manager.FindImage("CustomSkin3"), manager.images[0]);
+    EXPECT_EQ(holder.frames[0]->pixelWidth, 8);
+}
+
+struct RawCase {
+    const char* label;
+    int width;
+    int height;
+    long length;  // bytes handed over; -1 = exactly width * height * 4
+    bool made;
+};
+
+class RawPixelTest : public GraphicsWorld, public ::testing::WithParamInterface<RawCase> {};
+
+TEST_P(RawPixelTest, PeerPicturesNeedSaneSizesAndTheExactByteCount) {
+    const RawCase c = GetParam();
+    const size_t exact = static_cast<size_t>(c.width > 0 ? c.width : 0) * (c.height > 0 ? c.height : 0) * 4;
+    const size_t length = c.length < 0 ? exact : static_cast<size_t>(c.length);
+    std::vector<char> bytes(length + 16, 7);
+    std::unique_ptr<GameImage> image(GameImage::FromPixels(bytes.data(), length, c.width, c.height));
+    EXPECT_EQ(image != nullptr, c.made);
+    if (image != nullptr) {
+        EXPECT_TRUE(image->HasTexture());
+        EXPECT_TRUE(image->spriteOwned);
+        EXPECT_FALSE(image->lazy);
+        EXPECT_EQ(image->pixelWidth, c.width);
+        EXPECT_FLOAT_EQ(image->worldSize.x, c.width * 0.1f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, RawPixelTest,
+    ::testing::Values(RawCase{"smallest", 1, 1, -1, true}, RawCase{"largest", 1024, 1024, -1, true},
+                      RawCase{"skin", 150, 200, -1, true}, RawCase{"zeroWidth", 0, 10, 0, false},
+                      RawCase{"negative", -4, 10, 160, false}, RawCase{"tooWide", 1025, 1, -1, false},
+                      RawCase{"tooTall", 1, 2048, -1, false}, RawCase{"shortByOne", 10, 10, 399, false},
+                      RawCase{"longByOne", 10, 10, 401, false}, RawCase{"rgbOnly", 10, 10, 300, false}),
+    [](const ::testing::TestParamInfo<RawCase>& info) { return std::string(info.param.label); });
+
+TEST_F(ImageTest, RawPixelConstructorRefusesSizesOutOfRange) {
+    std::vector<char> bytes(16, 1);
+    GameImage tooLarge(bytes.data(), 4096, 1);
+    EXPECT_FALSE(tooLarge.HasTexture());
+    GameImage none(nullptr, 2, 2);
+    EXPECT_FALSE(none.HasTexture());
+    GameImage fine(bytes.data(), 2, 2);
+    EXPECT_TRUE(fine.HasTexture());
+}
+
+TEST_F(ImageTest, RenderTargetIsSpriteOwnedAndSharesItsTexture) {
+    auto* target = new GameCustomImage(32, 16);
+    ASSERT_NE(target->renderTarget, nullptr);
+    EXPECT_TRUE(target->IsCustomImage());
+    EXPECT_TRUE(target->spriteOwned);
+    EXPECT_EQ(target->textureName, static_cast<int>(target->renderTarget->GetTexture()->Name()));
+    EXPECT_FLOAT_EQ(target->worldSize.x, 3.2f);
+    EXPECT_EQ(target->texture2D->Filter(), platform::TextureFilter::Linear);
+    // The sprite deletes it with itself (ASan would report a leak or a double release).
+    GameSprite sprite(target);
+    sprite.Draw(&graphic);
+    EXPECT_EQ(Strips().size(), 1u);
+}
+
+}  // namespace
