@@ -4,8 +4,10 @@
 #include "app/GameController.h"
 #include "app/GameGlobals.h"
 #include "app/GameNotification.h"
+#include "app/graphics/ScreenShot.h"
 #include "app/ui/GameInput.h"
 #include "platform/Director.h"
+#include "platform/FileSystem.h"
 #include "platform/GLView.h"
 #include "platform/TestHost.h"
 #include "platform/audio/AudioEngine.h"
@@ -169,6 +171,18 @@ TEST_F(StartupTest, MainScreenShowsABackgroundAndTheTitle)
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].text, "TamberkGame");
     EXPECT_GT(labels[0].contentSize.width, 0.0f);
+}
+
+TEST_F(StartupTest, EveryScreenSavesAScreenshotOfWhatItDraws)
+{
+    ASSERT_TRUE(Launch());
+    host->Step(1);
+    Layer()->controller->ChangeScreen(SCREEN_ID_MAIN, nullptr);
+    host->Step(1);
+    const int before = ScreenShot::counter;
+    Layer()->controller->screen->TakeScreenShoot();
+    EXPECT_EQ(ScreenShot::counter, before + 1);
+    EXPECT_TRUE(platform::FileSystem::Exists(host->DataDir() + ScreenShot::FileName(before + 1)));
 }
 
 TEST_F(StartupTest, TouchesReachTheSlotsOneEventPerTick)
