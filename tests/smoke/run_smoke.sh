@@ -1,0 +1,20 @@
+#!/bin/sh
+# Runs the game binary offscreen for a few hundred frames and checks that its last frame, saved as
+# a screenshot, is not blank.
+# usage: run_smoke.sh BINARY OUTDIR
+set -eu
+binary=$1
+outdir=$2
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$outdir"
+data=$(mktemp -d "${TMPDIR:-/tmp}/tamberk_smoke_XXXXXX")
+trap 'rm -rf "$data"' EXIT
+rm -f "$outdir/shot.png"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+  "$binary" --offscreen --fps 60 --frames 300 --data "$data" \
+  --screenshot "$outdir/shot.png"
+if [ ! -f "$outdir/shot.png" ]; then
+  echo "no screenshot written"
+  exit 1
+fi
+python3 "$here/check_png.py" "$outdir/shot.png" 1280 720
