@@ -3,13 +3,20 @@
 #include "app/GameNotification.h"
 #include "platform/java/JavaBridge.h"
 
-#include <atomic>
+#include <mutex>
 #include <string>
 
 namespace {
 
-// Read by the Java side's threads while the rendering thread may replace it.
-std::atomic<NativeCallbackDelegate*> receiver{nullptr};
+// Held while an id is handed over, so that once RegisterCallback returns no Java-side
+// thread is still inside the old receiver and it may be deleted. The receiver only
+// queues the id, so the lock is held for a moment.
+std::mutex& ReceiverMutex()
+{
+    static std::mutex* mutex = new std::mutex();
+    return *mutex;
+}
+NativeCallbackDelegate* receiver = nullptr;
 
 const std::string& BridgeClass()
 {
@@ -24,9 +31,9 @@ void CallBridge(const char* method)
 
 void Hand(int id)
 {
-    NativeCallbackDelegate* current = receiver.load();
-    if (current != nullptr)
-        current->NativeCallback(id);
+    std::lock_guard<std::mutex> lock(ReceiverMutex());
+    if (receiver != nullptr)
+        receiver->NativeCallback(id);
 }
 
 }  // namespace
@@ -42,7 +49,10 @@ void NativeUtils::ShowRewardedVideo() { CallBridge("showRewardedVideo"); }
 
 void NativeUtils::RegisterCallback(NativeCallbackDelegate* newReceiver)
 {
-    receiver.store(newReceiver);
+    {
+        std::lock_guard<std::mutex> lock(ReceiverMutex());
+        receiver = newReceiver;
+    }
     // The exported natives of the Java class ServiceUtils. The ids -2 and -3 have none:
     // only the entry points DidAllowIDFA and DidDenyIDFA give them.
     static bool registered = false;

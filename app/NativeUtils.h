@@ -27,7 +27,8 @@ public:
 
     // Stores the one receiver of native ids (null: ids are dropped from now on) and makes
     // sure the Java side can reach the entry points. The receiver must accept ids from any
-    // thread and stay alive until it is replaced.
+    // thread without waiting on the rendering thread; once this returns, the old receiver
+    // is no longer called and may be deleted. Not from inside NativeCallback.
     static void RegisterCallback(NativeCallbackDelegate* receiver);
 
     // Entry points: each hands its id to the receiver, or does nothing without one. Any thread.

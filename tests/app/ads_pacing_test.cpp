@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -300,6 +302,44 @@ TEST_F(AdsPacingTest, ServiceLeavesTheCentreWhenDeleted)
     context->notification->PostNotification(NATIVE_DID_RECEIVE_REWARD, nullptr);
     context->notification->PostNotification(NATIVE_DID_ADS_READY, nullptr);
     EXPECT_EQ(older.got, (std::vector<int>{NATIVE_DID_ADS_READY}));
+}
+
+}  // namespace
+
+namespace {
+
+// A receiver that takes its time, so that a replacement is likely to meet an id in flight.
+struct SlowProbe : NativeCallbackDelegate {
+    std::atomic<int> inside{0};
+    std::atomic<int> calls{0};
+    void NativeCallback(int) override
+    {
+        ++inside;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ++calls;
+        --inside;
+    }
+};
+
+TEST(NativeBridgeReceiver, OldReceiverIsLeftAloneOnceReplaced)
+{
+    SlowProbe probe;
+    NativeUtils::RegisterCallback(&probe);
+    std::atomic<bool> stop{false};
+    std::thread java([&] {
+        while (!stop.load())
+            NativeUtils::DidPause();
+    });
+    while (probe.calls.load() < 5)
+        std::this_thread::yield();
+    NativeUtils::RegisterCallback(nullptr);
+    // From here on the probe may be deleted: nobody is inside it and nobody enters it.
+    EXPECT_EQ(probe.inside.load(), 0);
+    const int seen = probe.calls.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(probe.calls.load(), seen);
+    stop.store(true);
+    java.join();
 }
 
 }  // namespace
