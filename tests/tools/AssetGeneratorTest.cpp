@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -237,6 +239,53 @@ TEST(AssetGenerator, HeadsAreDistinctWhiteShapes) {
         }
         looks.push_back(rgba);
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct GeneratorRun {
+    int status;
+    std::string output;
+};
+
+GeneratorRun RunGenerator(const std::string& tools, const std::string& out) {
+    const std::string command = std::string("'") + ASSET_GEN_PATH + "' --tools '" + tools + "' --out '" + out + "' 2>&1";
+    GeneratorRun run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        run.output += buffer;
+    }
+    run.status = pclose(pipe);
+    return run;
+}
+
+// The build stops on what the program answers: a bad line must end it with a failure and the
+// place of the line, and write no image list.
+TEST(AssetGenProgram, BadManifestLineFailsWithItsPlace) {
+    testsupport::ScopedTempDir tools;
+    std::filesystem::create_directories(tools.Path() + "manifest");
+    const std::string bad = "picture a 4x4\n\n    fill circle 1 2\n";
+    ASSERT_TRUE(testsupport::WriteBytes(tools.Path() + "manifest/app.txt", std::vector<uint8_t>(bad.begin(), bad.end())));
+    const GeneratorRun run = RunGenerator(tools.Path(), tools.Path() + "GameData");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("manifest/app.txt:3: circle needs 3 numbers"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(tools.Path() + "GameData/Graphic/image_data.dat"));
+}
+
+TEST(AssetGenProgram, GoodManifestSucceeds) {
+    testsupport::ScopedTempDir tools;
+    std::filesystem::create_directories(tools.Path() + "manifest");
+    const std::string good = "picture a 4x4\n    fill all\n";
+    ASSERT_TRUE(testsupport::WriteBytes(tools.Path() + "manifest/app.txt", std::vector<uint8_t>(good.begin(), good.end())));
+    const GeneratorRun run = RunGenerator(tools.Path(), tools.Path() + "GameData");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadText(tools.Path() + "GameData/Graphic/image_data.dat"), "a 4 4\n");
 }
 
 }  // namespace
