@@ -2,6 +2,7 @@
 
 #include "platform/Director.h"
 #include "platform/FileSystem.h"
+#include "platform/GLView.h"
 #include "platform/Program.h"
 #include "platform/RenderTexture.h"
 #include "platform/Renderer.h"
@@ -146,8 +147,12 @@ void Engine::Frame(float dt, bool last) {
 #if PLATFORM_HAS_AUDIO
     AudioEngine::Tick(dt);
 #endif
-    const Size size = director.VisibleSize();
-    if (backend_->HasWindow()) backend_->BeginScreenFrame(int(size.width), int(size.height));
+    // The design resolution maps onto the whole window: projection in design points, viewport in
+    // window pixels (the same numbers unless the game chose another design size).
+    const Size frame = director.GetView() ? director.GetView()->FrameSize() : director.VisibleSize();
+    renderer.SetScreenSize(director.VisibleSize());
+    renderer.SetScreenViewport(int(frame.width), int(frame.height));
+    if (backend_->HasWindow()) backend_->BeginScreenFrame(int(frame.width), int(frame.height));
     Scene* scene = director.RunningScene();
     Layer* layer = scene && scene->IsRunning() ? scene->GetLayer() : nullptr;
     if (layer && layer->IsUpdateScheduled()) layer->Update(dt);
@@ -213,7 +218,8 @@ void Engine::Run() {
 
 bool Engine::SaveScreenshot(const std::string& path) {
     if (!started_ || path.empty()) return false;
-    const Size size = Director::Get().VisibleSize();
+    GLView* view = Director::Get().GetView();
+    const Size size = view ? view->FrameSize() : Size{float(options_.width), float(options_.height)};
     Image image;
     if (!backend_->ReadScreen(int(size.width), int(size.height), image)) return false;
     return image.SavePng(path);

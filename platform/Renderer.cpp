@@ -108,7 +108,7 @@ void Renderer::PopTarget(RenderTexture* target) {
     projections_.resize(targets_.size());
     if (Backend* backend = CurrentBackend()) {
         if (targets_.empty()) {
-            backend->BindTarget(0, int(screenSize_.width), int(screenSize_.height));
+            backend->BindTarget(0, viewportWidth_, viewportHeight_);
         } else {
             backend->BindTarget(targets_.back()->target_, targets_.back()->Width(),
                                 targets_.back()->Height());
@@ -141,6 +141,12 @@ void Renderer::RunQueuedCallbacks() {
 void Renderer::SetScreenSize(Size size) {
     screenSize_ = size;
     screenProjection_ = Ortho(size.width, size.height);
+    if (viewportWidth_ <= 0 || viewportHeight_ <= 0) SetScreenViewport(int(size.width), int(size.height));
+}
+
+void Renderer::SetScreenViewport(int width, int height) {
+    viewportWidth_ = width;
+    viewportHeight_ = height;
 }
 
 void Renderer::Reset() {
@@ -150,6 +156,7 @@ void Renderer::Reset() {
     callbacks_.clear();
     screenSize_ = Size{};
     screenProjection_ = Mat4{};
+    viewportWidth_ = viewportHeight_ = 0;
 }
 
 }  // namespace platform

@@ -60,6 +60,7 @@ public:
     void QueueCallback(std::function<void()> callback);
     void RunQueuedCallbacks();
     void SetScreenSize(Size size);
+    void SetScreenViewport(int width, int height);
     void Reset();
 
 private:
@@ -69,6 +70,8 @@ private:
     std::vector<Mat4> projections_;
     Mat4 screenProjection_;
     Size screenSize_;
+    int viewportWidth_ = 0;
+    int viewportHeight_ = 0;
     std::vector<std::function<void()>> callbacks_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Director.h"
+#include "platform/Engine.h"
 #include "platform/GLView.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
@@ -266,6 +267,54 @@ TEST(FrameLoop, SoundFinishCallbacksArriveAtTheStartOfAFrameBeforeUpdate) {
     log.clear();
     host.Step(1);
     EXPECT_EQ(log, (Log{"finished", "update 0.0166667", "draw"}));
+}
+
+}  // namespace
+
+namespace {
+
+class RefusingLayer : public LoggingLayer {
+public:
+    using LoggingLayer::LoggingLayer;
+    bool Init() override {
+        LoggingLayer::Init();
+        return false;
+    }
+};
+
+TEST(FrameLoop, LayerWhoseInitFailsGetsNoCallbacks) {
+    Log log;
+    platform::TestHost host;
+    host.RunLayer(std::make_unique<RefusingLayer>(log));
+    host.TouchBegan(0, 1, 1);
+    host.Step(2);
+    EXPECT_EQ(log, (Log{"init"}));
+}
+
+TEST(FrameLoop, ClosedWindowStillLeavesTheAskedForScreenshot) {
+    testsupport::ScopedTempDir dir;
+    Log log;
+    {
+        platform::EngineOptions options;
+        options.backend = platform::BackendKind::Null;
+        options.width = 16;
+        options.height = 8;
+        options.fps = 30;
+        options.dataDir = dir.Path();
+        options.screenshot = dir.Path() + "closing.png";
+        platform::Engine engine(options);
+        ASSERT_TRUE(engine.Start());
+        ASSERT_TRUE(engine.Launch(std::make_unique<LoggingApplication>(log)));
+        ASSERT_TRUE(engine.RunFrame());
+        engine.PostEvent(platform::InputEvent{platform::InputEvent::Kind::Quit, {}, 0});
+        EXPECT_FALSE(engine.RunFrame());
+        EXPECT_FALSE(engine.RunFrame()) << "stays ended";
+    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(testsupport::ReadPngFile(dir.Path() + "closing.png", w, h, rgba));
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(Events(log), (Log{"init", "layer destroyed", "application destroyed"}));
 }
 
 }  // namespace
