@@ -4,6 +4,8 @@
 #include "platform/java/JavaBridge.h"
 #include "platform/java/SkinPhotoImport.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 
 namespace platform {
@@ -211,6 +213,9 @@ std::string DesktopJavaSide::Directory() const
 void DesktopJavaSide::ImportAndAnswer(const std::string& path, const std::string& directory)
 {
     const bool stored = SkinPhotoImport::Import(path, directory);
+    // This runs on the stand-in's own thread, which SDL did not make and so never cleans
+    // up: free what the decoder left in SDL's per-thread storage (its error text).
+    SDL_TLSCleanup();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         picking_ = false;
