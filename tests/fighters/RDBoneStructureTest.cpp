@@ -1,0 +1,343 @@
+#include "FighterScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+b2Filter FilterOf(const b2Body* body)
+{
+    return body->GetFixtureList()->GetFilterData();
+}
+
+float RadiusOf(const b2Body* body)
+{
+    return body->GetFixtureList()->GetShape()->m_radius;
+}
+
+struct SizeCase {
+    float size;
+    float radius;
+    float headRadius;
+    float height;
+    float segmentFrequency;
+};
+
+class BodyGeometry : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(BodyGeometry, ScalesWithTheSize)
+{
+    const SizeCase& c = GetParam();
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1, c.size);
+    EXPECT_FLOAT_EQ(bone->radius, c.radius);
+    EXPECT_FLOAT_EQ(bone->height, c.height);
+    for (b2Body* circle : bone->jointBodies) {
+        if (circle != bone->head) {
+            EXPECT_FLOAT_EQ(RadiusOf(circle), c.radius);
+        }
+    }
+    EXPECT_FLOAT_EQ(RadiusOf(bone->head), c.headRadius);
+    for (RDSoftBody* segment : bone->segments)
+        EXPECT_FLOAT_EQ(segment->GetFrequency(), c.segmentFrequency);
+    EXPECT_FLOAT_EQ(bone->springStiffness, 150.0f * c.size);
+    EXPECT_FLOAT_EQ(bone->footAnchorForce, 1000.0f * c.size * c.size);
+    EXPECT_FLOAT_EQ(bone->attackForce, 3500.0f * c.size * c.size);
+    EXPECT_FLOAT_EQ(RadiusOf(bone->subSensors[0]), 3.0f * c.radius);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BodyGeometry,
+                         ::testing::Values(SizeCase{2.0f, 0.9f, 1.35f, 8.3f, 15.0f},
+                                           SizeCase{1.0f, 0.45f, 0.675f, 4.15f, 30.0f},
+                                           SizeCase{3.0f, 1.35f, 2.025f, 12.45f, 10.0f}));
+
+TEST(BodyStructure, HasItsPartsSegmentsAndJoints)
+{
+    FighterScene scene(7, false);
+    const int jointsBefore = scene.physics.world->GetJointCount();
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
+    EXPECT_EQ(bone->bodies.size(), 15u);
+    EXPECT_EQ(bone->jointBodies.size(), 11u);
+    EXPECT_EQ(bone->segments.size(), 9u);
+    EXPECT_EQ(bone->subSensors.size(), 1u);
+    EXPECT_EQ(bone->bodies[0], bone->neck);
+    EXPECT_EQ(bone->bodies[10], bone->head);
+    EXPECT_EQ(bone->bodies[14], bone->rightFootBlock);
+    for (b2FrictionJoint* joint : bone->frictionJoints)
+        EXPECT_NE(joint, nullptr);
+    // Per segment a rope and a spring, a slide for the four end segments; the head joint,
+    // four block joints and fourteen friction joints.
+    EXPECT_EQ(scene.physics.world->GetJointCount() - jointsBefore, 9 * 2 + 4 + 1 + 4 + 14);
+    // The eleven circles and four blocks, the main sensor and one attack sensor.
+    EXPECT_EQ(scene.physics.world->GetBodyCount(), 1 + 15 + 2);
+    EXPECT_EQ(scene.physics.contactObservers.size(), 15u);
+    EXPECT_FALSE(bone->mainSensor->IsEnabled());
+    EXPECT_FALSE(bone->subSensors[0]->IsEnabled());
+}
+
+TEST(BodyStructure, HeadWeighsNoMoreThanTheNeck)
+{
+    FighterScene scene(7, false);
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
+    EXPECT_FLOAT_EQ(bone->head->GetMass(), bone->neck->GetMass());
+    EXPECT_FLOAT_EQ(bone->head->GetMass(), b2_pi * 0.9f * 0.9f);
+    EXPECT_GT(bone->head->GetInertia(), 0.0f);
+    EXPECT_TRUE(bone->neck->IsFixedRotation());
+    EXPECT_TRUE(bone->hip->IsFixedRotation());
+    EXPECT_FALSE(bone->head->IsFixedRotation());
+}
+
+TEST(BodyStructure, StockPosePointsFollowTheLengthsAndDirections)
+{
+    FighterScene scene(7, false);
+    RDBone* bone = scene.AddFighter(b2Vec2(1, 10), -1);
+    const float tolerance = 1e-3f;
+    EXPECT_NEAR(bone->neck->GetPosition().y, 12.4f, tolerance);
+    EXPECT_NEAR(bone->head->GetPosition().y, 13.7f, tolerance);
+    EXPECT_NEAR(bone->leftKnee->GetPosition().x, 1.0f + 2.4f * std::cos(-2.5708f), tolerance);
+    EXPECT_NEAR(bone->leftFoot->GetPosition().y, bone->leftKnee->GetPosition().y - 2.2f, tolerance);
+    EXPECT_NEAR(bone->leftFootBlock->GetPosition().x, bone->leftFoot->GetPosition().x - 0.6f, tolerance);
+    EXPECT_NEAR(bone->rightFootBlock->GetPosition().x, bone->rightFoot->GetPosition().x + 0.6f, tolerance);
+    EXPECT_LT(bone->leftHand->GetPosition().x, bone->rightHand->GetPosition().x);
+}
+
+TEST(BodyStructure, EveryPartCarriesTheFighterTag)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
+    for (b2Body* body : bone->bodies)
+        EXPECT_EQ(RDBone::FromBody(body), bone);
+    EXPECT_EQ(RDBone::FromBody(bone->mainSensor), bone);
+    EXPECT_EQ(RDBone::FromBody(bone->subSensors[0]), bone);
+    EXPECT_EQ(RDBone::FromBody(scene.ground), nullptr);
+    EXPECT_EQ(RDBone::FromBody(nullptr), nullptr);
+
+    // A body tagged with another kind belongs to no fighter.
+    RDBodyTag other{2, bone};
+    PhysicBridge::SetBodyTag(scene.ground, &other);
+    EXPECT_EQ(RDBone::FromBody(scene.ground), nullptr);
+}
+
+struct FilterCase {
+    const char* part;
+    int index;  // in bodies; 15 the attack sensor, 16 the main sensor
+    uint16_t category;
+    uint16_t mask;
+    bool bodyGroup;
+};
+
+class PartFilters : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(PartFilters, MatchTheCollisionTable)
+{
+    FighterScene scene(7, false);
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -3);
+    const FilterCase& c = GetParam();
+    b2Body* body = c.index < 15 ? bone->bodies[c.index] : (c.index == 15 ? bone->subSensors[0] : bone->mainSensor);
+    const b2Filter filter = FilterOf(body);
+    EXPECT_EQ(filter.categoryBits, c.category);
+    EXPECT_EQ(filter.maskBits, c.mask);
+    EXPECT_EQ(filter.groupIndex, -3);
+    EXPECT_EQ(body->GetFixtureList()->IsSensor(), c.index >= 15);
+
+    // Once the body has stepped, the foot blocks leave the body group.
+    scene.Tick();
+    EXPECT_EQ(FilterOf(body).groupIndex, c.bodyGroup ? -3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, PartFilters,
+    ::testing::Values(FilterCase{"neck", 0, 0x0001, 0x0002, true}, FilterCase{"hip", 1, 0x0001, 0x0002, true},
+                      FilterCase{"left_foot", 4, 0x0001, 0x0002, true}, FilterCase{"head", 10, 0x0001, 0x0002, true},
+                      FilterCase{"left_hand_block", 11, 0x0001, 0x8000, true},
+                      FilterCase{"right_hand_block", 12, 0x0001, 0x8000, true},
+                      FilterCase{"left_foot_block", 13, 0x0001, 0x0010, false},
+                      FilterCase{"right_foot_block", 14, 0x0001, 0x0010, false},
+                      FilterCase{"attack_sensor", 15, 0x000A, 0xFFF5, true},
+                      FilterCase{"main_sensor", 16, 0x0000, 0x8000, true}),
+    [](const auto& info) { return std::string(info.param.part); });
+
+TEST(BodyFilters, FightersMeetOnlyThroughTheSensorsOfAnotherSide)
+{
+    FighterScene scene(7, false);
+    RDBone* a = scene.AddFighter(b2Vec2(0, 10), -1);
+    RDBone* friendOfA = scene.AddFighter(b2Vec2(10, 10), -1);
+    RDBone* enemy = scene.AddFighter(b2Vec2(20, 10), -2);
+    b2ContactFilter filter;
+    auto meets = [&](b2Body* x, b2Body* y) { return filter.ShouldCollide(x->GetFixtureList(), y->GetFixtureList()); };
+
+    EXPECT_FALSE(meets(a->hip, friendOfA->hip));
+    EXPECT_FALSE(meets(a->subSensors[0], friendOfA->hip));
+    EXPECT_FALSE(meets(a->hip, enemy->hip));
+    EXPECT_FALSE(meets(a->leftHandBlock, enemy->head));
+    EXPECT_TRUE(meets(a->subSensors[0], enemy->hip));
+    EXPECT_TRUE(meets(enemy->subSensors[0], a->head));
+    EXPECT_FALSE(meets(a->subSensors[0], enemy->subSensors[0]));
+    EXPECT_TRUE(meets(a->hip, scene.AddGroundBox(b2Vec2(0, -50), 1, 1)));
+}
+
+TEST(BodyFriction, SettingTheSameFactorsTwiceChangesNothing)
+{
+    FighterScene scene(7, false);
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
+    EXPECT_FLOAT_EQ(bone->frictionJoints[0]->GetMaxForce(), 15.0f * 4.0f);
+    EXPECT_FLOAT_EQ(bone->frictionJoints[9]->GetMaxForce(), 15.0f * 4.0f);
+    EXPECT_FLOAT_EQ(bone->frictionJoints[10]->GetMaxForce(), 0.2f * 15.0f * 4.0f);
+    EXPECT_FLOAT_EQ(bone->frictionJoints[13]->GetMaxForce(), 0.1f * 15.0f * 4.0f);
+    EXPECT_FLOAT_EQ(bone->frictionJoints[5]->GetMaxTorque(), 2.0f * 4.0f);
+    EXPECT_FLOAT_EQ(bone->head->GetAngularDamping(), 0.2f * 4.0f * 15.0f);
+    EXPECT_FLOAT_EQ(bone->leftHandBlock->GetAngularDamping(), 0.3f * 4.0f * 15.0f);
+
+    bone->frictionJoints[0]->SetMaxForce(123.0f);
+    bone->SetFrictionForce(15.0f, 2.0f);
+    EXPECT_FLOAT_EQ(bone->frictionJoints[0]->GetMaxForce(), 123.0f);
+    bone->SetFrictionForce(500.0f, 2.0f);
+    EXPECT_FLOAT_EQ(bone->frictionJoints[0]->GetMaxForce(), 2000.0f);
+}
+
+TEST(BodyPlacement, SetPositionKeepsOwnJointsAndDropsForeignOnes)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(b2Vec2(0, FighterScene::StandingHipY()), -1);
+    scene.Run(30);
+    ASSERT_TRUE(bone->IsAnchored());
+    bone->DisableAllAction();
+    const int ownJoints = scene.physics.world->GetJointCount();
+
+    // A rope to a map body and a joint to a ship-like body.
+    b2RevoluteJointDef toGround;
+    toGround.Initialize(scene.ground, bone->leftHand, bone->leftHand->GetPosition());
+    b2Joint* foreign = scene.physics.world->CreateJoint(&toGround);
+    scene.physics.AddBreakableJoint(foreign);
+    b2Body* ship = CorePhysicUtility::CreateRectBody(scene.physics.world, 1, 1, b2Vec2(0, 20), 0, 0);
+    b2DistanceJointDef toShip;
+    toShip.Initialize(ship, bone->head, ship->GetPosition(), bone->head->GetPosition());
+    scene.physics.world->CreateJoint(&toShip);
+    bone->hitQueue.push_back(HitEntry{bone->hip, 5.0f, 5.0f, b2Vec2(1, 0), HIT_NORMAL, nullptr});
+
+    const b2Vec2 neckOffset = bone->neck->GetPosition() - bone->hip->GetPosition();
+    bone->SetPosition(b2Vec2(30, 12));
+    EXPECT_EQ(scene.physics.world->GetJointCount(), ownJoints);
+    EXPECT_TRUE(scene.physics.breakableJoints.empty());
+    EXPECT_TRUE(bone->hitQueue.empty());
+    EXPECT_EQ(bone->hip->GetPosition(), b2Vec2(30, 12));
+    EXPECT_NEAR(b2Distance(bone->neck->GetPosition() - bone->hip->GetPosition(), neckOffset), 0.0f, 1e-4f);
+    scene.Run(10);
+}
+
+TEST(BodyPlacement, SetRagdollPoseUsesTheStoredLengths)
+{
+    FighterScene scene(7, false);
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
+    RDBoneDef raised;
+    raised[0] = 5.0f;  // a pose's lengths are ignored
+    raised[10] = 1.5708f;
+    raised[11] = 1.5708f;
+    bone->SetRagdollPose(raised);
+    const b2Vec2 neck = bone->neck->GetPosition();
+    EXPECT_NEAR(bone->head->GetPosition().y - neck.y, 1.3f, 1e-3f);
+    EXPECT_NEAR(bone->leftElbow->GetPosition().y, neck.y + 1.72f, 1e-3f);
+    EXPECT_NEAR(bone->leftHand->GetPosition().y, neck.y + 1.72f + 1.52f, 1e-3f);
+    EXPECT_NEAR(bone->leftHand->GetAngle(), 1.5708f, 1e-4f);
+    EXPECT_NEAR(bone->head->GetAngle(), 0.0f, 1e-4f);
+}
+
+TEST(BodyCopy, CoppyAttributeClampsToTheCopysMaxima)
+{
+    FighterScene scene(7, false);
+    RDBone* original = scene.AddFighter(b2Vec2(0, 10), -1);
+    RDBone* copy = scene.AddFighter(b2Vec2(20, 10), -1);
+    original->maxHealth = 100.0f;
+    original->health = 500.0f;
+    original->maxEnergy = 30.0f;
+    original->energy = -4.0f;
+    original->strength = 7.0f;
+    original->defending = true;
+    original->leftHandTarget = b2Vec2(-3, 1);
+    original->segments[2]->targetFrequency = 9.0f;
+    original->segments[2]->SetFrequency(4.0f);
+
+    copy->CoppyAttribute(original);
+    EXPECT_FLOAT_EQ(copy->health, 100.0f);
+    EXPECT_FLOAT_EQ(copy->energy, 0.0f);
+    EXPECT_FLOAT_EQ(copy->strength, 7.0f);
+    EXPECT_TRUE(copy->defending);
+    EXPECT_EQ(copy->leftHandTarget, b2Vec2(-3, 1));
+    EXPECT_EQ(copy->hip->GetPosition(), original->hip->GetPosition());
+    EXPECT_FLOAT_EQ(copy->segments[2]->targetFrequency, 9.0f);
+    EXPECT_FLOAT_EQ(copy->segments[2]->GetFrequency(), 4.0f);
+
+    // A fighter in deep pain cannot keep defending.
+    copy->painTimer = 31.0f;
+    copy->CoppyAttribute(original);
+    EXPECT_FALSE(copy->defending);
+}
+
+TEST(BodyCopy, CloneLivesInAnotherWorldWithTheSameStats)
+{
+    FighterScene scene(7, false);
+    RDBone* original = scene.AddFighter(b2Vec2(5, 10), -4);
+    original->health = 321.0f;
+    PhysicWorld other;
+    std::unique_ptr<RDBone> clone(original->Clone(&other));
+    EXPECT_EQ(clone->world, other.world);
+    EXPECT_EQ(clone->group, -4);
+    EXPECT_FLOAT_EQ(clone->size, 2.0f);
+    EXPECT_FLOAT_EQ(clone->health, 321.0f);
+    EXPECT_EQ(clone->hip->GetPosition(), original->hip->GetPosition());
+    EXPECT_EQ(RDBone::FromBody(clone->head), clone.get());
+
+    // A dead body yields a dead clone.
+    original->health = 0.0f;
+    std::unique_ptr<RDBone> dead(original->Clone(&other));
+    EXPECT_FLOAT_EQ(dead->health, 0.0f);
+}
+
+TEST(BodyDestruction, DeletingAFighterFreesItsBodiesJointsAndRegistrations)
+{
+    FighterScene scene;
+    const int bodiesBefore = scene.physics.world->GetBodyCount();
+    const int jointsBefore = scene.physics.world->GetJointCount();
+    RDBone* standing = scene.AddFighter(b2Vec2(0, FighterScene::StandingHipY()), -1);
+    RDBone* striking = scene.AddFighter(b2Vec2(8, FighterScene::StandingHipY()), -2);
+    scene.Run(30);
+    ASSERT_TRUE(standing->IsAnchored());
+    ASSERT_NE(standing->legSpreadJoint, nullptr);
+    ASSERT_TRUE(striking->Attack(ATTACK_LEFT_HAND, b2Vec2(0, 8), 1.0f));
+    scene.Run(2);
+    ASSERT_NE(striking->strikeGuide, nullptr);
+
+    scene.fighters.clear();
+    EXPECT_EQ(scene.physics.world->GetBodyCount(), bodiesBefore);
+    EXPECT_EQ(scene.physics.world->GetJointCount(), jointsBefore);
+    EXPECT_TRUE(scene.physics.contactObservers.empty());
+    EXPECT_TRUE(scene.physics.destructionObservers.empty());
+    scene.Run(5);
+}
+
+TEST(BodyDestruction, GroundDestroyedUnderTheFeetIsForgotten)
+{
+    FighterScene scene;
+    // The fighter that stood first stays, so that its registrations come first in the list.
+    RDBone* staying = scene.AddFighter(b2Vec2(6, FighterScene::StandingHipY()), -1);
+    RDBone* leaving = scene.AddFighter(b2Vec2(-6, FighterScene::StandingHipY()), -1);
+    scene.Run(30);
+    ASSERT_NE(staying->leftGround, nullptr);
+    ASSERT_EQ(staying->leftGround->GetBody(), scene.ground);
+    ASSERT_NE(leaving->leftGround, nullptr);
+
+    // The second fighter leaves; its registrations on the shared ground go with it, and
+    // the first fighter's stay.
+    scene.fighters.erase(scene.fighters.begin() + 1);
+    EXPECT_EQ(scene.physics.destructionObservers.size(), 2u);
+
+    scene.physics.world->DestroyBody(scene.ground);
+    scene.ground = nullptr;
+    EXPECT_EQ(staying->leftGround, nullptr);
+    EXPECT_EQ(staying->rightGround, nullptr);
+    EXPECT_TRUE(scene.physics.destructionObservers.empty());
+    scene.Run(10);
+}
+
+}  // namespace
