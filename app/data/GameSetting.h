@@ -1,0 +1,56 @@
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "app/data/DataRow.h"
+
+// Persistent key-value data kept in one scrambled text file in the writable directory.
+// A concrete setting says which lines it writes (GetSaveData) and how it reads them back
+// (ParseSaveData); this base does the file, the scrambling and the line helpers.
+class GameSetting {
+public:
+    virtual ~GameSetting() = default;
+
+    // The whole plain text to save, as a new zero-terminated array owned by the caller
+    // (delete[]).
+    virtual char* GetSaveData() = 0;
+    // Reads the unscrambled lines of a loaded file; the pointers may be split in place.
+    virtual void ParseSaveData(std::vector<char*>& lines) = 0;
+
+    // Reads the writable directory's fileName. A missing or empty file changes nothing.
+    void Load(char const* fileName);
+    // Writes the scrambled save data over the writable directory's fileName: first to
+    // fileName + ".tmp", then renamed over it, so that a failed write keeps the old file.
+    // False when nothing was replaced; the game itself ignores the result.
+    bool Save(char const* fileName);
+
+    // One line "key:a,b,c" (an empty list gives "key:").
+    static void AppendDataIs(std::ostream& out, char const* key, std::vector<int> const& list);
+    static void AppendDataIs(std::ostream& out, char const* key, int value);
+    // Six significant digits, no trailing zeros, always with "." as decimal point.
+    static void AppendDataIs(std::ostream& out, char const* key, float value);
+    static void AppendDataIs(std::ostream& out, char const* key, bool value);
+
+    // Appends the comma-separated integers of every row with that key, from the last row
+    // to the first; the list is not emptied first.
+    static void GetValueIs(char const* key, std::vector<DataRow> const& rows, std::vector<int>& list);
+    // The value of the key's last row; 0, 0.0 or false when the key is missing or has no
+    // value. Numbers out of range are clamped; a bool is true exactly when the number is 1.
+    static int GetIntValue(char const* key, std::vector<DataRow> const& rows);
+    static float GetFloatValue(char const* key, std::vector<DataRow> const& rows);
+    static bool GetBoolValue(char const* key, std::vector<DataRow> const& rows);
+
+    // A line split into key and value, in place.
+    static DataRow SplitRow(char* line);
+    // Text-to-number conversions that ignore the process locale: leading blanks and a sign
+    // are accepted, reading stops at the first character that does not fit, no digits give
+    // 0, and values beyond the type's range are clamped to it.
+    static int ParseInt(char const* text);
+    static float ParseFloat(char const* text);
+
+    // The byte-wise scrambling of the file, and its reverse. Neither turns a text byte
+    // into 0.
+    static void Scramble(char* bytes, size_t length);
+    static void Unscramble(char* bytes, size_t length);
+};
