@@ -41,6 +41,13 @@ std::unique_ptr<Program>& StandardSlot() {
     return standard;
 }
 
+// The standard program object lives for the process, so pointers the game keeps stay good; its GL
+// program is made again for each run's context.
+bool& StandardStale() {
+    static bool stale = true;
+    return stale;
+}
+
 }  // namespace
 
 const char* Program::StandardVertexSource() { return kStandardVertex; }
@@ -53,12 +60,23 @@ Program* Program::Standard() {
         slot.reset(new Program());
         slot->vertexSource_ = kStandardVertex;
         slot->fragmentSource_ = kStandardFragment;
+    }
+    if (StandardStale() && Engine::Current()) {
+        StandardStale() = false;
         slot->Build();
     }
     return slot.get();
 }
 
-void Program::ReleaseStandard() { StandardSlot().reset(); }
+void Program::ReleaseStandard() {
+    std::unique_ptr<Program>& slot = StandardSlot();
+    if (!slot) return;
+    Engine* engine = Engine::Current();
+    if (slot->handle_ != 0 && engine) engine->GetBackend().DeleteProgram(slot->handle_);
+    slot->handle_ = 0;
+    slot->valid_ = false;
+    StandardStale() = true;
+}
 
 std::shared_ptr<Program> Program::Create(const std::string& vertexSource,
                                          const std::string& fragmentSource) {

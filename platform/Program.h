@@ -25,7 +25,7 @@ public:
     static const char* StandardVertexSource();
     // Its fragment source: v_colour * texture2D(u_texture, v_texCoord).
     static const char* StandardFragmentSource();
-    // The standard program, made on first use and kept for the run.
+    // The standard program: the same object for the whole process, built for each run on first use.
     static Program* Standard();
 
     // Compiles and links; check IsValid.
@@ -51,7 +51,7 @@ public:
     // The backend's handle (0 when not valid).
     unsigned Handle() const { return handle_; }
 
-    // Drops the standard program; the engine calls it when its GL context goes away.
+    // Drops the standard program's GL part; the engine calls it when its GL context goes away.
     static void ReleaseStandard();
 
 private:

@@ -387,3 +387,19 @@ TEST_F(Labels, OpacityAndColourAlphaMultiplyAndInvisibleLabelsDrawNoQuad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Programs, StandardProgramPointerStaysValidAcrossRuns) {
+    const platform::Program* first = nullptr;
+    {
+        platform::TestHost host;
+        first = platform::Program::Standard();
+        ASSERT_TRUE(first->IsValid());
+    }
+    platform::TestHost host;
+    EXPECT_EQ(platform::Program::Standard(), first) << "pointers kept by the game stay good";
+    EXPECT_TRUE(platform::Program::Standard()->IsValid()) << "built again for the new run";
+}
+
+}  // namespace
