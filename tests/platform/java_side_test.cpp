@@ -533,3 +533,36 @@ TEST(JavaSideScale, BoxFilterWeighsColoursByAlpha)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JavaSideSettingsTest, EnvironmentChoosesTheNetworkAndThePicture)
+{
+    struct Case {
+        const char* ads;  // null: unset
+        JavaSideSettings::Ads expected;
+    } const cases[] = {
+        {nullptr, JavaSideSettings::Ads::Offline},
+        {"", JavaSideSettings::Ads::Offline},
+        {"0", JavaSideSettings::Ads::Offline},
+        {"1", JavaSideSettings::Ads::Simulated},
+        {"yes", JavaSideSettings::Ads::Simulated},
+        {"fail", JavaSideSettings::Ads::SimulatedFailing},
+    };
+    for (const Case& c : cases) {
+        if (c.ads == nullptr)
+            unsetenv("TAMBERK_SIMULATE_ADS");
+        else
+            setenv("TAMBERK_SIMULATE_ADS", c.ads, 1);
+        EXPECT_EQ(JavaSideSettings::FromEnvironment().ads, c.expected) << (c.ads ? c.ads : "unset");
+    }
+    unsetenv("TAMBERK_SIMULATE_ADS");
+
+    unsetenv("TAMBERK_SKIN_IMAGE");
+    EXPECT_EQ(JavaSideSettings::FromEnvironment().imagePath, "");
+    setenv("TAMBERK_SKIN_IMAGE", "/tmp/a photo.png", 1);
+    EXPECT_EQ(JavaSideSettings::FromEnvironment().imagePath, "/tmp/a photo.png");
+    unsetenv("TAMBERK_SKIN_IMAGE");
+}
+
+}  // namespace
