@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct MetricsCase {
@@ -83,6 +85,10 @@ TEST_P(DpiRatioTest, RatioIsRootOfDpiOver240)
 INSTANTIATE_TEST_SUITE_P(Dpis, DpiRatioTest,
                          ::testing::Values(DpiCase{240, 1.0f}, DpiCase{480, 1.4142135f},
                                            DpiCase{60, 0.5f}, DpiCase{0, 1.0f},
-                                           DpiCase{-120, 1.0f}));
+                                           DpiCase{-120, 1.0f}),
+                         [](const ::testing::TestParamInfo<DpiCase>& info) {
+                             const int dpi = info.param.dpi;
+                             return (dpi < 0 ? "minus_" : "") + std::to_string(dpi < 0 ? -dpi : dpi);
+                         });
 
 }  // namespace

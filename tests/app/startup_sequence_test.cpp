@@ -128,6 +128,17 @@ TEST_F(StartupTest, LaunchBuildsTheWindowAndTheGlobalsInOrder)
     EXPECT_NE(layer->controller->screen, nullptr);
 }
 
+TEST(StartupHook, KeepsExactlyOneApplication)
+{
+    platform::Application* first = platform::CreateGameApplication();
+    EXPECT_EQ(platform::Application::Current(), first);
+    // The second call deletes the first: only one application exists at a time.
+    platform::Application* second = platform::CreateGameApplication();
+    EXPECT_EQ(platform::Application::Current(), second);
+    delete second;
+    EXPECT_EQ(platform::Application::Current(), nullptr);
+}
+
 TEST_F(StartupTest, AnExistingViewKeepsItsName)
 {
     platform::Director::Get().SetView(platform::GLView::Create("Elsewhere"));
