@@ -1,0 +1,369 @@
+#include "FighterScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const b2Vec2 kStandPoint(0.0f, FighterScene::StandingHipY());
+
+bool Upright(const RDBone* b)
+{
+    const float hipY = b->hip->GetPosition().y;
+    return hipY > b->leftFoot->GetPosition().y + 2.0f && hipY > b->rightFoot->GetPosition().y + 2.0f &&
+           b->neck->GetPosition().y > hipY + 1.5f && b->head->GetPosition().y > b->neck->GetPosition().y;
+}
+
+TEST(Standing, StandsUprightOnItsAnchoredFeetFor600Frames)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    for (int frame = 1; frame <= 600; ++frame) {
+        scene.Tick();
+        if (frame % 30 == 0) {
+            ASSERT_TRUE(Upright(bone)) << "frame " << frame;
+            ASSERT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr) << "frame " << frame;
+        }
+    }
+    EXPECT_LT(std::fabs(bone->hip->GetPosition().x), 2.0f);
+    EXPECT_NE(bone->legSpreadJoint, nullptr);
+    EXPECT_EQ(bone->leftGround->GetBody(), scene.ground);
+    EXPECT_FALSE(bone->jumpFlag);
+}
+
+TEST(Standing, FighterDroppedFromAboveFindsItsFeet)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 12), -1);
+    EXPECT_TRUE(scene.RunUntil(180, [&] { return bone->IsAnchored(); }));
+    scene.Run(120);
+    EXPECT_TRUE(Upright(bone));
+}
+
+struct LiftCase {
+    const char* name;
+    float lift;
+    bool holds;
+};
+
+class FootAnchorLift : public ::testing::TestWithParam<LiftCase> {};
+
+TEST_P(FootAnchorLift, BreaksOnlyWhenTheFootLosesItsGround)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(60);
+    ASSERT_NE(bone->leftFootAnchor, nullptr);
+    for (b2Body* body : bone->bodies)
+        body->SetTransform(body->GetPosition() + b2Vec2(0, GetParam().lift), body->GetAngle());
+    bone->StandingUpdate();
+    EXPECT_EQ(bone->leftFootAnchor != nullptr, GetParam().holds);
+    EXPECT_EQ(bone->rightFootAnchor != nullptr, GetParam().holds);
+}
+
+// The ray reaches radius + footSlip (0.9 + 0.4) below a foot of size 2.
+INSTANTIATE_TEST_SUITE_P(Lifts, FootAnchorLift,
+                         ::testing::Values(LiftCase{"slight", 0.3f, true}, LiftCase{"off_the_ground", 1.35f, false},
+                                           LiftCase{"high", 5.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WalkCase {
+    const char* name;
+    int direction;
+    float targetX;
+};
+
+class Walking : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(Walking, MovesTheHipTheAskedWayAndStaysUp)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(60);
+    const float startX = bone->hip->GetPosition().x;
+    bone->moveDirection = GetParam().direction;
+    bone->moveTargetX = GetParam().targetX;
+    bone->restCounter = 0;
+    int steps = 0;
+    b2MouseJoint* lastStep = nullptr;
+    for (int i = 0; i < 300; ++i) {
+        scene.Tick();
+        if (bone->stepJoint != nullptr && bone->stepJoint != lastStep)
+            ++steps;
+        lastStep = bone->stepJoint;
+        // Keep it walking as the fighter's control does.
+        if (bone->moveDirection == 0) {
+            bone->moveDirection = GetParam().direction;
+            bone->restCounter = 0;
+        }
+    }
+    const float moved = bone->hip->GetPosition().x - startX;
+    const float sign = GetParam().direction == 2 ? 1.0f : -1.0f;
+    EXPECT_GT(sign * moved, 4.0f);
+    EXPECT_GE(steps, 2);
+    EXPECT_TRUE(Upright(bone));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, Walking,
+                         ::testing::Values(WalkCase{"right", 2, 1e9f}, WalkCase{"left", 1, -1e9f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WalkingArrival, StopsOnceThePlaceIsReached)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(60);
+    const float startX = bone->hip->GetPosition().x;
+    bone->moveDirection = 2;
+    bone->moveTargetX = startX + 3.0f;
+    bone->restCounter = 0;
+    EXPECT_TRUE(scene.RunUntil(400, [&] { return bone->moveDirection == 0; }));
+    EXPECT_EQ(bone->stepJoint, nullptr);
+    EXPECT_EQ(bone->plantJoint, nullptr);
+    EXPECT_GT(bone->hip->GetPosition().x, startX + 3.0f);
+    scene.Run(60);
+    EXPECT_TRUE(Upright(bone));
+    EXPECT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr);
+}
+
+TEST(Jumping, LeavesTheGroundAndLands)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(60);
+    const float standY = bone->hip->GetPosition().y;
+    bone->DoJump(JUMP_DIRECTED, b2Vec2(0, 40));
+    EXPECT_FALSE(bone->IsAnchored());
+    EXPECT_TRUE(bone->jumpFlag);
+    EXPECT_FLOAT_EQ(bone->airTime, 10.0f);
+    EXPECT_FLOAT_EQ(bone->jumpSpeed, 40.0f);
+    float highest = standY;
+    for (int i = 0; i < 40; ++i) {
+        scene.Tick();
+        highest = std::fmax(highest, bone->hip->GetPosition().y);
+    }
+    EXPECT_GT(highest, standY + 4.0f);
+    EXPECT_TRUE(scene.RunUntil(240, [&] { return bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr; }));
+    scene.Run(60);
+    EXPECT_TRUE(Upright(bone));
+    EXPECT_FALSE(bone->jumpFlag);
+}
+
+TEST(Jumping, DirectedJumpNeverPushesDown)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(30);
+    bone->DoJump(JUMP_DIRECTED, b2Vec2(0, -10));
+    for (b2Body* body : bone->bodies)
+        EXPECT_FLOAT_EQ(body->GetLinearVelocity().y, 0.0f);
+    EXPECT_FLOAT_EQ(bone->jumpSpeed, 0.0f);
+}
+
+TEST(Jumping, DropOnSolidGroundDoesNothing)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(60);
+    ASSERT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr);
+    bone->DoJump(JUMP_DOWN, b2Vec2(0, 0));
+    EXPECT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr);
+    EXPECT_EQ(bone->leftDropFixture, nullptr);
+    EXPECT_FALSE(bone->jumpFlag);
+}
+
+// A one-way platform drawn left to right at y = 12 over the flat ground.
+class Platform : public ::testing::Test {
+protected:
+    FighterScene scene;
+    b2Fixture* platform = nullptr;
+
+    void Build(uint16_t extraBits)
+    {
+        platform = scene.AddEdge(b2Vec2(-30, 12), b2Vec2(30, 12), 0x0002 | 0x0010 | 0x0004 | extraBits);
+    }
+    bool StandsOn(const RDBone* bone, const b2Fixture* fixture) const
+    {
+        return bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr && bone->leftGround == fixture &&
+               bone->rightGround == fixture;
+    }
+};
+
+TEST_F(Platform, DropPassesThroughAPlatformOneMayDropThrough)
+{
+    Build(0x0020);
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 12 + FighterScene::StandingHipY()), -1);
+    ASSERT_TRUE(scene.RunUntil(120, [&] { return StandsOn(bone, platform); }));
+    scene.Run(30);
+    // As the fighter's JumpDown does it.
+    bone->DoJump(JUMP_DOWN, b2Vec2(0, -50));
+    EXPECT_EQ(bone->leftDropFixture, platform);
+    EXPECT_EQ(bone->rightDropFixture, platform);
+    EXPECT_TRUE(scene.RunUntil(240, [&] { return StandsOn(bone, scene.ground->GetFixtureList()); }));
+    EXPECT_LT(bone->hip->GetPosition().y, 12.0f);
+}
+
+TEST_F(Platform, DropOnAPlainOneWayPlatformDoesNothing)
+{
+    Build(0);
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 12 + FighterScene::StandingHipY()), -1);
+    ASSERT_TRUE(scene.RunUntil(120, [&] { return StandsOn(bone, platform); }));
+    bone->DoJump(JUMP_DOWN, b2Vec2(0, 0));
+    scene.Run(120);
+    EXPECT_TRUE(StandsOn(bone, platform));
+    EXPECT_GT(bone->hip->GetPosition().y, 12.0f);
+}
+
+TEST_F(Platform, JumpFromBelowPassesUpAndLandsOnTop)
+{
+    Build(0);
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(60);
+    bone->DoJump(JUMP_DIRECTED, b2Vec2(0, 55));
+    scene.Run(20);
+    EXPECT_TRUE(scene.RunUntil(300, [&] { return StandsOn(bone, platform); }));
+    EXPECT_GT(bone->hip->GetPosition().y, 12.0f);
+}
+
+TEST(Dying, DeadFighterLiesDown)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(60);
+    bone->hitQueue.push_back(HitEntry{bone->head, 2e9f, 30.0f, b2Vec2(1, 0), HIT_NORMAL, nullptr});
+    scene.Tick();
+    EXPECT_FLOAT_EQ(bone->health, 0.0f);
+    EXPECT_FALSE(bone->IsAnchored());
+    scene.Run(300);
+    EXPECT_FALSE(bone->IsAnchored());
+    EXPECT_LT(bone->neck->GetPosition().y, 4.0f);
+    EXPECT_LT(bone->head->GetPosition().y, 4.0f);
+}
+
+TEST(Lying, PlayerKeptLyingHasNoPostureSprings)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(60);
+    bone->postureOff = 1;
+    bone->DisableAllAction();
+    bone->DoLying();
+    scene.Run(240);
+    EXPECT_LT(bone->neck->GetPosition().y, 5.0f);
+}
+
+struct SpeedCase {
+    const char* name;
+    float speed;
+    float expected;
+};
+
+class SpeedCap : public ::testing::TestWithParam<SpeedCase> {};
+
+TEST_P(SpeedCap, SlowsAFlungFighterAfterTheSkipFrame)
+{
+    FighterScene scene(7, false);
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
+    for (b2Body* body : bone->bodies)
+        body->SetLinearVelocity(b2Vec2(GetParam().speed, 0));
+    bone->speedCapPending = true;
+    bone->speedCapSkip = true;
+    bone->BalanceSpeed();
+    EXPECT_FLOAT_EQ(bone->hip->GetLinearVelocity().x, GetParam().speed);
+    EXPECT_FALSE(bone->speedCapSkip);
+    bone->BalanceSpeed();
+    EXPECT_NEAR(bone->hip->GetLinearVelocity().x, GetParam().expected, 1e-3f);
+    EXPECT_TRUE(bone->speedCapPending);
+}
+
+// At 300: factor 120 / 300 + 0.6 x 0.5 = 0.7, so 210, which is above 180: 60 + 105.
+INSTANTIATE_TEST_SUITE_P(Speeds, SpeedCap,
+                         ::testing::Values(SpeedCase{"slow", 100.0f, 100.0f}, SpeedCase{"fast", 150.0f, 135.0f},
+                                           SpeedCase{"flung", 300.0f, 165.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpeedCapWhileStriking, OwnStrikeClearsTheRequest)
+{
+    FighterScene scene(7, false);
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
+    ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, b2Vec2(10, 10), 1.0f));
+    bone->hip->SetLinearVelocity(b2Vec2(500, 0));
+    bone->speedCapPending = true;
+    bone->BalanceSpeed();
+    EXPECT_FALSE(bone->speedCapPending);
+    EXPECT_FLOAT_EQ(bone->hip->GetLinearVelocity().x, 500.0f);
+}
+
+struct EnergyCase {
+    const char* name;
+    int attackCounter;
+    bool ki;
+    float gain;
+};
+
+class EnergyRegen : public ::testing::TestWithParam<EnergyCase> {};
+
+TEST_P(EnergyRegen, RegainsPerFrameUnit)
+{
+    FighterScene scene(7, false);
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
+    bone->energy = 5.0f;
+    bone->attackCounter = GetParam().attackCounter;
+    bone->kiFlag = GetParam().ki;
+    bone->Step();
+    EXPECT_NEAR(bone->energy, 5.0f + GetParam().gain, 1e-5f);
+
+    bone->energy = 29.99f;
+    bone->Step();
+    EXPECT_FLOAT_EQ(bone->energy, 30.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gains, EnergyRegen,
+                         ::testing::Values(EnergyCase{"rested", 0, false, 0.4f},
+                                           EnergyCase{"after_attacks", 2, false, 0.08f},
+                                           EnergyCase{"ki", 0, true, 0.6f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Freezing, FrozenFighterHoldsStillThenGetsItsFrictionBack)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(60);
+    bone->freezeTimer = 30.0f;
+    bone->painTimer = 30.0f;
+    bone->stiffnessMode = 2;
+    bone->SetFrictionForce(5000.0f, 100.0f);
+    for (int i = 0; i < 29; ++i) {
+        scene.physics.Update();
+        bone->head->SetLinearVelocity(b2Vec2(20, 0));
+        bone->Update();
+        ASSERT_EQ(bone->head->GetLinearVelocity(), b2Vec2(0, 0)) << "frame " << i;
+    }
+    scene.Run(2);
+    EXPECT_FLOAT_EQ(bone->freezeTimer, 0.0f);
+    EXPECT_FLOAT_EQ(bone->painTimer, 0.0f);
+    EXPECT_EQ(bone->stiffnessMode, 0);
+    EXPECT_FLOAT_EQ(bone->frictionForceFactor, 15.0f);
+    EXPECT_FLOAT_EQ(bone->frictionTorqueFactor, 2.0f);
+}
+
+TEST(Pain, PainTimerRunsOutAndBlocksStrikesMeanwhile)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(30);
+    bone->painTimer = 5.0f;
+    EXPECT_FALSE(bone->Attack(ATTACK_RIGHT_HAND, b2Vec2(10, 5), 1.0f));
+    scene.Run(5);
+    EXPECT_FLOAT_EQ(bone->painTimer, 0.0f);
+    // Twice as fast with the ki boost; the overshoot is cleared on the next frame.
+    bone->kiFlag = true;
+    bone->painTimer = 5.0f;
+    scene.Run(2);
+    EXPECT_FLOAT_EQ(bone->painTimer, 1.0f);
+    scene.Run(2);
+    EXPECT_FLOAT_EQ(bone->painTimer, 0.0f);
+}
+
+}  // namespace
