@@ -3,6 +3,7 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/GameNotification.h"
+#include "app/ScreenLoading.h"
 #include "app/data/Setting.h"
 #include "screens/ScreenMain.h"
 
@@ -24,8 +25,7 @@ GameScreen* GameController::SwitchScreen(int screenId)
         return new ScreenMain();
     case SCREEN_ID_LOADING:
     case SCREEN_ID_LOADING_FIRST:
-        // Nothing to load yet: the run starts on the main screen.
-        return new ScreenMain();
+        return new ScreenLoading();
     default:
         return nullptr;
     }

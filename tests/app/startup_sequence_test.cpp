@@ -6,11 +6,13 @@
 #include "app/GameNotification.h"
 #include "app/graphics/ScreenShot.h"
 #include "app/ui/GameInput.h"
+#include "app/ScreenLoading.h"
 #include "platform/Director.h"
 #include "platform/FileSystem.h"
 #include "platform/GLView.h"
 #include "platform/TestHost.h"
 #include "platform/audio/AudioEngine.h"
+#include "screens/ScreenMain.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,18 @@ TEST(StartupHook, KeepsExactlyOneApplication)
     EXPECT_EQ(platform::Application::Current(), second);
     delete second;
     EXPECT_EQ(platform::Application::Current(), nullptr);
+}
+
+TEST_F(StartupTest, RunGoesFromTheLoadingScreenToTheMainScreenByItself)
+{
+    ASSERT_TRUE(Launch());
+    host->Step(1);
+    GameController* controller = Layer()->controller;
+    EXPECT_NE(dynamic_cast<ScreenLoading*>(controller->screen), nullptr);
+    // The preload lists are spread over about a second and a half of play.
+    for (int frame = 0; frame < 180 && dynamic_cast<ScreenMain*>(controller->screen) == nullptr; ++frame)
+        host->Step(1);
+    EXPECT_NE(dynamic_cast<ScreenMain*>(controller->screen), nullptr);
 }
 
 TEST_F(StartupTest, AnExistingViewKeepsItsName)
