@@ -62,8 +62,8 @@ void GameManager::GameLoopProcess()
             screen->delegate = this;
             screen->StartScreen();
         }
-        // The old screen goes only now, so that the new one could still take over what it
-        // built.
+        // The old screen goes only after the new one has started, so that pictures and
+        // sounds both use are not released and loaded again in between.
         delete old;
         switchPending = false;
     }
