@@ -237,10 +237,13 @@ TEST_F(ActionManagerTest, OwnerMayDeleteItsManagerFromAPointTweensFinish) {
     ActionItemDef def = MakeDef(0, 0, 0, 1);
     def.endPoint = b2Vec2(1, 0);
     manager->AddItem(new ActionV2Item(nullptr, def), &owner);
-    owner.onFinish = [&](int) { delete manager; };
-    manager->Update();
-    manager->Update();
+    owner.onFinish = [&](int) {
+        delete manager;
+        manager = nullptr;
+    };
+    for (int i = 0; i < 5 && manager != nullptr; ++i) manager->Update();
     EXPECT_EQ(owner.Finishes(), 1);
+    EXPECT_EQ(owner.Count(), 3u);  // (0, 0), (1, 0), finish
 }
 
 TEST_F(ActionManagerTest, PauseFreezesManagersThatDoNotRunWhilePaused) {
