@@ -367,3 +367,36 @@ TEST(Pain, PainTimerRunsOutAndBlocksStrikesMeanwhile)
 }
 
 }  // namespace
+
+namespace {
+
+struct GameSpeedCase {
+    const char* name;
+    float speedFactor;
+    float painAfterTwoTicks;
+};
+
+class GameSpeed : public ::testing::TestWithParam<GameSpeedCase> {};
+
+TEST_P(GameSpeed, BodyTimersFollowTheirWorldsSpeed)
+{
+    FighterScene scene(7, false);
+    scene.physics.speedFactor = GetParam().speedFactor;
+    scene.physics.stepTime = GetParam().speedFactor / 60.0f;
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
+    bone->painTimer = 5.0f;
+    scene.Run(2);
+    EXPECT_FLOAT_EQ(bone->painTimer, GetParam().painAfterTwoTicks);
+    // Energy is regained in frame units whatever the game speed.
+    bone->energy = 0.0f;
+    bone->painTimer = 0.0f;
+    bone->Step();
+    EXPECT_FLOAT_EQ(bone->energy, 0.4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, GameSpeed,
+                         ::testing::Values(GameSpeedCase{"normal", 1.0f, 3.0f}, GameSpeedCase{"slow_motion", 0.5f, 4.0f},
+                                           GameSpeedCase{"quarter", 0.25f, 4.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,119 @@
+// One physics tick of a battle (world step plus every fighter body's update) with 2, 8
+// and 16 fighters standing and striking on flat ground, next to a bare Box2D step of the
+// same bodies and joints without any game code. Prints microseconds per tick and the ratio.
+#include "fighters/CorePhysicUtility.h"
+#include "fighters/PhysicWorld.h"
+#include "fighters/RDBone.h"
+
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWarmUpTicks = 120;
+constexpr int kMeasuredTicks = 1200;
+constexpr float kSize = 2.0f;
+
+struct Battle {
+    PhysicWorld physics;
+    std::vector<std::unique_ptr<RDBone>> fighters;
+
+    explicit Battle(int count)
+    {
+        b2Body* ground = CorePhysicUtility::CreateRectBody(physics.world, 400.0f, 1.0f, b2Vec2(0, -1), 0, 0);
+        ground->SetType(b2_staticBody);
+        for (b2Fixture* f = ground->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            b2Filter filter = f->GetFilterData();
+            filter.categoryBits = 0x0002 | 0x0010;
+            f->SetFilterData(filter);
+        }
+        // Pairs of opponents 7 units apart, pairs 30 units apart.
+        for (int i = 0; i < count; ++i) {
+            auto bone = std::make_unique<RDBone>();
+            const float x = (i / 2) * 30.0f + (i % 2) * 7.0f;
+            bone->CreateRagdollBone(&physics, b2Vec2(x, 2.25f * kSize), kSize, (i % 2) ? -2 : -1, RDBoneDef());
+            bone->strength = 1.0f;
+            bone->health = bone->maxHealth = 1e9f;
+            bone->energy = bone->maxEnergy = 30.0f;
+            bone->hitStun = 30.0f;
+            fighters.push_back(std::move(bone));
+        }
+    }
+
+    ~Battle() { fighters.clear(); }
+
+    // Seconds spent in the world step, the rest being the fighters' updates.
+    std::chrono::steady_clock::duration stepTime{};
+
+    void Tick(int frame)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        physics.Update();
+        stepTime += std::chrono::steady_clock::now() - start;
+        for (size_t i = 0; i < fighters.size(); ++i) {
+            RDBone* bone = fighters[i].get();
+            RDBone* opponent = fighters[i ^ 1].get();
+            // Each fighter strikes its opponent now and then, on its own beat.
+            if ((frame + static_cast<int>(i) * 17) % 70 == 0 && bone->striker == nullptr)
+                bone->Attack((i % 2) ? ATTACK_LEFT_HAND : ATTACK_RIGHT_HAND, opponent->neck->GetPosition(), 1.0f);
+            bone->Update();
+        }
+    }
+};
+
+double MicrosPerTick(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count() / kMeasuredTicks;
+}
+
+void Measure(int count)
+{
+    std::srand(7);
+    double game = 0.0;
+    double gameStep = 0.0;
+    {
+        Battle battle(count);
+        int frame = 0;
+        for (; frame < kWarmUpTicks; ++frame)
+            battle.Tick(frame);
+        battle.stepTime = {};
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kMeasuredTicks; ++i, ++frame)
+            battle.Tick(frame);
+        game = MicrosPerTick(std::chrono::steady_clock::now() - start);
+        gameStep = MicrosPerTick(battle.stepTime);
+    }
+    double bare = 0.0;
+    {
+        Battle battle(count);
+        int frame = 0;
+        for (; frame < kWarmUpTicks; ++frame)
+            battle.Tick(frame);
+        // The same bodies and joints as they stand now, stepped by Box2D alone; kept awake
+        // as the game's forces keep them.
+        b2World* world = battle.physics.world;
+        world->SetContactListener(nullptr);
+        world->SetAllowSleeping(false);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kMeasuredTicks; ++i)
+            world->Step(1.0f / 60.0f, 8, 3);
+        bare = MicrosPerTick(std::chrono::steady_clock::now() - start);
+        world->SetContactListener(&battle.physics);
+    }
+    std::printf("%2d fighters: game tick %8.1f us (step %8.1f us), bare Box2D step %8.1f us, ratio %.2f\n", count,
+                game, gameStep, bare, game / bare);
+}
+
+}  // namespace
+
+int main()
+{
+    for (int count : {2, 8, 16})
+        Measure(count);
+    return 0;
+}
