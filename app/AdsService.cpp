@@ -4,6 +4,7 @@
 #include "app/GameGlobals.h"
 #include "app/InterstitialAdsItem.h"
 #include "app/RewardAdsItem.h"
+#include "app/ui/ToastMessage.h"
 
 AdsService::AdsService()
     : centre(GAME_CONTEXT != nullptr ? GAME_CONTEXT->notification : nullptr)
@@ -39,5 +40,7 @@ void AdsService::NotificationCallback(int id, void* /*data*/)
 
 void AdsService::ShowVideoUnavailable()
 {
-    // The toast centre comes with the overlays; until then the message has nowhere to go.
+    // Centred, 3.5 units high, for 180 frame units, in place of every toast on screen.
+    if (TOAST_MESSAGE != nullptr)
+        TOAST_MESSAGE->ShowMessage(kVideoUnavailableText, 3.5f, b2Vec2(0.0f, 0.0f), 180.0f, 0.0f, true);
 }

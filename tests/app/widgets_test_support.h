@@ -92,7 +92,16 @@ protected:
         }
         return out;
     }
-    std::vector<platform::DrawRecord> Strips() const { return Records(platform::DrawRecord::Kind::Strip); }
+    // The pictures drawn: strips that are not a label's own (a label record is followed by its strip).
+    std::vector<platform::DrawRecord> Strips() const {
+        std::vector<platform::DrawRecord> out;
+        bool afterLabel = false;
+        for (const platform::DrawRecord& r : platform::Director::Get().GetRenderer().Records()) {
+            if (r.kind == platform::DrawRecord::Kind::Strip && !afterLabel) out.push_back(r);
+            afterLabel = r.kind == platform::DrawRecord::Kind::Label;
+        }
+        return out;
+    }
     std::vector<platform::DrawRecord> Labels() const { return Records(platform::DrawRecord::Kind::Label); }
 
     // Sounds played since the fixture started, by path.
