@@ -285,6 +285,10 @@ public:
     float WorldSpeed() const;
     // Whether either foot ground joint exists.
     bool IsAnchored() const { return leftFootAnchor != nullptr || rightFootAnchor != nullptr; }
+    // The ground joint, ground fixture and drop fixture of a foot (leftFoot or rightFoot).
+    b2MouseJoint*& FootAnchorOf(b2Body* foot);
+    b2Fixture*& GroundOf(b2Body* foot);
+    b2Fixture*& DropFixtureOf(b2Body* foot);
 
 private:
     void DestroyJoint(b2Joint* joint);
@@ -310,7 +314,4 @@ private:
     void LimbBodies(int type, b2Body*& a, b2Body*& b) const;
     void StrikePlan(b2Body* strikingBody, const b2Vec2& direction, const b2Vec2& speedDirection, float power,
                     float& powerFactor, b2Vec2& centre, b2Vec2& end) const;
-    b2MouseJoint*& FootAnchorOf(b2Body* foot);
-    b2Fixture*& GroundOf(b2Body* foot);
-    b2Fixture*& DropFixtureOf(b2Body* foot);
 };

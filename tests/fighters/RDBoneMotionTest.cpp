@@ -400,3 +400,56 @@ INSTANTIATE_TEST_SUITE_P(Speeds, GameSpeed,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct StepCase {
+    const char* name;
+    int direction;
+    bool leftSteps;
+};
+
+class StepArc : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(StepArc, TrailingFootStepsOnACircleOfApexHeightS)
+{
+    FighterScene scene;
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(60);
+    ASSERT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr);
+    ASSERT_LT(bone->leftFoot->GetPosition().x, bone->rightFoot->GetPosition().x);
+    b2Body* stepping = GetParam().leftSteps ? bone->leftFoot : bone->rightFoot;
+    b2Body* planted = GetParam().leftSteps ? bone->rightFoot : bone->leftFoot;
+    const b2Vec2 from = stepping->GetPosition();
+    const b2Vec2 to = planted->GetPosition();
+
+    bone->moveDirection = GetParam().direction;
+    bone->moveTargetX = GetParam().direction == 2 ? 1e9f : -1e9f;
+    bone->MovingUpdate();
+    ASSERT_NE(bone->stepJoint, nullptr);
+    EXPECT_EQ(bone->stepJoint->GetBodyB(), stepping);
+    EXPECT_EQ(bone->plantJoint->GetBodyB(), planted);
+    EXPECT_EQ(bone->FootAnchorOf(stepping), nullptr);
+    EXPECT_NE(bone->FootAnchorOf(planted), nullptr);
+
+    // The chord runs from the stepping foot past the planted one by 3 s; its apex lies s
+    // above the chord's middle. All three lie on the circle around the pivot.
+    const b2Vec2 d = to - from;
+    b2Vec2 m = d;
+    m.Normalize();
+    const float length = 3.0f * bone->size + d.Length();
+    const b2Vec2 up = m.x >= 0.0f ? b2Vec2(-m.y, m.x) : b2Vec2(m.y, -m.x);
+    const b2Vec2 apex = from + (0.5f * length) * m + bone->size * up;
+    const b2Vec2 chordEnd = from + length * m;
+    const float r = b2Distance(bone->stepPivot, from);
+    EXPECT_NEAR(b2Distance(bone->stepPivot, apex), r, 1e-3f);
+    EXPECT_NEAR(b2Distance(bone->stepPivot, chordEnd), r, 1e-3f);
+    EXPECT_LT(bone->stepPivot.y, apex.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, StepArc,
+                         ::testing::Values(StepCase{"right_moves_the_left_foot", 2, true},
+                                           StepCase{"left_moves_the_right_foot", 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -304,9 +304,15 @@ TEST(BodyDestruction, DeletingAFighterFreesItsBodiesJointsAndRegistrations)
     scene.Run(30);
     ASSERT_TRUE(standing->IsAnchored());
     ASSERT_NE(standing->legSpreadJoint, nullptr);
+    RDBone* walking = scene.AddFighter(b2Vec2(30, FighterScene::StandingHipY()), -1);
+    scene.Run(30);
     ASSERT_TRUE(striking->Attack(ATTACK_LEFT_HAND, b2Vec2(0, 8), 1.0f));
+    walking->moveDirection = 2;
+    walking->moveTargetX = 1e9f;
+    walking->restCounter = 0;
     scene.Run(2);
     ASSERT_NE(striking->strikeGuide, nullptr);
+    ASSERT_NE(walking->stepJoint, nullptr);
 
     scene.fighters.clear();
     EXPECT_EQ(scene.physics.world->GetBodyCount(), bodiesBefore);
