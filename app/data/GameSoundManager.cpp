@@ -103,7 +103,8 @@ void GameSoundManager::SetMusicOn(bool on) {
 }
 
 void GameSoundManager::ApplyChannelVolume(bool music) {
-    for (auto& sound : playing) {
+    for (std::size_t i = playing.size(); i-- > 0;) {
+        PlayedSound* sound = playing[i].get();
         if (sound->music == music) {
             platform::AudioEngine::SetVolume(sound->audioId, sound->volume * ChannelVolume(music) * masterVolume);
         }

@@ -167,9 +167,13 @@ bool GameSprite::CheckPointPixel(b2Vec2 p) {
         }
         const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
         const std::size_t bytesPerPixel = static_cast<std::size_t>(frame->pixelBytes) / pixelCount;
+        if (bytesPerPixel == 0) {
+            return false;
+        }
+        // Alpha is the last byte of a pixel.
         const std::size_t alphaIndex =
             (static_cast<std::size_t>(row) * width + column) * bytesPerPixel + (bytesPerPixel - 1);
-        if (bytesPerPixel == 0 || alphaIndex >= static_cast<std::size_t>(frame->pixelBytes)) {
+        if (alphaIndex >= static_cast<std::size_t>(frame->pixelBytes)) {
             return false;
         }
         return frame->pixels[alphaIndex] != 0;
