@@ -6,3 +6,5 @@ bool PhysicEventDelegate::PreSolveContact(b2Body*, b2Body*, b2Contact*)
 }
 
 void PhysicEventDelegate::BodyDestruction(b2Body*) {}
+
+void PhysicEventDelegate::JointDestruction(b2Joint*) {}

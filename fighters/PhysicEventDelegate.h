@@ -2,6 +2,7 @@
 
 class b2Body;
 class b2Contact;
+class b2Joint;
 
 // How the owner of a body hears of that body's contacts and of its destruction, once the
 // body is registered with its PhysicWorld.
@@ -16,4 +17,8 @@ public:
 
     // The registered body is being destroyed; the registration is already gone.
     virtual void BodyDestruction(b2Body* body);
+
+    // A joint registered with AddJointObserver is being destroyed, through the world or
+    // with one of its bodies; the pointer must not be used after this call.
+    virtual void JointDestruction(b2Joint* joint);
 };

@@ -29,6 +29,7 @@ void PhysicWorld::InitPhysicWorld(b2Vec2 g)
     breakableJoints.clear();
     motorJoints.clear();
     motorJointPositions.clear();
+    jointObservers.clear();
     contactObservers.clear();
     destructionObservers.clear();
     world = new b2World(gravity);
@@ -140,8 +141,26 @@ void PhysicWorld::RemoveDestructionObserver(b2Body* body, PhysicEventDelegate* o
     RemoveFirst(destructionObservers, body, observer);
 }
 
+void PhysicWorld::AddJointObserver(b2Joint* joint, PhysicEventDelegate* observer)
+{
+    jointObservers.emplace_back(joint, observer);
+}
+
+void PhysicWorld::RemoveJointObserver(b2Joint* joint, PhysicEventDelegate* observer)
+{
+    for (auto it = jointObservers.begin(); it != jointObservers.end(); ++it) {
+        if (it->first == joint && it->second == observer) {
+            jointObservers.erase(it);
+            return;
+        }
+    }
+}
+
 void PhysicWorld::RemoveObserver(PhysicEventDelegate* observer)
 {
+    jointObservers.erase(std::remove_if(jointObservers.begin(), jointObservers.end(),
+                                        [observer](const auto& o) { return o.second == observer; }),
+                         jointObservers.end());
     auto byObserver = [observer](const PhysicObserver& o) { return o.observer == observer; };
     contactObservers.erase(std::remove_if(contactObservers.begin(), contactObservers.end(), byObserver),
                            contactObservers.end());
@@ -160,6 +179,18 @@ void PhysicWorld::ForgetJoint(b2Joint* joint)
             motorJointPositions.erase(motorJointPositions.begin() + static_cast<long>(i));
         }
     }
+    // Remove first, then tell: an observer may register or let go of joints in its call.
+    std::vector<PhysicEventDelegate*> told;
+    for (auto it = jointObservers.begin(); it != jointObservers.end();) {
+        if (it->first == joint) {
+            told.push_back(it->second);
+            it = jointObservers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (PhysicEventDelegate* observer : told)
+        observer->JointDestruction(joint);
 }
 
 void PhysicWorld::DestroyJoint(b2Joint* joint)

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <utility>
 #include <vector>
 
 // One registration of a body whose owner wants to hear of its contacts or destruction.
@@ -33,6 +34,9 @@ public:
     float speedFactor = 1.0f;        // game speed of this world; set together with stepTime
     std::vector<PhysicObserver> contactObservers;
     std::vector<PhysicObserver> destructionObservers;
+    // Owners that keep a pointer to a joint they did not create through their own body
+    // (held items, ropes, ship moorings) and must hear when it goes.
+    std::vector<std::pair<b2Joint*, PhysicEventDelegate*>> jointObservers;
 
     // A world with gravity (0, -50).
     PhysicWorld();
@@ -60,11 +64,16 @@ public:
     // Removes the first registration of exactly this body and observer, if any.
     void RemoveContactObserver(b2Body* body, PhysicEventDelegate* observer);
     void RemoveDestructionObserver(b2Body* body, PhysicEventDelegate* observer);
-    // Removes every registration of this observer from both lists.
+    // Tells `observer` when `joint` is destroyed, by DestroyJoint or with a body.
+    void AddJointObserver(b2Joint* joint, PhysicEventDelegate* observer);
+    // Removes the first registration of exactly this joint and observer, if any.
+    void RemoveJointObserver(b2Joint* joint, PhysicEventDelegate* observer);
+    // Removes every registration of this observer from all lists.
     void RemoveObserver(PhysicEventDelegate* observer);
 
     // The one way to destroy a joint of this world: it leaves the breakable and motor
-    // lists first, so that no list ever holds a freed joint. Null is ignored.
+    // lists and its observers are told first, so that nothing keeps a freed joint. Null
+    // is ignored.
     void DestroyJoint(b2Joint* joint);
 
     // The contact rule: tells the observers, then applies the one-way platform rule.

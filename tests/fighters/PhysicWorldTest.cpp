@@ -17,6 +17,10 @@ public:
     bool answer = true;
     std::function<void(b2Body*)> onDestruction;
 
+    std::vector<b2Joint*> jointsGone;
+
+    void JointDestruction(b2Joint* joint) override { jointsGone.push_back(joint); }
+
     bool PreSolveContact(b2Body*, b2Body*, b2Contact*) override
     {
         ++contacts;
@@ -272,6 +276,35 @@ TEST_F(BreakableJoint, DestroyingThroughTheWorldForgetsTheJoint)
     EXPECT_TRUE(pw.breakableJoints.empty());
     EXPECT_EQ(pw.world->GetJointCount(), 1);
     pw.Update();
+}
+
+TEST(PhysicWorldJointObservers, HearOfTheirJointWhicheverWayItGoes)
+{
+    PhysicWorld pw;
+    b2Body* a = CorePhysicUtility::CreateRectBody(pw.world, 0.5f, 0.5f, b2Vec2(0, 0), 0, 0);
+    b2Body* b = CorePhysicUtility::CreateRectBody(pw.world, 0.5f, 0.5f, b2Vec2(2, 0), 0, 0);
+    b2Body* c = CorePhysicUtility::CreateRectBody(pw.world, 0.5f, 0.5f, b2Vec2(4, 0), 0, 0);
+    b2DistanceJointDef def;
+    def.Initialize(a, b, a->GetPosition(), b->GetPosition());
+    b2Joint* explicitJoint = pw.world->CreateJoint(&def);
+    def.Initialize(b, c, b->GetPosition(), c->GetPosition());
+    b2Joint* implicitJoint = pw.world->CreateJoint(&def);
+    CountingObserver owner;
+    CountingObserver other;
+    pw.AddJointObserver(explicitJoint, &owner);
+    pw.AddJointObserver(implicitJoint, &owner);
+    pw.AddJointObserver(implicitJoint, &other);
+    pw.RemoveJointObserver(implicitJoint, &other);
+
+    pw.DestroyJoint(explicitJoint);
+    ASSERT_EQ(owner.jointsGone.size(), 1u);
+    EXPECT_EQ(owner.jointsGone[0], explicitJoint);
+
+    pw.world->DestroyBody(c);
+    ASSERT_EQ(owner.jointsGone.size(), 2u);
+    EXPECT_EQ(owner.jointsGone[1], implicitJoint);
+    EXPECT_TRUE(other.jointsGone.empty());
+    EXPECT_TRUE(pw.jointObservers.empty());
 }
 
 struct MotorCase {

@@ -210,6 +210,21 @@ TEST(BodyPlacement, SetPositionKeepsOwnJointsAndDropsForeignOnes)
     toGround.Initialize(scene.ground, bone->leftHand, bone->leftHand->GetPosition());
     b2Joint* foreign = scene.physics.world->CreateJoint(&toGround);
     scene.physics.AddBreakableJoint(foreign);
+    // A held item's owner keeps its joint and hears when the move takes it.
+    struct ItemOwner : PhysicEventDelegate {
+        b2Joint* joint = nullptr;
+        void JointDestruction(b2Joint* gone) override
+        {
+            if (gone == joint)
+                joint = nullptr;
+        }
+    } item;
+    b2Body* sword = CorePhysicUtility::CreateRectBody(scene.physics.world, 1, 0.2f, bone->rightHandBlock->GetPosition(),
+                                                      0, bone->group);
+    b2WeldJointDef grip;
+    grip.Initialize(bone->rightHandBlock, sword, sword->GetPosition());
+    item.joint = scene.physics.world->CreateJoint(&grip);
+    scene.physics.AddJointObserver(item.joint, &item);
     b2Body* ship = CorePhysicUtility::CreateRectBody(scene.physics.world, 1, 1, b2Vec2(0, 20), 0, 0);
     b2DistanceJointDef toShip;
     toShip.Initialize(ship, bone->head, ship->GetPosition(), bone->head->GetPosition());
@@ -220,6 +235,7 @@ TEST(BodyPlacement, SetPositionKeepsOwnJointsAndDropsForeignOnes)
     bone->SetPosition(b2Vec2(30, 12));
     EXPECT_EQ(scene.physics.world->GetJointCount(), ownJoints);
     EXPECT_TRUE(scene.physics.breakableJoints.empty());
+    EXPECT_EQ(item.joint, nullptr);
     EXPECT_TRUE(bone->hitQueue.empty());
     EXPECT_EQ(bone->hip->GetPosition(), b2Vec2(30, 12));
     EXPECT_NEAR(b2Distance(bone->neck->GetPosition() - bone->hip->GetPosition(), neckOffset), 0.0f, 1e-4f);
