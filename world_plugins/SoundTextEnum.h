@@ -3,7 +3,7 @@
 // The kinds of comic sound word that fighters and items show.
 enum SoundTextEnum : int {
     SOUND_TEXT_HIT = 0,          // a normal hit and a block
-    SOUND_TEXT_STRONG_HIT = 1,   // a strong or stunning hit, the hammer's and the glove's hits
+    SOUND_TEXT_STRONG = 1,       // a strong or stunning hit, the hammer's and the glove's hits
     SOUND_TEXT_ATTACK = 2,       // the start of a fighter's attack (at its head)
     SOUND_TEXT_THROW = 4,        // a thrown item or bomb leaving the hand
     SOUND_TEXT_SWING = 5,        // the start of a melee swing
@@ -13,5 +13,5 @@ enum SoundTextEnum : int {
     SOUND_TEXT_WIND = 10,        // the hammer's and fire spear's spin, the air blade's hit
     SOUND_TEXT_LASER = 11,       // the laser's start
     SOUND_TEXT_SABER = 12,       // the start of a lightsaber swing
-    SOUND_TEXT_BEAM_HIT = 13,    // a laser or lightsaber hit
+    SOUND_TEXT_LASER_HIT = 13,   // a laser or lightsaber hit
 };
