@@ -4,10 +4,7 @@
 
 #include <memory>
 
-namespace platform {
-class Label;
-class RenderCommand;
-}  // namespace platform
+class GameSprite;
 
 // The main screen of the game (screen 1). For now it shows a filled background and the
 // game's name.
@@ -24,6 +21,6 @@ public:
     void Draw(GameGraphic* graphic) override;
 
 private:
-    std::unique_ptr<platform::RenderCommand> background;
-    std::unique_ptr<platform::Label> title;
+    // A plain white picture stretched over the visible world, tinted when drawn.
+    std::unique_ptr<GameSprite> background;
 };
