@@ -1,0 +1,116 @@
+// What one frame of heavy drawing costs on the CPU side: queuing sprites and labels through
+// GameGraphic (null backend, so no GPU time is measured), and one save and one load of the
+// save file.
+#include "app/GameGlobals.h"
+#include "app/data/Setting.h"
+#include "app/graphics/GameCamera.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameImage.h"
+#include "app/graphics/GameSprite.h"
+#include "platform/Director.h"
+#include "platform/Renderer.h"
+#include "platform/TestHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct DrawingWorld {
+    DrawingWorld() : host(1280, 720, 60) {
+        float insets[4] = {0, 0, 0, 0};
+        InitEnvironmentVariable(1280.0f, 720.0f, insets, 240);
+        graphic.BindCamera(&camera);
+        camera.UpdateCamera();
+        graphic.text.SetFont("comic_sans.ttf");
+        graphic.text.SetFontSize(2.0f);
+        image = std::make_unique<GameImage>("GameData/Graphic/game_images/skin/stick/head/head0.png",
+                                            "game_images/skin/stick/head/head0", 176, 176, true);
+    }
+    platform::TestHost host;
+    GameCamera camera;
+    GameGraphic graphic;
+    std::unique_ptr<GameImage> image;
+};
+
+DrawingWorld& World() {
+    static DrawingWorld world;
+    return world;
+}
+
+void BM_QueueSprites(benchmark::State& state) {
+    DrawingWorld& world = World();
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<GameSprite>> sprites;
+    for (int i = 0; i < count; ++i) {
+        auto sprite = std::make_unique<GameSprite>(world.image.get());
+        // Spread over the visible part of the world so that nothing is culled.
+        const b2Vec2 view = world.camera.viewSize;
+        sprite->position.Set(world.camera.centre.x + view.x * ((i % 100) / 100.0f - 0.5f),
+                             world.camera.centre.y + view.y * ((i / 100) % 100 / 100.0f - 0.5f));
+        sprite->angle = 0.01f * i;
+        sprites.push_back(std::move(sprite));
+    }
+    for (auto _ : state) {
+        platform::Director::Get().GetRenderer().BeginFrame();
+        world.graphic.BeginFrame();
+        for (auto& sprite : sprites) sprite->Draw(&world.graphic);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["strips"] = static_cast<double>(platform::Director::Get().GetRenderer().Records().size());
+    for (auto& sprite : sprites) sprite->ClearImages();
+}
+BENCHMARK(BM_QueueSprites)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_QueueLabels(benchmark::State& state) {
+    DrawingWorld& world = World();
+    const int count = static_cast<int>(state.range(0));
+    char text[32];
+    for (auto _ : state) {
+        platform::Director::Get().GetRenderer().BeginFrame();
+        world.graphic.BeginFrame();
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(text, sizeof text, "%d", i % 100);
+            world.graphic.DrawString(text, b2Vec2(-60.0f + (i % 40) * 3.0f, -30.0f + (i / 40) * 2.0f), 0.0f,
+                                     TEXT_HALIGNMENT_CENTER, TEXT_VALIGNMENT_CENTER, false, false, false);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["records"] = static_cast<double>(platform::Director::Get().GetRenderer().Records().size());
+}
+BENCHMARK(BM_QueueLabels)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+Setting FilledSetting() {
+    Setting setting;
+    for (int i = 0; i < 40; ++i) {
+        setting.weapons.push_back(i);
+        setting.storyModeScores.push_back(i * 3);
+    }
+    setting.coin = 123456;
+    return setting;
+}
+
+void BM_SaveSetting(benchmark::State& state) {
+    World();
+    Setting setting = FilledSetting();
+    for (auto _ : state) benchmark::DoNotOptimize(setting.Save("setting.dat"));
+}
+BENCHMARK(BM_SaveSetting)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadSetting(benchmark::State& state) {
+    World();
+    FilledSetting().Save("setting.dat");
+    for (auto _ : state) {
+        Setting setting;
+        setting.Load("setting.dat");
+        benchmark::DoNotOptimize(setting.coin);
+    }
+}
+BENCHMARK(BM_LoadSetting)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
