@@ -1,0 +1,255 @@
+#include "fighters/RagdollWorld.h"
+
+#include "app/graphics/GameGraphic.h"
+#include "fighters/RDBone.h"
+#include "fighters/RDControl.h"
+#include "fighters/RDWorldDelegate.h"
+#include "fighters/RDWorldPlugin.h"
+#include "fighters/Ragdoll.h"
+#include "items/RDItem.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Expired(const Ragdoll* fighter)
+{
+    return fighter->bone != nullptr && fighter->bone->health <= 0.0f && fighter->dyingTime <= 0.0f;
+}
+
+}  // namespace
+
+RagdollWorld::RagdollWorld(RDWorldDelegate* owner) : worldDelegate(owner) {}
+
+RagdollWorld::~RagdollWorld()
+{
+    for (Ragdoll* fighter : ragdolls)
+        delete fighter;
+    ragdolls.clear();
+    for (RDWorldPlugin* plugin : plugins)
+        delete plugin;
+    plugins.clear();
+    for (RDItem* item : items)
+        delete item;
+    items.clear();
+}
+
+void RagdollWorld::AddRagdoll(Ragdoll* fighter)
+{
+    if (fighter == nullptr)
+        return;
+    ragdolls.push_back(fighter);
+    fighter->world = this;
+    for (size_t i = 0, n = plugins.size(); i < n && i < plugins.size(); ++i)
+        plugins[i]->HelloRagdoll(fighter);
+}
+
+void RagdollWorld::AddPlugin(RDWorldPlugin* plugin)
+{
+    if (plugin == nullptr)
+        return;
+    plugins.push_back(plugin);
+    plugin->SetDelegate(this);
+}
+
+void RagdollWorld::AddItem(RDItem* item)
+{
+    if (item == nullptr)
+        return;
+    items.push_back(item);
+    AddWorldDelegateForItem(item);
+}
+
+void RagdollWorld::RemoveExpired()
+{
+    for (size_t f = ragdolls.size(); f-- > 0;) {
+        if (f >= ragdolls.size())
+            continue;
+        Ragdoll* leaving = ragdolls[f];
+        if (!Expired(leaving))
+            continue;
+        for (size_t i = plugins.size(); i-- > 0;)
+            plugins[i]->GoodbyeRagdoll(leaving);
+        for (size_t i = items.size(); i-- > 0;)
+            items[i]->GoodbyeRagdoll(leaving);
+        for (size_t g = ragdolls.size(); g-- > 0;) {
+            Ragdoll* other = ragdolls[g];
+            if (other == leaving || Expired(other))
+                continue;
+            if (other->bone != nullptr)
+                other->bone->GoodbyeRagdoll(leaving->bone);
+            if (other->control != nullptr)
+                other->control->GoodbyeRagdoll(leaving);
+            if (other->leftItem != nullptr)
+                other->leftItem->GoodbyeRagdoll(leaving);
+            if (other->rightItem != nullptr)
+                other->rightItem->GoodbyeRagdoll(leaving);
+        }
+        if (worldDelegate != nullptr)
+            worldDelegate->GoodbyeRagdoll(leaving);
+        ragdolls.erase(std::find(ragdolls.begin(), ragdolls.end(), leaving));
+        delete leaving;
+    }
+}
+
+void RagdollWorld::Update(GameContext* context)
+{
+    if (!ragdolls.empty()) {
+        RemoveExpired();
+        // Entries appended during a step are first updated in the next tick.
+        for (size_t i = 0, n = ragdolls.size(); i < n && i < ragdolls.size(); ++i)
+            ragdolls[i]->Update(context);
+    }
+    for (size_t i = 0, n = plugins.size(); i < n && i < plugins.size(); ++i)
+        plugins[i]->Update(context);
+    for (size_t i = 0, n = items.size(); i < n && i < items.size(); ++i) {
+        // Items appended straight onto the list still learn of their world before they act.
+        if (items[i]->delegate == nullptr)
+            AddWorldDelegateForItem(items[i]);
+        items[i]->Update(context);
+    }
+    for (size_t i = items.size(); i-- > 0;) {
+        if (!items[i]->alive) {
+            RDItem* dead = items[i];
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            delete dead;
+        }
+    }
+}
+
+void RagdollWorld::Draw(GameGraphic* graphic)
+{
+    graphic->PushColor();
+    for (size_t i = 0; i < ragdolls.size(); ++i)
+        ragdolls[i]->Draw(graphic);
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i]->Draw(graphic);
+    for (size_t i = 0; i < plugins.size(); ++i)
+        plugins[i]->Draw(graphic);
+    graphic->PopColor();
+}
+
+bool RagdollWorld::IsTarget(Ragdoll* seeker, Ragdoll* other) const
+{
+    if (other == nullptr || other->bone == nullptr || !other->active || other->bone->health <= 0.0f)
+        return false;
+    const int seekerGroup = seeker != nullptr && seeker->bone != nullptr ? seeker->bone->group : 0;
+    return other->bone->group != seekerGroup;
+}
+
+Ragdoll* RagdollWorld::GetTargetRagdoll(Ragdoll* seeker)
+{
+    const b2Vec2 from = seeker != nullptr ? seeker->GetPosition() : b2Vec2_zero;
+    Ragdoll* nearest = nullptr;
+    float best = 0.0f;
+    for (Ragdoll* other : ragdolls) {
+        if (!IsTarget(seeker, other))
+            continue;
+        const float d = b2Distance(from, other->GetPosition());
+        if (nearest == nullptr || d < best) {
+            nearest = other;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+std::vector<Ragdoll*> RagdollWorld::GetTargetRagdolls(Ragdoll* seeker)
+{
+    std::vector<Ragdoll*> targets;
+    for (Ragdoll* other : ragdolls) {
+        if (IsTarget(seeker, other))
+            targets.push_back(other);
+    }
+    return targets;
+}
+
+std::vector<RDItem*> RagdollWorld::GetUsableItems()
+{
+    std::vector<RDItem*> usable;
+    for (RDItem* item : items) {
+        if (item->IsUsable())
+            usable.push_back(item);
+    }
+    return usable;
+}
+
+void RagdollWorld::RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
+                                     void* source)
+{
+    if (hitDepth >= kMaxHitDepth)
+        return;
+    ++hitDepth;
+    // Walked by index over the count taken now: a reaction may report further hits or
+    // install plug-ins while the list is walked.
+    for (size_t i = 0, n = plugins.size(); i < n && i < plugins.size(); ++i)
+        plugins[i]->RagdollBeAttacked(victim, part, damage, point, type, source);
+    if (worldDelegate != nullptr)
+        worldDelegate->RagdollBeAttacked(victim, part, damage, point, type, source);
+    --hitDepth;
+}
+
+void RagdollWorld::RagdollBeBlocked(Ragdoll* defender, Ragdoll* attacker, b2Vec2 const& point)
+{
+    for (size_t i = 0, n = plugins.size(); i < n && i < plugins.size(); ++i)
+        plugins[i]->RagdollBeBlocked(defender, attacker, point);
+}
+
+RDItem* RagdollWorld::GetHittestItem(b2Vec2 const& lower, b2Vec2 const& upper)
+{
+    const b2Vec2 centre = 0.5f * (lower + upper);
+    const b2Vec2 half = 0.5f * (upper - lower);
+    RDItem* nearest = nullptr;
+    float best = 0.0f;
+    for (size_t i = items.size(); i-- > 0;) {
+        RDItem* item = items[i];
+        if (!item->IsUsable() || !item->QueryAABB(centre, half))
+            continue;
+        const float d = b2Distance(item->GetPosition(), centre);
+        if (nearest == nullptr || d < best) {
+            nearest = item;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+std::vector<RDItem*> RagdollWorld::GetItemList() { return items; }
+
+std::vector<Ragdoll*> RagdollWorld::GetRagdollList()
+{
+    std::vector<Ragdoll*> list;
+    for (Ragdoll* fighter : ragdolls) {
+        if (fighter->active)
+            list.push_back(fighter);
+    }
+    return list;
+}
+
+void RagdollWorld::AddWorldDelegateForItem(RDItem* item)
+{
+    if (item != nullptr)
+        item->delegate = this;
+}
+
+bool RagdollWorld::CanTakeItem(RDItem* item, b2Vec2 const& lower, b2Vec2 const& upper)
+{
+    if (item == nullptr || std::find(items.rbegin(), items.rend(), item) == items.rend())
+        return false;
+    return item->IsUsable() && item->QueryAABB(0.5f * (lower + upper), 0.5f * (upper - lower));
+}
+
+void RagdollWorld::TakeItemOutWorld(RDItem* item)
+{
+    auto last = std::find(items.rbegin(), items.rend(), item);
+    if (last != items.rend())
+        items.erase(std::next(last).base());
+}
+
+void RagdollWorld::ReturnItemToWorld(RDItem* item)
+{
+    if (item == nullptr)
+        return;
+    items.push_back(item);
+    AddWorldDelegateForItem(item);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "fighters/RDWPDelegate.h"
+#include "fighters/RagdollDelegate.h"
+#include "items/RDItemDelegate.h"
+
+#include <vector>
+
+class GameContext;
+class GameGraphic;
+class RDItem;
+class RDWorldDelegate;
+class RDWorldPlugin;
+
+// The container of a battle: its fighters, every item not held in a hand (lying, thrown,
+// flying, fired) and the world plug-ins, all owned. Updates and draws them in a fixed order,
+// removes the fighters whose dying time has run out after telling everybody, deletes dead
+// items, answers the fighters' questions about their world, and hands every hit to all
+// plug-ins and then to its owner. Rendering thread only; delete it before its physics world.
+class RagdollWorld : public RagdollDelegate, public RDItemDelegate, public RDWPDelegate {
+public:
+    // How deep hits reported from within hit reactions are passed on; deeper ones are dropped
+    // so that a plug-in that answers a hit with a hit cannot recurse for ever.
+    static constexpr int kMaxHitDepth = 8;
+
+    RDWorldDelegate* worldDelegate = nullptr;  // the main screen; not owned
+    std::vector<Ragdoll*> ragdolls;
+    std::vector<RDWorldPlugin*> plugins;
+    std::vector<RDItem*> items;
+
+    // An empty world reporting to `owner` (may be null).
+    explicit RagdollWorld(RDWorldDelegate* owner = nullptr);
+    // Deletes every fighter, then every plug-in, then every item, telling nobody.
+    ~RagdollWorld() override;
+    RagdollWorld(const RagdollWorld&) = delete;
+    RagdollWorld& operator=(const RagdollWorld&) = delete;
+
+    // Appends `fighter` (owned from now on), makes this world its world and greets it to
+    // every plug-in.
+    void AddRagdoll(Ragdoll* fighter);
+    // Appends `plugin` (owned from now on) and gives it this world.
+    void AddPlugin(RDWorldPlugin* plugin);
+    // Appends a loose item (owned from now on) and makes this world its delegate.
+    void AddItem(RDItem* item);
+
+    // One game tick: removes the expired dead, then updates fighters, plug-ins and items,
+    // then deletes the items no longer alive.
+    void Update(GameContext* context);
+    // Fighters, then items, then plug-ins.
+    void Draw(GameGraphic* graphic);
+
+    // RagdollDelegate
+    Ragdoll* GetTargetRagdoll(Ragdoll* seeker) override;
+    std::vector<Ragdoll*> GetTargetRagdolls(Ragdoll* seeker) override;
+    std::vector<RDItem*> GetUsableItems() override;
+    void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
+                           void* source) override;
+    void RagdollBeBlocked(Ragdoll* defender, Ragdoll* attacker, b2Vec2 const& point) override;
+    RDItem* GetHittestItem(b2Vec2 const& lower, b2Vec2 const& upper) override;
+    std::vector<RDItem*> GetItemList() override;
+    std::vector<Ragdoll*> GetRagdollList() override;
+    void AddWorldDelegateForItem(RDItem* item) override;
+    bool CanTakeItem(RDItem* item, b2Vec2 const& lower, b2Vec2 const& upper) override;
+    void TakeItemOutWorld(RDItem* item) override;
+    void ReturnItemToWorld(RDItem* item) override;
+
+private:
+    bool IsTarget(Ragdoll* seeker, Ragdoll* other) const;
+    void RemoveExpired();
+    int hitDepth = 0;
+};
