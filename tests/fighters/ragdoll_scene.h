@@ -66,12 +66,53 @@ public:
     std::vector<Ragdoll*> goodbyes;
 };
 
+// A fighter that remembers what its control and its own rules asked of it.
+class CountingRagdoll : public Ragdoll {
+public:
+    using Ragdoll::Ragdoll;
+    struct Order {
+        int type;
+        b2Vec2 at;
+        float power;
+    };
+    bool Attack(AttackTypeEnum attackType, b2Vec2 const& target, float power, bool onlyWhenIdle) override
+    {
+        attacks.push_back(Order{attackType, target, power});
+        return Ragdoll::Attack(attackType, target, power, onlyWhenIdle);
+    }
+    bool AttackControl(AttackTypeEnum attackType, b2Vec2 const& point, float power, bool onlyWhenIdle) override
+    {
+        strikes.push_back(Order{attackType, point, power});
+        return Ragdoll::AttackControl(attackType, point, power, onlyWhenIdle);
+    }
+    void Jump(JumpTypeEnum jumpType, b2Vec2 const& velocity) override
+    {
+        jumps.push_back(Order{jumpType, velocity, 0.0f});
+        Ragdoll::Jump(jumpType, velocity);
+    }
+    std::vector<Order> attacks;
+    std::vector<Order> strikes;
+    std::vector<Order> jumps;
+};
+
 class RagdollScene : public ::testing::Test {
 protected:
     static constexpr uint16_t kMapCategory = 0x0002 | 0x0010;
 
     RagdollScene() : host(800, 600, 60)
     {
+        saved[0] = SCREEN_WIDTH;
+        saved[1] = SCREEN_HEIGHT;
+        saved[2] = WORLD_WIDTH;
+        saved[3] = WORLD_HEIGHT;
+        saved[4] = WORLD_SCALE;
+        saved[5] = INVERT_WORLD_SCALE;
+        SCREEN_WIDTH = 800.0f;
+        SCREEN_HEIGHT = 600.0f;
+        WORLD_WIDTH = 80.0f;
+        WORLD_HEIGHT = 60.0f;
+        WORLD_SCALE = 1.0f;
+        INVERT_WORLD_SCALE = 1.0f;
         platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
         savedContext = GAME_CONTEXT;
         savedSpeed = WORLD_SPEED_RATIO;
@@ -94,6 +135,12 @@ protected:
         WORLD_SPEED_RATIO = savedSpeed;
         delete context;
         platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
+        SCREEN_WIDTH = saved[0];
+        SCREEN_HEIGHT = saved[1];
+        WORLD_WIDTH = saved[2];
+        WORLD_HEIGHT = saved[3];
+        WORLD_SCALE = saved[4];
+        INVERT_WORLD_SCALE = saved[5];
     }
 
     b2Body* AddGroundBox(b2Vec2 centre, float halfWidth, float halfHeight)
@@ -109,7 +156,10 @@ protected:
     }
 
     // A dressed fighter standing with its hip at x, of side `group`, added to the world.
-    Ragdoll* AddFighter(float x, int group, float size = 2.0f)
+    Ragdoll* AddFighter(float x, int group, float size = 2.0f) { return AddFighterAs<Ragdoll>(x, group, size); }
+
+    template <typename T>
+    T* AddFighterAs(float x, int group, float size = 2.0f)
     {
         auto* bone = new RDBone();
         bone->CreateRagdollBone(physics, b2Vec2(x, 2.25f * size), size, group, RDBoneDef());
@@ -118,7 +168,7 @@ protected:
         bone->energy = bone->maxEnergy = 30.0f;
         bone->mana = bone->maxMana = 1e9f;
         bone->hitStun = 30.0f;
-        auto* fighter = new Ragdoll(bone);
+        auto* fighter = new T(bone);
         fighter->SetSkin(new RDSkin());
         world->AddRagdoll(fighter);
         return fighter;
@@ -184,6 +234,7 @@ protected:
 
     void ClearDrawn() { platform::Director::Get().GetRenderer().BeginFrame(); }
 
+    float saved[6] = {};
     platform::TestHost host;
     GameContext* context = nullptr;
     GameContext* savedContext = nullptr;

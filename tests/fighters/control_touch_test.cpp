@@ -1,0 +1,240 @@
+// The player's touch control, driven by finger slots written as the input record would hold
+// them, on a fighter standing on flat ground.
+
+#include "fighters/DummyControl.h"
+#include "fighters/RDControlEasy.h"
+#include "ragdoll_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using ragdoll_test::CountingRagdoll;
+using ragdoll_test::RagdollScene;
+
+class TouchControl : public RagdollScene {
+protected:
+    TouchControl()
+    {
+        player = AddFighterAs<CountingRagdoll>(0.0f, -1);
+        control = new RDControlEasy(context);
+        player->SetControl(control);
+        player->controlEnabled = true;
+        Run(40);  // stands and anchors
+    }
+
+    void Down(b2Vec2 at)
+    {
+        SetFinger(0, 1, at, at);
+        last = at;
+        Tick();
+    }
+    void MoveTo(b2Vec2 at)
+    {
+        SetFinger(0, 0, at, last);
+        last = at;
+        Tick();
+    }
+    void Hold()
+    {
+        SetFinger(0, 0, last, last);
+        Tick();
+    }
+    void Up()
+    {
+        SetFinger(0, 2, last, last);
+        Tick();
+    }
+    void TapAt(b2Vec2 at)
+    {
+        Down(at);
+        Up();
+    }
+    // A swipe of `length` world units at `degrees` from a finger put down at `from`.
+    void Swipe(b2Vec2 from, float degrees, float length)
+    {
+        Down(from);
+        const float a = degrees * 0.017453292f;
+        MoveTo(from + length * b2Vec2(std::cos(a), std::sin(a)));
+    }
+
+    CountingRagdoll* player = nullptr;
+    RDControlEasy* control = nullptr;
+    b2Vec2 last{0.0f, 0.0f};
+};
+
+TEST_F(TouchControl, ASlowDragNeverSwipesHoweverFarItGoes)
+{
+    struct Case {
+        float perFrame;
+        bool swipes;
+    };
+    const Case cases[] = {{0.05f, false}, {0.09f, false}, {0.5f, true}, {4.0f, true}};
+    for (const Case& c : cases) {
+        control->Reset();
+        const b2Vec2 start(-20.0f, 10.0f);
+        Down(start);
+        bool swiped = false;
+        for (int i = 1; i <= 200 && !swiped; ++i) {
+            MoveTo(start + b2Vec2(c.perFrame * static_cast<float>(i), 0.0f));
+            swiped = control->swiped;
+        }
+        EXPECT_EQ(swiped, c.swipes) << c.perFrame << " a frame";
+        Up();
+        Run(30);
+    }
+}
+
+TEST_F(TouchControl, SwipeDirectionsGiveTheirCommands)
+{
+    struct Case {
+        float degrees;
+        int command;
+    };
+    // Right from -70 to 20 degrees, up from 20 to 160, left beyond -110 or 160.
+    const Case cases[] = {{0.0f, 2}, {-60.0f, 2}, {15.0f, 2}, {30.0f, 3}, {90.0f, 3},
+                          {150.0f, 3}, {170.0f, 1}, {180.0f, 1}, {-120.0f, 1}};
+    for (const Case& c : cases) {
+        Swipe(b2Vec2(10.0f, 10.0f), c.degrees, 5.0f);
+        EXPECT_EQ(control->swipeCommand, c.command) << c.degrees << " degrees";
+        EXPECT_TRUE(control->swiped);
+        SetFinger(0, 2, last, last);
+        control->Update(context);
+        EXPECT_EQ(control->swipeCommand, 0) << "lifting ends the command";
+        player->bone->ForceStopMoving();
+        Run(60);
+    }
+}
+
+TEST_F(TouchControl, HoldingASidewaysSwipeKeepsWalking)
+{
+    Swipe(b2Vec2(0.0f, 10.0f), 0.0f, 5.0f);
+    for (int i = 0; i < 20; ++i)
+        Hold();
+    EXPECT_EQ(player->bone->moveDirection, 2);
+    EXPECT_GT(player->bone->moveTargetX, 1e8f);
+    Up();
+    EXPECT_EQ(player->bone->moveDirection, 0);
+    EXPECT_TRUE(player->strikes.empty()) << "a swiped gesture strikes nothing";
+}
+
+TEST_F(TouchControl, ADownwardSwipeOnSolidGroundLaysTheFighterDownUntilLifted)
+{
+    Swipe(b2Vec2(0.0f, 10.0f), -90.0f, 5.0f);
+    EXPECT_EQ(player->bone->postureOff, 1);
+    EXPECT_EQ(player->bone->moveDirection, 0);
+    Up();
+    EXPECT_EQ(player->bone->postureOff, 0);
+}
+
+TEST_F(TouchControl, ATapStrikesOnceAndTheNextTapWaitsForTheCooldown)
+{
+    const b2Vec2 target(12.0f, 5.0f);
+    TapAt(target);
+    ASSERT_EQ(player->strikes.size(), 1u);
+    EXPECT_FLOAT_EQ(player->strikes[0].power, 1.0f);
+    EXPECT_EQ(player->strikes[0].at, target);
+    // 25 set by the tap, one frame already counted off in the same update.
+    EXPECT_FLOAT_EQ(control->attackCooldown, 24.0f);
+
+    TapAt(target);
+    EXPECT_EQ(player->strikes.size(), 1u) << "a tap right after a tap is ignored";
+
+    // The cooldown ends with the first strike's push (it hit nothing) or its end, and
+    // never lasts longer than 25 frames.
+    int frames = 0;
+    while (control->attackCooldown > 0.0f && frames < 40) {
+        Hold();
+        ++frames;
+    }
+    EXPECT_LE(frames, 25);
+    TapAt(target);
+    EXPECT_EQ(player->strikes.size(), 2u);
+}
+
+TEST_F(TouchControl, KiShortensTheCooldown)
+{
+    player->bone->kiFlag = true;
+    TapAt(b2Vec2(12.0f, 5.0f));
+    EXPECT_FLOAT_EQ(control->attackCooldown, 14.0f);
+}
+
+TEST_F(TouchControl, ASwipeUpDuringAStrikeInTheAirStoresAJumpInsteadOfJumping)
+{
+    player->bone->DoJump(JUMP_DIRECTED, b2Vec2(0.0f, 40.0f));
+    Run(3);
+    TapAt(b2Vec2(12.0f, 15.0f));
+    ASSERT_NE(player->bone->striker, nullptr);
+    player->bone->jumpFlag = false;
+    Down(b2Vec2(0.0f, 10.0f));
+    SetFinger(0, 0, b2Vec2(0.0f, 15.0f), last);
+    last = b2Vec2(0.0f, 15.0f);
+    control->Update(context);
+    EXPECT_EQ(control->swipeCommand, 3);
+    EXPECT_TRUE(player->bone->pendingJump);
+    EXPECT_FALSE(player->bone->jumpFlag) << "no jump yet";
+    EXPECT_FLOAT_EQ(player->bone->jumpSpeed, 50.0f);
+    const b2Vec2 expected = player->bone->hip->GetPosition() + b2Vec2(0.0f, 1000.0f);
+    EXPECT_NEAR(player->bone->airTarget.x, expected.x, 1e-3f);
+    EXPECT_NEAR(player->bone->airTarget.y, expected.y, 1e-3f);
+}
+
+TEST_F(TouchControl, ASecondFingerCancelsTheGestureAndItsTap)
+{
+    Down(b2Vec2(5.0f, 5.0f));
+    SetFinger(1, 1, b2Vec2(-5.0f, 5.0f), b2Vec2(-5.0f, 5.0f));
+    SetFinger(0, 0, last, last);
+    Tick();
+    EXPECT_FALSE(control->fingerActive);
+    Up();
+    EXPECT_TRUE(player->strikes.empty());
+}
+
+TEST_F(TouchControl, NothingHappensWhileDisabled)
+{
+    control->enabled = false;
+    TapAt(b2Vec2(12.0f, 5.0f));
+    EXPECT_TRUE(player->strikes.empty());
+    EXPECT_FALSE(control->fingerActive);
+}
+
+class Dummy : public RagdollScene {};
+
+TEST_F(Dummy, WalksToItsSpotAndRestsWhileItHurts)
+{
+    Ragdoll* dummy = AddFighter(0.0f, -2);
+    auto* control = new DummyControl();
+    dummy->SetControl(control);
+    dummy->controlEnabled = true;
+    control->walkTargetX = 30.0f;
+    control->idleTimer = 100.0f;
+    Run(40);
+    EXPECT_EQ(dummy->bone->moveDirection, 2);
+    EXPECT_FALSE(control->arrived);
+    dummy->bone->painTimer = 5.0f;
+    control->Update(context);
+    EXPECT_FLOAT_EQ(control->idleTimer, 180.0f);
+}
+
+TEST_F(Dummy, PicksANewSpotNearItsTargetWithinItsRange)
+{
+    Ragdoll* dummy = AddFighter(0.0f, -2);
+    AddFighter(10.0f, -1);
+    auto* control = new DummyControl();
+    dummy->SetControl(control);
+    control->rangeLeft.Set(-40.0f, -1e9f);
+    control->rangeRight.Set(40.0f, 1e9f);
+    control->arrived = true;
+    control->idleTimer = 0.5f;
+    control->Update(context);
+    EXPECT_FALSE(control->arrived);
+    EXPECT_GE(control->walkTargetX, -25.0f);
+    EXPECT_LE(control->walkTargetX, 25.0f);
+    EXPECT_GE(control->idleTimer, 60.0f);
+    EXPECT_LE(control->idleTimer, 180.0f);
+}
+
+}  // namespace
