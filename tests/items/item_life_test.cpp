@@ -1,0 +1,303 @@
+// The common life of an item in a battle: lying, picked up, held, worn out, tossed back,
+// orphaned and faded, and its hits on fighters.
+
+#include "fighters/RDControlEasy.h"
+#include "fighters/ragdoll_scene.h"
+#include "items/RDItemTraining.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using ragdoll_test::RagdollScene;
+
+// A practice stick that tells when it is deleted.
+class TrackedStick : public RDItemTraining {
+public:
+    TrackedStick(PhysicWorld* physics, b2Vec2 at, bool* goneFlag) : RDItemTraining(physics, at), gone(goneFlag) {}
+    ~TrackedStick() override { *gone = true; }
+    bool* gone;
+};
+
+// Records every hit the world hands round.
+class HitLog : public RDWorldPlugin {
+public:
+    struct Hit {
+        Ragdoll* victim;
+        float damage;
+        HitType type;
+        void* source;
+    };
+    void RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType type,
+                           void* source) override
+    {
+        hits.push_back(Hit{victim, damage, type, source});
+    }
+    std::vector<Hit> hits;
+};
+
+class ItemLife : public RagdollScene {
+protected:
+    ItemLife()
+    {
+        player = AddFighter(0.0f, -1);
+        Run(40);
+    }
+
+    uint16_t Mask(RDItem* item) { return item->GetBody()->GetFixtureList()->GetFilterData().maskBits; }
+    uint16_t Category(RDItem* item) { return item->GetBody()->GetFixtureList()->GetFilterData().categoryBits; }
+    bool Sensor(RDItem* item) { return item->GetBody()->GetFixtureList()->IsSensor(); }
+
+    Ragdoll* player = nullptr;
+};
+
+TEST_F(ItemLife, ALyingItemTouchesOnlyTheMapAndSlidesUpright)
+{
+    auto* stick = new RDItemTraining(physics, b2Vec2(6.0f, 3.0f));
+    world->AddItem(stick);
+    Run(60);
+    EXPECT_EQ(Mask(stick), 0x0010);
+    EXPECT_NE(stick->slideJoint, nullptr);
+    EXPECT_NEAR(stick->GetPosition().x, 6.0f, 1e-4f);
+    EXPECT_NEAR(stick->GetPosition().y, RDItemTraining::kHalfThickness, 0.05f) << "fell onto the ground";
+    EXPECT_NEAR(stick->GetBody()->GetAngle(), 0.0f, 1e-4f);
+    EXPECT_TRUE(stick->IsUsable());
+}
+
+TEST_F(ItemLife, ATapOnAStickReachesForItAndTakesItIntoTheHand)
+{
+    auto* control = new RDControlEasy(context);
+    player->SetControl(control);
+    player->controlEnabled = true;
+    auto* stick = new RDItemTraining(physics, b2Vec2(4.0f, 0.0f));
+    // Appended straight onto the list, as spawners do.
+    world->items.push_back(stick);
+    Run(10);
+    const b2Vec2 at = stick->GetPosition();
+    SetFinger(0, 1, at, at);
+    Tick();
+    SetFinger(0, 2, at, at);
+    const bool taken = RunUntil(120, [&] {
+        if (player->GetRDPartHoldingItem(stick) != BODY_NONE)
+            return true;
+        // Whatever the list did, the hand must give the item its world.
+        stick->delegate = nullptr;
+        return false;
+    });
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(world->items.empty());
+    EXPECT_EQ(stick->owner, player);
+    EXPECT_EQ(stick->delegate, static_cast<RDItemDelegate*>(world));
+    EXPECT_FALSE(stick->IsUsable());
+    EXPECT_EQ(stick->slideJoint, nullptr);
+    EXPECT_EQ(Category(stick), 0x000A);
+    EXPECT_EQ(Mask(stick), 0xFFF5);
+    EXPECT_EQ(stick->GetBody()->GetFixtureList()->GetFilterData().groupIndex, player->bone->group);
+    EXPECT_TRUE(Sensor(stick));
+    EXPECT_EQ(stick->GetBody()->GetGravityScale(), 0.0f);
+    Tick();
+    EXPECT_EQ(control->pickupHand, 0) << "the reach is over";
+    EXPECT_EQ(player->GetRDPartHoldingItem(stick) == BODY_NONE, false);
+}
+
+TEST_F(ItemLife, AnItemPutOnTheListLearnsItsWorldBeforeItActs)
+{
+    auto* stick = new RDItemTraining(physics, b2Vec2(6.0f, 0.0f));
+    world->items.push_back(stick);
+    EXPECT_EQ(stick->delegate, nullptr);
+    world->Update(context);
+    EXPECT_EQ(stick->delegate, static_cast<RDItemDelegate*>(world));
+    auto* returned = new RDItemTraining(physics, b2Vec2(8.0f, 0.0f));
+    world->ReturnItemToWorld(returned);
+    EXPECT_EQ(returned->delegate, static_cast<RDItemDelegate*>(world));
+}
+
+TEST_F(ItemLife, HandingTheSameItemAgainKeepsItAndItsPower)
+{
+    bool gone = false;
+    auto* stick = new TrackedStick(physics, b2Vec2(6.0f, 0.0f), &gone);
+    stick->power = 10.0f;
+    player->damageMultiplier = 2.0f;
+    player->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
+    EXPECT_FLOAT_EQ(stick->power, 20.0f);
+    player->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(player->rightItem, stick);
+    EXPECT_FLOAT_EQ(stick->power, 20.0f);
+    // Handed to the other hand it moves there: one item never sits in two hands.
+    player->TakeItem(stick, BODY_LEFT_HAND_BLOCK);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(player->leftItem, stick);
+    EXPECT_EQ(player->rightItem, nullptr);
+    // A new item replaces and deletes the old one.
+    player->TakeItem(new RDItemTraining(physics, b2Vec2(6.0f, 0.0f)), BODY_LEFT_HAND_BLOCK);
+    EXPECT_TRUE(gone);
+    player->TakeItem(nullptr, BODY_LEFT_HAND_BLOCK);
+    EXPECT_EQ(player->leftItem, nullptr);
+}
+
+TEST_F(ItemLife, AWornOutItemFadesInTheHandAndIsDeletedTheFrameItDies)
+{
+    bool gone = false;
+    auto* stick = new TrackedStick(physics, b2Vec2(6.0f, 0.0f), &gone);
+    player->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
+    stick->usesLeft = 0;
+    int frames = 0;
+    while (!gone && frames < 30) {
+        Tick();
+        ++frames;
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_GE(frames, 9);
+    EXPECT_LE(frames, 11);
+    EXPECT_EQ(player->rightItem, nullptr);
+}
+
+TEST_F(ItemLife, AnItemInASeveredHandGoesWithIt)
+{
+    bool gone = false;
+    player->TakeItem(new TrackedStick(physics, b2Vec2(6.0f, 0.0f), &gone), BODY_LEFT_HAND_BLOCK);
+    for (b2Fixture* f = player->bone->leftHand->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        b2Filter filter = f->GetFilterData();
+        filter.maskBits = 0x8000;
+        f->SetFilterData(filter);
+    }
+    Tick();
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(player->leftItem, nullptr);
+}
+
+TEST_F(ItemLife, ATossFliesUpSpinningAndTurnsSolidAsItFalls)
+{
+    auto* stick = new RDItemTraining(physics, b2Vec2(6.0f, 0.0f));
+    player->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
+    player->rightItem = nullptr;
+    ASSERT_TRUE(stick->Respaw());
+    world->ReturnItemToWorld(stick);
+    EXPECT_EQ(stick->owner, nullptr);
+    EXPECT_EQ(stick->GetBody()->GetLinearVelocity(), b2Vec2(0.0f, 30.0f));
+    const float spin = std::fabs(stick->GetBody()->GetAngularVelocity());
+    EXPECT_GE(spin, 5.0f);
+    EXPECT_LE(spin, 10.0f);
+    EXPECT_EQ(Mask(stick), 0x0010);
+    EXPECT_EQ(Category(stick), 0x000A) << "the held category stays";
+    EXPECT_TRUE(Sensor(stick));
+    Tick();
+    EXPECT_TRUE(Sensor(stick)) << "still rising";
+    ASSERT_TRUE(RunUntil(120, [&] { return !Sensor(stick); }));
+    EXPECT_LT(stick->GetBody()->GetLinearVelocity().y, 0.5f);
+}
+
+TEST_F(ItemLife, AnUntakenItemLiesForItsGroundLifeAtGameSpeedThenFades)
+{
+    struct Case {
+        float speed;
+        int lying;
+    };
+    const Case cases[] = {{1.0f, 800}, {0.5f, 1600}};
+    for (const Case& c : cases) {
+        WORLD_SPEED_RATIO = c.speed;
+        bool gone = false;
+        auto* stick = new TrackedStick(physics, b2Vec2(6.0f, 0.0f), &gone);
+        stick->groundLife = 800.0f;
+        world->AddItem(stick);
+        int frames = 0;
+        int fadingFrom = -1;
+        while (!gone && frames < 3000) {
+            world->Update(context);
+            ++frames;
+            if (fadingFrom < 0 && !gone && stick->opacity < 1.0f)
+                fadingFrom = frames;
+        }
+        ASSERT_TRUE(gone) << c.speed;
+        EXPECT_EQ(fadingFrom, c.lying) << c.speed;
+        // 0.01 a frame unit, whatever the game speed.
+        EXPECT_NEAR(frames - fadingFrom, 100, 1) << c.speed;
+        EXPECT_TRUE(world->items.empty());
+    }
+}
+
+TEST_F(ItemLife, AThrowersDepartureOrphansItsItemInFlightOnly)
+{
+    Ragdoll* thrower = AddFighter(10.0f, -2);
+    auto* flying = new RDItemTraining(physics, b2Vec2(6.0f, 0.0f));
+    thrower->TakeItem(flying, BODY_RIGHT_HAND_BLOCK);
+    thrower->rightItem = nullptr;
+    world->ReturnItemToWorld(flying);
+    auto* held = new RDItemTraining(physics, b2Vec2(-6.0f, 0.0f));
+    player->TakeItem(held, BODY_LEFT_HAND_BLOCK);
+    thrower->bone->health = 0.0f;
+    thrower->dyingTime = 0.0f;
+    world->Update(context);
+    EXPECT_EQ(flying->owner, nullptr);
+    EXPECT_TRUE(flying->orphaned);
+    EXPECT_EQ(held->owner, player);
+    EXPECT_FALSE(held->orphaned);
+}
+
+TEST_F(ItemLife, ALeavingFightersBodyLeavesEveryHitList)
+{
+    Ragdoll* victim = AddFighter(10.0f, -2);
+    auto* flying = new RDItemTraining(physics, b2Vec2(6.0f, 0.0f));
+    auto* held = new RDItemTraining(physics, b2Vec2(-6.0f, 0.0f));
+    world->AddItem(flying);
+    player->TakeItem(held, BODY_LEFT_HAND_BLOCK);
+    flying->hitList.push_back(victim->bone);
+    held->hitList.push_back(victim->bone);
+    held->hitList.push_back(player->bone);
+    victim->bone->health = 0.0f;
+    victim->dyingTime = 0.0f;
+    world->Update(context);
+    EXPECT_TRUE(flying->hitList.empty());
+    EXPECT_EQ(held->hitList, std::vector<RDBone*>{player->bone});
+}
+
+TEST_F(ItemLife, ASwingDamagesEachFighterOnceByPowerPlusStrength)
+{
+    auto* log = new HitLog();
+    world->AddPlugin(log);
+    Ragdoll* victim = AddFighter(5.0f, -2);
+    victim->bone->health = victim->bone->maxHealth = 100.0f;
+    auto* stick = new RDItemTraining(physics, b2Vec2(0.0f, 0.0f));
+    stick->power = 10.4f;
+    stick->usesLeft = 5;
+    player->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
+    Run(20);
+    bool struck = false;
+    const bool hit = RunUntil(300, [&] {
+        if (player->bone->striker == nullptr && log->hits.empty())
+            struck = player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->neck->GetPosition(), 1.0f, false) || struck;
+        return !log->hits.empty() && player->bone->striker == nullptr;
+    });
+    ASSERT_TRUE(struck);
+    ASSERT_TRUE(hit);
+    int itemHits = 0;
+    for (const HitLog::Hit& h : log->hits) {
+        if (h.type != HIT_ITEM)
+            continue;
+        ++itemHits;
+        EXPECT_EQ(h.victim, victim);
+        EXPECT_EQ(h.source, stick);
+        EXPECT_FLOAT_EQ(h.damage, 11.0f) << "round(10.4 + strength 1)";
+    }
+    EXPECT_EQ(itemHits, 1) << "one swing damages a fighter once";
+    EXPECT_GE(victim->bone->painTimer, 0.0f);
+    EXPECT_EQ(stick->usesLeft, 4) << "a swing that hit spends a use";
+}
+
+TEST_F(ItemLife, ItemIdsComeFromOneCounterForTheWholeRun)
+{
+    auto* first = new RDItemTraining(physics, b2Vec2(6.0f, 0.0f));
+    const int32_t next = RDItem::ItemIdCounter();
+    auto* second = new RDItemTraining(physics, b2Vec2(8.0f, 0.0f));
+    EXPECT_EQ(second->itemId, first->itemId + 1);
+    EXPECT_EQ(second->itemId, next);
+    EXPECT_EQ(RDItem::ItemIdCounter(), next + 1);
+    world->AddItem(first);
+    world->AddItem(second);
+}
+
+}  // namespace
