@@ -207,22 +207,27 @@ int RDItemCommon::HitTouchingFighters(b2Vec2 const& direction, float strength)
     for (const auto& [part, victim] : touched) {
         if (victim->defending || std::find(hitList.begin(), hitList.end(), victim) != hitList.end())
             continue;
-        const float damage = std::min(std::round(power + strength), victim->health);
-        victim->health -= damage;
-        if (victim->health <= 0.00001f)
-            victim->health = 0.0f;
-        victim->painTimer = std::max(victim->painTimer, painMinimum);
-        victim->jumpFlag = false;
-        victim->attackCounter = 0;
-        victim->DisableAllAction();
-        hitList.push_back(victim);
+        HitFighter(part, victim, direction, strength);
         ++hits;
-        if (victim->delegate != nullptr)
-            victim->delegate->BeAttacked(part, damage, direction, HIT_ITEM, this);
-        if (hitSound != nullptr && soundManager != nullptr)
-            soundManager->PlaySound(hitSound, 1.0f, false);
     }
     return hits;
+}
+
+void RDItemCommon::HitFighter(b2Body* part, RDBone* victim, b2Vec2 const& direction, float strength)
+{
+    const float damage = std::min(std::round(power + strength), victim->health);
+    victim->health -= damage;
+    if (victim->health <= 0.00001f)
+        victim->health = 0.0f;
+    victim->painTimer = std::max(victim->painTimer, painMinimum);
+    victim->jumpFlag = false;
+    victim->attackCounter = 0;
+    victim->DisableAllAction();
+    hitList.push_back(victim);
+    if (victim->delegate != nullptr)
+        victim->delegate->BeAttacked(part, damage, direction, HIT_ITEM, this);
+    if (hitSound != nullptr && soundManager != nullptr)
+        soundManager->PlaySound(hitSound, 1.0f, false);
 }
 
 void RDItemCommon::Toss()

@@ -75,6 +75,11 @@ protected:
     // Damages every fighter part the body touches now, once per body per hit list; how many
     // bodies were hit this call.
     int HitTouchingFighters(b2Vec2 const& direction, float strength);
+    // The common item hit on one fighter part: damage round(power + strength) capped at the
+    // victim's health, pain raised to painMinimum, the victim's actions cancelled, the bone
+    // appended to the hit list, BeAttacked with HitType 1 and this item, then the hit sound.
+    // The caller checks defending and the hit list.
+    void HitFighter(b2Body* part, RDBone* victim, b2Vec2 const& direction, float strength);
     // Back into the world: flies up spinning, falls through fighters, solid once falling.
     void Toss();
     // Every fixture's filter and sensor flag.
