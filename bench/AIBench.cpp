@@ -1,0 +1,134 @@
+// One tick of a battle of 8 bots (4 a side) fighting on flat ground with a platform: the
+// bots' controls, the whole ragdoll world update and the physics step, each timed on its
+// own. Counters are microseconds per tick; `ai_share` is the controls' part of the tick.
+#include "fighters/CorePhysicUtility.h"
+#include "fighters/PhysicBridge.h"
+#include "fighters/PhysicWorld.h"
+#include "fighters/RDBone.h"
+#include "fighters/RDControlAI.h"
+#include "fighters/Ragdoll.h"
+#include "fighters/RagdollWorld.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A bot's control that adds the time of its updates to a shared counter.
+class TimedAI : public RDControlAI {
+public:
+    Clock::duration* total = nullptr;
+    TimedAI() : RDControlAI(nullptr) {}
+    void Update(GameContext* context) override
+    {
+        const auto start = Clock::now();
+        RDControlAI::Update(context);
+        *total += Clock::now() - start;
+    }
+};
+
+AIPath Ledge(b2Vec2 from, b2Vec2 to)
+{
+    AIPath path;
+    path.points = {from, to};
+    return path;
+}
+
+struct Arena {
+    PhysicWorld* physics = new PhysicWorld();
+    RagdollWorld* world = new RagdollWorld(nullptr);
+    Clock::duration aiTime{};
+
+    explicit Arena(int bots)
+    {
+        b2Body* ground = CorePhysicUtility::CreateRectBody(physics->world, 120.0f, 1.0f, b2Vec2(0, -1), 0, 0);
+        ground->SetType(b2_staticBody);
+        for (b2Fixture* f = ground->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            b2Filter filter = f->GetFilterData();
+            filter.categoryBits = 0x0002 | 0x0010;
+            f->SetFilterData(filter);
+        }
+        b2BodyDef def;
+        b2Body* platform = physics->world->CreateBody(&def);
+        b2EdgeShape edge;
+        PhysicBridge::SetEdge(edge, b2Vec2(-15, 12), b2Vec2(15, 12));
+        b2FixtureDef fixture;
+        fixture.shape = &edge;
+        fixture.filter.categoryBits = 0x0002 | 0x0010 | 0x0004 | 0x0020;
+        platform->CreateFixture(&fixture);
+
+        for (int i = 0; i < bots; ++i) {
+            auto* bone = new RDBone();
+            const float x = -70.0f + 140.0f * static_cast<float>(i) / static_cast<float>(bots - 1);
+            bone->CreateRagdollBone(physics, b2Vec2(x, 4.5f), 2.0f, (i % 2) ? -2 : -1, RDBoneDef());
+            bone->strength = 1.0f;
+            bone->health = bone->maxHealth = 1e9f;  // nobody falls: the load stays the same
+            bone->energy = bone->maxEnergy = 100.0f;
+            bone->hitStun = 30.0f;
+            auto* fighter = new Ragdoll(bone);
+            fighter->type = 2;
+            auto* ai = new TimedAI();
+            ai->total = &aiTime;
+            ai->telegraph = false;
+            ai->UpdateAISpeed(100);
+            ai->comboEnabled = true;
+            ai->comboChance = 0.2f;
+            ai->flyChance = 0.2f;
+            ai->guardChance = 0.2f;
+            ai->guardCooldownBase = 120.0f;
+            ai->dodgeChance = 0.2f;
+            ai->dodgeCooldownBase = 240.0f;
+            ai->areaMin = b2Vec2(-80.0f, -1e9f);
+            ai->areaMax = b2Vec2(80.0f, 1e9f);
+            ai->SetPaths({Ledge({-120, 0}, {120, 0}), Ledge({-15, 12}, {15, 12})});
+            ai->SetGroundArea({{-80, 0}, {-80, 60}, {80, 60}, {80, 0}});
+            fighter->SetControl(ai);
+            fighter->controlEnabled = true;
+            world->AddRagdoll(fighter);
+        }
+    }
+
+    ~Arena()
+    {
+        delete world;
+        delete physics;
+    }
+};
+
+void BM_BattleTickWith8Bots(benchmark::State& state)
+{
+    std::srand(7);
+    Arena arena(8);
+    for (int i = 0; i < 300; ++i) {
+        arena.physics->Update();
+        arena.world->Update(nullptr);
+    }
+    arena.aiTime = {};
+    Clock::duration stepTime{};
+    Clock::duration worldTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        arena.physics->Update();
+        const auto t1 = Clock::now();
+        arena.world->Update(nullptr);
+        const auto t2 = Clock::now();
+        stepTime += t1 - t0;
+        worldTime += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    auto us = [n](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / n; };
+    state.counters["physics_step_us"] = us(stepTime);
+    state.counters["world_update_us"] = us(worldTime);
+    state.counters["ai_us"] = us(arena.aiTime);
+    state.counters["ai_share"] = us(arena.aiTime) / (us(stepTime) + us(worldTime));
+}
+BENCHMARK(BM_BattleTickWith8Bots)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
