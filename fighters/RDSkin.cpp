@@ -19,10 +19,11 @@ namespace {
 constexpr float kHalfTurn = 3.1416f;
 constexpr int kCanvasSide = 150;
 
+// Lives for the whole run, never destroyed: spare canvases stay reachable until the end.
 std::vector<GameCustomImage*>& CanvasPool()
 {
-    static std::vector<GameCustomImage*> pool;
-    return pool;
+    static auto* pool = new std::vector<GameCustomImage*>();
+    return *pool;
 }
 
 float FrameFactor()

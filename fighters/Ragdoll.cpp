@@ -403,11 +403,7 @@ void Ragdoll::BeAttacked(b2Body* part, float damage, b2Vec2 const& direction, Hi
 void Ragdoll::BeBlocked(RDBone* other, b2Vec2 const& point)
 {
     if (world != nullptr) {
-        Ragdoll* attacker = nullptr;
-        for (Ragdoll* fighter : world->GetRagdollList()) {
-            if (fighter->bone == other)
-                attacker = fighter;
-        }
+        Ragdoll* attacker = other != nullptr ? dynamic_cast<Ragdoll*>(other->delegate) : nullptr;
         world->RagdollBeBlocked(this, attacker, point);
     }
     if (soundManager != nullptr)

@@ -131,6 +131,8 @@ protected:
         // The battle goes before its physics world, and the context last.
         delete world;
         delete physics;
+        // The skins gave their canvases back; they belong to this test's engine.
+        RDSkin::ClearCanvasPool();
         GAME_CONTEXT = savedContext;
         WORLD_SPEED_RATIO = savedSpeed;
         delete context;

@@ -30,11 +30,12 @@ public:
         float damage;
         HitType type;
         void* source;
+        float pain;
     };
     void RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType type,
                            void* source) override
     {
-        hits.push_back(Hit{victim, damage, type, source});
+        hits.push_back(Hit{victim, damage, type, source, victim->bone->painTimer});
     }
     std::vector<Hit> hits;
 };
@@ -282,9 +283,13 @@ TEST_F(ItemLife, ASwingDamagesEachFighterOnceByPowerPlusStrength)
         EXPECT_EQ(h.victim, victim);
         EXPECT_EQ(h.source, stick);
         EXPECT_FLOAT_EQ(h.damage, 11.0f) << "round(10.4 + strength 1)";
+        EXPECT_GE(h.pain, 240.0f) << "raised to the item's pain minimum";
     }
     EXPECT_EQ(itemHits, 1) << "one swing damages a fighter once";
-    EXPECT_GE(victim->bone->painTimer, 0.0f);
+    float taken = 0.0f;
+    for (const HitLog::Hit& h : log->hits)
+        taken += h.damage;
+    EXPECT_FLOAT_EQ(victim->bone->health, 100.0f - taken) << "the item takes its damage itself";
     EXPECT_EQ(stick->usesLeft, 4) << "a swing that hit spends a use";
 }
 
