@@ -123,6 +123,9 @@ void RDControlAI::GoodbyeRagdoll(Ragdoll* fighter)
         enemy = nullptr;
     if (lockTarget == fighter)
         lockTarget = nullptr;
+    // A later fighter may be built where this one's body was: it must not count as pushed.
+    if (fighter != nullptr)
+        blasted.erase(std::remove(blasted.begin(), blasted.end(), fighter->GetBone()), blasted.end());
 }
 
 void RDControlAI::Reset()

@@ -41,8 +41,8 @@ void RDControlAI::HoldBackIfNeeded()
         RDBone* body = other != nullptr ? other->GetBone() : nullptr;
         if (control == nullptr || body == nullptr || control->controlType != 3)
             continue;
-        const RDControlAI* ai = static_cast<const RDControlAI*>(control);
-        if (body->striker != nullptr && body->strikeTimer > 0.0f && ai->enemy == self) {
+        const RDControlAI* ai = dynamic_cast<const RDControlAI*>(control);
+        if (ai != nullptr && body->striker != nullptr && body->strikeTimer > 0.0f && ai->enemy == self) {
             LeaveState(AI_STATE_IDLE);
             return;
         }

@@ -1,7 +1,4 @@
-#include "ragdoll_scene.h"
-
-#include "fighters/PhysicBridge.h"
-#include "fighters/RDControlAI.h"
+#include "ai_bot_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -10,54 +7,8 @@
 
 namespace {
 
-using ragdoll_test::RagdollScene;
-
-constexpr uint16_t kPlatformBits = 0x0002 | 0x0010 | 0x0004 | 0x0020;  // one-way, may drop through
-
-AIPath Ledge(b2Vec2 from, b2Vec2 to)
-{
-    AIPath path;
-    path.points = {from, to};
-    return path;
-}
-
-// The battle of the ragdoll tests with bots: their controls, one-way platforms and ledges.
-class BotScene : public RagdollScene {
-protected:
-    // A one-way platform drawn left to right (fighters pass it from below and may drop).
-    b2Fixture* AddPlatform(b2Vec2 a, b2Vec2 b)
-    {
-        b2BodyDef def;
-        b2Body* body = physics->world->CreateBody(&def);
-        b2EdgeShape edge;
-        PhysicBridge::SetEdge(edge, a, b);
-        b2FixtureDef fixture;
-        fixture.shape = &edge;
-        fixture.friction = 0.3f;
-        fixture.filter.categoryBits = kPlatformBits;
-        fixture.filter.maskBits = 0xFFFF;
-        return body->CreateFixture(&fixture);
-    }
-
-    RDControlAI* GiveBot(Ragdoll* fighter)
-    {
-        auto* ai = new RDControlAI(context);
-        fighter->SetControl(ai);
-        fighter->controlEnabled = true;
-        return ai;
-    }
-
-    static bool Finite(const Ragdoll* fighter)
-    {
-        for (const b2Body* body : fighter->bone->bodies) {
-            const b2Vec2 p = body->GetPosition();
-            const b2Vec2 v = body->GetLinearVelocity();
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(v.x) || !std::isfinite(v.y))
-                return false;
-        }
-        return true;
-    }
-};
+using ai_test::BotScene;
+using ai_test::Ledge;
 
 // --- finding the way to another ledge ---
 
@@ -109,6 +60,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LedgeTrip{"UpOntoThePlatform", -40.0f, 0.0f, b2Vec2(5.0f, 16.5f)},
                       LedgeTrip{"DownFromThePlatform", 0.0f, 12.0f, b2Vec2(-40.0f, 4.5f)}),
     [](const ::testing::TestParamInfo<LedgeTrip>& info) { return std::string(info.param.name); });
+
+// With its own decisions on, a bot walks to the take-off point under the enemy's ledge,
+// jumps up and comes to stand beside it.
+TEST_F(BotScene, BotClimbsToAnEnemyOnAHigherLedge)
+{
+    b2Fixture* platform = AddPlatform(b2Vec2(30.0f, 12.0f), b2Vec2(60.0f, 12.0f));
+    Ragdoll* enemy = AddFighter(50.0f, -2);
+    enemy->bone->SetPosition(b2Vec2(50.0f, 16.5f));
+    enemy->controlEnabled = true;  // a target, though nothing drives it
+    Ragdoll* bot = AddFighter(-40.0f, -1);
+    RDControlAI* ai = GiveBot(bot);
+    ai->SetPaths({Ledge({-100, 0}, {100, 0}), Ledge({30, 12}, {60, 12})});
+
+    const bool climbed = RunUntil(900, [&] {
+        return bot->bone->IsAnchored() && (bot->bone->leftGround == platform || bot->bone->rightGround == platform);
+    });
+    EXPECT_TRUE(climbed);
+    EXPECT_EQ(ai->enemy, enemy);
+    EXPECT_EQ(ai->ownPathIndex, 1);
+    EXPECT_GT(bot->GetPosition().y, 12.0f);
+}
 
 // --- a whole fight ---
 

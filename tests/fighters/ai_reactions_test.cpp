@@ -1,0 +1,157 @@
+#include "ai_bot_scene.h"
+#include "ai_fake_fighter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using ai_test::BotScene;
+using ai_test::FakeFighter;
+
+// --- rage ---
+
+struct RageCase {
+    float before;
+    float damage;
+    float after;
+};
+
+class RageSteps : public ::testing::TestWithParam<RageCase> {};
+
+// Every damaging hit lifts the rage to the next step of 60.
+TEST_P(RageSteps, HitLiftsRageToTheNextStep)
+{
+    const RageCase& c = GetParam();
+    FakeFighter fighter;
+    RDControlAI ai(nullptr);
+    ai.SetDelegate(&fighter);
+    ai.rage = c.before;
+    ai.BeAttacked(nullptr, c.damage, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+    EXPECT_FLOAT_EQ(ai.rage, c.after);
+    // A hit makes any chosen defence act at once.
+    EXPECT_FLOAT_EQ(ai.defenceDelay, -1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, RageSteps,
+                         ::testing::Values(RageCase{0.0f, 5.0f, 60.0f}, RageCase{30.0f, 5.0f, 120.0f},
+                                           RageCase{60.0f, 5.0f, 120.0f}, RageCase{61.0f, 5.0f, 180.0f},
+                                           RageCase{-8.0f, 5.0f, 60.0f}, RageCase{30.0f, 0.0f, 30.0f}));
+
+// --- decisions in a scene ---
+
+class Reactions : public BotScene {
+protected:
+    Ragdoll* bot = nullptr;
+    RDControlAI* ai = nullptr;
+
+    // A bot at x and a standing target (nothing drives it) at enemyX.
+    Ragdoll* Setup(float x, float enemyX)
+    {
+        Ragdoll* enemy = AddFighter(enemyX, -2);
+        enemy->controlEnabled = true;
+        bot = AddFighter(x, -1);
+        ai = GiveBot(bot);
+        return enemy;
+    }
+};
+
+TEST_F(Reactions, PushBlastMovesNearEnemiesOnceAndTakesNoHealth)
+{
+    Ragdoll* near = Setup(0.0f, 10.0f);
+    Ragdoll* far = AddFighter(40.0f, -2);
+    Run(1);
+    far->controlEnabled = true;
+    Run(30);
+    const float nearHealth = near->bone->health;
+    const b2Vec2 farAt = far->GetPosition();
+    const int hitsBefore = owner.hits;
+    ai->blastCost = 60.0f;
+    ai->rage = 60.0f;
+    Run(1);
+    EXPECT_GT(ai->blastProgress, 0.0f);
+    EXPECT_FLOAT_EQ(ai->rage, 0.0f);
+    EXPECT_GE(near->bone->painTimer, 39.0f);
+    EXPECT_GT(near->bone->hip->GetLinearVelocity().x, 0.0f);  // away from the bot
+    ASSERT_TRUE(RunUntil(120, [&] { return ai->blastProgress <= 0.0f; }));
+    EXPECT_FLOAT_EQ(near->bone->health, nearHealth);
+    EXPECT_GT(near->GetPosition().x, 10.0f);
+    // Outside 25 units nothing happens; the near enemy heard exactly one blast.
+    EXPECT_LT(b2Distance(far->GetPosition(), farAt), 1.0f);
+    EXPECT_EQ(owner.hits - hitsBefore, 1);
+}
+
+TEST_F(Reactions, FrozenBotDecidesNothingAndCalmsDownAtHalfRate)
+{
+    Setup(0.0f, 40.0f);
+    Run(1);
+    ai->rage = 100.0f;
+    const AIStateEnum before = ai->state;
+    bot->bone->freezeTimer = 1000.0f;
+    bot->bone->stiffnessMode = 0;
+    Run(10);
+    EXPECT_EQ(ai->state, before);
+    EXPECT_EQ(ai->enemy, nullptr);
+    EXPECT_NEAR(ai->rage, 95.0f, 1e-3f);
+    bot->bone->freezeTimer = 0.0f;
+    Run(10);
+    EXPECT_NEAR(ai->rage, 85.0f, 1e-3f);
+}
+
+struct LimbCase {
+    const char* name;
+    bool enemyBelow;   // the bot stands on a platform above the enemy
+    bool weaponTempo;
+    bool strikes;      // whether the bot ever enters the limb-attack state
+};
+
+std::ostream& operator<<(std::ostream& out, const LimbCase& c) { return out << c.name; }
+
+class LimbRange : public Reactions, public ::testing::WithParamInterface<LimbCase> {};
+
+TEST_P(LimbRange, StrikesWithLimbsOnlyAtItsOwnLevelAndWithoutWeaponTempo)
+{
+    const LimbCase& c = GetParam();
+    if (c.enemyBelow)
+        AddPlatform(b2Vec2(-10.0f, 12.0f), b2Vec2(10.0f, 12.0f));
+    Setup(0.0f, c.enemyBelow ? 0.0f : 6.0f);
+    if (c.enemyBelow)
+        bot->bone->SetPosition(b2Vec2(0.0f, 16.5f));
+    ai->weaponTempo = c.weaponTempo;
+    ai->telegraph = false;
+    ai->UpdateAISpeed(100);
+    bool struck = false;
+    for (int i = 0; i < 240 && !struck; ++i) {
+        Tick();
+        struck = ai->state == AI_STATE_ATTACK;
+    }
+    EXPECT_EQ(struck, c.strikes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LimbRange,
+                         ::testing::Values(LimbCase{"Level", false, false, true},
+                                           LimbCase{"EnemyFarBelow", true, false, false},
+                                           LimbCase{"WeaponTempo", false, true, false}),
+                         [](const ::testing::TestParamInfo<LimbCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Reactions, TapWhileATeleportIsPendingRedirectsIt)
+{
+    Setup(0.0f, 20.0f);
+    ai->SetGroundArea({{-60, 0}, {-60, 60}, {60, 60}, {60, 0}});
+    Run(30);
+    ai->Teleport(b2Vec2(30.0f, 4.5f));
+    ASSERT_GT(ai->teleportTimer, 0.0f);
+    const b2Vec2 tap(-30.0f, 10.0f);
+    SetFinger(0, 1, tap, tap);
+    Tick();
+    // The tap is the bot's: nothing polled after it sees the press.
+    EXPECT_EQ(context->input->fingers[0].state, 0);
+    EXPECT_NEAR(ai->teleportTarget.x, tap.x, 0.5f);
+    EXPECT_NEAR(ai->teleportTarget.y, tap.y, 0.5f);
+    ASSERT_TRUE(RunUntil(10, [&] { return ai->teleportTimer <= 0.0f; }));
+    EXPECT_NEAR(bot->GetPosition().x, tap.x, 3.0f);
+    EXPECT_EQ(ai->teleportEffects.size(), 2u);
+}
+
+}  // namespace
