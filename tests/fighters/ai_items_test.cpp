@@ -1,0 +1,173 @@
+#include "ai_bot_scene.h"
+
+#include "items/RDItemTraining.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+using ai_test::BotScene;
+using ragdoll_test::CountingRagdoll;
+
+// --- weapons in a bot's hands ---
+
+TEST_F(BotScene, BotPicksUpALyingStickAndSwingsItAtItsEnemy)
+{
+    Ragdoll* enemy = AddFighter(45.0f, -2);
+    enemy->controlEnabled = true;
+    auto* bot = AddFighterAs<CountingRagdoll>(0.0f, -1);
+    bot->SetPickupItemAbility(true, true, false);
+    RDControlAI* ai = GiveBot(bot);
+    ai->telegraph = false;
+    ai->UpdateAISpeed(100);
+    auto* stick = new RDItemTraining(physics, b2Vec2(6.0f, 0.5f));
+    stick->groundLife = 5000.0f;
+    world->AddItem(stick);
+
+    bool pickedUp = false;
+    bool sawPickUpState = false;
+    ASSERT_TRUE(RunUntil(900, [&] {
+        sawPickUpState = sawPickUpState || ai->state == AI_STATE_PICKUP;
+        pickedUp = bot->GetRDPartHoldingItem(stick) != BODY_NONE;
+        return pickedUp;
+    }));
+    EXPECT_TRUE(sawPickUpState);
+
+    // Armed, it walks over and swings the stick rather than a bare limb.
+    bot->strikes.clear();
+    bool slashed = false;
+    EXPECT_TRUE(RunUntil(1500, [&] {
+        slashed = slashed || ai->slashing;
+        for (const CountingRagdoll::Order& strike : bot->strikes) {
+            const BodyTypeEnum hand = strike.type == ATTACK_LEFT_HAND ? BODY_LEFT_HAND_BLOCK : BODY_RIGHT_HAND_BLOCK;
+            if ((strike.type == ATTACK_LEFT_HAND || strike.type == ATTACK_RIGHT_HAND) &&
+                bot->GetUsingItem(hand) == stick)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_TRUE(slashed);
+}
+
+// --- predicting strikes ---
+
+struct ThreatCase {
+    const char* name;
+    float attackerX;   // the bot stands at x = 0
+    b2Vec2 aimOffset;  // where the attacker strikes, from the bot's neck
+    bool armed;        // the striking hand holds a practice stick
+    bool threat;
+    int kind;
+};
+
+std::ostream& operator<<(std::ostream& out, const ThreatCase& c) { return out << c.name; }
+
+class Threats : public BotScene, public ::testing::WithParamInterface<ThreatCase> {};
+
+TEST_P(Threats, RunningStrikeIsSeenComingOnlyWhenItCanReach)
+{
+    const ThreatCase& c = GetParam();
+    Ragdoll* attacker = AddFighter(c.attackerX, -2);
+    Ragdoll* bot = AddFighter(0.0f, -1);
+    RDControlAI* ai = GiveBot(bot);
+    bot->controlEnabled = false;  // only the prediction is asked
+    RDItemTraining* stick = nullptr;
+    if (c.armed) {
+        stick = new RDItemTraining(physics, b2Vec2(c.attackerX, 1.0f));
+        attacker->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
+    }
+    Run(40);
+    WillHitInfo before;
+    EXPECT_FALSE(ai->MayHitMe(bot->bone, attacker, before, 0.0f)) << "no strike runs yet";
+
+    const b2Vec2 aim = bot->bone->neck->GetPosition() + c.aimOffset;
+    ASSERT_TRUE(attacker->bone->Attack(ATTACK_RIGHT_HAND, aim, 1.0f));
+    Tick();
+    ASSERT_NE(attacker->bone->striker, nullptr);
+    WillHitInfo info;
+    EXPECT_EQ(ai->MayHitMe(bot->bone, attacker, info, 0.0f), c.threat);
+    if (c.threat) {
+        EXPECT_EQ(info.kind, c.kind);
+        EXPECT_GT(info.distance, -100.0f);
+        // The part that would be hit is one of the bot's own.
+        bool own = false;
+        for (b2Body* part : bot->bone->jointBodies)
+            own = own || b2Distance(part->GetPosition(), info.hitPoint) < 1e-4f;
+        EXPECT_TRUE(own);
+    }
+    if (c.armed) {
+        // A blade's threat starts at its tip, not at the hand.
+        const b2Vec2 hand = attacker->bone->striker->GetPosition();
+        EXPECT_NEAR(b2Distance(info.attackPoint, hand), stick->GetMeleeDistance(), 0.05f);
+    }
+    // FindThreat picks the same strike.
+    if (c.threat) {
+        EXPECT_EQ(ai->FindThreat().kind, c.kind);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strikes, Threats,
+    ::testing::Values(ThreatCase{"FistAtTheNeck", -6.0f, b2Vec2(0.0f, 0.0f), false, true, 0},
+                      ThreatCase{"FistTheOtherWay", -6.0f, b2Vec2(-30.0f, 0.0f), false, false, -1},
+                      ThreatCase{"FistFromTooFar", -30.0f, b2Vec2(0.0f, 0.0f), false, false, -1},
+                      ThreatCase{"StickAtTheNeck", -9.0f, b2Vec2(0.0f, 0.0f), true, true, 1}),
+    [](const ::testing::TestParamInfo<ThreatCase>& info) { return std::string(info.param.name); });
+
+// A strike on its way in from a big fighter: seen while still more than 5 units off.
+class IncomingStrike : public BotScene {
+protected:
+    Ragdoll* attacker = nullptr;
+    Ragdoll* bot = nullptr;
+    RDControlAI* ai = nullptr;
+
+    void SetUp() override
+    {
+        attacker = AddFighter(-18.0f, -2, 4.0f);
+        bot = AddFighter(0.0f, -1);
+        ai = GiveBot(bot);
+        ai->attackDelay = ai->attackDelayBase = 1e6f;  // it never strikes first
+        ai->guardCooldownBase = 120.0f;
+        ai->dodgeCooldownBase = 240.0f;
+    }
+
+    void Strike()
+    {
+        Run(40);
+        ASSERT_FALSE(bot->bone->defending);
+        ASSERT_TRUE(attacker->bone->Attack(ATTACK_RIGHT_HAND, bot->bone->neck->GetPosition(), 1.0f));
+    }
+};
+
+TEST_F(IncomingStrike, BotThatAlwaysGuardsRaisesItsGuardInTime)
+{
+    ai->guardChance = 1.0f;
+    Strike();
+    EXPECT_TRUE(RunUntil(15, [&] { return bot->bone->defending; }));
+    EXPECT_FLOAT_EQ(bot->bone->painTimer, 0.0f);
+    EXPECT_GT(ai->guardTime, 0.0f);
+    // The guard drops once its time has run out.
+    EXPECT_TRUE(RunUntil(200, [&] { return !bot->bone->defending; }));
+}
+
+TEST_F(IncomingStrike, BotThatAlwaysDodgesTeleportsBehindTheAttacker)
+{
+    ai->dodgeChance = 1.0f;
+    Strike();
+    ASSERT_TRUE(RunUntil(15, [&] { return ai->teleportTimer > 0.0f; }));
+    ASSERT_TRUE(RunUntil(15, [&] { return ai->justTeleported; }));
+    // Behind: on the far side of the attacker, which stood between the bot and x = -inf.
+    EXPECT_LT(bot->GetPosition().x, attacker->GetPosition().x);
+    EXPECT_EQ(ai->teleportEffects.size(), 2u);
+    // The streaks fade and are let go.
+    Run(60);
+    for (int i = 0; i < 40; ++i) {
+        ai->Draw(context->graphic);
+        Tick();
+    }
+    EXPECT_TRUE(ai->teleportEffects.empty());
+}
+
+}  // namespace
