@@ -12,6 +12,7 @@ class GameGraphic;
 class RDBone;
 class RDControl;
 class RDItem;
+class SoundText;
 class b2Body;
 
 // The kinds of fighter plug-in.
@@ -40,15 +41,29 @@ public:
     virtual std::vector<RDBone*> FindOtherRagdollBone() = 0;
 };
 
-// A passive ability of a fighter: what the fighter asks of it.
+// A passive ability of a fighter, owned by it and run once a frame after its body and skill.
 class RDPlugin {
 public:
-    virtual ~RDPlugin() = default;
+    RDPluginDelegate* delegate = nullptr;  // the owning fighter; not owned
+    RDPluginTypeEnum pluginType = PLUGIN_NONE;
+    float value = 0.0f;  // the plug-in's strength; its meaning depends on the kind
 
+    explicit RDPlugin(RDPluginTypeEnum type = PLUGIN_NONE) : pluginType(type) {}
+    virtual ~RDPlugin() = default;
+    RDPlugin(const RDPlugin&) = delete;
+    RDPlugin& operator=(const RDPlugin&) = delete;
+
+    // The fighter that owns the plug-in; told once when the fighter gets it.
+    virtual void SetDelegate(RDPluginDelegate* fighter) { delegate = fighter; }
+    // Where sound words go; ignored unless the plug-in shows words.
+    virtual void SetGameSoundText(SoundText* /*words*/) {}
     // Which plug-in this is.
-    virtual RDPluginTypeEnum GetType() = 0;
-    // The fighter was hit (after its world and control were told).
-    virtual void BeAttacked(b2Body* part, float damage, b2Vec2 const& direction, HitType type, void* source) = 0;
+    virtual RDPluginTypeEnum GetType() { return pluginType; }
+    // The fighter was hit (after its world and control were told); nothing by default.
+    virtual void BeAttacked(b2Body* /*part*/, float /*damage*/, b2Vec2 const& /*direction*/, HitType /*type*/,
+                            void* /*source*/)
+    {
+    }
     // One frame.
     virtual void Update(GameContext* context) = 0;
     // Draws what the plug-in shows.

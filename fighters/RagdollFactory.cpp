@@ -1,0 +1,408 @@
+#include "fighters/RagdollFactory.h"
+
+#include "app/GameGlobals.h"
+#include "fighters/CoverClothes.h"
+#include "fighters/PhysicWorld.h"
+#include "fighters/RDBone.h"
+#include "fighters/RDBoneDef.h"
+#include "fighters/RDControlAI.h"
+#include "fighters/RDPFire.h"
+#include "fighters/RDPHeadbutt.h"
+#include "fighters/RDPMelee.h"
+#include "fighters/RDPStrongAttack.h"
+#include "fighters/RDSkin.h"
+#include "fighters/Ragdoll.h"
+#include "items/AttackEffect.h"
+#include "items/RDItem.h"
+#include "items/RDItemKunai.h"
+#include "items/RDItemRock.h"
+#include "items/RDItemShuriken.h"
+#include "items/RDItemSmallRock.h"
+#include "items/RDItemTreeKnife.h"
+
+#include <cstdlib>
+
+namespace {
+
+template <class T>
+RDItem* Build(PhysicWorld* physics, b2Vec2 const& position)
+{
+    return new T(physics, position);
+}
+
+using ItemBuilder = RDItem* (*)(PhysicWorld*, b2Vec2 const&);
+
+// The item class of every weapon kind. A null builder is a weapon whose class the game does
+// not have yet. Bullets, food and potions are never built here.
+struct ItemClassRow {
+    RDItemTypeEnum type;
+    ItemBuilder build;
+};
+
+const ItemClassRow kItemClasses[] = {
+    {ITEM_SHURIKEN, &Build<RDItemShuriken>},
+    {ITEM_SWORD, nullptr},
+    {ITEM_SABRE, nullptr},
+    {ITEM_FIRE, nullptr},
+    {ITEM_AIR, nullptr},
+    {ITEM_LIGHTNING, nullptr},
+    {ITEM_BOMB, nullptr},
+    {ITEM_BOMB_FROZEN, nullptr},
+    {ITEM_BOMB_BLASH, nullptr},
+    {ITEM_LAZER, nullptr},
+    {ITEM_ROCK, &Build<RDItemRock>},
+    {ITEM_CLAW, nullptr},
+    {ITEM_GLOVE, nullptr},
+    {ITEM_KI_BALL, nullptr},
+    {ITEM_HAMMER, nullptr},
+    {ITEM_GUN, nullptr},
+    {ITEM_SNIPER, nullptr},
+    {ITEM_SPEAR, nullptr},
+    {ITEM_AXE, nullptr},
+    {ITEM_KUNAI, &Build<RDItemKunai>},
+    {ITEM_LIGHTSABER, nullptr},
+    {ITEM_TREE_KNIFE, &Build<RDItemTreeKnife>},
+    {ITEM_SAIS, nullptr},
+    {ITEM_CSWORD, nullptr},
+    {ITEM_SMALL_AXE, nullptr},
+    {ITEM_PUMA_CLAW, nullptr},
+    {ITEM_KATANA, nullptr},
+    {ITEM_ICE, nullptr},
+    {ITEM_FIRE_SPEAR, nullptr},
+    {ITEM_NAVY_SWORD, nullptr},
+    {ITEM_MODERN_GUN, nullptr},
+    {ITEM_SMALL_ROCK, &Build<RDItemSmallRock>},
+};
+
+// Any other value (0, negative, above 39) is built as a small rock too.
+ItemBuilder BuilderOf(RDItemTypeEnum type)
+{
+    for (ItemClassRow const& row : kItemClasses) {
+        if (row.type == type)
+            return row.build;
+    }
+    return &Build<RDItemSmallRock>;
+}
+
+// Weapons that a keeper holds for good: melee weapons, guns and the fire spear. Everything
+// else is used up and re-armed.
+bool IsKeptWeapon(RDItemTypeEnum type)
+{
+    switch (type) {
+    case ITEM_SWORD: case ITEM_SABRE: case ITEM_CLAW: case ITEM_GLOVE: case ITEM_HAMMER: case ITEM_GUN:
+    case ITEM_SNIPER: case ITEM_SPEAR: case ITEM_AXE: case ITEM_LIGHTSABER: case ITEM_SAIS: case ITEM_CSWORD:
+    case ITEM_SMALL_AXE: case ITEM_PUMA_CLAW: case ITEM_KATANA: case ITEM_FIRE_SPEAR: case ITEM_NAVY_SWORD:
+    case ITEM_MODERN_GUN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct SkinRow {
+    char const* costume;  // null: no costume
+    char const* helmet;   // null: no helmet
+    bool plainHead;
+};
+
+// The look of bot kinds 0 to 29.
+const SkinRow kBotSkins[kBotTypeCount] = {
+    {nullptr, nullptr, false},
+    {"game_images/skinx/fighter", nullptr, true},
+    {"game_images/skinx/fighter", "game_images/skin/stick/helmet/helmet6", true},
+    {"game_images/skinx/ninja", "game_images/skin/stick/helmet/helmet2", true},
+    {"game_images/skinx/ninja", "game_images/skin/stick/helmet/helmet1", true},
+    {"game_images/skinx/fighter", "game_images/skin/stick/helmet/helmet3", true},
+    {"game_images/skinx/fighter", "game_images/skin/stick/helmet/helmet5", true},
+    {"game_images/skinx/fighter", "game_images/skin/stick/helmet/helmet5", true},
+    {"game_images/skinx/fighter", "game_images/skin/stick/helmet/helmet9", true},
+    {"game_images/skinx/fighter", "game_images/skin/stick/helmet/helmet4", true},
+    {"game_images/skinx/cowboy", "game_images/skin/stick/helmet/helmet16", true},
+    {"game_images/skinx/master", "game_images/skin/stick/helmet/helmet14", true},
+    {"game_images/skinx/fatman", nullptr, true},
+    {"game_images/skinx/puma", nullptr, false},
+    {"game_images/skinx/bat", nullptr, false},
+    {"game_images/skinx/kong", nullptr, false},
+    {"game_images/skinx/goat", nullptr, false},
+    {"game_images/skinx/tree", nullptr, false},
+    {"game_images/skinx/dummy", nullptr, false},
+    {"game_images/skinx/demon", nullptr, false},
+    {"game_images/skinx/bone", nullptr, false},
+    {"game_images/skinx/bone5", nullptr, false},
+    {"game_images/skinx/bone4", nullptr, false},
+    {"game_images/skinx/bone2", nullptr, false},
+    {"game_images/skinx/bone3", nullptr, false},
+    {"game_images/skinx/robot", nullptr, false},
+    {"game_images/skinx/robot2", nullptr, false},
+    {"game_images/skinx/robot3", nullptr, false},
+    {"game_images/skinx/robot2", nullptr, false},
+    {"game_images/skinx/fighter", "game_images/skin/stick/helmet/helmet12", true},
+};
+
+}  // namespace
+
+RagdollFactory::RagdollFactory(PhysicWorld* physics, SoundText* words) : world(physics), soundText(words)
+{
+    if (world != nullptr) {
+        const int g = world->nextGroup;
+        playerGroup = g - 1;
+        enemyGroup = g - 2;
+        world->nextGroup = g - 3;
+    }
+    InitBotColor();
+    InitWeaponDef();
+    packSize = 10;
+}
+
+void RagdollFactory::InitBotColor()
+{
+    botColours = {
+        GameColor{0.65f, 0.0f, 0.65f, 1.0f},  GameColor{0.6f, 0.3f, 0.5f, 1.0f},
+        GameColor{0.65f, 0.65f, 0.0f, 1.0f},  GameColor{0.45f, 0.45f, 0.0f, 1.0f},
+        GameColor{0.25f, 0.25f, 0.65f, 1.0f}, GameColor{0.0f, 0.0f, 0.55f, 1.0f},
+        GameColor{0.65f, 0.25f, 0.25f, 1.0f}, GameColor{0.55f, 0.0f, 0.0f, 1.0f},
+        GameColor{0.0f, 0.55f, 0.0f, 1.0f},   GameColor{0.4f, 0.45f, 0.3f, 1.0f},
+        GameColor{0.0f, 0.5f, 0.55f, 1.0f},
+    };
+}
+
+void RagdollFactory::InitWeaponDef()
+{
+    // Lookups search from the last row back, so the order matters.
+    static const WeaponDef kRows[] = {
+        {ITEM_GLOVE, 3, 25, 0},       {ITEM_CLAW, 4, 40, 0},       {ITEM_SAIS, 5, 50, 0},
+        {ITEM_SABRE, 5, 50, 0},       {ITEM_SWORD, 6, 60, 0},      {ITEM_HAMMER, 7, 60, 0},
+        {ITEM_SMALL_AXE, 6, 70, 0},   {ITEM_CSWORD, 7, 75, 0},     {ITEM_AXE, 8, 90, 0},
+        {ITEM_SPEAR, 8, 100, 0},      {ITEM_LIGHTSABER, 10, 125, 0}, {ITEM_SHURIKEN, 3, 40, 0},
+        {ITEM_KUNAI, 3, 40, 0},       {ITEM_GUN, 4, 50, 0},        {ITEM_SNIPER, 6, 50, 0},
+        {ITEM_BOMB, 5, 75, 0},        {ITEM_KI_BALL, 7, 75, 0},    {ITEM_AIR, 8, 75, 0},
+        {ITEM_BOMB_FROZEN, 9, 75, 0}, {ITEM_BOMB_BLASH, 9, 75, 0}, {ITEM_FIRE, 9, 100, 0},
+        {ITEM_LIGHTNING, 10, 110, 0}, {ITEM_LAZER, 11, 125, 0},    {ITEM_ROCK, 1, 50, 0},
+        {ITEM_TREE_KNIFE, 1, 40, 0},  {ITEM_PUMA_CLAW, 1, 50, 0},  {ITEM_ICE, 9, 90, 0},
+        {ITEM_KATANA, 8, 75, 0},      {ITEM_FIRE_SPEAR, 1, 110, 0}, {ITEM_NAVY_SWORD, 8, 75, 0},
+        {ITEM_MODERN_GUN, 1, 50, 0},  {ITEM_SMALL_ROCK, 1, 25, 0},
+    };
+    weaponDefs.assign(std::begin(kRows), std::end(kRows));
+}
+
+WeaponDef const* RagdollFactory::FindWeaponDef(int type) const
+{
+    for (size_t i = weaponDefs.size(); i-- > 0;) {
+        if (weaponDefs[i].type == type)
+            return &weaponDefs[i];
+    }
+    return nullptr;
+}
+
+int32_t RagdollFactory::WeaponDamage(int type) const
+{
+    WeaponDef const* row = FindWeaponDef(type);
+    if (row != nullptr)
+        return row->damage;
+    return weaponDefs.empty() ? 0 : weaponDefs.front().damage;
+}
+
+int32_t RagdollFactory::GetRandomColorID()
+{
+    if (colourPool.empty()) {
+        for (int32_t i = 0; i < static_cast<int32_t>(botColours.size()); ++i)
+            colourPool.push_back(i);
+    }
+    if (colourPool.empty())
+        return 0;
+    const size_t i = static_cast<size_t>(std::rand()) % colourPool.size();
+    const int32_t id = colourPool[i];
+    colourPool.erase(colourPool.begin() + static_cast<std::ptrdiff_t>(i));
+    return id;
+}
+
+Ragdoll* RagdollFactory::CreateRagdoll(b2Vec2 position, int group, float size)
+{
+    auto* bone = new RDBone();
+    bone->CreateRagdollBone(world, position, size, group, RDBoneDef());
+    bone->strength = 1.0f;
+    bone->health = 1e9f;
+    bone->energy = 30.0f;
+    bone->mana = 1e9f;
+    bone->maxHealth = 1e9f;
+    bone->maxEnergy = 30.0f;
+    bone->maxMana = 1e9f;
+    bone->hitStun = 30.0f;
+    auto* fighter = new Ragdoll(bone);
+    fighter->soundText = soundText;
+    return fighter;
+}
+
+Ragdoll* RagdollFactory::CreateCharacter(b2Vec2 position)
+{
+    Ragdoll* fighter = CreateRagdoll(position, playerGroup, 2.0f);
+    fighter->bone->hitStun = 18.0f;
+    auto* skin = new RDSkin();
+    skin->bodyColor = GameColor{0.35f, 0.35f, 0.35f, 1.0f};
+    fighter->SetSkin(skin);
+    fighter->type = 1;
+    fighter->gen = 13;
+    // The game mode ends the game; the world never removes the fallen player.
+    fighter->dyingTime = 1e9f;
+    fighter->SetPickupItemAbility(true, true, false);
+    return fighter;
+}
+
+Ragdoll* RagdollFactory::CreateEnemy(b2Vec2 position, float size)
+{
+    Ragdoll* fighter = CreateRagdoll(position, enemyGroup, size);
+    auto* skin = new RDSkin();
+    if (!botColours.empty())
+        skin->bodyColor = botColours[static_cast<size_t>(GetRandomColorID())];
+    fighter->SetSkin(skin);
+    fighter->type = 2;
+    auto* control = new RDControlAI(GAME_CONTEXT);
+    control->levelMax = 1;
+    control->levelMin = 1;
+    control->UpdateAISpeed(1);
+    fighter->bone->DisableAllAction();
+    fighter->SetControl(control);
+    fighter->controlEnabled = true;
+    control->aimColour = GameColor{1.0f, 0.5f, 0.5f, 1.0f};
+    return fighter;
+}
+
+void RagdollFactory::ChangeSkin(RDSkin* skin, BotDef const& recipe)
+{
+    if (skin == nullptr)
+        return;
+    const int type = recipe.botType;
+    SkinRow const* row = type >= 1 && type < kBotTypeCount ? &kBotSkins[type] : nullptr;
+    if (row != nullptr && row->costume != nullptr) {
+        delete skin->clothes;
+        skin->clothes = new CoverClothes(row->costume);
+        delete skin->trail;
+        skin->trail = new AttackEffect();
+    }
+    if (row != nullptr && row->helmet != nullptr) {
+        GameSprite* helmet = RDClothes::MakeSprite(row->helmet);
+        if (helmet != nullptr)
+            skin->SetFace(helmet, false);
+    }
+    if (row != nullptr && row->plainHead)
+        skin->plainHead = true;
+    if (type != BOT_STICK) {
+        skin->bodyColor = GameColor{0.0f, 0.0f, 0.0f, 1.0f};
+        skin->faceColor = GameColor{1.0f, 1.0f, 1.0f, 1.0f};
+        if (recipe.armed)
+            skin->eyeColor = GameColor{1.0f, 0.27f, 0.27f, 1.0f};
+    }
+    if (auto* costume = dynamic_cast<CoverClothes*>(skin->clothes))
+        costume->eyeColor = skin->eyeColor;
+}
+
+RDSkill* RagdollFactory::CreateRDSkill(SkillTypeEnum /*kind*/, bool /*flag*/)
+{
+    return nullptr;
+}
+
+RDPlugin* RagdollFactory::CreateRDPlugin(BodyTypeEnum hand, RDItemTypeEnum item, float value)
+{
+    if (IsKeptWeapon(item))
+        return new RDPMelee(this, hand, item);
+    return new RDPFire(this, hand, value, std::vector<RDItemTypeEnum>{item});
+}
+
+RDItem* RagdollFactory::CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position)
+{
+    ItemBuilder build = BuilderOf(type);
+    if (build == nullptr)
+        return nullptr;
+    RDItem* item = build(world, position);
+    item->power = static_cast<float>(WeaponDamage(type));
+    item->SetGameSoundText(soundText);
+    item->groundLife = 800.0f;
+    return item;
+}
+
+RDPlugin* RagdollFactory::AddRDPlugin(Ragdoll* fighter, RDPlugin* plugin)
+{
+    if (fighter == nullptr || plugin == nullptr) {
+        delete plugin;
+        return nullptr;
+    }
+    if (plugin->GetType() == PLUGIN_STRONG_ATTACK) {
+        // Two strong attacks would boost each other's strength every frame without end.
+        if (auto* held = dynamic_cast<RDPStrongAttack*>(fighter->GetPlugin(PLUGIN_STRONG_ATTACK))) {
+            held->Refresh(plugin->value);
+            delete plugin;
+            return held;
+        }
+    }
+    plugin->SetDelegate(fighter);
+    plugin->SetGameSoundText(fighter->soundText);
+    fighter->plugins.push_back(plugin);
+    return plugin;
+}
+
+void RagdollFactory::SetRagdollAbility(Ragdoll* fighter, BotDef const& recipe)
+{
+    RDControl* control = fighter != nullptr ? fighter->control : nullptr;
+    if (control == nullptr)
+        return;
+    // Only an AI control has the tuning a recipe sets.
+    RDControlAI* ai = control->controlType == 3 ? static_cast<RDControlAI*>(control) : nullptr;
+    if (ai != nullptr) {
+        ai->blastCost = recipe.blastCost;
+        ai->guardCost = recipe.guardCost;
+        ai->fleeChance = recipe.fleeChance;
+        ai->guardCooldownBase = 120.0f;
+        ai->guardChance = recipe.guardChance;
+        ai->dodgeCooldownBase = 240.0f;
+        ai->dodgeChance = recipe.dodgeChance;
+        ai->levelMax = recipe.aiLevel + 10;
+        ai->levelMin = recipe.aiLevel - 10;
+        ai->UpdateAISpeed(recipe.aiLevel);
+    }
+    fighter->damageMultiplier = recipe.powerFactor;
+
+    if (recipe.armed) {
+        const RDItemTypeEnum hands[2] = {recipe.leftHandItem, recipe.rightHandItem};
+        const BodyTypeEnum slots[2] = {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK};
+        for (int i = 0; i < 2; ++i) {
+            if (hands[i] == ITEM_NONE)
+                continue;
+            RDPlugin* plugin = CreateRDPlugin(slots[i], hands[i], recipe.handPluginValue);
+            plugin->value *= fighter->damageMultiplier;
+            AddRDPlugin(fighter, plugin);
+        }
+        if (recipe.weaponTempo && ai != nullptr) {
+            ai->weaponTempo = true;
+            ai->skillDelayBase = ai->telegraph ? ai->attackDelayBase : ai->attackWaitBase;
+            ai->throwReaction = ai->strikeReaction;
+            ai->slashReaction = ai->strikeReaction;
+        }
+        RDSkill* skill = CreateRDSkill(recipe.skill, false);
+        if (skill != nullptr) {
+            if (recipe.skill == SKILL_KI)
+                fighter->bone->painDecay = 2.0f;
+            delete fighter->skill;
+            fighter->skill = skill;
+            fighter->BendingControl();
+        }
+        RDPlugin* extra = nullptr;
+        if (recipe.pluginType == PLUGIN_HEADBUTT)
+            extra = new RDPHeadbutt(100.0f);
+        else if (recipe.pluginType == PLUGIN_STRONG_ATTACK)
+            extra = new RDPStrongAttack(1.0f);
+        if (extra != nullptr) {
+            extra->value *= fighter->damageMultiplier;
+            AddRDPlugin(fighter, extra);
+        }
+    }
+
+    if (ai != nullptr) {
+        if (recipe.comboChance > 0.0f) {
+            ai->comboEnabled = true;
+            ai->comboChance = recipe.comboChance;
+        } else {
+            ai->comboEnabled = false;
+        }
+        ai->flyChance = recipe.flyChance;
+    }
+}
