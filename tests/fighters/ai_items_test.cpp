@@ -1,5 +1,6 @@
 #include "ai_bot_scene.h"
 
+#include "items/RDItemRock.h"
 #include "items/RDItemTraining.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,45 @@ TEST_F(BotScene, BotPicksUpALyingStickAndSwingsItAtItsEnemy)
     }));
     EXPECT_TRUE(slashed);
 }
+
+struct ThrowCase {
+    const char* name;
+    float enemyX;
+    float enemyY;  // the top of what the enemy stands on
+};
+
+std::ostream& operator<<(std::ostream& out, const ThrowCase& c) { return out << c.name; }
+
+class BotThrows : public BotScene, public ::testing::WithParamInterface<ThrowCase> {};
+
+// The launch angle is searched so that the stone's arc meets the enemy's body.
+TEST_P(BotThrows, StoneThrownOnAnArcHitsTheEnemy)
+{
+    const ThrowCase& c = GetParam();
+    if (c.enemyY > 0.0f)
+        AddGroundBox(b2Vec2(c.enemyX, c.enemyY - 1.0f), 6.0f, 1.0f);
+    Ragdoll* enemy = AddFighter(c.enemyX, -2);
+    enemy->bone->SetPosition(b2Vec2(c.enemyX, c.enemyY + 4.5f));
+    enemy->controlEnabled = true;
+    enemy->bone->health = enemy->bone->maxHealth = 1000.0f;  // a stone's damage shows on it
+    Ragdoll* bot = AddFighter(0.0f, -1);
+    RDControlAI* ai = GiveBot(bot);
+    ai->telegraph = false;
+    ai->UpdateAISpeed(100);
+    ai->weaponTempo = true;  // no limb strikes: only the stone can hurt
+    bot->TakeItem(new RDItemRock(physics, b2Vec2(0.0f, 1.0f)), BODY_LEFT_HAND_BLOCK);
+    const float health = enemy->bone->health;
+    bool threw = false;
+    ASSERT_TRUE(RunUntil(240, [&] {
+        threw = threw || ai->throwing;
+        return enemy->bone->health < health;
+    }));
+    EXPECT_TRUE(threw);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, BotThrows,
+                         ::testing::Values(ThrowCase{"Level", 30.0f, 0.0f}, ThrowCase{"Far", 70.0f, 0.0f}, ThrowCase{"Higher", -35.0f, 10.0f}),
+                         [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.name); });
 
 // --- predicting strikes ---
 
