@@ -154,4 +154,22 @@ TEST_F(Reactions, TapWhileATeleportIsPendingRedirectsIt)
     EXPECT_EQ(ai->teleportEffects.size(), 2u);
 }
 
+TEST_F(Reactions, FleeingBotWalksAwayToBetweenTwoAndThreeReaches)
+{
+    Ragdoll* enemy = Setup(0.0f, 8.0f);
+    Run(30);
+    ai->fleeChance = 1.0f;
+    ai->fleeTimer = 2000.0f;
+    ai->fleeDistance = -1.0f;
+    const float tr = enemy->bone->height * 1.75f;
+    ASSERT_TRUE(RunUntil(1500, [&] { return ai->fleeTimer <= 0.0f; }));
+    EXPECT_GE(ai->fleeDistance, 2.0f * tr);
+    EXPECT_LE(ai->fleeDistance, 3.0f * tr);
+    // Away from the enemy, and it stopped once past the chosen distance.
+    EXPECT_LT(bot->GetPosition().x, 0.0f);
+    const float d = b2Distance(bot->GetPosition(), enemy->GetPosition());
+    EXPECT_GT(d, ai->fleeDistance);
+    EXPECT_LT(d, ai->fleeDistance + 0.5f * tr);
+}
+
 }  // namespace
