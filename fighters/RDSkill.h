@@ -1,48 +1,78 @@
 #pragma once
 
 #include "fighters/BodyTypeEnum.h"
+#include "fighters/HitType.h"
+#include "fighters/RDSkillDelegate.h"
+#include "fighters/SkillTypeEnum.h"
 
 class GameContext;
 class GameGraphic;
 class RDBone;
 class RDItem;
+class SoundText;
 
-// The special skills; 0 none.
-enum SkillTypeEnum : int {
-    SKILL_NONE = 0,
-    SKILL_FIRE = 2,
-    SKILL_LIGHTNING = 3,
-    SKILL_KI = 4,
-};
-
-// The fighter as its skill sees it.
-class RDSkillDelegate {
-public:
-    virtual ~RDSkillDelegate() = default;
-
-    // The fighter's body.
-    virtual RDBone* GetBone() = 0;
-    // Puts `item` into hand 12 or 13, deleting what that hand held.
-    virtual void TakeItem(RDItem* item, BodyTypeEnum hand) = 0;
-};
-
-// A special skill of a fighter (fire, lightning, ki): what the fighter asks of it.
+// A special skill of a fighter (fire, lightning, ki) that the fighter switches on and off.
+// The fighter owns it, updates it every frame, stops it when its health is gone and draws it.
 class RDSkill {
 public:
+    RDSkillDelegate* delegate = nullptr;  // the fighter; set by whoever installs the skill
+    SkillTypeEnum skillType = SKILL_NONE;
+    float damage = 0.0f;                  // power given to the items the skill makes
+
+    RDSkill() = default;
+    explicit RDSkill(SkillTypeEnum type) : skillType(type) {}
     virtual ~RDSkill() = default;
+    RDSkill(const RDSkill&) = delete;
+    RDSkill& operator=(const RDSkill&) = delete;
 
     // Which skill this is.
-    virtual SkillTypeEnum GetType() = 0;
+    virtual SkillTypeEnum GetType();
+    // Whether the running skill turns the fighter's hand strikes into shots.
+    virtual bool IsShotSkill();
+    // Keeps the sound-word plug-in for what the skill makes; the base ignores it.
+    virtual void SetGameSoundText(SoundText* soundText);
     // Whether the skill is running now.
     virtual bool IsActive() = 0;
-    // Whether the running skill turns the fighter's hand strikes into shots.
-    virtual bool IsShotSkill() = 0;
-    // Starts the skill.
+    // Starts the skill; nothing while it runs.
     virtual void StartSkill() = 0;
-    // Stops it at once.
+    // Stops it; its aura fades on for a short while.
     virtual void StopSkill() = 0;
     // One frame.
     virtual void Update(GameContext* context) = 0;
     // Draws its aura.
     virtual void Draw(GameGraphic* graphic) = 0;
+
+protected:
+    // The fighter's body, or null without a delegate.
+    RDBone* Bone() const;
+};
+
+// What the fire and lightning skills do to strikes: every limb strike's hits are made 1.2
+// times stronger and followed by an elemental hit, and every hand strike leaves a fresh
+// item (a fireball, a bolt) in the striking hand once the strike connects or its thrust
+// ends, so that the same strike casts it.
+class RDSkillElement : public RDSkill {
+public:
+    bool auraOnly = false;  // only the aura: no strike effects, no items
+    bool strikeArmed = false;
+    float lastStrikeTime = 0.0f;
+
+    // Hand strikes count as shots.
+    bool IsShotSkill() override;
+
+protected:
+    // A skill whose elemental hits stun for `stun` frame units as `hitType`.
+    RDSkillElement(SkillTypeEnum type, float stun, HitType hitType);
+    // The item a hand strike leaves in the hand (power and sound words are set by the caller).
+    virtual RDItem* MakeStrikeItem() = 0;
+    // The sound-word plug-in handed to the items.
+    virtual SoundText* ItemSoundText() = 0;
+    // One frame of the strike rules; nothing with `auraOnly`.
+    void HandleStrikes();
+    // Strengthens this frame's limb hits on every fighter the attack reached and queues the
+    // elemental hit after each; at most one per victim a call.
+    void CheckHitTarget();
+
+    float elementStun;
+    HitType elementHit;
 };

@@ -1,0 +1,85 @@
+#include "fighters/RDSkillFire.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/graphics/GameGraphic.h"
+#include "fighters/FireAura.h"
+#include "fighters/RDBone.h"
+#include "items/MagicEffects.h"
+#include "items/RDItemFire.h"
+
+RDSkillFire::RDSkillFire(PhysicWorld* physics, bool onlyAura)
+    : RDSkillElement(SKILL_FIRE, 60.0f, HIT_FIRE), physicWorld(physics), aura(new FireAura())
+{
+    auraOnly = onlyAura;
+    if (GAME_CONTEXT != nullptr)
+        soundManager = GAME_CONTEXT->soundManager;
+    aura->colour[0] = tint.r;
+    aura->colour[1] = tint.g;
+    aura->colour[2] = tint.b;
+}
+
+RDSkillFire::~RDSkillFire() { delete aura; }
+
+void RDSkillFire::SetGameSoundText(SoundText* words) { soundText = words; }
+
+bool RDSkillFire::IsActive() { return active; }
+
+void RDSkillFire::StartSkill()
+{
+    if (active)
+        return;
+    active = true;
+    RDBone* bone = Bone();
+    aura->Start(bone != nullptr && bone->hip != nullptr ? bone->hip->GetPosition() : b2Vec2(0.0f, 0.0f));
+}
+
+void RDSkillFire::StopSkill()
+{
+    if (!active)
+        return;
+    active = false;
+    aura->active = false;
+}
+
+void RDSkillFire::Update(GameContext* context)
+{
+    if (!active) {
+        // The gate is never restored: only the first stop leaves a tail of strike rules.
+        if (tint.a <= 0.0f)
+            return;
+        tint.a -= MagicEffects::FrameFactor(context) * 0.05f;
+    }
+    HandleStrikes();
+}
+
+RDItem* RDSkillFire::MakeStrikeItem() { return new RDItemFire(physicWorld, b2Vec2(0.0f, 0.0f)); }
+
+SoundText* RDSkillFire::ItemSoundText() { return soundText; }
+
+void RDSkillFire::UpdateAura()
+{
+    RDBone* bone = Bone();
+    if (bone == nullptr || bone->hip == nullptr)
+        return;
+    auto at = [](b2Body* b) { return b != nullptr ? b->GetPosition() : b2Vec2(0.0f, 0.0f); };
+    const b2Vec2 hip = at(bone->hip);
+    const b2Vec2 neck = at(bone->neck);
+    const std::vector<std::vector<b2Vec2>> segments = {{at(bone->head), hip},
+                                                       {neck, at(bone->leftHand)},
+                                                       {neck, at(bone->rightHand)},
+                                                       {hip, at(bone->leftFoot)},
+                                                       {hip, at(bone->rightFoot)}};
+    aura->Update(hip, segments);
+}
+
+void RDSkillFire::Draw(GameGraphic* graphic)
+{
+    if (graphic == nullptr)
+        return;
+    graphic->PushColor();
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 0.5f));
+    UpdateAura();
+    aura->Draw(graphic);
+    graphic->PopColor();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/graphics/GameColor.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
+#include "fighters/FrameClock.h"
+#include "fighters/RDClothes.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+// A burst of smoke puffs: built inactive and empty in an orange tint; the owner sets
+// `active` and `centre`, then seeds it with InitParticles, and ends its burst once `active`
+// has turned false. Kept in this header so that items, which are built before the world
+// plug-ins, can use it without linking them.
+class RDExploreEffect {
+public:
+    struct Puff {
+        b2Vec2 position{0.0f, 0.0f};
+        b2Vec2 velocity{0.0f, 0.0f};
+        float angle = 0.0f;
+        float opacity = 0.0f;
+    };
+
+    GameSprite* sprite = nullptr;  // "smoke"; owned
+    bool active = false;
+    b2Vec2 centre{0.0f, 0.0f};
+    GameColor tint{1.0f, 0.5f, 0.07f, 1.0f};
+    std::vector<Puff> puffs;
+
+    RDExploreEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/smoke")) {}
+    ~RDExploreEffect() { delete sprite; }
+    RDExploreEffect(const RDExploreEffect&) = delete;
+    RDExploreEffect& operator=(const RDExploreEffect&) = delete;
+
+    // Appends round(6 x scale) puffs spread evenly round the centre, 0.5 from it, flying
+    // outwards at 0.7 per update.
+    void InitParticles(float scale)
+    {
+        const int n = static_cast<int>(std::lround(6.0f * scale));
+        for (int i = 0; i < n; ++i) {
+            const float step = 6.2832f / static_cast<float>(n);
+            const float a = step * static_cast<float>(i) + step * Random01();
+            const b2Vec2 u(std::cos(a), std::sin(a));
+            Puff p;
+            p.position = centre + 0.5f * u;
+            p.velocity = 0.7f * u;
+            p.angle = 6.2832f * Random01() - 3.1416f;
+            p.opacity = 1.0f;
+            puffs.push_back(p);
+        }
+    }
+
+    // Moves, slows and fades the visible puffs; inactive once none is visible.
+    void Update()
+    {
+        if (!active)
+            return;
+        const float ff = FrameClock::FrameFactor();
+        bool visible = false;
+        for (Puff& p : puffs) {
+            if (p.opacity <= 0.0f)
+                continue;
+            p.position += p.velocity;
+            p.velocity *= 0.9f;
+            p.opacity -= ff * (0.025f * WORLD_SPEED_RATIO + 0.02f) * (p.opacity > 0.2f ? 0.7f : 0.3f);
+            visible = visible || p.opacity > 0.0f;
+        }
+        active = visible;
+    }
+
+    // The visible puffs, growing as they fade; nothing while inactive.
+    void Draw(GameGraphic* graphic)
+    {
+        if (!active || graphic == nullptr || sprite == nullptr)
+            return;
+        graphic->PushColor();
+        for (const Puff& p : puffs) {
+            if (p.opacity <= 0.0f)
+                continue;
+            const float k = std::min(1.5f * p.opacity, 1.0f);
+            graphic->SetColor(GameColor(tint.r * k, tint.g * k, tint.b * k, 0.5f * k));
+            const float side = 30.0f - 25.0f * p.opacity;
+            sprite->size.Set(side, side);
+            sprite->position = p.position;
+            sprite->angle = p.angle;
+            sprite->Draw(graphic);
+        }
+        graphic->PopColor();
+    }
+
+private:
+    static float Random01() { return static_cast<float>(std::rand() & 0x7fff) / 32767.0f; }
+};
