@@ -225,3 +225,56 @@ char const* GameUtility::ToCharStr(char const* text)
     std::memcpy(buffer.data(), text, length + 1);
     return buffer.data();
 }
+
+namespace {
+
+b2Vec2 UnitOrSelf(b2Vec2 const& v)
+{
+    const float length = v.Length();
+    return length < 1.1920929e-7f ? v : (1.0f / length) * v;
+}
+
+}  // namespace
+
+void GameUtility::GetRotatyBoundingBox(std::vector<b2Vec2> const& vertices, b2Vec2& centre, b2Vec2& size, float& angle)
+{
+    const std::size_t n = vertices.size();
+    float best = 1e9f;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const b2Vec2 d = vertices[i % n] - vertices[i - 1];
+        if (d.Length() < 0.00001f)
+            continue;
+        const b2Vec2 u = UnitOrSelf(d);
+        b2Vec2 c;
+        b2Vec2 s;
+        _GetRotatyBoundingBox(vertices, vertices[i - 1], u, c, s);
+        if (s.x * s.y < best) {
+            best = s.x * s.y;
+            centre = c;
+            size = s;
+            angle = std::atan2(u.y, u.x);
+        }
+    }
+}
+
+void GameUtility::_GetRotatyBoundingBox(std::vector<b2Vec2> const& vertices, b2Vec2 const& origin,
+                                        b2Vec2 const& direction, b2Vec2& centre, b2Vec2& size)
+{
+    const b2Vec2 u = UnitOrSelf(direction);
+    const b2Vec2 n(-u.y, u.x);
+    float minU = 1e9f;
+    float maxU = -1e9f;
+    float minN = 1e9f;
+    float maxN = -1e9f;
+    for (b2Vec2 const& v : vertices) {
+        const b2Vec2 r = v - origin;
+        const float a = b2Dot(r, u);
+        const float b = b2Dot(r, n);
+        minU = std::min(minU, a);
+        maxU = std::max(maxU, a);
+        minN = std::min(minN, b);
+        maxN = std::max(maxN, b);
+    }
+    centre = origin + ((maxU + minU) / 2.0f) * u + ((maxN + minN) / 2.0f) * n;
+    size.Set(maxU - minU, maxN - minN);
+}

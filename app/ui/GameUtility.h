@@ -45,6 +45,15 @@ public:
     // of each part. With n >= 2 at most n parts are made, the rest stays in the last one.
     static std::vector<char*> SplitString(char* text, char separator, int n);
 
+    // The smallest box around a polygon that lies along one of its edges: its centre, its
+    // size (along the edge, across it) and the edge's angle. The first smallest edge wins;
+    // without an edge longer than 0.00001 the outputs keep what they held.
+    static void GetRotatyBoundingBox(std::vector<b2Vec2> const& vertices, b2Vec2& centre, b2Vec2& size, float& angle);
+    // The box around the polygon along `direction` from `origin`: centre and size (along
+    // the direction, across it).
+    static void _GetRotatyBoundingBox(std::vector<b2Vec2> const& vertices, b2Vec2 const& origin,
+                                      b2Vec2 const& direction, b2Vec2& centre, b2Vec2& size);
+
     // Copies text into the one shared buffer and returns it; the next call overwrites it.
     // Game thread only. A null text gives an empty string.
     static char const* ToCharStr(char const* text);

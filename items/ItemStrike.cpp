@@ -1,0 +1,166 @@
+#include "items/ItemStrike.h"
+
+#include "app/GameContext.h"
+#include "fighters/FrameClock.h"
+#include "fighters/PhysicWorld.h"
+#include "fighters/RDBone.h"
+#include "fighters/RDBoneDelegate.h"
+#include "fighters/Ragdoll.h"
+#include "fighters/RagdollDelegate.h"
+#include "items/RDItem.h"
+#include "items/RDItemCommon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+void ItemStrike::TakeKeepingFlight(RDItemCommon* item, Ragdoll* fighter)
+{
+    b2Body* body = item->body;
+    const b2Vec2 velocity = body != nullptr ? body->GetLinearVelocity() : b2Vec2_zero;
+    const float spin = body != nullptr ? body->GetAngularVelocity() : 0.0f;
+    item->RDItemCommon::SetOwner(fighter);
+    if (body == nullptr)
+        return;
+    body->SetGravityScale(1.0f);
+    body->SetLinearVelocity(velocity);
+    body->SetAngularVelocity(spin);
+}
+
+bool ItemStrike::ThrowReady(RDItemCommon* item)
+{
+    Ragdoll* holder = item->owner;
+    if (holder == nullptr || holder->bone == nullptr)
+        return false;
+    RDBone* b = holder->bone;
+    const BodyTypeEnum hand = holder->GetRDPartHoldingItem(item);
+    const bool striking = (hand == BODY_LEFT_HAND_BLOCK && b->attackType == ATTACK_LEFT_HAND) ||
+                          (hand == BODY_RIGHT_HAND_BLOCK && b->attackType == ATTACK_RIGHT_HAND);
+    return striking && ((b->striker != nullptr && b->strikeTimer <= 0.0f) || !b->hitFighters.empty());
+}
+
+void ItemStrike::LeaveHand(RDItemCommon* item)
+{
+    Ragdoll* holder = item->owner;
+    if (holder == nullptr)
+        return;
+    if (holder->bone != nullptr)
+        item->throwerStrength = holder->bone->strength;
+    // Only the slots: the hand no longer owns the item, the world's list does.
+    if (holder->leftItem == item)
+        holder->leftItem = nullptr;
+    if (holder->rightItem == item)
+        holder->rightItem = nullptr;
+    if (holder->world != nullptr)
+        holder->world->ReturnItemToWorld(item);
+}
+
+void ItemStrike::StandAgain(RDItemCommon* item)
+{
+    b2Body* body = item->body;
+    PhysicWorld* world = item->world;
+    if (item->owner != nullptr || item->orphaned || body == nullptr || world == nullptr)
+        return;
+    b2Fixture* first = body->GetFixtureList();
+    if (first == nullptr)
+        return;
+    const bool wasSensor = first->IsSensor();
+    if (wasSensor && body->GetLinearVelocity().y < 0.0f) {
+        for (b2Fixture* f = first; f != nullptr; f = f->GetNext())
+            f->SetSensor(false);
+    }
+    b2ContactEdge* contact = body->GetContactList();
+    if (!wasSensor && item->slideJoint == nullptr && contact != nullptr && contact->contact->IsTouching()) {
+        b2PrismaticJointDef def;
+        def.Initialize(world->anchorBody, body, body->GetPosition(), b2Vec2(0.0f, 1.0f));
+        item->slideJoint = world->world->CreateJoint(&def);
+    }
+}
+
+float ItemStrike::Hit(RDItem* source, RDBone* victim, b2Body* part, float power, float strength,
+                      float painMinimum, b2Vec2 const& direction)
+{
+    if (victim == nullptr)
+        return 0.0f;
+    // std::round rounds halves away from zero.
+    const float damage = std::min(std::round(power + strength), victim->health);
+    victim->health -= damage;
+    if (victim->health <= 0.00001f)
+        victim->health = 0.0f;
+    victim->painTimer = std::max(victim->painTimer, painMinimum);
+    victim->jumpFlag = false;
+    victim->attackCounter = 0;
+    victim->DisableAllAction();
+    if (victim->delegate != nullptr)
+        victim->delegate->BeAttacked(part, damage, direction, HIT_ITEM, source);
+    return damage;
+}
+
+void ItemStrike::Push(RDBone* victim, b2Vec2 const& from, b2Vec2 const& direction, float strength)
+{
+    if (victim == nullptr || victim->height <= 0.0f)
+        return;
+    for (auto it = victim->bodies.rbegin(); it != victim->bodies.rend(); ++it) {
+        b2Body* part = *it;
+        if (part == nullptr || part->GetType() != b2_dynamicBody)
+            continue;
+        const float f = std::clamp(1.0f - (part->GetPosition() - from).Length() / victim->height, 0.0f, 1.0f);
+        const float mass = part->GetMass();
+        if (mass <= 0.0f)
+            continue;
+        part->SetAwake(true);
+        part->SetLinearVelocity(part->GetLinearVelocity() + (strength * f / mass) * direction);
+    }
+}
+
+bool ItemStrike::Stops(b2Contact* contact, b2Vec2 const& velocity)
+{
+    if (contact == nullptr || !contact->IsTouching())
+        return false;
+    b2Fixture* edge = nullptr;
+    if (contact->GetFixtureA()->GetType() == b2Shape::e_edge)
+        edge = contact->GetFixtureA();
+    else if (contact->GetFixtureB()->GetType() == b2Shape::e_edge)
+        edge = contact->GetFixtureB();
+    if (edge != nullptr) {
+        if ((edge->GetFilterData().categoryBits & 0x0020) != 0)
+            return false;
+        const auto* shape = static_cast<const b2EdgeShape*>(edge->GetShape());
+        // An edge catches a throw from one side only, so items fly up through platforms.
+        const b2Vec2 d = shape->m_vertex2 - shape->m_vertex1;
+        if (d.x * velocity.y - d.y * velocity.x > 0.0f)
+            return false;
+    }
+    for (b2Fixture* f : {contact->GetFixtureA(), contact->GetFixtureB()}) {
+        RDBone* fighter = RDBone::FromBody(f->GetBody());
+        if (fighter != nullptr && fighter->defending)
+            return false;
+    }
+    return true;
+}
+
+b2Vec2 ItemStrike::Unit(b2Vec2 const& v)
+{
+    const float length = v.Length();
+    return length < 1.1920929e-7f ? v : (1.0f / length) * v;
+}
+
+float ItemStrike::Uniform(float lo, float hi)
+{
+    return lo + (hi - lo) * static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+}
+
+float ItemStrike::FrameFactor(GameContext* context)
+{
+    return context != nullptr ? context->frameFactor : FrameClock::FrameFactor();
+}
+
+bool ItemStrike::FlightOver(b2Body* body, PhysicWorld* world, float& flightTime, float step)
+{
+    flightTime += step;
+    if (flightTime >= kMaxFlightTime)
+        return true;
+    if (body == nullptr || world == nullptr || world->anchorBody == nullptr)
+        return false;
+    return body->GetPosition().y < world->anchorBody->GetPosition().y - kFallDepth;
+}
