@@ -1,0 +1,694 @@
+// Melee weapons in a battle: their numbers, how each kind swings, what a swing's hit does,
+// and the joints they keep.
+
+#include "app/graphics/GameSprite.h"
+#include "fighters/ragdoll_scene.h"
+#include "items/MeleeWeaponDef.h"
+#include "items/RDItemAxe.h"
+#include "items/RDItemCSword.h"
+#include "items/RDItemClaw.h"
+#include "items/RDItemGlove.h"
+#include "items/RDItemHammer.h"
+#include "items/RDItemKatana.h"
+#include "items/RDItemLightsaber.h"
+#include "items/RDItemNavySword.h"
+#include "items/RDItemPumaClaw.h"
+#include "items/RDItemSabre.h"
+#include "items/RDItemSais.h"
+#include "items/RDItemSmallAxe.h"
+#include "items/RDItemSpear.h"
+#include "items/RDItemSword.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ragdoll_test::RagdollScene;
+
+constexpr float kDeg = 3.1416f / 180.0f;
+
+RDItemMelee* MakeMelee(RDItemTypeEnum type, PhysicWorld* physics, b2Vec2 at)
+{
+    switch (type) {
+    case ITEM_SWORD: return new RDItemSword(physics, at);
+    case ITEM_SABRE: return new RDItemSabre(physics, at);
+    case ITEM_CLAW: return new RDItemClaw(physics, at);
+    case ITEM_GLOVE: return new RDItemGlove(physics, at);
+    case ITEM_HAMMER: return new RDItemHammer(physics, at);
+    case ITEM_SPEAR: return new RDItemSpear(physics, at);
+    case ITEM_AXE: return new RDItemAxe(physics, at);
+    case ITEM_LIGHTSABER: return new RDItemLightsaber(physics, at);
+    case ITEM_SAIS: return new RDItemSais(physics, at);
+    case ITEM_CSWORD: return new RDItemCSword(physics, at);
+    case ITEM_SMALL_AXE: return new RDItemSmallAxe(physics, at);
+    case ITEM_PUMA_CLAW: return new RDItemPumaClaw(physics, at);
+    case ITEM_KATANA: return new RDItemKatana(physics, at);
+    case ITEM_NAVY_SWORD: return new RDItemNavySword(physics, at);
+    default: return nullptr;
+    }
+}
+
+// The angle a minus b folded into (-pi, pi].
+float Wrapped(float a)
+{
+    return std::atan2(std::sin(a), std::cos(a));
+}
+
+// A standing player with a right hand that strikes when told to: the strike state is set
+// on its body directly, so that a weapon's rules can be followed frame by frame without the
+// body's own strike moving the hand.
+class MeleeScene : public RagdollScene {
+protected:
+    MeleeScene()
+    {
+        player = AddFighter(0.0f, -1);
+        Run(40);
+    }
+
+    ~MeleeScene() override { EndStrike(); }
+
+    RDBone* Holder() { return player->bone; }
+    b2Body* Hand() { return Holder()->rightHandBlock; }
+
+    // `weapon`, turned to the world angle `angle` first, into the right hand.
+    template <typename T>
+    T* Hold(T* weapon, float angle)
+    {
+        b2Body* body = weapon->GetBody();
+        body->SetTransform(body->GetPosition(), angle);
+        player->TakeItem(weapon, BODY_RIGHT_HAND_BLOCK);
+        return weapon;
+    }
+
+    void Strike(b2Vec2 direction, float timer, int type = ATTACK_RIGHT_HAND)
+    {
+        Holder()->striker = type == ATTACK_LEFT_HAND ? Holder()->leftHandBlock : Hand();
+        Holder()->attackType = type;
+        Holder()->strikeTimer = timer;
+        Holder()->attackDirection = direction;
+    }
+
+    void EndStrike()
+    {
+        if (player == nullptr || player->bone == nullptr)
+            return;
+        Holder()->striker = nullptr;
+        Holder()->attackType = ATTACK_NONE;
+        Holder()->strikeTimer = 0.0f;
+    }
+
+    // A fighter of the other side whose hip is put at `at`.
+    Ragdoll* VictimAt(b2Vec2 at)
+    {
+        Ragdoll* victim = AddFighter(at.x, -2);
+        victim->bone->health = victim->bone->maxHealth = 100.0f;
+        victim->bone->SetPosition(at);
+        return victim;
+    }
+
+    // The weapon's update alone, then a physics step so that its contacts follow it.
+    void Swing(RDItem* weapon, int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            weapon->Update(context);
+            physics->Update();
+        }
+    }
+
+    Ragdoll* player = nullptr;
+};
+
+// --- the numbers ---
+
+TEST(MeleeNumbers, EveryMeleeKindHasItsOwnRowWithItsReachAndPain)
+{
+    struct Case {
+        RDItemTypeEnum type;
+        float reach;
+        float pain;
+    };
+    // Reach and pain stand in columns of their own, apart from length and grip.
+    const Case cases[] = {
+        {ITEM_SWORD, 7.7f, 240},     {ITEM_SABRE, 6.7f, 240},  {ITEM_CLAW, 3.5f, 180},
+        {ITEM_HAMMER, 5.0f, 300},    {ITEM_SPEAR, 9.0f, 300},  {ITEM_AXE, 7.2f, 240},
+        {ITEM_LIGHTSABER, 9.7f, 240}, {ITEM_SAIS, 5.9f, 240},  {ITEM_CSWORD, 7.7f, 240},
+        {ITEM_SMALL_AXE, 5.25f, 240}, {ITEM_PUMA_CLAW, 1.7f, 90}, {ITEM_KATANA, 8.5f, 240},
+        {ITEM_NAVY_SWORD, 8.2f, 240},  {ITEM_GLOVE, -1.0f, 60},  // the glove has no reach
+    };
+    int rows = 0;
+    MeleeWeaponDef::Table(&rows);
+    EXPECT_EQ(rows, static_cast<int>(sizeof(cases) / sizeof(cases[0])));
+    for (const Case& c : cases) {
+        const MeleeWeaponDef& def = MeleeWeaponDef::Of(c.type);
+        ASSERT_EQ(def.type, c.type) << "a kind without a row would silently be a sword";
+        if (c.reach >= 0.0f) {
+            EXPECT_NEAR(def.length * 0.5f - def.gripX, c.reach, 1e-4f) << c.type;
+        }
+        EXPECT_FLOAT_EQ(def.painMinimum, c.pain) << c.type;
+    }
+}
+
+TEST_F(MeleeScene, EachWeaponShowsItsOwnPictureAndItsBodyFollowsThePicturesAspect)
+{
+    const RDItemTypeEnum kinds[] = {ITEM_SWORD, ITEM_SABRE,  ITEM_CLAW,      ITEM_GLOVE,     ITEM_HAMMER,
+                                    ITEM_SPEAR, ITEM_AXE,    ITEM_LIGHTSABER, ITEM_SAIS,     ITEM_CSWORD,
+                                    ITEM_SMALL_AXE, ITEM_PUMA_CLAW, ITEM_KATANA, ITEM_NAVY_SWORD};
+    for (RDItemTypeEnum kind : kinds) {
+        std::unique_ptr<RDItemMelee> weapon(MakeMelee(kind, physics, b2Vec2(10.0f, 0.0f)));
+        ASSERT_NE(weapon->sprite, nullptr);
+        const float reach = kind == ITEM_GLOVE ? 0.0f : weapon->def.length * 0.5f - weapon->def.gripX;
+        EXPECT_FLOAT_EQ(weapon->GetMeleeDistance(), reach) << kind;
+        // An unknown name would show the first listed picture with its own aspect.
+        EXPECT_EQ(weapon->sprite->CurrentImage()->name, std::string("game_images/rdworld/") + weapon->def.image)
+            << kind;
+    }
+    struct Case {
+        RDItemTypeEnum type;
+        float halfHeight;  // of the body's box: a quarter of the drawn height
+        float gripY;
+    };
+    // hammer 240 x 100 drawn 6 long, axe 340 x 120 drawn 8.5, small axe 280 x 100 drawn 7.
+    const Case cases[] = {{ITEM_HAMMER, 0.625f, 0.0f}, {ITEM_AXE, 0.75f, 0.0f}, {ITEM_SMALL_AXE, 0.5f, 0.875f}};
+    for (const Case& c : cases) {
+        std::unique_ptr<RDItemMelee> weapon(MakeMelee(c.type, physics, b2Vec2(10.0f, 0.0f)));
+        const auto* shape = static_cast<const b2PolygonShape*>(weapon->GetBody()->GetFixtureList()->GetShape());
+        float top = -1e9f;
+        for (int i = 0; i < shape->m_count; ++i)
+            top = std::max(top, shape->m_vertices[i].y);
+        EXPECT_NEAR(top, c.halfHeight, 1e-4f) << c.type;
+        EXPECT_NEAR(weapon->gripOffset.y, c.gripY, 1e-4f) << c.type;
+    }
+}
+
+TEST_F(MeleeScene, ALyingWeaponStandsTipDownAndIsFoundByItsTurnedRectangle)
+{
+    auto* sword = new RDItemSword(physics, b2Vec2(6.0f, 0.0f));
+    world->AddItem(sword);
+    const float angle = sword->GetBody()->GetAngle();
+    EXPECT_GE(angle, -1.7708f);
+    EXPECT_LE(angle, -1.7708f + 0.4000001f);
+    EXPECT_NEAR(sword->GetPosition().y, 4.5f, 1e-4f) << "its tip on the point";
+    // Standing nearly upright: a box beside its hilt meets it, one beside its middle does not.
+    const b2Vec2 top = sword->GetPosition() + 4.0f * b2Vec2(std::cos(angle + 3.1416f), std::sin(angle + 3.1416f));
+    EXPECT_TRUE(sword->QueryAABB(top, b2Vec2(0.3f, 0.3f)));
+    EXPECT_FALSE(sword->QueryAABB(sword->GetPosition() + b2Vec2(2.0f, 0.0f), b2Vec2(0.3f, 0.3f)));
+}
+
+// --- swings ---
+
+TEST_F(MeleeScene, ASwordKeepsItsPickUpAngleUntilItSwingsThenRestsAlongTheAttack)
+{
+    const float hand = Hand()->GetAngle();
+    auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), hand + 30.0f * kDeg);
+    for (int i = 0; i < 5; ++i)
+        sword->Update(context);
+    EXPECT_NEAR(Wrapped(sword->GetBody()->GetAngle() - hand), 30.0f * kDeg, 1e-4f);
+    const b2Vec2 grip = Hand()->GetPosition() - b2Mul(b2Rot(sword->GetBody()->GetAngle()), sword->gripOffset);
+    EXPECT_NEAR(b2Distance(sword->GetPosition(), grip), 0.0f, 1e-4f) << "held at its grip";
+
+    Strike(b2Vec2(0.0f, -1.0f), 20.0f);
+    for (int i = 0; i < 12; ++i)
+        sword->Update(context);
+    EXPECT_NEAR(Wrapped(sword->GetBody()->GetAngle() + 1.5708f), 0.0f, 1e-4f) << "points along the attack";
+    EndStrike();
+    sword->Update(context);
+    EXPECT_NEAR(Wrapped(sword->GetBody()->GetAngle() + 1.5708f), 0.0f, 1e-4f) << "and keeps it on the hand";
+}
+
+// The signed turns of a swing's frames until it points where it ends.
+struct SwingCase {
+    char const* name;
+    RDItemTypeEnum type;
+    float start;      // degrees, world
+    float attack;     // degrees, world
+    float turn;       // degrees the whole swing turns, signed (negative clockwise)
+    float frames;     // frame units it takes
+    float end;        // degrees, world, where it rests
+};
+
+TEST_F(MeleeScene, EachSwingKindTurnsItsOwnWayOntoTheAttack)
+{
+    const SwingCase cases[] = {
+        {"sword the short way", ITEM_SWORD, 0, 120, 120, 10, 120},
+        {"katana, 100 degrees: the long way", ITEM_KATANA, 0, 100, -260, 20, 100},
+        {"katana, 80 degrees: the short way", ITEM_KATANA, 0, 80, 80, 20, 80},
+        {"c-sword, 170 degrees the other way", ITEM_CSWORD, 0, -170, 190, 20, -170},
+        {"lightsaber in 17", ITEM_LIGHTSABER, 0, 60, 60, 17, 60},
+        {"axe right from above: clockwise, 20 short", ITEM_AXE, 90, 0, -70, 20, 20},
+        {"axe right from below: clockwise the long way, 20 short", ITEM_AXE, -90, 0, -250, 20, 20},
+        {"axe right within 30: straight onto it", ITEM_AXE, 20, 0, -20, 20, 0},
+        {"axe left from above: counter-clockwise, 20 short", ITEM_AXE, 90, 180, 70, 20, 160},
+        {"spear, rear end nearer", ITEM_SPEAR, 170, 0, 10, 10, 180},
+        {"spear, front end nearer", ITEM_SPEAR, 10, 0, -10, 10, 0},
+    };
+    for (const SwingCase& c : cases) {
+        auto* weapon = Hold(MakeMelee(c.type, physics, b2Vec2(0.0f, 0.0f)), c.start * kDeg);
+        const float a = c.attack * kDeg;
+        Strike(b2Vec2(std::cos(a), std::sin(a)), 40.0f);
+        float turned = 0.0f;
+        float last = weapon->GetBody()->GetAngle();
+        int frames = 0;
+        do {
+            weapon->Update(context);
+            const float now = weapon->GetBody()->GetAngle();
+            turned += Wrapped(now - last);
+            last = now;
+            ++frames;
+        } while (weapon->swingStepsLeft > 0.0f && frames < 100);
+        EXPECT_NEAR(turned / kDeg, c.turn, 0.05f) << c.name;
+        EXPECT_EQ(frames, static_cast<int>(c.frames)) << c.name;
+        weapon->Update(context);
+        EXPECT_NEAR(Wrapped(weapon->GetBody()->GetAngle() - c.end * kDeg), 0.0f, 1e-3f) << c.name;
+        EndStrike();
+        player->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
+    }
+}
+
+TEST_F(MeleeScene, ASwingRunsAtTheHoldersWorldSpeed)
+{
+    physics->speedFactor = 0.5f;
+    physics->stepTime = 0.5f / 60.0f;
+    auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
+    Strike(b2Vec2(0.0f, 1.0f), 40.0f);
+    int frames = 0;
+    do {
+        sword->Update(context);
+        ++frames;
+    } while (sword->swingStepsLeft > 0.0f && frames < 100);
+    EXPECT_EQ(frames, 20) << "10 frame units at half speed";
+}
+
+TEST_F(MeleeScene, TheSmallAxeMirrorsItselfToAWideChop)
+{
+    struct Case {
+        char const* name;
+        float attack;
+        FlipEnum flip;
+    };
+    // From pointing down: to the left it turns counter-clockwise, to the right clockwise.
+    const Case cases[] = {{"left", 180.0f, FLIP_VERTICAL}, {"right", 0.0f, FLIP_NONE}};
+    for (const Case& c : cases) {
+        auto* axe = Hold(new RDItemSmallAxe(physics, b2Vec2(0.0f, 0.0f)), -90.0f * kDeg);
+        const float gripY = axe->gripOffset.y;
+        ASSERT_GT(gripY, 0.0f);
+        Strike(b2Vec2(std::cos(c.attack * kDeg), std::sin(c.attack * kDeg)), 40.0f);
+        axe->Update(context);
+        EXPECT_EQ(axe->sprite->flip, c.flip) << c.name;
+        EXPECT_FLOAT_EQ(axe->gripOffset.y, c.flip == FLIP_VERTICAL ? -gripY : gripY) << c.name;
+        EndStrike();
+        // Taken anew, the mirror is undone first.
+        player->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
+    }
+    auto* axe = new RDItemSmallAxe(physics, b2Vec2(0.0f, 0.0f));
+    player->TakeItem(axe, BODY_LEFT_HAND_BLOCK);
+    EXPECT_EQ(axe->sprite->flip, FLIP_VERTICAL);
+    EXPECT_LT(axe->gripOffset.y, 0.0f);
+    player->TakeItem(axe, BODY_RIGHT_HAND_BLOCK);
+    EXPECT_EQ(axe->sprite->flip, FLIP_NONE);
+    EXPECT_GT(axe->gripOffset.y, 0.0f);
+}
+
+TEST_F(MeleeScene, TheHammerSpinsWhileTheStrikeLastsAndRunsDownAfter)
+{
+    struct Case {
+        char const* name;
+        b2Vec2 attack;
+        float spin;
+    };
+    const Case cases[] = {{"right", b2Vec2(1.0f, 0.2f), 0.4f}, {"left", b2Vec2(-1.0f, 0.2f), -0.4f}};
+    for (const Case& c : cases) {
+        auto* hammer = Hold(new RDItemHammer(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
+        Strike(c.attack, 20.0f);
+        float turned = 0.0f;
+        float last = hammer->GetBody()->GetAngle();
+        for (int i = 0; i < 20; ++i) {
+            hammer->Update(context);
+            turned += Wrapped(hammer->GetBody()->GetAngle() - last);
+            last = hammer->GetBody()->GetAngle();
+        }
+        EXPECT_NEAR(turned, 20.0f * c.spin, 1e-3f) << c.name << ": 8 radians over 20 frame units";
+        EXPECT_FLOAT_EQ(hammer->swingStep, c.spin) << c.name;
+        EndStrike();
+        turned = 0.0f;
+        for (int i = 0; i < 19; ++i) {
+            hammer->Update(context);
+            turned += Wrapped(hammer->GetBody()->GetAngle() - last);
+            last = hammer->GetBody()->GetAngle();
+        }
+        EXPECT_NE(hammer->swingStep, 0.0f) << c.name;
+        hammer->Update(context);
+        EXPECT_EQ(hammer->swingStep, 0.0f) << c.name << ": stops after 20 frames";
+        // 0.38 + 0.36 + ... + 0.02
+        EXPECT_NEAR(std::fabs(turned), 3.8f, 1e-3f) << c.name;
+        const float resting = hammer->GetBody()->GetAngle();
+        hammer->Update(context);
+        EXPECT_NEAR(hammer->GetBody()->GetAngle(), resting, 1e-5f) << c.name;
+        player->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
+    }
+}
+
+TEST_F(MeleeScene, ClawsAndTheGlovePointAlongTheHandWithoutTurning)
+{
+    const RDItemTypeEnum kinds[] = {ITEM_CLAW, ITEM_PUMA_CLAW, ITEM_GLOVE};
+    for (RDItemTypeEnum kind : kinds) {
+        auto* weapon = Hold(MakeMelee(kind, physics, b2Vec2(0.0f, 0.0f)), 1.0f);
+        EXPECT_NEAR(Wrapped(weapon->GetBody()->GetAngle() - Hand()->GetAngle()), 0.0f, 1e-4f) << kind;
+        Strike(b2Vec2(0.0f, 1.0f), 20.0f);
+        for (int i = 0; i < 5; ++i)
+            weapon->Update(context);
+        EXPECT_NEAR(Wrapped(weapon->GetBody()->GetAngle() - Hand()->GetAngle()), 0.0f, 1e-4f) << kind;
+        EndStrike();
+        player->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
+    }
+    // In the left hand they point the other way and are drawn mirrored.
+    auto* claw = new RDItemClaw(physics, b2Vec2(0.0f, 0.0f));
+    player->TakeItem(claw, BODY_LEFT_HAND_BLOCK);
+    EXPECT_NEAR(Wrapped(claw->GetBody()->GetAngle() - Holder()->leftHandBlock->GetAngle() - 3.1416f), 0.0f, 1e-3f);
+    EXPECT_EQ(claw->sprite->flip, FLIP_VERTICAL);
+}
+
+TEST(MeleeLightsaber, TheBladeNeverFallsBelowHalfItsOpacity)
+{
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (int i = 0; i < 20000; ++i) {
+        const float alpha = RDItemLightsaber::FlickerAt(10.0 + 0.4 * i + (i % 7) * 0.013);
+        lowest = std::min(lowest, alpha);
+        highest = std::max(highest, alpha);
+    }
+    EXPECT_GE(lowest, 0.5f);
+    EXPECT_LE(highest, 1.0f);
+    EXPECT_LT(lowest, 0.6f) << "it does flicker";
+    EXPECT_GT(highest, 0.9f);
+    // Whole phases land on the noise itself; the wrap of large phases stays in range.
+    EXPECT_GE(RDItemLightsaber::FlickerAt(2147483000.0), 0.5f);
+}
+
+// --- hits ---
+
+TEST_F(MeleeScene, ASwingDamagesEveryFighterItTouchesOnceAndSpendsOneUse)
+{
+    auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
+    sword->power = 10.4f;
+    Strike(b2Vec2(1.0f, 0.0f), 40.0f);
+    sword->Update(context);
+    const b2Vec2 hand = Hand()->GetPosition();
+    std::vector<Ragdoll*> victims = {VictimAt(hand + b2Vec2(2.5f, 0.0f)), VictimAt(hand + b2Vec2(4.5f, 0.0f)),
+                                     VictimAt(hand + b2Vec2(6.5f, 0.0f))};
+    physics->Update();
+    Swing(sword, 4);
+    for (Ragdoll* v : victims) {
+        EXPECT_FLOAT_EQ(v->bone->health, 89.0f) << "round(10.4 + strength 1), once";
+        EXPECT_GE(v->bone->painTimer, 240.0f);
+    }
+    EXPECT_EQ(sword->hitList.size(), 3u);
+    EXPECT_TRUE(Holder()->strikeBlocked) << "the body itself no longer hits with this strike";
+    EXPECT_EQ(sword->usesLeft, 1) << "spent only when the swing ends";
+    EndStrike();
+    sword->Update(context);
+    EXPECT_EQ(sword->usesLeft, 0);
+    EXPECT_TRUE(sword->hitList.empty());
+}
+
+TEST_F(MeleeScene, ASwingThatTouchesNobodyCostsNothing)
+{
+    auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
+    for (int swing = 0; swing < 3; ++swing) {
+        Strike(b2Vec2(1.0f, 0.0f), 20.0f + swing);
+        Swing(sword, 12);
+        EndStrike();
+        Swing(sword, 2);
+    }
+    EXPECT_EQ(sword->usesLeft, 1);
+    EXPECT_FLOAT_EQ(sword->opacity, 1.0f);
+}
+
+TEST_F(MeleeScene, ASpentWeaponStaysPutThroughTheNextStrikeAndFadesOut)
+{
+    auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
+    Strike(b2Vec2(1.0f, 0.0f), 20.0f);
+    sword->Update(context);
+    Ragdoll* victim = VictimAt(Hand()->GetPosition() + b2Vec2(4.0f, 0.0f));
+    physics->Update();
+    Swing(sword, 3);
+    ASSERT_FLOAT_EQ(victim->bone->health, 100.0f - 1.0f);
+    // A new strike before the hand rested: the use goes and the weapon stops acting.
+    Strike(b2Vec2(0.0f, 1.0f), 30.0f);
+    const float angle = sword->GetBody()->GetAngle();
+    sword->Update(context);
+    EXPECT_EQ(sword->usesLeft, 0);
+    for (int i = 0; i < 5; ++i)
+        sword->Update(context);
+    EXPECT_NEAR(sword->GetBody()->GetAngle(), angle, 1e-5f) << "no swing";
+    EXPECT_NEAR(sword->opacity, 0.5f, 1e-4f);
+    EndStrike();
+    int frames = 0;
+    while (player->rightItem != nullptr && frames < 20) {
+        player->ItemUpdate(context);
+        ++frames;
+    }
+    EXPECT_EQ(player->rightItem, nullptr);
+    EXPECT_NEAR(frames, 5, 1) << "deleted 10 frame units after the use was spent";
+}
+
+TEST_F(MeleeScene, AHammerHitKnocksTheWholeVictimUpAndToTheStrikesSide)
+{
+    struct Case {
+        char const* name;
+        float side;
+    };
+    const Case cases[] = {{"right", 1.0f}, {"left", -1.0f}};
+    for (const Case& c : cases) {
+        auto* hammer = Hold(new RDItemHammer(physics, b2Vec2(0.0f, 0.0f)), c.side > 0.0f ? 0.0f : 3.1416f);
+        Strike(b2Vec2(c.side, 0.0f), 40.0f);
+        hammer->Update(context);
+        const float a = hammer->GetBody()->GetAngle();
+        Ragdoll* victim = VictimAt(hammer->GetPosition() + 2.0f * b2Vec2(std::cos(a), std::sin(a)));
+        physics->Update();
+        std::vector<b2Vec2> before;
+        for (b2Body* b : victim->bone->bodies) {
+            b->SetLinearVelocity(b2Vec2_zero);
+            before.push_back(b->GetPosition());
+        }
+        hammer->Update(context);
+        ASSERT_EQ(hammer->hitList.size(), 1u) << c.name;
+        EXPECT_FLOAT_EQ(victim->bone->painTimer, 300.0f) << c.name;
+        // The part knocked hardest is the touched one; every other is knocked along the same
+        // line by 300 x (1 - its distance from it over the height) over its mass.
+        b2Body* touched = nullptr;
+        float best = 0.0f;
+        for (b2Body* b : victim->bone->bodies) {
+            const float j = b->GetLinearVelocity().Length() * b->GetMass();
+            if (j > best) {
+                best = j;
+                touched = b;
+            }
+        }
+        ASSERT_NE(touched, nullptr);
+        EXPECT_NEAR(best, 300.0f, 0.5f) << c.name;
+        b2Vec2 d = touched->GetLinearVelocity();
+        d.Normalize();
+        const float up = std::atan2(d.y, std::fabs(d.x)) / kDeg;
+        EXPECT_GE(up, 30.0f - 0.01f) << c.name;
+        EXPECT_LE(up, 80.0f + 0.01f) << c.name;
+        EXPECT_GT(d.x * c.side, 0.0f) << c.name;
+        for (b2Body* b : victim->bone->bodies) {
+            const float f = std::max(0.0f, 1.0f - b2Distance(b->GetPosition(), touched->GetPosition()) / victim->bone->height);
+            const b2Vec2 expected = (300.0f * f / b->GetMass()) * d;
+            EXPECT_NEAR(b2Distance(b->GetLinearVelocity(), expected), 0.0f, 0.02f + 0.001f * expected.Length()) << c.name;
+        }
+        EndStrike();
+        player->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
+        victim->bone->SetPosition(b2Vec2(60.0f, 4.5f));
+    }
+}
+
+TEST_F(MeleeScene, AGloveCutsTheStrikeShortAndPushesTheWholeVictim)
+{
+    auto* glove = Hold(new RDItemGlove(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
+    glove->power = 5.0f;
+    Strike(b2Vec2(1.0f, 0.0f), 12.0f);
+    glove->Update(context);
+    Ragdoll* victim = VictimAt(glove->GetPosition() + b2Vec2(1.0f, 0.0f));
+    physics->Update();
+    for (b2Body* b : victim->bone->bodies)
+        b->SetLinearVelocity(b2Vec2_zero);
+    glove->Update(context);
+    EXPECT_FLOAT_EQ(Holder()->strikeTimer, 1.9f);
+    EXPECT_FLOAT_EQ(victim->bone->health, 94.0f);
+    EXPECT_FLOAT_EQ(victim->bone->painTimer, 60.0f);
+    int pushed = 0;
+    for (b2Body* b : victim->bone->bodies) {
+        EXPECT_GE(b->GetLinearVelocity().x, 0.0f);
+        EXPECT_NEAR(b->GetLinearVelocity().y, 0.0f, 1e-4f);
+        pushed += b->GetLinearVelocity().x > 0.0f ? 1 : 0;
+    }
+    EXPECT_GT(pushed, 1) << "more than the touched part";
+    Holder()->strikeTimer = 1.5f;
+    glove->Update(context);
+    EXPECT_FLOAT_EQ(victim->bone->health, 94.0f) << "once per strike";
+}
+
+TEST_F(MeleeScene, AFightersWeaponGoesBackToTheWorldUnlessItIsAPumaClaw)
+{
+    struct Case {
+        RDItemTypeEnum type;
+        bool tossed;
+    };
+    const Case cases[] = {{ITEM_SWORD, true}, {ITEM_GLOVE, true}, {ITEM_AXE, true}, {ITEM_PUMA_CLAW, false}};
+    for (const Case& c : cases) {
+        std::unique_ptr<RDItemMelee> weapon(Hold(MakeMelee(c.type, physics, b2Vec2(0.0f, 0.0f)), 0.0f));
+        player->rightItem = nullptr;
+        weapon->trailOn = true;
+        EXPECT_EQ(weapon->Respaw(), c.tossed) << c.type;
+        EXPECT_EQ(weapon->GetDropQuantity(), c.tossed ? 1 : 0) << c.type;
+        if (c.tossed) {
+            EXPECT_EQ(weapon->owner, nullptr);
+            EXPECT_FALSE(weapon->trailOn);
+            EXPECT_EQ(weapon->GetBody()->GetLinearVelocity(), b2Vec2(0.0f, 30.0f));
+        }
+    }
+}
+
+TEST_F(MeleeScene, ATossedGloveStandsUprightAgainWhereItLands)
+{
+    auto* glove = Hold(new RDItemGlove(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
+    auto* sword = new RDItemSword(physics, b2Vec2(0.0f, 0.0f));
+    player->TakeItem(sword, BODY_LEFT_HAND_BLOCK);
+    player->rightItem = nullptr;
+    player->leftItem = nullptr;
+    for (RDItem* item : {static_cast<RDItem*>(glove), static_cast<RDItem*>(sword)}) {
+        ASSERT_TRUE(item->Respaw());
+        world->ReturnItemToWorld(item);
+    }
+    ASSERT_TRUE(RunUntil(300, [&] { return glove->slideJoint != nullptr; }));
+    EXPECT_NEAR(glove->GetPosition().y, 1.0f, 0.1f) << "resting on the ground";
+    EXPECT_EQ(sword->slideJoint, nullptr) << "a tossed blade lies loose";
+    // It can be taken again, and its new joint goes with it.
+    world->TakeItemOutWorld(glove);
+    player->TakeItem(glove, BODY_RIGHT_HAND_BLOCK);
+    EXPECT_EQ(glove->slideJoint, nullptr);
+}
+
+// --- joints ---
+
+class MeleeJoints : public MeleeScene {
+protected:
+    int Joints(PhysicWorld* w) { return w->world->GetJointCount(); }
+
+    // Whether a joint of the world ties the two hand blocks of `bone`.
+    static bool Grips(PhysicWorld* w, RDBone* bone)
+    {
+        for (b2Joint* j = w->world->GetJointList(); j != nullptr; j = j->GetNext()) {
+            if (j->GetType() == e_revoluteJoint && j->GetBodyA() == bone->leftHandBlock &&
+                j->GetBodyB() == bone->rightHandBlock)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(MeleeJoints, TheAxeTiesBothHandsWhileHeldAndLetsGoWhenTossed)
+{
+    auto* axe = new RDItemAxe(physics, b2Vec2(0.0f, 0.0f));
+    player->TakeItem(axe, BODY_RIGHT_HAND_BLOCK);
+    ASSERT_NE(axe->handJoint, nullptr);
+    EXPECT_TRUE(Grips(physics, Holder()));
+    const int held = Joints(physics);
+    Run(5);
+    EXPECT_EQ(Joints(physics), held) << "one grip, not one a frame";
+    player->rightItem = nullptr;
+    ASSERT_TRUE(axe->Respaw());
+    EXPECT_EQ(axe->handJoint, nullptr);
+    EXPECT_FALSE(Grips(physics, Holder()));
+    EXPECT_EQ(Joints(physics), held - 1);
+    world->ReturnItemToWorld(axe);
+    Run(3);
+    EXPECT_EQ(axe->handJoint, nullptr) << "no grip without a holder";
+}
+
+TEST_F(MeleeJoints, AGripFreedWithTheHoldersBodyIsForgottenNotFreedAgain)
+{
+    auto* axe = new RDItemAxe(physics, b2Vec2(0.0f, 0.0f));
+    player->TakeItem(axe, BODY_RIGHT_HAND_BLOCK);
+    ASSERT_NE(axe->handJoint, nullptr);
+    player->rightItem = nullptr;
+    // The body goes first: Box2D frees the grip with the hands.
+    RDBone* body = player->bone;
+    player->bone = nullptr;
+    player->active = false;
+    delete body;
+    EXPECT_EQ(axe->handJoint, nullptr);
+    delete axe;  // must not touch the freed grip
+    // The fighter's seat in the world needs a body until the scene ends.
+    auto* fresh = new RDBone();
+    fresh->CreateRagdollBone(physics, b2Vec2(0.0f, 4.5f), 2.0f, -1, RDBoneDef());
+    player->SetBone(fresh);
+}
+
+TEST_F(MeleeJoints, TheGripFollowsTheHoldersBodyIntoASlowMotionWorldAndBack)
+{
+    struct Case {
+        char const* name;
+        bool copyGoesFirst;  // the copy is deleted before the real body takes over again
+    };
+    const Case cases[] = {{"copy deleted, then back", true}, {"back, then copy deleted", false}};
+    for (const Case& c : cases) {
+        auto* axe = new RDItemAxe(physics, b2Vec2(0.0f, 0.0f));
+        player->TakeItem(axe, BODY_RIGHT_HAND_BLOCK);
+        RDBone* real = player->bone;
+        const int battleJoints = Joints(physics);
+        auto* slow = new PhysicWorld();
+        RDBone* copy = real->Clone(slow);
+        const int slowJoints = Joints(slow);
+
+        player->bone = copy;
+        axe->Update(context);
+        EXPECT_TRUE(Grips(slow, copy)) << c.name;
+        EXPECT_FALSE(Grips(physics, real)) << c.name << ": the old grip is let go";
+        EXPECT_EQ(Joints(physics), battleJoints - 1) << c.name;
+        EXPECT_EQ(Joints(slow), slowJoints + 1) << c.name;
+
+        if (c.copyGoesFirst) {
+            delete copy;
+            EXPECT_EQ(axe->handJoint, nullptr) << c.name;
+            player->bone = real;
+        } else {
+            player->bone = real;
+            axe->Update(context);
+            EXPECT_EQ(Joints(slow), slowJoints) << c.name << ": the copy's grip is let go";
+            delete copy;
+        }
+        axe->Update(context);
+        EXPECT_TRUE(Grips(physics, real)) << c.name;
+        EXPECT_EQ(Joints(physics), battleJoints) << c.name;
+        delete slow;
+        player->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
+        EXPECT_EQ(Joints(physics), battleJoints - 1) << c.name << ": deleted with the axe";
+    }
+}
+
+TEST_F(MeleeJoints, ASlideJointFreedByOthersIsNotFreedAgain)
+{
+    auto* sword = new RDItemSword(physics, b2Vec2(6.0f, 0.0f));
+    world->AddItem(sword);
+    ASSERT_NE(sword->slideJoint, nullptr);
+    const int before = Joints(physics);
+    physics->DestroyJoint(sword->slideJoint);
+    EXPECT_EQ(sword->slideJoint, nullptr);
+    world->TakeItemOutWorld(sword);
+    player->TakeItem(sword, BODY_RIGHT_HAND_BLOCK);
+    EXPECT_EQ(Joints(physics), before - 1);
+    auto* lying = new RDItemKatana(physics, b2Vec2(-6.0f, 0.0f));
+    EXPECT_EQ(Joints(physics), before);
+    delete lying;
+    EXPECT_EQ(Joints(physics), before - 1) << "its slide joint goes with it, once";
+}
+
+}  // namespace
