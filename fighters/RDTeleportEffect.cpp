@@ -2,10 +2,17 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/graphics/GameCamera.h"
+#include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
 #include "fighters/FrameClock.h"
+#include "fighters/RDBone.h"
+#include "fighters/RDSkin.h"
+#include "fighters/Ragdoll.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,9 +26,11 @@ float Random01()
 
 }  // namespace
 
-RDTeleportEffect::RDTeleportEffect(Ragdoll* /*fighter*/, b2Vec2 const& at, b2Vec2 const& dir, bool withShadow)
+RDTeleportEffect::RDTeleportEffect(Ragdoll* fighter, b2Vec2 const& at, b2Vec2 const& dir, bool withShadow)
     : point(at), direction(dir), shadow(withShadow)
 {
+    if (withShadow && fighter != nullptr)
+        CreateReferRagdollShadow(fighter, at);
     if (GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr) {
         if (GameImage* image = GAME_CONTEXT->imageManager->FindImage("framework_images/line_mask")) {
             lineSprite = new GameSprite(image);
@@ -54,9 +63,18 @@ void RDTeleportEffect::Draw(GameGraphic* graphic)
         s.position += ff * s.velocity;
         s.opacity = k;
     }
-    if (graphic == nullptr || lineSprite == nullptr)
+    if (graphic == nullptr)
         return;
     graphic->PushColor();
+    if (canvas != nullptr) {
+        graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 0.9f * k));
+        graphic->drawing.Draw(canvas, shadowCentre, shadowSize.x, shadowSize.y, 0.0f, b2Vec2(0.0f, 0.0f), 0.0f,
+                              FLIP_NONE);
+    }
+    if (lineSprite == nullptr) {
+        graphic->PopColor();
+        return;
+    }
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, k));
     lineSprite->size.y = 1.2f * k;
     lineSprite->Draw(graphic);
@@ -72,4 +90,48 @@ void RDTeleportEffect::Draw(GameGraphic* graphic)
     lineSprite->size = full;
     lineSprite->angle = fullAngle;
     graphic->PopColor();
+}
+
+void RDTeleportEffect::CreateReferRagdollShadow(Ragdoll* fighter, b2Vec2 const& at)
+{
+    RDSkin* skin = fighter->skin;
+    RDBone* bone = fighter->bone;
+    GameGraphic* graphic = GAME_CONTEXT != nullptr ? GAME_CONTEXT->graphic : nullptr;
+    if (skin == nullptr || bone == nullptr || graphic == nullptr || graphic->camera == nullptr ||
+        bone->jointBodies.empty())
+        return;
+    skin->alpha = 0.9f;
+    if (skin->canvas == nullptr)
+        skin->canvas = RDSkin::GetCanvas();
+    canvas = skin->canvas;
+    // The body's bounds fill the canvas, as a translucent skin draws itself.
+    b2Vec2 lower(1e30f, 1e30f);
+    b2Vec2 upper(-1e30f, -1e30f);
+    for (b2Body* body : bone->jointBodies) {
+        lower = b2Min(lower, body->GetPosition());
+        upper = b2Max(upper, body->GetPosition());
+    }
+    const b2Vec2 centre = 0.5f * (lower + upper);
+    const float extent = std::max(std::max(upper.x - lower.x, upper.y - lower.y), 0.001f);
+    const float f = canvas->worldSize.x / (2.0f * extent);
+    GameCamera* camera = graphic->camera;
+    graphic->PushTarget(canvas);
+    camera->BackupCamera();
+    const float zoom = camera->zoom;
+    camera->zoom *= f;
+    camera->centre = centre;
+    camera->screenWidth = canvas->pixelWidth;
+    camera->screenHeight = canvas->pixelHeight;
+    camera->baseScale = 1.0f;
+    camera->UpdateCamera();
+    graphic->PushColor();
+    graphic->SetColor(skin->bodyColor);
+    skin->DrawSkin(graphic);
+    graphic->PopColor();
+    camera->RestoreCamera();
+    graphic->PopTarget();
+    skin->alpha = 1.0f;
+    const float z = f * zoom;
+    shadowCentre = centre + (at - bone->hip->GetPosition());
+    shadowSize = b2Vec2(canvas->worldSize.x / z, canvas->worldSize.y / z);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class GameCustomImage;
 class GameGraphic;
 class GameSprite;
 class Ragdoll;
@@ -18,6 +19,11 @@ public:
     b2Vec2 direction{1.0f, 0.0f};
     bool shadow = false;
     GameSprite* lineSprite = nullptr;  // owned; null without the picture
+    // The fighter's look when it left, rendered into its skin's canvas (the skin's, not
+    // owned: the effect lives in the fighter's control, which goes with the fighter).
+    GameCustomImage* canvas = nullptr;
+    b2Vec2 shadowCentre{0.0f, 0.0f};
+    b2Vec2 shadowSize{0.0f, 0.0f};
 
     // A streak at `at` along `dir` (unit); `withShadow` marks the end the fighter left.
     RDTeleportEffect(Ragdoll* fighter, b2Vec2 const& at, b2Vec2 const& dir, bool withShadow);
@@ -25,8 +31,11 @@ public:
     RDTeleportEffect(const RDTeleportEffect&) = delete;
     RDTeleportEffect& operator=(const RDTeleportEffect&) = delete;
 
-    // Advances the life by one frame and draws the streak and the specks.
+    // Advances the life by one frame and draws the shadow, the streak and the specks.
     void Draw(GameGraphic* graphic);
+    // Renders the fighter's stickman, translucent, into its skin's canvas (given one when it
+    // has none) under a camera fitted to its body, and keeps it as the shadow at `at`.
+    void CreateReferRagdollShadow(Ragdoll* fighter, b2Vec2 const& at);
 
 private:
     struct Speck {

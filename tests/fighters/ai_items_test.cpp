@@ -1,5 +1,6 @@
 #include "ai_bot_scene.h"
 
+#include "fighters/RDTeleportEffect.h"
 #include "items/RDItemRock.h"
 #include "items/RDItemTraining.h"
 
@@ -200,7 +201,13 @@ TEST_F(IncomingStrike, BotThatAlwaysDodgesTeleportsBehindTheAttacker)
     ASSERT_TRUE(RunUntil(15, [&] { return ai->justTeleported; }));
     // Behind: on the far side of the attacker, which stood between the bot and x = -inf.
     EXPECT_LT(bot->GetPosition().x, attacker->GetPosition().x);
-    EXPECT_EQ(ai->teleportEffects.size(), 2u);
+    ASSERT_EQ(ai->teleportEffects.size(), 2u);
+    // The end it left keeps a shadow of its look, drawn through its skin's canvas; the skin
+    // itself is opaque again.
+    EXPECT_NE(ai->teleportEffects[0]->canvas, nullptr);
+    EXPECT_EQ(ai->teleportEffects[0]->canvas, bot->skin->canvas);
+    EXPECT_EQ(ai->teleportEffects[1]->canvas, nullptr);
+    EXPECT_FLOAT_EQ(bot->skin->alpha, 1.0f);
     // The streaks fade and are let go.
     Run(60);
     for (int i = 0; i < 40; ++i) {
