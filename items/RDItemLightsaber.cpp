@@ -40,6 +40,9 @@ void RDItemLightsaber::SetFlip(FlipEnum flip)
 
 float RDItemLightsaber::FlickerAt(double t)
 {
+    // The phase only grows; folded back long before it leaves the integers the noise takes.
+    if (!(t >= 0.0 && t < 2147483647.0))
+        t = std::fmod(std::fabs(t), 2147483647.0);
     const double whole = std::floor(t);
     const double f = t - whole;
     const int32_t i = static_cast<int32_t>(whole);

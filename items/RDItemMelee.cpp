@@ -118,7 +118,10 @@ bool RDItemMelee::Respaw()
     if (!def.tossable)
         return false;
     Toss();
+    // The next holder's first strike is a new swing, whatever this one's last strike was.
     trailOn = false;
+    swingStepsLeft = 0.0f;
+    lastAttackTimer = 0.0f;
     return true;
 }
 

@@ -388,6 +388,8 @@ TEST(MeleeLightsaber, TheBladeNeverFallsBelowHalfItsOpacity)
     EXPECT_GT(highest, 0.9f);
     // Whole phases land on the noise itself; the wrap of large phases stays in range.
     EXPECT_GE(RDItemLightsaber::FlickerAt(2147483000.0), 0.5f);
+    EXPECT_GE(RDItemLightsaber::FlickerAt(5e12), 0.5f);
+    EXPECT_LE(RDItemLightsaber::FlickerAt(5e12), 1.0f);
 }
 
 // --- hits ---
@@ -554,6 +556,25 @@ TEST_F(MeleeScene, AFightersWeaponGoesBackToTheWorldUnlessItIsAPumaClaw)
             EXPECT_EQ(weapon->GetBody()->GetLinearVelocity(), b2Vec2(0.0f, 30.0f));
         }
     }
+}
+
+TEST_F(MeleeScene, AWeaponTossedMidSwingSwingsAnewForItsNextHolder)
+{
+    auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
+    Strike(b2Vec2(0.0f, 1.0f), 30.0f);
+    Swing(sword, 3);
+    player->rightItem = nullptr;
+    ASSERT_TRUE(sword->Respaw());
+    // Reached for and taken by a hand whose strike is under way, with less time left, as
+    // the fighter's own pick-up does it (no update at once).
+    Strike(b2Vec2(0.0f, -1.0f), 20.0f);
+    player->rightItem = sword;
+    sword->SetOwner(player);
+    sword->Update(context);
+    EXPECT_FLOAT_EQ(sword->swingStepsLeft, 9.0f) << "a new swing has begun";
+    for (int i = 0; i < 10; ++i)
+        sword->Update(context);
+    EXPECT_NEAR(Wrapped(sword->GetBody()->GetAngle() + 1.5708f), 0.0f, 1e-4f);
 }
 
 TEST_F(MeleeScene, ATossedGloveStandsUprightAgainWhereItLands)
