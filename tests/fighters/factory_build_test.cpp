@@ -1,0 +1,349 @@
+// The fighter and item factory: collision groups, colours, the player's and the bots'
+// fighters, dressing and arming bots from recipes, plug-ins by weapon and items by kind.
+
+#include "fighters/BotFactory.h"
+#include "fighters/CoverClothes.h"
+#include "fighters/RDControlAI.h"
+#include "fighters/RDPFire.h"
+#include "fighters/RDPHeadbutt.h"
+#include "fighters/RDPMelee.h"
+#include "fighters/RDPStrongAttack.h"
+#include "fighters/RagdollFactory.h"
+#include "items/RDItem.h"
+#include "ragdoll_scene.h"
+
+#include <cstring>
+#include <memory>
+#include <set>
+
+namespace {
+
+class FactoryScene : public ragdoll_test::RagdollScene {
+protected:
+    RagdollFactory factory{physics, nullptr};
+
+    // A bot made the way the wave modes make one.
+    Ragdoll* SpawnBot(BotDef const& recipe, float x)
+    {
+        Ragdoll* bot = factory.CreateEnemy(b2Vec2(x, 2.25f * recipe.size), recipe.size);
+        factory.ChangeSkin(bot->skin, recipe);
+        bot->bone->health = bot->bone->maxHealth = recipe.life;
+        bot->bone->strength = recipe.strength;
+        factory.SetRagdollAbility(bot, recipe);
+        world->AddRagdoll(bot);
+        return bot;
+    }
+
+    template <class T>
+    int CountPlugins(Ragdoll* fighter)
+    {
+        int n = 0;
+        for (RDPlugin* plugin : fighter->plugins)
+            n += dynamic_cast<T*>(plugin) != nullptr ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(FactoryScene, EachFactoryTakesTwoGroupsAndSkipsAThird)
+{
+    // The fixture's factory was the first taker of a fresh world.
+    EXPECT_EQ(factory.playerGroup, -2);
+    EXPECT_EQ(factory.enemyGroup, -3);
+    RagdollFactory second(physics, nullptr);
+    EXPECT_EQ(second.playerGroup, factory.playerGroup - 3);
+    EXPECT_EQ(second.enemyGroup, factory.enemyGroup - 3);
+    EXPECT_EQ(physics->nextGroup, -7);
+    EXPECT_EQ(factory.packSize, 10);
+}
+
+TEST_F(FactoryScene, BotColoursAreDealtWithoutRepeats)
+{
+    std::srand(3);
+    std::set<int> dealt;
+    for (int i = 0; i < 11; ++i)
+        dealt.insert(factory.GetRandomColorID());
+    EXPECT_EQ(dealt, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_TRUE(factory.colourPool.empty());
+    // The twelfth draws from a refilled pool.
+    const int twelfth = factory.GetRandomColorID();
+    EXPECT_GE(twelfth, 0);
+    EXPECT_LE(twelfth, 10);
+    EXPECT_EQ(factory.colourPool.size(), 10u);
+}
+
+TEST_F(FactoryScene, PlayerAndBotFighters)
+{
+    std::unique_ptr<Ragdoll> player(factory.CreateCharacter(b2Vec2(0.0f, 5.0f)));
+    RDBone* body = player->bone;
+    EXPECT_EQ(player->type, 1);
+    EXPECT_EQ(player->gen, 13);
+    EXPECT_FLOAT_EQ(player->dyingTime, 1e9f);
+    EXPECT_FLOAT_EQ(body->size, 2.0f);
+    EXPECT_EQ(body->group, factory.playerGroup);
+    EXPECT_FLOAT_EQ(body->hitStun, 18.0f);
+    EXPECT_FLOAT_EQ(body->strength, 1.0f);
+    EXPECT_FLOAT_EQ(body->health, 1e9f);
+    EXPECT_FLOAT_EQ(body->maxEnergy, 30.0f);
+    ASSERT_NE(player->skin, nullptr);
+    EXPECT_FLOAT_EQ(player->skin->bodyColor.r, 0.35f);
+    EXPECT_TRUE(player->canPickLeft);
+    EXPECT_TRUE(player->canPickRight);
+    EXPECT_FALSE(player->canPickFood);
+    EXPECT_EQ(player->control, nullptr);
+
+    std::srand(5);
+    std::unique_ptr<Ragdoll> bot(factory.CreateEnemy(b2Vec2(10.0f, 5.0f), 2.1f));
+    EXPECT_EQ(bot->type, 2);
+    EXPECT_FLOAT_EQ(bot->dyingTime, 1.0f);
+    EXPECT_FLOAT_EQ(bot->bone->size, 2.1f);
+    EXPECT_EQ(bot->bone->group, factory.enemyGroup);
+    EXPECT_FLOAT_EQ(bot->bone->hitStun, 30.0f);
+    EXPECT_TRUE(bot->controlEnabled);
+    ASSERT_NE(bot->control, nullptr);
+    ASSERT_EQ(bot->control->controlType, 3);
+    auto* ai = static_cast<RDControlAI*>(bot->control);
+    EXPECT_EQ(ai->levelMax, 1);
+    EXPECT_EQ(ai->levelMin, 1);
+    EXPECT_FLOAT_EQ(ai->aimColour.g, 0.5f);
+    // Its colour is the one taken out of the pool.
+    ASSERT_EQ(factory.colourPool.size(), 10u);
+    int dealt = -1;
+    for (int i = 0; i < 11; ++i) {
+        if (std::find(factory.colourPool.begin(), factory.colourPool.end(), i) == factory.colourPool.end())
+            dealt = i;
+    }
+    EXPECT_FLOAT_EQ(bot->skin->bodyColor.r, factory.botColours[static_cast<size_t>(dealt)].r);
+    EXPECT_FLOAT_EQ(bot->skin->bodyColor.b, factory.botColours[static_cast<size_t>(dealt)].b);
+}
+
+TEST_F(FactoryScene, PluginsByTheWeaponTheyKeep)
+{
+    struct Case {
+        RDItemTypeEnum item;
+        bool keeper;
+    };
+    const Case cases[] = {
+        {ITEM_GUN, true},       {ITEM_SWORD, true},  {ITEM_FIRE_SPEAR, true}, {ITEM_MODERN_GUN, true},
+        {ITEM_KUNAI, false},    {ITEM_BOMB, false},  {ITEM_FIRE, false},      {ITEM_ROCK, false},
+        {ITEM_NONE, false},     {ITEM_KI_BALL, false},
+    };
+    for (Case const& c : cases) {
+        std::unique_ptr<RDPlugin> plugin(factory.CreateRDPlugin(BODY_RIGHT_HAND_BLOCK, c.item, 120.0f));
+        if (c.keeper) {
+            auto* keeper = dynamic_cast<RDPMelee*>(plugin.get());
+            ASSERT_NE(keeper, nullptr) << c.item;
+            EXPECT_EQ(keeper->GetType(), PLUGIN_WEAPON_KEEPER);
+            EXPECT_EQ(keeper->itemType, c.item);
+            EXPECT_EQ(keeper->creator, &factory);
+        } else {
+            auto* rearmer = dynamic_cast<RDPFire*>(plugin.get());
+            ASSERT_NE(rearmer, nullptr) << c.item;
+            EXPECT_EQ(rearmer->GetType(), PLUGIN_WEAPON_REARMER);
+            EXPECT_FLOAT_EQ(rearmer->rearmDelay, 120.0f);
+            EXPECT_FLOAT_EQ(rearmer->value, 0.0f);
+            EXPECT_EQ(rearmer->itemChoices, std::vector<RDItemTypeEnum>{c.item});
+        }
+    }
+}
+
+// Item kinds to the kind of item built and its power. A kind without a class of its own
+// gives a small rock; `built` false marks a weapon whose class the game has not yet.
+TEST_F(FactoryScene, ItemsByKind)
+{
+    struct Case {
+        int kind;
+        int builtType;
+        float power;
+        bool built;
+    };
+    const Case cases[] = {
+        {1, ITEM_SHURIKEN, 40, true},
+        {13, ITEM_ROCK, 50, true},
+        {24, ITEM_KUNAI, 40, true},
+        {27, ITEM_TREE_KNIFE, 40, true},
+        {39, ITEM_SMALL_ROCK, 25, true},
+        // No class of its own: a small rock with the first row's damage.
+        {4, ITEM_SMALL_ROCK, 25, true},
+        {0, ITEM_SMALL_ROCK, 25, true},
+        {12, ITEM_SMALL_ROCK, 25, true},
+        {21, ITEM_SMALL_ROCK, 25, true},
+        {26, ITEM_SMALL_ROCK, 25, true},
+        {35, ITEM_SMALL_ROCK, 25, true},
+        {38, ITEM_SMALL_ROCK, 25, true},
+        {-5, ITEM_SMALL_ROCK, 25, true},
+        {40, ITEM_SMALL_ROCK, 25, true},
+        // Weapons whose classes come later.
+        {2, ITEM_SWORD, 60, false},
+        {5, ITEM_FIRE, 100, false},
+        {18, ITEM_GUN, 50, false},
+    };
+    for (Case const& c : cases) {
+        std::unique_ptr<RDItem> item(factory.CreateRDItem(static_cast<RDItemTypeEnum>(c.kind), b2Vec2(3.0f, 4.0f)));
+        if (!c.built) {
+            EXPECT_EQ(item, nullptr) << "kind " << c.kind;
+            continue;
+        }
+        ASSERT_NE(item, nullptr) << "kind " << c.kind;
+        EXPECT_EQ(item->itemType, c.builtType) << "kind " << c.kind;
+        EXPECT_FLOAT_EQ(item->power, c.power) << "kind " << c.kind;
+        EXPECT_FLOAT_EQ(item->groundLife, 800.0f) << "kind " << c.kind;
+        EXPECT_EQ(item->owner, nullptr) << "kind " << c.kind;
+    }
+}
+
+TEST_F(FactoryScene, WeaponTableLookupsTakeTheLastRow)
+{
+    ASSERT_EQ(factory.weaponDefs.size(), 32u);
+    EXPECT_EQ(factory.WeaponDamage(ITEM_LIGHTSABER), 125);
+    EXPECT_EQ(factory.WeaponDamage(ITEM_LIGHTNING), 110);
+    EXPECT_EQ(factory.WeaponDamage(4), 25);
+    // The first row's damage also stands in for kinds the table does not hold.
+    factory.weaponDefs.push_back(WeaponDef{ITEM_GLOVE, 1, 99, 0});
+    EXPECT_EQ(factory.WeaponDamage(ITEM_GLOVE), 99);
+    EXPECT_EQ(factory.WeaponDamage(ITEM_FOOD), 25);
+    for (WeaponDef const& row : factory.weaponDefs)
+        EXPECT_EQ(row.extra, 0);
+}
+
+TEST_F(FactoryScene, DressingBotsByKind)
+{
+    std::unique_ptr<RDSkin> stick(new RDSkin());
+    stick->bodyColor = GameColor{0.2f, 0.3f, 0.4f, 1.0f};
+    RDClothes* plain = stick->clothes;
+    GameSprite* face = stick->skinSprite;
+    factory.ChangeSkin(stick.get(), BotFactory::PlainBot());
+    EXPECT_EQ(stick->clothes, plain);
+    EXPECT_EQ(stick->skinSprite, face);
+    EXPECT_FLOAT_EQ(stick->bodyColor.r, 0.2f);
+    EXPECT_FLOAT_EQ(stick->bodyColor.b, 0.4f);
+
+    std::unique_ptr<RDSkin> kong(new RDSkin());
+    kong->plainHead = false;
+    GameSprite* kongFace = kong->skinSprite;
+    factory.ChangeSkin(kong.get(), BotFactory::MakeBot(BOT_KONG, BOT_ROLE_BOSS));
+    auto* costume = dynamic_cast<CoverClothes*>(kong->clothes);
+    ASSERT_NE(costume, nullptr);
+    EXPECT_STREQ(costume->folder, "game_images/skinx/kong");
+    EXPECT_EQ(kong->skinSprite, kongFace);
+    EXPECT_FALSE(kong->plainHead);
+    EXPECT_FLOAT_EQ(kong->bodyColor.r, 0.0f);
+    EXPECT_FLOAT_EQ(kong->faceColor.g, 1.0f);
+    EXPECT_FLOAT_EQ(kong->eyeColor.r, 1.0f);
+    EXPECT_FLOAT_EQ(kong->eyeColor.g, 0.27f);
+    EXPECT_FLOAT_EQ(costume->eyeColor.g, 0.27f);
+    EXPECT_FLOAT_EQ(costume->eyeColor.b, 0.27f);
+
+    // An unarmed pick keeps the skin's eyes; a helmeted kind gets a new head picture.
+    std::unique_ptr<RDSkin> pick(new RDSkin());
+    const GameColor eyes = pick->eyeColor;
+    GameSprite* pickFace = pick->skinSprite;
+    factory.ChangeSkin(pick.get(), BotFactory::MakeBot(BOT_BOMB_FIGHTER, BOT_ROLE_PICK));
+    EXPECT_FLOAT_EQ(pick->eyeColor.g, eyes.g);
+    EXPECT_NE(pick->skinSprite, pickFace);
+    EXPECT_FALSE(pick->customSkin);
+    EXPECT_TRUE(pick->plainHead);
+    auto* fighterCostume = dynamic_cast<CoverClothes*>(pick->clothes);
+    ASSERT_NE(fighterCostume, nullptr);
+    EXPECT_STREQ(fighterCostume->folder, "game_images/skinx/fighter");
+    EXPECT_FLOAT_EQ(fighterCostume->eyeColor.g, eyes.g);
+
+    // A kind outside the table changes no clothes but is still blackened.
+    std::unique_ptr<RDSkin> stray(new RDSkin());
+    RDClothes* strayClothes = stray->clothes;
+    factory.ChangeSkin(stray.get(), BotFactory::MakeBot(31, BOT_ROLE_BOSS));
+    EXPECT_EQ(stray->clothes, strayClothes);
+    EXPECT_FLOAT_EQ(stray->bodyColor.g, 0.0f);
+}
+
+TEST_F(FactoryScene, UnarmedRecipesTuneTheAIButCarryNothing)
+{
+    BotDef recipe = BotFactory::MakeBot(BOT_GRANDMASTER, BOT_ROLE_PICK);
+    recipe.powerFactor = 1.3f;
+    recipe.aiLevel = 50;
+    recipe.fleeChance = 0.5f;
+    recipe.weaponTempo = true;
+    recipe.skill = SKILL_KI;
+    Ragdoll* bot = SpawnBot(recipe, 0.0f);
+    auto* ai = static_cast<RDControlAI*>(bot->control);
+    EXPECT_TRUE(bot->plugins.empty());
+    EXPECT_EQ(bot->skill, nullptr);
+    EXPECT_FALSE(ai->weaponTempo);
+    EXPECT_FLOAT_EQ(bot->damageMultiplier, 1.3f);
+    EXPECT_FLOAT_EQ(ai->guardChance, 1.0f);
+    EXPECT_FLOAT_EQ(ai->dodgeChance, 1.0f);
+    EXPECT_FLOAT_EQ(ai->guardCooldownBase, 120.0f);
+    EXPECT_FLOAT_EQ(ai->dodgeCooldownBase, 240.0f);
+    EXPECT_FLOAT_EQ(ai->blastCost, 90.0f);
+    EXPECT_FLOAT_EQ(ai->fleeChance, 0.5f);
+    EXPECT_EQ(ai->levelMax, 60);
+    EXPECT_EQ(ai->levelMin, 40);
+    EXPECT_TRUE(ai->comboEnabled);
+    EXPECT_FLOAT_EQ(ai->comboChance, 0.2f);
+    EXPECT_FLOAT_EQ(ai->flyChance, 0.2f);
+
+    // Combos off for a chance of 0 or less.
+    BotDef plain = BotFactory::PlainBot();
+    Ragdoll* stick = SpawnBot(plain, 10.0f);
+    EXPECT_FALSE(static_cast<RDControlAI*>(stick->control)->comboEnabled);
+    EXPECT_FLOAT_EQ(static_cast<RDControlAI*>(stick->control)->flyChance, -1.0f);
+}
+
+TEST_F(FactoryScene, ArmedRecipesGetTheirPlugins)
+{
+    struct Case {
+        char const* name;
+        int botType;
+        float powerFactor;
+        int keepers;
+        int rearmers;
+        int strong;
+        int headbutts;
+        float extraValue;  // of the strong attack or headbutt
+    };
+    const Case cases[] = {
+        {"kunai ninja", BOT_KUNAI_NINJA, 1.0f, 0, 2, 0, 0, 0.0f},
+        {"sais ninja", BOT_SAIS_NINJA, 1.0f, 1, 1, 0, 0, 0.0f},
+        {"goat", BOT_GOAT, 1.2f, 0, 0, 0, 1, 120.0f},
+        {"grandmaster", BOT_GRANDMASTER, 1.4f, 0, 0, 1, 0, 1.4f},
+        {"cowboy", BOT_COWBOY, 1.0f, 2, 0, 0, 0, 0.0f},
+    };
+    float x = -30.0f;
+    for (Case const& c : cases) {
+        BotDef recipe = BotFactory::MakeBot(c.botType, BOT_ROLE_BOSS);
+        recipe.powerFactor = c.powerFactor;
+        Ragdoll* bot = SpawnBot(recipe, x);
+        x += 12.0f;
+        EXPECT_EQ(CountPlugins<RDPMelee>(bot), c.keepers) << c.name;
+        EXPECT_EQ(CountPlugins<RDPFire>(bot), c.rearmers) << c.name;
+        EXPECT_EQ(CountPlugins<RDPStrongAttack>(bot), c.strong) << c.name;
+        EXPECT_EQ(CountPlugins<RDPHeadbutt>(bot), c.headbutts) << c.name;
+        for (RDPlugin* plugin : bot->plugins) {
+            EXPECT_EQ(plugin->delegate, static_cast<RDPluginDelegate*>(bot)) << c.name;
+            if (plugin->GetType() == PLUGIN_STRONG_ATTACK || plugin->GetType() == PLUGIN_HEADBUTT) {
+                EXPECT_FLOAT_EQ(plugin->value, c.extraValue) << c.name;
+            }
+            if (auto* rearmer = dynamic_cast<RDPFire*>(plugin)) {
+                EXPECT_FLOAT_EQ(rearmer->rearmDelay, 300.0f) << c.name;
+            }
+        }
+    }
+    // The puma strikes with its weapons at the limb tempo.
+    Ragdoll* puma = SpawnBot(BotFactory::MakeBot(BOT_PUMA, BOT_ROLE_BOSS), x);
+    auto* ai = static_cast<RDControlAI*>(puma->control);
+    EXPECT_TRUE(ai->weaponTempo);
+    EXPECT_FLOAT_EQ(ai->throwReaction, ai->strikeReaction);
+    EXPECT_FLOAT_EQ(ai->slashReaction, ai->strikeReaction);
+    EXPECT_FLOAT_EQ(ai->skillDelayBase, ai->telegraph ? ai->attackDelayBase : ai->attackWaitBase);
+}
+
+TEST_F(FactoryScene, RecipesNeedAControl)
+{
+    std::unique_ptr<Ragdoll> bare(factory.CreateRagdoll(b2Vec2(0.0f, 5.0f), factory.enemyGroup, 2.0f));
+    factory.SetRagdollAbility(bare.get(), BotFactory::MakeBot(BOT_GRANDMASTER, BOT_ROLE_BOSS));
+    EXPECT_TRUE(bare->plugins.empty());
+    EXPECT_FLOAT_EQ(bare->damageMultiplier, 1.0f);
+    EXPECT_EQ(factory.CreateRDSkill(static_cast<SkillTypeEnum>(1), false), nullptr);
+    EXPECT_EQ(factory.CreateRDSkill(SKILL_NONE, true), nullptr);
+}
