@@ -418,6 +418,46 @@ TEST_F(MeleeScene, ASwingDamagesEveryFighterItTouchesOnceAndSpendsOneUse)
     EXPECT_TRUE(sword->hitList.empty());
 }
 
+// Records every hit the world hands round.
+class HitLog : public RDWorldPlugin {
+public:
+    struct Hit {
+        Ragdoll* victim;
+        float damage;
+        HitType type;
+        void* source;
+    };
+    void RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType type, void* source) override
+    {
+        hits.push_back(Hit{victim, damage, type, source});
+    }
+    std::vector<Hit> hits;
+};
+
+TEST_F(MeleeScene, ARealStrikeWithASwordHitsAsTheSwordAndNotAsTheFist)
+{
+    auto* log = new HitLog();
+    world->AddPlugin(log);
+    Ragdoll* victim = AddFighter(6.0f, -2);
+    victim->bone->health = victim->bone->maxHealth = 1000.0f;
+    auto* sword = new RDItemSword(physics, b2Vec2(0.0f, 0.0f));
+    sword->power = 60.0f;
+    player->TakeItem(sword, BODY_RIGHT_HAND_BLOCK);
+    Run(5);
+    ASSERT_TRUE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->neck->GetPosition(), 1.0f, false));
+    ASSERT_TRUE(RunUntil(120, [&] { return player->bone->striker == nullptr; }));
+    ASSERT_FALSE(log->hits.empty()) << "the swing reaches a fighter 6 away";
+    for (const HitLog::Hit& h : log->hits) {
+        EXPECT_EQ(h.victim, victim);
+        EXPECT_EQ(h.type, HIT_ITEM) << "the body's own strike is blocked by the weapon";
+        EXPECT_EQ(h.source, sword);
+        EXPECT_FLOAT_EQ(h.damage, 61.0f);
+    }
+    EXPECT_EQ(log->hits.size(), 1u);
+    EXPECT_FLOAT_EQ(victim->bone->health, 1000.0f - 61.0f);
+    EXPECT_EQ(sword->usesLeft, 0);
+}
+
 TEST_F(MeleeScene, ASwingThatTouchesNobodyCostsNothing)
 {
     auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
