@@ -392,6 +392,78 @@ TEST(MeleeLightsaber, TheBladeNeverFallsBelowHalfItsOpacity)
     EXPECT_LE(RDItemLightsaber::FlickerAt(5e12), 1.0f);
 }
 
+// --- drawing ---
+
+TEST_F(MeleeScene, BladesDrawAsSilhouettesTheHammerAndLightsaberInTheirOwnColours)
+{
+    const std::string dir = "game_images/rdworld/";
+    struct Case {
+        RDItemTypeEnum type;
+        std::vector<std::string> pictures;
+        float grey;  // premultiplied colour of the first picture, alpha 1
+    };
+    const Case cases[] = {
+        {ITEM_SWORD, {dir + "sword"}, 0.0f},
+        {ITEM_KATANA, {dir + "katana"}, 0.0f},
+        {ITEM_HAMMER, {dir + "hammer"}, 1.0f},
+        {ITEM_LIGHTSABER, {dir + "lightsaber", dir + "lightsaber_handle"}, -1.0f},
+    };
+    for (const Case& c : cases) {
+        auto* weapon = Hold(MakeMelee(c.type, physics, b2Vec2(0.0f, 0.0f)), 0.0f);
+        ClearDrawn();
+        weapon->Draw(context->graphic);
+        EXPECT_EQ(DrawnPictures(), c.pictures) << c.type;
+        std::vector<const platform::DrawRecord*> strips;
+        for (const auto& r : platform::Director::Get().GetRenderer().Records())
+            if (r.kind == platform::DrawRecord::Kind::Strip)
+                strips.push_back(&r);
+        ASSERT_FALSE(strips.empty());
+        const float* rgba = strips[0]->colours.data();
+        if (c.grey >= 0.0f) {
+            EXPECT_FLOAT_EQ(rgba[0], c.grey) << c.type;
+            EXPECT_FLOAT_EQ(rgba[3], 1.0f) << c.type;
+        } else {
+            // The blade flickers between half and full; the handle stays whole.
+            EXPECT_GE(rgba[3], 0.5f);
+            EXPECT_LE(rgba[3], 1.0f);
+            EXPECT_FLOAT_EQ(rgba[0], rgba[3]) << "white, premultiplied";
+            EXPECT_FLOAT_EQ(strips.back()->colours[3], 1.0f);
+        }
+        player->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
+    }
+}
+
+TEST_F(MeleeScene, ASwingLeavesATrailThatFadesOnceTheStrikeEnds)
+{
+    auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
+    auto countDrawn = [&] {
+        ClearDrawn();
+        sword->Draw(context->graphic);
+        return DrawnPictures().size();
+    };
+    Strike(b2Vec2(0.0f, 1.0f), 30.0f);
+    size_t most = 0;
+    for (int i = 0; i < 6; ++i) {
+        sword->Update(context);
+        most = std::max(most, countDrawn());
+    }
+    EXPECT_GT(most, 3u) << "the weapon and its after-images";
+    EndStrike();
+    for (int i = 0; i < 20; ++i) {
+        sword->Update(context);
+        countDrawn();
+    }
+    EXPECT_EQ(countDrawn(), 1u) << "only the weapon once the trail has faded";
+    sword->usesLeft = 0;
+    for (int i = 0; i < 5; ++i)
+        sword->Update(context);
+    ClearDrawn();
+    sword->Draw(context->graphic);
+    const auto& records = platform::Director::Get().GetRenderer().Records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_NEAR(records.back().colours[3], 0.5f, 1e-4f) << "a spent weapon fades";
+}
+
 // --- hits ---
 
 TEST_F(MeleeScene, ASwingDamagesEveryFighterItTouchesOnceAndSpendsOneUse)
