@@ -1,0 +1,173 @@
+// A lying fireball's glow and a cast lightning bolt, drawn with real GL on SDL's offscreen
+// driver into a render target, saved as a picture and read back.
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/graphics/GameCamera.h"
+#include "app/graphics/GameCustomImage.h"
+#include "app/graphics/GameGraphic.h"
+#include "fighters/PhysicWorld.h"
+#include "items/LightningFireAura.h"
+#include "items/RDItemFire.h"
+#include "platform/Director.h"
+#include "platform/Engine.h"
+#include "platform/GLView.h"
+#include "platform/Image.h"
+#include "platform/RenderTexture.h"
+#include "platform/audio/AudioEngine.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+class MagicAuraScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved[0] = SCREEN_WIDTH;
+        saved[1] = SCREEN_HEIGHT;
+        saved[2] = WORLD_WIDTH;
+        saved[3] = WORLD_HEIGHT;
+        saved[4] = WORLD_SCALE;
+        saved[5] = INVERT_WORLD_SCALE;
+        // 40 x 30 world units at 10 pixels a unit, centred on (0, 0).
+        SCREEN_WIDTH = kWidth;
+        SCREEN_HEIGHT = kHeight;
+        WORLD_WIDTH = 40.0f;
+        WORLD_HEIGHT = 30.0f;
+        WORLD_SCALE = 1.0f;
+        INVERT_WORLD_SCALE = 1.0f;
+        platform::EngineOptions options;
+        options.backend = platform::BackendKind::Sdl;
+        options.offscreen = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.fps = 60;
+        options.dataDir = dir.Path();
+        engine = std::make_unique<platform::Engine>(options);
+        ASSERT_TRUE(engine->Start());
+        platform::GLView* view = platform::GLView::Create("TamberkGame");
+        ASSERT_NE(view, nullptr);
+        platform::Director::Get().SetView(view);
+        platform::Director::Get().SetProjection2D();
+        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
+        savedContext = GAME_CONTEXT;
+        context = new GameContext();
+        GAME_CONTEXT = context;
+        context->InitContext();
+        std::srand(5);
+    }
+
+    void TearDown() override
+    {
+        delete physics;
+        GAME_CONTEXT = savedContext;
+        delete context;
+        engine.reset();
+        SCREEN_WIDTH = saved[0];
+        SCREEN_HEIGHT = saved[1];
+        WORLD_WIDTH = saved[2];
+        WORLD_HEIGHT = saved[3];
+        WORLD_SCALE = saved[4];
+        INVERT_WORLD_SCALE = saved[5];
+    }
+
+    // The pixel at world point p, as 0..255 red, green and blue.
+    const uint8_t* Pixel(const platform::Image& image, b2Vec2 p) const
+    {
+        const int px = static_cast<int>(p.x * 10.0f + kWidth * 0.5f);
+        const int py = static_cast<int>(kHeight * 0.5f - p.y * 10.0f);
+        return image.Data() + (static_cast<size_t>(py) * image.Width() + px) * 4;
+    }
+
+    // How many pixels of a world box are warm (much more red than blue).
+    int Warm(const platform::Image& image, b2Vec2 lower, b2Vec2 upper) const
+    {
+        int n = 0;
+        for (float y = lower.y; y <= upper.y; y += 0.1f)
+            for (float x = lower.x; x <= upper.x; x += 0.1f) {
+                const uint8_t* c = Pixel(image, b2Vec2(x, y));
+                n += (c[0] > c[2] + 60) ? 1 : 0;
+            }
+        return n;
+    }
+
+    bool Shoot(char const* name, platform::Image& shot, const std::function<void(GameGraphic*)>& draw)
+    {
+        GameCamera* camera = context->camera;
+        camera->centre.Set(0.0f, 0.0f);
+        camera->UpdateCamera();
+        GameCustomImage target(kWidth, kHeight);
+        if (target.renderTarget == nullptr)
+            return false;
+        GameGraphic* graphic = context->graphic;
+        graphic->BeginFrame();
+        graphic->PushTarget(&target, GameColor(0.2f, 0.3f, 0.6f, 1.0f));
+        draw(graphic);
+        graphic->PopTarget();
+        if (!target.renderTarget->SaveToFile(name))
+            return false;
+        return shot.DecodeFile(dir.Path() + name);
+    }
+
+    float saved[6] = {};
+    testsupport::ScopedTempDir dir;
+    std::unique_ptr<platform::Engine> engine;
+    GameContext* context = nullptr;
+    GameContext* savedContext = nullptr;
+    PhysicWorld* physics = new PhysicWorld();
+};
+
+TEST_F(MagicAuraScreenshot, ALyingFireballGlowsOrangeAboutItselfAndNowhereElse)
+{
+    auto* fire = new RDItemFire(physics, b2Vec2(-8.0f, 0.0f));
+    platform::Image shot;
+    // Every draw of a lying fireball also feeds its flames; let them rise first.
+    ASSERT_TRUE(Shoot("warmup.png", shot, [&](GameGraphic* graphic) {
+        for (int i = 0; i < 60; ++i)
+            fire->Draw(graphic);
+    }));
+    ASSERT_TRUE(Shoot("fireball.png", shot, [&](GameGraphic* graphic) { fire->Draw(graphic); }));
+    ASSERT_EQ(shot.Width(), kWidth);
+    const uint8_t* core = Pixel(shot, b2Vec2(-8.0f, 0.0f));
+    EXPECT_GT(core[0], 200) << "an orange core";
+    EXPECT_GT(core[1], 80);
+    EXPECT_LT(core[2], 140);
+    EXPECT_GT(Warm(shot, b2Vec2(-11.0f, 0.0f), b2Vec2(-5.0f, 6.0f)), 200) << "flames rise above it";
+    EXPECT_EQ(Warm(shot, b2Vec2(4.0f, -10.0f), b2Vec2(18.0f, 10.0f)), 0) << "nothing far from it";
+    delete fire;
+}
+
+TEST_F(MagicAuraScreenshot, ABoltRunsFromTheHandToItsTargetWithAGlowThere)
+{
+    LightningFireAura bolt(b2Vec2(-15.0f, 0.0f), b2Vec2(12.0f, 0.0f));
+    bolt.Countdown();
+    platform::Image shot;
+    ASSERT_TRUE(Shoot("bolt.png", shot, [&](GameGraphic* graphic) {
+        graphic->PushColor();
+        graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
+        bolt.Draw(graphic);
+        graphic->PopColor();
+    }));
+    int bright = 0;
+    for (float x = -14.0f; x <= 11.0f; x += 0.5f) {
+        bool column = false;
+        for (float y = -3.0f; y <= 3.0f; y += 0.1f) {
+            const uint8_t* c = Pixel(shot, b2Vec2(x, y));
+            column = column || (c[0] > 200 && c[1] > 200 && c[2] > 200);
+        }
+        bright += column ? 1 : 0;
+    }
+    EXPECT_GE(bright, 45) << "a white bolt across the whole way";
+    const uint8_t* sky = Pixel(shot, b2Vec2(0.0f, 12.0f));
+    EXPECT_LT(sky[0], 90) << "nothing far above it";
+}
+
+}  // namespace
