@@ -154,8 +154,6 @@ void BrokenEffect::BreakBody(b2Body* body, b2Vec2 point)
         const b2Vec2 through = point + g * b2Vec2(-along.y, along.x);
         const b2Vec2 back = through - 100.0f * along;
         const b2Vec2 front = through + 100.0f * along;
-        for (StructSplitData& entry : pending)
-            entry.entered = false;
         world->world->RayCast(this, back, front);
         world->world->RayCast(this, front, back);
     }

@@ -116,6 +116,9 @@ void RDItemRockBase::Update(GameContext* context)
     if (ItemStrike::ThrowReady(this)) {
         Throw();
         ScanContacts();
+        // A stone thrown point-blank may break at once; it fades from the break on.
+        if (brokenEffect != nullptr)
+            opacity -= 0.025f * ff * WORLD_SPEED_RATIO;
     }
 }
 

@@ -105,6 +105,10 @@ TEST_F(RangedFight, ALongSeededFightEndsCleanly)
         Tick();
         if (frame % 30 == 0) {
             ASSERT_TRUE(AllFinite()) << "frame " << frame;
+            // Drawing goes through every item's own picture, trail, shards and bursts.
+            ClearDrawn();
+            context->graphic->BeginFrame();
+            world->Draw(context->graphic);
         }
     }
     for (auto const& hit : hits->hits) {
