@@ -530,6 +530,54 @@ TEST_F(MeleeScene, ARealStrikeWithASwordHitsAsTheSwordAndNotAsTheFist)
     EXPECT_EQ(sword->usesLeft, 0);
 }
 
+TEST_F(MeleeScene, ABladePushesTheTouchedPartByTheHoldersWorldSpeedOverTheVictims)
+{
+    struct Case {
+        char const* name;
+        float holderSpeed;  // of a world of the holder's own, as in slow motion; 0: the battle's
+        float impulse;
+    };
+    const Case cases[] = {{"same world", 0.0f, 50.0f}, {"holder slowed to half", 0.5f, 25.0f}};
+    for (const Case& c : cases) {
+        std::unique_ptr<PhysicWorld> own;
+        RDBone* real = player->bone;
+        if (c.holderSpeed > 0.0f) {
+            own = std::make_unique<PhysicWorld>();
+            own->speedFactor = c.holderSpeed;
+            own->stepTime = c.holderSpeed / 60.0f;
+            player->bone = real->Clone(own.get());
+        }
+        auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
+        Strike(b2Vec2(1.0f, 0.0f), 30.0f);
+        sword->Update(context);
+        Ragdoll* victim = VictimAt(Hand()->GetPosition() + b2Vec2(4.0f, 0.0f));
+        physics->Update();
+        for (b2Body* b : victim->bone->bodies)
+            b->SetLinearVelocity(b2Vec2_zero);
+        sword->Update(context);
+        ASSERT_EQ(sword->hitList.size(), 1u) << c.name;
+        float pushed = 0.0f;
+        int parts = 0;
+        for (b2Body* b : victim->bone->bodies) {
+            const b2Vec2 v = b->GetLinearVelocity();
+            if (v.LengthSquared() == 0.0f)
+                continue;
+            ++parts;
+            pushed = v.x * b->GetMass();
+            EXPECT_NEAR(v.y, 0.0f, 1e-5f) << c.name;
+        }
+        EXPECT_EQ(parts, 1) << c.name << ": only the touched part";
+        EXPECT_NEAR(pushed, c.impulse, 1e-3f) << c.name;
+        EndStrike();
+        player->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
+        victim->bone->SetPosition(b2Vec2(60.0f, 4.5f));
+        if (own) {
+            delete player->bone;
+            player->bone = real;
+        }
+    }
+}
+
 TEST_F(MeleeScene, ASwingThatTouchesNobodyCostsNothing)
 {
     auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
