@@ -82,7 +82,7 @@ void RDItemThrownBlade::Update(GameContext* context)
     const float ff = ItemStrike::FrameFactor(context);
     if (thrown) {
         if (stuckBody == nullptr) {
-            FlightStep(ff);
+            FlightStep();
             if (stuckBody == nullptr && ItemStrike::FlightOver(body, world, flightTime, ff * WORLD_SPEED_RATIO))
                 alive = false;
         } else {
@@ -94,7 +94,7 @@ void RDItemThrownBlade::Update(GameContext* context)
         return;
     }
     if (owner != nullptr) {
-        HeldStep(context);
+        HeldStep();
         return;
     }
     if (kind.toss == ThrownBladeKind::TOSS_STANDS)
@@ -102,7 +102,7 @@ void RDItemThrownBlade::Update(GameContext* context)
     UnownedUpdate(context);
 }
 
-void RDItemThrownBlade::HeldStep(GameContext* context)
+void RDItemThrownBlade::HeldStep()
 {
     opacity = 1.0f;
     b2Body* hand = HandBody();
@@ -115,7 +115,7 @@ void RDItemThrownBlade::HeldStep(GameContext* context)
     if (ItemStrike::ThrowReady(this)) {
         Throw();
         // The flight, and with it the contact scan, starts in the frame of the throw.
-        FlightStep(ItemStrike::FrameFactor(context));
+        FlightStep();
     }
 }
 
@@ -140,7 +140,7 @@ void RDItemThrownBlade::Throw()
         soundText->AddSoundText(SOUND_TEXT_THROW, body->GetPosition());
 }
 
-void RDItemThrownBlade::FlightStep(float /*ff*/)
+void RDItemThrownBlade::FlightStep()
 {
     opacity = 1.0f;
     if (body == nullptr)

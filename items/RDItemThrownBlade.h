@@ -63,8 +63,8 @@ protected:
     void RespawUpdate();
 
 private:
-    void HeldStep(GameContext* context);
+    void HeldStep();
     void Throw();
-    void FlightStep(float ff);
+    void FlightStep();
     void ScanContacts();
 };
