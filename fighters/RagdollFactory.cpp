@@ -10,14 +10,44 @@
 #include "fighters/RDPHeadbutt.h"
 #include "fighters/RDPMelee.h"
 #include "fighters/RDPStrongAttack.h"
+#include "fighters/RDSkillFire.h"
+#include "fighters/RDSkillKi.h"
+#include "fighters/RDSkillLightning.h"
 #include "fighters/RDSkin.h"
 #include "fighters/Ragdoll.h"
 #include "items/AttackEffect.h"
 #include "items/RDItem.h"
+#include "items/RDItemAir.h"
+#include "items/RDItemAxe.h"
+#include "items/RDItemBomb.h"
+#include "items/RDItemBombBlash.h"
+#include "items/RDItemBombFrozen.h"
+#include "items/RDItemCSword.h"
+#include "items/RDItemClaw.h"
+#include "items/RDItemFire.h"
+#include "items/RDItemFireSpear.h"
+#include "items/RDItemGlove.h"
+#include "items/RDItemGun.h"
+#include "items/RDItemHammer.h"
+#include "items/RDItemIce.h"
+#include "items/RDItemKatana.h"
+#include "items/RDItemKiBall.h"
 #include "items/RDItemKunai.h"
+#include "items/RDItemLazer.h"
+#include "items/RDItemLightning.h"
+#include "items/RDItemLightsaber.h"
+#include "items/RDItemModernGun.h"
+#include "items/RDItemNavySword.h"
+#include "items/RDItemPumaClaw.h"
 #include "items/RDItemRock.h"
+#include "items/RDItemSabre.h"
+#include "items/RDItemSais.h"
 #include "items/RDItemShuriken.h"
+#include "items/RDItemSmallAxe.h"
 #include "items/RDItemSmallRock.h"
+#include "items/RDItemSniper.h"
+#include "items/RDItemSpear.h"
+#include "items/RDItemSword.h"
 #include "items/RDItemTreeKnife.h"
 
 #include <cstdlib>
@@ -32,8 +62,7 @@ RDItem* Build(PhysicWorld* physics, b2Vec2 const& position)
 
 using ItemBuilder = RDItem* (*)(PhysicWorld*, b2Vec2 const&);
 
-// The item class of every weapon kind. A null builder is a weapon whose class the game does
-// not have yet. Bullets, food and potions are never built here.
+// The item class of every weapon kind. Bullets, food and potions are never built here.
 struct ItemClassRow {
     RDItemTypeEnum type;
     ItemBuilder build;
@@ -41,36 +70,36 @@ struct ItemClassRow {
 
 const ItemClassRow kItemClasses[] = {
     {ITEM_SHURIKEN, &Build<RDItemShuriken>},
-    {ITEM_SWORD, nullptr},
-    {ITEM_SABRE, nullptr},
-    {ITEM_FIRE, nullptr},
-    {ITEM_AIR, nullptr},
-    {ITEM_LIGHTNING, nullptr},
-    {ITEM_BOMB, nullptr},
-    {ITEM_BOMB_FROZEN, nullptr},
-    {ITEM_BOMB_BLASH, nullptr},
-    {ITEM_LAZER, nullptr},
+    {ITEM_SWORD, &Build<RDItemSword>},
+    {ITEM_SABRE, &Build<RDItemSabre>},
+    {ITEM_FIRE, &Build<RDItemFire>},
+    {ITEM_AIR, &Build<RDItemAir>},
+    {ITEM_LIGHTNING, &Build<RDItemLightning>},
+    {ITEM_BOMB, &Build<RDItemBomb>},
+    {ITEM_BOMB_FROZEN, &Build<RDItemBombFrozen>},
+    {ITEM_BOMB_BLASH, &Build<RDItemBombBlash>},
+    {ITEM_LAZER, &Build<RDItemLazer>},
     {ITEM_ROCK, &Build<RDItemRock>},
-    {ITEM_CLAW, nullptr},
-    {ITEM_GLOVE, nullptr},
-    {ITEM_KI_BALL, nullptr},
-    {ITEM_HAMMER, nullptr},
-    {ITEM_GUN, nullptr},
-    {ITEM_SNIPER, nullptr},
-    {ITEM_SPEAR, nullptr},
-    {ITEM_AXE, nullptr},
+    {ITEM_CLAW, &Build<RDItemClaw>},
+    {ITEM_GLOVE, &Build<RDItemGlove>},
+    {ITEM_KI_BALL, &Build<RDItemKiBall>},
+    {ITEM_HAMMER, &Build<RDItemHammer>},
+    {ITEM_GUN, &Build<RDItemGun>},
+    {ITEM_SNIPER, &Build<RDItemSniper>},
+    {ITEM_SPEAR, &Build<RDItemSpear>},
+    {ITEM_AXE, &Build<RDItemAxe>},
     {ITEM_KUNAI, &Build<RDItemKunai>},
-    {ITEM_LIGHTSABER, nullptr},
+    {ITEM_LIGHTSABER, &Build<RDItemLightsaber>},
     {ITEM_TREE_KNIFE, &Build<RDItemTreeKnife>},
-    {ITEM_SAIS, nullptr},
-    {ITEM_CSWORD, nullptr},
-    {ITEM_SMALL_AXE, nullptr},
-    {ITEM_PUMA_CLAW, nullptr},
-    {ITEM_KATANA, nullptr},
-    {ITEM_ICE, nullptr},
-    {ITEM_FIRE_SPEAR, nullptr},
-    {ITEM_NAVY_SWORD, nullptr},
-    {ITEM_MODERN_GUN, nullptr},
+    {ITEM_SAIS, &Build<RDItemSais>},
+    {ITEM_CSWORD, &Build<RDItemCSword>},
+    {ITEM_SMALL_AXE, &Build<RDItemSmallAxe>},
+    {ITEM_PUMA_CLAW, &Build<RDItemPumaClaw>},
+    {ITEM_KATANA, &Build<RDItemKatana>},
+    {ITEM_ICE, &Build<RDItemIce>},
+    {ITEM_FIRE_SPEAR, &Build<RDItemFireSpear>},
+    {ITEM_NAVY_SWORD, &Build<RDItemNavySword>},
+    {ITEM_MODERN_GUN, &Build<RDItemModernGun>},
     {ITEM_SMALL_ROCK, &Build<RDItemSmallRock>},
 };
 
@@ -296,9 +325,27 @@ void RagdollFactory::ChangeSkin(RDSkin* skin, BotDef const& recipe)
         costume->eyeColor = skin->eyeColor;
 }
 
-RDSkill* RagdollFactory::CreateRDSkill(SkillTypeEnum /*kind*/, bool /*flag*/)
+RDSkill* RagdollFactory::CreateRDSkill(SkillTypeEnum kind, bool flag)
 {
-    return nullptr;
+    switch (kind) {
+    case SKILL_FIRE: {
+        auto* skill = new RDSkillFire(world, flag);
+        skill->damage = static_cast<float>(WeaponDamage(ITEM_FIRE));
+        return skill;
+    }
+    case SKILL_LIGHTNING: {
+        auto* skill = new RDSkillLightning(world, flag);
+        skill->damage = static_cast<float>(WeaponDamage(ITEM_LIGHTNING));
+        return skill;
+    }
+    case SKILL_KI: {
+        auto* skill = new RDSkillKi(flag);
+        skill->damage = 100.0f;
+        return skill;
+    }
+    default:
+        return nullptr;
+    }
 }
 
 RDPlugin* RagdollFactory::CreateRDPlugin(BodyTypeEnum hand, RDItemTypeEnum item, float value)
@@ -310,10 +357,7 @@ RDPlugin* RagdollFactory::CreateRDPlugin(BodyTypeEnum hand, RDItemTypeEnum item,
 
 RDItem* RagdollFactory::CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position)
 {
-    ItemBuilder build = BuilderOf(type);
-    if (build == nullptr)
-        return nullptr;
-    RDItem* item = build(world, position);
+    RDItem* item = BuilderOf(type)(world, position);
     item->power = static_cast<float>(WeaponDamage(type));
     item->SetGameSoundText(soundText);
     item->groundLife = 800.0f;
@@ -379,10 +423,16 @@ void RagdollFactory::SetRagdollAbility(Ragdoll* fighter, BotDef const& recipe)
         }
         RDSkill* skill = CreateRDSkill(recipe.skill, false);
         if (skill != nullptr) {
-            if (recipe.skill == SKILL_KI)
+            if (auto* ki = dynamic_cast<RDSkillKi*>(skill)) {
+                ki->colour[0] = 0.5f;
+                ki->colour[1] = 0.3f;
+                ki->colour[2] = 0.5f;
                 fighter->bone->painDecay = 2.0f;
+            }
             delete fighter->skill;
             fighter->skill = skill;
+            skill->delegate = fighter;
+            skill->SetGameSoundText(fighter->soundText);
             fighter->BendingControl();
         }
         RDPlugin* extra = nullptr;

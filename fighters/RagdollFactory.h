@@ -52,15 +52,15 @@ public:
     // Applies a recipe to a fighter: AI tuning (AI controls only), damage multiplier, and when
     // armed the hand weapons, weapon tempo, skill and plug-in. Nothing without a control.
     void SetRagdollAbility(Ragdoll* fighter, BotDef const& recipe);
-    // A new fire (2), lightning (3) or ki (4) skill, or null for another kind or a skill whose
-    // class is not part of the game yet. `flag`: aura only (fire, lightning), no boost (ki).
+    // A new fire (2), lightning (3) or ki (4) skill with its damage, or null for another kind.
+    // `flag`: aura only (fire, lightning), no boost (ki).
     RDSkill* CreateRDSkill(SkillTypeEnum kind, bool flag);
     // The plug-in that keeps `hand` armed with `item`: a keeper for melee weapons, guns and the
     // fire spear, a re-armer (delay `value`) for everything else.
     RDPlugin* CreateRDPlugin(BodyTypeEnum hand, RDItemTypeEnum item, float value);
     // A new lying item of `type` with the table's damage, ground life 800 and the sound words;
-    // a kind without a class of its own gives a small rock. Null for a kind whose class is
-    // not part of the game yet.
+    // a kind without a class of its own (bullets, food, potions, unknown values) gives a small
+    // rock.
     RDItem* CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position) override;
     // A bot colour index, drawn without repetition until all were drawn.
     int32_t GetRandomColorID();

@@ -8,6 +8,9 @@
 #include "fighters/RDPHeadbutt.h"
 #include "fighters/RDPMelee.h"
 #include "fighters/RDPStrongAttack.h"
+#include "fighters/RDSkillFire.h"
+#include "fighters/RDSkillKi.h"
+#include "fighters/RDSkillLightning.h"
 #include "fighters/RagdollFactory.h"
 #include "items/RDItem.h"
 #include "ragdoll_scene.h"
@@ -149,48 +152,77 @@ TEST_F(FactoryScene, PluginsByTheWeaponTheyKeep)
 }
 
 // Item kinds to the kind of item built and its power. A kind without a class of its own
-// gives a small rock; `built` false marks a weapon whose class the game has not yet.
+// gives a small rock with the first row's damage.
 TEST_F(FactoryScene, ItemsByKind)
 {
     struct Case {
         int kind;
         int builtType;
         float power;
-        bool built;
     };
     const Case cases[] = {
-        {1, ITEM_SHURIKEN, 40, true},
-        {13, ITEM_ROCK, 50, true},
-        {24, ITEM_KUNAI, 40, true},
-        {27, ITEM_TREE_KNIFE, 40, true},
-        {39, ITEM_SMALL_ROCK, 25, true},
-        // No class of its own: a small rock with the first row's damage.
-        {4, ITEM_SMALL_ROCK, 25, true},
-        {0, ITEM_SMALL_ROCK, 25, true},
-        {12, ITEM_SMALL_ROCK, 25, true},
-        {21, ITEM_SMALL_ROCK, 25, true},
-        {26, ITEM_SMALL_ROCK, 25, true},
-        {35, ITEM_SMALL_ROCK, 25, true},
-        {38, ITEM_SMALL_ROCK, 25, true},
-        {-5, ITEM_SMALL_ROCK, 25, true},
-        {40, ITEM_SMALL_ROCK, 25, true},
-        // Weapons whose classes come later.
-        {2, ITEM_SWORD, 60, false},
-        {5, ITEM_FIRE, 100, false},
-        {18, ITEM_GUN, 50, false},
+        {1, ITEM_SHURIKEN, 40},      {2, ITEM_SWORD, 60},          {3, ITEM_SABRE, 50},
+        {5, ITEM_FIRE, 100},         {6, ITEM_AIR, 75},            {7, ITEM_LIGHTNING, 110},
+        {8, ITEM_BOMB, 75},          {9, ITEM_BOMB_FROZEN, 75},    {10, ITEM_BOMB_BLASH, 75},
+        {11, ITEM_LAZER, 125},       {13, ITEM_ROCK, 50},          {14, ITEM_CLAW, 40},
+        {15, ITEM_GLOVE, 25},        {16, ITEM_KI_BALL, 75},       {17, ITEM_HAMMER, 60},
+        {18, ITEM_GUN, 50},          {19, ITEM_SNIPER, 50},        {20, ITEM_SPEAR, 100},
+        {23, ITEM_AXE, 90},          {24, ITEM_KUNAI, 40},         {25, ITEM_LIGHTSABER, 125},
+        {27, ITEM_TREE_KNIFE, 40},   {28, ITEM_SAIS, 50},          {29, ITEM_CSWORD, 75},
+        {30, ITEM_SMALL_AXE, 70},    {31, ITEM_PUMA_CLAW, 50},     {32, ITEM_KATANA, 75},
+        {33, ITEM_ICE, 90},          {34, ITEM_FIRE_SPEAR, 110},   {36, ITEM_NAVY_SWORD, 75},
+        {37, ITEM_MODERN_GUN, 50},   {39, ITEM_SMALL_ROCK, 25},
+        // No class of its own.
+        {4, ITEM_SMALL_ROCK, 25},    {0, ITEM_SMALL_ROCK, 25},     {12, ITEM_SMALL_ROCK, 25},
+        {21, ITEM_SMALL_ROCK, 25},   {22, ITEM_SMALL_ROCK, 25},    {26, ITEM_SMALL_ROCK, 25},
+        {35, ITEM_SMALL_ROCK, 25},   {38, ITEM_SMALL_ROCK, 25},    {-5, ITEM_SMALL_ROCK, 25},
+        {40, ITEM_SMALL_ROCK, 25},
     };
     for (Case const& c : cases) {
         std::unique_ptr<RDItem> item(factory.CreateRDItem(static_cast<RDItemTypeEnum>(c.kind), b2Vec2(3.0f, 4.0f)));
-        if (!c.built) {
-            EXPECT_EQ(item, nullptr) << "kind " << c.kind;
-            continue;
-        }
         ASSERT_NE(item, nullptr) << "kind " << c.kind;
         EXPECT_EQ(item->itemType, c.builtType) << "kind " << c.kind;
         EXPECT_FLOAT_EQ(item->power, c.power) << "kind " << c.kind;
         EXPECT_FLOAT_EQ(item->groundLife, 800.0f) << "kind " << c.kind;
         EXPECT_EQ(item->owner, nullptr) << "kind " << c.kind;
     }
+}
+
+TEST_F(FactoryScene, SkillsByKind)
+{
+    std::unique_ptr<RDSkill> fire(factory.CreateRDSkill(SKILL_FIRE, true));
+    ASSERT_NE(dynamic_cast<RDSkillFire*>(fire.get()), nullptr);
+    EXPECT_FLOAT_EQ(fire->damage, 100.0f);
+    EXPECT_TRUE(static_cast<RDSkillFire*>(fire.get())->auraOnly);
+    std::unique_ptr<RDSkill> lightning(factory.CreateRDSkill(SKILL_LIGHTNING, false));
+    ASSERT_NE(dynamic_cast<RDSkillLightning*>(lightning.get()), nullptr);
+    EXPECT_FLOAT_EQ(lightning->damage, 110.0f);
+    EXPECT_FALSE(static_cast<RDSkillLightning*>(lightning.get())->auraOnly);
+    std::unique_ptr<RDSkill> ki(factory.CreateRDSkill(SKILL_KI, true));
+    ASSERT_NE(dynamic_cast<RDSkillKi*>(ki.get()), nullptr);
+    EXPECT_FLOAT_EQ(ki->damage, 100.0f);
+    EXPECT_TRUE(static_cast<RDSkillKi*>(ki.get())->noBoost);
+    EXPECT_EQ(factory.CreateRDSkill(static_cast<SkillTypeEnum>(1), false), nullptr);
+    EXPECT_EQ(factory.CreateRDSkill(SKILL_NONE, true), nullptr);
+}
+
+TEST_F(FactoryScene, ArmedRecipesGetTheirSkill)
+{
+    BotDef recipe = BotFactory::FinalBoss(4);
+    Ragdoll* boss = SpawnBot(recipe, 0.0f);
+    auto* ki = dynamic_cast<RDSkillKi*>(boss->skill);
+    ASSERT_NE(ki, nullptr);
+    EXPECT_EQ(ki->delegate, static_cast<RDSkillDelegate*>(boss));
+    EXPECT_FLOAT_EQ(ki->colour[0], 0.5f);
+    EXPECT_FLOAT_EQ(ki->colour[1], 0.3f);
+    EXPECT_FALSE(ki->noBoost);
+    EXPECT_FLOAT_EQ(boss->bone->painDecay, 2.0f);
+
+    recipe = BotFactory::FinalBoss(9);
+    Ragdoll* fireBoss = SpawnBot(recipe, 12.0f);
+    ASSERT_NE(dynamic_cast<RDSkillFire*>(fireBoss->skill), nullptr);
+    EXPECT_FALSE(static_cast<RDSkillFire*>(fireBoss->skill)->auraOnly);
+    EXPECT_FLOAT_EQ(fireBoss->bone->painDecay, 1.0f);
 }
 
 TEST_F(FactoryScene, WeaponTableLookupsTakeTheLastRow)
@@ -344,6 +376,4 @@ TEST_F(FactoryScene, RecipesNeedAControl)
     factory.SetRagdollAbility(bare.get(), BotFactory::MakeBot(BOT_GRANDMASTER, BOT_ROLE_BOSS));
     EXPECT_TRUE(bare->plugins.empty());
     EXPECT_FLOAT_EQ(bare->damageMultiplier, 1.0f);
-    EXPECT_EQ(factory.CreateRDSkill(static_cast<SkillTypeEnum>(1), false), nullptr);
-    EXPECT_EQ(factory.CreateRDSkill(SKILL_NONE, true), nullptr);
 }

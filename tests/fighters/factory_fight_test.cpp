@@ -59,17 +59,24 @@ TEST_P(FactoryFight, PlayerAgainstOneBotRunsCleanly)
     factory.SetRagdollAbility(bot, recipe);
     world->AddRagdoll(bot);
 
+    const bool carries = recipe.leftHandItem != ITEM_NONE || recipe.rightHandItem != ITEM_NONE;
+    bool armed = false;
     bool finite = true;
     for (int frame = 0; frame < kFrames && finite; ++frame) {
         Tick();
-        for (Ragdoll* fighter : world->GetRagdollList())
+        for (Ragdoll* fighter : world->GetRagdollList()) {
             finite = finite && Finite(fighter);
+            if (fighter == bot)
+                armed = armed || bot->leftItem != nullptr || bot->rightItem != nullptr;
+        }
         if (frame % 60 == 0) {
             ClearDrawn();
             world->Draw(context->graphic);
         }
     }
     EXPECT_TRUE(finite) << "bot kind " << botType;
+    // A bot that carries weapons was handed them by its plug-ins.
+    EXPECT_EQ(armed, carries) << "bot kind " << botType;
     // The two did fight.
     EXPECT_GT(owner.hits, 0) << "bot kind " << botType;
     // The player is never taken out of the world, even when it falls.
