@@ -68,6 +68,22 @@ TEST_F(ThrownBlades, AThrowLeavesTheHandAtFiringSpeedNoseFirstAndJoinsTheWorld)
     EXPECT_EQ(Played("throw_rock"), 1);
 }
 
+TEST_F(ThrownBlades, TheHoldersOwnStrikeThrowsTheBladeWhenItRunsOut)
+{
+    auto* kunai = new RDItemKunai(physics, b2Vec2(3.0f, 0.0f));
+    player->TakeItem(kunai, BODY_RIGHT_HAND_BLOCK);
+    Run(5);
+    EXPECT_EQ(player->rightItem, kunai) << "held until its hand strikes";
+    const b2Vec2 target = player->bone->neck->GetPosition() + b2Vec2(20.0f, 4.0f);
+    ASSERT_TRUE(player->Attack(ATTACK_RIGHT_HAND, target, 1.0f, false));
+    ASSERT_TRUE(RunUntil(60, [&] { return kunai->thrown; }));
+    EXPECT_EQ(player->rightItem, nullptr);
+    EXPECT_TRUE(InWorld(kunai));
+    const b2Vec2 v = kunai->GetBody()->GetLinearVelocity();
+    EXPECT_GT(v.x, 50.0f) << "toward the target";
+    EXPECT_NEAR(v.Length(), 100.0f, 5.0f);
+}
+
 TEST_F(ThrownBlades, AKunaiFallsAtThirtyNotFifty)
 {
     auto* kunai = new RDItemKunai(physics, b2Vec2(3.0f, 0.0f));

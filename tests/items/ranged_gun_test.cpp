@@ -110,6 +110,26 @@ TEST_F(Guns, AGunAimsOverSixStepsAndFiresOncePerAttack)
     physics->speedFactor = 1.0f;
 }
 
+TEST_F(Guns, TheHoldersOwnStrikeFiresOneBulletTowardTheTarget)
+{
+    auto* gun = new RDItemGun(physics, b2Vec2(3.0f, 0.0f));
+    player->TakeItem(gun, BODY_RIGHT_HAND_BLOCK);
+    Run(5);
+    const b2Vec2 target = player->bone->neck->GetPosition() + b2Vec2(30.0f, 0.0f);
+    ASSERT_TRUE(player->Attack(ATTACK_RIGHT_HAND, target, 1.0f, false));
+    bool sawCut = false;
+    ASSERT_TRUE(RunUntil(60, [&] {
+        sawCut = sawCut || (player->bone->striker != nullptr && player->bone->strikeTimer <= 6.0f);
+        return !Bullets().empty();
+    }));
+    EXPECT_TRUE(sawCut);
+    EXPECT_EQ(gun->usesLeft, 0);
+    Run(40);
+    ASSERT_LE(Bullets().size(), 1u) << "one shot per attack";
+    EXPECT_EQ(Played("gun_shot"), 1);
+    EXPECT_EQ(player->rightItem, nullptr) << "spent, it faded out in the hand";
+}
+
 TEST_F(Guns, AGunInTheLeftHandIsMirroredAndFiresFromTheMirroredMuzzle)
 {
     auto* gun = new RDItemGun(physics, b2Vec2(3.0f, 0.0f));
