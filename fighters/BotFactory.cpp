@@ -39,6 +39,8 @@ T const& Cycle(std::vector<T> const& list, int i)
 
 }  // namespace
 
+BotFactory* BOT_FACTORY = nullptr;
+
 BotDef BotFactory::MakeBot(int botType, BotRoleEnum role)
 {
     BotDef recipe;

@@ -49,3 +49,6 @@ private:
     std::vector<std::vector<BotDef>> GenerateRoster(int map, int waveSize, int bossShare, int pickCount,
                                                     int lastBosses);
 };
+
+// The roster writer of the run, made and kept by the main screen; null while none.
+extern BotFactory* BOT_FACTORY;

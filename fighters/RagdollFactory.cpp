@@ -170,6 +170,8 @@ const SkinRow kBotSkins[kBotTypeCount] = {
 
 }  // namespace
 
+RagdollFactory* RD_FACTORY = nullptr;
+
 RagdollFactory::RagdollFactory(PhysicWorld* physics, SoundText* words) : world(physics), soundText(words)
 {
     if (world != nullptr) {

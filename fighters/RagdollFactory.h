@@ -77,3 +77,6 @@ public:
     // one renews the first with its value and is deleted.
     static RDPlugin* AddRDPlugin(Ragdoll* fighter, RDPlugin* plugin);
 };
+
+// The factory of the running battle, made and kept by the main screen; null while none.
+extern RagdollFactory* RD_FACTORY;
