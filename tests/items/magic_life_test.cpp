@@ -141,7 +141,7 @@ TEST_F(MagicLife, LightningStrikesAtTheTargetSparesTheFirstUpdateAndStunsWhileOn
 
 TEST_F(MagicLife, AnIceShotFreezesItsFirstFighterAndHitsNobodyAfterItsBurst)
 {
-    Ragdoll* behind = AddVictim(19.0f, -3);
+    Ragdoll* later = AddVictim(30.0f, -3);
     Steps(30);
     auto* ice = Hold(new RDItemIce(physics, b2Vec2(0.0f, 0.0f)));
     CastAt(ice, Hip(victim));
@@ -153,13 +153,34 @@ TEST_F(MagicLife, AnIceShotFreezesItsFirstFighterAndHitsNobodyAfterItsBurst)
     EXPECT_EQ(victim->bone->stiffnessMode, 2);
     EXPECT_GE(victim->bone->painTimer, 299.0f);
     EXPECT_TRUE(ice->frost->active);
-    // The frozen fighter behind walks into the burst point: nothing more.
-    Steps(3);
-    const int hitsAfterBurst = static_cast<int>(log->hits.size());
+    // Another fighter walks into the burst point while the frost plays: nothing.
+    MoveHipTo(later, ice->GetPosition());
     const int gone = StepsUntil(300, [&] { return !InWorld(ice); });
-    EXPECT_GT(gone, 0) << "it ends once its frost has played";
-    EXPECT_EQ(static_cast<int>(log->hits.size()), hitsAfterBurst) << "nobody else after the burst";
-    EXPECT_EQ(log->CountOn(behind), 0);
+    EXPECT_GT(gone, 3) << "it ends once its frost has played";
+    EXPECT_EQ(log->CountOn(later), 0) << "a burst ice shot hits nobody else";
+    EXPECT_EQ(log->CountOn(victim), 1);
+}
+
+TEST_F(MagicLife, AFireballTouchingTwoFightersHitsBothAndBurstsOnceThenBurnsLateComers)
+{
+    Ragdoll* beside = AddVictim(14.0f, -3);
+    Ragdoll* later = AddVictim(-30.0f, -4);
+    Steps(30);
+    // The two stand in exactly the same pose at the same place.
+    for (size_t i = 0; i < victim->bone->bodies.size(); ++i) {
+        b2Body* from = victim->bone->bodies[i];
+        beside->bone->bodies[i]->SetTransform(from->GetPosition(), from->GetAngle());
+    }
+    auto* fire = Hold(new RDItemFire(physics, b2Vec2(0.0f, 0.0f)));
+    CastAt(fire, Hip(victim));
+    ASSERT_GT(StepsUntil(100, [&] { return fire->burst; }), 0);
+    EXPECT_EQ(log->CountOn(victim), 1);
+    EXPECT_EQ(log->CountOn(beside), 1) << "both fighters it touched in that update";
+    EXPECT_EQ(words.Count(SOUND_TEXT_BURST), 1) << "one burst";
+    MoveHipTo(later, fire->GetPosition());
+    Steps(3);
+    EXPECT_EQ(log->CountOn(later), 1) << "one who walks into the burst is hit too";
+    EXPECT_EQ(words.Count(SOUND_TEXT_BURST), 1);
 }
 
 TEST_F(MagicLife, AKiBallChargesFliesAndBlastsTheFightersWithinReachOnce)

@@ -143,6 +143,14 @@ protected:
 
     b2Vec2 Hip(Ragdoll* fighter) const { return fighter->bone->hip->GetPosition(); }
 
+    // Moves every part of `fighter` so that its hip is at `at`, as if it had walked there.
+    void MoveHipTo(Ragdoll* fighter, b2Vec2 const& at)
+    {
+        const b2Vec2 offset = at - Hip(fighter);
+        for (b2Body* part : fighter->bone->bodies)
+            part->SetTransform(part->GetPosition() + offset, part->GetAngle());
+    }
+
     HitLog* log = nullptr;  // owned by the world
     WordLog words;
     Ragdoll* caster = nullptr;
