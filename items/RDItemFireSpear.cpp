@@ -1,5 +1,6 @@
 #include "items/RDItemFireSpear.h"
 
+#include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameUtility.h"
@@ -13,8 +14,6 @@
 #include "items/MagicEffects.h"
 #include "world_plugins/RDExploreEffect.h"
 #include "world_plugins/SoundText.h"
-
-#include "app/data/GameSoundManager.h"
 
 #include <algorithm>
 #include <cmath>
