@@ -133,7 +133,7 @@ TEST(MeleeNumbers, EveryMeleeKindHasItsOwnRowWithItsReachAndPain)
         float reach;
         float pain;
     };
-    // Reach and pain stand in columns of their own, apart from length and grip.
+    // Reach and pain are known on their own, apart from the length and grip they follow from.
     const Case cases[] = {
         {ITEM_SWORD, 7.7f, 240},     {ITEM_SABRE, 6.7f, 240},  {ITEM_CLAW, 3.5f, 180},
         {ITEM_HAMMER, 5.0f, 300},    {ITEM_SPEAR, 9.0f, 300},  {ITEM_AXE, 7.2f, 240},
