@@ -7,16 +7,19 @@
 #include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
 #include "fighters/CorePhysicUtility.h"
-#include "fighters/DummyControl.h"
+#include "fighters/PhysicBridge.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDClothes.h"
+#include "fighters/RDControlAI.h"
 #include "fighters/RDControlEasy.h"
 #include "fighters/RDSkin.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
+#include "items/RDItemSword.h"
 #include "items/RDItemTraining.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -27,43 +30,125 @@ const char* const kFont = "comic_sans.ttf";
 constexpr float kTitleScreenShare = 0.08f;
 // A dusk blue.
 const GameColor kBackground(0.16f, 0.22f, 0.34f, 1.0f);
-// Dark earth.
+// Dark earth, and a lighter wood for the platforms.
 const GameColor kGroundColor(0.22f, 0.16f, 0.1f, 1.0f);
+const GameColor kPlatformColor(0.45f, 0.32f, 0.2f, 1.0f);
 
-// The practice ground: its top at y = 0, walls at its ends.
-constexpr float kGroundHalfWidth = 200.0f;
-constexpr float kGroundDepth = 4.0f;
-constexpr uint16_t kMapCategory = 0x0002 | 0x0010;
+// Collision categories of map bodies: ground that fighters stand on and items rest on, and
+// one-way platforms that fighters pass from below and may drop through.
+constexpr uint16_t kSolidCategory = 0x0002 | 0x0010;
+constexpr uint16_t kDropThroughCategory = 0x0002 | 0x0004 | 0x0010 | 0x0020;
+constexpr float kMapFriction = 0.3f;
+constexpr float kPlatformThickness = 1.0f;  // drawn under a platform's line
+
+// One piece of the arena, as a fighting map's ground layer describes its shapes.
+enum ArenaShape { ARENA_BOX, ARENA_PLATFORM };
+struct ArenaPiece {
+    ArenaShape shape;
+    b2Vec2 a;  // box: centre; platform: first point (drawn left to right: walked on from above)
+    b2Vec2 b;  // box: half extents; platform: last point
+};
+
+// The arena: ground with its top at y = 0 from wall to wall; on the left a low platform with
+// a higher one above it (out of a jump's reach from the ground), on the right two platforms
+// with a gap to jump and a higher one above the outer of them.
+constexpr float kArenaHalfWidth = 75.0f;
+const ArenaPiece kArenaPieces[] = {
+    {ARENA_BOX, {0.0f, -2.0f}, {kArenaHalfWidth + 2.0f, 2.0f}},
+    {ARENA_BOX, {-kArenaHalfWidth - 1.0f, 40.0f}, {1.0f, 40.0f}},
+    {ARENA_BOX, {kArenaHalfWidth + 1.0f, 40.0f}, {1.0f, 40.0f}},
+    {ARENA_PLATFORM, {-62.0f, 12.0f}, {-34.0f, 12.0f}},
+    {ARENA_PLATFORM, {-55.0f, 24.0f}, {-41.0f, 24.0f}},
+    {ARENA_PLATFORM, {8.0f, 13.0f}, {26.0f, 13.0f}},
+    {ARENA_PLATFORM, {40.0f, 13.0f}, {58.0f, 13.0f}},
+    {ARENA_PLATFORM, {44.0f, 25.0f}, {56.0f, 25.0f}},
+};
+// The bots' ledges, first to last point: the ground, then the platforms in the order above.
+const b2Vec2 kArenaLedges[][2] = {
+    {{-kArenaHalfWidth, 0.0f}, {kArenaHalfWidth, 0.0f}},
+    {{-62.0f, 12.0f}, {-34.0f, 12.0f}},
+    {{-55.0f, 24.0f}, {-41.0f, 24.0f}},
+    {{8.0f, 13.0f}, {26.0f, 13.0f}},
+    {{40.0f, 13.0f}, {58.0f, 13.0f}},
+    {{44.0f, 25.0f}, {56.0f, 25.0f}},
+};
+// Where a bot comes in: on the higher platform on the side away from the player (x, and the
+// height of the platform).
+const b2Vec2 kBotSpawnRight(50.0f, 25.0f);
+const b2Vec2 kBotSpawnLeft(-48.0f, 24.0f);
+// The bots' walkable outline, the limit of their teleports.
+constexpr float kArenaHeight = 60.0f;
+
 // Fighters have the player's size; each side shares a group and never collides within it.
 constexpr float kFighterSize = 2.0f;
 constexpr int kPlayerSide = -1;
-constexpr int kDummySide = -2;
-constexpr float kDummyHealth = 60.0f;
-constexpr float kDummyDistance = 25.0f;
-constexpr float kDummyReturnTime = 90.0f;
+constexpr int kBotSide = -2;
+constexpr float kPlayerStartX = -10.0f;
+
+// The bot: a mid AI level wandering a little, with the modes' cooldowns and a modest share
+// of every trick.
+struct BotTuning {
+    int level;
+    int levelSpread;
+    float health;
+    float guardChance;
+    float dodgeChance;
+    float fleeChance;
+    float comboChance;
+    float flyChance;
+    float blastCost;
+};
+constexpr BotTuning kBot{50, 10, 120.0f, 0.15f, 0.1f, 0.1f, 0.15f, 0.1f, 300.0f};
+constexpr float kGuardCooldown = 120.0f;
+constexpr float kDodgeCooldown = 240.0f;
+constexpr float kBotReturnTime = 120.0f;
+// The bot's sword: what a hit costs, how many hits it lasts, how long it lies once dropped.
+constexpr float kSwordPower = 10.0f;
+constexpr int kSwordUses = 12;
+constexpr float kSwordGroundLife = 800.0f;
+
 constexpr float kStickGroundLife = 800.0f;
 // How much of the way to the player the camera goes per frame unit, and how far above the
 // hip it looks.
 constexpr float kCameraFollow = 0.1f;
 constexpr float kCameraLift = 10.0f;
 
-b2Body* StaticBox(b2World* world, b2Vec2 centre, float halfWidth, float halfHeight)
+void SetMapCategory(b2Body* body, uint16_t category)
 {
-    b2Body* body = CorePhysicUtility::CreateRectBody(world, halfWidth, halfHeight, centre, 0.0f, 0);
-    body->SetType(b2_staticBody);
     for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
         b2Filter filter = f->GetFilterData();
-        filter.categoryBits = kMapCategory;
+        filter.categoryBits = category;
         f->SetFilterData(filter);
     }
+}
+
+b2Body* BuildPiece(b2World* world, ArenaPiece const& piece)
+{
+    if (piece.shape == ARENA_BOX) {
+        b2Body* body = CorePhysicUtility::CreateRectBody(world, piece.b.x, piece.b.y, piece.a, 0.0f, 0);
+        body->SetType(b2_staticBody);
+        SetMapCategory(body, kSolidCategory);
+        return body;
+    }
+    b2BodyDef def;
+    b2Body* body = world->CreateBody(&def);
+    b2EdgeShape edge;
+    PhysicBridge::SetEdge(edge, piece.a, piece.b);
+    b2FixtureDef fixture;
+    fixture.shape = &edge;
+    fixture.friction = kMapFriction;
+    fixture.filter.categoryBits = kDropThroughCategory;
+    fixture.filter.maskBits = 0xFFFF;
+    body->CreateFixture(&fixture);
     return body;
 }
 
-// A fighter body standing at x with the stats the fighter factory gives.
-RDBone* NewBody(PhysicWorld* physics, float x, int side)
+// A fighter body standing at x on a floor at `floorY`, with the stats the fighter factory
+// gives.
+RDBone* NewBody(PhysicWorld* physics, float x, float floorY, int side)
 {
     auto* bone = new RDBone();
-    bone->CreateRagdollBone(physics, b2Vec2(x, 2.25f * kFighterSize), kFighterSize, side, RDBoneDef());
+    bone->CreateRagdollBone(physics, b2Vec2(x, floorY + 2.25f * kFighterSize), kFighterSize, side, RDBoneDef());
     bone->strength = 1.0f;
     bone->health = bone->maxHealth = 1e9f;
     bone->energy = bone->maxEnergy = 30.0f;
@@ -118,22 +203,31 @@ void ScreenMain::StartScreen()
     }
     physics = std::make_unique<PhysicWorld>();
     world = std::make_unique<RagdollWorld>(this);
-    BuildGround();
+    BuildArena();
     AddPlayer();
-    AddDummy(kDummyDistance);
+    SpawnBot();
     AddSticks();
 }
 
-void ScreenMain::BuildGround()
+void ScreenMain::BuildArena()
 {
-    StaticBox(physics->world, b2Vec2(0.0f, -kGroundDepth * 0.5f), kGroundHalfWidth, kGroundDepth * 0.5f);
-    StaticBox(physics->world, b2Vec2(-kGroundHalfWidth, 40.0f), 1.0f, 40.0f);
-    StaticBox(physics->world, b2Vec2(kGroundHalfWidth, 40.0f), 1.0f, 40.0f);
+    for (ArenaPiece const& piece : kArenaPieces)
+        BuildPiece(physics->world, piece);
+    arenaPaths.clear();
+    for (auto const& ledge : kArenaLedges) {
+        AIPath path;
+        path.points = {ledge[0], ledge[1]};
+        arenaPaths.push_back(path);
+    }
+    groundArea = {{-kArenaHalfWidth, 0.0f},
+                  {-kArenaHalfWidth, kArenaHeight},
+                  {kArenaHalfWidth, kArenaHeight},
+                  {kArenaHalfWidth, 0.0f}};
 }
 
 void ScreenMain::AddPlayer()
 {
-    player = new Ragdoll(NewBody(physics.get(), 0.0f, kPlayerSide));
+    player = new Ragdoll(NewBody(physics.get(), kPlayerStartX, 0.0f, kPlayerSide));
     player->type = 1;
     player->gen = 13;
     auto* skin = new RDSkin();
@@ -146,23 +240,59 @@ void ScreenMain::AddPlayer()
     world->AddRagdoll(player);
 }
 
-void ScreenMain::AddDummy(float x)
+void ScreenMain::SpawnBot()
 {
-    dummy = new Ragdoll(NewBody(physics.get(), x, kDummySide));
-    dummy->type = 2;
-    dummy->bone->health = dummy->bone->maxHealth = kDummyHealth;
+    const bool playerOnLeft = player == nullptr || player->GetPosition().x <= 0.0f;
+    const b2Vec2 at = playerOnLeft ? kBotSpawnRight : kBotSpawnLeft;
+    bot = new Ragdoll(NewBody(physics.get(), at.x, at.y, kBotSide));
+    bot->type = 2;
+    bot->bone->health = bot->bone->maxHealth = kBot.health;
     auto* skin = new RDSkin();
     skin->bodyColor = GameColor(0.55f, 0.1f, 0.1f, 1.0f);
     skin->eyeColor = GameColor(0.1f, 0.1f, 0.1f, 1.0f);
     skin->SetFace(RDClothes::MakeSprite("game_images/skin/stick/head/head5"), false);
-    dummy->SetSkin(skin);
-    auto* control = new DummyControl();
-    control->walkTargetX = x;
-    control->rangeLeft.Set(-kGroundHalfWidth, -1e9f);
-    control->rangeRight.Set(kGroundHalfWidth, 1e9f);
-    dummy->SetControl(control);
-    dummy->controlEnabled = true;
-    world->AddRagdoll(dummy);
+    bot->SetSkin(skin);
+    bot->SetPickupItemAbility(true, true, false);
+    SetUpBotControl(bot);
+    world->AddRagdoll(bot);
+    ArmBot(bot);
+}
+
+void ScreenMain::SetUpBotControl(Ragdoll* fighter)
+{
+    auto* ai = new RDControlAI(GAME_CONTEXT);
+    ai->aimColour = GameColor(1.0f, 0.5f, 0.5f, 1.0f);
+    // As the game modes set their bots: no aiming arrows on limb strikes, pauses before them.
+    ai->telegraph = false;
+    ai->UpdateAISpeed(kBot.level);
+    ai->levelMin = kBot.level - kBot.levelSpread;
+    ai->levelMax = kBot.level + kBot.levelSpread;
+    ai->guardChance = kBot.guardChance;
+    ai->guardCooldownBase = kGuardCooldown;
+    ai->dodgeChance = kBot.dodgeChance;
+    ai->dodgeCooldownBase = kDodgeCooldown;
+    ai->fleeChance = kBot.fleeChance;
+    ai->comboEnabled = true;
+    ai->comboChance = kBot.comboChance;
+    ai->flyChance = kBot.flyChance;
+    ai->blastCost = kBot.blastCost;
+    // Enemies are sought a little beyond the walls, as the modes give (width + 4) / 2.
+    const float half = kArenaHalfWidth + 2.0f;
+    ai->areaMin = b2Vec2(-half, -1e9f);
+    ai->areaMax = b2Vec2(half, 1e9f);
+    ai->SetPaths(arenaPaths);
+    ai->SetGroundArea(groundArea);
+    fighter->SetControl(ai);
+    fighter->controlEnabled = true;
+}
+
+void ScreenMain::ArmBot(Ragdoll* fighter)
+{
+    auto* sword = new RDItemSword(physics.get(), fighter->bone->rightHandBlock->GetPosition());
+    sword->power = kSwordPower;
+    sword->usesLeft = kSwordUses;
+    sword->groundLife = kSwordGroundLife;
+    fighter->TakeItem(sword, BODY_RIGHT_HAND_BLOCK);
 }
 
 void ScreenMain::AddSticks()
@@ -177,6 +307,13 @@ void ScreenMain::AddSticks()
     }
 }
 
+RDControlAI* ScreenMain::GetBotControl() const
+{
+    if (bot == nullptr || bot->control == nullptr || bot->control->controlType != 3)
+        return nullptr;
+    return static_cast<RDControlAI*>(bot->control);
+}
+
 void ScreenMain::RagdollBeAttacked(Ragdoll* /*victim*/, b2Body* /*part*/, float /*damage*/, b2Vec2 const& /*point*/,
                                    HitType /*type*/, void* /*source*/)
 {
@@ -184,9 +321,9 @@ void ScreenMain::RagdollBeAttacked(Ragdoll* /*victim*/, b2Body* /*part*/, float 
 
 void ScreenMain::GoodbyeRagdoll(Ragdoll* fighter)
 {
-    if (fighter == dummy) {
-        dummy = nullptr;
-        dummyReturn = kDummyReturnTime;
+    if (fighter == bot) {
+        bot = nullptr;
+        botReturn = kBotReturnTime;
     }
     if (fighter == player)
         player = nullptr;
@@ -208,13 +345,34 @@ void ScreenMain::Update()
     }
     physics->Update();
     world->Update(context);
-    if (dummy == nullptr && player != nullptr) {
-        dummyReturn -= ff;
-        if (dummyReturn <= 0.0f)
-            AddDummy(player->GetPosition().x + kDummyDistance);
+    if (bot == nullptr && player != nullptr) {
+        botReturn -= ff;
+        if (botReturn <= 0.0f)
+            SpawnBot();
     }
     if (world->items.empty() && player != nullptr && player->GetUsingItem(BODY_NONE) == nullptr)
         AddSticks();
+}
+
+void ScreenMain::DrawArena(GameGraphic* graphic)
+{
+    GameImage* frame = background->frames.front();
+    for (ArenaPiece const& piece : kArenaPieces) {
+        if (piece.shape == ARENA_BOX) {
+            graphic->SetColor(kGroundColor);
+            graphic->drawing.Draw(frame, piece.a, 2.0f * piece.b.x, 2.0f * piece.b.y, 0.0f, b2Vec2(0.0f, 0.0f),
+                                  0.0f, FLIP_NONE);
+            continue;
+        }
+        // A slab hanging under the platform's line.
+        const b2Vec2 along = piece.b - piece.a;
+        const float angle = std::atan2(along.y, along.x);
+        const b2Vec2 down(std::sin(angle), -std::cos(angle));
+        const b2Vec2 centre = 0.5f * (piece.a + piece.b) + (0.5f * kPlatformThickness) * down;
+        graphic->SetColor(kPlatformColor);
+        graphic->drawing.Draw(frame, centre, along.Length(), kPlatformThickness, angle, b2Vec2(0.0f, 0.0f), 0.0f,
+                              FLIP_NONE);
+    }
 }
 
 void ScreenMain::Draw(GameGraphic* graphic)
@@ -225,12 +383,8 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->SetColor(kBackground);
         background->Draw(graphic);
     }
-    if (world && background) {
-        // The ground, with the plain picture stretched over it.
-        graphic->SetColor(kGroundColor);
-        graphic->drawing.Draw(background->frames.front(), b2Vec2(0.0f, -kGroundDepth * 0.5f),
-                              2.0f * kGroundHalfWidth, kGroundDepth, 0.0f, b2Vec2(0.0f, 0.0f), 0.0f, FLIP_NONE);
-    }
+    if (world && background)
+        DrawArena(graphic);
     if (world) {
         graphic->SetColor(GameColor());
         world->Draw(graphic);
