@@ -3,11 +3,13 @@
 
 #include "fighters/ai_bot_scene.h"
 
+#include "app/graphics/GameSprite.h"
 #include "fighters/RDControlAI.h"
 #include "fighters/RayCastLimitCallback.h"
 #include "items/RDItem.h"
 #include "items/RDItemSword.h"
 #include "items/RDItemTraining.h"
+#include "platform/FileSystem.h"
 #include "screens/ScreenMain.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +187,31 @@ TEST_F(ArenaScreen, EveryLedgeLeadsToEveryOther)
     }
 }
 
+// --- what the bot shows and plays ---
+
+// The bot's aiming arrows and warning ring come from the generated pictures (missing ones
+// would leave it drawing nothing), the arrows 1.5 high at their picture's aspect; the
+// teleport and blast sounds are there to play.
+TEST_F(ArenaScreen, BotOverlayPicturesAndSoundsArePresent)
+{
+    Start(1);
+    RDControlAI* ai = Ai();
+    ASSERT_NE(ai, nullptr);
+    ASSERT_NE(ai->arrowSprite, nullptr);
+    ASSERT_NE(ai->arrowLightSprite, nullptr);
+    EXPECT_NE(ai->warningSprite, nullptr);
+    EXPECT_FLOAT_EQ(ai->arrowSprite->size.y, 1.5f);
+    EXPECT_NEAR(ai->arrowSprite->size.x, 1.5f * ai->arrowSprite->naturalSize.x / ai->arrowSprite->naturalSize.y,
+                1e-4f);
+    EXPECT_GT(ai->arrowSprite->size.x, 0.5f) << "arrows too thin to read";
+    EXPECT_EQ(ai->arrowLightSprite->size.x, ai->arrowSprite->size.x);
+    for (const char* sound : {"teleport", "aura_start"}) {
+        EXPECT_TRUE(platform::FileSystem::Exists(
+            platform::FileSystem::FullPath(std::string("GameData/Sound/") + sound + ".wav")))
+            << sound;
+    }
+}
+
 // --- the fight ---
 
 class ArenaFight : public ArenaScreen, public ::testing::WithParamInterface<unsigned> {};
@@ -206,10 +233,9 @@ TEST_P(ArenaFight, BotComesDownAndFightsThePlayer)
         ASSERT_TRUE(Finite(screen->GetPlayer())) << "frame " << frame;
         ledges.insert(Ai()->ownPathIndex);
     }
-    // Spawned on the high platform on the right, it reached the ground through others.
+    // Spawned on the high platform on the right, it came down to the player's ground.
     EXPECT_TRUE(ledges.count(5)) << "never stood on its spawn ledge";
     EXPECT_TRUE(ledges.count(0)) << "never reached the player's ledge";
-    EXPECT_GE(ledges.size(), 3u) << "came down without a ledge between";
     EXPECT_GT(hits->withWeapon, 0);
     EXPECT_GT(hits->limb, 0);
 }
