@@ -6,6 +6,7 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
+#include "fighters/BotFactory.h"
 #include "fighters/CorePhysicUtility.h"
 #include "fighters/PhysicBridge.h"
 #include "fighters/PhysicWorld.h"
@@ -15,10 +16,12 @@
 #include "fighters/RDControlEasy.h"
 #include "fighters/RDSkin.h"
 #include "fighters/Ragdoll.h"
+#include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
 #include "items/RDItemSword.h"
 #include "items/RDItemTraining.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -79,11 +82,15 @@ const b2Vec2 kBotSpawnLeft(-48.0f, 24.0f);
 // The bots' walkable outline, the limit of their teleports.
 constexpr float kArenaHeight = 60.0f;
 
-// Fighters have the player's size; each side shares a group and never collides within it.
+// The sparring bot has the player's size.
 constexpr float kFighterSize = 2.0f;
-constexpr int kPlayerSide = -1;
-constexpr int kBotSide = -2;
 constexpr float kPlayerStartX = -10.0f;
+// The wave: the first wave of a wave fight on the first scenery map, at an easy level; its
+// bots come in one at a time, a few seconds apart, two at most in the arena.
+constexpr int kRosterMap = 4;
+constexpr int kWaveLevel = 1;
+constexpr float kWaveSpawnGap = 240.0f;
+constexpr size_t kWaveBotsAtOnce = 2;
 
 // The bot: a mid AI level wandering a little, with the modes' cooldowns and a modest share
 // of every trick.
@@ -143,20 +150,6 @@ b2Body* BuildPiece(b2World* world, ArenaPiece const& piece)
     return body;
 }
 
-// A fighter body standing at x on a floor at `floorY`, with the stats the fighter factory
-// gives.
-RDBone* NewBody(PhysicWorld* physics, float x, float floorY, int side)
-{
-    auto* bone = new RDBone();
-    bone->CreateRagdollBone(physics, b2Vec2(x, floorY + 2.25f * kFighterSize), kFighterSize, side, RDBoneDef());
-    bone->strength = 1.0f;
-    bone->health = bone->maxHealth = 1e9f;
-    bone->energy = bone->maxEnergy = 30.0f;
-    bone->mana = bone->maxMana = 1e9f;
-    bone->hitStun = 30.0f;
-    return bone;
-}
-
 // Draws screen-fixed things under the camera of a freshly started screen.
 class ScreenView {
 public:
@@ -190,6 +183,10 @@ ScreenMain::~ScreenMain()
     // Fighters and items destroy their bodies through the physics world.
     world.reset();
     physics.reset();
+    if (RD_FACTORY == factory.get())
+        RD_FACTORY = nullptr;
+    if (BOT_FACTORY == rosters.get())
+        BOT_FACTORY = nullptr;
 }
 
 void ScreenMain::StartScreen()
@@ -203,6 +200,10 @@ void ScreenMain::StartScreen()
     }
     physics = std::make_unique<PhysicWorld>();
     world = std::make_unique<RagdollWorld>(this);
+    factory = std::make_unique<RagdollFactory>(physics.get(), nullptr);
+    rosters = std::make_unique<BotFactory>();
+    RD_FACTORY = factory.get();
+    BOT_FACTORY = rosters.get();
     BuildArena();
     AddPlayer();
     SpawnBot();
@@ -227,14 +228,11 @@ void ScreenMain::BuildArena()
 
 void ScreenMain::AddPlayer()
 {
-    player = new Ragdoll(NewBody(physics.get(), kPlayerStartX, 0.0f, kPlayerSide));
-    player->type = 1;
-    player->gen = 13;
-    auto* skin = new RDSkin();
+    player = factory->CreateCharacter(b2Vec2(kPlayerStartX, 2.25f * kFighterSize));
+    // No game mode sets the player's stats yet: it keeps the factory's, and never falls.
     // Dark eyes, so that they show on the light head picture.
-    skin->eyeColor = GameColor(0.1f, 0.1f, 0.1f, 1.0f);
-    skin->SetFace(RDClothes::MakeSprite("game_images/skin/stick/head/head0"), false);
-    player->SetSkin(skin);
+    player->skin->eyeColor = GameColor(0.1f, 0.1f, 0.1f, 1.0f);
+    player->skin->SetFace(RDClothes::MakeSprite("game_images/skin/stick/head/head0"), false);
     player->SetControl(new RDControlEasy(GAME_CONTEXT));
     player->controlEnabled = true;
     world->AddRagdoll(player);
@@ -244,14 +242,11 @@ void ScreenMain::SpawnBot()
 {
     const bool playerOnLeft = player == nullptr || player->GetPosition().x <= 0.0f;
     const b2Vec2 at = playerOnLeft ? kBotSpawnRight : kBotSpawnLeft;
-    bot = new Ragdoll(NewBody(physics.get(), at.x, at.y, kBotSide));
-    bot->type = 2;
+    bot = factory->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * kFighterSize), kFighterSize);
     bot->bone->health = bot->bone->maxHealth = kBot.health;
-    auto* skin = new RDSkin();
-    skin->bodyColor = GameColor(0.55f, 0.1f, 0.1f, 1.0f);
-    skin->eyeColor = GameColor(0.1f, 0.1f, 0.1f, 1.0f);
-    skin->SetFace(RDClothes::MakeSprite("game_images/skin/stick/head/head5"), false);
-    bot->SetSkin(skin);
+    // Dressed as the sword fighter, though its sword is the screen's own.
+    BotDef look = BotFactory::MakeBot(BOT_SWORD_FIGHTER, BOT_ROLE_BOSS);
+    factory->ChangeSkin(bot->skin, look);
     bot->SetPickupItemAbility(true, true, false);
     SetUpBotControl(bot);
     world->AddRagdoll(bot);
@@ -276,14 +271,55 @@ void ScreenMain::SetUpBotControl(Ragdoll* fighter)
     ai->comboChance = kBot.comboChance;
     ai->flyChance = kBot.flyChance;
     ai->blastCost = kBot.blastCost;
+    TeachArena(ai);
+    fighter->SetControl(ai);
+    fighter->controlEnabled = true;
+}
+
+void ScreenMain::TeachArena(RDControlAI* ai)
+{
     // Enemies are sought a little beyond the walls, as the modes give (width + 4) / 2.
     const float half = kArenaHalfWidth + 2.0f;
     ai->areaMin = b2Vec2(-half, -1e9f);
     ai->areaMax = b2Vec2(half, 1e9f);
     ai->SetPaths(arenaPaths);
     ai->SetGroundArea(groundArea);
-    fighter->SetControl(ai);
-    fighter->controlEnabled = true;
+}
+
+void ScreenMain::SpawnWaveBot(BotDef const& recipe)
+{
+    // As the wave modes spawn: made, dressed, given the recipe's stats, then armed.
+    const bool playerOnLeft = player == nullptr || player->GetPosition().x <= 0.0f;
+    const b2Vec2 at = playerOnLeft ? kBotSpawnRight : kBotSpawnLeft;
+    Ragdoll* fighter = factory->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * recipe.size), recipe.size);
+    factory->ChangeSkin(fighter->skin, recipe);
+    fighter->bone->health = fighter->bone->maxHealth = recipe.life;
+    fighter->bone->strength = recipe.strength;
+    factory->SetRagdollAbility(fighter, recipe);
+    if (fighter->control != nullptr && fighter->control->controlType == 3)
+        TeachArena(static_cast<RDControlAI*>(fighter->control));
+    world->AddRagdoll(fighter);
+    waveBots.push_back(fighter);
+}
+
+void ScreenMain::UpdateWave(float ff)
+{
+    if (waveQueue.empty() && waveBots.empty()) {
+        std::vector<std::vector<BotDef>> roster = rosters->GenerateWaveBots(kRosterMap);
+        if (roster.empty())
+            return;
+        waveQueue = roster.front();
+        BotFactory::SetBotLevel(waveQueue, kWaveLevel);
+        waveTimer = kWaveSpawnGap;
+    }
+    if (waveTimer > 0.0f)
+        waveTimer -= ff;
+    if (waveTimer > 0.0f || waveQueue.empty() || waveBots.size() >= kWaveBotsAtOnce)
+        return;
+    const BotDef next = waveQueue.front();
+    waveQueue.erase(waveQueue.begin());
+    SpawnWaveBot(next);
+    waveTimer = kWaveSpawnGap;
 }
 
 void ScreenMain::ArmBot(Ragdoll* fighter)
@@ -321,6 +357,7 @@ void ScreenMain::RagdollBeAttacked(Ragdoll* /*victim*/, b2Body* /*part*/, float 
 
 void ScreenMain::GoodbyeRagdoll(Ragdoll* fighter)
 {
+    waveBots.erase(std::remove(waveBots.begin(), waveBots.end(), fighter), waveBots.end());
     if (fighter == bot) {
         bot = nullptr;
         botReturn = kBotReturnTime;
@@ -350,6 +387,8 @@ void ScreenMain::Update()
         if (botReturn <= 0.0f)
             SpawnBot();
     }
+    if (player != nullptr)
+        UpdateWave(ff);
     if (world->items.empty() && player != nullptr && player->GetUsingItem(BODY_NONE) == nullptr)
         AddSticks();
 }

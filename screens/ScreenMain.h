@@ -2,6 +2,7 @@
 
 #include "app/GameScreen.h"
 #include "fighters/AIPath.h"
+#include "fighters/BotDef.h"
 #include "fighters/RDWorldDelegate.h"
 
 #include <box2d/b2_math.h>
@@ -9,9 +10,11 @@
 #include <memory>
 #include <vector>
 
+class BotFactory;
 class GameSprite;
 class PhysicWorld;
 class RDControlAI;
+class RagdollFactory;
 class Ragdoll;
 class RagdollWorld;
 class b2Body;
@@ -19,19 +22,22 @@ class b2Body;
 // The main screen of the game (screen 1). For now a practice arena under the game's name:
 // ground, platforms to drop through, higher ledges above them and a gap between two,
 // with the bots' ledges and walkable outline as a fighting map will give them; the player's
-// stickman steered by touch fights a sword-armed bot that comes back after each knock-out;
-// practice sticks to pick up; the camera follows the player. It owns the battle's physics
-// world and ragdoll world and hears every hit.
+// stickman steered by touch fights a sword-armed bot that comes back after each knock-out,
+// and the bots of a wave fight's first wave, which come in one after another; practice
+// sticks to pick up; the camera follows the player. It owns the battle's physics world,
+// ragdoll world and the fighter factory and roster writer (kept in RD_FACTORY and
+// BOT_FACTORY while it lives), which make every fighter; it hears every hit.
 class ScreenMain : public GameScreen, public RDWorldDelegate {
 public:
     ScreenMain();
-    // Deletes the ragdoll world before its physics world.
+    // Deletes the ragdoll world before its physics world, and the factories last.
     ~ScreenMain() override;
 
     // Makes the background and the arena with its fighters and sticks.
     void StartScreen() override;
     // Follows the player with the camera, steps the physics world, then the ragdoll world;
-    // brings a knocked-out bot back and lays new sticks when none are left.
+    // brings a knocked-out bot and the wave's next bots in and lays new sticks when none
+    // are left.
     void Update() override;
     // Fills the screen, draws the arena and the battle, then the title at the screen's centre.
     void Draw(GameGraphic* graphic) override;
@@ -51,6 +57,9 @@ public:
     // The arena's ledges and walkable outline, as every bot is given them.
     std::vector<AIPath> const& GetArenaPaths() const { return arenaPaths; }
     std::vector<b2Vec2> const& GetGroundArea() const { return groundArea; }
+    // The wave's bots in the arena (owned by the world), and the recipes still to come.
+    std::vector<Ragdoll*> const& GetWaveBots() const { return waveBots; }
+    std::vector<BotDef> const& GetWaveQueue() const { return waveQueue; }
 
 private:
     // The ground, walls, step block and platforms, and the ledges and outline for the bots.
@@ -60,13 +69,22 @@ private:
     void SpawnBot();
     // Gives a new bot its control: level, tuning, the arena's ledges and outline.
     void SetUpBotControl(Ragdoll* fighter);
+    // The arena's ledges, outline and search area for a bot's control.
+    void TeachArena(RDControlAI* ai);
     // A fresh sword in the bot's hand.
     void ArmBot(Ragdoll* fighter);
+    // Brings in the next bot of the wave while few are in the arena; a beaten wave is
+    // followed by a fresh one.
+    void UpdateWave(float ff);
+    void SpawnWaveBot(BotDef const& recipe);
     void AddSticks();
     void DrawArena(GameGraphic* graphic);
 
     // A plain white picture stretched over the visible world, tinted when drawn.
     std::unique_ptr<GameSprite> background;
+    // The fighters' plug-ins keep using the factory: it is destroyed after the world.
+    std::unique_ptr<RagdollFactory> factory;
+    std::unique_ptr<BotFactory> rosters;
     // Declared before the ragdoll world so that it is destroyed after it.
     std::unique_ptr<PhysicWorld> physics;
     std::unique_ptr<RagdollWorld> world;
@@ -75,4 +93,7 @@ private:
     float botReturn = 0.0f;  // frame units until a knocked-out bot returns
     std::vector<AIPath> arenaPaths;
     std::vector<b2Vec2> groundArea;
+    std::vector<Ragdoll*> waveBots;
+    std::vector<BotDef> waveQueue;
+    float waveTimer = 0.0f;  // frame units until the next bot of the wave may come in
 };
