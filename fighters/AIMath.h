@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/GameRandom.h"
 #include "fighters/RDBone.h"
 
 #include <box2d/box2d.h>
@@ -15,7 +16,7 @@ constexpr float kEpsilon = 1.1920929e-7f;
 // Uniform in 0..1 from the C generator, as the whole game draws.
 inline float Random01()
 {
-    return static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+    return GameRandom();
 }
 
 // Uniform in lo..hi.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/GameRandom.h"
 #include <box2d/box2d.h>
 
 #include <cmath>
@@ -54,7 +55,7 @@ inline b2Vec2 PerpUp(const b2Vec2& d)
 // Uniform in 0-1 from the C generator, as every random choice of the game makes it.
 inline float Random01()
 {
-    return static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+    return GameRandom();
 }
 
 // Whether p lies below the segment of the polyline `path` that spans p's x.

@@ -2,6 +2,7 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/ui/GameRandom.h"
 #include "fighters/FrameClock.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDControlDelegate.h"
@@ -42,7 +43,7 @@ void DummyControl::Update(GameContext* context)
             const float t = target->GetPosition().x;
             const float lo = std::max(rangeLeft.x + 15.0f, t - 100.0f);
             const float hi = std::min(rangeRight.x - 15.0f, t + 100.0f);
-            walkTargetX = lo + (hi - lo) * static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+            walkTargetX = lo + (hi - lo) * GameRandom();
             arrived = false;
         }
         idleTimer = static_cast<float>(std::rand() % 121 + 60);

@@ -6,6 +6,7 @@
 #include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
+#include "app/ui/GameRandom.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDClothes.h"
 #include "items/AttackEffect.h"
@@ -33,7 +34,7 @@ float FrameFactor()
 
 float Uniform(float lo, float hi)
 {
-    return lo + (hi - lo) * static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+    return lo + (hi - lo) * GameRandom();
 }
 
 // Dismemberment clears the ground bit of a severed part's mask.

@@ -7,6 +7,7 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
+#include "app/ui/GameRandom.h"
 #include "fighters/FrameClock.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDSkin.h"
@@ -21,7 +22,7 @@ namespace {
 
 float Random01()
 {
-    return static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+    return GameRandom();
 }
 
 }  // namespace

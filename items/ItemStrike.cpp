@@ -1,6 +1,7 @@
 #include "items/ItemStrike.h"
 
 #include "app/GameContext.h"
+#include "app/ui/GameRandom.h"
 #include "fighters/FrameClock.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
@@ -147,7 +148,7 @@ b2Vec2 ItemStrike::Unit(b2Vec2 const& v)
 
 float ItemStrike::Uniform(float lo, float hi)
 {
-    return lo + (hi - lo) * static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+    return lo + (hi - lo) * GameRandom();
 }
 
 float ItemStrike::FrameFactor(GameContext* context)

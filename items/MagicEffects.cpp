@@ -4,6 +4,7 @@
 #include "app/graphics/GameColor.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
+#include "app/ui/GameRandom.h"
 #include "fighters/FrameClock.h"
 #include "fighters/RDBone.h"
 
@@ -13,7 +14,7 @@
 
 namespace MagicEffects {
 
-float Random01() { return static_cast<float>(std::rand() & 0x7fff) / 32767.0f; }
+float Random01() { return GameRandom(); }
 
 float RandomAngle() { return 6.2832f * Random01() - 3.1416f; }
 

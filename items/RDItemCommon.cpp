@@ -5,6 +5,7 @@
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
+#include "app/ui/GameRandom.h"
 #include "fighters/FrameClock.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
@@ -26,7 +27,7 @@ float FrameFactorOf(GameContext* context)
 
 float Uniform(float lo, float hi)
 {
-    return lo + (hi - lo) * static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+    return lo + (hi - lo) * GameRandom();
 }
 
 }  // namespace

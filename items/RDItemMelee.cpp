@@ -4,6 +4,7 @@
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
+#include "app/ui/GameRandom.h"
 #include "app/ui/GameUtility.h"
 #include "fighters/CorePhysicUtility.h"
 #include "fighters/FrameClock.h"
@@ -73,7 +74,7 @@ float RDItemMelee::FrameFactor(GameContext* context)
 
 float RDItemMelee::Random01()
 {
-    return static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+    return GameRandom();
 }
 
 RDItemMelee::RDItemMelee(RDItemTypeEnum type, PhysicWorld* physics, b2Vec2 const& position)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/GameRandom.h"
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/graphics/GameColor.h"
@@ -96,5 +97,5 @@ public:
     }
 
 private:
-    static float Random01() { return static_cast<float>(std::rand() & 0x7fff) / 32767.0f; }
+    static float Random01() { return GameRandom(); }
 };

@@ -1,5 +1,7 @@
 #include "app/ui/GameUtility.h"
 
+#include "app/ui/GameRandom.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -17,7 +19,7 @@ float Cross(b2Vec2 const& u, b2Vec2 const& v)
 // The game's uniform draw: 15 random bits over 32767, scaled to [low, high].
 float RandomBetween(float low, float high)
 {
-    float const unit = static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+    float const unit = GameRandom();
     return low + unit * (high - low);
 }
 
