@@ -62,45 +62,48 @@ RDItem* Build(PhysicWorld* physics, b2Vec2 const& position)
 
 using ItemBuilder = RDItem* (*)(PhysicWorld*, b2Vec2 const&);
 
-// The item class of every weapon kind. Bullets, food and potions are never built here.
+// The item class of every weapon kind, and whether a bot's plug-in keeps it for good
+// (melee weapons, guns, the fire spear) rather than re-arming it once used up. Bullets, food
+// and potions are never built here.
 struct ItemClassRow {
     RDItemTypeEnum type;
     ItemBuilder build;
+    bool kept;
 };
 
 const ItemClassRow kItemClasses[] = {
-    {ITEM_SHURIKEN, &Build<RDItemShuriken>},
-    {ITEM_SWORD, &Build<RDItemSword>},
-    {ITEM_SABRE, &Build<RDItemSabre>},
-    {ITEM_FIRE, &Build<RDItemFire>},
-    {ITEM_AIR, &Build<RDItemAir>},
-    {ITEM_LIGHTNING, &Build<RDItemLightning>},
-    {ITEM_BOMB, &Build<RDItemBomb>},
-    {ITEM_BOMB_FROZEN, &Build<RDItemBombFrozen>},
-    {ITEM_BOMB_BLASH, &Build<RDItemBombBlash>},
-    {ITEM_LAZER, &Build<RDItemLazer>},
-    {ITEM_ROCK, &Build<RDItemRock>},
-    {ITEM_CLAW, &Build<RDItemClaw>},
-    {ITEM_GLOVE, &Build<RDItemGlove>},
-    {ITEM_KI_BALL, &Build<RDItemKiBall>},
-    {ITEM_HAMMER, &Build<RDItemHammer>},
-    {ITEM_GUN, &Build<RDItemGun>},
-    {ITEM_SNIPER, &Build<RDItemSniper>},
-    {ITEM_SPEAR, &Build<RDItemSpear>},
-    {ITEM_AXE, &Build<RDItemAxe>},
-    {ITEM_KUNAI, &Build<RDItemKunai>},
-    {ITEM_LIGHTSABER, &Build<RDItemLightsaber>},
-    {ITEM_TREE_KNIFE, &Build<RDItemTreeKnife>},
-    {ITEM_SAIS, &Build<RDItemSais>},
-    {ITEM_CSWORD, &Build<RDItemCSword>},
-    {ITEM_SMALL_AXE, &Build<RDItemSmallAxe>},
-    {ITEM_PUMA_CLAW, &Build<RDItemPumaClaw>},
-    {ITEM_KATANA, &Build<RDItemKatana>},
-    {ITEM_ICE, &Build<RDItemIce>},
-    {ITEM_FIRE_SPEAR, &Build<RDItemFireSpear>},
-    {ITEM_NAVY_SWORD, &Build<RDItemNavySword>},
-    {ITEM_MODERN_GUN, &Build<RDItemModernGun>},
-    {ITEM_SMALL_ROCK, &Build<RDItemSmallRock>},
+    {ITEM_SHURIKEN, &Build<RDItemShuriken>, false},
+    {ITEM_SWORD, &Build<RDItemSword>, true},
+    {ITEM_SABRE, &Build<RDItemSabre>, true},
+    {ITEM_FIRE, &Build<RDItemFire>, false},
+    {ITEM_AIR, &Build<RDItemAir>, false},
+    {ITEM_LIGHTNING, &Build<RDItemLightning>, false},
+    {ITEM_BOMB, &Build<RDItemBomb>, false},
+    {ITEM_BOMB_FROZEN, &Build<RDItemBombFrozen>, false},
+    {ITEM_BOMB_BLASH, &Build<RDItemBombBlash>, false},
+    {ITEM_LAZER, &Build<RDItemLazer>, false},
+    {ITEM_ROCK, &Build<RDItemRock>, false},
+    {ITEM_CLAW, &Build<RDItemClaw>, true},
+    {ITEM_GLOVE, &Build<RDItemGlove>, true},
+    {ITEM_KI_BALL, &Build<RDItemKiBall>, false},
+    {ITEM_HAMMER, &Build<RDItemHammer>, true},
+    {ITEM_GUN, &Build<RDItemGun>, true},
+    {ITEM_SNIPER, &Build<RDItemSniper>, true},
+    {ITEM_SPEAR, &Build<RDItemSpear>, true},
+    {ITEM_AXE, &Build<RDItemAxe>, true},
+    {ITEM_KUNAI, &Build<RDItemKunai>, false},
+    {ITEM_LIGHTSABER, &Build<RDItemLightsaber>, true},
+    {ITEM_TREE_KNIFE, &Build<RDItemTreeKnife>, false},
+    {ITEM_SAIS, &Build<RDItemSais>, true},
+    {ITEM_CSWORD, &Build<RDItemCSword>, true},
+    {ITEM_SMALL_AXE, &Build<RDItemSmallAxe>, true},
+    {ITEM_PUMA_CLAW, &Build<RDItemPumaClaw>, true},
+    {ITEM_KATANA, &Build<RDItemKatana>, true},
+    {ITEM_ICE, &Build<RDItemIce>, false},
+    {ITEM_FIRE_SPEAR, &Build<RDItemFireSpear>, true},
+    {ITEM_NAVY_SWORD, &Build<RDItemNavySword>, true},
+    {ITEM_MODERN_GUN, &Build<RDItemModernGun>, true},
+    {ITEM_SMALL_ROCK, &Build<RDItemSmallRock>, false},
 };
 
 // Any other value (0, negative, above 39) is built as a small rock too.
@@ -113,19 +116,13 @@ ItemBuilder BuilderOf(RDItemTypeEnum type)
     return &Build<RDItemSmallRock>;
 }
 
-// Weapons that a keeper holds for good: melee weapons, guns and the fire spear. Everything
-// else is used up and re-armed.
 bool IsKeptWeapon(RDItemTypeEnum type)
 {
-    switch (type) {
-    case ITEM_SWORD: case ITEM_SABRE: case ITEM_CLAW: case ITEM_GLOVE: case ITEM_HAMMER: case ITEM_GUN:
-    case ITEM_SNIPER: case ITEM_SPEAR: case ITEM_AXE: case ITEM_LIGHTSABER: case ITEM_SAIS: case ITEM_CSWORD:
-    case ITEM_SMALL_AXE: case ITEM_PUMA_CLAW: case ITEM_KATANA: case ITEM_FIRE_SPEAR: case ITEM_NAVY_SWORD:
-    case ITEM_MODERN_GUN:
-        return true;
-    default:
-        return false;
+    for (ItemClassRow const& row : kItemClasses) {
+        if (row.type == type)
+            return row.kept;
     }
+    return false;
 }
 
 struct SkinRow {

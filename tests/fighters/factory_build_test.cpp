@@ -123,30 +123,27 @@ TEST_F(FactoryScene, PlayerAndBotFighters)
 
 TEST_F(FactoryScene, PluginsByTheWeaponTheyKeep)
 {
-    struct Case {
-        RDItemTypeEnum item;
-        bool keeper;
-    };
-    const Case cases[] = {
-        {ITEM_GUN, true},       {ITEM_SWORD, true},  {ITEM_FIRE_SPEAR, true}, {ITEM_MODERN_GUN, true},
-        {ITEM_KUNAI, false},    {ITEM_BOMB, false},  {ITEM_FIRE, false},      {ITEM_ROCK, false},
-        {ITEM_NONE, false},     {ITEM_KI_BALL, false},
-    };
-    for (Case const& c : cases) {
-        std::unique_ptr<RDPlugin> plugin(factory.CreateRDPlugin(BODY_RIGHT_HAND_BLOCK, c.item, 120.0f));
-        if (c.keeper) {
+    // Melee weapons, guns and the fire spear are kept for good; everything else, and any
+    // other value, is re-armed once used up.
+    const std::set<int> kept = {2, 3, 14, 15, 17, 18, 19, 20, 23, 25, 28, 29, 30, 31, 32, 34, 36, 37};
+    for (int kind = -1; kind <= 40; ++kind) {
+        const auto item = static_cast<RDItemTypeEnum>(kind);
+        std::unique_ptr<RDPlugin> plugin(factory.CreateRDPlugin(BODY_RIGHT_HAND_BLOCK, item, 120.0f));
+        if (kept.count(kind) != 0) {
             auto* keeper = dynamic_cast<RDPMelee*>(plugin.get());
-            ASSERT_NE(keeper, nullptr) << c.item;
+            ASSERT_NE(keeper, nullptr) << "kind " << kind;
             EXPECT_EQ(keeper->GetType(), PLUGIN_WEAPON_KEEPER);
-            EXPECT_EQ(keeper->itemType, c.item);
+            EXPECT_EQ(keeper->itemType, item);
+            EXPECT_EQ(keeper->hand, BODY_RIGHT_HAND_BLOCK);
             EXPECT_EQ(keeper->creator, &factory);
         } else {
             auto* rearmer = dynamic_cast<RDPFire*>(plugin.get());
-            ASSERT_NE(rearmer, nullptr) << c.item;
+            ASSERT_NE(rearmer, nullptr) << "kind " << kind;
             EXPECT_EQ(rearmer->GetType(), PLUGIN_WEAPON_REARMER);
             EXPECT_FLOAT_EQ(rearmer->rearmDelay, 120.0f);
+            EXPECT_FLOAT_EQ(rearmer->rearmTimer, 0.0f);
             EXPECT_FLOAT_EQ(rearmer->value, 0.0f);
-            EXPECT_EQ(rearmer->itemChoices, std::vector<RDItemTypeEnum>{c.item});
+            EXPECT_EQ(rearmer->itemChoices, std::vector<RDItemTypeEnum>{item});
         }
     }
 }
