@@ -9,6 +9,7 @@
 #include "platform/RenderTexture.h"
 #include "platform/Renderer.h"
 #include "support/TestFiles.h"
+#include "support/OffscreenEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,8 @@ namespace {
 class EffectOnGl : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::EngineOptions options;
-        options.backend = platform::BackendKind::Sdl;
-        options.offscreen = true;
-        options.width = 16;
-        options.height = 16;
-        options.fps = 60;
-        options.dataDir = dir.Path();
-        engine = std::make_unique<platform::Engine>(options);
-        if (!engine->Start()) {
-            engine.reset();
-            GTEST_SKIP() << "no GL context available here";
-        }
-        platform::GLView* view = platform::GLView::Create("TamberkGame");
-        ASSERT_NE(view, nullptr);
-        platform::Director::Get().SetView(view);
-        platform::Director::Get().SetProjection2D();
+        engine = testsupport::StartOffscreenEngine(16, 16, dir.Path());
+        if (!engine) GTEST_SKIP() << "no GL context available here";
     }
     void TearDown() override { engine.reset(); }
 

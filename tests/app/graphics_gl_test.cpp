@@ -13,6 +13,7 @@
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
 #include "support/TestFiles.h"
+#include "support/OffscreenEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -41,19 +42,8 @@ protected:
         SCREEN_WIDTH = kSide;
         SCREEN_HEIGHT = kSide;
         INVERT_WORLD_SCALE = 1.0f;
-        platform::EngineOptions options;
-        options.backend = platform::BackendKind::Sdl;
-        options.offscreen = true;
-        options.width = kSide;
-        options.height = kSide;
-        options.fps = 60;
-        options.dataDir = dir.Path();
-        engine = std::make_unique<platform::Engine>(options);
-        ASSERT_TRUE(engine->Start());
-        platform::GLView* view = platform::GLView::Create("TamberkGame");
-        ASSERT_NE(view, nullptr);
-        platform::Director::Get().SetView(view);
-        platform::Director::Get().SetProjection2D();
+        engine = testsupport::StartOffscreenEngine(kSide, kSide, dir.Path());
+        ASSERT_NE(engine, nullptr);
         // A 40 x 40 point target shows 4 x 4 world units at zoom 1.
         camera = std::make_unique<GameCamera>();
         graphic = std::make_unique<GameGraphic>();

@@ -16,6 +16,7 @@
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
 #include "support/TestFiles.h"
+#include "support/OffscreenEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -44,19 +45,8 @@ protected:
         WORLD_HEIGHT = 30.0f;
         WORLD_SCALE = 1.0f;
         INVERT_WORLD_SCALE = 1.0f;
-        platform::EngineOptions options;
-        options.backend = platform::BackendKind::Sdl;
-        options.offscreen = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.fps = 60;
-        options.dataDir = dir.Path();
-        engine = std::make_unique<platform::Engine>(options);
-        ASSERT_TRUE(engine->Start());
-        platform::GLView* view = platform::GLView::Create("TamberkGame");
-        ASSERT_NE(view, nullptr);
-        platform::Director::Get().SetView(view);
-        platform::Director::Get().SetProjection2D();
+        engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
+        ASSERT_NE(engine, nullptr);
         platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
         savedContext = GAME_CONTEXT;
         context = new GameContext();

@@ -12,6 +12,7 @@
 #include "platform/backend/SdlSyntheticInput.h"
 
 #include "support/TestFiles.h"
+#include "support/OffscreenEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,8 @@ protected:
     static constexpr int kHeight = 32;
 
     void SetUp() override {
-        platform::EngineOptions options;
-        options.backend = platform::BackendKind::Sdl;
-        options.offscreen = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.fps = 60;
-        options.dataDir = dir.Path();
-        engine = std::make_unique<platform::Engine>(options);
-        ASSERT_TRUE(engine->Start());
-        platform::GLView* view = platform::GLView::Create("TamberkGame");
-        ASSERT_NE(view, nullptr);
-        platform::Director::Get().SetView(view);
-        platform::Director::Get().SetProjection2D();
+        engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
+        ASSERT_NE(engine, nullptr);
     }
     void TearDown() override { engine.reset(); }
 
