@@ -100,9 +100,11 @@ void RDItemBombBase::Update(GameContext* context)
     }
     if (thrown)
         CheckHitTarget();
+    // Held frames count too: a bomb thrown point-blank goes off in the frame of the throw, and
+    // its push then follows the hand, not the spot where the bomb once lay.
+    if (!burst && body != nullptr)
+        lastPosition = body->GetPosition();
     if (thrown && !burst) {
-        if (body != nullptr)
-            lastPosition = body->GetPosition();
         if (ItemStrike::FlightOver(body, world, flightTime, ff * WORLD_SPEED_RATIO))
             alive = false;
         return;

@@ -142,6 +142,43 @@ TEST_F(Bombs, AContactBombPushesThePartsNearItHardest)
     EXPECT_TRUE(RunUntil(200, [&] { return !InWorld(bomb); }));
 }
 
+TEST_F(Bombs, AContactBombThrownPointBlankPushesAlongTheHandNotFromWhereItLay)
+{
+    Ragdoll* enemy = AddFighter(14.0f, -2);
+    Run(20);
+    RDBone* b = enemy->bone;
+    b->health = 1000.0f;
+    // Made high above the enemy, then carried to it in the player's hand.
+    const b2Vec2 target = b->neck->GetPosition();
+    auto* bomb = new RDItemBomb(physics, target + b2Vec2(0.0f, 40.0f));
+    bomb->power = 75.0f;
+    player->TakeItem(bomb, BODY_RIGHT_HAND_BLOCK);
+    b2Body* hand = player->bone->rightHandBlock;
+    // Held on the enemy for a few steps, so that the bomb's contact with it is touching.
+    for (int i = 0; i < 4; ++i) {
+        hand->SetTransform(target, 0.0f);
+        bomb->Update(context);
+        physics->Update();
+        b->neck->SetTransform(target, b->neck->GetAngle());
+    }
+    ASSERT_FALSE(bomb->burst);
+    // The hand moves one unit to the right as the strike lands and the bomb leaves it.
+    hand->SetTransform(target + b2Vec2(1.0f, 0.0f), 0.0f);
+    RDBone* thrower = player->bone;
+    thrower->attackType = ATTACK_RIGHT_HAND;
+    thrower->striker = thrower->rightHand;
+    thrower->strikeTimer = 0.0f;
+    thrower->attackDirection = b2Vec2(1.0f, 0.0f);
+    bomb->Update(context);
+    thrower->attackType = ATTACK_NONE;
+    thrower->striker = nullptr;
+    ASSERT_TRUE(bomb->burst) << "it goes off in the frame of the throw";
+    ASSERT_EQ(hits->HitsOn(enemy), 1);
+    const b2Vec2 dir = hits->hits.back().direction;
+    EXPECT_GT(dir.x, 0.9f) << "along the hand's last move";
+    EXPECT_NEAR(dir.y, 0.0f, 0.3f) << "not down from where the bomb was made";
+}
+
 TEST_F(Bombs, AFrozenBombFreezesEveryEnemyWithinReachEvenWithNoHealthLeft)
 {
     Ragdoll* first = AddFighter(46.0f, -2);
