@@ -52,6 +52,23 @@ void RagdollWorld::AddPlugin(RDWorldPlugin* plugin)
     plugin->SetDelegate(this);
 }
 
+void RagdollWorld::InsertPluginFront(RDWorldPlugin* plugin)
+{
+    if (plugin == nullptr)
+        return;
+    plugins.insert(plugins.begin(), plugin);
+    plugin->SetDelegate(this);
+}
+
+bool RagdollWorld::RemovePlugin(RDWorldPlugin* plugin)
+{
+    auto first = std::find(plugins.begin(), plugins.end(), plugin);
+    if (plugin == nullptr || first == plugins.end())
+        return false;
+    plugins.erase(first);
+    return true;
+}
+
 void RagdollWorld::AddItem(RDItem* item)
 {
     if (item == nullptr)
@@ -68,8 +85,13 @@ void RagdollWorld::RemoveExpired()
         Ragdoll* leaving = ragdolls[f];
         if (!Expired(leaving))
             continue;
-        for (size_t i = plugins.size(); i-- > 0;)
-            plugins[i]->GoodbyeRagdoll(leaving);
+        // A plug-in may take others out of the list (and delete them) as it hears of the
+        // departure: only those still listed are told, each once.
+        const std::vector<RDWorldPlugin*> told = plugins;
+        for (size_t i = told.size(); i-- > 0;) {
+            if (std::find(plugins.begin(), plugins.end(), told[i]) != plugins.end())
+                told[i]->GoodbyeRagdoll(leaving);
+        }
         for (size_t i = items.size(); i-- > 0;)
             items[i]->GoodbyeRagdoll(leaving);
         for (size_t g = ragdolls.size(); g-- > 0;) {

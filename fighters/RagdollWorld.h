@@ -40,6 +40,14 @@ public:
     void AddRagdoll(Ragdoll* fighter);
     // Appends `plugin` (owned from now on) and gives it this world.
     void AddPlugin(RDWorldPlugin* plugin);
+    // Puts `plugin` (owned from now on) first in the list, so that it hears and draws before
+    // every other plug-in, and gives it this world.
+    void InsertPluginFront(RDWorldPlugin* plugin);
+    // Takes the first occurrence of `plugin` out of the list without deleting it (the caller
+    // owns it again); false when it is not in the list. Meant for a mode's start and end:
+    // done from inside a plug-in call, the plug-ins that shift may be skipped or called twice
+    // by the walk under way.
+    bool RemovePlugin(RDWorldPlugin* plugin);
     // Appends a loose item (owned from now on) and makes this world its delegate.
     void AddItem(RDItem* item);
 

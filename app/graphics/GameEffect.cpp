@@ -18,6 +18,8 @@ GameEffect::GameEffect(char const* file) {
     initGLProgramState(file);
 }
 
+GameEffect::GameEffect(std::string const& file) : GameEffect(file.c_str()) {}
+
 GameEffect::~GameEffect() {
     if (listener != 0) {
         platform::Director::Get().RemoveCustomEventListener(listener);

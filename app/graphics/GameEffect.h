@@ -16,6 +16,8 @@ class GameEffect {
 public:
     // Listens for "event_renderer_recreated" (priority -1), then initGLProgramState(file).
     explicit GameEffect(char const* file);
+    // The same for a file name held in a string.
+    explicit GameEffect(std::string const& file);
     // Stops listening and lets go of the program.
     ~GameEffect();
     GameEffect(const GameEffect&) = delete;

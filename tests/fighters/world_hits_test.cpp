@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,141 @@ TEST_F(WorldHits, BlocksReachThePluginsButNotTheOwner)
     log.clear();
     a->BeBlocked(b->bone, b2Vec2(1.5f, 3.0f));
     EXPECT_EQ(log, std::vector<std::string>{"p block"});
+}
+
+// Plug-ins a mode puts first or takes out again: the world hands hits and departures only to
+// what is listed, and a plug-in taken out is the caller's to delete.
+class WorldPluginList : public WorldHits {
+protected:
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (RDWorldPlugin* plugin : world->plugins)
+            names.push_back(static_cast<LogPlugin*>(plugin)->name);
+        return names;
+    }
+};
+
+TEST_F(WorldPluginList, APluginPutInFrontIsGivenTheWorldAndHearsHitsFirst)
+{
+    world->AddPlugin(new LogPlugin("a", &log));
+    world->AddPlugin(new LogPlugin("b", &log));
+    auto* hook = new LogPlugin("hook", &log);
+    world->InsertPluginFront(hook);
+    EXPECT_EQ(hook->delegate, static_cast<RDWPDelegate*>(world));
+    Ragdoll* victim = AddFighter(0.0f, -1);
+    EXPECT_EQ(log, (std::vector<std::string>{"hook hello", "a hello", "b hello"}));
+    log.clear();
+    world->RagdollBeAttacked(victim, nullptr, 1.0f, b2Vec2_zero, HIT_NORMAL, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"hook", "a", "b", "owner"}));
+}
+
+TEST_F(WorldPluginList, RemovingTakesOutTheFirstOccurrenceOnlyAndDeletesNothing)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::string> installed;  // by name; equal names are one plug-in
+        std::string removed;
+        bool found;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"the only one", {"x"}, "x", true, {}},
+        {"first of three", {"x", "a", "b"}, "x", true, {"a", "b"}},
+        {"last of three", {"a", "b", "x"}, "x", true, {"a", "b"}},
+        {"listed twice", {"x", "a", "x"}, "x", true, {"a", "x"}},
+        {"not listed", {"a", "b"}, "x", false, {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RagdollWorld list(&owner);
+        std::vector<LogPlugin*> made;
+        auto byName = [&](const std::string& name) {
+            for (LogPlugin* p : made)
+                if (p->name == name)
+                    return p;
+            made.push_back(new LogPlugin(name, &log));
+            return made.back();
+        };
+        LogPlugin* removed = byName(c.removed);
+        for (const std::string& name : c.installed)
+            list.AddPlugin(byName(name));
+        EXPECT_EQ(list.RemovePlugin(removed), c.found);
+        std::vector<std::string> left;
+        for (RDWorldPlugin* plugin : list.plugins)
+            left.push_back(static_cast<LogPlugin*>(plugin)->name);
+        EXPECT_EQ(left, c.left);
+        // What is still listed goes with the world; the rest is ours.
+        for (LogPlugin* p : made)
+            if (std::find(list.plugins.begin(), list.plugins.end(), p) == list.plugins.end())
+                delete p;
+    }
+    EXPECT_FALSE(world->RemovePlugin(nullptr));
+}
+
+TEST_F(WorldPluginList, ARemovedPluginHearsNoMoreHits)
+{
+    world->AddPlugin(new LogPlugin("a", &log));
+    auto* gone = new LogPlugin("gone", &log);
+    world->AddPlugin(gone);
+    Ragdoll* victim = AddFighter(0.0f, -1);
+    ASSERT_TRUE(world->RemovePlugin(gone));
+    delete gone;
+    log.clear();
+    world->RagdollBeAttacked(victim, nullptr, 1.0f, b2Vec2_zero, HIT_NORMAL, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "owner"}));
+    EXPECT_EQ(Names(), std::vector<std::string>{"a"});
+}
+
+// Takes other plug-ins out of the world and deletes them when it hears of a departure, as a
+// mode that ends with a fighter's departure does with its own plug-ins.
+class RemovingPlugin : public LogPlugin {
+public:
+    RemovingPlugin(std::string tag, std::vector<std::string>* out, RagdollWorld* from)
+        : LogPlugin(std::move(tag), out), world(from)
+    {
+    }
+    void GoodbyeRagdoll(Ragdoll* fighter) override
+    {
+        LogPlugin::GoodbyeRagdoll(fighter);
+        log->push_back(name + " goodbye");
+        for (LogPlugin* victim : victims) {
+            if (world->RemovePlugin(victim))
+                delete victim;
+        }
+        victims.clear();
+    }
+    RagdollWorld* world;
+    std::vector<LogPlugin*> victims;
+};
+
+class GoodbyeLog : public LogPlugin {
+public:
+    using LogPlugin::LogPlugin;
+    void GoodbyeRagdoll(Ragdoll* fighter) override
+    {
+        LogPlugin::GoodbyeRagdoll(fighter);
+        log->push_back(name + " goodbye");
+    }
+};
+
+TEST_F(WorldPluginList, PluginsTakenOutDuringADepartureAreNotToldAndNobodyIsToldTwice)
+{
+    world->AddPlugin(new GoodbyeLog("first", &log));
+    auto* a = new GoodbyeLog("a", &log);
+    auto* b = new GoodbyeLog("b", &log);
+    world->AddPlugin(a);
+    world->AddPlugin(b);
+    auto* remover = new RemovingPlugin("remover", &log, world);
+    remover->victims = {a, b};
+    world->AddPlugin(remover);
+    Ragdoll* leaving = AddFighter(0.0f, -1);
+    leaving->bone->health = 0.0f;
+    leaving->dyingTime = 0.0f;
+    log.clear();
+    world->Update(context);
+    EXPECT_EQ(log, (std::vector<std::string>{"remover goodbye", "first goodbye"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"first", "remover"}));
 }
 
 }  // namespace
