@@ -188,7 +188,9 @@ void RDItemBombBase::CheckHitTarget()
                 break;
             }
         }
-        return;
+        // The reach is swept from the frame of the burst on.
+        if (!burst)
+            return;
     }
     AreaHits();
 }

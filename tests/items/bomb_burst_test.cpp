@@ -54,6 +54,7 @@ TEST_F(Bombs, ABlastBombHitsEveryEnemyWithinReachOnceAndShakesTheView)
     ASSERT_EQ(shakes.shakes.size(), 1u);
     EXPECT_FLOAT_EQ(shakes.shakes[0], 1.8f);
     EXPECT_NEAR(bomb->GetBody()->GetLinearVelocity().Length(), 0.0f, 1e-4f) << "it stays where it went off";
+    EXPECT_EQ(hits->HitsOn(close), 1) << "the reach is swept in the frame of the burst";
     Run(2);
     EXPECT_EQ(hits->HitsOn(close), 1);
     EXPECT_EQ(hits->HitsOn(middle), 1);
@@ -190,7 +191,7 @@ TEST_F(Bombs, AFrozenBombFreezesEveryEnemyWithinReachEvenWithNoHealthLeft)
     auto* bomb = new RDItemBombFrozen(physics, b2Vec2(0.0f, 0.0f));
     ASSERT_TRUE(DropAt(bomb, 40.0f));
     EXPECT_EQ(Played("frozen"), 1);
-    Run(1);
+    // Frozen in the frame of the burst.
     for (Ragdoll* f : {first, spent}) {
         EXPECT_EQ(hits->HitsOn(f), 1);
         EXPECT_FLOAT_EQ(f->bone->freezeTimer, 150.0f);
