@@ -1,6 +1,7 @@
 #include "ai_bot_scene.h"
 
 #include "fighters/RDTeleportEffect.h"
+#include "items/RDItemGun.h"
 #include "items/RDItemRock.h"
 #include "items/RDItemTraining.h"
 
@@ -91,6 +92,39 @@ TEST_P(BotThrows, StoneThrownOnAnArcHitsTheEnemy)
 INSTANTIATE_TEST_SUITE_P(Targets, BotThrows,
                          ::testing::Values(ThrowCase{"Level", 30.0f, 0.0f}, ThrowCase{"Far", 70.0f, 0.0f}, ThrowCase{"Higher", -35.0f, 10.0f}),
                          [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.name); });
+
+// After a shot the bot takes up its gun again only once the skill delay has run out.
+TEST_F(BotScene, ShotsComeNoFasterThanTheSkillDelay)
+{
+    Ragdoll* enemy = AddFighter(30.0f, -2);
+    enemy->controlEnabled = true;
+    Ragdoll* bot = AddFighter(0.0f, -1);
+    RDControlAI* ai = GiveBot(bot);
+    ai->telegraph = false;
+    ai->UpdateAISpeed(100);
+    ai->weaponTempo = true;  // no limb strikes in between
+    auto* gun = new RDItemGun(physics, b2Vec2(0.0f, 1.0f));
+    gun->usesLeft = 1000;  // it never runs dry here
+    bot->TakeItem(gun, BODY_RIGHT_HAND_BLOCK);
+
+    int uses = 0;
+    int leftAt = -1;
+    AIStateEnum before = ai->state;
+    for (int frame = 0; frame < 900; ++frame) {
+        Tick();
+        if (before == AI_STATE_SKILL && ai->state != AI_STATE_SKILL)
+            leftAt = frame;
+        if (before != AI_STATE_SKILL && ai->state == AI_STATE_SKILL) {
+            ++uses;
+            if (leftAt >= 0) {
+                EXPECT_GE(static_cast<float>(frame - leftAt), ai->skillDelayBase) << "use " << uses;
+            }
+        }
+        before = ai->state;
+    }
+    EXPECT_GE(uses, 3);
+    EXPECT_EQ(bot->GetUsingItem(BODY_RIGHT_HAND_BLOCK), gun);
+}
 
 // --- predicting strikes ---
 

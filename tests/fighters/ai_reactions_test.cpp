@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -171,5 +173,54 @@ TEST_F(Reactions, FleeingBotWalksAwayToBetweenTwoAndThreeReaches)
     EXPECT_GT(d, ai->fleeDistance);
     EXPECT_LT(d, ai->fleeDistance + 0.5f * tr);
 }
+
+// --- fleeing near the sides of the area ---
+
+struct SideCase {
+    const char* name;
+    float botX;     // where the bot stands, as its control sees it; the area is -30 .. 30
+    float targetX;
+    bool defending;
+    bool keepsFleeing;
+    float margin;   // the side margin afterwards
+    int walk;       // the body's moveDirection afterwards: 0 none, 1 left, 2 right
+};
+
+std::ostream& operator<<(std::ostream& out, const SideCase& c) { return out << c.name; }
+
+class FleeingNearASide : public Reactions, public ::testing::WithParamInterface<SideCase> {};
+
+// Near a side a fleeing bot only goes on toward the middle, then with the wider margin; a
+// guarded bot also turns there when its target stands near the side too.
+TEST_P(FleeingNearASide, TurnsTowardTheMiddleOrStops)
+{
+    const SideCase& c = GetParam();
+    Setup(-100.0f, c.targetX);
+    bot->controlEnabled = false;  // only the fleeing step acts
+    Run(30);
+    ai->areaMin = b2Vec2(-30.0f, -1e9f);
+    ai->areaMax = b2Vec2(30.0f, 1e9f);
+    ai->fleeChance = 1.0f;
+    ai->fleeTimer = 500.0f;
+    ai->ownPosition = b2Vec2(c.botX, bot->GetPosition().y);
+    bot->bone->defending = c.defending;
+    ASSERT_EQ(bot->bone->moveDirection, 0);
+    ai->FearingProcess();
+    EXPECT_EQ(ai->fleeTimer > 0.0f, c.keepsFleeing);
+    EXPECT_FLOAT_EQ(ai->fleeMargin, c.margin);
+    EXPECT_EQ(bot->bone->moveDirection, c.walk);
+    // The end of fleeing also drops the guard.
+    EXPECT_EQ(bot->bone->defending, c.defending && c.keepsFleeing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, FleeingNearASide,
+    ::testing::Values(SideCase{"InTheMiddle", 0.0f, 8.0f, false, true, 10.0f, 1},
+                      SideCase{"AwayWouldLeadOutRight", 25.0f, 15.0f, false, false, 10.0f, 0},
+                      SideCase{"AwayWouldLeadOutLeft", -25.0f, -15.0f, false, false, 10.0f, 0},
+                      SideCase{"AwayLeadsToTheMiddle", 25.0f, 28.0f, false, true, 20.0f, 1},
+                      SideCase{"GuardedAgainstATargetNearTheSide", 25.0f, 15.0f, true, true, 20.0f, 1},
+                      SideCase{"GuardedAgainstATargetInTheMiddle", 25.0f, 5.0f, true, false, 10.0f, 0}),
+    [](const ::testing::TestParamInfo<SideCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
