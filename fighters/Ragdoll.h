@@ -105,7 +105,8 @@ public:
     BodyTypeEnum GetRDPartHoldingItem(RDItem* item) override;
     // Puts `item` (owned from now on) into hand 12, else 13: the item held there is deleted
     // (unless it is this very item), its power takes the damage multiplier, the world becomes
-    // its delegate, it is told its owner and updated once. Null only empties the hand.
+    // its delegate, it is told its owner and updated once. Null deletes the item held there
+    // and leaves the hand empty.
     void TakeItem(RDItem* item, BodyTypeEnum hand) override;
 
     // --- actions ---

@@ -3,6 +3,7 @@
 
 #include "fighters/DummyControl.h"
 #include "fighters/RDControlEasy.h"
+#include "items/RDItemTraining.h"
 #include "ragdoll_scene.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,86 @@ TEST_F(TouchControl, NothingHappensWhileDisabled)
     TapAt(b2Vec2(12.0f, 5.0f));
     EXPECT_TRUE(player->strikes.empty());
     EXPECT_FALSE(control->fingerActive);
+}
+
+// A stick that is eaten rather than taken by hand.
+class FoodStick : public RDItemTraining {
+public:
+    using RDItemTraining::RDItemTraining;
+    bool IsEatable() override { return true; }
+    bool IsWeapon() override { return false; }
+};
+
+TEST_F(TouchControl, ATapOnAnItemThatCannotBeTakenStrikesOnlyWithAFootOrAKnee)
+{
+    // Far out of reach of either hand: the tap falls through to the limb rule, and with an
+    // item under the finger the hands and elbows are no candidates. Food beyond the head's
+    // reach falls through the same way.
+    struct Case {
+        bool food;
+        unsigned seed;
+    };
+    const Case cases[] = {{false, 1}, {false, 2}, {false, 3}, {false, 4}, {false, 5},
+                          {true, 1},  {true, 2},  {true, 3},  {true, 4},  {true, 5}};
+    for (const Case& c : cases) {
+        // Each strike carries the fighter along; the item lies 35 units away, toward the middle.
+        const float hipX = player->GetPosition().x;
+        const b2Vec2 lying(hipX + (hipX > 0.0f ? -35.0f : 35.0f), 0.0f);
+        RDItem* item = c.food ? static_cast<RDItem*>(new FoodStick(physics, lying))
+                              : static_cast<RDItem*>(new RDItemTraining(physics, lying));
+        world->AddItem(item);
+        const b2Vec2 at = lying + b2Vec2(0.0f, 0.25f);
+        Run(5);
+        std::srand(c.seed);
+        player->strikes.clear();
+        TapAt(at);
+        ASSERT_EQ(player->strikes.size(), 1u) << c.seed;
+        const int type = player->strikes[0].type;
+        EXPECT_TRUE(type >= ATTACK_LEFT_FOOT && type <= ATTACK_RIGHT_KNEE)
+            << (c.food ? "food" : "stick") << " seed " << c.seed << " struck with " << type;
+        EXPECT_EQ(control->pickupHand, 0);
+        item->alive = false;
+        Run(60);
+    }
+}
+
+TEST_F(TouchControl, FoodWithinTheHeadsReachIsStruckWithTheHead)
+{
+    const b2Vec2 head = player->bone->head->GetPosition();
+    auto* food = new FoodStick(physics, b2Vec2(head.x + 2.0f, head.y));
+    world->AddItem(food);
+    food->GetBody()->SetTransform(b2Vec2(head.x + 2.0f, head.y), 0.0f);
+    const b2Vec2 item = food->GetPosition();
+    TapAt(item + b2Vec2(0.5f, 0.5f));
+    ASSERT_EQ(player->strikes.size(), 1u);
+    EXPECT_EQ(player->strikes[0].type, ATTACK_HEAD);
+    // At the food, not at the finger (the food settles a little within the frame).
+    EXPECT_NEAR(player->strikes[0].at.x, item.x, 0.05f);
+    EXPECT_NEAR(player->strikes[0].at.y, item.y, 0.05f);
+}
+
+TEST_F(TouchControl, ADownwardSwipeInTheAirOnlyKeepsTheFighterDown)
+{
+    player->bone->DoJump(JUMP_DIRECTED, b2Vec2(0.0f, 60.0f));
+    Run(4);
+    ASSERT_FALSE(player->bone->IsAnchored());
+    Swipe(b2Vec2(0.0f, 20.0f), -90.0f, 5.0f);
+    EXPECT_EQ(player->bone->postureOff, 1);
+    EXPECT_TRUE(control->fingerActive) << "no drop-through in the air";
+}
+
+TEST_F(TouchControl, ASwipeUpSoonAfterAPickUpJumpsAtOnce)
+{
+    auto* stick = new RDItemTraining(physics, b2Vec2(5.0f, 0.0f));
+    world->AddItem(stick);
+    Run(5);
+    TapAt(stick->GetPosition());
+    ASSERT_TRUE(RunUntil(60, [&] { return control->pickupWindow > 0.0f; }));
+    ASSERT_NE(player->GetUsingItem(BODY_NONE), nullptr);
+    player->bone->jumpFlag = false;
+    Swipe(b2Vec2(0.0f, 10.0f), 90.0f, 5.0f);
+    EXPECT_FALSE(player->bone->pendingJump);
+    EXPECT_GT(player->bone->hip->GetLinearVelocity().y, 10.0f);
 }
 
 class Dummy : public RagdollScene {};

@@ -134,10 +134,13 @@ TEST_F(ItemLife, HandingTheSameItemAgainKeepsItAndItsPower)
     EXPECT_EQ(player->leftItem, stick);
     EXPECT_EQ(player->rightItem, nullptr);
     // A new item replaces and deletes the old one.
-    player->TakeItem(new RDItemTraining(physics, b2Vec2(6.0f, 0.0f)), BODY_LEFT_HAND_BLOCK);
+    bool newGone = false;
+    player->TakeItem(new TrackedStick(physics, b2Vec2(6.0f, 0.0f), &newGone), BODY_LEFT_HAND_BLOCK);
     EXPECT_TRUE(gone);
+    // No item at all: the hand owned the one it held, so that one is deleted too.
     player->TakeItem(nullptr, BODY_LEFT_HAND_BLOCK);
     EXPECT_EQ(player->leftItem, nullptr);
+    EXPECT_TRUE(newGone);
 }
 
 TEST_F(ItemLife, AWornOutItemFadesInTheHandAndIsDeletedTheFrameItDies)
