@@ -14,7 +14,9 @@
 #include "items/magic_scene.h"
 #include "world_plugins/RDExploreEffect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -181,6 +183,39 @@ TEST_F(MagicLife, AFireballTouchingTwoFightersHitsBothAndBurstsOnceThenBurnsLate
     Steps(3);
     EXPECT_EQ(log->CountOn(later), 1) << "one who walks into the burst is hit too";
     EXPECT_EQ(words.Count(SOUND_TEXT_BURST), 1);
+}
+
+TEST_F(MagicLife, ADefendingFighterIsNeverHitPushedOrBurstUponByAnyMagic)
+{
+    struct Case {
+        const char* name;
+        std::function<RDItemMagic*(PhysicWorld*)> make;
+    };
+    const Case cases[] = {
+        {"fire", [](PhysicWorld* p) { return new RDItemFire(p, b2Vec2(0.0f, 0.0f)); }},
+        {"air", [](PhysicWorld* p) { return new RDItemAir(p, b2Vec2(0.0f, 0.0f)); }},
+        {"lightning", [](PhysicWorld* p) { return new RDItemLightning(p, b2Vec2(0.0f, 0.0f)); }},
+        {"ice", [](PhysicWorld* p) { return new RDItemIce(p, b2Vec2(0.0f, 0.0f)); }},
+        {"ki ball", [](PhysicWorld* p) { return new RDItemKiBall(p, b2Vec2(0.0f, 0.0f)); }},
+        {"laser", [](PhysicWorld* p) { return new RDItemLazer(p, b2Vec2(0.0f, 0.0f)); }},
+    };
+    victim->bone->defending = true;
+    for (const Case& c : cases) {
+        RDItemMagic* item = Hold(c.make(physics));
+        CastAt(item, Hip(victim));
+        float fastest = 0.0f;
+        const int gone = StepsUntil(200, [&] {
+            for (b2Body* part : victim->bone->bodies)
+                fastest = std::max(fastest, part->GetLinearVelocity().Length());
+            return !InWorld(item);
+        });
+        EXPECT_GT(gone, 0) << c.name << " ends by itself";
+        EXPECT_EQ(log->CountOn(victim), 0) << c.name;
+        EXPECT_FLOAT_EQ(victim->bone->health, 1000.0f) << c.name;
+        EXPECT_LT(fastest, 20.0f) << c.name << " pushed the guard";
+        EXPECT_EQ(words.Count(SOUND_TEXT_BURST), 0) << c.name << " burst on the guard";
+        EXPECT_LT(victim->bone->freezeTimer, 1.0f) << c.name;
+    }
 }
 
 TEST_F(MagicLife, AKiBallChargesFliesAndBlastsTheFightersWithinReachOnce)
