@@ -80,8 +80,9 @@ RDBone::~RDBone()
         world->DestroyBody(body);
     if (mainSensor != nullptr)
         world->DestroyBody(mainSensor);
+    // A copy's extra sensor lives in the world of the fighters it strikes, not in ours.
     for (b2Body* sensor : subSensors)
-        world->DestroyBody(sensor);
+        sensor->GetWorld()->DestroyBody(sensor);
     bodies.clear();
     jointBodies.clear();
     subSensors.clear();

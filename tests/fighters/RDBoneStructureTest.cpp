@@ -338,6 +338,27 @@ TEST(BodyDestruction, DeletingAFighterFreesItsBodiesJointsAndRegistrations)
     scene.Run(5);
 }
 
+TEST(BodyDestruction, CopyTakesItsSensorOutOfTheOtherWorld)
+{
+    // A copy in a world of its own gets a second attack sensor in the battle's world, so
+    // that it can strike the fighters there; deleting the copy empties both worlds.
+    FighterScene scene(7, false);
+    RDBone* original = scene.AddFighter(b2Vec2(5, 10), -4);
+    PhysicWorld copyWorld;
+    const int battleBodies = scene.physics.world->GetBodyCount();
+    const int copyBodies = copyWorld.world->GetBodyCount();
+    std::unique_ptr<RDBone> copy(original->Clone(&copyWorld));
+    copy->AddSubAttackSensor(&scene.physics);
+    ASSERT_EQ(copy->subSensors.size(), 2u);
+    EXPECT_EQ(copy->subSensors[1]->GetWorld(), scene.physics.world);
+    EXPECT_EQ(scene.physics.world->GetBodyCount(), battleBodies + 1);
+
+    copy.reset();
+    EXPECT_EQ(scene.physics.world->GetBodyCount(), battleBodies);
+    EXPECT_EQ(copyWorld.world->GetBodyCount(), copyBodies);
+    scene.Run(3);
+}
+
 TEST(BodyDestruction, GroundDestroyedUnderTheFeetIsForgotten)
 {
     FighterScene scene;
