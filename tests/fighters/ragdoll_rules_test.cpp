@@ -3,6 +3,7 @@
 #include "app/data/GameSoundManager.h"
 #include "items/RDItem.h"
 #include "ragdoll_scene.h"
+#include "world_plugins/SoundText.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,25 @@ class ThrowingStar : public RDItem {
 public:
     ThrowingStar() : RDItem(ITEM_SHURIKEN) {}
     bool IsThrowItem() override { return true; }
+};
+
+// An item of a given kind that stabs or not, as a hit's source.
+class Blade : public RDItem {
+public:
+    Blade(RDItemTypeEnum type, bool stab) : RDItem(type), stabs(stab) {}
+    bool IsStabItem() override { return stabs; }
+    bool stabs;
+};
+
+// The sound words a fighter shows, in order, with where.
+class WordLog : public SoundText {
+public:
+    struct Word {
+        int kind;
+        b2Vec2 at;
+    };
+    void AddSoundText(SoundTextEnum kind, const b2Vec2& position) override { words.push_back(Word{kind, position}); }
+    std::vector<Word> words;
 };
 
 class FighterRules : public RagdollScene {
@@ -172,6 +192,64 @@ TEST_F(FighterRules, HandsAnswerWhichHandHoldsAndWhichMayPickUp)
     EXPECT_EQ(fighter->GetRDPartHoldingItem(nullptr), BODY_NONE);
     EXPECT_EQ(fighter->GetUsingItem(BODY_NONE), left) << "either hand's item";
     EXPECT_EQ(fighter->GetUsingItem(BODY_RIGHT_HAND_BLOCK), nullptr);
+}
+
+TEST_F(FighterRules, AHitSoundsAndShowsItsWordByItsType)
+{
+    struct Case {
+        const char* name;
+        HitType type;
+        RDItemTypeEnum item;  // ITEM_NONE: no source
+        bool stab;
+        const char* sound;    // prefix of the sound played, or null
+        int word;             // -1: none
+        bool atHead;          // the word stands at the head, else at the part hit
+    };
+    const Case cases[] = {
+        {"normal", HIT_NORMAL, ITEM_NONE, false, "hit", 0, false},
+        {"strong", HIT_STRONG, ITEM_NONE, false, "hit_strong", 1, false},
+        {"stun", HIT_STUN, ITEM_NONE, false, "hit_strong", 1, false},
+        {"stabbing item", HIT_ITEM, ITEM_SWORD, true, nullptr, 6, true},
+        {"lightsaber", HIT_ITEM, ITEM_LIGHTSABER, false, nullptr, 13, false},
+        {"laser", HIT_ITEM, ITEM_LAZER, false, nullptr, 13, false},
+        {"hammer", HIT_ITEM, ITEM_HAMMER, false, nullptr, -1, false},
+        {"item without source", HIT_ITEM, ITEM_NONE, false, nullptr, -1, false},
+        {"blast", HIT_BLAST, ITEM_NONE, false, nullptr, -1, false},
+    };
+    WordLog log;
+    fighter->soundText = &log;
+    b2Body* part = fighter->bone->leftKnee;
+    for (const Case& c : cases) {
+        log.words.clear();
+        context->soundManager->playing.clear();
+        Blade blade(c.item, c.stab);
+        fighter->BeAttacked(part, 1.0f, b2Vec2(1.0f, 0.0f), c.type, c.item == ITEM_NONE ? nullptr : &blade);
+        const std::vector<std::string> sounds = Sounds();
+        if (c.sound == nullptr) {
+            EXPECT_TRUE(sounds.empty()) << c.name;
+        } else {
+            ASSERT_EQ(sounds.size(), 1u) << c.name;
+            EXPECT_EQ(sounds[0].rfind(c.sound, 0), 0u) << c.name << ": " << sounds[0];
+        }
+        if (c.word < 0) {
+            EXPECT_TRUE(log.words.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(log.words.size(), 1u) << c.name;
+        EXPECT_EQ(log.words[0].kind, c.word) << c.name;
+        const b2Vec2 where = c.atHead ? fighter->bone->head->GetPosition() : part->GetPosition();
+        EXPECT_EQ(log.words[0].at, where) << c.name;
+    }
+    // A clash plays the block and shows the plain hit word where the strikes met.
+    log.words.clear();
+    context->soundManager->playing.clear();
+    const b2Vec2 clash(3.0f, 4.0f);
+    fighter->BeBlocked(nullptr, clash);
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"attack_block"});
+    ASSERT_EQ(log.words.size(), 1u);
+    EXPECT_EQ(log.words[0].kind, 0);
+    EXPECT_EQ(log.words[0].at, clash);
+    fighter->soundText = nullptr;
 }
 
 TEST_F(FighterRules, AnInactiveFighterIsFrozenOutOfTheWorld)
