@@ -179,6 +179,8 @@ public:
     bool kiFlag = false;
     bool defending = false;
     float freezeTimer = 0.0f;
+    // While set the body's strikes land on nobody (fighters shown in a waiting room).
+    bool noAttack = false;
 
     // An empty body; nothing exists in any world yet.
     RDBone();

@@ -288,7 +288,7 @@ void RDBone::FindAttackedBody(std::vector<b2Body*>& out, b2Body* sensor)
 
 void RDBone::AttackOtherBody()
 {
-    if (strikeBlocked || striker == nullptr)
+    if (noAttack || strikeBlocked || striker == nullptr)
         return;
     std::vector<b2Body*> candidates;
     for (b2Body* sensor : subSensors)

@@ -90,6 +90,27 @@ TEST_F(WorldHits, AStrikeOnTheGroundTravelsTheWholeRoad)
               (std::vector<std::string>{"smoke", "dead", "owner"}));
 }
 
+TEST_F(WorldHits, ABodyHeldFromAttackingLandsNoStrikeUntilReleased)
+{
+    Ragdoll* striker = AddFighter(0.0f, -1);
+    Ragdoll* victim = AddFighter(4.0f, -2);
+    victim->bone->health = victim->bone->maxHealth = 100.0f;
+    Run(30);
+    auto strikeFor = [&](int frames) {
+        return RunUntil(frames, [&] {
+            if (striker->bone->striker == nullptr)
+                striker->AttackControl(ATTACK_RIGHT_HAND, victim->bone->head->GetPosition(), 1.0f, false);
+            return owner.hits > 0;
+        });
+    };
+    striker->bone->noAttack = true;
+    EXPECT_FALSE(strikeFor(240));
+    EXPECT_EQ(victim->bone->health, 100.0f);
+    striker->bone->noAttack = false;
+    EXPECT_TRUE(strikeFor(240));
+    EXPECT_LT(victim->bone->health, 100.0f);
+}
+
 TEST_F(WorldHits, AHitReportedDuringTheWalkReachesEveryPluginAgain)
 {
     world->AddPlugin(new LogPlugin("a", &log));
