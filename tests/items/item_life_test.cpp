@@ -296,6 +296,49 @@ TEST_F(ItemLife, ASwingDamagesEachFighterOnceByPowerPlusStrength)
     EXPECT_EQ(stick->usesLeft, 4) << "a swing that hit spends a use";
 }
 
+// A stick whose single hit can be dealt by hand.
+class OpenStick : public RDItemTraining {
+public:
+    using RDItemTraining::RDItemTraining;
+    using RDItemCommon::HitFighter;
+};
+
+TEST_F(ItemLife, AnItemHitTakesRoundedDamageCappedAtTheHealthAndRaisesThePainToItsMinimum)
+{
+    struct Case {
+        const char* name;
+        float power, strength, health, pain;
+        float damage, healthAfter, painAfter;
+    };
+    const Case cases[] = {
+        {"rounded down", 10.4f, 1.0f, 100.0f, 0.0f, 11.0f, 89.0f, 240.0f},
+        {"half rounds away from zero", 10.5f, 0.0f, 100.0f, 0.0f, 11.0f, 89.0f, 240.0f},
+        {"capped at the health", 20.0f, 1.0f, 5.0f, 0.0f, 5.0f, 0.0f, 240.0f},
+        {"a sliver of health left is none", 10.0f, 1.0f, 11.000005f, 0.0f, 11.0f, 0.0f, 240.0f},
+        {"a longer pain stays", 10.0f, 1.0f, 100.0f, 300.0f, 11.0f, 89.0f, 300.0f},
+    };
+    auto* log = new HitLog();
+    world->AddPlugin(log);
+    Ragdoll* victim = AddFighter(20.0f, -2);
+    auto* stick = new OpenStick(physics, b2Vec2(-10.0f, 0.0f));
+    world->AddItem(stick);
+    for (const Case& c : cases) {
+        log->hits.clear();
+        stick->hitList.clear();
+        stick->power = c.power;
+        victim->bone->health = c.health;
+        victim->bone->painTimer = c.pain;
+        stick->HitFighter(victim->bone->hip, victim->bone, b2Vec2(1.0f, 0.0f), c.strength);
+        ASSERT_EQ(log->hits.size(), 1u) << c.name;
+        EXPECT_FLOAT_EQ(log->hits[0].damage, c.damage) << c.name;
+        EXPECT_EQ(log->hits[0].type, HIT_ITEM) << c.name;
+        EXPECT_EQ(log->hits[0].source, static_cast<void*>(stick)) << c.name;
+        EXPECT_FLOAT_EQ(victim->bone->health, c.healthAfter) << c.name;
+        EXPECT_FLOAT_EQ(victim->bone->painTimer, c.painAfter) << c.name;
+        EXPECT_EQ(stick->hitList, std::vector<RDBone*>{victim->bone}) << c.name;
+    }
+}
+
 TEST_F(ItemLife, ItemIdsComeFromOneCounterForTheWholeRun)
 {
     auto* first = new RDItemTraining(physics, b2Vec2(6.0f, 0.0f));
