@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LimbRange,
 TEST_F(Reactions, TapWhileATeleportIsPendingRedirectsIt)
 {
     Setup(0.0f, 20.0f);
-    ai->SetGroundArea({{-60, 0}, {-60, 60}, {60, 60}, {60, 0}});
+    ai->SetGroundArea({{-60, 0}, {60, 0}, {60, 60}, {-60, 60}});  // counter-clockwise, as maps give it
     Run(30);
     ai->Teleport(b2Vec2(30.0f, 4.5f));
     ASSERT_GT(ai->teleportTimer, 0.0f);
@@ -222,5 +222,49 @@ INSTANTIATE_TEST_SUITE_P(
                       SideCase{"GuardedAgainstATargetNearTheSide", 25.0f, 15.0f, true, true, 20.0f, 1},
                       SideCase{"GuardedAgainstATargetInTheMiddle", 25.0f, 5.0f, true, false, 10.0f, 0}),
     [](const ::testing::TestParamInfo<SideCase>& info) { return std::string(info.param.name); });
+
+// --- where a teleport may land ---
+
+struct TeleportCase {
+    const char* name;
+    b2Vec2 asked;
+    b2Vec2 target;  // where the bot is sent: at least 20 away, inside the ground shrunk by 5
+};
+
+std::ostream& operator<<(std::ostream& out, const TeleportCase& c) { return out << c.name; }
+
+class TeleportLimits : public Reactions, public ::testing::WithParamInterface<TeleportCase> {};
+
+TEST_P(TeleportLimits, LandsInsideTheGroundAndFarEnoughAway)
+{
+    const TeleportCase& c = GetParam();
+    Setup(0.0f, -40.0f);
+    bot->controlEnabled = false;  // only the teleport acts
+    ai->SetGroundArea({{-60, 0}, {60, 0}, {60, 60}, {-60, 60}});
+    Run(30);
+    bot->bone->SetPosition(b2Vec2(0.0f, 4.5f));  // the hop starts from (0, 5), the nearest point inside
+    ai->ownPosition = bot->GetPosition();
+    ai->Teleport(c.asked);
+    EXPECT_NEAR(ai->teleportTarget.x, c.target.x, 0.2f);
+    EXPECT_NEAR(ai->teleportTarget.y, c.target.y, 0.2f);
+    for (int i = 0; i < 10 && !ai->justTeleported; ++i) {
+        physics->Update();
+        ai->TeleportUpdate();
+    }
+    ASSERT_TRUE(ai->justTeleported);
+    EXPECT_NEAR(bot->GetPosition().x, c.target.x, 0.5f);
+    // No part is left outside the ground shrunk by 1.
+    for (b2Body* part : bot->bone->bodies) {
+        const b2Vec2 p = part->GetPosition();
+        EXPECT_TRUE(p.x >= -59.01f && p.x <= 59.01f && p.y >= 0.99f && p.y <= 59.01f) << p.x << ", " << p.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, TeleportLimits,
+    ::testing::Values(TeleportCase{"PastTheRightSide", b2Vec2(200.0f, 10.0f), b2Vec2(55.0f, 10.0f)},
+                      TeleportCase{"AboveTheTop", b2Vec2(0.0f, 100.0f), b2Vec2(0.0f, 55.0f)},
+                      TeleportCase{"TooShortAHop", b2Vec2(5.0f, 5.0f), b2Vec2(20.0f, 5.0f)}),
+    [](const ::testing::TestParamInfo<TeleportCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -110,7 +110,7 @@ protected:
         ai->areaMin = b2Vec2(-62.0f, -1e9f);
         ai->areaMax = b2Vec2(62.0f, 1e9f);
         ai->SetPaths({Ledge({-60, 0}, {60, 0}), Ledge({-10, 12}, {10, 12})});
-        ai->SetGroundArea({{-60, 0}, {-60, 60}, {60, 60}, {60, 0}});
+        ai->SetGroundArea({{-60, 0}, {60, 0}, {60, 60}, {-60, 60}});  // counter-clockwise, as maps give it
         return fighter;
     }
 };
