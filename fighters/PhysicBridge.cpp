@@ -49,20 +49,32 @@ b2DistanceJoint* PhysicBridge::CreateSpring(b2World* world, b2Body* a, b2Body* b
     AssertFinite(length);
     b2DistanceJointDef def;
     def.Initialize(a, b, anchorA, anchorB);
-    // Initialize makes min == max, which is a rigid rod whatever the stiffness.
     def.length = length;
-    def.minLength = 0.0f;
-    def.maxLength = FLT_MAX;
-    b2LinearStiffness(def.stiffness, def.damping, frequency, dampingRatio, a, b);
-    return static_cast<b2DistanceJoint*>(world->CreateJoint(&def));
+    auto* spring = static_cast<b2DistanceJoint*>(world->CreateJoint(&def));
+    SetSpringFrequency(spring, frequency, dampingRatio);
+    return spring;
 }
 
 void PhysicBridge::SetSpringFrequency(b2DistanceJoint* spring, float frequency, float dampingRatio)
 {
     AssertFinite(frequency);
+    // A distance joint of frequency 0 is a rigid rod; a spring needs room between its limits,
+    // since min == max holds the length whatever the stiffness.
+    if (frequency <= 0.0f) {
+        spring->SetStiffness(0.0f);
+        spring->SetDamping(0.0f);
+        // Widen first: each limit setter clamps against the other limit.
+        const float length = spring->GetLength();
+        spring->SetMinLength(0.0f);
+        spring->SetMaxLength(length);
+        spring->SetMinLength(length);
+        return;
+    }
     float stiffness = 0.0f;
     float damping = 0.0f;
     b2LinearStiffness(stiffness, damping, frequency, dampingRatio, spring->GetBodyA(), spring->GetBodyB());
+    spring->SetMinLength(0.0f);
+    spring->SetMaxLength(FLT_MAX);
     spring->SetStiffness(stiffness);
     spring->SetDamping(damping);
 }

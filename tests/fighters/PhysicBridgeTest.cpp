@@ -97,6 +97,27 @@ TEST_F(BridgeWorld, SpringIsSoftAndKeepsItsFrequency)
     EXPECT_FLOAT_EQ(spring->GetDamping(), damping);
 }
 
+TEST_F(BridgeWorld, SpringOfFrequencyZeroIsARigidRodAndCanSoftenAgain)
+{
+    b2Body* a = Circle(b2Vec2(0.0f, 0.0f), b2_staticBody);
+    b2Body* b = Circle(b2Vec2(2.0f, 0.0f));
+    b2DistanceJoint* rod =
+        PhysicBridge::CreateSpring(world.get(), a, b, a->GetPosition(), b->GetPosition(), 2.0f, 0.0f, 0.5f);
+    EXPECT_FLOAT_EQ(rod->GetMinLength(), 2.0f);
+    EXPECT_FLOAT_EQ(rod->GetMaxLength(), 2.0f);
+
+    // Pulled hard for half a second: the rod keeps its length.
+    for (int i = 0; i < 30; ++i) {
+        b->ApplyForceToCenter(b2Vec2(500.0f, 0.0f), true);
+        Step(1);
+    }
+    EXPECT_NEAR(b2Distance(a->GetPosition(), b->GetPosition()), 2.0f, 0.05f);
+
+    PhysicBridge::SetSpringFrequency(rod, 4.0f, 0.0f);
+    EXPECT_LT(rod->GetMinLength(), rod->GetMaxLength());
+    EXPECT_GT(rod->GetStiffness(), 0.0f);
+}
+
 TEST_F(BridgeWorld, MouseJointAlwaysHasASpring)
 {
     b2Body* ground = Circle(b2Vec2(0.0f, -10.0f), b2_staticBody);
