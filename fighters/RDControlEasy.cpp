@@ -236,6 +236,10 @@ void RDControlEasy::Finger1TouchMove(b2Vec2 const& p)
             if (alive && HasFooting()) {
                 bone->ForceStopMoving();
                 bone->DoJump(JUMP_DOWN, b2Vec2(0.0f, -50.0f));
+                // As the fighter's own drop: off its rest, or the body's update later this
+                // frame would clear the drop fixtures before the fall has begun.
+                if (!bone->IsAnchored())
+                    bone->restCounter = 0.0f;
             }
             fingerActive = false;
         } else if (alive) {

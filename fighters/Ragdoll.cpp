@@ -247,6 +247,10 @@ void Ragdoll::Jump(JumpTypeEnum jumpType, b2Vec2 const& velocity)
         return;
     bone->ForceStopMoving();
     bone->DoJump(jumpType, velocity);
+    // The body updates later this frame, before it has moved: still counted at rest and no
+    // longer anchored, it would stop "trying" and clear the drop fixtures of this very drop.
+    if (jumpType == JUMP_DOWN && !bone->IsAnchored())
+        bone->restCounter = 0.0f;
 }
 
 void Ragdoll::JumpDown() { Jump(JUMP_DOWN, b2Vec2(0.0f, -50.0f)); }

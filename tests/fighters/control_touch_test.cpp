@@ -2,6 +2,7 @@
 // them, on a fighter standing on flat ground.
 
 #include "fighters/DummyControl.h"
+#include "fighters/PhysicBridge.h"
 #include "fighters/RDControlEasy.h"
 #include "items/RDItemTraining.h"
 #include "ragdoll_scene.h"
@@ -280,6 +281,94 @@ TEST_F(TouchControl, ASwipeUpSoonAfterAPickUpJumpsAtOnce)
     Swipe(b2Vec2(0.0f, 10.0f), 90.0f, 5.0f);
     EXPECT_FALSE(player->bone->pendingJump);
     EXPECT_GT(player->bone->hip->GetLinearVelocity().y, 10.0f);
+}
+
+// Steers its fighter once, from inside the fighter's update, to a point below its feet.
+class SteerBelowTheFeet : public RDControl {
+public:
+    bool done = false;
+    void Update(GameContext*) override
+    {
+        if (done)
+            return;
+        done = true;
+        RDBone* bone = delegate->GetBone();
+        delegate->MovingControl(bone->hip->GetPosition() + b2Vec2(0.0f, -0.8f * bone->height));
+    }
+    void Draw(GameGraphic*) override {}
+};
+
+// One-way platforms at y = 12, some that may be dropped through and one that may not, a
+// fighter resting on each. The touch controls all read the same downward swipe; another
+// fighter is steered below its feet by its control.
+class TouchOnPlatform : public RagdollScene {
+protected:
+    b2Fixture* AddPlatform(float x0, float x1, uint16_t extraBits)
+    {
+        b2BodyDef def;
+        b2Body* body = physics->world->CreateBody(&def);
+        b2EdgeShape edge;
+        PhysicBridge::SetEdge(edge, b2Vec2(x0, 12.0f), b2Vec2(x1, 12.0f));
+        b2FixtureDef fixture;
+        fixture.shape = &edge;
+        fixture.friction = 0.3f;
+        fixture.filter.categoryBits = static_cast<uint16_t>(0x0002 | 0x0010 | 0x0004 | extraBits);
+        return body->CreateFixture(&fixture);
+    }
+};
+
+TEST_F(TouchOnPlatform, ADropFromRestPassesThroughOnlyWhereThePlatformAllowsIt)
+{
+    struct Case {
+        const char* name;
+        float x;
+        uint16_t extraBits;
+        bool steered;  // by MovingControl, else by a downward swipe
+        bool drops;
+        b2Fixture* platform;
+        Ragdoll* fighter;
+        RDControlEasy* touch;
+    };
+    Case cases[] = {{"swipe, may drop through", -45.0f, 0x0020, false, true, nullptr, nullptr, nullptr},
+                    {"swipe, plain one-way", 0.0f, 0x0000, false, false, nullptr, nullptr, nullptr},
+                    {"steered, may drop through", 45.0f, 0x0020, true, true, nullptr, nullptr, nullptr}};
+    for (Case& c : cases) {
+        c.platform = AddPlatform(c.x - 15.0f, c.x + 15.0f, c.extraBits);
+        c.fighter = AddFighter(c.x, -1);
+        c.fighter->bone->SetPosition(b2Vec2(c.x, 12.0f + 4.5f));
+    }
+    // Standing still on its platform for a while: the body counts itself at rest.
+    ASSERT_TRUE(RunUntil(200, [&] {
+        for (const Case& c : cases) {
+            RDBone* bone = c.fighter->bone;
+            if (!bone->IsAnchored() || bone->leftGround != c.platform || bone->restCounter < bone->restThreshold)
+                return false;
+        }
+        return true;
+    }));
+    for (Case& c : cases) {
+        if (c.steered) {
+            c.fighter->SetControl(new SteerBelowTheFeet());
+        } else {
+            c.touch = new RDControlEasy(context);
+            c.fighter->SetControl(c.touch);
+        }
+        c.fighter->controlEnabled = true;
+    }
+    const b2Vec2 from(0.0f, 20.0f);
+    SetFinger(0, 1, from, from);
+    Tick();
+    SetFinger(0, 0, from + b2Vec2(0.0f, -5.0f), from);
+    Tick();
+    for (const Case& c : cases) {
+        if (c.touch == nullptr)
+            continue;
+        EXPECT_EQ(c.touch->fingerActive, !c.drops) << c.name << ": a drop ends the gesture";
+        EXPECT_EQ(c.fighter->bone->postureOff, c.drops ? 0 : 1) << c.name;
+    }
+    Run(120);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.fighter->GetPosition().y < 12.0f, c.drops) << c.name << " at " << c.fighter->GetPosition().y;
 }
 
 class Dummy : public RagdollScene {};
