@@ -12,6 +12,7 @@
 #include "fighters/RDBoneDelegate.h"
 #include "fighters/RDClothes.h"
 #include "fighters/Ragdoll.h"
+#include "items/ItemStrike.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,17 +217,10 @@ int RDItemCommon::HitTouchingFighters(b2Vec2 const& direction, float strength)
 
 void RDItemCommon::HitFighter(b2Body* part, RDBone* victim, b2Vec2 const& direction, float strength)
 {
-    const float damage = std::min(std::round(power + strength), victim->health);
-    victim->health -= damage;
-    if (victim->health <= 0.00001f)
-        victim->health = 0.0f;
-    victim->painTimer = std::max(victim->painTimer, painMinimum);
-    victim->jumpFlag = false;
-    victim->attackCounter = 0;
-    victim->DisableAllAction();
+    // Listed before the hit is reported, so a reaction that sends the item round again cannot
+    // hit the same body twice.
     hitList.push_back(victim);
-    if (victim->delegate != nullptr)
-        victim->delegate->BeAttacked(part, damage, direction, HIT_ITEM, this);
+    ItemStrike::Hit(this, victim, part, power, strength, painMinimum, direction);
     if (hitSound != nullptr && soundManager != nullptr)
         soundManager->PlaySound(hitSound, 1.0f, false);
 }
