@@ -27,7 +27,7 @@ void PutLe(std::string& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
 }
 
-struct WavSpec {
+struct WavLayout {
     int sampleRate = 8000;
     int channels = 1;
     int bitsPerSample = 16;
@@ -39,25 +39,25 @@ struct WavSpec {
 };
 
 // A RIFF/WAVE file as the asset generator writes it: PCM samples of a quiet square wave.
-std::string MakeWav(const WavSpec& spec) {
-    const int blockAlign = spec.channels * spec.bitsPerSample / 8;
-    const uint32_t dataBytes = spec.frames * uint32_t(blockAlign);
-    std::string body = "WAVE" + spec.chunksBeforeFormat + "fmt ";
+std::string MakeWav(const WavLayout& layout) {
+    const int blockAlign = layout.channels * layout.bitsPerSample / 8;
+    const uint32_t dataBytes = layout.frames * uint32_t(blockAlign);
+    std::string body = "WAVE" + layout.chunksBeforeFormat + "fmt ";
     PutLe(body, 16, 4);
-    PutLe(body, uint32_t(spec.formatTag), 2);
-    PutLe(body, uint32_t(spec.channels), 2);
-    PutLe(body, uint32_t(spec.sampleRate), 4);
-    PutLe(body, uint32_t(spec.sampleRate * blockAlign), 4);
+    PutLe(body, uint32_t(layout.formatTag), 2);
+    PutLe(body, uint32_t(layout.channels), 2);
+    PutLe(body, uint32_t(layout.sampleRate), 4);
+    PutLe(body, uint32_t(layout.sampleRate * blockAlign), 4);
     PutLe(body, uint32_t(blockAlign), 2);
-    PutLe(body, uint32_t(spec.bitsPerSample), 2);
-    if (spec.withData) {
+    PutLe(body, uint32_t(layout.bitsPerSample), 2);
+    if (layout.withData) {
         body += "data";
         PutLe(body, dataBytes, 4);
         std::string samples;
-        for (uint32_t f = 0; f < spec.frames; ++f)
-            for (int c = 0; c < spec.channels; ++c)
-                PutLe(samples, (f / 20) % 2 ? 0x0400u : 0xFC00u, spec.bitsPerSample / 8);
-        samples.resize(samples.size() - std::min<std::size_t>(spec.dataCut, samples.size()));
+        for (uint32_t f = 0; f < layout.frames; ++f)
+            for (int c = 0; c < layout.channels; ++c)
+                PutLe(samples, (f / 20) % 2 ? 0x0400u : 0xFC00u, layout.bitsPerSample / 8);
+        samples.resize(samples.size() - std::min<std::size_t>(layout.dataCut, samples.size()));
         body += samples;
     }
     std::string file = "RIFF";
@@ -89,12 +89,12 @@ private:
     std::string path_;
 };
 
-WavSpec Seconds(double seconds, int sampleRate = 8000, int channels = 1) {
-    WavSpec spec;
-    spec.sampleRate = sampleRate;
-    spec.channels = channels;
-    spec.frames = uint32_t(seconds * sampleRate + 0.5);
-    return spec;
+WavLayout Seconds(double seconds, int sampleRate = 8000, int channels = 1) {
+    WavLayout layout;
+    layout.sampleRate = sampleRate;
+    layout.channels = channels;
+    layout.frames = uint32_t(seconds * sampleRate + 0.5);
+    return layout;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -104,15 +104,15 @@ TEST(AudioWavHeader, ReadsLengthAndFormat) {
     TempDir dir;
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavLayout layout;
         double seconds;
         int channels;
     };
-    WavSpec withList = Seconds(0.5);
+    WavLayout withList = Seconds(0.5);
     withList.chunksBeforeFormat = std::string("LIST") + std::string("\x05\0\0\0", 4) + "abcde" + '\0';
-    WavSpec truncated = Seconds(1.0);
+    WavLayout truncated = Seconds(1.0);
     truncated.dataCut = 8000;  // half of the 16000 sample bytes are missing
-    WavSpec eightBit = Seconds(0.25);
+    WavLayout eightBit = Seconds(0.25);
     eightBit.bitsPerSample = 8;
     const Case cases[] = {
         {"mono 8 kHz", Seconds(0.5), 0.5, 1},
@@ -124,20 +124,20 @@ TEST(AudioWavHeader, ReadsLengthAndFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WavHeader header;
-        ASSERT_TRUE(WavHeader::Read(dir.Write("a.wav", MakeWav(c.spec)), header));
+        ASSERT_TRUE(WavHeader::Read(dir.Write("a.wav", MakeWav(c.layout)), header));
         EXPECT_NEAR(header.Seconds(), c.seconds, 1e-4);
         EXPECT_EQ(header.channels, c.channels);
-        EXPECT_EQ(header.sampleRate, c.spec.sampleRate);
+        EXPECT_EQ(header.sampleRate, c.layout.sampleRate);
     }
 }
 
 TEST(AudioWavHeader, RejectsFilesItCannotTime) {
     TempDir dir;
-    WavSpec adpcm = Seconds(0.5);
+    WavLayout adpcm = Seconds(0.5);
     adpcm.formatTag = 2;
-    WavSpec noData = Seconds(0.5);
+    WavLayout noData = Seconds(0.5);
     noData.withData = false;
-    WavSpec zeroRate = Seconds(0.5);
+    WavLayout zeroRate = Seconds(0.5);
     zeroRate.sampleRate = 0;
     std::string wrongMagic = MakeWav(Seconds(0.5));
     wrongMagic[8] = 'X';
