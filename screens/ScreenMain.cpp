@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -115,6 +116,48 @@ constexpr int kSwordUses = 12;
 constexpr float kSwordGroundLife = 800.0f;
 
 constexpr float kStickGroundLife = 800.0f;
+
+// The weapon kinds laid out for practice, in the order they are placed: the thrown, fired and
+// cast ones first, so that they lie on the ground nearest the player, then the tallest, which
+// need open sky above them.
+const RDItemTypeEnum kLaidWeapons[] = {
+    ITEM_SHURIKEN, ITEM_KUNAI, ITEM_TREE_KNIFE, ITEM_ROCK, ITEM_SMALL_ROCK,
+    ITEM_GUN, ITEM_SNIPER, ITEM_MODERN_GUN,
+    ITEM_BOMB, ITEM_BOMB_FROZEN, ITEM_BOMB_BLASH,
+    ITEM_FIRE, ITEM_AIR, ITEM_LIGHTNING, ITEM_ICE, ITEM_LAZER, ITEM_KI_BALL, ITEM_FIRE_SPEAR,
+    ITEM_SPEAR, ITEM_LIGHTSABER,
+    ITEM_SWORD, ITEM_SABRE, ITEM_CLAW, ITEM_GLOVE, ITEM_HAMMER, ITEM_AXE, ITEM_SAIS, ITEM_CSWORD,
+    ITEM_SMALL_AXE, ITEM_PUMA_CLAW, ITEM_KATANA, ITEM_NAVY_SWORD,
+};
+// Stretches of the arena's top surfaces the weapons lie on, each filled from its right end
+// leftwards, with the room above them up to the next platform's slab: the ground and the low
+// left platform, each split where a platform above begins or ends, and the higher platform.
+// All of them lie left of the player's start, off the bots' way down from the right.
+struct WeaponShelf {
+    float y;
+    float right;
+    float left;
+    float headroom;
+};
+constexpr float kOpenSky = 1e9f;
+const WeaponShelf kWeaponShelves[] = {
+    {0.0f, -24.6f, -33.8f, kOpenSky},
+    {0.0f, -34.2f, -61.8f, 10.8f},
+    {0.0f, -62.2f, -74.8f, kOpenSky},
+    {12.0f, -34.2f, -40.8f, kOpenSky},
+    {12.0f, -41.2f, -54.8f, 10.8f},
+    {12.0f, -55.2f, -61.8f, kOpenSky},
+    {24.0f, -41.2f, -54.8f, kOpenSky},
+};
+constexpr float kWeaponGap = 0.1f;   // between the outlines of two neighbours
+constexpr float kWeaponDrop = 0.05f; // how far above its surface a weapon is set down
+// Where the probe item that measures a kind's outline is made: far below the arena.
+const b2Vec2 kProbePlace(0.0f, -500.0f);
+// Weapons that stand leaning are made leaning up to this many radians either way of upright;
+// a body turned less than the slack off a quarter turn stands straight.
+constexpr float kMaxLean = 0.2f;
+constexpr float kUprightSlack = 1e-4f;
+constexpr int kLeanSamples = 16;
 // How much of the way to the player the camera goes per frame unit, and how far above the
 // hip it looks.
 constexpr float kCameraFollow = 0.1f;
@@ -127,6 +170,53 @@ void SetMapCategory(b2Body* body, uint16_t category)
         filter.categoryBits = category;
         f->SetFilterData(filter);
     }
+}
+
+// How far an item's outline reaches left, right and down from the point it is made at.
+struct Reach {
+    float left = 0.0f;
+    float right = 0.0f;
+    float down = 0.0f;
+    float up = 0.0f;
+};
+
+// The reach of `body`'s shapes turned by `angle`, its position at `offset` from the point made at.
+void GrowReach(b2Body* body, b2Vec2 offset, float angle, Reach& reach)
+{
+    const b2Transform turned(offset, b2Rot(angle));
+    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        const b2Shape* shape = f->GetShape();
+        for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+            b2AABB box;
+            shape->ComputeAABB(&box, turned, child);
+            reach.left = std::max(reach.left, -box.lowerBound.x);
+            reach.right = std::max(reach.right, box.upperBound.x);
+            reach.down = std::max(reach.down, -box.lowerBound.y);
+            reach.up = std::max(reach.up, box.upperBound.y);
+        }
+    }
+}
+
+// The reach of any item of the probe's kind made at the probe's point. A kind that stands
+// leaning is made with a fresh random lean each time, so all its leans count.
+Reach ReachOfKind(RDItem* probe, b2Vec2 madeAt)
+{
+    Reach reach;
+    b2Body* body = probe->GetBody();
+    if (body == nullptr)
+        return reach;
+    const b2Vec2 offset = body->GetPosition() - madeAt;
+    const float angle = body->GetAngle();
+    const float quarter = 0.5f * b2_pi;
+    const float upright = quarter * std::round(angle / quarter);
+    GrowReach(body, offset, angle, reach);
+    if (std::fabs(angle - upright) < kUprightSlack)
+        return reach;
+    for (int i = 0; i <= kLeanSamples; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kLeanSamples);
+        GrowReach(body, offset, upright + (2.0f * t - 1.0f) * kMaxLean, reach);
+    }
+    return reach;
 }
 
 b2Body* BuildPiece(b2World* world, ArenaPiece const& piece)
@@ -208,6 +298,7 @@ void ScreenMain::StartScreen()
     AddPlayer();
     SpawnBot();
     AddSticks();
+    LayOutWeapons();
 }
 
 void ScreenMain::BuildArena()
@@ -343,6 +434,76 @@ void ScreenMain::AddSticks()
     }
 }
 
+void ScreenMain::LayOutWeapons()
+{
+    weaponSpots.clear();
+    float cursors[std::size(kWeaponShelves)];
+    for (size_t i = 0; i < std::size(kWeaponShelves); ++i)
+        cursors[i] = kWeaponShelves[i].right;
+    for (RDItemTypeEnum type : kLaidWeapons) {
+        // A probe tells how far the kind's outline reaches from where it is made.
+        RDItem* probe = factory->CreateRDItem(type, kProbePlace);
+        const Reach reach = ReachOfKind(probe, kProbePlace);
+        delete probe;
+        const float width = reach.left + reach.right;
+        const float height = kWeaponDrop + reach.down + reach.up;
+        // The first shelf with room for it; a kind that fits nowhere is left out.
+        for (size_t i = 0; i < std::size(kWeaponShelves); ++i) {
+            WeaponShelf const& shelf = kWeaponShelves[i];
+            if (cursors[i] - width < shelf.left || height > shelf.headroom)
+                continue;
+            WeaponSpot spot;
+            spot.type = type;
+            // Set down just above the surface: one made sunk into the ground is pushed out of
+            // it with a twist.
+            spot.place = b2Vec2(cursors[i] - reach.right, shelf.y + reach.down + kWeaponDrop);
+            cursors[i] -= width + kWeaponGap;
+            LayWeapon(spot);
+            weaponSpots.push_back(spot);
+            break;
+        }
+    }
+}
+
+void ScreenMain::LayWeapon(WeaponSpot& spot)
+{
+    RDItem* item = factory->CreateRDItem(spot.type, spot.place);
+    spot.itemId = item->itemId;
+    spot.returnTimer = kWeaponReturnTime;
+    world->AddItem(item);
+}
+
+bool ScreenMain::ItemInBattle(int32_t id) const
+{
+    for (RDItem* item : world->items) {
+        if (item != nullptr && item->itemId == id)
+            return true;
+    }
+    for (Ragdoll* fighter : world->ragdolls) {
+        for (BodyTypeEnum hand : {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK}) {
+            RDItem* held = fighter != nullptr ? fighter->GetUsingItem(hand) : nullptr;
+            if (held != nullptr && held->itemId == id)
+                return true;
+        }
+    }
+    return false;
+}
+
+void ScreenMain::UpdateWeapons(float ff)
+{
+    for (WeaponSpot& spot : weaponSpots) {
+        if (spot.itemId >= 0) {
+            if (ItemInBattle(spot.itemId))
+                continue;
+            spot.itemId = -1;
+            spot.returnTimer = kWeaponReturnTime;
+        }
+        spot.returnTimer -= ff;
+        if (spot.returnTimer <= 0.0f)
+            LayWeapon(spot);
+    }
+}
+
 RDControlAI* ScreenMain::GetBotControl() const
 {
     if (bot == nullptr || bot->control == nullptr || bot->control->controlType != 3)
@@ -389,7 +550,13 @@ void ScreenMain::Update()
     }
     if (player != nullptr)
         UpdateWave(ff);
-    if (world->items.empty() && player != nullptr && player->GetUsingItem(BODY_NONE) == nullptr)
+    UpdateWeapons(ff);
+    // The laid weapons do not count: sticks come back once none lies in the arena.
+    const bool stickLying = std::any_of(world->items.begin(), world->items.end(), [](RDItem* item) {
+        return dynamic_cast<RDItemTraining*>(item) != nullptr;
+    });
+    if (!stickLying && player != nullptr && player->GetUsingItem(BODY_LEFT_HAND_BLOCK) == nullptr &&
+        player->GetUsingItem(BODY_RIGHT_HAND_BLOCK) == nullptr)
         AddSticks();
 }
 

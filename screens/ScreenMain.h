@@ -4,9 +4,11 @@
 #include "fighters/AIPath.h"
 #include "fighters/BotDef.h"
 #include "fighters/RDWorldDelegate.h"
+#include "items/RDItemTypeEnum.h"
 
 #include <box2d/b2_math.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,20 +26,34 @@ class b2Body;
 // with the bots' ledges and walkable outline as a fighting map will give them; the player's
 // stickman steered by touch fights a sword-armed bot that comes back after each knock-out,
 // and the bots of a wave fight's first wave, which come in one after another; practice
-// sticks to pick up; the camera follows the player. It owns the battle's physics world,
-// ragdoll world and the fighter factory and roster writer (kept in RD_FACTORY and
-// BOT_FACTORY while it lives), which make every fighter; it hears every hit.
+// sticks to pick up, and one of every weapon kind lying in rows left of the player, each
+// laid anew a while after it is gone; the camera follows the player. It owns the battle's
+// physics world, ragdoll world and the fighter factory and roster writer (kept in RD_FACTORY
+// and BOT_FACTORY while it lives), which make every fighter; it hears every hit.
 class ScreenMain : public GameScreen, public RDWorldDelegate {
 public:
+    // Frame units between the last laid weapon of a kind going and a fresh one lying there.
+    static constexpr float kWeaponReturnTime = 300.0f;
+
+    // One weapon kind laid out for practice: where it lies, the item now standing for it and
+    // how long until a fresh one once that item is gone.
+    struct WeaponSpot {
+        RDItemTypeEnum type = ITEM_NONE;
+        b2Vec2 place{0.0f, 0.0f};  // where its item is made, just above the surface
+        // By id, not pointer: whoever holds an item deletes it. -1 while none is out.
+        int32_t itemId = -1;
+        float returnTimer = 0.0f;  // frame units
+    };
+
     ScreenMain();
     // Deletes the ragdoll world before its physics world, and the factories last.
     ~ScreenMain() override;
 
-    // Makes the background and the arena with its fighters and sticks.
+    // Makes the background and the arena with its fighters, sticks and weapons.
     void StartScreen() override;
     // Follows the player with the camera, steps the physics world, then the ragdoll world;
-    // brings a knocked-out bot and the wave's next bots in and lays new sticks when none
-    // are left.
+    // brings a knocked-out bot and the wave's next bots in, lays new sticks when none are
+    // left lying and a fresh weapon of each kind whose laid one has been gone long enough.
     void Update() override;
     // Fills the screen, draws the arena and the battle, then the title at the screen's centre.
     void Draw(GameGraphic* graphic) override;
@@ -60,6 +76,8 @@ public:
     // The wave's bots in the arena (owned by the world), and the recipes still to come.
     std::vector<Ragdoll*> const& GetWaveBots() const { return waveBots; }
     std::vector<BotDef> const& GetWaveQueue() const { return waveQueue; }
+    // Every weapon kind laid out, in the order they were placed.
+    std::vector<WeaponSpot> const& GetWeaponSpots() const { return weaponSpots; }
 
 private:
     // The ground, walls, step block and platforms, and the ledges and outline for the bots.
@@ -78,6 +96,16 @@ private:
     void UpdateWave(float ff);
     void SpawnWaveBot(BotDef const& recipe);
     void AddSticks();
+    // Places one lying weapon of every kind the fighter factory makes side by side, without
+    // overlap, on the ground left of the player and then on the platforms above it.
+    void LayOutWeapons();
+    // A fresh weapon of the spot's kind lying at its place.
+    void LayWeapon(WeaponSpot& spot);
+    // Notices laid weapons that are gone (used up, faded, or left with their holder) and lays
+    // fresh ones once their time is up.
+    void UpdateWeapons(float ff);
+    // Whether an item with this id is still lying, flying or held in the battle.
+    bool ItemInBattle(int32_t id) const;
     void DrawArena(GameGraphic* graphic);
 
     // A plain white picture stretched over the visible world, tinted when drawn.
@@ -96,4 +124,5 @@ private:
     std::vector<Ragdoll*> waveBots;
     std::vector<BotDef> waveQueue;
     float waveTimer = 0.0f;  // frame units until the next bot of the wave may come in
+    std::vector<WeaponSpot> weaponSpots;
 };
