@@ -311,10 +311,11 @@ void ScreenMain::BuildArena()
         path.points = {ledge[0], ledge[1]};
         arenaPaths.push_back(path);
     }
+    // Counter-clockwise, as maps give it: the bots shrink it inward along each edge's normal.
     groundArea = {{-kArenaHalfWidth, 0.0f},
-                  {-kArenaHalfWidth, kArenaHeight},
+                  {kArenaHalfWidth, 0.0f},
                   {kArenaHalfWidth, kArenaHeight},
-                  {kArenaHalfWidth, 0.0f}};
+                  {-kArenaHalfWidth, kArenaHeight}};
 }
 
 void ScreenMain::AddPlayer()

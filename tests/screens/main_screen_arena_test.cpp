@@ -300,6 +300,21 @@ TEST_P(BotReturn, OnTheSideAwayFromThePlayerArmedAndKnowingTheLedges)
     EXPECT_EQ(ai->paths.size(), screen->GetArenaPaths().size());
     EXPECT_TRUE(ai->linksBuilt);
     EXPECT_FALSE(ai->groundArea.empty());
+    // The bot's walkable area is the arena shrunk inward, never grown past its walls.
+    const std::vector<b2Vec2>& outline = screen->GetGroundArea();
+    float left = outline[0].x, right = outline[0].x, bottom = outline[0].y, top = outline[0].y;
+    for (const b2Vec2& p : outline) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    for (const b2Vec2& p : ai->groundArea) {
+        EXPECT_GT(p.x, left) << p.x << ", " << p.y;
+        EXPECT_LT(p.x, right) << p.x << ", " << p.y;
+        EXPECT_GT(p.y, bottom) << p.x << ", " << p.y;
+        EXPECT_LT(p.y, top) << p.x << ", " << p.y;
+    }
     // It goes for the player again.
     std::set<int> ledges;
     for (int frame = 0; frame < 600; ++frame) {
