@@ -1,6 +1,7 @@
 #include "items/ItemStrike.h"
 
 #include "app/GameContext.h"
+#include "app/data/GameSoundManager.h"
 #include "app/ui/GameRandom.h"
 #include "fighters/FrameClock.h"
 #include "fighters/PhysicWorld.h"
@@ -14,6 +15,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+b2Body* ItemStrike::MakeBall(PhysicWorld* physics, b2Vec2 const& position, float radius)
+{
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = position;
+    b2Body* made = physics->world->CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.density = 1.0f;
+    fixture.friction = 0.3f;
+    fixture.restitution = 0.0f;
+    fixture.filter.categoryBits = 0x0001;
+    fixture.filter.maskBits = 0xFFFF;
+    fixture.filter.groupIndex = static_cast<int16_t>(physics->NextGroup());
+    made->CreateFixture(&fixture);
+    // Box2D wakes the body for any spin but none.
+    made->SetAngularVelocity(Uniform(-1.0f, 1.0f));
+    return made;
+}
 
 void ItemStrike::TakeKeepingFlight(RDItemCommon* item, Ragdoll* fighter)
 {
@@ -95,6 +118,16 @@ float ItemStrike::Hit(RDItem* source, RDBone* victim, b2Body* part, float power,
     if (victim->delegate != nullptr)
         victim->delegate->BeAttacked(part, damage, direction, HIT_ITEM, source);
     return damage;
+}
+
+void ItemStrike::Land(RDItemCommon* item, b2Body* part, b2Vec2 const& velocity, char const* fleshSound,
+                      char const* hardSound)
+{
+    RDBone* victim = RDBone::FromBody(part);
+    if (victim != nullptr)
+        Hit(item, victim, part, item->power, item->throwerStrength, item->painMinimum, Unit(velocity));
+    if (item->soundManager != nullptr)
+        item->soundManager->PlaySound(victim != nullptr ? fleshSound : hardSound, 1.0f, false);
 }
 
 void ItemStrike::Push(RDBone* victim, b2Vec2 const& from, b2Vec2 const& direction, float strength)

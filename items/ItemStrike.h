@@ -20,6 +20,9 @@ public:
     // ...or once it is this far below the physics world's anchor, which lies under every map.
     static constexpr float kFallDepth = 100.0f;
 
+    // A dynamic ball of `radius` at `position` in `physics`, in a collision group of its own,
+    // turning at -1..1: how a round thrown item is made before it is laid down.
+    static b2Body* MakeBall(PhysicWorld* physics, b2Vec2 const& position, float radius);
     // Takes `item` into `fighter`'s hand as every item is taken, but keeps its gravity and
     // velocity: thrown things are placed on the hand each frame and the throw sets them anew.
     static void TakeKeepingFlight(RDItemCommon* item, Ragdoll* fighter);
@@ -39,6 +42,10 @@ public:
     // to the victim's fighter as an item hit on `part` from `source`. Returns the damage.
     static float Hit(RDItem* source, RDBone* victim, b2Body* part, float power, float strength,
                      float painMinimum, b2Vec2 const& direction);
+    // A thrown item meets `part` at `velocity`: the item hit on the fighter it belongs to,
+    // with `fleshSound`, or only `hardSound` when it is no fighter's.
+    static void Land(RDItemCommon* item, b2Body* part, b2Vec2 const& velocity, char const* fleshSound,
+                     char const* hardSound);
     // Adds direction x strength x f x inverse mass to every dynamic body of `victim` (last to
     // first), f = 1 - |body - from| / height clamped to 0..1; each pushed body is woken.
     static void Push(RDBone* victim, b2Vec2 const& from, b2Vec2 const& direction, float strength);

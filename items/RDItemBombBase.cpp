@@ -33,22 +33,7 @@ RDItemBombBase::RDItemBombBase(BombKind const& bombKind, PhysicWorld* physics, b
         frost = new FrozenEffect();
     if (physics == nullptr)
         return;
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = position;
-    b2Body* made = physics->world->CreateBody(&def);
-    b2CircleShape circle;
-    circle.m_radius = 1.0f;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 1.0f;
-    fixture.friction = 0.3f;
-    fixture.restitution = 0.0f;
-    fixture.filter.categoryBits = 0x0001;
-    fixture.filter.groupIndex = static_cast<int16_t>(physics->NextGroup());
-    made->CreateFixture(&fixture);
-    SetLyingBody(made);
-    body->SetAngularVelocity(ItemStrike::Uniform(-1.0f, 1.0f));
+    SetLyingBody(ItemStrike::MakeBall(physics, position, 1.0f));
     lastPosition = position;
 }
 

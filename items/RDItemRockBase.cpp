@@ -27,25 +27,7 @@ RDItemRockBase::RDItemRockBase(RockKind const& rockKind, PhysicWorld* physics, b
     }
     if (physics == nullptr)
         return;
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = position;
-    b2Body* made = physics->world->CreateBody(&def);
-    b2CircleShape circle;
-    circle.m_radius = 0.45f * kind.drawSize;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 1.0f;
-    fixture.friction = 0.3f;
-    fixture.restitution = 0.0f;
-    fixture.filter.categoryBits = 0x0001;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = static_cast<int16_t>(physics->NextGroup());
-    made->CreateFixture(&fixture);
-    const float spin = ItemStrike::Uniform(-1.0f, 1.0f);
-    made->SetAngularVelocity(spin);
-    if (spin != 0.0f)
-        made->SetAwake(true);
+    b2Body* made = ItemStrike::MakeBall(physics, position, 0.45f * kind.drawSize);
     SetLyingBody(made);
 }
 
@@ -148,21 +130,14 @@ void RDItemRockBase::ScanContacts()
         if (!ItemStrike::Stops(ce->contact, velocity))
             continue;
         stuckBody = ce->other;
-        RDBone* victim = RDBone::FromBody(stuckBody);
         BreakRock();
-        if (victim != nullptr) {
-            if (stuckBody->GetType() != b2_staticBody) {
-                const b2Vec2 knock = 0.3f * velocity;
-                stuckBody->SetLinearVelocity(knock);
-                if (knock.LengthSquared() > 0.0f)
-                    stuckBody->SetAwake(true);
-            }
-            ItemStrike::Hit(this, victim, stuckBody, power, throwerStrength, painMinimum, ItemStrike::Unit(velocity));
-            if (soundManager != nullptr)
-                soundManager->PlaySound("rock_hit", 1.0f, false);
-        } else if (soundManager != nullptr) {
-            soundManager->PlaySound("rock_hit_metal", 1.0f, false);
+        if (RDBone::FromBody(stuckBody) != nullptr && stuckBody->GetType() != b2_staticBody) {
+            const b2Vec2 knock = 0.3f * velocity;
+            stuckBody->SetLinearVelocity(knock);
+            if (knock.LengthSquared() > 0.0f)
+                stuckBody->SetAwake(true);
         }
+        ItemStrike::Land(this, stuckBody, velocity, "rock_hit", "rock_hit_metal");
         return;
     }
 }

@@ -26,22 +26,7 @@ RDItemThrownBlade::RDItemThrownBlade(ThrownBladeKind const& bladeKind, PhysicWor
         return;
     b2Body* made = nullptr;
     if (kind.round) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position = position;
-        made = physics->world->CreateBody(&def);
-        b2CircleShape circle;
-        circle.m_radius = 0.35f * kind.width;
-        b2FixtureDef fixture;
-        fixture.shape = &circle;
-        fixture.density = 1.0f;
-        fixture.friction = 0.3f;
-        fixture.restitution = 0.0f;
-        fixture.filter.categoryBits = 0x0001;
-        fixture.filter.maskBits = 0xFFFF;
-        fixture.filter.groupIndex = static_cast<int16_t>(physics->NextGroup());
-        made->CreateFixture(&fixture);
-        made->SetAngularVelocity(ItemStrike::Uniform(-1.0f, 1.0f));
+        made = ItemStrike::MakeBall(physics, position, 0.35f * kind.width);
     } else {
         // Its point within 0.2 of straight down, the grip 1.5 from its back end.
         gripOffset.Set(1.5f - kind.width / 2.0f, 0.0f);
@@ -175,14 +160,7 @@ void RDItemThrownBlade::ScanContacts()
         weld.collideConnected = false;
         // Box2D frees the weld with either body; nothing keeps a pointer to it.
         world->world->CreateJoint(&weld);
-        RDBone* victim = RDBone::FromBody(stuckBody);
-        if (victim != nullptr) {
-            ItemStrike::Hit(this, victim, stuckBody, power, throwerStrength, painMinimum, ItemStrike::Unit(velocity));
-            if (soundManager != nullptr)
-                soundManager->PlaySound("take_slash", 1.0f, false);
-        } else if (soundManager != nullptr) {
-            soundManager->PlaySound("hit_wood", 1.0f, false);
-        }
+        ItemStrike::Land(this, stuckBody, velocity, "take_slash", "hit_wood");
         return;
     }
 }
