@@ -19,8 +19,7 @@
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
-#include "support/TestFiles.h"
-#include "support/OffscreenEngine.h"
+#include "support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -30,49 +29,20 @@
 
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
-
-class WorldScreenshot : public ::testing::Test {
+class WorldScreenshot : public testsupport::OffscreenGameTest {
 protected:
     void SetUp() override
     {
-        saved[0] = SCREEN_WIDTH;
-        saved[1] = SCREEN_HEIGHT;
-        saved[2] = WORLD_WIDTH;
-        saved[3] = WORLD_HEIGHT;
-        saved[4] = WORLD_SCALE;
-        saved[5] = INVERT_WORLD_SCALE;
-        // 40 x 30 world units at 10 pixels a unit.
-        SCREEN_WIDTH = kWidth;
-        SCREEN_HEIGHT = kHeight;
-        WORLD_WIDTH = 40.0f;
-        WORLD_HEIGHT = 30.0f;
-        WORLD_SCALE = 1.0f;
-        INVERT_WORLD_SCALE = 1.0f;
-        engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
-        ASSERT_NE(engine, nullptr);
-        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
-        savedContext = GAME_CONTEXT;
-        context = new GameContext();
-        GAME_CONTEXT = context;
-        context->InitContext();
+        testsupport::OffscreenGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         std::srand(3);
     }
 
     void TearDown() override
     {
         delete world;
-        delete physics;
-        GAME_CONTEXT = savedContext;
-        delete context;
-        engine.reset();
-        SCREEN_WIDTH = saved[0];
-        SCREEN_HEIGHT = saved[1];
-        WORLD_WIDTH = saved[2];
-        WORLD_HEIGHT = saved[3];
-        WORLD_SCALE = saved[4];
-        INVERT_WORLD_SCALE = saved[5];
+        testsupport::OffscreenGameTest::TearDown();
     }
 
     Ragdoll* AddFighter(float x, int group, GameColor colour)
@@ -113,12 +83,6 @@ protected:
         return n;
     }
 
-    float saved[6] = {};
-    testsupport::ScopedTempDir dir;
-    std::unique_ptr<platform::Engine> engine;
-    GameContext* context = nullptr;
-    GameContext* savedContext = nullptr;
-    PhysicWorld* physics = new PhysicWorld();
     RagdollWorld* world = new RagdollWorld();
 };
 

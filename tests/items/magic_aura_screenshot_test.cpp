@@ -15,8 +15,7 @@
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
-#include "support/TestFiles.h"
-#include "support/OffscreenEngine.h"
+#include "support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,48 +24,15 @@
 
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
-
-class MagicAuraScreenshot : public ::testing::Test {
+// Every shot looks at the world origin.
+class MagicAuraScreenshot : public testsupport::OffscreenGameTest {
 protected:
     void SetUp() override
     {
-        saved[0] = SCREEN_WIDTH;
-        saved[1] = SCREEN_HEIGHT;
-        saved[2] = WORLD_WIDTH;
-        saved[3] = WORLD_HEIGHT;
-        saved[4] = WORLD_SCALE;
-        saved[5] = INVERT_WORLD_SCALE;
-        // 40 x 30 world units at 10 pixels a unit, centred on (0, 0).
-        SCREEN_WIDTH = kWidth;
-        SCREEN_HEIGHT = kHeight;
-        WORLD_WIDTH = 40.0f;
-        WORLD_HEIGHT = 30.0f;
-        WORLD_SCALE = 1.0f;
-        INVERT_WORLD_SCALE = 1.0f;
-        engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
-        ASSERT_NE(engine, nullptr);
-        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
-        savedContext = GAME_CONTEXT;
-        context = new GameContext();
-        GAME_CONTEXT = context;
-        context->InitContext();
+        testsupport::OffscreenGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         std::srand(5);
-    }
-
-    void TearDown() override
-    {
-        delete physics;
-        GAME_CONTEXT = savedContext;
-        delete context;
-        engine.reset();
-        SCREEN_WIDTH = saved[0];
-        SCREEN_HEIGHT = saved[1];
-        WORLD_WIDTH = saved[2];
-        WORLD_HEIGHT = saved[3];
-        WORLD_SCALE = saved[4];
-        INVERT_WORLD_SCALE = saved[5];
     }
 
     // The pixel at world point p, as 0..255 red, green and blue.
@@ -107,12 +73,6 @@ protected:
         return shot.DecodeFile(dir.Path() + name);
     }
 
-    float saved[6] = {};
-    testsupport::ScopedTempDir dir;
-    std::unique_ptr<platform::Engine> engine;
-    GameContext* context = nullptr;
-    GameContext* savedContext = nullptr;
-    PhysicWorld* physics = new PhysicWorld();
 };
 
 TEST_F(MagicAuraScreenshot, ALyingFireballGlowsOrangeAboutItselfAndNowhereElse)
