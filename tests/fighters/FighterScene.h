@@ -5,6 +5,7 @@
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDBoneDelegate.h"
+#include "support/SceneTicks.h"
 
 #include <box2d/box2d.h>
 
@@ -130,19 +131,13 @@ public:
 
     void Run(int frames)
     {
-        for (int i = 0; i < frames; ++i)
-            Tick();
+        testsupport::RunTicks(frames, [this] { Tick(); });
     }
 
     // Runs until `done` holds or `frames` ticks have passed; whether it held.
     template <typename Pred>
     bool RunUntil(int frames, Pred done)
     {
-        for (int i = 0; i < frames; ++i) {
-            Tick();
-            if (done())
-                return true;
-        }
-        return done();
+        return testsupport::RunTicksUntil(frames, [this] { Tick(); }, done);
     }
 };

@@ -25,6 +25,7 @@
 #include "platform/Renderer.h"
 #include "platform/TestHost.h"
 #include "platform/audio/AudioEngine.h"
+#include "support/SceneTicks.h"
 
 #include <gtest/gtest.h>
 
@@ -186,19 +187,13 @@ protected:
 
     void Run(int frames)
     {
-        for (int i = 0; i < frames; ++i)
-            Tick();
+        testsupport::RunTicks(frames, [this] { Tick(); });
     }
 
     template <typename Pred>
     bool RunUntil(int frames, Pred done)
     {
-        for (int i = 0; i < frames; ++i) {
-            Tick();
-            if (done())
-                return true;
-        }
-        return done();
+        return testsupport::RunTicksUntil(frames, [this] { Tick(); }, done);
     }
 
     // Finger `slot` this frame at a world point (camera at zoom 1, centre (0, 0)).
