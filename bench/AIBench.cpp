@@ -1,13 +1,13 @@
 // One tick of a battle of 8 bots (4 a side) fighting on flat ground with a platform: the
 // bots' controls, the whole ragdoll world update and the physics step, each timed on its
 // own. Counters are microseconds per tick; `ai_share` is the controls' part of the tick.
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicBridge.h"
+#include "bench/BenchArena.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDControlAI.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
+#include "tests/support/DemoBotTuning.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -32,13 +32,6 @@ public:
     }
 };
 
-AIPath Ledge(b2Vec2 from, b2Vec2 to)
-{
-    AIPath path;
-    path.points = {from, to};
-    return path;
-}
-
 struct Arena {
     PhysicWorld* physics = new PhysicWorld();
     RagdollWorld* world = new RagdollWorld(nullptr);
@@ -46,21 +39,7 @@ struct Arena {
 
     explicit Arena(int bots)
     {
-        b2Body* ground = CorePhysicUtility::CreateRectBody(physics->world, 120.0f, 1.0f, b2Vec2(0, -1), 0, 0);
-        ground->SetType(b2_staticBody);
-        for (b2Fixture* f = ground->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-            b2Filter filter = f->GetFilterData();
-            filter.categoryBits = 0x0002 | 0x0010;
-            f->SetFilterData(filter);
-        }
-        b2BodyDef def;
-        b2Body* platform = physics->world->CreateBody(&def);
-        b2EdgeShape edge;
-        PhysicBridge::SetEdge(edge, b2Vec2(-15, 12), b2Vec2(15, 12));
-        b2FixtureDef fixture;
-        fixture.shape = &edge;
-        fixture.filter.categoryBits = 0x0002 | 0x0010 | 0x0004 | 0x0020;
-        platform->CreateFixture(&fixture);
+        bench::BuildArenaGround(physics);
 
         for (int i = 0; i < bots; ++i) {
             auto* bone = new RDBone();
@@ -74,19 +53,8 @@ struct Arena {
             fighter->type = 2;
             auto* ai = new TimedAI();
             ai->total = &aiTime;
-            ai->telegraph = false;
-            ai->UpdateAISpeed(100);
-            ai->comboEnabled = true;
-            ai->comboChance = 0.2f;
-            ai->flyChance = 0.2f;
-            ai->guardChance = 0.2f;
-            ai->guardCooldownBase = 120.0f;
-            ai->dodgeChance = 0.2f;
-            ai->dodgeCooldownBase = 240.0f;
-            ai->areaMin = b2Vec2(-80.0f, -1e9f);
-            ai->areaMax = b2Vec2(80.0f, 1e9f);
-            ai->SetPaths({Ledge({-120, 0}, {120, 0}), Ledge({-15, 12}, {15, 12})});
-            ai->SetGroundArea({{-80, 0}, {-80, 60}, {80, 60}, {80, 0}});
+            testsupport::TuneDemoFightBot(ai);
+            bench::TuneArenaBot(ai);
             fighter->SetControl(ai);
             fighter->controlEnabled = true;
             world->AddRagdoll(fighter);

@@ -9,9 +9,8 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/GameInput.h"
+#include "bench/BenchArena.h"
 #include "fighters/BotFactory.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicBridge.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDControlAI.h"
@@ -34,21 +33,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-AIPath Ledge(b2Vec2 from, b2Vec2 to)
-{
-    AIPath path;
-    path.points = {from, to};
-    return path;
-}
-
-void Tune(RDControlAI* ai)
-{
-    ai->areaMin = b2Vec2(-80.0f, -1e9f);
-    ai->areaMax = b2Vec2(80.0f, 1e9f);
-    ai->SetPaths({Ledge({-120, 0}, {120, 0}), Ledge({-15, 12}, {15, 12})});
-    ai->SetGroundArea({{-80, 0}, {-80, 60}, {80, 60}, {80, 0}});
-}
-
 struct Battle {
     platform::TestHost host{1280, 720, 60};
     GameContext* context = nullptr;
@@ -69,14 +53,14 @@ struct Battle {
         physics = new PhysicWorld();
         world = new RagdollWorld(nullptr);
         factory = new RagdollFactory(physics, nullptr);
-        BuildGround();
+        bench::BuildArenaGround(physics);
 
         std::srand(7);
         Ragdoll* player = factory->CreateCharacter(b2Vec2(0.0f, 4.5f));
         player->bone->strength = 50.0f;
         auto* driver = new RDControlAI(context);
         driver->UpdateAISpeed(90);
-        Tune(driver);
+        bench::TuneArenaBot(driver);
         player->SetControl(driver);
         player->controlEnabled = true;
         world->AddRagdoll(player);
@@ -100,29 +84,10 @@ struct Battle {
             bot->bone->health = bot->bone->maxHealth = 1e9f;
             bot->bone->strength = recipe.strength;
             factory->SetRagdollAbility(bot, recipe);
-            Tune(static_cast<RDControlAI*>(bot->control));
+            bench::TuneArenaBot(static_cast<RDControlAI*>(bot->control));
             world->AddRagdoll(bot);
         }
         player->bone->health = player->bone->maxHealth = 1e9f;
-    }
-
-    void BuildGround()
-    {
-        b2Body* ground = CorePhysicUtility::CreateRectBody(physics->world, 120.0f, 1.0f, b2Vec2(0, -1), 0, 0);
-        ground->SetType(b2_staticBody);
-        for (b2Fixture* f = ground->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-            b2Filter filter = f->GetFilterData();
-            filter.categoryBits = 0x0002 | 0x0010;
-            f->SetFilterData(filter);
-        }
-        b2BodyDef def;
-        b2Body* platform = physics->world->CreateBody(&def);
-        b2EdgeShape edge;
-        PhysicBridge::SetEdge(edge, b2Vec2(-15, 12), b2Vec2(15, 12));
-        b2FixtureDef fixture;
-        fixture.shape = &edge;
-        fixture.filter.categoryBits = 0x0002 | 0x0010 | 0x0004 | 0x0020;
-        platform->CreateFixture(&fixture);
     }
 
     void Draw()

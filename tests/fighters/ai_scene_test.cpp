@@ -1,4 +1,5 @@
 #include "ai_bot_scene.h"
+#include "support/DemoBotTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -94,17 +95,9 @@ protected:
         fighter->bone->strength = 10.0f;
         fighter->bone->energy = fighter->bone->maxEnergy = 100.0f;
         RDControlAI* ai = GiveBot(fighter);
-        ai->telegraph = false;
-        ai->UpdateAISpeed(100);
+        testsupport::TuneDemoFightBot(ai);
         ai->levelMin = 80;
         ai->levelMax = 120;
-        ai->comboEnabled = true;
-        ai->comboChance = 0.2f;
-        ai->flyChance = 0.2f;
-        ai->guardChance = 0.2f;
-        ai->guardCooldownBase = 120.0f;
-        ai->dodgeChance = 0.2f;
-        ai->dodgeCooldownBase = 240.0f;
         ai->fleeChance = 0.1f;
         ai->blastCost = 300.0f;
         ai->areaMin = b2Vec2(-62.0f, -1e9f);
