@@ -29,22 +29,8 @@ void RDItemAir::Update(GameContext* context)
     if (!alive)
         return;
     const float ff = MagicEffects::FrameFactor(context);
-    if (owner != nullptr) {
-        opacity = 1.0f;
-        if (!cast) {
-            FollowHoldingHand();
-            if (CastReady() && body != nullptr) {
-                bladePosition = body->GetPosition();
-                StartFire(owner->bone->attackDirection);
-            }
-        }
-    } else if (!cast) {
-        LyingUpdate(context);
-        if (!alive)
-            return;
-    } else {
-        opacity = 1.0f;
-    }
+    if (!HeldOrLyingUpdate(context))
+        return;
     if (cast && body != nullptr) {
         CheckHitTarget();
         bladePosition += (1.65f * WORLD_SPEED_RATIO * ff) * direction;
@@ -53,6 +39,14 @@ void RDItemAir::Update(GameContext* context)
         if (flightLeft <= 0.0f)
             alive = false;
     }
+}
+
+void RDItemAir::CastFromHand()
+{
+    if (body == nullptr)
+        return;
+    bladePosition = body->GetPosition();
+    StartFire(owner->bone->attackDirection);
 }
 
 void RDItemAir::StartFire(b2Vec2 v)

@@ -30,4 +30,8 @@ public:
     void StartFire(b2Vec2 v);
     // The sweep and hits of one update of the flying blade.
     void CheckHitTarget();
+
+protected:
+    // Takes the blade's start from the ball and casts along the holder's strike.
+    void CastFromHand() override;
 };

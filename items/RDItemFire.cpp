@@ -28,20 +28,8 @@ void RDItemFire::Update(GameContext* context)
     if (!alive)
         return;
     const float ff = MagicEffects::FrameFactor(context);
-    if (owner != nullptr) {
-        opacity = 1.0f;
-        if (!cast) {
-            FollowHoldingHand();
-            if (CastReady())
-                Cast();
-        }
-    } else if (!cast) {
-        LyingUpdate(context);
-        if (!alive)
-            return;
-    } else {
-        opacity = 1.0f;
-    }
+    if (!HeldOrLyingUpdate(context))
+        return;
     if (cast && body != nullptr) {
         CheckHitTarget();
         if (!burst) {
@@ -52,11 +40,8 @@ void RDItemFire::Update(GameContext* context)
             // A burst burns out fast, even in slow motion.
             flightLeft -= ff * (5.0f * WORLD_SPEED_RATIO + 5.0f);
         }
-        if (flightLeft <= 0.0f && !explosion->active) {
-            hitList.clear();
-            cast = false;
-            alive = false;
-        }
+        if (flightLeft <= 0.0f && !explosion->active)
+            Expire();
         if (alive && cast) {
             aura->Pulse();
             aura->UpdateAura(body->GetPosition());
@@ -70,7 +55,7 @@ void RDItemFire::Update(GameContext* context)
     }
 }
 
-void RDItemFire::Cast()
+void RDItemFire::CastFromHand()
 {
     const b2Vec2 aim = owner->bone->attackDirection;
     CastOut();

@@ -30,6 +30,7 @@ public:
     // The hit check of one update of the cast fireball.
     void CheckHitTarget();
 
-private:
-    void Cast();
+protected:
+    // Casts along the holder's strike.
+    void CastFromHand() override;
 };

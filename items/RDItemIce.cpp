@@ -30,20 +30,8 @@ void RDItemIce::Update(GameContext* context)
     if (!alive)
         return;
     const float ff = MagicEffects::FrameFactor(context);
-    if (owner != nullptr) {
-        opacity = 1.0f;
-        if (!cast) {
-            FollowHoldingHand();
-            if (CastReady())
-                StartFire(owner->bone->attackDirection);
-        }
-    } else if (!cast) {
-        LyingUpdate(context);
-        if (!alive)
-            return;
-    } else {
-        opacity = 1.0f;
-    }
+    if (!HeldOrLyingUpdate(context))
+        return;
     if (cast && body != nullptr) {
         if (!burst)
             CheckHitTarget();
@@ -54,11 +42,8 @@ void RDItemIce::Update(GameContext* context)
             body->SetTransform(previousPosition + (1.2f * WORLD_SPEED_RATIO * ff) * direction, body->GetAngle());
             flightLeft -= ff * WORLD_SPEED_RATIO;
         }
-        if (flightLeft <= 0.0f && !frost->active) {
-            hitList.clear();
-            cast = false;
-            alive = false;
-        }
+        if (flightLeft <= 0.0f && !frost->active)
+            Expire();
         if (alive && cast) {
             aura->UpdateAura(body->GetPosition());
             aura->centre = body->GetPosition();
@@ -70,6 +55,8 @@ void RDItemIce::Update(GameContext* context)
             alive = false;
     }
 }
+
+void RDItemIce::CastFromHand() { StartFire(owner->bone->attackDirection); }
 
 void RDItemIce::StartFire(b2Vec2 v)
 {

@@ -30,4 +30,8 @@ public:
     void StartFire(b2Vec2 v);
     // The hits and the burst of one update of the flying shot.
     void CheckHitTarget();
+
+protected:
+    // Casts along the holder's strike.
+    void CastFromHand() override;
 };

@@ -25,23 +25,9 @@ void RDItemKiBall::Update(GameContext* context)
     if (!alive || body == nullptr)
         return;
     const float ff = MagicEffects::FrameFactor(context);
-    if (owner != nullptr) {
-        opacity = 1.0f;
-        if (!cast) {
-            FollowHoldingHand();
-            if (CastReady())
-                StartFire(owner->bone->attackDirection);
-        }
-        if (!cast) {
-            ball->Update(body->GetPosition());
-            return;
-        }
-    } else if (cast) {
-        opacity = 1.0f;
-    } else {
-        LyingUpdate(context);
-        if (!alive)
-            return;
+    if (!HeldOrLyingUpdate(context))
+        return;
+    if (!cast) {
         ball->Update(body->GetPosition());
         return;
     }
@@ -58,6 +44,8 @@ void RDItemKiBall::Update(GameContext* context)
     }
     ball->Update(body->GetPosition());
 }
+
+void RDItemKiBall::CastFromHand() { StartFire(owner->bone->attackDirection); }
 
 void RDItemKiBall::StartFire(b2Vec2 v)
 {

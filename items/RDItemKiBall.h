@@ -27,4 +27,8 @@ public:
     // The burst test and the blast of one update. The blast needs the world's fighter list:
     // without a world delegate it does nothing.
     void CheckHitTarget();
+
+protected:
+    // Casts along the holder's strike.
+    void CastFromHand() override;
 };

@@ -60,11 +60,8 @@ void RDItemLightning::Update(GameContext* context)
     if (cast) {
         CheckHitTarget();
         flightLeft -= ff * WORLD_SPEED_RATIO;
-        if (flightLeft <= 0.0f) {
-            hitList.clear();
-            cast = false;
-            alive = false;
-        }
+        if (flightLeft <= 0.0f)
+            Expire();
     }
     if (aura != nullptr) {
         aura->centre = handPosition;

@@ -48,6 +48,34 @@ void RDItemMagic::MakeBall(b2Vec2 const& position, bool steady)
 
 void RDItemMagic::LyingUpdate(GameContext* context) { UnownedUpdate(context); }
 
+bool RDItemMagic::HeldOrLyingUpdate(GameContext* context)
+{
+    if (owner != nullptr) {
+        opacity = 1.0f;
+        if (!cast) {
+            FollowHoldingHand();
+            if (CastReady())
+                CastFromHand();
+        }
+    } else if (!cast) {
+        LyingUpdate(context);
+        if (!alive)
+            return false;
+    } else {
+        opacity = 1.0f;
+    }
+    return true;
+}
+
+void RDItemMagic::CastFromHand() {}
+
+void RDItemMagic::Expire()
+{
+    hitList.clear();
+    cast = false;
+    alive = false;
+}
+
 void RDItemMagic::FollowHoldingHand()
 {
     b2Body* hand = HandBody();

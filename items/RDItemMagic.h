@@ -34,6 +34,14 @@ protected:
     void MakeBall(b2Vec2 const& position, bool steady);
     // Each frame without owner and not cast: the ground life runs down, then the item fades.
     void LyingUpdate(GameContext* context);
+    // The update before the item's own flight: held and not cast, it follows the hand and calls
+    // CastFromHand once the cast is ready; lying, its ground life runs; otherwise it is shown
+    // fully. False when the ground life has just ended it.
+    bool HeldOrLyingUpdate(GameContext* context);
+    // The cast by the holding hand's strike, called by HeldOrLyingUpdate; the base casts nothing.
+    virtual void CastFromHand();
+    // The cast's time is over: the hit list is cleared and the item is gone.
+    void Expire();
     // Moves the body onto the holding hand block, keeping its angle.
     void FollowHoldingHand();
     // The holder strikes with the holding hand and its thrust is over or it touched a fighter.
