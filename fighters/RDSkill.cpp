@@ -1,9 +1,6 @@
 #include "fighters/RDSkill.h"
 
 #include "fighters/RDBone.h"
-#include "items/RDItem.h"
-
-#include <cmath>
 
 SkillTypeEnum RDSkill::GetType() { return skillType; }
 
@@ -12,66 +9,3 @@ bool RDSkill::IsShotSkill() { return false; }
 void RDSkill::SetGameSoundText(SoundText* soundText) { (void)soundText; }
 
 RDBone* RDSkill::Bone() const { return delegate != nullptr ? delegate->GetBone() : nullptr; }
-
-RDSkillElement::RDSkillElement(SkillTypeEnum type, float stun, HitType hitType)
-    : RDSkill(type), elementStun(stun), elementHit(hitType)
-{
-}
-
-bool RDSkillElement::IsShotSkill() { return true; }
-
-void RDSkillElement::HandleStrikes()
-{
-    RDBone* bone = Bone();
-    if (auraOnly || bone == nullptr)
-        return;
-    if (bone->striker == nullptr) {
-        lastStrikeTime = 0.0f;
-        return;
-    }
-    // A rise of the strike timer is a new strike.
-    const float t = bone->strikeTimer;
-    if (lastStrikeTime < t)
-        strikeArmed = true;
-    lastStrikeTime = t;
-    if (bone->attackType != ATTACK_LEFT_HAND && bone->attackType != ATTACK_RIGHT_HAND) {
-        CheckHitTarget();
-        return;
-    }
-    if (strikeArmed && (bone->strikeTimer <= 0.0f || !bone->hitFighters.empty())) {
-        strikeArmed = false;
-        RDItem* item = MakeStrikeItem();
-        if (item == nullptr)
-            return;
-        item->SetGameSoundText(ItemSoundText());
-        item->power = damage;
-        delegate->TakeItem(item, bone->attackType == ATTACK_LEFT_HAND ? BODY_LEFT_HAND_BLOCK : BODY_RIGHT_HAND_BLOCK);
-    }
-}
-
-void RDSkillElement::CheckHitTarget()
-{
-    RDBone* bone = Bone();
-    if (bone == nullptr)
-        return;
-    for (auto it = bone->hitFighters.rbegin(); it != bone->hitFighters.rend(); ++it) {
-        RDBone* victim = *it;
-        if (victim == nullptr)
-            continue;
-        for (size_t k = victim->hitQueue.size(); k-- > 0;) {
-            HitEntry& entry = victim->hitQueue[k];
-            if (entry.source != bone || (entry.hitType != HIT_NORMAL && entry.hitType != HIT_STRONG))
-                continue;
-            entry.damage = std::round(entry.damage * 1.2f);
-            HitEntry element;
-            element.body = entry.body;
-            element.direction = entry.direction;
-            element.damage = 0.0f;
-            element.stun = elementStun;
-            element.hitType = elementHit;
-            element.source = nullptr;
-            victim->hitQueue.push_back(element);
-            break;
-        }
-    }
-}

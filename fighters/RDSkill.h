@@ -46,33 +46,3 @@ protected:
     // The fighter's body, or null without a delegate.
     RDBone* Bone() const;
 };
-
-// What the fire and lightning skills do to strikes: every limb strike's hits are made 1.2
-// times stronger and followed by an elemental hit, and every hand strike leaves a fresh
-// item (a fireball, a bolt) in the striking hand once the strike connects or its thrust
-// ends, so that the same strike casts it.
-class RDSkillElement : public RDSkill {
-public:
-    bool auraOnly = false;  // only the aura: no strike effects, no items
-    bool strikeArmed = false;
-    float lastStrikeTime = 0.0f;
-
-    // Hand strikes count as shots.
-    bool IsShotSkill() override;
-
-protected:
-    // A skill whose elemental hits stun for `stun` frame units as `hitType`.
-    RDSkillElement(SkillTypeEnum type, float stun, HitType hitType);
-    // The item a hand strike leaves in the hand (power and sound words are set by the caller).
-    virtual RDItem* MakeStrikeItem() = 0;
-    // The sound-word plug-in handed to the items.
-    virtual SoundText* ItemSoundText() = 0;
-    // One frame of the strike rules; nothing with `auraOnly`.
-    void HandleStrikes();
-    // Strengthens this frame's limb hits on every fighter the attack reached and queues the
-    // elemental hit after each; at most one per victim a call.
-    void CheckHitTarget();
-
-    float elementStun;
-    HitType elementHit;
-};

@@ -9,21 +9,14 @@
 #include "items/RDItemFire.h"
 
 RDSkillFire::RDSkillFire(PhysicWorld* physics, bool onlyAura)
-    : RDSkillElement(SKILL_FIRE, 60.0f, HIT_FIRE), physicWorld(physics), aura(new FireAura())
+    : RDSkillElement(SKILL_FIRE, 60.0f, HIT_FIRE, physics, onlyAura), aura(new FireAura())
 {
-    auraOnly = onlyAura;
-    if (GAME_CONTEXT != nullptr)
-        soundManager = GAME_CONTEXT->soundManager;
     aura->colour[0] = tint.r;
     aura->colour[1] = tint.g;
     aura->colour[2] = tint.b;
 }
 
 RDSkillFire::~RDSkillFire() { delete aura; }
-
-void RDSkillFire::SetGameSoundText(SoundText* words) { soundText = words; }
-
-bool RDSkillFire::IsActive() { return active; }
 
 void RDSkillFire::StartSkill()
 {
@@ -54,8 +47,6 @@ void RDSkillFire::Update(GameContext* context)
 }
 
 RDItem* RDSkillFire::MakeStrikeItem() { return new RDItemFire(physicWorld, b2Vec2(0.0f, 0.0f)); }
-
-SoundText* RDSkillFire::ItemSoundText() { return soundText; }
 
 void RDSkillFire::UpdateAura()
 {

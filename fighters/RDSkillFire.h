@@ -1,30 +1,22 @@
 #pragma once
 
 #include "app/graphics/GameColor.h"
-#include "fighters/RDSkill.h"
+#include "fighters/RDSkillElement.h"
 
 class FireAura;
-class GameSoundManager;
-class PhysicWorld;
 
 // The fire skill: the fighter burns. Its limb strikes hit 1.2 times harder and set the
 // victim alight (an elemental hit stunning 60); each hand strike leaves a fireball in the
 // striking hand that the same strike throws.
 class RDSkillFire : public RDSkillElement {
 public:
-    PhysicWorld* physicWorld = nullptr;      // for the fireballs; not owned
     FireAura* aura = nullptr;                // owned
-    GameSoundManager* soundManager = nullptr;  // not owned
-    SoundText* soundText = nullptr;          // handed to the fireballs; not owned
-    bool active = false;
     GameColor tint{1.0f, 0.3f, 0.0f, 1.0f};  // alpha: the strike rules' gate after a stop
 
     // A fire skill whose fireballs live in `physics`; with `onlyAura` it only shows its flames.
     RDSkillFire(PhysicWorld* physics, bool onlyAura);
     ~RDSkillFire() override;
 
-    void SetGameSoundText(SoundText* words) override;
-    bool IsActive() override;
     void StartSkill() override;
     void StopSkill() override;
     // The strike rules, while on and for 20 frames after the first stop.
@@ -36,5 +28,4 @@ public:
 
 protected:
     RDItem* MakeStrikeItem() override;
-    SoundText* ItemSoundText() override;
 };

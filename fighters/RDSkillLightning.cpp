@@ -13,20 +13,12 @@
 #include <utility>
 
 RDSkillLightning::RDSkillLightning(PhysicWorld* physics, bool onlyAura)
-    : RDSkillElement(SKILL_LIGHTNING, 90.0f, HIT_LIGHTNING),
-      physicWorld(physics),
+    : RDSkillElement(SKILL_LIGHTNING, 90.0f, HIT_LIGHTNING, physics, onlyAura),
       sprite(RDClothes::MakeSprite("game_images/rdworld/lightning_aura"))
 {
-    auraOnly = onlyAura;
-    if (GAME_CONTEXT != nullptr)
-        soundManager = GAME_CONTEXT->soundManager;
 }
 
 RDSkillLightning::~RDSkillLightning() { delete sprite; }
-
-void RDSkillLightning::SetGameSoundText(SoundText* words) { soundText = words; }
-
-bool RDSkillLightning::IsActive() { return active; }
 
 void RDSkillLightning::StartSkill()
 {
@@ -63,8 +55,6 @@ void RDSkillLightning::Update(GameContext* context)
 }
 
 RDItem* RDSkillLightning::MakeStrikeItem() { return new RDItemLightning(physicWorld, b2Vec2(0.0f, 0.0f)); }
-
-SoundText* RDSkillLightning::ItemSoundText() { return soundText; }
 
 void RDSkillLightning::UpdateAuraLightningPoint()
 {

@@ -1,27 +1,21 @@
 #pragma once
 
 #include "app/graphics/GameColor.h"
-#include "fighters/RDSkill.h"
+#include "fighters/RDSkillElement.h"
 
 #include <box2d/box2d.h>
 
 #include <cstdint>
 #include <vector>
 
-class GameSoundManager;
 class GameSprite;
-class PhysicWorld;
 
 // The lightning skill: two arcs flicker over the fighter's body. Its limb strikes hit 1.2
 // times harder and shock the victim (an elemental hit stunning 90); each hand strike leaves
 // a lightning bolt in the striking hand that the same strike casts.
 class RDSkillLightning : public RDSkillElement {
 public:
-    PhysicWorld* physicWorld = nullptr;        // for the bolts; not owned
-    GameSoundManager* soundManager = nullptr;  // not owned
-    SoundText* soundText = nullptr;            // handed to the bolts; not owned
     GameSprite* sprite = nullptr;              // "lightning_aura"; owned
-    bool active = false;
     float refreshTimer = 0.0f;                 // frames until the arcs take new parts
     GameColor tint{0.45f, 0.68f, 0.77f, 0.0f};  // alpha: the glow's strength
     std::vector<b2Body*> auraParts;            // head, hand 4, neck, hand 5, hip, feet 8 and 9
@@ -31,8 +25,6 @@ public:
     RDSkillLightning(PhysicWorld* physics, bool onlyAura);
     ~RDSkillLightning() override;
 
-    void SetGameSoundText(SoundText* words) override;
-    bool IsActive() override;
     void StartSkill() override;
     void StopSkill() override;
     // The arcs' refresh and the strike rules, on for 20 frames after every stop.
@@ -46,5 +38,4 @@ public:
 
 protected:
     RDItem* MakeStrikeItem() override;
-    SoundText* ItemSoundText() override;
 };
