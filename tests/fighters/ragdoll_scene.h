@@ -25,6 +25,7 @@
 #include "platform/Renderer.h"
 #include "platform/TestHost.h"
 #include "platform/audio/AudioEngine.h"
+#include "support/SavedScreenGlobals.h"
 #include "support/SceneTicks.h"
 
 #include <gtest/gtest.h>
@@ -102,18 +103,7 @@ protected:
 
     RagdollScene() : host(800, 600, 60)
     {
-        saved[0] = SCREEN_WIDTH;
-        saved[1] = SCREEN_HEIGHT;
-        saved[2] = WORLD_WIDTH;
-        saved[3] = WORLD_HEIGHT;
-        saved[4] = WORLD_SCALE;
-        saved[5] = INVERT_WORLD_SCALE;
-        SCREEN_WIDTH = 800.0f;
-        SCREEN_HEIGHT = 600.0f;
-        WORLD_WIDTH = 80.0f;
-        WORLD_HEIGHT = 60.0f;
-        WORLD_SCALE = 1.0f;
-        INVERT_WORLD_SCALE = 1.0f;
+        savedScreen.Replace(800.0f, 600.0f, 80.0f, 60.0f);
         platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
         savedContext = GAME_CONTEXT;
         savedSpeed = WORLD_SPEED_RATIO;
@@ -138,12 +128,7 @@ protected:
         WORLD_SPEED_RATIO = savedSpeed;
         delete context;
         platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
-        SCREEN_WIDTH = saved[0];
-        SCREEN_HEIGHT = saved[1];
-        WORLD_WIDTH = saved[2];
-        WORLD_HEIGHT = saved[3];
-        WORLD_SCALE = saved[4];
-        INVERT_WORLD_SCALE = saved[5];
+        savedScreen.Restore();
     }
 
     b2Body* AddGroundBox(b2Vec2 centre, float halfWidth, float halfHeight)
@@ -231,7 +216,7 @@ protected:
 
     void ClearDrawn() { platform::Director::Get().GetRenderer().BeginFrame(); }
 
-    float saved[6] = {};
+    testsupport::SavedScreenGlobals savedScreen;
     platform::TestHost host;
     GameContext* context = nullptr;
     GameContext* savedContext = nullptr;

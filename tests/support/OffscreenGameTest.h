@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioEngine.h"
 #include "support/OffscreenEngine.h"
+#include "support/SavedScreenGlobals.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -24,18 +25,7 @@ protected:
     // Sets the globals, starts the engine with null audio and makes the context current.
     void SetUp() override
     {
-        saved[0] = SCREEN_WIDTH;
-        saved[1] = SCREEN_HEIGHT;
-        saved[2] = WORLD_WIDTH;
-        saved[3] = WORLD_HEIGHT;
-        saved[4] = WORLD_SCALE;
-        saved[5] = INVERT_WORLD_SCALE;
-        SCREEN_WIDTH = kWidth;
-        SCREEN_HEIGHT = kHeight;
-        WORLD_WIDTH = 40.0f;
-        WORLD_HEIGHT = 30.0f;
-        WORLD_SCALE = 1.0f;
-        INVERT_WORLD_SCALE = 1.0f;
+        savedScreen.Replace(static_cast<float>(kWidth), static_cast<float>(kHeight), 40.0f, 30.0f);
         engine = StartOffscreenEngine(kWidth, kHeight, dir.Path());
         ASSERT_NE(engine, nullptr);
         platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
@@ -52,15 +42,10 @@ protected:
         GAME_CONTEXT = savedContext;
         delete context;
         engine.reset();
-        SCREEN_WIDTH = saved[0];
-        SCREEN_HEIGHT = saved[1];
-        WORLD_WIDTH = saved[2];
-        WORLD_HEIGHT = saved[3];
-        WORLD_SCALE = saved[4];
-        INVERT_WORLD_SCALE = saved[5];
+        savedScreen.Restore();
     }
 
-    float saved[6] = {};
+    SavedScreenGlobals savedScreen;
     ScopedTempDir dir;
     std::unique_ptr<platform::Engine> engine;
     GameContext* context = nullptr;
