@@ -1,17 +1,19 @@
 #!/bin/sh
-# Runs the game binary offscreen for a few hundred frames and checks that its last frame, saved as
+# Runs the game binary offscreen for FRAMES frames (300 by default) and checks that its last frame, saved as
 # a screenshot, is not blank.
-# usage: run_smoke.sh BINARY OUTDIR
+# usage: run_smoke.sh BINARY OUTDIR [FRAMES [SEED]]
 set -eu
 binary=$1
 outdir=$2
+frames=${3:-300}
+seed=${4:-1}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$outdir"
 data=$(mktemp -d "${TMPDIR:-/tmp}/tamberk_smoke_XXXXXX")
 trap 'rm -rf "$data"' EXIT
 rm -f "$outdir/shot.png"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-  "$binary" --offscreen --fps 60 --frames 300 --data "$data" \
+  "$binary" --offscreen --fps 60 --frames "$frames" --seed "$seed" --data "$data" \
   --screenshot "$outdir/shot.png"
 if [ ! -f "$outdir/shot.png" ]; then
   echo "no screenshot written"
