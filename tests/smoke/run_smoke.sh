@@ -1,6 +1,6 @@
 #!/bin/sh
-# Runs the game binary offscreen for FRAMES frames (300 by default) and checks that its last frame, saved as
-# a screenshot, is not blank.
+# Runs the game binary offscreen for FRAMES frames (300 by default) and checks that its last
+# frame, saved as a screenshot, is not blank.
 # usage: run_smoke.sh BINARY OUTDIR [FRAMES [SEED]]
 set -eu
 binary=$1
