@@ -70,6 +70,17 @@ bool PolygonDrawing::IsVisible(b2Vec2 centre, float width, float height) const {
            std::fabs(centre.y - camera->centre.y) < margin + camera->viewSize.y * 0.5f;
 }
 
+DrawingCommand* PolygonDrawing::BeginImageCommand(GameImage* image, b2Vec2 centre, float width, float height) {
+    if (!IsVisible(centre, width, height) || !EnsureTexture(image)) {
+        return nullptr;
+    }
+    image->idleFrames = kIdleFramesAfterDraw;
+    DrawingCommand* command = GetDrawingCommand();
+    command->texture = image->textureName;
+    command->textureObject = image->texture2D.get();
+    return command;
+}
+
 DrawingCommand* PolygonDrawing::GetDrawingCommand() {
     ++commandIndex;
     if (commandIndex >= static_cast<int>(commandPool.size())) {
@@ -86,14 +97,10 @@ void PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
         return;
     }
     const b2Vec2 centre(position.x - anchor.x * width, position.y - anchor.y * height);
-    if (!IsVisible(centre, width, height) || !EnsureTexture(image)) {
+    DrawingCommand* command = BeginImageCommand(image, centre, width, height);
+    if (command == nullptr) {
         return;
     }
-    image->idleFrames = kIdleFramesAfterDraw;
-
-    DrawingCommand* command = GetDrawingCommand();
-    command->texture = image->textureName;
-    command->textureObject = image->texture2D.get();
     FillQuad(command, image->pixelWidth * 0.5f, image->pixelHeight * 0.5f, depth, drawColor);
 
     // Render targets are stored upside down: their rows are those of the flip mirrored top-bottom.
@@ -115,14 +122,10 @@ void PolygonDrawing::DrawTile(GameImage* image, b2Vec2 centre, float angle, floa
         tileHeight == 0.0f) {
         return;
     }
-    if (!IsVisible(centre, width, height) || !EnsureTexture(image)) {
+    DrawingCommand* command = BeginImageCommand(image, centre, width, height);
+    if (command == nullptr) {
         return;
     }
-    image->idleFrames = kIdleFramesAfterDraw;
-
-    DrawingCommand* command = GetDrawingCommand();
-    command->texture = image->textureName;
-    command->textureObject = image->texture2D.get();
     FillQuad(command, image->pixelWidth * 0.5f, image->pixelHeight * 0.5f, depth, drawColor);
 
     // Coordinates count repetitions; the texture's repeat wrapping does the rest.
@@ -145,14 +148,10 @@ void PolygonDrawing::DrawPolygon(GameImage* image, std::vector<b2Vec2> const& po
         return;
     }
     const b2Vec2 centre(position.x - anchor.x * width, position.y - anchor.y * height);
-    if (!IsVisible(centre, width, height) || !EnsureTexture(image)) {
+    DrawingCommand* command = BeginImageCommand(image, centre, width, height);
+    if (command == nullptr) {
         return;
     }
-    image->idleFrames = kIdleFramesAfterDraw;
-
-    DrawingCommand* command = GetDrawingCommand();
-    command->texture = image->textureName;
-    command->textureObject = image->texture2D.get();
     command->vertexCount = n;
     const float toPixelX = image->pixelWidth / width;
     const float toPixelY = image->pixelHeight / height;

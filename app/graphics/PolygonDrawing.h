@@ -72,6 +72,9 @@ private:
     // Whether a primitive whose anchored centre is `centre` and whose half extent is the
     // larger of width/2 and height/2 lies inside the view, with a 1.4 margin.
     bool IsVisible(b2Vec2 centre, float width, float height) const;
+    // The next command, textured with `image`, for a primitive seen at `centre`; null when it is
+    // culled or the image has no texture. Marks the image as drawn this frame.
+    DrawingCommand* BeginImageCommand(GameImage* image, b2Vec2 centre, float width, float height);
     // Fills the node transform of an image of pixel size (pw, ph) and hands the command over.
     void Queue(DrawingCommand* command, int pixelWidth, int pixelHeight, b2Vec2 position,
                float width, float height, float angle, b2Vec2 anchor);
