@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libbox2d-dev libcairo2-dev libpng-dev libfreetype-dev
+  libbox2d-dev libcairo2-dev librsvg2-dev libpng-dev libfreetype-dev
   fonts-comic-neue
   libgtest-dev googletest libbenchmark-dev
 )

@@ -2,7 +2,7 @@
 #include "platform/audio/WavHeader.h"
 #include "src/AssetGenerator.h"
 #include "src/ManifestParser.h"
-#include "src/PicturePainter.h"
+#include "src/PictureRenderer.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -22,31 +22,71 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
+void WriteText(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(testsupport::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()))) << path;
+}
+
+std::string Svg(const std::string& attributes, const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes + ">" + body + "</svg>\n";
+}
+
+// Pictures first drawn in the former drawing language, moved to SVG files by its converter:
+// their stored files and lists must stay what that language made of them.
 const char* const kSmallManifest =
     "picture ui/blank 4x4\n"
     "picture ui/ramp 40x30 preload\n"
-    "    linear 0 0 40 0 #FF000000 #00FF80FF\n"
-    "    fill all\n"
     "picture ui/logo 64x16 unlisted\n"
-    "    colour #123456\n"
-    "    fill roundrect 0 0 64 16 4\n"
     "picture ui/raw 20x20 plain\n"
-    "    fill circle 10 10 8\n"
     "sound fx/click rate=22050 preload\n"
     "    tone freq=1000 dur=0.25 vol=0.5\n"
     "sound fx/boom\n"
     "    noise dur=0.1 smooth=0.5\n"
     "    tone freq=80 start=0.05 dur=0.5\n";
 
+const struct {
+    const char* name;
+    const char* svg;
+} kSmallArt[] = {
+    {"ui/blank", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\" viewBox=\"0 0 4 4\"/>\n"},
+    {"ui/ramp",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\" viewBox=\"0 0 40 30\">\n"
+     "  <linearGradient id=\"paint1\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"40\" y2=\"0\">"
+     "<stop offset=\"0\" stop-color=\"#FF0000\" stop-opacity=\"0\"/><stop offset=\"1\" stop-color=\"#00FF80\"/>"
+     "</linearGradient>\n"
+     "  <rect width=\"40\" height=\"30\" fill=\"url(#paint1)\"/>\n</svg>\n"},
+    {"ui/logo",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"16\" viewBox=\"0 0 64 16\">\n"
+     "  <rect x=\"0\" y=\"0\" width=\"64\" height=\"16\" rx=\"4\" fill=\"#123456\"/>\n</svg>\n"},
+    {"ui/raw",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 20 20\">\n"
+     "  <circle cx=\"10\" cy=\"10\" r=\"8\" fill=\"#FFFFFF\"/>\n</svg>\n"},
+};
+
 class SmallTree : public ::testing::Test {
 protected:
     void SetUp() override {
+        for (const auto& art : kSmallArt) {
+            WriteText(dir_.Path() + "art/" + art.name + ".svg", art.svg);
+        }
         std::vector<std::string> errors;
         ASSERT_TRUE(ManifestParser::ParseText(kSmallManifest, "small.txt", manifest_, errors));
         ASSERT_TRUE(AssetGenerator::Generate(manifest_, dir_.Path(), out(), errors))
             << (errors.empty() ? "" : errors.front());
     }
     std::string out() const { return dir_.Path() + "GameData"; }
+    PictureRenderer Renderer() const { return PictureRenderer(dir_.Path() + "art"); }
+
+    // The picture as drawn: its stored file with the pixel blocks put back.
+    std::vector<unsigned char> Drawn(const PictureEntry& picture) const {
+        int width = 0, height = 0;
+        std::vector<uint8_t> stored;
+        EXPECT_TRUE(testsupport::ReadPngFile(out() + "/Graphic/" + picture.name + ".png", width, height, stored));
+        if (picture.swapped) {
+            PixelBlockSwap::Apply(stored.data(), stored.size(), width, height);
+        }
+        return std::vector<unsigned char>(stored.begin(), stored.end());
+    }
 
     testsupport::ScopedTempDir dir_;
     Manifest manifest_;
@@ -59,7 +99,7 @@ TEST_F(SmallTree, ListsEveryListedPictureWithItsSize) {
 }
 
 TEST_F(SmallTree, PicturesAreStoredSwappedUnlessPlain) {
-    PicturePainter painter(out());
+    const PictureRenderer renderer = Renderer();
     for (const PictureEntry& picture : manifest_.pictures) {
         SCOPED_TRACE(picture.name);
         int width = 0, height = 0, colourType = 0;
@@ -71,35 +111,38 @@ TEST_F(SmallTree, PicturesAreStoredSwappedUnlessPlain) {
         EXPECT_EQ(colourType, 6);
         std::vector<unsigned char> drawn;
         std::string error;
-        ASSERT_TRUE(painter.Paint(picture, drawn, error)) << error;
-        std::vector<unsigned char> restored(stored.begin(), stored.end());
-        if (picture.swapped) {
-            PixelBlockSwap::Apply(restored.data(), restored.size(), width, height);
+        ASSERT_TRUE(renderer.Paint(picture, drawn, error)) << error;
+        EXPECT_EQ(Drawn(picture), drawn);
+        // The ramp changes along every row, so its stored order must differ from the drawing.
+        if (picture.name == "ui/ramp") {
+            EXPECT_NE(std::vector<unsigned char>(stored.begin(), stored.end()), drawn);
         }
-        EXPECT_EQ(restored, drawn);
     }
-    // The ramp changes along every row, so its stored order must differ from the drawing.
-    int width = 0, height = 0;
-    std::vector<uint8_t> ramp;
-    ASSERT_TRUE(testsupport::ReadPngFile(out() + "/Graphic/ui/ramp.png", width, height, ramp));
-    std::vector<unsigned char> drawn;
-    std::string error;
-    ASSERT_TRUE(painter.Paint(manifest_.pictures[1], drawn, error));
-    EXPECT_NE(std::vector<unsigned char>(ramp.begin(), ramp.end()), drawn);
 }
 
-TEST_F(SmallTree, PaintsStraightAlpha) {
-    PicturePainter painter(out());
-    std::vector<unsigned char> drawn;
-    std::string error;
-    ASSERT_TRUE(painter.Paint(manifest_.pictures[2], drawn, error));  // opaque #123456 box
-    const std::size_t centre = (8 * 64 + 32) * 4;
-    EXPECT_EQ(drawn[centre + 0], 0x12);
-    EXPECT_EQ(drawn[centre + 1], 0x34);
-    EXPECT_EQ(drawn[centre + 2], 0x56);
-    EXPECT_EQ(drawn[centre + 3], 0xFF);
-    ASSERT_TRUE(painter.Paint(manifest_.pictures[0], drawn, error));  // nothing drawn
-    EXPECT_EQ(drawn, std::vector<unsigned char>(4 * 4 * 4, 0));
+// Probe pixels of the pictures as the former drawing language drew them (straight alpha).
+TEST_F(SmallTree, MovedPicturesKeepTheirPixels) {
+    const struct {
+        std::size_t picture;
+        int x, y;
+        int rgba[4];
+    } probes[] = {
+        {1, 0, 5, {255, 0, 0, 3}},      {1, 10, 5, {186, 69, 34, 67}},      {1, 20, 5, {125, 130, 66, 131}},
+        {1, 39, 29, {3, 252, 126, 252}}, {2, 1, 1, {18, 52, 86, 237}},       {2, 32, 8, {18, 52, 86, 255}},
+        {2, 63, 15, {0, 0, 0, 0}},      {3, 10, 10, {255, 255, 255, 255}},  {3, 1, 10, {0, 0, 0, 0}},
+        {3, 2, 10, {255, 255, 255, 242}}, {3, 10, 17, {255, 255, 255, 243}}, {3, 10, 18, {0, 0, 0, 0}},
+    };
+    for (const auto& probe : probes) {
+        const PictureEntry& picture = manifest_.pictures[probe.picture];
+        SCOPED_TRACE(picture.name + " at " + std::to_string(probe.x) + "," + std::to_string(probe.y));
+        const std::vector<unsigned char> drawn = Drawn(picture);
+        const std::size_t at = (static_cast<std::size_t>(probe.y) * picture.width + probe.x) * 4;
+        ASSERT_LT(at + 3, drawn.size());
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(drawn[at + c], probe.rgba[c], 2) << "channel " << c;
+        }
+    }
+    EXPECT_EQ(Drawn(manifest_.pictures[0]), std::vector<unsigned char>(4 * 4 * 4, 0));
 }
 
 TEST_F(SmallTree, SoundsAreMonoPcmOfTheirLength) {
@@ -132,15 +175,45 @@ TEST_F(SmallTree, SoundsAreMonoPcmOfTheirLength) {
 TEST_F(SmallTree, SameManifestGivesTheSameBytes) {
     testsupport::ScopedTempDir again;
     std::vector<std::string> errors;
-    ASSERT_TRUE(AssetGenerator::Generate(manifest_, again.Path(), again.Path() + "GameData", errors));
-    for (const char* file : {"/Graphic/ui/ramp.png", "/Graphic/ui/raw.png", "/Sound/fx/boom.wav",
+    ASSERT_TRUE(AssetGenerator::Generate(manifest_, dir_.Path(), again.Path() + "GameData", errors));
+    for (const char* file : {"/Graphic/ui/ramp.png", "/Graphic/ui/raw.png", "/Graphic/ui/logo.png", "/Sound/fx/boom.wav",
                              "/Graphic/image_data.dat"}) {
         EXPECT_EQ(ReadText(out() + file), ReadText(again.Path() + "GameData" + file)) << file;
     }
 }
 
+// Probe pixels of a small SVG: one SVG unit is one pixel from the top-left corner, and colours
+// are stored with straight alpha, also along an edge that covers half a pixel.
+TEST(SvgPictures, RenderToTheirPixels) {
+    testsupport::ScopedTempDir dir;
+    const std::string path = dir.Path() + "probe.svg";
+    WriteText(path, Svg("viewBox=\"0 0 16 8\"",
+                        "<rect width=\"8\" height=\"8\" fill=\"#FF0000\"/>"
+                        "<rect x=\"8\" y=\"2\" width=\"4.5\" height=\"6\" fill=\"#0000FF\" fill-opacity=\"0.5\"/>"));
+    std::vector<unsigned char> rgba;
+    std::string error;
+    ASSERT_TRUE(PictureRenderer::RenderSvg(path, 16, 8, rgba, error)) << error;
+    ASSERT_EQ(rgba.size(), 16u * 8 * 4);
+    const struct {
+        int x, y;
+        int rgba[4];
+    } probes[] = {
+        {0, 0, {255, 0, 0, 255}},  {7, 7, {255, 0, 0, 255}}, {8, 4, {0, 0, 255, 128}}, {11, 7, {0, 0, 255, 128}},
+        {12, 4, {0, 0, 255, 64}},  // the half-covered column
+        {13, 4, {0, 0, 0, 0}},     {8, 1, {0, 0, 0, 0}},    {15, 0, {0, 0, 0, 0}},
+    };
+    for (const auto& probe : probes) {
+        SCOPED_TRACE(std::to_string(probe.x) + "," + std::to_string(probe.y));
+        const std::size_t at = (static_cast<std::size_t>(probe.y) * 16 + probe.x) * 4;
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(rgba[at + c], probe.rgba[c], 1) << "channel " << c;
+        }
+    }
+}
+
 struct GenerateFault {
     const char* manifest;
+    const char* svg;    // tools/art/a.svg, or null for none
     const char* words;  // part of the one message
 };
 
@@ -148,22 +221,38 @@ class AssetGeneratorFaults : public ::testing::TestWithParam<GenerateFault> {};
 
 TEST_P(AssetGeneratorFaults, FailWithAPlacedMessage) {
     testsupport::ScopedTempDir dir;
+    if (GetParam().svg != nullptr) {
+        WriteText(dir.Path() + "art/a.svg", GetParam().svg);
+    }
     Manifest manifest;
     std::vector<std::string> errors;
     ASSERT_TRUE(ManifestParser::ParseText(GetParam().manifest, "m.txt", manifest, errors));
     EXPECT_FALSE(AssetGenerator::Generate(manifest, dir.Path(), dir.Path() + "GameData", errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("m.txt:", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].rfind("m.txt:1: ", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find(GetParam().words), std::string::npos) << errors[0];
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "GameData/Graphic/a.png"));
 }
+
+const std::string kBroken = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\"><rect width=\"8\"";
+const std::string kWide = Svg("viewBox=\"0 0 16 8\"", "");
+const std::string kNoViewBox = Svg("width=\"8\" height=\"8\"", "");
+const std::string kMoved = Svg("viewBox=\"1 0 8 8\"", "");
+const std::string kBigger = Svg("width=\"16\" height=\"16\" viewBox=\"0 0 8 8\"", "");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AssetGeneratorFaults,
     ::testing::Values(
-        GenerateFault{"copy /no/such/font.otf Font/f.ttf package=fonts-nothing\n", "fonts-nothing"},
-        GenerateFault{"copy shaders/none.fsh Shaders/none.fsh\n", "missing"},
-        GenerateFault{"picture a 32x32\n    fill text 16 16 10 \"x\"\n", "font"},
-        GenerateFault{"picture a 32x32\n    restore\n", "drawing failed"}));
+        GenerateFault{"copy /no/such/font.otf Font/f.ttf package=fonts-nothing\n", nullptr, "fonts-nothing"},
+        GenerateFault{"copy shaders/none.fsh Shaders/none.fsh\n", nullptr, "missing"},
+        GenerateFault{"picture a 8x8\n", nullptr, "art/a.svg: missing"},
+        GenerateFault{"picture a 8x8\n", "", "art/a.svg: cannot be read as SVG"},
+        GenerateFault{"picture a 8x8\n", kBroken.c_str(), "art/a.svg: cannot be read as SVG"},
+        GenerateFault{"picture a 8x8\n", "just words\n", "art/a.svg: cannot be read as SVG"},
+        GenerateFault{"picture a 8x8\n", kWide.c_str(), "art/a.svg: its viewBox is 16x8 at 0x0, the picture is 8x8"},
+        GenerateFault{"picture a 8x8\n", kMoved.c_str(), "art/a.svg: its viewBox is 8x8 at 1x0"},
+        GenerateFault{"picture a 8x8\n", kNoViewBox.c_str(), "art/a.svg: has no viewBox"},
+        GenerateFault{"picture a 8x8\n", kBigger.c_str(), "art/a.svg: its width and height"}));
 
 TEST(AssetGenerator, ManifestFolderIsReadInNameOrder) {
     testsupport::ScopedTempDir dir;
@@ -213,6 +302,20 @@ TEST(AssetGenerator, RepositoryManifestMakesAConsistentTree) {
     while (preload >> name) {
         EXPECT_EQ(listed.count(name), 1u) << name;
     }
+    // Every SVG file is drawn: a file left behind by a renamed picture would go unseen.
+    std::map<std::string, bool> drawnFromSvg;
+    for (const PictureEntry& picture : manifest.pictures) {
+        drawnFromSvg[picture.name] = picture.recipe.name.empty();
+    }
+    const std::filesystem::path art = tools + "/art";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
+        if (entry.is_regular_file()) {
+            std::string file = std::filesystem::relative(entry.path(), art).generic_string();
+            EXPECT_EQ(entry.path().extension(), ".svg") << file;
+            file = file.substr(0, file.size() - entry.path().extension().string().size());
+            EXPECT_TRUE(drawnFromSvg[file]) << "tools/art/" << file << " is no picture of the manifest";
+        }
+    }
 }
 
 TEST(AssetGenerator, HeadsAreDistinctWhiteShapes) {
@@ -223,7 +326,7 @@ TEST(AssetGenerator, HeadsAreDistinctWhiteShapes) {
         text += "picture head" + std::to_string(i) + " 176x176\n    recipe stick_head " + std::to_string(i) + "\n";
     }
     ASSERT_TRUE(ManifestParser::ParseText(text, "heads.txt", manifest, errors));
-    PicturePainter painter("");
+    const PictureRenderer painter("");
     std::vector<std::vector<unsigned char>> looks;
     for (const PictureEntry& picture : manifest.pictures) {
         std::vector<unsigned char> rgba;
@@ -270,19 +373,21 @@ GeneratorRun RunGenerator(const std::string& tools, const std::string& out) {
 TEST(AssetGenProgram, BadManifestLineFailsWithItsPlace) {
     testsupport::ScopedTempDir tools;
     std::filesystem::create_directories(tools.Path() + "manifest");
-    const std::string bad = "picture a 4x4\n\n    fill circle 1 2\n";
+    const std::string bad = "picture a 4x4\n\n    fill circle 1 2 1\n";
     ASSERT_TRUE(testsupport::WriteBytes(tools.Path() + "manifest/app.txt", std::vector<uint8_t>(bad.begin(), bad.end())));
     const GeneratorRun run = RunGenerator(tools.Path(), tools.Path() + "GameData");
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.output.find("manifest/app.txt:3: circle needs 3 numbers"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("manifest/app.txt:3: picture \"a\" is drawn from tools/art/a.svg"), std::string::npos)
+        << run.output;
     EXPECT_FALSE(std::filesystem::exists(tools.Path() + "GameData/Graphic/image_data.dat"));
 }
 
 TEST(AssetGenProgram, GoodManifestSucceeds) {
     testsupport::ScopedTempDir tools;
     std::filesystem::create_directories(tools.Path() + "manifest");
-    const std::string good = "picture a 4x4\n    fill all\n";
+    const std::string good = "picture a 4x4\n";
     ASSERT_TRUE(testsupport::WriteBytes(tools.Path() + "manifest/app.txt", std::vector<uint8_t>(good.begin(), good.end())));
+    WriteText(tools.Path() + "art/a.svg", Svg("viewBox=\"0 0 4 4\"", "<rect width=\"4\" height=\"4\" fill=\"#FFFFFF\"/>"));
     const GeneratorRun run = RunGenerator(tools.Path(), tools.Path() + "GameData");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ReadText(tools.Path() + "GameData/Graphic/image_data.dat"), "a 4 4\n");

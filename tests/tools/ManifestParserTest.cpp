@@ -13,10 +13,9 @@ TEST(ManifestParser, ReadsPicturesSoundsAndCopies) {
         "copy /usr/share/x.otf Font/a.ttf package=fonts-x\n"
         "\n"
         "picture ui/mask 8x4 preload\n"
-        "    colour #000000\n"
-        "    fill all\n"
         "picture ui/logo 600x200 unlisted plain\n"
-        "    fill text 300 100 80 \"Two words\"\n"
+        "\n"
+        "    recipe stick_head 3\n"
         "sound ui/click rate=22050 volume=0.5 preload\n"
         "    tone wave=square freq=880 to=440 dur=0.05 vol=0.5\n"
         "    noise dur=0.01 smooth=0.5\r\n";
@@ -36,13 +35,14 @@ TEST(ManifestParser, ReadsPicturesSoundsAndCopies) {
     EXPECT_TRUE(mask.swapped);
     EXPECT_TRUE(mask.listed);
     EXPECT_TRUE(mask.preload);
-    EXPECT_EQ(mask.ops.size(), 2u);
+    EXPECT_TRUE(mask.recipe.name.empty());
     EXPECT_EQ(mask.place.line, 4);
     const PictureEntry& logo = manifest.pictures[1];
     EXPECT_FALSE(logo.swapped);
     EXPECT_FALSE(logo.listed);
-    ASSERT_EQ(logo.ops.size(), 1u);
-    EXPECT_EQ(logo.ops[0].words.back(), "Two words");
+    EXPECT_EQ(logo.recipe.name, "stick_head");
+    EXPECT_EQ(logo.recipe.args, std::vector<double>{3});
+    EXPECT_EQ(logo.recipe.place.line, 7);
 
     ASSERT_EQ(manifest.sounds.size(), 1u);
     const SoundEntry& click = manifest.sounds[0];
@@ -85,20 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"picture a b 4x4\n", "areas/app.txt:1:", "size"},
         BadLine{"picture a 4x4 shiny\n", "areas/app.txt:1:", "flag"},
         BadLine{"picture a 4x4 unlisted preload\n", "areas/app.txt:1:", "unlisted"},
-        BadLine{"\n\npicture a 4x4\n    fill circle 1 2\n", "areas/app.txt:4:", "circle needs 3"},
-        BadLine{"picture a 4x4\n    fill blob 1 2\n", "areas/app.txt:2:", "unknown shape"},
-        BadLine{"picture a 4x4\n    stroke all\n", "areas/app.txt:2:", "cannot be used"},
-        BadLine{"picture a 4x4\n    fill polygon 0 0 1 1\n", "areas/app.txt:2:", "at least 3"},
-        BadLine{"picture a 4x4\n    colour #12345\n", "areas/app.txt:2:", "colour"},
-        BadLine{"picture a 4x4\n    colour #GG0000\n", "areas/app.txt:2:", "colour"},
-        BadLine{"picture a 4x4\n    linear 0 0 1 1 #000000\n", "areas/app.txt:2:", "two colours"},
-        BadLine{"picture a 4x4\n    width 0\n", "areas/app.txt:2:", "width"},
-        BadLine{"picture a 4x4\n    fill text 1 2 30 \"open\n", "areas/app.txt:2:", "unclosed quote"},
-        BadLine{"picture a 4x4\n    fill text 1 2 0 \"x\"\n", "areas/app.txt:2:", "size"},
+        BadLine{"\n\npicture a 4x4\n    fill circle 1 2 3\n", "areas/app.txt:4:", "drawn from tools/art/a.svg"},
+        BadLine{"picture a 4x4\n    recipe\n", "areas/app.txt:2:", "recipe needs a name"},
+        BadLine{"picture a 4x4\n    recipe stick_head one\n", "areas/app.txt:2:", "not a number"},
+        BadLine{"picture a 4x4\n    recipe stick_head 1\n    recipe stick_head 2\n", "areas/app.txt:3:", "already has a recipe"},
         BadLine{"picture a 4x4\n    recipe nothing_here\n", "areas/app.txt:2:", "unknown recipe"},
         BadLine{"picture a 4x4\n    recipe stick_head 25\n", "areas/app.txt:2:", "stick_head"},
         BadLine{"picture a 4x4\n    recipe stick_head 1.5\n", "areas/app.txt:2:", "stick_head"},
-        BadLine{"picture a 4x4\n    spin 3\n", "areas/app.txt:2:", "unknown picture operation"},
         BadLine{"    fill all\n", "areas/app.txt:1:", "outside"},
         BadLine{"sound hit.wav\n    tone dur=0.1\n", "areas/app.txt:1:", "without a dot"},
         BadLine{"sound hit rate=8000\n    tone dur=0.1\n", "areas/app.txt:1:", "rate"},

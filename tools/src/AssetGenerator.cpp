@@ -2,7 +2,7 @@
 
 #include "app/graphics/PixelBlockSwap.h"
 #include "src/ManifestParser.h"
-#include "src/PicturePainter.h"
+#include "src/PictureRenderer.h"
 #include "src/PngWriter.h"
 #include "src/SoundSynth.h"
 #include "src/WavWriter.h"
@@ -60,8 +60,9 @@ bool CopyFiles(const Manifest& manifest, const fs::path& tools, const fs::path& 
     return true;
 }
 
-bool MakePictures(const Manifest& manifest, const fs::path& out, std::vector<std::string>& errors) {
-    PicturePainter painter(out.string());
+bool MakePictures(const Manifest& manifest, const fs::path& tools, const fs::path& out,
+                  std::vector<std::string>& errors) {
+    const PictureRenderer painter((tools / "art").string());
     std::vector<unsigned char> rgba;
     for (const PictureEntry& picture : manifest.pictures) {
         std::string error;
@@ -120,7 +121,7 @@ bool AssetGenerator::Generate(const Manifest& manifest, const std::string& tools
                               std::vector<std::string>& errors) {
     const fs::path out(gameDataDir);
     const fs::path tools(toolsDir);
-    if (!CopyFiles(manifest, tools, out, errors) || !MakePictures(manifest, out, errors)) {
+    if (!CopyFiles(manifest, tools, out, errors) || !MakePictures(manifest, tools, out, errors)) {
         return false;
     }
     const struct {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// Writes the GameData tree from the manifest: the copied files first (the pictures' text needs
-// the font), then every picture, the image list and the two preload lists, then every sound.
+// Writes the GameData tree from the manifest: the copied files first, then every picture, the
+// image list and the two preload lists, then every sound.
 class AssetGenerator {
 public:
     // Parses every "*.txt" of `manifestDir` in name order into `manifest`. False when the folder
@@ -14,7 +14,8 @@ public:
     static bool LoadManifests(const std::string& manifestDir, Manifest& manifest, std::vector<std::string>& errors);
 
     // Writes everything `manifest` names below `gameDataDir` (created when missing); relative copy
-    // sources are found below `toolsDir`. Stops at the first fault, appended to `errors`.
+    // sources are found below `toolsDir`, the pictures' SVG files below `toolsDir`/art. Stops at
+    // the first fault, appended to `errors`.
     static bool Generate(const Manifest& manifest, const std::string& toolsDir, const std::string& gameDataDir,
                          std::vector<std::string>& errors);
 

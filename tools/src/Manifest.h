@@ -12,14 +12,15 @@ struct SourcePlace {
     int line = 0;
 };
 
-// One drawing step of a picture: the operation's name and its words, already split.
-struct PictureOp {
+// A picture drawn in C++ (tools/recipes/) rather than from an SVG file.
+struct PictureRecipe {
     SourcePlace place;
-    std::string name;                // "fill", "stroke", "erase", "colour", "recipe", ...
-    std::vector<std::string> words;  // everything after the name; quoted text kept whole
+    std::string name;          // "" for a picture drawn from tools/art/<picture name>.svg
+    std::vector<double> args;
 };
 
-// A picture under GameData/Graphic/<name>.png.
+// A picture under GameData/Graphic/<name>.png, drawn from tools/art/<name>.svg unless it
+// names a recipe.
 struct PictureEntry {
     SourcePlace place;
     std::string name;     // path below GameData/Graphic/ without ".png"
@@ -28,7 +29,7 @@ struct PictureEntry {
     bool swapped = true;  // stored with blocks of pixels exchanged (every picture the game restores)
     bool listed = true;   // written to image_data.dat (pictures loaded straight from their file are not)
     bool preload = false; // written to GameData/Graphic/preload.dat
-    std::vector<PictureOp> ops;
+    PictureRecipe recipe;
 };
 
 // One voice of a synthesised sound; the voices of a sound are mixed.

@@ -1,6 +1,6 @@
 #include "src/ManifestParser.h"
 
-#include "src/PicturePainter.h"
+#include "src/RecipeBook.h"
 
 #include <charconv>
 #include <cmath>
@@ -239,21 +239,42 @@ private:
 
     void ParseInner(const std::vector<std::string>& words, const SourcePlace& place) {
         if (open_ == Open::Picture) {
-            PictureOp op;
-            op.place = place;
-            op.name = words[0];
-            op.words.assign(words.begin() + 1, words.end());
-            const std::string error = PicturePainter::CheckOp(op);
-            if (!error.empty()) {
-                Fault(place, error);
-                return;
-            }
-            manifest_.pictures.back().ops.push_back(op);
+            ParseRecipe(words, place);
         } else if (open_ == Open::Sound) {
             ParseVoice(words, place);
         } else if (open_ == Open::None) {
             Fault(place, "indented line outside a picture or sound");
         }
+    }
+
+    // A picture is drawn from its SVG file; the only line it may hold names the C++ recipe
+    // that draws it instead.
+    void ParseRecipe(const std::vector<std::string>& words, const SourcePlace& place) {
+        PictureEntry& picture = manifest_.pictures.back();
+        if (words[0] != "recipe") {
+            Fault(place, "picture \"" + picture.name + "\" is drawn from tools/art/" + picture.name +
+                             ".svg; its only indented line may be \"recipe NAME [numbers]\"");
+            return;
+        }
+        if (!picture.recipe.name.empty()) {
+            Fault(place, "picture \"" + picture.name + "\" already has a recipe");
+            return;
+        }
+        std::vector<double> args;
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            double number = 0;
+            if (!ManifestParser::ParseNumber(words[i], number)) {
+                Fault(place, "recipe value \"" + words[i] + "\" is not a number");
+                return;
+            }
+            args.push_back(number);
+        }
+        const std::string error = words.size() < 2 ? "recipe needs a name" : RecipeBook::Check(words[1], args);
+        if (!error.empty()) {
+            Fault(place, error);
+            return;
+        }
+        picture.recipe = PictureRecipe{place, words[1], args};
     }
 
     void ParseVoice(const std::vector<std::string>& words, const SourcePlace& place) {

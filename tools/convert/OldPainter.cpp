@@ -1,6 +1,7 @@
-#include "src/PicturePainter.h"
+#include "convert/OldPainter.h"
 
 #include "src/ManifestParser.h"
+#include "src/PictureRenderer.h"
 #include "src/RecipeBook.h"
 
 #include <cairo-ft.h>
@@ -9,7 +10,6 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -178,28 +178,6 @@ void AddShapePath(cairo_t* cr, const PictureOp& op, int width, int height) {
     }
 }
 
-// Text is centred on (x, y) by its inked extent, so words sit where the manifest puts them
-// whatever the font's bearings.
-void AddTextPath(cairo_t* cr, const PictureOp& op, cairo_font_face_t* font) {
-    cairo_set_font_face(cr, font);
-    cairo_set_font_size(cr, Number(op.words, 3));
-    const char* text = op.words[4].c_str();
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text, &extents);
-    cairo_new_path(cr);
-    cairo_move_to(cr, Number(op.words, 1) - (extents.x_bearing + extents.width / 2),
-                  Number(op.words, 2) - (extents.y_bearing + extents.height / 2));
-    cairo_text_path(cr, text);
-}
-
-unsigned char Unpremultiply(unsigned channel, unsigned alpha) {
-    if (alpha == 0) {
-        return 0;
-    }
-    const unsigned value = (channel * 255 + alpha / 2) / alpha;
-    return static_cast<unsigned char>(value > 255 ? 255 : value);
-}
-
 FT_Library FreeTypeLibrary() {
     // Kept for the run: Cairo's font caches may outlive any one painter.
     static FT_Library library = [] {
@@ -220,15 +198,29 @@ void DoneFace(void* face) {
 
 }  // namespace
 
-PicturePainter::PicturePainter(std::string gameDataDir) : gameDataDir_(std::move(gameDataDir)) {}
+// Text is centred on (x, y) by its inked extent, so words sit where the manifest puts them
+// whatever the font's bearings.
+void OldPainter::AddTextPath(cairo_t* cr, const PictureOp& op, cairo_font_face_t* font) {
+    cairo_set_font_face(cr, font);
+    cairo_set_font_size(cr, Number(op.words, 3));
+    const char* text = op.words[4].c_str();
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text, &extents);
+    cairo_new_path(cr);
+    cairo_move_to(cr, Number(op.words, 1) - (extents.x_bearing + extents.width / 2),
+                  Number(op.words, 2) - (extents.y_bearing + extents.height / 2));
+    cairo_text_path(cr, text);
+}
 
-PicturePainter::~PicturePainter() {
+OldPainter::OldPainter(std::map<std::string, std::string> fonts) : fontFiles_(std::move(fonts)) {}
+
+OldPainter::~OldPainter() {
     for (auto& entry : fonts_) {
         cairo_font_face_destroy(entry.second);
     }
 }
 
-std::string PicturePainter::CheckOp(const PictureOp& op) {
+std::string OldPainter::CheckOp(const PictureOp& op) {
     const auto& w = op.words;
     Rgba unused;
     if (op.name == "fill" || op.name == "stroke" || op.name == "erase") {
@@ -283,12 +275,13 @@ std::string PicturePainter::CheckOp(const PictureOp& op) {
     return "unknown picture operation \"" + op.name + "\"";
 }
 
-cairo_font_face_t* PicturePainter::Font(const std::string& relativePath, std::string& error) {
+cairo_font_face_t* OldPainter::Font(const std::string& relativePath, std::string& error) {
     auto found = fonts_.find(relativePath);
     if (found != fonts_.end()) {
         return found->second;
     }
-    const std::string path = gameDataDir_ + "/" + relativePath;
+    const auto file = fontFiles_.find(relativePath);
+    const std::string path = file != fontFiles_.end() ? file->second : "GameData/" + relativePath;
     FT_Library library = FreeTypeLibrary();
     FT_Face face = nullptr;
     if (library == nullptr || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
@@ -307,14 +300,15 @@ cairo_font_face_t* PicturePainter::Font(const std::string& relativePath, std::st
     return font;
 }
 
-bool PicturePainter::Paint(const PictureEntry& picture, std::vector<unsigned char>& rgba, std::string& error) {
+bool OldPainter::Paint(const PictureEntry& picture, const std::vector<PictureOp>& ops,
+                       std::vector<unsigned char>& rgba, std::string& error) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
     cairo_set_line_width(cr, 2);
     std::string fontPath = kDefaultFont;
     bool ok = true;
-    for (const PictureOp& op : picture.ops) {
+    for (const PictureOp& op : ops) {
         const auto& w = op.words;
         std::string failure;
         if (op.name == "fill" || op.name == "stroke" || op.name == "erase") {
@@ -395,24 +389,8 @@ bool PicturePainter::Paint(const PictureEntry& picture, std::vector<unsigned cha
         }
     }
     cairo_destroy(cr);
-    cairo_surface_flush(surface);
     if (ok) {
-        const int stride = cairo_image_surface_get_stride(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        rgba.assign(static_cast<std::size_t>(picture.width) * picture.height * 4, 0);
-        for (int y = 0; y < picture.height; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-            unsigned char* out = rgba.data() + static_cast<std::size_t>(y) * picture.width * 4;
-            for (int x = 0; x < picture.width; ++x) {
-                // Cairo keeps premultiplied ARGB in native 32-bit words.
-                const std::uint32_t p = row[x];
-                const unsigned a = p >> 24;
-                out[4 * x + 0] = Unpremultiply((p >> 16) & 0xFF, a);
-                out[4 * x + 1] = Unpremultiply((p >> 8) & 0xFF, a);
-                out[4 * x + 2] = Unpremultiply(p & 0xFF, a);
-                out[4 * x + 3] = static_cast<unsigned char>(a);
-            }
-        }
+        PictureRenderer::StraightRgba(surface, rgba);
     }
     cairo_surface_destroy(surface);
     return ok;
