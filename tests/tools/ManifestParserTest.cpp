@@ -102,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"sound hit\n    tone smooth=0.5\n", "areas/app.txt:2:", "unknown voice setting"},
         BadLine{"sound hit\n    noise vol=loud\n", "areas/app.txt:2:", "not a number"},
         BadLine{"copy only-source\n", "areas/app.txt:1:", "copy needs"},
+        BadLine{"copy \"open Font/a.ttf\n", "areas/app.txt:1:", "unclosed quote"},
         BadLine{"copy a.otf Font/a.ttf\n    fill all\n", "areas/app.txt:2:", "outside"},
         BadLine{"copy a.otf Font/a.ttf pkg=x\n", "areas/app.txt:1:", "package="},
         BadLine{"picture a 4x4\npicture a 8x8\n", "areas/app.txt:2:", "already defined at areas/app.txt:1"}));

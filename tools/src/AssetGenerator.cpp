@@ -62,11 +62,11 @@ bool CopyFiles(const Manifest& manifest, const fs::path& tools, const fs::path& 
 
 bool MakePictures(const Manifest& manifest, const fs::path& tools, const fs::path& out,
                   std::vector<std::string>& errors) {
-    const PictureRenderer painter((tools / "art").string());
+    const PictureRenderer renderer((tools / "art").string());
     std::vector<unsigned char> rgba;
     for (const PictureEntry& picture : manifest.pictures) {
         std::string error;
-        if (!painter.Paint(picture, rgba, error)) {
+        if (!renderer.Paint(picture, rgba, error)) {
             errors.push_back(error);
             return false;
         }

@@ -5,7 +5,7 @@
 
 typedef struct _cairo cairo_t;
 
-// The pictures drawn in C++ (tools/recipes/), by the name a manifest's "recipe" operation gives.
+// The pictures drawn in C++ (tools/recipes/), by the name a manifest picture's "recipe" line gives.
 class RecipeBook {
 public:
     // Empty when `name` is a known recipe and `args` suit it, else the fault.
