@@ -4,8 +4,6 @@
 
 #include "src/AssetGenerator.h"
 
-#include <cairo.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +15,17 @@ void Usage() {
 }
 
 }  // namespace
+
+// librsvg draws SVG text through fontconfig, which keeps its font caches until the process ends
+// by design; the leak check of sanitizer builds (the only caller of these) is told so.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 
 int main(int argc, char** argv) {
     std::string tools, out;
@@ -41,8 +50,6 @@ int main(int argc, char** argv) {
     for (const std::string& error : errors) {
         std::fprintf(stderr, "%s\n", error.c_str());
     }
-    // Lets Cairo drop its font caches, which close the fonts, before the leak check at exit.
-    cairo_debug_reset_static_data();
     if (!ok) {
         std::fprintf(stderr, "asset_gen: GameData not written\n");
         return 1;

@@ -394,3 +394,29 @@ TEST(AssetGenProgram, GoodManifestSucceeds) {
 }
 
 }  // namespace
+
+namespace {
+
+// SVG text is drawn by librsvg with the machine's fonts; the game's own, Comic Neue, is one of
+// them. The font caches it keeps must not make the program fail as it ends.
+TEST(AssetGenProgram, SvgTextIsDrawnAndTheRunEndsCleanly) {
+    testsupport::ScopedTempDir tools;
+    std::filesystem::create_directories(tools.Path() + "manifest");
+    WriteText(tools.Path() + "manifest/app.txt", "picture a 64x32 plain\n");
+    WriteText(tools.Path() + "art/a.svg",
+              Svg("viewBox=\"0 0 64 32\"", "<text x=\"4\" y=\"26\" font-family=\"Comic Neue\" font-size=\"24\" "
+                                           "fill=\"#FFFFFF\">Ab</text>"));
+    const GeneratorRun run = RunGenerator(tools.Path(), tools.Path() + "GameData");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(testsupport::ReadPngFile(tools.Path() + "GameData/Graphic/a.png", width, height, rgba));
+    int inked = 0;
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        inked += rgba[i] > 128 ? 1 : 0;
+    }
+    EXPECT_GT(inked, 40);
+}
+
+}  // namespace

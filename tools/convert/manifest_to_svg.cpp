@@ -3,7 +3,7 @@
 // of rect, roundrect, circle, ellipse, polygon, line, arc, pie, text and all, translate, rotate,
 // scale, save, restore, font, recipe) to SVG files, and rewrites the file without them.
 //
-//     manifest_to_svg [--check] tools/manifest/<area>.txt
+//     manifest_to_svg [--check] tools/manifest/<area>.txt [more manifest files]
 //
 // - Writes tools/art/<picture name>.svg for every picture with drawing operations (or none: a
 //   blank picture), sized by its viewBox to the picture's pixels. A picture without operations
@@ -15,9 +15,12 @@
 //   refused (split the picture, or draw the recipe's part in SVG).
 // - Comments inside a picture go into its SVG file; every other line stays as it was.
 // - --check draws each converted picture the former way and from its SVG file and prints the
-//   difference per picture (premultiplied channels, 0..255).
+//   difference per picture (premultiplied channels, 0..255); "look at it" marks a large one.
+//   Curves differ a little (Cairo's own arcs against librsvg's), so edges may show a few steps.
 //
-// Build it with `ninja -C <build> manifest_to_svg`; it runs from any folder.
+// Built with the rest as build/<kind>/tools/manifest_to_svg; it runs from any folder. Once no
+// manifest holds drawing operations any more, delete tools/convert/ and its lines at the end of
+// tools/CMakeLists.txt.
 
 #include "convert/OldPainter.h"
 #include "src/ManifestParser.h"
@@ -581,9 +584,10 @@ private:
             return false;
         }
         const Difference d = Compare(before, after);
-        std::printf("%-56s %4dx%-4d max %3d at %4ld %4ld, %6ld of %7d pixels differ by more than 2\n",
+        std::printf("%-56s %4dx%-4d max %3d at %4ld %4ld, %6ld of %7d pixels differ by more than 2%s\n",
                     entry.name.c_str(), entry.width, entry.height, d.max, d.worstAt % entry.width,
-                    d.worstAt / entry.width, d.pixels, entry.width * entry.height);
+                    d.worstAt / entry.width, d.pixels, entry.width * entry.height,
+                    d.max > 48 || d.pixels * 100 > static_cast<long>(entry.width) * entry.height ? "  <- look at it" : "");
         return true;
     }
 
