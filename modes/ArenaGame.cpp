@@ -172,7 +172,7 @@ void ArenaGame::SpawnBot()
     const b2Vec2 at = PlayerOnLeft() ? kBotSpawnRight : kBotSpawnLeft;
     bot = RD_FACTORY->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * kFighterSize), kFighterSize);
     bot->bone->health = bot->bone->maxHealth = kBot.health;
-    // Dressed as the sword fighter, though its sword is the screen's own.
+    // Dressed as the sword fighter, though its sword is the arena's own.
     BotDef look = BotFactory::MakeBot(BOT_SWORD_FIGHTER, BOT_ROLE_BOSS);
     RD_FACTORY->ChangeSkin(bot->skin, look);
     bot->SetPickupItemAbility(true, true, false);
