@@ -51,6 +51,16 @@ protected:
             body->SetLinearVelocity(v);
     }
 
+    // A strong hit a third through the strike on a victim moving at `v`, one frame into its freeze.
+    void FreezeTheVictimMoving(b2Vec2 v)
+    {
+        StrikeUntil(0.3f);
+        PushVictim(v);
+        StrongHit();
+        ASSERT_TRUE(RunUntil(5, [&] { return !stop->watchers.empty() && stop->watchers.front()->delay <= 0.0f; }));
+        Tick();
+    }
+
     RDWPStopMotion* stop = nullptr;
     Ragdoll* attacker = nullptr;
     Ragdoll* victim = nullptr;
@@ -136,11 +146,7 @@ TEST_F(HitStop, NoFreezeEarlyInTheStrikeAcrossWorldsOrWhenSwitchedOff)
 
 TEST_F(HitStop, ASecondHitEndsTheFreezeWithTheSavedMomentum)
 {
-    StrikeUntil(0.3f);
-    PushVictim(b2Vec2(3.0f, 0.0f));
-    StrongHit();
-    ASSERT_TRUE(RunUntil(5, [&] { return !stop->watchers.empty() && stop->watchers.front()->delay <= 0.0f; }));
-    Tick();
+    FreezeTheVictimMoving(b2Vec2(3.0f, 0.0f));
     const b2Vec2 saved = SavedHip(stop->watchers.front()).linearVelocity;
     world->RagdollBeAttacked(victim, victim->bone->hip, 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, attacker->bone);
     EXPECT_TRUE(stop->watchers.empty());
@@ -152,11 +158,7 @@ TEST_F(HitStop, ASecondHitEndsTheFreezeWithTheSavedMomentum)
 // are free again from the next frame on, not held where the freeze left them.
 TEST_F(HitStop, ASpeedChangeEndsTheFreezeAndNobodyStaysPinned)
 {
-    StrikeUntil(0.3f);
-    PushVictim(b2Vec2(3.0f, 0.0f));
-    StrongHit();
-    ASSERT_TRUE(RunUntil(5, [&] { return !stop->watchers.empty() && stop->watchers.front()->delay <= 0.0f; }));
-    Tick();
+    FreezeTheVictimMoving(b2Vec2(3.0f, 0.0f));
     ASSERT_EQ(stop->watchers.size(), 1u);
     SetWorldSpeed(0.5f);
     const b2Vec2 pinned = victim->bone->hip->GetPosition();
