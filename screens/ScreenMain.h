@@ -76,6 +76,11 @@ public:
     // The menu closed: the game goes on at once in the demo mode, else after kResumeDelay.
     void ResumeGame();
 
+    // The settings' switch of screen shaking and hit stop: flips the saved setting and the
+    // hit stop with it; switched off, the hit stops under way end where they are.
+    void StopMotionAction();
+    RDWPStopMotion* GetStopMotion() const { return stopMotion; }
+
     // The battle, its player (owned by the world; null when absent) and the current mode.
     RagdollWorld* GetWorld() const { return world.get(); }
     Ragdoll* GetPlayer() const { return player; }

@@ -171,6 +171,20 @@ void ScreenMain::ShowInterstitial()
 // The action bar, the title menu and the filter effect come with the menus and the scene.
 void* ScreenMain::GetExtendVariable(ExtendVariable /*variable*/) { return nullptr; }
 
+void ScreenMain::StopMotionAction()
+{
+    Setting* setting = Saved();
+    const bool on = !(setting != nullptr ? setting->shakingEffect : stopMotion->enabled);
+    if (setting != nullptr) {
+        setting->shakingEffect = on;
+        SaveSettings();
+    }
+    stopMotion->enabled = on;
+    // The battle scene's camera shaking follows the same switch once the screen has a scene.
+    if (!on)
+        stopMotion->ClearWatchers();
+}
+
 void ScreenMain::PauseGame()
 {
     if (process == nullptr || !process->IsPausable() || GAME_CONTEXT == nullptr)

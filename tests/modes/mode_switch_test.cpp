@@ -11,6 +11,8 @@
 #include "modes/GameProcessDelegate.h"
 #include "platform/FileSystem.h"
 #include "screens/ScreenMain.h"
+#include "world_plugins/RDWPStopMotion.h"
+#include "world_plugins/StopMotionWatcher.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +274,23 @@ TEST_F(ModeSwitch, TheEndOfTheTutorialReachesTheScreen)
     Frames(2);
     EXPECT_EQ(context->setting->level, 5) << "only the first completion raises the level";
     EXPECT_FALSE(screen->IsRelaxTime()) << "no advertising network in the tests";
+}
+
+TEST_F(ModeSwitch, TheShakingSwitchTurnsHitStopOffAndEndsTheStopsUnderWay)
+{
+    RDWPStopMotion* stop = screen->GetStopMotion();
+    ASSERT_NE(stop, nullptr);
+    EXPECT_TRUE(stop->enabled) << "every start switches it on";
+    EXPECT_TRUE(context->setting->shakingEffect);
+    std::vector<Ragdoll*> fighters = screen->GetWorld()->ragdolls;
+    ASSERT_GE(fighters.size(), 2u);
+    stop->watchers.push_back(new StopMotionWatcher(fighters[0], fighters[1]));
+    screen->StopMotionAction();
+    EXPECT_FALSE(stop->enabled);
+    EXPECT_FALSE(context->setting->shakingEffect);
+    EXPECT_TRUE(stop->watchers.empty());
+    screen->StopMotionAction();
+    EXPECT_TRUE(stop->enabled);
 }
 
 }  // namespace
