@@ -29,8 +29,8 @@ const WordDef kWords[SOUND_TEXT_COUNT] = {
     {"saber", 5.0f, 7.0f},      {"lazer_hit", 5.0f, 7.0f},  {"eating", 4.0f, 5.0f},
 };
 
-// Tries per word: twelve directions 30 degrees apart (the drawn one last) and seven tilts
-// from -30 to +30 degrees.
+// Tries per word: eleven directions 30 degrees apart, from one step past the drawn one (which
+// is never tried itself), each with seven tilts from -30 to +30 degrees.
 constexpr int kDirections = 11;
 constexpr float kDirectionStep = 0.5236f;
 constexpr int kTilts = 7;
