@@ -2,9 +2,9 @@
 
 #include "app/GameScreen.h"
 #include "fighters/AIPath.h"
-#include "fighters/BotDef.h"
 #include "fighters/RDWorldDelegate.h"
-#include "items/RDItemTypeEnum.h"
+#include "modes/GameProcessDelegate.h"
+#include "modes/ProcessMode.h"
 
 #include <box2d/b2_math.h>
 
@@ -13,116 +13,120 @@
 #include <vector>
 
 class BotFactory;
+class GameProcess;
 class GameSprite;
 class PhysicWorld;
-class RDControlAI;
+class RDWPSoundText;
+class RDWPStopMotion;
 class RagdollFactory;
 class Ragdoll;
 class RagdollWorld;
 class b2Body;
 
 // The main screen of the game (screen 1). For now a practice arena under the game's name:
-// ground, platforms to drop through, higher ledges above them and a gap between two,
-// with the bots' ledges and walkable outline as a fighting map will give them; the player's
-// stickman steered by touch fights a sword-armed bot that comes back after each knock-out,
-// and the bots of a wave fight's first wave, which come in one after another; practice
-// sticks to pick up, and one of every weapon kind lying in rows left of the player, each
-// laid anew a while after it is gone; the camera follows the player. It owns the battle's
-// physics world, ragdoll world and the fighter factory and roster writer (kept in RD_FACTORY
-// and BOT_FACTORY while it lives), which make every fighter; it hears every hit.
-class ScreenMain : public GameScreen, public RDWorldDelegate {
+// ground, platforms to drop through, higher ledges above them and a gap between two, with
+// the bots' ledges and walkable outline as a fighting map will give them, and the player's
+// stickman steered by touch; the fight on it is the current game mode's. It owns the
+// battle's physics world, ragdoll world with the standard hit-feedback plug-ins, the sound
+// words, the fighter factory and roster writer (kept in RD_FACTORY and BOT_FACTORY while it
+// lives) and the current mode, which it builds, drives, pauses and replaces; it hears every
+// hit and passes it on to the mode.
+class ScreenMain : public GameScreen, public RDWorldDelegate, public GameProcessDelegate {
 public:
-    // Frame units between the last laid weapon of a kind going and a fresh one lying there.
-    static constexpr float kWeaponReturnTime = 300.0f;
-
-    // One weapon kind laid out for practice: where it lies, the item now standing for it and
-    // how long until a fresh one once that item is gone.
-    struct WeaponSpot {
-        RDItemTypeEnum type = ITEM_NONE;
-        b2Vec2 place{0.0f, 0.0f};  // where its item is made, just above the surface
-        // By id, not pointer: whoever holds an item deletes it. -1 while none is out.
-        int32_t itemId = -1;
-        float returnTimer = 0.0f;  // frame units
-    };
+    // Frame units between closing a pause and the game going on, except in the demo mode.
+    static constexpr float kResumeDelay = 60.0f;
+    // The interstitial relax timer's limit, in frame units.
+    static constexpr float kRelaxLimit = 1800.0f;
 
     ScreenMain();
-    // Deletes the ragdoll world before its physics world, and the factories last.
+    // Deletes the mode, then the ragdoll world before its physics world, the factories last.
     ~ScreenMain() override;
 
-    // Makes the background and the arena with its fighters, sticks and weapons.
+    // Makes the background, the arena, the battle's plug-ins and the player, then the first
+    // mode: the practice arena until the tutorial and the demo exist.
     void StartScreen() override;
-    // Follows the player with the camera, steps the physics world, then the ragdoll world;
-    // brings a knocked-out bot and the wave's next bots in, lays new sticks when none are
-    // left lying and a fresh weapon of each kind whose laid one has been gone long enough.
+    // Builds a pending mode, runs the mode, follows the mode's focus fighter (or the player)
+    // with the camera, steps the physics world and, unless paused, the ragdoll world.
     void Update() override;
-    // Fills the screen, draws the arena and the battle, then the title at the screen's centre.
+    // Fills the screen, draws the arena, the mode's layers round the sound words and the
+    // battle, the mode, then the title at the screen's centre.
     void Draw(GameGraphic* graphic) override;
 
-    // A hit of the battle; no game mode keeps score yet.
+    // A hit of the battle: passed on to the mode.
     void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
                            void* source) override;
-    // A fighter leaves: a knocked-out bot comes back a little later.
+    // A fighter leaves: the mode hears of it when its maximum health is positive.
     void GoodbyeRagdoll(Ragdoll* fighter) override;
 
-    // The battle and its two fighters (owned by the world; null when absent), for tests.
+    // GameProcessDelegate
+    void ChangeGameSpeed(float speed) override;
+    // Recorded; the change happens at the start of the next update. The tutorial asking for
+    // the demo first counts as finished (the saved level becomes 1 on the first time).
+    void SwitchGame(ProcessMode mode) override;
+    void GameOver() override;
+    void GameEnd() override;
+    void GameLost() override;
+    bool IsRelaxTime() override;
+    void DelayAds(float frames) override;
+    void ShowInterstitial() override;
+    void* GetExtendVariable(ExtendVariable variable) override;
+
+    // A menu covering the battle opened: the game pauses (physics too) if the mode allows it.
+    void PauseGame();
+    // The menu closed: the game goes on at once in the demo mode, else after kResumeDelay.
+    void ResumeGame();
+
+    // The settings' switch of screen shaking and hit stop: flips the saved setting and the
+    // hit stop with it; switched off, the hit stops under way end where they are.
+    void StopMotionAction();
+    RDWPStopMotion* GetStopMotion() const { return stopMotion; }
+
+    // The battle, its player (owned by the world; null when absent) and the current mode.
     RagdollWorld* GetWorld() const { return world.get(); }
     Ragdoll* GetPlayer() const { return player; }
-    Ragdoll* GetBot() const { return bot; }
-    // The bot's control, or null while no bot is in the arena.
-    RDControlAI* GetBotControl() const;
+    GameProcess* GetProcess() const { return process; }
+    ProcessMode GetProcessMode() const { return processMode; }
+    RDWPSoundText* GetSoundText() const { return soundText.get(); }
     // The arena's ledges and walkable outline, as every bot is given them.
     std::vector<AIPath> const& GetArenaPaths() const { return arenaPaths; }
     std::vector<b2Vec2> const& GetGroundArea() const { return groundArea; }
-    // The wave's bots in the arena (owned by the world), and the recipes still to come.
-    std::vector<Ragdoll*> const& GetWaveBots() const { return waveBots; }
-    std::vector<BotDef> const& GetWaveQueue() const { return waveQueue; }
-    // Every weapon kind laid out, in the order they were placed.
-    std::vector<WeaponSpot> const& GetWeaponSpots() const { return weaponSpots; }
+    // Frame units counted toward the next interstitial.
+    float GetRelaxTimer() const { return relaxTimer; }
+
+protected:
+    // A new mode of the kind `mode` selects; a plain one for a kind not built yet.
+    virtual GameProcess* BuildProcess(ProcessMode mode);
 
 private:
     // The ground, walls, step block and platforms, and the ledges and outline for the bots.
     void BuildArena();
     void AddPlayer();
-    // A sword-armed bot on the higher platform on the side away from the player.
-    void SpawnBot();
-    // Gives a new bot its control: level, tuning, the arena's ledges and outline.
-    void SetUpBotControl(Ragdoll* fighter);
-    // The arena's ledges, outline and search area for a bot's control.
-    void TeachArena(RDControlAI* ai);
-    // A fresh sword in the bot's hand.
-    void ArmBot(Ragdoll* fighter);
-    // Brings in the next bot of the wave while few are in the arena; a beaten wave is
-    // followed by a fresh one.
-    void UpdateWave(float ff);
-    void SpawnWaveBot(BotDef const& recipe);
-    void AddSticks();
-    // Places one lying weapon of every kind the fighter factory makes side by side, without
-    // overlap, on the ground left of the player and then on the platforms above it.
-    void LayOutWeapons();
-    // A fresh weapon of the spot's kind lying at its place.
-    void LayWeapon(WeaponSpot& spot);
-    // Notices laid weapons that are gone (used up, faded, or left with their holder) and lays
-    // fresh ones once their time is up.
-    void UpdateWeapons(float ff);
-    // Whether an item with this id is still lying, flying or held in the battle.
-    bool ItemInBattle(int32_t id) const;
+    // The standard plug-ins, in the order they hear every hit.
+    void InstallPlugins();
+    // Clears the battle of the old mode's fighters and items, deletes the old mode and builds
+    // the pending one.
+    void SwitchProcess();
     void DrawArena(GameGraphic* graphic);
 
     // A plain white picture stretched over the visible world, tinted when drawn.
     std::unique_ptr<GameSprite> background;
+    // Kept outside the world's plug-ins: drawn by the screen under the fighters.
+    std::unique_ptr<RDWPSoundText> soundText;
     // The fighters' plug-ins keep using the factory: it is destroyed after the world.
     std::unique_ptr<RagdollFactory> factory;
     std::unique_ptr<BotFactory> rosters;
     // Declared before the ragdoll world so that it is destroyed after it.
     std::unique_ptr<PhysicWorld> physics;
     std::unique_ptr<RagdollWorld> world;
+    RDWPStopMotion* stopMotion = nullptr;  // in the world's plug-ins
     Ragdoll* player = nullptr;
-    Ragdoll* bot = nullptr;
-    float botReturn = 0.0f;  // frame units until a knocked-out bot returns
     std::vector<AIPath> arenaPaths;
     std::vector<b2Vec2> groundArea;
-    std::vector<Ragdoll*> waveBots;
-    std::vector<BotDef> waveQueue;
-    float waveTimer = 0.0f;  // frame units until the next bot of the wave may come in
-    std::vector<WeaponSpot> weaponSpots;
+    // The current mode (owned; deleted before the world) and the one asked for.
+    GameProcess* process = nullptr;
+    ProcessMode processMode = PROCESS_PRACTICE;
+    ProcessMode pendingMode = PROCESS_PRACTICE;
+    bool switchPending = false;
+    float resumeTimer = 0.0f;  // frame units until a closed pause lets the game go on
+    float relaxTimer = 0.0f;   // frame units toward the next interstitial
 };

@@ -35,44 +35,17 @@ protected:
         std::srand(5);
     }
 
-    // The pixel at world point p, as 0..255 red, green and blue.
-    const uint8_t* Pixel(const platform::Image& image, b2Vec2 p) const
-    {
-        const int px = static_cast<int>(p.x * 10.0f + kWidth * 0.5f);
-        const int py = static_cast<int>(kHeight * 0.5f - p.y * 10.0f);
-        return image.Data() + (static_cast<size_t>(py) * image.Width() + px) * 4;
-    }
-
     // How many pixels of a world box are warm (much more red than blue).
     int Warm(const platform::Image& image, b2Vec2 lower, b2Vec2 upper) const
     {
-        int n = 0;
-        for (float y = lower.y; y <= upper.y; y += 0.1f)
-            for (float x = lower.x; x <= upper.x; x += 0.1f) {
-                const uint8_t* c = Pixel(image, b2Vec2(x, y));
-                n += (c[0] > c[2] + 60) ? 1 : 0;
-            }
-        return n;
+        return CountPixels(image, lower, upper, [](const uint8_t* c) { return c[0] > c[2] + 60; });
     }
 
+    // A shot on dark blue.
     bool Shoot(char const* name, platform::Image& shot, const std::function<void(GameGraphic*)>& draw)
     {
-        GameCamera* camera = context->camera;
-        camera->centre.Set(0.0f, 0.0f);
-        camera->UpdateCamera();
-        GameCustomImage target(kWidth, kHeight);
-        if (target.renderTarget == nullptr)
-            return false;
-        GameGraphic* graphic = context->graphic;
-        graphic->BeginFrame();
-        graphic->PushTarget(&target, GameColor(0.2f, 0.3f, 0.6f, 1.0f));
-        draw(graphic);
-        graphic->PopTarget();
-        if (!target.renderTarget->SaveToFile(name))
-            return false;
-        return shot.DecodeFile(dir.Path() + name);
+        return OffscreenGameTest::Shoot(name, shot, draw, GameColor(0.2f, 0.3f, 0.6f, 1.0f));
     }
-
 };
 
 TEST_F(MagicAuraScreenshot, ALyingFireballGlowsOrangeAboutItselfAndNowhereElse)

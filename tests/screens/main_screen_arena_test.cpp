@@ -10,6 +10,7 @@
 #include "items/RDItemSword.h"
 #include "items/RDItemTraining.h"
 #include "platform/FileSystem.h"
+#include "modes/ArenaGame.h"
 #include "screens/ScreenMain.h"
 
 #include <gtest/gtest.h>
@@ -82,10 +83,13 @@ protected:
         return false;
     }
 
-    RDControlAI* Ai() const { return screen->GetBotControl(); }
+    RDControlAI* Ai() const { return Arena()->GetBotControl(); }
 
     // Puts the player's fighter standing at x on a floor at floorY.
     void PlacePlayer(float x, float floorY) { screen->GetPlayer()->bone->SetPosition(b2Vec2(x, floorY + 4.5f)); }
+
+    // The fight the screen runs: the practice arena.
+    ArenaGame* Arena() const { return dynamic_cast<ArenaGame*>(screen->GetProcess()); }
 
     std::unique_ptr<ScreenMain> screen;
     PlayerHits* hits = nullptr;  // owned by the screen's world
@@ -221,14 +225,14 @@ class ArenaFight : public ArenaScreen, public ::testing::WithParamInterface<unsi
 TEST_P(ArenaFight, BotComesDownAndFightsThePlayer)
 {
     Start(GetParam());
-    Ragdoll* bot = screen->GetBot();
+    Ragdoll* bot = Arena()->GetBot();
     ASSERT_NE(bot, nullptr);
     hits->weapon = bot->GetUsingItem(BODY_RIGHT_HAND_BLOCK);
     ASSERT_NE(dynamic_cast<RDItemSword*>(bot->GetUsingItem(BODY_RIGHT_HAND_BLOCK)), nullptr);
     std::set<int> ledges;
     for (int frame = 0; frame < 3000; ++frame) {
         Frame();
-        ASSERT_EQ(screen->GetBot(), bot) << "the bot left at frame " << frame;
+        ASSERT_EQ(Arena()->GetBot(), bot) << "the bot left at frame " << frame;
         ASSERT_TRUE(Finite(bot)) << "frame " << frame;
         ASSERT_TRUE(Finite(screen->GetPlayer())) << "frame " << frame;
         ledges.insert(Ai()->ownPathIndex);
@@ -248,20 +252,25 @@ TEST_P(ArenaFight, BotClimbsAfterThePlayerOutOfReach)
     PlacePlayer(-48.0f, 24.0f);
     const bool climbed = FramesUntil(1500, [&] {
         RDControlAI* ai = Ai();
-        return ai != nullptr && (ai->ownPathIndex == 1 || ai->ownPathIndex == 2);
+        if (ai == nullptr)
+            return false;
+        // On one of the left platforms by its own reckoning, or by where its hip is (a bot
+        // that flies up may go on striking before it takes stock of its ledge).
+        const b2Vec2 hip = Arena()->GetBot()->GetPosition();
+        return ai->ownPathIndex == 1 || ai->ownPathIndex == 2 || (hip.x > -62.0f && hip.x < -34.0f && hip.y > 16.0f);
     });
     EXPECT_TRUE(climbed);
-    EXPECT_TRUE(Finite(screen->GetBot()));
+    EXPECT_TRUE(Finite(Arena()->GetBot()));
 }
 
 // Without its sword the bot takes a practice stick lying in the arena.
 TEST_P(ArenaFight, UnarmedBotPicksUpAStick)
 {
     Start(GetParam());
-    Ragdoll* bot = screen->GetBot();
+    Ragdoll* bot = Arena()->GetBot();
     bot->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
     const bool armed = FramesUntil(1500, [&] {
-        return screen->GetBot() == bot && (dynamic_cast<RDItemTraining*>(bot->GetUsingItem(BODY_LEFT_HAND_BLOCK)) ||
+        return Arena()->GetBot() == bot && (dynamic_cast<RDItemTraining*>(bot->GetUsingItem(BODY_LEFT_HAND_BLOCK)) ||
                                            dynamic_cast<RDItemTraining*>(bot->GetUsingItem(BODY_RIGHT_HAND_BLOCK)));
     });
     EXPECT_TRUE(armed);
@@ -284,14 +293,14 @@ TEST_P(BotReturn, OnTheSideAwayFromThePlayerArmedAndKnowingTheLedges)
 {
     Start(4);
     Frame();
-    Ragdoll* first = screen->GetBot();
+    Ragdoll* first = Arena()->GetBot();
     ASSERT_NE(first, nullptr);
     first->bone->health = 0.0f;
-    ASSERT_TRUE(FramesUntil(600, [&] { return screen->GetBot() == nullptr; })) << "the beaten bot never left";
+    ASSERT_TRUE(FramesUntil(600, [&] { return Arena()->GetBot() == nullptr; })) << "the beaten bot never left";
     PlacePlayer(GetParam().playerX, 0.0f);
-    ASSERT_TRUE(FramesUntil(600, [&] { return screen->GetBot() != nullptr; })) << "no bot came back";
+    ASSERT_TRUE(FramesUntil(600, [&] { return Arena()->GetBot() != nullptr; })) << "no bot came back";
 
-    Ragdoll* next = screen->GetBot();
+    Ragdoll* next = Arena()->GetBot();
     const float playerX = screen->GetPlayer()->GetPosition().x;
     EXPECT_LT(next->GetPosition().x * playerX, 0.0f) << "bot at " << next->GetPosition().x;
     EXPECT_NE(dynamic_cast<RDItemSword*>(next->GetUsingItem(BODY_RIGHT_HAND_BLOCK)), nullptr);

@@ -6,6 +6,7 @@
 #include "fighters/RagdollWorld.h"
 #include "items/RDItem.h"
 #include "items/RDItemTraining.h"
+#include "modes/ArenaGame.h"
 #include "screens/ScreenMain.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +70,9 @@ protected:
 
     RagdollWorld* World() const { return screen->GetWorld(); }
 
-    ScreenMain::WeaponSpot const* SpotOf(RDItemTypeEnum type) const
+    ArenaGame::WeaponSpot const* SpotOf(RDItemTypeEnum type) const
     {
-        for (ScreenMain::WeaponSpot const& spot : screen->GetWeaponSpots()) {
+        for (ArenaGame::WeaponSpot const& spot : Arena()->GetWeaponSpots()) {
             if (spot.type == type)
                 return &spot;
         }
@@ -87,6 +88,9 @@ protected:
         return nullptr;
     }
 
+    // The fight the screen runs: the practice arena.
+    ArenaGame* Arena() const { return dynamic_cast<ArenaGame*>(screen->GetProcess()); }
+
     std::unique_ptr<ScreenMain> screen;
 };
 
@@ -98,10 +102,10 @@ TEST_F(ArenaWeapons, EveryKindLiesInTheWorldAfterTheStart)
 {
     Start(1);
     const float playerX = screen->GetPlayer()->GetPosition().x;
-    ASSERT_EQ(screen->GetWeaponSpots().size(), std::size(kEveryWeaponKind));
+    ASSERT_EQ(Arena()->GetWeaponSpots().size(), std::size(kEveryWeaponKind));
     for (RDItemTypeEnum type : kEveryWeaponKind) {
         SCOPED_TRACE("kind " + std::to_string(type));
-        ScreenMain::WeaponSpot const* spot = SpotOf(type);
+        ArenaGame::WeaponSpot const* spot = SpotOf(type);
         ASSERT_NE(spot, nullptr);
         const auto count = std::count_if(World()->items.begin(), World()->items.end(),
                                          [&](RDItem* item) { return item->itemType == type; });
@@ -127,7 +131,7 @@ TEST_P(WeaponLayout, LaidWeaponsNeitherOverlapNorCrossPlatforms)
     for (int i = 0; i < 60; ++i)
         Frame();
     std::vector<std::pair<RDItemTypeEnum, b2AABB>> outlines;
-    for (ScreenMain::WeaponSpot const& spot : screen->GetWeaponSpots()) {
+    for (ArenaGame::WeaponSpot const& spot : Arena()->GetWeaponSpots()) {
         RDItem* item = LyingWithId(spot.itemId);
         ASSERT_NE(item, nullptr) << "kind " << spot.type << " left its place while settling";
         outlines.emplace_back(spot.type, Outline(item));
@@ -190,7 +194,7 @@ TEST_P(WeaponComeback, FreshOneLiesAtItsPlaceAfterTheDelay)
     const Comeback& c = GetParam();
     Start(5);
     Frame();
-    ScreenMain::WeaponSpot const* spot = SpotOf(c.type);
+    ArenaGame::WeaponSpot const* spot = SpotOf(c.type);
     ASSERT_NE(spot, nullptr);
     const int32_t oldId = spot->itemId;
     RDItem* old = LyingWithId(oldId);
@@ -200,7 +204,7 @@ TEST_P(WeaponComeback, FreshOneLiesAtItsPlaceAfterTheDelay)
         Ragdoll* player = screen->GetPlayer();
         World()->TakeItemOutWorld(old);
         player->TakeItem(old, BODY_LEFT_HAND_BLOCK);
-        for (int i = 0; i < 2 * static_cast<int>(ScreenMain::kWeaponReturnTime); ++i) {
+        for (int i = 0; i < 2 * static_cast<int>(ArenaGame::kWeaponReturnTime); ++i) {
             Frame();
             ASSERT_EQ(spot->itemId, oldId) << "a fresh one came while the old one was held, frame " << i;
         }
@@ -213,7 +217,7 @@ TEST_P(WeaponComeback, FreshOneLiesAtItsPlaceAfterTheDelay)
         old->alive = false;
     }
 
-    const int expected = static_cast<int>(ScreenMain::kWeaponReturnTime);
+    const int expected = static_cast<int>(ArenaGame::kWeaponReturnTime);
     int frames = 0;
     while (spot->itemId == oldId || spot->itemId < 0) {
         Frame();
@@ -253,7 +257,7 @@ TEST_P(WeaponsRun, BotsTakeLaidWeaponsAndNothingGoesNaN)
     Start(GetParam());
     Ragdoll* player = screen->GetPlayer();
     player->bone->SetPosition(b2Vec2(-45.0f, 4.5f));
-    if (Ragdoll* bot = screen->GetBot())
+    if (Ragdoll* bot = Arena()->GetBot())
         bot->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
     // The practice sticks come back around the player, here among the weapons.
     for (RDItem* item : World()->items) {
@@ -264,7 +268,7 @@ TEST_P(WeaponsRun, BotsTakeLaidWeaponsAndNothingGoesNaN)
     std::set<int32_t> takenByBots;
     for (int frame = 0; frame < 2000; ++frame) {
         Frame();
-        for (ScreenMain::WeaponSpot const& spot : screen->GetWeaponSpots())
+        for (ArenaGame::WeaponSpot const& spot : Arena()->GetWeaponSpots())
             laidIds.insert(spot.itemId);
         for (Ragdoll* fighter : World()->ragdolls) {
             ASSERT_TRUE(Finite(fighter)) << "frame " << frame;
@@ -284,7 +288,7 @@ TEST_P(WeaponsRun, BotsTakeLaidWeaponsAndNothingGoesNaN)
     // Those left lying faded on the way and were laid anew.
     laidIds.erase(-1);
     EXPECT_GE(laidIds.size() + takenByBots.size(), 2 * std::size(kEveryWeaponKind));
-    ASSERT_EQ(screen->GetWeaponSpots().size(), std::size(kEveryWeaponKind));
+    ASSERT_EQ(Arena()->GetWeaponSpots().size(), std::size(kEveryWeaponKind));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WeaponsRun, ::testing::Values(1u, 2u, 3u));

@@ -2,8 +2,13 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/graphics/GameCamera.h"
+#include "app/graphics/GameCustomImage.h"
+#include "app/graphics/GameGraphic.h"
 #include "fighters/PhysicWorld.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
 #include "support/OffscreenEngine.h"
 #include "support/SavedScreenGlobals.h"
@@ -11,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -45,6 +52,48 @@ protected:
         savedScreen.Restore();
     }
 
+    // Draws `draw` with the camera on viewCentre at zoom 1 into a render target cleared to
+    // `clear`, saves it as `name` in the writable directory and reads it back into `shot`.
+    bool Shoot(char const* name, platform::Image& shot, const std::function<void(GameGraphic*)>& draw,
+               GameColor const& clear)
+    {
+        GameCamera* camera = context->camera;
+        camera->centre = viewCentre;
+        camera->UpdateCamera();
+        GameCustomImage target(kWidth, kHeight);
+        if (target.renderTarget == nullptr)
+            return false;
+        GameGraphic* graphic = context->graphic;
+        graphic->BeginFrame();
+        graphic->PushTarget(&target, clear);
+        draw(graphic);
+        graphic->PopTarget();
+        if (!target.renderTarget->SaveToFile(name))
+            return false;
+        return shot.DecodeFile(dir.Path() + name);
+    }
+
+    // The pixel of a shot at world point p, as 0..255 red, green, blue and alpha.
+    const uint8_t* Pixel(const platform::Image& image, b2Vec2 p) const
+    {
+        const int px = static_cast<int>((p.x - viewCentre.x) * 10.0f + kWidth * 0.5f);
+        const int py = static_cast<int>(kHeight * 0.5f - (p.y - viewCentre.y) * 10.0f);
+        return image.Data() + (static_cast<size_t>(py) * image.Width() + px) * 4;
+    }
+
+    // How many pixels of a world box, a tenth of a unit apart, pass `test`.
+    int CountPixels(const platform::Image& image, b2Vec2 lower, b2Vec2 upper,
+                    const std::function<bool(const uint8_t*)>& test) const
+    {
+        int n = 0;
+        for (float y = lower.y; y <= upper.y; y += 0.1f)
+            for (float x = lower.x; x <= upper.x; x += 0.1f)
+                n += test(Pixel(image, b2Vec2(x, y))) ? 1 : 0;
+        return n;
+    }
+
+    // Where the shots look.
+    b2Vec2 viewCentre{0.0f, 0.0f};
     SavedScreenGlobals savedScreen;
     ScopedTempDir dir;
     std::unique_ptr<platform::Engine> engine;

@@ -1,0 +1,89 @@
+// The hit feedback of a fight drawn with real GL on SDL's offscreen driver: smoke, shockwaves,
+// dizzy stars, a fire burst, a vanish cloud, sound words and a damage number over two fighters.
+
+#include "support/OffscreenFightTest.h"
+#include "world_plugins/RDDisapearEffect.h"
+#include "world_plugins/RDWPDamageEffect.h"
+#include "world_plugins/RDWPDeadEffect.h"
+#include "world_plugins/RDWPDizzyEffect.h"
+#include "world_plugins/RDWPExploreEffect.h"
+#include "world_plugins/RDWPSmackEffect.h"
+#include "world_plugins/RDWPSmokeEffect.h"
+#include "world_plugins/RDWPSoundText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class EffectsScreenshot : public testsupport::OffscreenFightTest {
+protected:
+    void SetUp() override
+    {
+        testsupport::OffscreenFightTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::srand(5);
+    }
+    void TearDown() override
+    {
+        delete words;
+        testsupport::OffscreenFightTest::TearDown();
+    }
+
+    RDWPSoundText* words = nullptr;
+};
+
+TEST_F(EffectsScreenshot, HitsAreSeen)
+{
+    AddGround();
+    words = new RDWPSoundText();
+    auto* dead = new RDWPDeadEffect();
+    world->AddPlugin(dead);
+    dead->SetGameSoundText(words);
+    for (RDWorldPlugin* p : std::initializer_list<RDWorldPlugin*>{new RDWPSmokeEffect(), new RDWPSmackEffect(),
+                                                                  new RDWPDizzyEffect(), new RDWPExploreEffect(),
+                                                                  new RDWPDamageEffect()})
+        world->AddPlugin(p);
+    Ragdoll* left = AddFighter(-10.0f, -1, GameColor(0.1f, 0.1f, 0.1f, 1.0f));
+    Ragdoll* right = AddFighter(8.0f, -2, GameColor(0.8f, 0.1f, 0.1f, 1.0f));
+    Ragdoll* leaving = AddFighter(0.0f, -3, GameColor(0.2f, 0.4f, 0.8f, 1.0f));
+    Run(40);
+    right->bone->painTimer = 120.0f;
+    world->RagdollBeAttacked(right, right->bone->neck, 45.9f, b2Vec2(1, 0), HIT_STUN, left->bone);
+    world->RagdollBeAttacked(right, right->bone->hip, 12.0f, b2Vec2(1, 0), HIT_NORMAL, left->bone);
+    world->RagdollBeAttacked(left, left->bone->neck, 8.0f, b2Vec2(-1, 0), HIT_FIRE, nullptr);
+    words->AddSoundText(SOUND_TEXT_HIT, right->bone->neck->GetPosition());
+    words->AddSoundText(SOUND_TEXT_BURST, left->bone->neck->GetPosition());
+    leaving->bone->health = 0.0f;
+    leaving->dyingTime = 0.0f;
+    Run(6);
+    ASSERT_EQ(dead->effects.size(), 1u);
+
+    platform::Image shot;
+    ASSERT_TRUE(Shoot("hit_effects.png", shot,
+                      [&](GameGraphic* graphic) {
+                          words->Draw(graphic);
+                          world->Draw(graphic);
+                      },
+                      GameColor(0.55f, 0.75f, 0.95f, 1.0f)));
+    // Set to a folder to keep the picture for a look.
+    if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
+        std::filesystem::copy_file(dir.Path() + "hit_effects.png", std::string(keep) + "/hit_effects.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+
+    auto orange = [](const uint8_t* c) { return c[0] > c[1] + 30 && c[1] > c[2] + 30 && c[0] > 150; };
+    auto darkened = [](const uint8_t* c) { return c[2] < 190 && c[0] < 120; };
+    auto red = [](const uint8_t* c) { return c[0] > 200 && c[1] < 90 && c[2] < 90; };
+    const b2Vec2 burst = left->bone->neck->GetPosition();
+    EXPECT_GT(CountPixels(shot, burst - b2Vec2(8, 8), burst + b2Vec2(8, 8), orange), 30) << "the fire burst";
+    const b2Vec2 cloud = dead->effects.front()->centre;
+    EXPECT_GT(CountPixels(shot, cloud - b2Vec2(3, 3), cloud + b2Vec2(3, 3), darkened), 30) << "the vanish cloud";
+    const b2Vec2 body = right->GetPosition();
+    EXPECT_GT(CountPixels(shot, body - b2Vec2(3, 2), body + b2Vec2(3, 2), red), 5) << "the red damage number";
+}
+
+}  // namespace
