@@ -5,6 +5,7 @@
 #include "fighters/BotDef.h"
 #include "fighters/RDWorldDelegate.h"
 #include "items/RDItemTypeEnum.h"
+#include "scene/BattleSceneDelegate.h"
 
 #include <box2d/b2_math.h>
 
@@ -12,8 +13,8 @@
 #include <memory>
 #include <vector>
 
+class BattleScene;
 class BotFactory;
-class GameSprite;
 class PhysicWorld;
 class RDControlAI;
 class RagdollFactory;
@@ -21,16 +22,16 @@ class Ragdoll;
 class RagdollWorld;
 class b2Body;
 
-// The main screen of the game (screen 1). For now a practice arena under the game's name:
-// ground, platforms to drop through, higher ledges above them and a gap between two,
-// with the bots' ledges and walkable outline as a fighting map will give them; the player's
+// The main screen of the game (screen 1). For now a practice fight under the game's name on
+// the battle scene's map (the practice arena until the maps are built): the player's
 // stickman steered by touch fights a sword-armed bot that comes back after each knock-out,
 // and the bots of a wave fight's first wave, which come in one after another; practice
 // sticks to pick up, and one of every weapon kind lying in rows left of the player, each
-// laid anew a while after it is gone; the camera follows the player. It owns the battle's
-// physics world, ragdoll world and the fighter factory and roster writer (kept in RD_FACTORY
-// and BOT_FACTORY while it lives), which make every fighter; it hears every hit.
-class ScreenMain : public GameScreen, public RDWorldDelegate {
+// laid anew a while after it is gone; the scene's camera follows the player. It owns the
+// battle's physics world, ragdoll world, the battle scene and the fighter factory and roster
+// writer (kept in RD_FACTORY and BOT_FACTORY while it lives), which make every fighter; it
+// hears every hit and draws the fighters from the scene's drawing hooks.
+class ScreenMain : public GameScreen, public RDWorldDelegate, public BattleSceneDelegate {
 public:
     // Frame units between the last laid weapon of a kind going and a fresh one lying there.
     static constexpr float kWeaponReturnTime = 300.0f;
@@ -46,16 +47,19 @@ public:
     };
 
     ScreenMain();
-    // Deletes the ragdoll world before its physics world, and the factories last.
+    // Deletes the scene (its map's bodies), then the ragdoll world before its physics world,
+    // and the factories last.
     ~ScreenMain() override;
 
-    // Makes the background and the arena with its fighters, sticks and weapons.
+    // Makes the worlds, the player, the battle scene on the saved map, then the bots, sticks
+    // and weapons.
     void StartScreen() override;
-    // Follows the player with the camera, steps the physics world, then the ragdoll world;
-    // brings a knocked-out bot and the wave's next bots in, lays new sticks when none are
-    // left lying and a fresh weapon of each kind whose laid one has been gone long enough.
+    // Steps the physics world, updates the scene and the ragdoll world, moves the camera to
+    // the player; brings a knocked-out bot and the wave's next bots in, lays new sticks when
+    // none are left lying and a fresh weapon of each kind whose laid one has been gone long
+    // enough.
     void Update() override;
-    // Fills the screen, draws the arena and the battle, then the title at the screen's centre.
+    // The battle scene, then the title at the screen's centre.
     void Draw(GameGraphic* graphic) override;
 
     // A hit of the battle; no game mode keeps score yet.
@@ -64,13 +68,25 @@ public:
     // A fighter leaves: a knocked-out bot comes back a little later.
     void GoodbyeRagdoll(Ragdoll* fighter) override;
 
+    // The new map's ledges and outline for the bots; the player at the map's fixed point
+    // raised by 12, the camera snapped to it.
+    void DidLoadMap() override;
+    // The fighters and items.
+    void SufDrawLayer(GameGraphic* graphic) override;
+    // While the game runs: the scene, then the ragdoll world in the fight layer's view.
+    void UpdateScene();
+    // The scene camera follows the centre of the player's body.
+    void UpdateSceneCamera(bool immediate);
+
+    BattleScene* GetScene() const { return scene.get(); }
+
     // The battle and its two fighters (owned by the world; null when absent), for tests.
     RagdollWorld* GetWorld() const { return world.get(); }
     Ragdoll* GetPlayer() const { return player; }
     Ragdoll* GetBot() const { return bot; }
     // The bot's control, or null while no bot is in the arena.
     RDControlAI* GetBotControl() const;
-    // The arena's ledges and walkable outline, as every bot is given them.
+    // The map's ledges and walkable outline, as every bot is given them.
     std::vector<AIPath> const& GetArenaPaths() const { return arenaPaths; }
     std::vector<b2Vec2> const& GetGroundArea() const { return groundArea; }
     // The wave's bots in the arena (owned by the world), and the recipes still to come.
@@ -80,8 +96,6 @@ public:
     std::vector<WeaponSpot> const& GetWeaponSpots() const { return weaponSpots; }
 
 private:
-    // The ground, walls, step block and platforms, and the ledges and outline for the bots.
-    void BuildArena();
     void AddPlayer();
     // A sword-armed bot on the higher platform on the side away from the player.
     void SpawnBot();
@@ -106,16 +120,15 @@ private:
     void UpdateWeapons(float ff);
     // Whether an item with this id is still lying, flying or held in the battle.
     bool ItemInBattle(int32_t id) const;
-    void DrawArena(GameGraphic* graphic);
 
-    // A plain white picture stretched over the visible world, tinted when drawn.
-    std::unique_ptr<GameSprite> background;
     // The fighters' plug-ins keep using the factory: it is destroyed after the world.
     std::unique_ptr<RagdollFactory> factory;
     std::unique_ptr<BotFactory> rosters;
     // Declared before the ragdoll world so that it is destroyed after it.
     std::unique_ptr<PhysicWorld> physics;
     std::unique_ptr<RagdollWorld> world;
+    // Holds the map, whose bodies live in the physics world: destroyed first.
+    std::unique_ptr<BattleScene> scene;
     Ragdoll* player = nullptr;
     Ragdoll* bot = nullptr;
     float botReturn = 0.0f;  // frame units until a knocked-out bot returns
