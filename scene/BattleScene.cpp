@@ -17,6 +17,7 @@
 #include "platform/ProgramState.h"
 #include "scene/ArenaMap.h"
 #include "scene/BattleSceneDelegate.h"
+#include "scene/CameraScope.h"
 #include "scene/SceneMap.h"
 #include "scene/SceneMessage.h"
 #include "scene/SpaceMessage.h"
@@ -73,36 +74,9 @@ ActionItemDef Linear(float from, float to, float duration)
     return def;
 }
 
-// A view of the game camera for the length of a scope: saved on entry, restored on exit.
-class CameraScope {
-public:
-    explicit CameraScope(GameCamera* camera) : camera_(camera)
-    {
-        if (camera_ != nullptr)
-            camera_->BackupCamera();
-    }
-    ~CameraScope()
-    {
-        if (camera_ != nullptr)
-            camera_->RestoreCamera();
-    }
-    CameraScope(CameraScope const&) = delete;
-    CameraScope& operator=(CameraScope const&) = delete;
-
-    void Set(b2Vec2 centre, float zoom)
-    {
-        if (camera_ == nullptr)
-            return;
-        camera_->centre = centre;
-        camera_->zoom = zoom;
-        camera_->UpdateCamera();
-    }
-
-private:
-    GameCamera* camera_;
-};
-
 }  // namespace
+
+float BattleScene::FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
 
 BattleScene::BattleScene(BattleSceneDelegate* delegate, PhysicWorld* physics, RagdollWorld* fighters)
     : sceneDelegate(delegate), ragdollWorld(fighters), physicWorld(physics)
@@ -297,28 +271,20 @@ b2Vec2 BattleScene::GetSpawLocation(float spread)
 
 // --- overlays ---
 
-void BattleScene::StartFilmCover(bool animated)
-{
-    overlayActionManager->StopAction(filmStartAction);
-    overlayActionManager->StopAction(filmStopAction);
-    filmStartAction = 0;
-    filmStopAction = 0;
-    if (animated)
-        filmStartAction = overlayActionManager->AddAction(filmCover->opacity, Linear(0.0f, 1.0f, kFilmTime), this);
-    else
-        filmCover->opacity = 1.0f;
-}
+void BattleScene::StartFilmCover(bool animated) { FadeFilm(1.0f, filmStartAction, animated); }
 
-void BattleScene::StopFilmCover(bool animated)
+void BattleScene::StopFilmCover(bool animated) { FadeFilm(0.0f, filmStopAction, animated); }
+
+void BattleScene::FadeFilm(float to, int& action, bool animated)
 {
     overlayActionManager->StopAction(filmStartAction);
     overlayActionManager->StopAction(filmStopAction);
     filmStartAction = 0;
     filmStopAction = 0;
     if (animated)
-        filmStopAction = overlayActionManager->AddAction(filmCover->opacity, Linear(1.0f, 0.0f, kFilmTime), this);
+        action = overlayActionManager->AddAction(filmCover->opacity, Linear(1.0f - to, to, kFilmTime), this);
     else
-        filmCover->opacity = 0.0f;
+        filmCover->opacity = to;
 }
 
 void BattleScene::StopEffectRamps()

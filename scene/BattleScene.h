@@ -191,6 +191,8 @@ protected:
     virtual SceneMap* CreateMap(SceneMapEnum map);
 
 private:
+    // The frame units of this frame (1 without a game context).
+    static float FrameFactor();
     // The map for nextMap, falling back to map 0 for a number out of range or a map that
     // could not be built or has no size.
     SceneMap* BuildNextMap();
@@ -210,4 +212,6 @@ private:
     void DrawTiledBackground(GameGraphic* graphic, b2Vec2 viewCentre);
     void StartSway();
     void StopEffectRamps();
+    // Both film tweens stopped, then the cover from the other end to `to`, id in `action`.
+    void FadeFilm(float to, int& action, bool animated);
 };

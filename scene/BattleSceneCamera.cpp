@@ -3,8 +3,6 @@
 
 #include "scene/BattleScene.h"
 
-#include "app/GameContext.h"
-#include "app/GameGlobals.h"
 #include "app/graphics/GameCamera.h"
 
 #include <algorithm>
@@ -24,8 +22,6 @@ constexpr float kMinChaseStep = 0.1f;
 // A target further than this many units per frame outside the dead zone is chased.
 constexpr float kChaseStart = 3.0f;
 constexpr float kTinyLength = 1.1920929e-7f;  // 2^-23
-
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
 
 // How far v lies outside [low, high]: 0 inside.
 float Outside(float v, float low, float high)

@@ -3,14 +3,13 @@
 
 #include "scene/BattleScene.h"
 
-#include "app/GameContext.h"
-#include "app/GameGlobals.h"
 #include "app/graphics/GameCamera.h"
 #include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameEffect.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "scene/BattleSceneDelegate.h"
+#include "scene/CameraScope.h"
 #include "scene/SceneMap.h"
 #include "scene/SceneMessage.h"
 #include "scene/SpaceMessage.h"
@@ -29,28 +28,6 @@ constexpr float kFrameAlpha = 0.3f;
 constexpr float kHurtDecay = 0.005f;
 // Scene messages are laid out in a view this far below the screen's centre, per unit of zoom.
 constexpr float kMessageViewDrop = 7.0f;
-
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
-
-// Sets the game camera's centre and zoom and applies them.
-void Apply(GameCamera* camera, b2Vec2 centre, float zoom)
-{
-    camera->centre = centre;
-    camera->zoom = zoom;
-    camera->UpdateCamera();
-}
-
-// Saves the camera on entry and restores it on exit.
-class SavedCamera {
-public:
-    explicit SavedCamera(GameCamera* camera) : camera_(camera) { camera_->BackupCamera(); }
-    ~SavedCamera() { camera_->RestoreCamera(); }
-    SavedCamera(SavedCamera const&) = delete;
-    SavedCamera& operator=(SavedCamera const&) = delete;
-
-private:
-    GameCamera* camera_;
-};
 
 // Draws in the colour for the length of a scope.
 class ScopedColour {
@@ -92,14 +69,14 @@ void BattleScene::DrawScene(GameGraphic* graphic)
 {
     const bool space = IsSpaceMap();
     {
-        SavedCamera saveA(camera);
+        CameraScope saveA(camera);
         if (!shakeSamples.empty())
-            Apply(camera, camera->centre + ShakeStep(FrameFactor()), camera->zoom);
+            saveA.Set(camera->centre + ShakeStep(FrameFactor()), camera->zoom);
         DrawBackground(graphic);
         {
-            SavedCamera saveB(camera);
+            CameraScope saveB(camera);
             if (space && isFloating)
-                Apply(camera, camera->centre - b2Vec2(0.0f, floatingOffset), camera->zoom);
+                saveB.Set(camera->centre - b2Vec2(0.0f, floatingOffset), camera->zoom);
             DrawSpaceItems(graphic);
             if (sceneMap != nullptr)
                 sceneMap->DrawBackground(graphic);
@@ -132,8 +109,8 @@ b2Vec2 BattleScene::BackgroundViewCentre(bool raisedWhileFloating) const
 
 void BattleScene::DrawTiledBackground(GameGraphic* graphic, b2Vec2 viewCentre)
 {
-    SavedCamera saved(camera);
-    Apply(camera, viewCentre, camera->zoom);
+    CameraScope saved(camera);
+    saved.Set(viewCentre, camera->zoom);
     const b2Vec2 tile = background->tileSize;
     if (tile.x <= 0.0f || tile.y <= 0.0f)
         return;
@@ -153,11 +130,11 @@ void BattleScene::DrawBackground(GameGraphic* graphic) { DrawTiledBackground(gra
 
 void BattleScene::DrawSpaceItems(GameGraphic* graphic)
 {
-    SavedCamera saved(camera);
+    CameraScope saved(camera);
     b2Vec2 centre = camera->centre;
     centre.y += flightDistance + (IsSpaceMap() && isFloating ? floatingOffset : 0.0f);
     centre.x *= kParallax;
-    Apply(camera, centre, camera->zoom);
+    saved.Set(centre, camera->zoom);
     for (SpaceMessage* message : spaceMessages->items) {
         if (message != nullptr)
             message->Draw(graphic);
@@ -166,8 +143,8 @@ void BattleScene::DrawSpaceItems(GameGraphic* graphic)
 
 void BattleScene::DrawSceneMessage(GameGraphic* graphic)
 {
-    SavedCamera saved(camera);
-    Apply(camera, b2Vec2(0.0f, -kMessageViewDrop * zoom), 1.0f);
+    CameraScope saved(camera);
+    saved.Set(b2Vec2(0.0f, -kMessageViewDrop * zoom), 1.0f);
     for (SceneMessage* message : sceneMessages->items) {
         if (message != nullptr)
             message->Draw(graphic);
@@ -190,8 +167,8 @@ void BattleScene::DrawFadeBackgroundIfNeeded(GameGraphic* graphic)
 
 void BattleScene::DrawFilmCover(GameGraphic* graphic)
 {
-    SavedCamera saved(camera);
-    Apply(camera, b2Vec2(0.0f, 0.0f), 1.0f);
+    CameraScope saved(camera);
+    saved.Set(b2Vec2(0.0f, 0.0f), 1.0f);
     const float level = FilmLevel();
     {
         ScopedColour colour(graphic, GameColor(0.0f, 0.0f, 0.0f, kFilmMaskAlpha * level));
@@ -203,8 +180,8 @@ void BattleScene::DrawFilmCover(GameGraphic* graphic)
 
 void BattleScene::DrawFrameDeco(GameGraphic* graphic)
 {
-    SavedCamera saved(camera);
-    Apply(camera, b2Vec2(0.0f, 0.0f), 1.0f);
+    CameraScope saved(camera);
+    saved.Set(b2Vec2(0.0f, 0.0f), 1.0f);
     hurtFlash = std::max(0.0f, std::min(hurtFlash, 1.0f) - kHurtDecay * FrameFactor());
     ScopedColour colour(graphic, GameColor(1.0f, 1.0f - hurtFlash, 1.0f - hurtFlash, kFrameAlpha));
     backgroundCover->Draw(graphic);

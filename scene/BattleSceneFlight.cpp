@@ -3,7 +3,6 @@
 
 #include "scene/BattleScene.h"
 
-#include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/ui/GameActionManager.h"
 #include "scene/SceneMap.h"
@@ -20,8 +19,6 @@ constexpr float kSwayTime = 100.0f;
 constexpr float kSettleCeiling = 0.1f;
 constexpr float kSettleStep = 0.003f;
 constexpr float kSettled = 1e-5f;
-
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
 
 void FadeScene(std::vector<SceneMessage*>& messages, bool onlyKeptOnes)
 {

@@ -1,14 +1,12 @@
 #include "scene/SceneMessage.h"
 
-#include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "app/graphics/TextFont.h"
 #include "app/ui/BlinkEffect.h"
 #include "app/ui/GameActionManager.h"
+#include "scene/MessageParts.h"
 
 namespace {
 
-const char* const kFont = "comic_sans.ttf";
 // Share of the colour's alpha a text and a picture are drawn at.
 constexpr float kTextAlpha = 0.3f;
 constexpr float kImageAlpha = 0.4f;
@@ -112,16 +110,10 @@ void SceneMessageText::Draw(GameGraphic* graphic)
 {
     if (!isActive || graphic == nullptr)
         return;
-    graphic->PushColor();
-    graphic->SetColor(GameColor(color.r, color.g, color.b, color.a * kTextAlpha));
-    graphic->text.SetFont(kFont);
-    graphic->text.SetFontSize(textSize);
-    graphic->DrawString(text.c_str(), position, 0.0f, TEXT_HALIGNMENT_CENTER, TEXT_VALIGNMENT_CENTER, true, false,
-                        true);
-    TextFont* font = graphic->text.currentFont;
-    if (textHeight == 0.0f && font != nullptr && font->lastLabel != nullptr)
-        textHeight = font->lastSize.y;
-    graphic->PopColor();
+    const float height = MessageParts::DrawText(graphic, text, textSize, position, color, kTextAlpha);
+    // Kept from the first draw: the rise does not change it.
+    if (textHeight == 0.0f)
+        textHeight = height;
 }
 
 SceneMessageImage::SceneMessageImage(GameSprite* sprite, GameColor colour, float delay, float duration)
@@ -159,23 +151,11 @@ void SceneMessageImage::Blink() { blinkEffect->StartBlink(); }
 
 void SceneMessageImage::KeepShowing() { motion.KeepShowing(actionManager); }
 
-float SceneMessageImage::GetTop()
-{
-    GameSprite* sprite = blinkEffect->sprite;
-    return sprite != nullptr ? sprite->position.y + 0.5f * sprite->size.y : 0.0f;
-}
+float SceneMessageImage::GetTop() { return MessageParts::PictureTop(blinkEffect); }
 
-float SceneMessageImage::GetBottom()
-{
-    GameSprite* sprite = blinkEffect->sprite;
-    return sprite != nullptr ? sprite->position.y - 0.5f * sprite->size.y : 0.0f;
-}
+float SceneMessageImage::GetBottom() { return MessageParts::PictureBottom(blinkEffect); }
 
-b2Vec2 SceneMessageImage::GetPosition()
-{
-    GameSprite* sprite = blinkEffect->sprite;
-    return sprite != nullptr ? sprite->position : b2Vec2(0.0f, 0.0f);
-}
+b2Vec2 SceneMessageImage::GetPosition() { return MessageParts::PicturePosition(blinkEffect); }
 
 void SceneMessageImage::DidFinishAction(int id)
 {
@@ -187,10 +167,7 @@ void SceneMessageImage::Draw(GameGraphic* graphic)
 {
     if (!isActive || graphic == nullptr)
         return;
-    graphic->PushColor();
-    graphic->SetColor(GameColor(color.r, color.g, color.b, color.a * kImageAlpha));
-    blinkEffect->Draw(graphic, false);
-    graphic->PopColor();
+    MessageParts::DrawPicture(graphic, blinkEffect, color, kImageAlpha);
 }
 
 SceneMessages::~SceneMessages()

@@ -1,14 +1,11 @@
 #include "scene/SpaceMessage.h"
 
-#include "app/graphics/GameGraphic.h"
-#include "app/graphics/GameSprite.h"
-#include "app/graphics/TextFont.h"
 #include "app/ui/BlinkEffect.h"
 #include "app/ui/GameActionManager.h"
+#include "scene/MessageParts.h"
 
 namespace {
 
-const char* const kFont = "comic_sans.ttf";
 constexpr float kTextAlpha = 0.2f;
 constexpr float kImageAlpha = 0.4f;
 constexpr float kBlinkScale = 1.5f;
@@ -41,6 +38,18 @@ void SpaceMessageFade::FadeOut(GameActionManager* actions, ActionItemDelegate* o
     alpha = from;
 }
 
+bool SpaceMessageFade::Finished(int id)
+{
+    if (id == 0)
+        return false;
+    if (id == fadeInAction)
+        fadeInAction = 0;
+    if (id != fadeOutAction)
+        return false;
+    fadeOutAction = 0;
+    return true;
+}
+
 SpaceMessageText::SpaceMessageText(char const* words, float size, GameColor colour, b2Vec2 const& at)
     : textSize(size), position(at), text(words != nullptr ? words : ""), color(colour)
 {
@@ -54,28 +63,15 @@ void SpaceMessageText::Fade(float delay) { fade.FadeOut(actionManager, this, col
 
 void SpaceMessageText::DidFinishAction(int id)
 {
-    if (id != 0 && id == fade.fadeOutAction) {
-        fade.fadeOutAction = 0;
+    if (fade.Finished(id))
         isActive = false;
-    } else if (id != 0 && id == fade.fadeInAction) {
-        fade.fadeInAction = 0;
-    }
 }
 
 void SpaceMessageText::Draw(GameGraphic* graphic)
 {
     if (!isActive || graphic == nullptr)
         return;
-    graphic->PushColor();
-    graphic->SetColor(GameColor(color.r, color.g, color.b, color.a * kTextAlpha));
-    graphic->text.SetFont(kFont);
-    graphic->text.SetFontSize(textSize);
-    graphic->DrawString(text.c_str(), position, 0.0f, TEXT_HALIGNMENT_CENTER, TEXT_VALIGNMENT_CENTER, true, false,
-                        true);
-    TextFont* font = graphic->text.currentFont;
-    if (font != nullptr && font->lastLabel != nullptr)
-        textHeight = font->lastSize.y;
-    graphic->PopColor();
+    textHeight = MessageParts::DrawText(graphic, text, textSize, position, color, kTextAlpha);
 }
 
 SpaceMessageImage::SpaceMessageImage(GameSprite* sprite, GameColor colour) : color(colour)
@@ -95,42 +91,23 @@ SpaceMessageImage::~SpaceMessageImage()
 
 void SpaceMessageImage::Fade(float delay) { fade.FadeOut(actionManager, this, color.a, delay); }
 
-float SpaceMessageImage::GetTop()
-{
-    GameSprite* sprite = blinkEffect->sprite;
-    return sprite != nullptr ? sprite->position.y + 0.5f * sprite->size.y : 0.0f;
-}
+float SpaceMessageImage::GetTop() { return MessageParts::PictureTop(blinkEffect); }
 
-float SpaceMessageImage::GetBottom()
-{
-    GameSprite* sprite = blinkEffect->sprite;
-    return sprite != nullptr ? sprite->position.y - 0.5f * sprite->size.y : 0.0f;
-}
+float SpaceMessageImage::GetBottom() { return MessageParts::PictureBottom(blinkEffect); }
 
-b2Vec2 SpaceMessageImage::GetPosition()
-{
-    GameSprite* sprite = blinkEffect->sprite;
-    return sprite != nullptr ? sprite->position : b2Vec2(0.0f, 0.0f);
-}
+b2Vec2 SpaceMessageImage::GetPosition() { return MessageParts::PicturePosition(blinkEffect); }
 
 void SpaceMessageImage::DidFinishAction(int id)
 {
-    if (id != 0 && id == fade.fadeOutAction) {
-        fade.fadeOutAction = 0;
+    if (fade.Finished(id))
         isActive = false;
-    } else if (id != 0 && id == fade.fadeInAction) {
-        fade.fadeInAction = 0;
-    }
 }
 
 void SpaceMessageImage::Draw(GameGraphic* graphic)
 {
     if (!isActive || graphic == nullptr)
         return;
-    graphic->PushColor();
-    graphic->SetColor(GameColor(color.r, color.g, color.b, color.a * kImageAlpha));
-    blinkEffect->Draw(graphic, false);
-    graphic->PopColor();
+    MessageParts::DrawPicture(graphic, blinkEffect, color, kImageAlpha);
 }
 
 SpaceMessages::~SpaceMessages()

@@ -38,6 +38,8 @@ public:
     void FadeIn(GameActionManager* actions, ActionItemDelegate* owner, float& alpha, float to);
     // Stops the fade-in; alpha from where it is to 0 over 50 frames after `delay`.
     void FadeOut(GameActionManager* actions, ActionItemDelegate* owner, float& alpha, float delay);
+    // A tween ended; true when it was the fade-out, after which the message is gone.
+    bool Finished(int id);
 
     int fadeInAction = 0;
     int fadeOutAction = 0;
