@@ -82,7 +82,7 @@ b2Body* BuildPiece(b2World* world, ArenaPiece const& piece)
 ArenaMap::ArenaMap(PhysicWorld* world, SceneMapEnum id) : physics(world)
 {
     mapId = id;
-    // Wall to wall; fighters are not placed on the last stretch by the walls.
+    // Wall to wall; the scene keeps its drop points 8 inside it.
     playableWidth = 2.0f * kHalfWidth;
     fixedPoint = kFixedPoint;
     mapSize.Set(2.0f * (kHalfWidth + 2.0f), 2.0f * kDepth);
