@@ -20,7 +20,10 @@ public:
     SceneMapEnum mapId = SCENE_MAP_FLAT_SHIP;
     float playableWidth = 0.0f;        // centred on x = 0: where fighters are placed, ships land
     b2Vec2 fixedPoint{0.0f, 0.0f};     // reference point: player placement, fireworks
-    b2Vec2 mapSize{0.0f, 0.0f};        // full width and height, world units
+    // Full width and height, world units, centred on the origin like the camera's limits. A map
+    // that could not be built (its file missing or broken) leaves a component at 0: the scene
+    // then deletes it and builds map 0 in its place.
+    b2Vec2 mapSize{0.0f, 0.0f};
 
     virtual ~SceneMap() = default;
 

@@ -2,13 +2,10 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/data/Setting.h"
 #include "app/graphics/GameCamera.h"
 #include "app/graphics/GameGraphic.h"
-#include "app/graphics/GameImage.h"
-#include "app/graphics/GameSprite.h"
 #include "fighters/BotFactory.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicBridge.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDClothes.h"
@@ -18,6 +15,9 @@
 #include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
 #include "modes/GameProcess.h"
+#include "scene/ArenaMap.h"
+#include "scene/BattleScene.h"
+#include "scene/SceneMap.h"
 #include "world_plugins/RDWPSoundText.h"
 
 #include <cmath>
@@ -29,90 +29,11 @@ const char* const kTitleText = "TamberkGame";
 const char* const kFont = "comic_sans.ttf";
 // Title height as a share of the screen height.
 constexpr float kTitleScreenShare = 0.08f;
-// A dusk blue.
-const GameColor kBackground(0.16f, 0.22f, 0.34f, 1.0f);
-// Dark earth, and a lighter wood for the platforms.
-const GameColor kGroundColor(0.22f, 0.16f, 0.1f, 1.0f);
-const GameColor kPlatformColor(0.45f, 0.32f, 0.2f, 1.0f);
-
-// Collision categories of map bodies: ground that fighters stand on and items rest on, and
-// one-way platforms that fighters pass from below and may drop through.
-constexpr uint16_t kSolidCategory = 0x0002 | 0x0010;
-constexpr uint16_t kDropThroughCategory = 0x0002 | 0x0004 | 0x0010 | 0x0020;
-constexpr float kMapFriction = 0.3f;
-constexpr float kPlatformThickness = 1.0f;  // drawn under a platform's line
-
-// One piece of the arena, as a fighting map's ground layer describes its shapes.
-enum ArenaShape { ARENA_BOX, ARENA_PLATFORM };
-struct ArenaPiece {
-    ArenaShape shape;
-    b2Vec2 a;  // box: centre; platform: first point (drawn left to right: walked on from above)
-    b2Vec2 b;  // box: half extents; platform: last point
-};
-
-// The arena: ground with its top at y = 0 from wall to wall; on the left a low platform with
-// a higher one above it (out of a jump's reach from the ground), on the right two platforms
-// with a gap to jump and a higher one above the outer of them.
-constexpr float kArenaHalfWidth = 75.0f;
-const ArenaPiece kArenaPieces[] = {
-    {ARENA_BOX, {0.0f, -2.0f}, {kArenaHalfWidth + 2.0f, 2.0f}},
-    {ARENA_BOX, {-kArenaHalfWidth - 1.0f, 40.0f}, {1.0f, 40.0f}},
-    {ARENA_BOX, {kArenaHalfWidth + 1.0f, 40.0f}, {1.0f, 40.0f}},
-    {ARENA_PLATFORM, {-62.0f, 12.0f}, {-34.0f, 12.0f}},
-    {ARENA_PLATFORM, {-55.0f, 24.0f}, {-41.0f, 24.0f}},
-    {ARENA_PLATFORM, {8.0f, 13.0f}, {26.0f, 13.0f}},
-    {ARENA_PLATFORM, {40.0f, 13.0f}, {58.0f, 13.0f}},
-    {ARENA_PLATFORM, {44.0f, 25.0f}, {56.0f, 25.0f}},
-};
-// The bots' ledges, first to last point: the ground, then the platforms in the order above.
-const b2Vec2 kArenaLedges[][2] = {
-    {{-kArenaHalfWidth, 0.0f}, {kArenaHalfWidth, 0.0f}},
-    {{-62.0f, 12.0f}, {-34.0f, 12.0f}},
-    {{-55.0f, 24.0f}, {-41.0f, 24.0f}},
-    {{8.0f, 13.0f}, {26.0f, 13.0f}},
-    {{40.0f, 13.0f}, {58.0f, 13.0f}},
-    {{44.0f, 25.0f}, {56.0f, 25.0f}},
-};
-// The bots' walkable outline, the limit of their teleports.
-constexpr float kArenaHeight = 60.0f;
-
 // The player's size, and where it starts.
 constexpr float kFighterSize = 2.0f;
 constexpr float kPlayerStartX = -10.0f;
-// How much of the way to the player the camera goes per frame unit, and how far above the
-// hip it looks.
-constexpr float kCameraFollow = 0.1f;
-constexpr float kCameraLift = 10.0f;
-
-void SetMapCategory(b2Body* body, uint16_t category)
-{
-    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-        b2Filter filter = f->GetFilterData();
-        filter.categoryBits = category;
-        f->SetFilterData(filter);
-    }
-}
-
-b2Body* BuildPiece(b2World* world, ArenaPiece const& piece)
-{
-    if (piece.shape == ARENA_BOX) {
-        b2Body* body = CorePhysicUtility::CreateRectBody(world, piece.b.x, piece.b.y, piece.a, 0.0f, 0);
-        body->SetType(b2_staticBody);
-        SetMapCategory(body, kSolidCategory);
-        return body;
-    }
-    b2BodyDef def;
-    b2Body* body = world->CreateBody(&def);
-    b2EdgeShape edge;
-    PhysicBridge::SetEdge(edge, piece.a, piece.b);
-    b2FixtureDef fixture;
-    fixture.shape = &edge;
-    fixture.friction = kMapFriction;
-    fixture.filter.categoryBits = kDropThroughCategory;
-    fixture.filter.maskBits = 0xFFFF;
-    body->CreateFixture(&fixture);
-    return body;
-}
+// A map places the player's hip this far above its fixed point.
+constexpr float kPlacementLift = 12.0f;
 
 // Draws screen-fixed things under the camera of a freshly started screen.
 class ScreenView {
@@ -147,7 +68,8 @@ ScreenMain::~ScreenMain()
     // The mode takes its plug-ins out of the world.
     delete process;
     process = nullptr;
-    // Fighters and items destroy their bodies through the physics world.
+    // The map, fighters and items destroy their bodies through the physics world.
+    scene.reset();
     world.reset();
     physics.reset();
     if (RD_FACTORY == factory.get())
@@ -158,13 +80,6 @@ ScreenMain::~ScreenMain()
 
 void ScreenMain::StartScreen()
 {
-    const uint8_t white[4] = {255, 255, 255, 255};
-    GameImage* plain = GameImage::FromPixels(reinterpret_cast<const char*>(white), sizeof(white), 1, 1);
-    if (plain != nullptr) {
-        // Sprite-owned: the sprite deletes it with itself.
-        background = std::make_unique<GameSprite>(plain);
-        background->size.Set(WORLD_WIDTH, WORLD_HEIGHT);
-    }
     physics = std::make_unique<PhysicWorld>();
     world = std::make_unique<RagdollWorld>(this);
     soundText = std::make_unique<RDWPSoundText>();
@@ -173,27 +88,18 @@ void ScreenMain::StartScreen()
     RD_FACTORY = factory.get();
     BOT_FACTORY = rosters.get();
     InstallPlugins();
-    BuildArena();
     AddPlayer();
+    // The map is loaded with the player in the world, so that it is placed on it.
+    scene = std::make_unique<BattleScene>(this, physics.get(), world.get());
+    Setting* setting = GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr;
+    scene->isShakingEnabled = setting != nullptr && setting->shakingEffect;
+    scene->SetZoom(setting != nullptr && setting->zoom > 0.0f ? setting->zoom : 1.0f);
+    const int map = setting != nullptr ? setting->selectedMap : SCENE_MAP_FLAT_SHIP;
+    // The practice fight keeps the view low over the arena's ground.
+    scene->SetOffset(ArenaMap::kViewOffset);
+    scene->ChangeMap(static_cast<SceneMapEnum>(map), false);
     pendingMode = PROCESS_PRACTICE;
     SwitchProcess();
-}
-
-void ScreenMain::BuildArena()
-{
-    for (ArenaPiece const& piece : kArenaPieces)
-        BuildPiece(physics->world, piece);
-    arenaPaths.clear();
-    for (auto const& ledge : kArenaLedges) {
-        AIPath path;
-        path.points = {ledge[0], ledge[1]};
-        arenaPaths.push_back(path);
-    }
-    // Counter-clockwise, as maps give it: the bots shrink it inward along each edge's normal.
-    groundArea = {{-kArenaHalfWidth, 0.0f},
-                  {kArenaHalfWidth, 0.0f},
-                  {kArenaHalfWidth, kArenaHeight},
-                  {-kArenaHalfWidth, kArenaHeight}};
 }
 
 void ScreenMain::AddPlayer()
@@ -224,6 +130,77 @@ void ScreenMain::GoodbyeRagdoll(Ragdoll* fighter)
         player = nullptr;
 }
 
+void ScreenMain::DidLoadMap()
+{
+    SceneMap* map = scene->sceneMap;
+    arenaPaths = map != nullptr ? map->GetAIPaths() : std::vector<AIPath>();
+    groundArea = map != nullptr ? map->GetGroundArea() : std::vector<b2Vec2>();
+    if (player == nullptr)
+        return;
+    player->bone->SetPosition(scene->fixedPoint + b2Vec2(0.0f, kPlacementLift));
+    UpdateSceneCamera(true);
+}
+
+void ScreenMain::PreDrawLayer(GameGraphic* graphic)
+{
+    if (process != nullptr)
+        process->PreDrawLayer(graphic);
+}
+
+void ScreenMain::SufDrawLayer(GameGraphic* graphic)
+{
+    if (!world)
+        return;
+    graphic->PushColor();
+    graphic->SetColor(GameColor());
+    // Sound words lie under the fighters, items and every other plug-in.
+    soundText->Draw(graphic);
+    world->Draw(graphic);
+    if (process != nullptr)
+        process->SufDrawLayer(graphic);
+    graphic->PopColor();
+}
+
+void ScreenMain::UpdateScene()
+{
+    GameContext* context = GAME_CONTEXT;
+    if (context != nullptr && context->paused)
+        return;
+    scene->Update();
+    GameCamera* camera = context != nullptr ? context->camera : nullptr;
+    // The fighters live in the fight layer, which is drawn lowered while the scene floats:
+    // touches are read in that view.
+    const bool lowered = camera != nullptr && scene->isFloating && scene->IsSpaceMap();
+    if (lowered) {
+        camera->BackupCamera();
+        camera->centre.y -= scene->floatingOffset;
+        camera->UpdateCamera();
+    }
+    world->Update(context);
+    if (lowered)
+        camera->RestoreCamera();
+}
+
+void ScreenMain::UpdateSceneCamera(bool immediate)
+{
+    Ragdoll* focus = process != nullptr && process->GetFocusRagdoll() != nullptr ? process->GetFocusRagdoll() : player;
+    if (focus == nullptr || focus->bone == nullptr)
+        return;
+    // The circles at the joint points; the hand and foot blocks swing too far to follow.
+    RDBone* body = focus->bone;
+    b2Vec2 sum(0.0f, 0.0f);
+    int count = 0;
+    for (b2Body* part : body->bodies) {
+        if (part == nullptr || part == body->leftHandBlock || part == body->rightHandBlock ||
+            part == body->leftFootBlock || part == body->rightFootBlock)
+            continue;
+        sum += part->GetPosition();
+        ++count;
+    }
+    if (count > 0)
+        scene->UpdateCameraPosition((1.0f / static_cast<float>(count)) * sum, immediate);
+}
+
 void ScreenMain::Update()
 {
     if (!world)
@@ -241,60 +218,20 @@ void ScreenMain::Update()
         }
     }
     process->Update();
-    // The camera moves before the fighters act, so that this frame's touches are read in the
-    // view they were made in.
-    Ragdoll* focus = process->GetFocusRagdoll() != nullptr ? process->GetFocusRagdoll() : player;
-    if (context != nullptr && context->camera != nullptr && focus != nullptr) {
-        GameCamera* camera = context->camera;
-        const b2Vec2 goal = focus->GetPosition() + b2Vec2(0.0f, kCameraLift);
-        camera->centre += (kCameraFollow * ff) * (goal - camera->centre);
-        camera->UpdateCamera();
-    }
     physics->Update();
-    if (!paused) {
-        world->Update(context);
+    UpdateScene();
+    UpdateSceneCamera(false);
+    if (!(context != nullptr && context->paused))
         relaxTimer += ff * static_cast<float>(process->GetTimeTick());
-    }
-}
-
-void ScreenMain::DrawArena(GameGraphic* graphic)
-{
-    GameImage* frame = background->frames.front();
-    for (ArenaPiece const& piece : kArenaPieces) {
-        if (piece.shape == ARENA_BOX) {
-            graphic->SetColor(kGroundColor);
-            graphic->drawing.Draw(frame, piece.a, 2.0f * piece.b.x, 2.0f * piece.b.y, 0.0f, b2Vec2(0.0f, 0.0f),
-                                  0.0f, FLIP_NONE);
-            continue;
-        }
-        // A slab hanging under the platform's line.
-        const b2Vec2 along = piece.b - piece.a;
-        const float angle = std::atan2(along.y, along.x);
-        const b2Vec2 down(std::sin(angle), -std::cos(angle));
-        const b2Vec2 centre = 0.5f * (piece.a + piece.b) + (0.5f * kPlatformThickness) * down;
-        graphic->SetColor(kPlatformColor);
-        graphic->drawing.Draw(frame, centre, along.Length(), kPlatformThickness, angle, b2Vec2(0.0f, 0.0f), 0.0f,
-                              FLIP_NONE);
-    }
 }
 
 void ScreenMain::Draw(GameGraphic* graphic)
 {
     graphic->PushColor();
-    if (background) {
-        ScreenView view(graphic->camera);
-        graphic->SetColor(kBackground);
-        background->Draw(graphic);
-    }
-    if (world && background)
-        DrawArena(graphic);
-    if (world) {
+    if (scene)
+        scene->Draw(graphic);
+    if (process != nullptr) {
         graphic->SetColor(GameColor());
-        process->PreDrawLayer(graphic);
-        // Sound words lie under the fighters, items and every other plug-in.
-        soundText->Draw(graphic);
-        world->Draw(graphic);
-        process->SufDrawLayer(graphic);
         process->Draw(graphic);
     }
     {

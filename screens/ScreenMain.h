@@ -5,6 +5,7 @@
 #include "fighters/RDWorldDelegate.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/ProcessMode.h"
+#include "scene/BattleSceneDelegate.h"
 
 #include <box2d/b2_math.h>
 
@@ -12,9 +13,9 @@
 #include <memory>
 #include <vector>
 
+class BattleScene;
 class BotFactory;
 class GameProcess;
-class GameSprite;
 class PhysicWorld;
 class RDWPSoundText;
 class RDWPStopMotion;
@@ -23,15 +24,18 @@ class Ragdoll;
 class RagdollWorld;
 class b2Body;
 
-// The main screen of the game (screen 1). For now a practice arena under the game's name:
-// ground, platforms to drop through, higher ledges above them and a gap between two, with
-// the bots' ledges and walkable outline as a fighting map will give them, and the player's
+// The main screen of the game (screen 1). For now a practice fight under the game's name on
+// the battle scene's map (the practice arena until the maps are built): the player's
 // stickman steered by touch; the fight on it is the current game mode's. It owns the
 // battle's physics world, ragdoll world with the standard hit-feedback plug-ins, the sound
-// words, the fighter factory and roster writer (kept in RD_FACTORY and BOT_FACTORY while it
-// lives) and the current mode, which it builds, drives, pauses and replaces; it hears every
-// hit and passes it on to the mode.
-class ScreenMain : public GameScreen, public RDWorldDelegate, public GameProcessDelegate {
+// words, the battle scene, the fighter factory and roster writer (kept in RD_FACTORY and
+// BOT_FACTORY while it lives) and the current mode, which it builds, drives, pauses and
+// replaces; it hears every hit and passes it on to the mode, and draws the fighters and the
+// mode's layers from the scene's drawing hooks.
+class ScreenMain : public GameScreen,
+                   public RDWorldDelegate,
+                   public GameProcessDelegate,
+                   public BattleSceneDelegate {
 public:
     // Frame units between closing a pause and the game going on, except in the demo mode.
     static constexpr float kResumeDelay = 60.0f;
@@ -39,17 +43,19 @@ public:
     static constexpr float kRelaxLimit = 1800.0f;
 
     ScreenMain();
-    // Deletes the mode, then the ragdoll world before its physics world, the factories last.
+    // Deletes the mode, then the scene (its map's bodies), then the ragdoll world before its
+    // physics world, the factories last.
     ~ScreenMain() override;
 
-    // Makes the background, the arena, the battle's plug-ins and the player, then the first
-    // mode: the practice arena until the tutorial and the demo exist.
+    // Makes the worlds, the battle's plug-ins, the player and the battle scene on the saved
+    // map, then the first mode: the practice arena until the tutorial and the demo exist.
     void StartScreen() override;
-    // Builds a pending mode, runs the mode, follows the mode's focus fighter (or the player)
-    // with the camera, steps the physics world and, unless paused, the ragdoll world.
+    // Builds a pending mode, runs the mode, steps the physics world, updates the scene and,
+    // unless paused, the ragdoll world; the scene camera follows the mode's focus fighter (or
+    // the player).
     void Update() override;
-    // Fills the screen, draws the arena, the mode's layers round the sound words and the
-    // battle, the mode, then the title at the screen's centre.
+    // The battle scene (its map, the mode's layers, the sound words and the fighters), the
+    // mode, then the title at the screen's centre.
     void Draw(GameGraphic* graphic) override;
 
     // A hit of the battle: passed on to the mode.
@@ -81,13 +87,28 @@ public:
     void StopMotionAction();
     RDWPStopMotion* GetStopMotion() const { return stopMotion; }
 
+    BattleScene* GetScene() const { return scene.get(); }
     // The battle, its player (owned by the world; null when absent) and the current mode.
     RagdollWorld* GetWorld() const { return world.get(); }
     Ragdoll* GetPlayer() const { return player; }
     GameProcess* GetProcess() const { return process; }
     ProcessMode GetProcessMode() const { return processMode; }
     RDWPSoundText* GetSoundText() const { return soundText.get(); }
-    // The arena's ledges and walkable outline, as every bot is given them.
+
+    // BattleSceneDelegate
+    // The new map's ledges and outline for the bots; the player at the map's fixed point
+    // raised by 12, the camera snapped to it.
+    void DidLoadMap() override;
+    // The mode's layer under the sound words and the fighters.
+    void PreDrawLayer(GameGraphic* graphic) override;
+    // The fighters and items, then the mode's layer over them.
+    void SufDrawLayer(GameGraphic* graphic) override;
+    // While the game runs: the scene, then the ragdoll world in the fight layer's view.
+    void UpdateScene();
+    // The scene camera follows the centre of the player's body.
+    void UpdateSceneCamera(bool immediate);
+
+    // The map's ledges and walkable outline, as every bot is given them.
     std::vector<AIPath> const& GetArenaPaths() const { return arenaPaths; }
     std::vector<b2Vec2> const& GetGroundArea() const { return groundArea; }
     // Frame units counted toward the next interstitial.
@@ -98,18 +119,13 @@ protected:
     virtual GameProcess* BuildProcess(ProcessMode mode);
 
 private:
-    // The ground, walls, step block and platforms, and the ledges and outline for the bots.
-    void BuildArena();
     void AddPlayer();
     // The standard plug-ins, in the order they hear every hit.
     void InstallPlugins();
     // Clears the battle of the old mode's fighters and items, deletes the old mode and builds
     // the pending one.
     void SwitchProcess();
-    void DrawArena(GameGraphic* graphic);
 
-    // A plain white picture stretched over the visible world, tinted when drawn.
-    std::unique_ptr<GameSprite> background;
     // Kept outside the world's plug-ins: drawn by the screen under the fighters.
     std::unique_ptr<RDWPSoundText> soundText;
     // The fighters' plug-ins keep using the factory: it is destroyed after the world.
@@ -119,6 +135,8 @@ private:
     std::unique_ptr<PhysicWorld> physics;
     std::unique_ptr<RagdollWorld> world;
     RDWPStopMotion* stopMotion = nullptr;  // in the world's plug-ins
+    // Holds the map, whose bodies live in the physics world: destroyed first.
+    std::unique_ptr<BattleScene> scene;
     Ragdoll* player = nullptr;
     std::vector<AIPath> arenaPaths;
     std::vector<b2Vec2> groundArea;

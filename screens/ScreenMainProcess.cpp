@@ -17,6 +17,7 @@
 #include "items/RDItem.h"
 #include "modes/ArenaGame.h"
 #include "modes/GameProcess.h"
+#include "scene/BattleScene.h"
 #include "world_plugins/RDWPDeadEffect.h"
 #include "world_plugins/RDWPDizzyEffect.h"
 #include "world_plugins/RDWPExploreEffect.h"
@@ -106,7 +107,8 @@ void ScreenMain::SwitchProcess()
     process->physicWorld = physics.get();
     process->ragdollWorld = world.get();
     process->playerRagdoll = player;
-    // The battle scene and the ship controller join when the screen has them.
+    process->battleScene = scene.get();
+    // The ship controller joins when the screen has one.
     process->InitProcess();
     // The gem and weapon buttons, and the eased zoom and view offset, wait for the action bar
     // and the battle scene.
@@ -180,7 +182,8 @@ void ScreenMain::StopMotionAction()
         SaveSettings();
     }
     stopMotion->enabled = on;
-    // The battle scene's camera shaking follows the same switch once the screen has a scene.
+    if (scene)
+        scene->isShakingEnabled = on;
     if (!on)
         stopMotion->ClearWatchers();
 }

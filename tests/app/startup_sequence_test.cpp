@@ -177,7 +177,7 @@ TEST_F(StartupTest, MainScreenShowsABackgroundAndTheTitle)
     host->Step(1);
     const std::vector<platform::DrawRecord>& frame = host->LastFrame();
     ASSERT_FALSE(frame.empty());
-    // The first thing drawn covers the whole screen.
+    // The first thing drawn (the battle's tiled background) covers the whole screen.
     const platform::DrawRecord& first = frame.front();
     ASSERT_EQ(first.kind, platform::DrawRecord::Kind::Strip);
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
@@ -187,10 +187,10 @@ TEST_F(StartupTest, MainScreenShowsABackgroundAndTheTitle)
         minY = std::min(minY, v.y);
         maxY = std::max(maxY, v.y);
     }
-    EXPECT_FLOAT_EQ(minX, 0.0f);
-    EXPECT_FLOAT_EQ(maxX, 1280.0f);
-    EXPECT_FLOAT_EQ(minY, 0.0f);
-    EXPECT_FLOAT_EQ(maxY, 720.0f);
+    EXPECT_LE(minX, 0.0f);
+    EXPECT_GE(maxX, 1280.0f);
+    EXPECT_LE(minY, 0.0f);
+    EXPECT_GE(maxY, 720.0f);
 
     const std::vector<platform::DrawRecord> labels = host->Labels();
     ASSERT_EQ(labels.size(), 1u);

@@ -10,6 +10,7 @@
 #include "modes/GameProcess.h"
 #include "modes/GameProcessDelegate.h"
 #include "platform/FileSystem.h"
+#include "scene/BattleScene.h"
 #include "screens/ScreenMain.h"
 #include "world_plugins/RDWPStopMotion.h"
 #include "world_plugins/StopMotionWatcher.h"
@@ -152,7 +153,7 @@ TEST_F(ModeSwitch, ReplaceDuringUpdateHappensAtTheStartOfTheNextFrame)
     EXPECT_EQ(waves->processDelegate, static_cast<GameProcessDelegate*>(screen.get()));
     EXPECT_EQ(waves->ragdollWorld, screen->GetWorld());
     EXPECT_NE(waves->physicWorld, nullptr);
-    EXPECT_EQ(waves->battleScene, nullptr);
+    EXPECT_EQ(waves->battleScene, screen->GetScene());
     waves->onUpdate = [](LogMode* self) { self->processDelegate->SwitchGame(PROCESS_STORY); };
     screen->log.clear();
     Frame();
