@@ -111,6 +111,11 @@ private:
             return false;
         }
         for (size_t k = 1; k < f.size(); ++k) {
+            if (f[k].empty()) {
+                // The game's reader skips empty fields, which shifts every later one.
+                Fault(at, "field " + std::to_string(k) + " is empty: write 0");
+                return false;
+            }
             if (static_cast<int>(k) == textField)
                 continue;
             const bool whole = k - 1 < integer.size() && integer[k - 1];
