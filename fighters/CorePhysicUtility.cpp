@@ -264,6 +264,19 @@ b2FixtureDef GroundFixture(const b2Shape* shape, uint16_t category)
     return def;
 }
 
+// The material of map props, planks and chain links: friction 0.3, category 0x0001.
+b2FixtureDef PropFixture(const b2Shape* shape, int group, float density)
+{
+    b2FixtureDef def;
+    def.shape = shape;
+    def.friction = 0.3f;
+    def.density = density;
+    def.filter.categoryBits = kStandardCategory;
+    def.filter.maskBits = kStandardMask;
+    def.filter.groupIndex = static_cast<int16>(group);
+    return def;
+}
+
 // A convex polygon in counter-clockwise order, or false when it cannot be one.
 bool MakePolygon(std::vector<b2Vec2> points, b2PolygonShape& polygon)
 {
@@ -380,13 +393,7 @@ b2Body* CorePhysicUtility::CreateCustomBody(b2World* world, b2Vec2 position, flo
     bodyDef.angle = angle;
     b2Body* body = world->CreateBody(&bodyDef);
     auto add = [&](const b2Shape& shape) {
-        b2FixtureDef def;
-        def.shape = &shape;
-        def.friction = 0.3f;
-        def.density = 1.0f;
-        def.filter.categoryBits = kStandardCategory;
-        def.filter.maskBits = kStandardMask;
-        def.filter.groupIndex = static_cast<int16>(group);
+        const b2FixtureDef def = PropFixture(&shape, group, 1.0f);
         body->CreateFixture(&def);
     };
     for (const Geometry& g : geometries) {
@@ -434,13 +441,7 @@ b2Body* CorePhysicUtility::CreateBodyForMagicPenBody(b2World* world, b2Vec2 posi
             continue;
         b2PolygonShape box;
         box.SetAsBox(length * 0.5f, thickness * 0.5f, 0.5f * (p + q), std::atan2(d.y, d.x));
-        b2FixtureDef def;
-        def.shape = &box;
-        def.friction = 0.3f;
-        def.density = 1.0f;
-        def.filter.categoryBits = kStandardCategory;
-        def.filter.maskBits = kStandardMask;
-        def.filter.groupIndex = static_cast<int16>(group);
+        const b2FixtureDef def = PropFixture(&box, group, 1.0f);
         body->CreateFixture(&def);
     }
     return body;
@@ -480,13 +481,8 @@ void CorePhysicUtility::CreateChainBody(b2World* world, b2Vec2 position, const s
         return;
     b2PolygonShape shape;
     shape.SetAsBox((linkLength + overlap) * 0.5f, thickness * 0.5f);
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.friction = 0.3f;
-    fixture.density = 100.0f;
-    fixture.filter.categoryBits = kStandardCategory;
-    fixture.filter.maskBits = kStandardMask;
-    fixture.filter.groupIndex = static_cast<int16>(group);
+    // Heavy links: a chain holds its shape against fighters running into it.
+    const b2FixtureDef fixture = PropFixture(&shape, group, 100.0f);
     const size_t first = bodies.size();
     for (size_t i = 1; i < links.size(); ++i) {
         const b2Vec2 d = links[i] - links[i - 1];

@@ -40,15 +40,15 @@ EntityLayer::~EntityLayer()
     delete ownWorld;
 }
 
-void EntityLayer::Generate(MaskEntity* mask)
+void EntityLayer::Generate(MaskEntity* mask, PhysicWorld* layerWorld)
 {
     if (auto* joint = dynamic_cast<JointMask*>(mask))
         joint->mapBodies = &mapBodies;
     // New bodies go to the front of Box2D's list: those before the old head are this mask's.
-    b2Body* oldHead = world->world->GetBodyList();
-    SceneEntity* entity = mask->GenerateSimpleEntity(world);
+    b2Body* oldHead = layerWorld->world->GetBodyList();
+    SceneEntity* entity = mask->GenerateSimpleEntity(layerWorld);
     std::vector<b2Body*> made;
-    for (b2Body* b = world->world->GetBodyList(); b != nullptr && b != oldHead; b = b->GetNext())
+    for (b2Body* b = layerWorld->world->GetBodyList(); b != nullptr && b != oldHead; b = b->GetNext())
         made.push_back(b);
     mapBodies.insert(mapBodies.end(), made.begin(), made.end());
     if (entity == nullptr || mask->type == kHiddenBoxType)
@@ -60,17 +60,17 @@ void EntityLayer::Generate(MaskEntity* mask)
     }
 }
 
-void EntityLayer::BuildEntities(const std::vector<MaskEntity*>& masks, PhysicWorld*)
+void EntityLayer::BuildEntities(const std::vector<MaskEntity*>& masks, PhysicWorld* layerWorld)
 {
     std::vector<MaskEntity*> slides;
     for (MaskEntity* mask : masks) {
         if (mask->type == kSlideJointType)
             slides.push_back(mask);
         else
-            Generate(mask);
+            Generate(mask, layerWorld);
     }
     for (MaskEntity* mask : slides)
-        Generate(mask);
+        Generate(mask, layerWorld);
 }
 
 void EntityLayer::Update()

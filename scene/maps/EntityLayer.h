@@ -41,7 +41,8 @@ public:
     EntityLayer(const EntityLayer&) = delete;
     EntityLayer& operator=(const EntityLayer&) = delete;
 
-    // Makes the entities of the masks in file order; sliding joints (type 15) run last.
+    // Makes the entities of the masks in file order in `world` (the layer's); sliding joints
+    // (type 15) run last.
     void BuildEntities(const std::vector<MaskEntity*>& masks, PhysicWorld* world);
     // Steps the own world, if any, then updates the entities in order.
     void Update();
@@ -54,5 +55,6 @@ public:
 
 private:
     PhysicWorld* world = nullptr;  // the layer's world; not owned here (see ownWorld)
-    void Generate(MaskEntity* mask);
+    // One mask's entity; the bodies it made join mapBodies (and ownBodies when no entity holds them).
+    void Generate(MaskEntity* mask, PhysicWorld* layerWorld);
 };

@@ -209,16 +209,8 @@ private:
             if (key == "layer")
                 return true;
             if (key == "geometry") {
-                if (f.size() == 1) {
-                    Message(at, "stray end line \"geometry\"");
-                    continue;
-                }
-                Geometry g;
-                bool valid = true;
-                if (!ReadGeometry(f, at, g, valid))
+                if (!ReadShapeInto(f, at, layer.grounds))
                     return false;
-                if (valid)
-                    layer.grounds.push_back(g);
             } else if (key == "aipath") {
                 AIPath path;
                 if (!ReadPath(path))
@@ -244,6 +236,23 @@ private:
             }
         }
         return false;
+    }
+
+    // A geometry line of a layer or a body: a bare one is a stray end line; a record opens a
+    // block whose shape is appended when the record is sound. False at the end of the file.
+    bool ReadShapeInto(const Fields& f, size_t at, std::vector<Geometry>& shapes)
+    {
+        if (f.size() == 1) {
+            Message(at, "stray end line \"geometry\"");
+            return true;
+        }
+        Geometry g;
+        bool valid = true;
+        if (!ReadGeometry(f, at, g, valid))
+            return false;
+        if (valid)
+            shapes.push_back(g);
+        return true;
     }
 
     // Reads a geometry block whose record is `f`; false at the end of the file. `valid`
@@ -343,16 +352,8 @@ private:
             if (v[0] == "body")
                 return true;
             if (v[0] == "geometry") {
-                if (v.size() == 1) {
-                    Message(item, "stray end line \"geometry\"");
-                    continue;
-                }
-                Geometry g;
-                bool shapeValid = true;
-                if (!ReadGeometry(v, item, g, shapeValid))
+                if (!ReadShapeInto(v, item, body.shapes))
                     return false;
-                if (shapeValid)
-                    body.shapes.push_back(g);
             } else if (v[0] == "point") {
                 b2Vec2 p;
                 if (ReadPoint(v, item, p))

@@ -9,6 +9,7 @@
 #include "src/ManifestParser.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
