@@ -113,10 +113,14 @@ bool MapPicture::Write(const Map& map, const std::string& file, double scale)
     }
 
     for (const Path& path : layer->paths) {
+        // Dashed, so that the ground under a ledge shows through.
         Set(cr, {0.1, 0.3, 0.95});
         cairo_set_line_width(cr, 2 * line);
+        const double pathDash[] = {1.5, 1.0};
+        cairo_set_dash(cr, pathDash, 2, 0);
         Polyline(cr, path.points);
         cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
         if (!path.points.empty()) {
             cairo_arc(cr, path.points.back().x, path.points.back().y, 0.6, 0, 2 * M_PI);
             cairo_fill(cr);
