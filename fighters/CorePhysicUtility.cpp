@@ -16,6 +16,21 @@ constexpr uint16_t kStandardMask = 0xFFFF;
 // Edge ends closer than this count as connected.
 constexpr float kPathWeld = 1e-5f;
 
+// The standard material: friction 0.3, restitution 0, category 0x0001, mask 0xFFFF.
+b2FixtureDef StandardFixture(const b2Shape* shape, int group, float density)
+{
+    b2FixtureDef def;
+    def.shape = shape;
+    def.friction = kFriction;
+    def.restitution = 0.0f;
+    def.density = density;
+    def.isSensor = false;
+    def.filter.categoryBits = kStandardCategory;
+    def.filter.maskBits = kStandardMask;
+    def.filter.groupIndex = static_cast<int16>(group);
+    return def;
+}
+
 b2Body* CreateStandardBody(b2World* world, const b2Shape& shape, b2Vec2 position, float angle, int group)
 {
     PhysicBridge::AssertFinite(position);
@@ -32,15 +47,7 @@ b2Body* CreateStandardBody(b2World* world, const b2Shape& shape, b2Vec2 position
     bodyDef.gravityScale = 1.0f;
     b2Body* body = world->CreateBody(&bodyDef);
 
-    b2FixtureDef fixtureDef;
-    fixtureDef.shape = &shape;
-    fixtureDef.density = g_defaultDensity;
-    fixtureDef.friction = kFriction;
-    fixtureDef.restitution = 0.0f;
-    fixtureDef.isSensor = false;
-    fixtureDef.filter.categoryBits = kStandardCategory;
-    fixtureDef.filter.maskBits = kStandardMask;
-    fixtureDef.filter.groupIndex = static_cast<int16>(group);
+    const b2FixtureDef fixtureDef = StandardFixture(&shape, group, g_defaultDensity);
     body->CreateFixture(&fixtureDef);
     return body;
 }
@@ -264,19 +271,6 @@ b2FixtureDef GroundFixture(const b2Shape* shape, uint16_t category)
     return def;
 }
 
-// The material of map props, planks and chain links: friction 0.3, category 0x0001.
-b2FixtureDef PropFixture(const b2Shape* shape, int group, float density)
-{
-    b2FixtureDef def;
-    def.shape = shape;
-    def.friction = 0.3f;
-    def.density = density;
-    def.filter.categoryBits = kStandardCategory;
-    def.filter.maskBits = kStandardMask;
-    def.filter.groupIndex = static_cast<int16>(group);
-    return def;
-}
-
 // A convex polygon in counter-clockwise order, or false when it cannot be one.
 bool MakePolygon(std::vector<b2Vec2> points, b2PolygonShape& polygon)
 {
@@ -393,7 +387,7 @@ b2Body* CorePhysicUtility::CreateCustomBody(b2World* world, b2Vec2 position, flo
     bodyDef.angle = angle;
     b2Body* body = world->CreateBody(&bodyDef);
     auto add = [&](const b2Shape& shape) {
-        const b2FixtureDef def = PropFixture(&shape, group, 1.0f);
+        const b2FixtureDef def = StandardFixture(&shape, group, 1.0f);
         body->CreateFixture(&def);
     };
     for (const Geometry& g : geometries) {
@@ -441,7 +435,7 @@ b2Body* CorePhysicUtility::CreateBodyForMagicPenBody(b2World* world, b2Vec2 posi
             continue;
         b2PolygonShape box;
         box.SetAsBox(length * 0.5f, thickness * 0.5f, 0.5f * (p + q), std::atan2(d.y, d.x));
-        const b2FixtureDef def = PropFixture(&box, group, 1.0f);
+        const b2FixtureDef def = StandardFixture(&box, group, 1.0f);
         body->CreateFixture(&def);
     }
     return body;
@@ -482,7 +476,7 @@ void CorePhysicUtility::CreateChainBody(b2World* world, b2Vec2 position, const s
     b2PolygonShape shape;
     shape.SetAsBox((linkLength + overlap) * 0.5f, thickness * 0.5f);
     // Heavy links: a chain holds its shape against fighters running into it.
-    const b2FixtureDef fixture = PropFixture(&shape, group, 100.0f);
+    const b2FixtureDef fixture = StandardFixture(&shape, group, 100.0f);
     const size_t first = bodies.size();
     for (size_t i = 1; i < links.size(); ++i) {
         const b2Vec2 d = links[i] - links[i - 1];

@@ -55,18 +55,26 @@ Fields Split(const char* line)
     return fields;
 }
 
-// As atof reads it, in the C locale whatever the process's: leading blanks, an optional
-// sign, the longest number that fits; 0 without digits.
-double ReadDouble(const std::string& text)
+// Where the digits of a number start: after leading blanks and one sign.
+size_t NumberStart(const std::string& text, bool& negative)
 {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
-    bool negative = false;
+    negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
+    return i;
+}
+
+// As atof reads it, in the C locale whatever the process's: leading blanks, an optional
+// sign, the longest number that fits; 0 without digits.
+double ReadDouble(const std::string& text)
+{
+    bool negative = false;
+    const size_t i = NumberStart(text, negative);
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         return 0.0;
     double value = 0.0;
@@ -82,14 +90,8 @@ double ReadDouble(const std::string& text)
 // clamped to the int range instead of overflowing.
 int ReadInt(const std::string& text)
 {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    size_t i = NumberStart(text, negative);
     long long value = 0;
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
         value = value * 10 + (text[i] - '0');
