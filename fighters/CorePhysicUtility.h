@@ -2,7 +2,11 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
+
 #include <vector>
+
+struct Geometry;
 
 // Static helpers over Box2D that the game uses instead of filling definitions by hand.
 // Positions are world units, angles radians.
@@ -40,6 +44,39 @@ public:
     // Sets the group index of every fixture of the bodies GetAllBodyRelate finds, keeping
     // category and mask.
     static void SetGroupForAllBodyRelate(int group, b2Body* body, b2Body* stopBody);
+
+    // Map builders. Degenerate shapes (boxes or circles of no size, polygons that are not 3
+    // to 8 distinct points enclosing an area, edges shorter than Box2D's slop, values that
+    // are not finite) are skipped before they reach Box2D.
+
+    // The one static body of a map layer at the origin, holding a fixture per ground shape:
+    // solid boxes, circles and polygons (category 0x0012), droppable one-way edges (type 3,
+    // 0x0036), two-sided ground lines (type 4, 0x0012) and one-way ground (type 5, 0x0016).
+    static b2Body* CreateLayerBone(b2World* world, const std::vector<Geometry>& geometries);
+    // A copy of `source` in `world`: type, damping, fixtures with their material, filter and
+    // sensor flag, the same transform; no user data, no velocity.
+    static void CopyBody(b2Body* source, b2World* world);
+    // A dynamic prop from body-space shapes (boxes, circles, polygons), each moved by
+    // -offset and scaled by `scale`; category 0x0001 and the given group.
+    static b2Body* CreateCustomBody(b2World* world, b2Vec2 position, float angle, float scale,
+                                    const std::vector<Geometry>& geometries, b2Vec2 offset, int group);
+    // A dynamic bent plank: one box of the given thickness per segment of the body-space
+    // polyline, each `extra` longer so that neighbours overlap.
+    static b2Body* CreateBodyForMagicPenBody(b2World* world, b2Vec2 position, const std::vector<b2Vec2>& points,
+                                             float thickness, float extra, int group);
+    // A chain of dynamic links along the polyline, `linkLength` apart, each box
+    // linkLength + overlap long and `thickness` thick (density 100), joined by free revolute
+    // joints at the link points. Appends to `bodies` and `joints`; at most kMaxChainLinks
+    // links are made (none when the line is longer).
+    static void CreateChainBody(b2World* world, b2Vec2 position, const std::vector<b2Vec2>& points,
+                                std::vector<b2Body*>& bodies, std::vector<b2Joint*>& joints, float thickness,
+                                float linkLength, float overlap, int group);
+    // The most links one chain may have: a longer line makes no chain.
+    static constexpr int kMaxChainLinks = 2000;
+    // The link points CreateChainBody places along the polyline (body space).
+    static std::vector<b2Vec2> ChainLinkPoints(const std::vector<b2Vec2>& points, float linkLength);
+    // Gives every fixture of `body` the filter (category, mask 0xFFFF, group 0).
+    static void SetCategory(b2Body* body, uint16_t category);
 
     // Applies one step's damped spring force between two local anchors. Each body takes its
     // force at the other body's anchor; static and kinematic bodies are left untouched.

@@ -16,6 +16,7 @@
 #include "fighters/RagdollWorld.h"
 #include "platform/ProgramState.h"
 #include "scene/ArenaMap.h"
+#include "scene/maps/SceneryMaps.h"
 #include "scene/BattleSceneDelegate.h"
 #include "scene/CameraScope.h"
 #include "scene/SceneMap.h"
@@ -168,7 +169,15 @@ void BattleScene::ChangeMap(SceneMapEnum map, bool animated)
     DoChangeMap(false);
 }
 
-SceneMap* BattleScene::CreateMap(SceneMapEnum map) { return new ArenaMap(physicWorld, map); }
+SceneMap* BattleScene::CreateMap(SceneMapEnum map)
+{
+    // A scenery map whose fighting-map file is not shipped yet fights on the practice arena.
+    ScenerySceneMap* scenery = ScenerySceneMap::Create(map, physicWorld);
+    if (scenery != nullptr && scenery->IsLoaded())
+        return scenery;
+    delete scenery;
+    return new ArenaMap(physicWorld, map);
+}
 
 SceneMap* BattleScene::BuildNextMap()
 {

@@ -1,6 +1,7 @@
 #include "src/AssetGenerator.h"
 
 #include "app/graphics/PixelBlockSwap.h"
+#include "maptool/src/MapTool.h"
 #include "src/ManifestParser.h"
 #include "src/PictureRenderer.h"
 #include "src/PngWriter.h"
@@ -54,6 +55,23 @@ bool CopyFiles(const Manifest& manifest, const fs::path& tools, const fs::path& 
         if (!MakeParent(target) ||
             !fs::copy_file(source, target, fs::copy_options::overwrite_existing, error)) {
             errors.push_back(Where(copy.place) + ": cannot copy " + source.string() + " to " + target.string());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MakeMaps(const Manifest& manifest, const fs::path& tools, const fs::path& out, std::vector<std::string>& errors) {
+    for (const MapEntry& map : manifest.maps) {
+        std::string text;
+        std::vector<std::string> faults;
+        if (!MapTool::BuildFromDescription((tools / map.description).string(), text, faults)) {
+            errors.push_back(Where(map.place) + ": map " + map.description + " is not valid");
+            errors.insert(errors.end(), faults.begin(), faults.end());
+            return false;
+        }
+        if (!WriteText(out / map.destination, text)) {
+            errors.push_back(Where(map.place) + ": cannot write " + (out / map.destination).string());
             return false;
         }
     }
@@ -121,7 +139,8 @@ bool AssetGenerator::Generate(const Manifest& manifest, const std::string& tools
                               std::vector<std::string>& errors) {
     const fs::path out(gameDataDir);
     const fs::path tools(toolsDir);
-    if (!CopyFiles(manifest, tools, out, errors) || !MakePictures(manifest, tools, out, errors)) {
+    if (!CopyFiles(manifest, tools, out, errors) || !MakeMaps(manifest, tools, out, errors) ||
+        !MakePictures(manifest, tools, out, errors)) {
         return false;
     }
     const struct {

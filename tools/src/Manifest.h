@@ -66,8 +66,17 @@ struct CopyEntry {
     std::string package;      // Debian package that provides a system file, for the error message
 };
 
+// A fighting-map file written from its readable description by the map tool, which checks
+// it strictly on the way.
+struct MapEntry {
+    SourcePlace place;
+    std::string description;  // relative to the tools folder
+    std::string destination;  // path below GameData/
+};
+
 struct Manifest {
     std::vector<PictureEntry> pictures;
     std::vector<SoundEntry> sounds;
     std::vector<CopyEntry> copies;
+    std::vector<MapEntry> maps;
 };

@@ -117,8 +117,10 @@ private:
             ParseSound(words, place);
         } else if (kind == "copy") {
             ParseCopy(words, place);
+        } else if (kind == "map") {
+            ParseMap(words, place);
         } else {
-            Fault(place, "unknown entry \"" + kind + "\" (expected picture, sound or copy)");
+            Fault(place, "unknown entry \"" + kind + "\" (expected picture, sound, copy or map)");
         }
     }
 
@@ -234,6 +236,23 @@ private:
             return;
         }
         manifest_.copies.push_back(copy);
+        open_ = Open::None;
+    }
+
+    void ParseMap(const std::vector<std::string>& words, const SourcePlace& place) {
+        if (words.size() != 3) {
+            Fault(place, "map needs a description below the tools folder and a destination below GameData/");
+            return;
+        }
+        MapEntry map{place, words[1], words[2]};
+        if (!IsSafeName(map.description) || !IsSafeName(map.destination)) {
+            Fault(place, "map paths must be plain relative paths");
+            return;
+        }
+        if (!Claim(copyNames_, map.destination, "map destination", place)) {
+            return;
+        }
+        manifest_.maps.push_back(map);
         open_ = Open::None;
     }
 

@@ -1,0 +1,142 @@
+#include "scene/maps/EntityLayer.h"
+
+#include "app/ui/GameUtility.h"
+#include "fighters/CorePhysicUtility.h"
+#include "fighters/PhysicWorld.h"
+#include "scene/maps/JointMask.h"
+#include "scene/maps/MaskEntity.h"
+#include "scene/maps/MaskLayer.h"
+
+#include <box2d/box2d.h>
+
+namespace {
+
+constexpr int kSlideJointType = 15;
+constexpr int kHiddenBoxType = 8;
+
+}  // namespace
+
+EntityLayer::EntityLayer(MaskLayer* maskLayer, PhysicWorld* layerWorld) : world(layerWorld)
+{
+    size.Set(maskLayer->width, maskLayer->height);
+    isPhysicsLayer = maskLayer->isPhysicsLayer;
+    aiPaths = maskLayer->aiPaths;
+    layerBody = CorePhysicUtility::CreateLayerBone(world->world, maskLayer->grounds);
+    mapBodies.push_back(layerBody);
+    BuildEntities(maskLayer->masks, world);
+    groundArea = FindGroundArea(maskLayer->grounds);
+}
+
+EntityLayer::~EntityLayer()
+{
+    for (size_t i = entities.size(); i-- > 0;)
+        delete entities[i];
+    entities.clear();
+    // Box2D frees the joints with their bodies; the world's listener takes them off its
+    // breakable and motor lists, which outlive this map.
+    for (size_t i = ownBodies.size(); i-- > 0;)
+        world->world->DestroyBody(ownBodies[i]);
+    world->world->DestroyBody(layerBody);
+    delete ownWorld;
+}
+
+void EntityLayer::Generate(MaskEntity* mask, PhysicWorld* layerWorld)
+{
+    if (auto* joint = dynamic_cast<JointMask*>(mask))
+        joint->mapBodies = &mapBodies;
+    // New bodies go to the front of Box2D's list: those before the old head are this mask's.
+    b2Body* oldHead = layerWorld->world->GetBodyList();
+    SceneEntity* entity = mask->GenerateSimpleEntity(layerWorld);
+    std::vector<b2Body*> made;
+    for (b2Body* b = layerWorld->world->GetBodyList(); b != nullptr && b != oldHead; b = b->GetNext())
+        made.push_back(b);
+    mapBodies.insert(mapBodies.end(), made.begin(), made.end());
+    if (entity == nullptr || mask->type == kHiddenBoxType)
+        ownBodies.insert(ownBodies.end(), made.begin(), made.end());
+    if (entity != nullptr) {
+        entity->type = mask->type;
+        entity->tag = mask->tag;
+        entities.push_back(entity);
+    }
+}
+
+void EntityLayer::BuildEntities(const std::vector<MaskEntity*>& masks, PhysicWorld* layerWorld)
+{
+    std::vector<MaskEntity*> slides;
+    for (MaskEntity* mask : masks) {
+        if (mask->type == kSlideJointType)
+            slides.push_back(mask);
+        else
+            Generate(mask, layerWorld);
+    }
+    for (MaskEntity* mask : slides)
+        Generate(mask, layerWorld);
+}
+
+void EntityLayer::Update()
+{
+    if (ownWorld != nullptr)
+        ownWorld->Update();
+    for (SceneEntity* entity : entities)
+        entity->Update();
+}
+
+void EntityLayer::Draw(GameGraphic* graphic)
+{
+    for (SceneEntity* entity : entities)
+        entity->Draw(graphic);
+}
+
+std::vector<b2Vec2> EntityLayer::FindGroundArea(const std::vector<Geometry>& geometries)
+{
+    std::vector<b2Vec2> area;
+    if (geometries.empty())
+        return area;
+    const Geometry* ceiling = nullptr;
+    const Geometry* left = nullptr;
+    const Geometry* right = nullptr;
+    const Geometry* ground = nullptr;
+    for (const Geometry& g : geometries) {
+        if (g.type == GEOMETRY_GROUND_LINE)
+            ground = &g;
+        if (g.type != GEOMETRY_BOX)
+            continue;
+        if (ceiling == nullptr || g.position.y > ceiling->position.y)
+            ceiling = &g;
+        if (right == nullptr || g.position.x > right->position.x)
+            right = &g;
+        if (left == nullptr || g.position.x < left->position.x)
+            left = &g;
+    }
+    const Geometry none;
+    if (ceiling == nullptr)
+        ceiling = left = right = &none;
+    if (ground != nullptr)
+        area = ground->vertices;
+    const float top = ceiling->position.y - ceiling->height * 0.5f;
+    const float leftX = left->position.x + left->width * 0.5f;
+    const float rightX = right->position.x - right->width * 0.5f;
+    const b2Vec2 leftBottom(leftX, left->position.y - left->height * 0.5f);
+    const b2Vec2 leftTop(leftX, left->position.y + left->height * 0.5f);
+    const b2Vec2 rightBottom(rightX, right->position.y - right->height * 0.5f);
+    const b2Vec2 rightTop(rightX, right->position.y + right->height * 0.5f);
+
+    b2Vec2 crossing;
+    for (size_t k = 0; k + 1 < area.size(); ++k) {
+        if (GameUtility::FindIntersectPoint(area[k], area[k + 1], leftBottom, leftTop, crossing)) {
+            area.erase(area.begin(), area.begin() + static_cast<long>(k) + 1);
+            area.insert(area.begin(), crossing);
+            break;
+        }
+    }
+    for (size_t j = area.size(); j-- > 1;) {
+        if (GameUtility::FindIntersectPoint(area[j - 1], area[j], rightBottom, rightTop, crossing)) {
+            area.erase(area.begin() + static_cast<long>(j), area.end());
+            area.push_back(crossing);
+            break;
+        }
+    }
+    area.emplace_back(rightX, top);
+    area.emplace_back(leftX, top);
+    return area;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "maptool/src/MapJson.h"
+#include "maptool/src/MapModel.h"
+
+#include <string>
+#include <vector>
+
+// The readable description of a fighting map (JSON) and the map file written from it.
+//
+//   { "fixedPoint": [x, y], "playableMargin": m,
+//     "layers": [ { "size": [w, h], "physics": true,
+//                   "ground": [ {"box": {"size": [w, h], "at": [x, y], "angle": a}},
+//                               {"circle": {"diameter": d, "at": [x, y]}},
+//                               {"polygon": [[x, y], ...]},
+//                               {"drop": [[x, y], ...]}, {"line": [...]}, {"oneway": [...]} ],
+//                   "paths": [ {"points": [[x, y], ...],
+//                               "links": [ {"from": i, "at": [x, y], "range": r,
+//                                           "kind": "jump"|"drop"|"walk", "jump": [x, y]} ]} ],
+//                   "masks": [ {"type": "picture"|number|..., "image": name, "size": [w, h],
+//                               "at": [x, y], "offset": [x, y], "angle": a, "speed": s,
+//                               "animated": bool, "solid": bool, "tag": n,
+//                               "shapes": [ground shapes], "points": [[x, y], ...]} ] } ] }
+//
+// Pen masks (22 to 24) without a size get their points' bounding box, so the points keep
+// the coordinates written.
+class MapDescription {
+public:
+    // Reads a description into `map`; each fault is "line N: reason".
+    static bool Read(const std::string& text, mapmodel::Map& map, std::vector<std::string>& errors);
+    // The map file's text: every item followed by its end line, no empty fields, plain
+    // C-locale decimals.
+    static std::string Write(const mapmodel::Map& map);
+    // The mask type a name stands for, or 0.
+    static int MaskTypeByName(const std::string& name);
+};
