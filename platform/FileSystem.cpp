@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,7 +58,20 @@ std::string DefaultWritable() {
     if (const char* home = std::getenv("HOME")) {
         if (*home) return WithSlash(home) + ".local/share/TamberkGame/";
     }
-    return "/tmp/TamberkGame/";
+    // Services and cron jobs often run without HOME; the user database still knows the home.
+    if (const passwd* user = getpwuid(getuid())) {
+        if (user->pw_dir && user->pw_dir[0] == '/' && IsDirectory(user->pw_dir))
+            return WithSlash(user->pw_dir) + ".local/share/TamberkGame/";
+    }
+    const char* temp = std::getenv("TMPDIR");
+    return FileSystem::PrivateFallbackFolder(temp && *temp == '/' ? temp : "/tmp");
+}
+
+// A real folder (not a link) of this user that nobody else may enter.
+bool IsPrivateFolder(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & 077) == 0;
 }
 
 std::string& AssetRootSlot() {
@@ -159,6 +176,61 @@ bool FileSystem::MakeDirectories(const std::string& dir) {
         start = slash + 1;
     }
     return IsDirectory(dir);
+}
+
+bool FileSystem::CheckWritable(const std::string& dir, std::string& reason) {
+    if (dir.empty()) {
+        reason = "no folder was given";
+        return false;
+    }
+    errno = 0;
+    if (!MakeDirectories(dir)) {
+        reason = errno != 0 ? std::strerror(errno) : "it cannot be made";
+        if (!IsDirectory(dir) && Exists(dir)) reason = "it is a file, not a folder";
+        return false;
+    }
+    std::string probe = WithSlash(dir) + ".write-test-XXXXXX";
+    const int fd = mkstemp(&probe[0]);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const bool written = write(fd, "x", 1) == 1;
+    const int writeError = errno;
+    close(fd);
+    unlink(probe.c_str());
+    if (!written) {
+        reason = std::strerror(writeError);
+        return false;
+    }
+    return true;
+}
+
+std::string FileSystem::PrivateFallbackFolder(const std::string& tempRoot) {
+    const std::string root = WithSlash(tempRoot);
+    const std::string named = root + "TamberkGame-" + std::to_string(getuid());
+    if (mkdir(named.c_str(), 0700) == 0 || errno == EEXIST) {
+        if (IsPrivateFolder(named)) return WithSlash(named);
+    }
+    // Someone else holds the name: a folder only this run knows of.
+    std::string fresh = root + "TamberkGame-" + std::to_string(getuid()) + "-XXXXXX";
+    if (mkdtemp(&fresh[0]) == nullptr) return "";
+    return WithSlash(fresh);
+}
+
+FolderLock::FolderLock(const std::string& dir, const char* lockName, bool wait) {
+    const std::string path = WithSlash(dir) + lockName;
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    int result;
+    do {
+        result = flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    held_ = result == 0;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) close(fd_);  // closing releases the lock
 }
 
 std::string FileSystem::DirectoryOf(const std::string& path) {
