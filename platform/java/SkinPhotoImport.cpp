@@ -94,13 +94,47 @@ bool ReadBoundedFile(const std::string& path, std::vector<uint8_t>& bytes)
     return !bytes.empty();
 }
 
-// Decodes with SDL_image into straight-alpha RGBA rows, top row first.
-bool Decode(const std::vector<uint8_t>& bytes, int width, int height, std::vector<uint8_t>& rgba)
+// Every segment of a JPEG up to its scan data lies inside the file, and the file ends with
+// the end-of-image marker: a cut or padded file never reaches the decoder.
+bool JpegSegmentsFit(const uint8_t* bytes, size_t length)
 {
+    if (length < 6 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[length - 2] != 0xFF || bytes[length - 1] != 0xD9)
+        return false;
+    size_t at = 2;
+    while (at + 4 <= length) {
+        if (bytes[at] != 0xFF)
+            return false;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0xD9)
+            return false;
+        const size_t segment = BigEndian16(bytes + at + 2);
+        if (segment < 2 || segment > length - at - 2)
+            return false;
+        if (marker == 0xDA)  // the scan: entropy-coded data up to the end marker follows
+            return at + 2 + segment < length - 2;
+        at += 2 + segment;
+    }
+    return false;
+}
+
+// Decodes a JPEG with SDL_image into straight-alpha RGBA rows, top row first.
+bool DecodeJpeg(const std::vector<uint8_t>& bytes, int width, int height, std::vector<uint8_t>& rgba)
+{
+    if (!JpegSegmentsFit(bytes.data(), bytes.size()))
+        return false;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr)
         return false;
-    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    SDL_Surface* decoded = IMG_LoadJPG_RW(stream);
+    SDL_RWclose(stream);
     if (decoded == nullptr)
         return false;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -119,6 +153,21 @@ bool Decode(const std::vector<uint8_t>& bytes, int width, int height, std::vecto
     }
     SDL_FreeSurface(converted);
     return ok;
+}
+
+// PNG goes through the game's own decoder, which checks every chunk against the file first.
+bool Decode(const std::vector<uint8_t>& bytes, int width, int height, std::vector<uint8_t>& rgba)
+{
+    int pngWidth = 0;
+    int pngHeight = 0;
+    if (!ReadPngSize(bytes.data(), bytes.size(), pngWidth, pngHeight))
+        return DecodeJpeg(bytes, width, height, rgba);
+    Image picture;
+    if (!picture.DecodeBytes(bytes.data(), bytes.size(), width, height) || picture.Width() != width ||
+        picture.Height() != height)
+        return false;
+    rgba.swap(picture.Pixels());
+    return true;
 }
 
 }  // namespace
