@@ -178,6 +178,20 @@ bool FileSystem::MakeDirectories(const std::string& dir) {
     return IsDirectory(dir);
 }
 
+bool FileSystem::CheckGameData(std::string& problem) {
+    const std::string data = AssetRoot() + "GameData";
+    if (!IsDirectory(data)) {
+        problem = "the game data folder " + data + " is missing (build the game, or set GAME_ASSET_ROOT)";
+        return false;
+    }
+    const std::string list = data + "/Graphic/image_data.dat";
+    if (!Exists(list)) {
+        problem = "the image list " + list + " is missing";
+        return false;
+    }
+    return true;
+}
+
 bool FileSystem::CheckWritable(const std::string& dir, std::string& reason) {
     if (dir.empty()) {
         reason = "no folder was given";

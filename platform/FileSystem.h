@@ -40,6 +40,9 @@ public:
     // The folder part of `path` ("" when it has none).
     static std::string DirectoryOf(const std::string& path);
 
+    // The generated game data is there: "GameData/" and its image list under the asset root.
+    // False with what is missing, named with its full path.
+    static bool CheckGameData(std::string& problem);
     // Makes `dir` if missing and proves that a file can be created in it. False with the reason
     // (the system's error text) when it cannot.
     static bool CheckWritable(const std::string& dir, std::string& reason);
