@@ -129,6 +129,8 @@ void GameSetting::Load(char const* fileName) {
     std::string damage;
     if (LoadFile(path, damage) || damage.empty()) return;
 
+    // The file is moved and the backup put back while no other game saves.
+    platform::FolderLock lock(platform::FileSystem::DirectoryOf(path), kLockName, true);
     const std::string aside = MoveAside(path);
     std::string message = "the save file " + path + " " + damage;
     message += aside.empty() ? " and cannot be moved aside" : "; it was moved to " + aside;

@@ -39,15 +39,15 @@ bool ReadPngSize(const uint8_t* bytes, size_t length, int& width, int& height)
     return true;
 }
 
-bool ReadJpegSize(const uint8_t* bytes, size_t length, int& width, int& height)
+// Steps from `at` to the next marker segment that has a length, over fill bytes and markers
+// that stand alone; `segment` is its length field. False at the end of the bytes, at bytes
+// that are not a marker and at an end-of-image marker.
+bool NextJpegSegment(const uint8_t* bytes, size_t length, size_t& at, uint8_t& marker, size_t& segment)
 {
-    if (length < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return false;
-    size_t at = 2;
     while (at + 4 <= length) {
         if (bytes[at] != 0xFF)
             return false;
-        const uint8_t marker = bytes[at + 1];
+        marker = bytes[at + 1];
         if (marker == 0xFF) {  // fill byte
             ++at;
             continue;
@@ -56,10 +56,23 @@ bool ReadJpegSize(const uint8_t* bytes, size_t length, int& width, int& height)
             at += 2;
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA)  // end of image or scan data before any frame
+        if (marker == 0xD9)
             return false;
-        const size_t segment = BigEndian16(bytes + at + 2);
-        if (segment < 2)
+        segment = BigEndian16(bytes + at + 2);
+        return segment >= 2;
+    }
+    return false;
+}
+
+bool ReadJpegSize(const uint8_t* bytes, size_t length, int& width, int& height)
+{
+    if (length < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    size_t at = 2;
+    uint8_t marker = 0;
+    size_t segment = 0;
+    while (NextJpegSegment(bytes, length, at, marker, segment)) {
+        if (marker == 0xDA)  // scan data before any frame
             return false;
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
@@ -94,33 +107,27 @@ bool ReadBoundedFile(const std::string& path, std::vector<uint8_t>& bytes)
     return !bytes.empty();
 }
 
-// Every segment of a JPEG up to its scan data lies inside the file, and the file ends with
-// the end-of-image marker: a cut or padded file never reaches the decoder.
+// Every segment of a JPEG up to its first scan lies inside the file, and an end-of-image
+// marker follows the scan: a cut file never reaches the decoder. (Inside scan data a 0xFF
+// byte is always followed by 0x00 or a restart marker, so 0xFF 0xD9 is the real end.)
 bool JpegSegmentsFit(const uint8_t* bytes, size_t length)
 {
-    if (length < 6 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[length - 2] != 0xFF || bytes[length - 1] != 0xD9)
+    if (length < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
         return false;
     size_t at = 2;
-    while (at + 4 <= length) {
-        if (bytes[at] != 0xFF)
+    uint8_t marker = 0;
+    size_t segment = 0;
+    while (NextJpegSegment(bytes, length, at, marker, segment)) {
+        if (segment > length - at - 2)
             return false;
-        const uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            at += 2;
-            continue;
-        }
-        if (marker == 0xD8 || marker == 0xD9)
-            return false;
-        const size_t segment = BigEndian16(bytes + at + 2);
-        if (segment < 2 || segment > length - at - 2)
-            return false;
-        if (marker == 0xDA)  // the scan: entropy-coded data up to the end marker follows
-            return at + 2 + segment < length - 2;
         at += 2 + segment;
+        if (marker == 0xDA) {
+            for (; at + 1 < length; ++at) {
+                if (bytes[at] == 0xFF && bytes[at + 1] == 0xD9)
+                    return true;
+            }
+            return false;
+        }
     }
     return false;
 }

@@ -19,30 +19,14 @@
 
 #include "platform/FileSystem.h"
 #include "support/TestFiles.h"
+#include "save_test_support.h"
 
 namespace {
 
-std::string PlainText(Setting& s) {
-    std::unique_ptr<char[]> data(s.GetSaveData());
-    return std::string(data.get());
-}
-
-std::string Scrambled(std::string text) {
-    GameSetting::Scramble(&text[0], text.size());
-    return text;
-}
-
-std::string ReadFile(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteFile(std::string const& path, std::string const& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using savetest::PlainText;
+using savetest::ReadFile;
+using savetest::Scrambled;
+using savetest::WriteFile;
 
 // Parses a plain (unscrambled) text the way Load does after unscrambling.
 void ParseText(Setting& s, std::string text) {

@@ -105,6 +105,11 @@ TEST_F(PhotoFixtures, EveryKindCutAnywhereIsRefusedInBoundedTime) {
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         EXPECT_LT(seconds, 10.0) << k.name;
+        // Bytes after the end, as some cameras leave them, do not make a whole file unusable.
+        std::vector<uint8_t> padded = k.bytes;
+        padded.resize(padded.size() + 100, 0);
+        ASSERT_TRUE(testsupport::WriteBytes(source, padded));
+        EXPECT_TRUE(SkinPhotoImport::Import(source, out)) << k.name << " with bytes after its end";
         // The picture stored from the whole file is still the one in place.
         int w = 0;
         int h = 0;
