@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -145,7 +146,7 @@ bool FileSystem::WriteAll(const std::string& path, const std::vector<uint8_t>& b
     const std::string full = FullPath(path);
     const std::string dir = DirectoryOf(full);
     if (!dir.empty() && !MakeDirectories(dir)) return false;
-    const std::string temporary = full + ".part";
+    const std::string temporary = TemporaryNameFor(full);
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) return false;
     const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -155,6 +156,11 @@ bool FileSystem::WriteAll(const std::string& path, const std::vector<uint8_t>& b
         return false;
     }
     return true;
+}
+
+std::string FileSystem::TemporaryNameFor(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".part." + std::to_string(getpid()) + "." + std::to_string(counter++);
 }
 
 bool FileSystem::Remove(const std::string& path) {
@@ -189,7 +195,19 @@ bool FileSystem::CheckGameData(std::string& problem) {
         problem = "the image list " + list + " is missing";
         return false;
     }
-    return true;
+    // A list that names no picture there would leave every screen empty. Its lines begin with
+    // the picture's name, before the first blank.
+    const std::string text = ReadString(list);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string name = text.substr(start, text.find_first_of(" \t\r\n", start) - start);
+        if (!name.empty() && name.size() < 1024 && Exists(data + "/Graphic/" + name + ".png")) return true;
+        start = end + 1;
+    }
+    problem = "the image list " + list + " names no picture that exists (it is empty or damaged)";
+    return false;
 }
 
 bool FileSystem::CheckWritable(const std::string& dir, std::string& reason) {

@@ -33,6 +33,9 @@ public:
     // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so a crash never
     // leaves half a file. Missing folders are made.
     static bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
+    // A name beside `path` for writing it before the rename: different for every call of every
+    // process, so that two writers never share one.
+    static std::string TemporaryNameFor(const std::string& path);
     // Deletes a file. False when it did not exist or could not be removed.
     static bool Remove(const std::string& path);
     // Makes `dir` and its missing parents. True when it exists afterwards.

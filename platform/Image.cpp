@@ -108,7 +108,7 @@ bool Image::SavePng(const std::string& path) const {
     image.height = png_uint_32(height_);
     image.format = PNG_FORMAT_RGBA;
     // Written beside the target and renamed, so a reader never sees half a file.
-    const std::string temporary = path + ".part";
+    const std::string temporary = FileSystem::TemporaryNameFor(path);
     if (!png_image_write_to_file(&image, temporary.c_str(), 0, pixels_.data(), 0, nullptr)) {
         std::remove(temporary.c_str());
         return false;

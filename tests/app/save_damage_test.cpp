@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,17 +25,7 @@ using savetest::ReadFile;
 using savetest::Scrambled;
 using savetest::WriteFile;
 
-// Names in the folder that start with prefix.
-std::vector<std::string> FilesStartingWith(std::string const& dir, std::string const& prefix) {
-    std::vector<std::string> found;
-    DIR* d = opendir(dir.c_str());
-    if (d == nullptr) return found;
-    while (dirent* entry = readdir(d)) {
-        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) found.push_back(entry->d_name);
-    }
-    closedir(d);
-    return found;
-}
+using testsupport::FilesStartingWith;
 
 // Two generations that differ in every kind of value.
 Setting Earlier() {

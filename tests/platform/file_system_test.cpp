@@ -53,7 +53,8 @@ TEST_F(Files, ReadWriteExistRemove) {
     const std::vector<uint8_t> content = {'a', 0, 'b', 255};
     ASSERT_TRUE(FileSystem::WriteAll(save, content));
     EXPECT_TRUE(FileSystem::Exists(save));
-    EXPECT_FALSE(FileSystem::Exists(save + ".part")) << "no temporary left behind";
+    EXPECT_TRUE(testsupport::FilesStartingWith(FileSystem::WritablePath(), "setting.dat.part").empty())
+        << "no temporary left behind";
     ASSERT_TRUE(FileSystem::ReadAll(save, bytes));
     EXPECT_EQ(bytes, content);
     EXPECT_EQ(FileSystem::ReadString(save).size(), 4u) << "zero bytes are kept";

@@ -49,6 +49,10 @@ expect "no game data" 1 "the game data folder $work/empty_root/GameData is missi
   GAME_ASSET_ROOT="$work/empty_root" -- "${run[@]}" --data "$work/d1"
 expect "no image list" 1 "the image list $work/no_list/GameData/Graphic/image_data.dat is missing" \
   GAME_ASSET_ROOT="$work/no_list" -- "${run[@]}" --data "$work/d2"
+mkdir -p "$work/bad_list/GameData/Graphic"
+printf 'no_such_picture 4 4\n\x01\x02garbage\n' >"$work/bad_list/GameData/Graphic/image_data.dat"
+expect "image list naming nothing" 1 "the image list $work/bad_list/GameData/Graphic/image_data.dat names no picture" \
+  GAME_ASSET_ROOT="$work/bad_list" -- "${run[@]}" --data "$work/d4"
 expect "unknown option" 2 "bad option --nonsense" -- --nonsense
 expect "missing option value" 2 "bad option --data" -- --data
 
