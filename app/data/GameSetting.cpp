@@ -52,7 +52,7 @@ std::string GameSetting::FindDamage(std::string const&) const { return ""; }
 
 namespace {
 
-// The save file's bytes, unscrambled; false when it is missing or empty.
+// The save file's bytes as they are on disk; false when it is missing or empty.
 bool ReadSaveText(std::string const& path, std::string& text) {
     std::vector<uint8_t> bytes;
     if (!platform::FileSystem::ReadAll(path, bytes) || bytes.empty()) return false;
