@@ -2,32 +2,16 @@
 // lines, and each line as an image list entry (the sound list takes the lines as they are).
 #include "app/data/GameLoader.h"
 #include "app/data/ImageList.h"
+#include "fuzz/FuzzFiles.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-namespace {
-
-const std::string& ListPath() {
-    static const std::string path = [] {
-        char name[] = "/tmp/tamberk_lists_fuzz_XXXXXX";
-        const char* made = mkdtemp(name);
-        return std::string(made != nullptr ? made : "/tmp") + "/image_data.dat";
-    }();
-    return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(ListPath().c_str(), "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-    char* text = GameLoader::ReadFullContentOfFile(ListPath().c_str());
+    const std::string path = fuzzfiles::WriteInput("image_data.dat", data, size);
+    if (path.empty()) return 0;
+    char* text = GameLoader::ReadFullContentOfFile(path.c_str());
     if (text == nullptr) return 0;
     std::vector<char*> lines;
     GameLoader::ParseLines(text, lines);
