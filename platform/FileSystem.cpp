@@ -1,8 +1,13 @@
 #include "platform/FileSystem.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,7 +59,20 @@ std::string DefaultWritable() {
     if (const char* home = std::getenv("HOME")) {
         if (*home) return WithSlash(home) + ".local/share/TamberkGame/";
     }
-    return "/tmp/TamberkGame/";
+    // Services and cron jobs often run without HOME; the user database still knows the home.
+    if (const passwd* user = getpwuid(getuid())) {
+        if (user->pw_dir && user->pw_dir[0] == '/' && IsDirectory(user->pw_dir))
+            return WithSlash(user->pw_dir) + ".local/share/TamberkGame/";
+    }
+    const char* temp = std::getenv("TMPDIR");
+    return FileSystem::PrivateFallbackFolder(temp && *temp == '/' ? temp : "/tmp");
+}
+
+// A real folder (not a link) of this user that nobody else may enter.
+bool IsPrivateFolder(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & 077) == 0;
 }
 
 std::string& AssetRootSlot() {
@@ -128,7 +146,7 @@ bool FileSystem::WriteAll(const std::string& path, const std::vector<uint8_t>& b
     const std::string full = FullPath(path);
     const std::string dir = DirectoryOf(full);
     if (!dir.empty() && !MakeDirectories(dir)) return false;
-    const std::string temporary = full + ".part";
+    const std::string temporary = TemporaryNameFor(full);
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) return false;
     const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -138,6 +156,11 @@ bool FileSystem::WriteAll(const std::string& path, const std::vector<uint8_t>& b
         return false;
     }
     return true;
+}
+
+std::string FileSystem::TemporaryNameFor(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".part." + std::to_string(getpid()) + "." + std::to_string(counter++);
 }
 
 bool FileSystem::Remove(const std::string& path) {
@@ -159,6 +182,87 @@ bool FileSystem::MakeDirectories(const std::string& dir) {
         start = slash + 1;
     }
     return IsDirectory(dir);
+}
+
+bool FileSystem::CheckGameData(std::string& problem) {
+    const std::string data = AssetRoot() + "GameData";
+    if (!IsDirectory(data)) {
+        problem = "the game data folder " + data + " is missing (build the game, or set GAME_ASSET_ROOT)";
+        return false;
+    }
+    const std::string list = data + "/Graphic/image_data.dat";
+    if (!Exists(list)) {
+        problem = "the image list " + list + " is missing";
+        return false;
+    }
+    // A list that names no picture there would leave every screen empty. Its lines begin with
+    // the picture's name, before the first blank.
+    const std::string text = ReadString(list);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string name = text.substr(start, text.find_first_of(" \t\r\n", start) - start);
+        if (!name.empty() && name.size() < 1024 && Exists(data + "/Graphic/" + name + ".png")) return true;
+        start = end + 1;
+    }
+    problem = "the image list " + list + " names no picture that exists (it is empty or damaged)";
+    return false;
+}
+
+bool FileSystem::CheckWritable(const std::string& dir, std::string& reason) {
+    if (dir.empty()) {
+        reason = "no folder was given";
+        return false;
+    }
+    errno = 0;
+    if (!MakeDirectories(dir)) {
+        reason = errno != 0 ? std::strerror(errno) : "it cannot be made";
+        if (!IsDirectory(dir) && Exists(dir)) reason = "it is a file, not a folder";
+        return false;
+    }
+    std::string probe = WithSlash(dir) + ".write-test-XXXXXX";
+    const int fd = mkstemp(&probe[0]);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const bool written = write(fd, "x", 1) == 1;
+    const int writeError = errno;
+    close(fd);
+    unlink(probe.c_str());
+    if (!written) {
+        reason = std::strerror(writeError);
+        return false;
+    }
+    return true;
+}
+
+std::string FileSystem::PrivateFallbackFolder(const std::string& tempRoot) {
+    const std::string root = WithSlash(tempRoot);
+    const std::string named = root + "TamberkGame-" + std::to_string(getuid());
+    if (mkdir(named.c_str(), 0700) == 0 || errno == EEXIST) {
+        if (IsPrivateFolder(named)) return WithSlash(named);
+    }
+    // Someone else holds the name: a folder only this run knows of.
+    std::string fresh = root + "TamberkGame-" + std::to_string(getuid()) + "-XXXXXX";
+    if (mkdtemp(&fresh[0]) == nullptr) return "";
+    return WithSlash(fresh);
+}
+
+FolderLock::FolderLock(const std::string& dir, const char* lockName, bool wait) {
+    const std::string path = WithSlash(dir) + lockName;
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    int result;
+    do {
+        result = flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    held_ = result == 0;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) close(fd_);  // closing releases the lock
 }
 
 std::string FileSystem::DirectoryOf(const std::string& path) {

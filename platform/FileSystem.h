@@ -16,7 +16,9 @@ public:
     static const std::string& AssetRoot();
     static void SetAssetRoot(const std::string& dir);
     // The writable directory, with a trailing '/', made if missing. Chosen at start-up: --data DIR,
-    // else TAMBERK_DATA_DIR, else $XDG_DATA_HOME/TamberkGame, else ~/.local/share/TamberkGame.
+    // else TAMBERK_DATA_DIR, else $XDG_DATA_HOME/TamberkGame, else ~/.local/share/TamberkGame
+    // (the home folder taken from the user database when HOME is unset), else a folder of this
+    // user's own under the temporary directory (see PrivateFallbackFolder).
     static const std::string& WritablePath();
     static void SetWritablePath(const std::string& dir);
 
@@ -31,12 +33,43 @@ public:
     // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so a crash never
     // leaves half a file. Missing folders are made.
     static bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
+    // A name beside `path` for writing it before the rename: different for every call of every
+    // process, so that two writers never share one.
+    static std::string TemporaryNameFor(const std::string& path);
     // Deletes a file. False when it did not exist or could not be removed.
     static bool Remove(const std::string& path);
     // Makes `dir` and its missing parents. True when it exists afterwards.
     static bool MakeDirectories(const std::string& dir);
     // The folder part of `path` ("" when it has none).
     static std::string DirectoryOf(const std::string& path);
+
+    // The generated game data is there: "GameData/" and its image list under the asset root.
+    // False with what is missing, named with its full path.
+    static bool CheckGameData(std::string& problem);
+    // Makes `dir` if missing and proves that a file can be created in it. False with the reason
+    // (the system's error text) when it cannot.
+    static bool CheckWritable(const std::string& dir, std::string& reason);
+    // A folder under `tempRoot` that only this user can enter: "<tempRoot>/TamberkGame-<uid>/"
+    // made with mode 0700, or, when that name is taken by something else (another owner, wider
+    // rights, a link), a fresh folder with a random name. "" when none can be made.
+    static std::string PrivateFallbackFolder(const std::string& tempRoot);
+};
+
+// An advisory lock (flock) on a lock file in a folder, held while the object lives. Other
+// processes, and other FolderLocks of this one, that ask for the same file wait or are told.
+class FolderLock {
+public:
+    // wait = false: gives up at once when someone else holds the lock (Held() is then false).
+    FolderLock(const std::string& dir, const char* lockName, bool wait);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool Held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
 };
 
 }  // namespace platform

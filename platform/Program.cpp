@@ -3,6 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/backend/Backend.h"
 
+#include <cstdio>
+
 namespace platform {
 
 namespace {
@@ -48,6 +50,11 @@ bool& StandardStale() {
     return stale;
 }
 
+bool& StandardFailedSlot() {
+    static bool failed = false;
+    return failed;
+}
+
 }  // namespace
 
 const char* Program::StandardVertexSource() { return kStandardVertex; }
@@ -63,10 +70,16 @@ Program* Program::Standard() {
     }
     if (StandardStale() && Engine::Current()) {
         StandardStale() = false;
-        slot->Build();
+        if (!slot->Build() && !StandardFailedSlot()) {
+            StandardFailedSlot() = true;
+            std::fprintf(stderr, "tamberk_game: the built-in drawing shader does not compile: %s\n",
+                         slot->ErrorLog().c_str());
+        }
     }
     return slot.get();
 }
+
+bool Program::StandardFailed() { return StandardFailedSlot(); }
 
 void Program::ReleaseStandard() {
     std::unique_ptr<Program>& slot = StandardSlot();

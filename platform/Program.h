@@ -27,6 +27,8 @@ public:
     static const char* StandardFragmentSource();
     // The standard program: the same object for the whole process, built for each run on first use.
     static Program* Standard();
+    // The standard program failed to build in this process (told on stderr when it did).
+    static bool StandardFailed();
 
     // Compiles and links; check IsValid.
     static std::shared_ptr<Program> Create(const std::string& vertexSource,

@@ -6,6 +6,9 @@
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <ftw.h>
 #include <unistd.h>
 
@@ -102,6 +105,24 @@ std::vector<DrawRecord> TestHost::Labels() const {
         if (record.kind == DrawRecord::Kind::Label) labels.push_back(record);
     }
     return labels;
+}
+
+std::vector<uint8_t> TestHost::EncodeJpeg(const std::vector<uint8_t>& rgba, int width, int height, int quality) {
+    std::vector<uint8_t> out;
+    if (rgba.size() != size_t(width) * size_t(height) * 4) return out;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return out;
+    SDL_RWops* stream = SDL_RWFromFP(tmpfile(), SDL_TRUE);
+    if (stream && IMG_SaveJPG_RW(surface, stream, 0, quality) == 0) {
+        const Sint64 size = SDL_RWtell(stream);
+        out.resize(size_t(size > 0 ? size : 0));
+        SDL_RWseek(stream, 0, RW_SEEK_SET);
+        if (SDL_RWread(stream, out.data(), 1, out.size()) != out.size()) out.clear();
+    }
+    if (stream) SDL_RWclose(stream);
+    SDL_FreeSurface(surface);
+    return out;
 }
 
 }  // namespace platform

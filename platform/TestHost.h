@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Layer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ namespace platform {
 //   EXPECT_EQ(host.Labels().size(), 1u);
 class TestHost {
 public:
+    // A JPEG of `width` x `height` RGBA pixels (alpha dropped) at the given quality, for photo
+    // import fixtures; empty on failure.
+    static std::vector<uint8_t> EncodeJpeg(const std::vector<uint8_t>& rgba, int width, int height, int quality);
+
     explicit TestHost(int width = 1280, int height = 720, int fps = 60);
     ~TestHost();
     TestHost(const TestHost&) = delete;

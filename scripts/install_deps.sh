@@ -9,6 +9,7 @@ PACKAGES=(
   libbox2d-dev libcairo2-dev librsvg2-dev libpng-dev libfreetype-dev
   fonts-comic-neue
   libgtest-dev googletest libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <locale>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/data/GameLoader.h"
@@ -46,15 +48,104 @@ char const* LastValue(char const* key, std::vector<DataRow> const& rows) {
 
 }  // namespace
 
-void GameSetting::Load(char const* fileName) {
-    const std::string path = platform::FileSystem::WritablePath() + fileName;
-    char* text = GameLoader::ReadFullContentOfFile(path.c_str());
-    if (text == nullptr) return;
-    Unscramble(text, std::strlen(text));
+std::string GameSetting::FindDamage(std::string const&) const { return ""; }
+
+namespace {
+
+// The save file's bytes as they are on disk; false when it is missing or empty.
+bool ReadSaveText(std::string const& path, std::string& text) {
+    std::vector<uint8_t> bytes;
+    if (!platform::FileSystem::ReadAll(path, bytes) || bytes.empty()) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+// Writes all of `bytes` to a temporary file of this process beside `path`, makes it durable
+// and renames it over `path`. The temporary file is removed on any failure.
+bool ReplaceFile(std::string const& path, std::string const& bytes) {
+    const std::string temp = path + ".tmp." + std::to_string(getpid());
+    // Binary mode: the scrambled bytes must reach the disk unchanged.
+    FILE* file = std::fopen(temp.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Makes the last rename survive a power cut as well.
+void SyncFolder(std::string const& dir) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// Renames a damaged file out of the way so that the next save cannot overwrite it: the
+// player (or a bug report) keeps what was there. "" when it could not be moved.
+std::string MoveAside(std::string const& path) {
+    const std::string aside = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (int n = 0; n < 100; ++n) {
+        const std::string name = n == 0 ? aside : aside + "-" + std::to_string(n);
+        if (platform::FileSystem::Exists(name)) continue;
+        return std::rename(path.c_str(), name.c_str()) == 0 ? name : "";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string GameSetting::DamageOfFile(std::string& bytes) const {
+    // The writer never makes a zero byte, in the file or in its text; the text would end there.
+    if (bytes.find('\0') != std::string::npos) return "holds a zero byte";
+    Unscramble(&bytes[0], bytes.size());
+    if (bytes.find('\0') != std::string::npos) return "holds a zero byte";
+    return FindDamage(bytes);
+}
+
+bool GameSetting::LoadFile(std::string const& path, std::string& damage) {
+    damage.clear();
+    std::string text;
+    if (!ReadSaveText(path, text)) return false;
+    damage = DamageOfFile(text);
+    if (!damage.empty()) return false;
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
     std::vector<char*> lines;
-    GameLoader::ParseLines(text, lines);
+    GameLoader::ParseLines(buffer.data(), lines);
     ParseSaveData(lines);
-    delete[] text;
+    RepairValues();
+    return true;
+}
+
+void GameSetting::Load(char const* fileName) {
+    loadProblem.clear();
+    const std::string path = platform::FileSystem::WritablePath() + fileName;
+    std::string damage;
+    if (LoadFile(path, damage) || damage.empty()) return;
+
+    // The file is moved and the backup put back while no other game saves.
+    platform::FolderLock lock(platform::FileSystem::DirectoryOf(path), kLockName, true);
+    const std::string aside = MoveAside(path);
+    std::string message = "the save file " + path + " " + damage;
+    message += aside.empty() ? " and cannot be moved aside" : "; it was moved to " + aside;
+    const std::string backup = path + kBackupSuffix;
+    std::string backupDamage;
+    if (LoadFile(backup, backupDamage)) {
+        // Back in place at once: a run that ends before its first save starts from it again.
+        std::string bytes;
+        if (!aside.empty() && ReadSaveText(backup, bytes)) ReplaceFile(path, bytes);
+        message += "; the game goes on from the save before it (" + backup + ")";
+    } else {
+        message += "; the game starts with first-run values";
+    }
+    loadProblem = message;
+    std::fprintf(stderr, "tamberk_game: %s\n", message.c_str());
 }
 
 bool GameSetting::Save(char const* fileName) {
@@ -62,26 +153,24 @@ bool GameSetting::Save(char const* fileName) {
     if (data == nullptr) return false;
     const size_t length = std::strlen(data);
     Scramble(data, length);
+    const std::string bytes(data, length);
+    delete[] data;
 
     const std::string path = platform::FileSystem::WritablePath() + fileName;
-    const std::string temp = path + ".tmp";
-    // Binary mode: the scrambled bytes must reach the disk unchanged.
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) {
-        delete[] data;
-        return false;
+    const std::string dir = platform::FileSystem::DirectoryOf(path);
+    // Two games on one folder take turns: each save then moves whole generations.
+    platform::FolderLock lock(dir, kLockName, true);
+    // The file about to be replaced becomes the previous generation, when it is sound: a
+    // damaged file found later can then fall back to it.
+    std::string current;
+    if (ReadSaveText(path, current)) {
+        std::string plain = current;
+        if (DamageOfFile(plain).empty()) ReplaceFile(path + kBackupSuffix, current);
     }
-    bool ok = std::fwrite(data, 1, length, file) == length;
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    delete[] data;
     // Only a complete temporary file replaces the old one; otherwise the player keeps
     // the progress saved last time.
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
+    if (!ReplaceFile(path, bytes)) return false;
+    SyncFolder(dir);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/data/DataRow.h"
@@ -19,11 +20,19 @@ public:
     virtual void ParseSaveData(std::vector<char*>& lines) = 0;
 
     // Reads the writable directory's fileName. A missing or empty file changes nothing.
+    // A file that FindDamage refuses is moved aside (fileName + ".damaged-<time>") and the
+    // previous generation (fileName + ".bak") is read instead when it is sound, else nothing
+    // changes; what happened is told on stderr and kept in loadProblem.
     void Load(char const* fileName);
-    // Writes the scrambled save data over the writable directory's fileName: first to
-    // fileName + ".tmp", then renamed over it, so that a failed write keeps the old file.
-    // False when nothing was replaced; the game itself ignores the result.
+    // Writes the scrambled save data over the writable directory's fileName: first to a
+    // temporary file of this process, then renamed over it, so that a failed write keeps the
+    // old file. The file replaced becomes fileName + ".bak". Saves of every game on the folder
+    // take turns through a lock file. False when nothing was replaced; the game ignores it.
     bool Save(char const* fileName);
+
+    // What the last Load did about a damaged file, worded for the player; "" when the file
+    // was read as it stood or was missing. Menus show it as a toast.
+    std::string loadProblem;
 
     // One line "key:a,b,c" (an empty list gives "key:").
     static void AppendDataIs(std::ostream& out, char const* key, std::vector<int> const& list);
@@ -53,4 +62,22 @@ public:
     // into 0.
     static void Scramble(char* bytes, size_t length);
     static void Unscramble(char* bytes, size_t length);
+
+    static constexpr char const* kBackupSuffix = ".bak";
+    static constexpr char const* kLockName = ".save.lock";
+
+protected:
+    // Why an unscrambled save text cannot be trusted ("is cut short", ...), "" when it can.
+    // Load parses only texts that pass. Every text passes here.
+    virtual std::string FindDamage(std::string const& text) const;
+    // After a file was parsed: values that cannot be meant are brought back into range.
+    virtual void RepairValues() {}
+
+private:
+    // Unscrambles the file's bytes in place and tells why they cannot be trusted, "" when
+    // they can.
+    std::string DamageOfFile(std::string& bytes) const;
+    // Unscrambles and parses; false (nothing changed) when the file is missing, empty or
+    // damaged, with the reason in `damage` for the last.
+    bool LoadFile(std::string const& path, std::string& damage);
 };

@@ -1,8 +1,12 @@
 #include "app/data/Setting.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -76,7 +80,108 @@ std::vector<SavedField> const& SavedFields() {
     return fields;
 }
 
+// Strict forms of the values, as GetSaveData writes them.
+bool IsInteger(std::string const& v) {
+    size_t i = (!v.empty() && v[0] == '-') ? 1 : 0;
+    if (i == v.size() || v.size() - i > 10) return false;
+    for (; i < v.size(); ++i)
+        if (v[i] < '0' || v[i] > '9') return false;
+    return true;
+}
+
+bool IsIntegerList(std::string const& v, size_t& count) {
+    count = 0;
+    if (v.empty()) return true;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = v.find(',', start);
+        const std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!IsInteger(item)) return false;
+        ++count;
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+bool IsFloat(std::string const& v) {
+    if (v.empty()) return false;
+    double value = 0.0;
+    const std::from_chars_result r = std::from_chars(v.data(), v.data() + v.size(), value);
+    return r.ec == std::errc() && r.ptr == v.data() + v.size() && std::isfinite(value);
+}
+
+bool HasValueOfItsType(SavedField const& f, std::string const& v) {
+    size_t count = 0;
+    if (f.integer != nullptr) return IsInteger(v);
+    if (f.real != nullptr) return IsFloat(v);
+    if (f.flag != nullptr) return v == "0" || v == "1";
+    if (f.list != nullptr) return IsIntegerList(v, count);
+    return IsIntegerList(v, count) && count % 3 == 0;
+}
+
 }  // namespace
+
+std::string Setting::FindDamage(std::string const& text) const {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+        start = end + 1;
+    }
+    const std::string versionPrefix = std::string(kVersionKey) + ":";
+    if (lines.empty() || lines[0].compare(0, versionPrefix.size(), versionPrefix) != 0)
+        return "does not begin with its version line";
+    const std::string versionText = lines[0].substr(versionPrefix.size());
+    if (!IsInteger(versionText)) return "has an unreadable version line";
+    const int fileVersion = ParseInt(versionText.c_str());
+    if (fileVersion < kOldestReadableVersion)
+        return "is of version " + std::to_string(fileVersion) + ", too old to be read";
+    if (fileVersion > kSaveVersion)
+        return "was written by a newer version of the game (" + std::to_string(fileVersion) + ")";
+    if (fileVersion < kSaveVersion) return "";
+
+    if (text.back() != '\n') return "is cut short or has bytes after its last line";
+    std::set<std::string> seen;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const size_t colon = line.find(':');
+        const std::string where = "line " + std::to_string(i + 1);
+        if (colon == std::string::npos || colon == 0 || line.find(':', colon + 1) != std::string::npos)
+            return "has a " + where + " that is not a key and a value";
+        const std::string key = line.substr(0, colon);
+        SavedField const* field = nullptr;
+        for (SavedField const& f : SavedFields())
+            if (key == f.key) field = &f;
+        if (field == nullptr) return "has an unknown key on " + where;
+        if (!seen.insert(key).second) return "repeats the key " + key;
+        if (!HasValueOfItsType(*field, line.substr(colon + 1))) return "has a value of the wrong type for " + key;
+    }
+    for (SavedField const& f : SavedFields())
+        if (seen.count(f.key) == 0) return "lacks the key " + std::string(f.key);
+    return "";
+}
+
+namespace {
+
+// Nothing (0), or no number at all, stands for a value that was lost: the first-run value.
+// A value a little beyond the slider's ends is clamped.
+float Repaired(float value, float low, float high, float firstRun) {
+    if (!std::isfinite(value) || value <= 0.0f) return firstRun;
+    return std::fmin(std::fmax(value, low), high);
+}
+
+}  // namespace
+
+void Setting::RepairValues() {
+    zoom = Repaired(zoom, kMinZoom, kMaxZoom, kFirstRunZoom);
+    speed = Repaired(speed, kMinSpeed, kMaxSpeed, kFirstRunSpeed);
+    for (int* value : {&coin, &gem, &level})
+        if (*value < 0) *value = 0;
+}
 
 char* Setting::GetSaveData() {
     std::ostringstream out;

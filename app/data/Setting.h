@@ -83,4 +83,21 @@ public:
     int waveModeScoreHardcore = 0;
     int gunModeScoreHardcore = 0;
     int meteorModeScoreHardcore = 0;
+
+    // The ranges the settings menu offers, and what stands for a value outside them.
+    static constexpr float kMinZoom = 0.8f;
+    static constexpr float kMaxZoom = 1.4f;
+    static constexpr float kFirstRunZoom = 1.1f;
+    static constexpr float kMinSpeed = 0.75f;
+    static constexpr float kMaxSpeed = 1.25f;
+    static constexpr float kFirstRunSpeed = 1.0f;
+
+protected:
+    // A text of the current version must be exactly what GetSaveData writes: every key once,
+    // each with a value of its type, and a line break at the end. Older versions wrote other
+    // keys and are read as they stand; newer ones are refused rather than saved over.
+    std::string FindDamage(std::string const& text) const override;
+    // A zoom or speed of 0 or no number becomes its first-run value, one outside the menu's
+    // range is clamped to it; negative coins, gems and levels become 0.
+    void RepairValues() override;
 };

@@ -1,5 +1,7 @@
 #include "app/graphics/GameEffect.h"
 
+#include <cstdio>
+
 #include "platform/Director.h"
 #include "platform/FileSystem.h"
 #include "platform/Program.h"
@@ -39,6 +41,13 @@ bool GameEffect::initGLProgramState(char const* file) {
         program = platform::Program::Create(platform::Program::StandardVertexSource(), fragmentSource);
     }
     programState = &program->State();
+    if (fragmentSource.empty()) {
+        std::fprintf(stderr, "tamberk_game: the shader %s is missing or empty; the scene is drawn without it\n",
+                     path.c_str());
+    } else if (!program->IsValid()) {
+        std::fprintf(stderr, "tamberk_game: the shader %s does not compile; the scene is drawn without it: %s\n",
+                     path.c_str(), program->ErrorLog().c_str());
+    }
     return IsValid();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Image.h"
 #include "platform/Texture.h"
 
+#include <cstdio>
 #include <utility>
 
 GameImage::GameImage(char const* path, char const* name, int width, int height, bool restore)
@@ -57,10 +58,49 @@ void GameImage::SetPixelSize(int width, int height) {
     worldSize.Set(width * WORLD_RATIO, height * WORLD_RATIO);
 }
 
+namespace {
+
+// What a damaged listed picture shows instead: a magenta and black checker that stands out
+// without hiding the scene.
+std::shared_ptr<platform::Texture> StandInTexture() {
+    constexpr int kSide = 8;
+    uint8_t rgba[kSide * kSide * 4];
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const bool light = ((i % kSide) / 4 + (i / kSide) / 4) % 2 == 0;
+        rgba[i * 4 + 0] = light ? 255 : 0;
+        rgba[i * 4 + 1] = 0;
+        rgba[i * 4 + 2] = light ? 255 : 0;
+        rgba[i * 4 + 3] = 160;
+    }
+    platform::Image image;
+    if (!image.InitWithRGBA(kSide, kSide, rgba)) return nullptr;
+    return platform::Texture::FromImage(image);
+}
+
+}  // namespace
+
 bool GameImage::LoadImage(char const* filePath, bool restore, bool keep) {
     UnloadTexture();
+    if (filePath == nullptr) {
+        return false;
+    }
+    if (damaged) {
+        if (lazy) {
+            texture2D = StandInTexture();
+            textureName = texture2D != nullptr ? static_cast<int32_t>(texture2D->Name()) : -1;
+        }
+        return false;
+    }
     auto image = std::make_unique<platform::Image>();
-    if (filePath == nullptr || !image->DecodeFile(filePath) || image->IsEmpty()) {
+    // A listed picture is never larger than the list says: a bigger header is damage.
+    const bool listed = lazy && pixelWidth > 0 && pixelHeight > 0;
+    const bool ok = listed ? image->DecodeFile(filePath, pixelWidth, pixelHeight) : image->DecodeFile(filePath);
+    if (!ok || image->IsEmpty()) {
+        std::fprintf(stderr, "tamberk_game: the picture %s cannot be used: %s\n", filePath, image->Error().c_str());
+        damaged = true;
+        if (lazy) {
+            LoadImage(filePath, restore, keep);
+        }
         return false;
     }
     if (restore) {

@@ -46,7 +46,8 @@ public:
 
     // Decodes `path` and makes its texture, replacing any loaded one. `restore` undoes the
     // asset pixel-block swap; `keep` keeps the decoded pixels readable in `pixels`. False
-    // (and no texture) when the file cannot be decoded.
+    // (and no texture) when the file cannot be decoded, or, for a listed picture, when its
+    // header is larger than the listed size; a listed picture then gets the stand-in.
     bool LoadImage(char const* path, bool restore, bool keep);
 
     // Drops the texture and the kept pixels; a lazy image loads again on its next draw.
@@ -88,6 +89,9 @@ public:
     bool restoreOrder = false;
     // After every (re)load the texture gets linear filtering and repeat wrapping.
     bool repeat = false;
+    // The file could not be decoded: it was named on stderr once, and from then on a
+    // stand-in picture is drawn instead of decoding it again at every draw.
+    bool damaged = false;
     // Set to 10 by every draw, counted down once per engine update.
     int32_t idleFrames = 0;
 

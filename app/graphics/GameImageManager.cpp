@@ -1,33 +1,17 @@
 #include "app/graphics/GameImageManager.h"
 
 #include "app/data/GameLoader.h"
+#include "app/data/ImageList.h"
 #include "app/graphics/GameImage.h"
 #include "platform/FileSystem.h"
 
-#include <cerrno>
 #include <cstddef>
-#include <cstdlib>
-#include <sstream>
 
 namespace {
 
 constexpr char kGraphicFolder[] = "GameData/Graphic/";
 constexpr char kImageList[] = "GameData/Graphic/image_data.dat";
 constexpr char kPreloadList[] = "GameData/Graphic/preload.dat";
-// Pixel sizes beyond this in the list are taken as damage and clamped.
-constexpr long kMaxListedSide = 16384;
-
-// A decimal size of the image list, clamped to 0..kMaxListedSide (0 for garbage).
-int ParseSide(std::string const& field) {
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(field.c_str(), &end, 10);
-    if (end == field.c_str() || value < 0) {
-        return 0;
-    }
-    return static_cast<int>(value > kMaxListedSide ? kMaxListedSide : value);
-}
-
 // The lines of a text file of the game data; none when the file is missing.
 std::vector<std::string> ReadLines(char const* path) {
     std::vector<std::string> result;
@@ -61,19 +45,15 @@ GameImageManager::~GameImageManager() {
 
 void GameImageManager::LoadAllImageInfo() {
     for (std::string const& line : ReadLines(kImageList)) {
-        std::istringstream fields(line);
-        std::string name;
-        std::string width;
-        std::string height;
-        fields >> name >> width >> height;
-        if (name.empty()) {
+        ImageListEntry entry;
+        if (!ImageListEntry::Parse(line, entry)) {
             continue;
         }
-        const std::string path = std::string(kGraphicFolder) + name + ".png";
+        const std::string path = std::string(kGraphicFolder) + entry.name + ".png";
         if (!platform::FileSystem::Exists(path)) {
             continue;
         }
-        images.push_back(new GameImage(path.c_str(), name.c_str(), ParseSide(width), ParseSide(height), true));
+        images.push_back(new GameImage(path.c_str(), entry.name.c_str(), entry.width, entry.height, true));
     }
     defaultImage = images.empty() ? nullptr : images.front();
 }

@@ -17,7 +17,10 @@ constexpr double kEndTolerance = 1e-6;
 bool NullAudioDevice::Load(const std::string& path) {
     if (lengths_.count(path)) return true;
     WavHeader header;
-    if (!WavHeader::Read(path, header)) return false;
+    if (!WavHeader::Read(path, header)) {
+        WavHeader::ReportUnusable(path);
+        return false;
+    }
     lengths_[path] = header.Seconds();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/audio/WavHeader.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -69,8 +70,13 @@ void SdlAudioDevice::OnChannelFinished(int channel) {
 
 bool SdlAudioDevice::Load(const std::string& path) {
     if (chunks_.count(path)) return true;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) return false;
+    // The mixer only sees files whose chunks were checked against their real length.
+    WavHeader header;
+    Mix_Chunk* chunk = WavHeader::Read(path, header) ? Mix_LoadWAV(path.c_str()) : nullptr;
+    if (!chunk) {
+        WavHeader::ReportUnusable(path);
+        return false;
+    }
     chunks_[path] = chunk;
     return true;
 }

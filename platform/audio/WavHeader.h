@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,14 @@ struct WavHeader {
     // Reads the header of the file at `path`. False for a missing file, a file that is not RIFF/WAVE,
     // a compressed format or inconsistent numbers; `out` is then left at its defaults.
     static bool Read(const std::string& path, WavHeader& out);
+    // The same for the file's bytes held in memory.
+    static bool Parse(const uint8_t* bytes, size_t length, WavHeader& out);
+
+    // Tells on stderr, once per path for the run, that a sound cannot be used and stays silent.
+    static void ReportUnusable(const std::string& path);
+
+private:
+    static bool ParseWithLength(const uint8_t* bytes, size_t length, uint64_t fileSize, WavHeader& out);
 };
 
 }  // namespace platform

@@ -6,7 +6,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 
 namespace platform {
 
@@ -29,10 +32,19 @@ DesktopJavaSide& DesktopJavaSide::Instance()
     return instance;
 }
 
-DesktopJavaSide::DesktopJavaSide() : settings_(JavaSideSettings::FromEnvironment()) {}
+DesktopJavaSide::DesktopJavaSide() : settings_(JavaSideSettings::FromEnvironment())
+{
+    imports_->owner = this;
+}
 
 DesktopJavaSide::~DesktopJavaSide()
 {
+    {
+        // Waits at most for an answer being sent, never for an import.
+        std::unique_lock<std::mutex> lock(imports_->mutex);
+        imports_->owner = nullptr;
+        imports_->done.wait(lock, [this] { return imports_->answering == 0; });
+    }
     worker_.Clear();
     JoinPicker();
 }
@@ -48,7 +60,7 @@ void DesktopJavaSide::Reset(const JavaSideSettings& settings)
 {
     worker_.Clear();
     JoinPicker();
-    worker_.WaitIdle(60000);
+    WaitIdle(60000);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         settings_ = settings;
@@ -164,7 +176,7 @@ void DesktopJavaSide::LoadImage()
         picking_ = true;
     }
     if (!path.empty()) {
-        worker_.Post(0, [this, path, directory] { ImportAndAnswer(path, directory); });
+        StartImport(path, directory);
         return;
     }
     std::vector<std::string> command = useChooser ? FileChooser::FindCommand() : std::vector<std::string>();
@@ -178,7 +190,7 @@ void DesktopJavaSide::LoadImage()
                 picking_ = false;
                 return;
             }
-            worker_.Post(0, [this, chosen, directory] { ImportAndAnswer(chosen, directory); });
+            StartImport(chosen, directory);
         });
         return;
     }
@@ -201,7 +213,7 @@ void DesktopJavaSide::DropFile(const std::string& path)
         awaitingDrop_ = false;
         picking_ = true;
     }
-    worker_.Post(0, [this, path, directory] { ImportAndAnswer(path, directory); });
+    StartImport(path, directory);
 }
 
 std::string DesktopJavaSide::Directory() const
@@ -210,14 +222,48 @@ std::string DesktopJavaSide::Directory() const
     return settings_.writableDir.empty() ? FileSystem::WritablePath() : settings_.writableDir;
 }
 
-void DesktopJavaSide::ImportAndAnswer(const std::string& path, const std::string& directory)
+void DesktopJavaSide::StartImport(const std::string& path, const std::string& directory)
 {
-    const bool stored = SkinPhotoImport::Import(path, directory);
-    // This runs on the stand-in's own thread, which SDL did not make and so never cleans
-    // up: free what the decoder left in SDL's per-thread storage (its error text).
-    SDL_TLSCleanup();
+    std::function<bool(const std::string&, const std::string&)> import;
+    unsigned generation = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        import = settings_.import ? settings_.import : SkinPhotoImport::Import;
+        generation = generation_;
+    }
+    std::shared_ptr<Imports> imports = imports_;
+    {
+        std::lock_guard<std::mutex> lock(imports->mutex);
+        ++imports->running;
+    }
+    // Detached: the thread holds only what it shares through `imports`, so the stand-in may
+    // go away while a picture is still being decoded.
+    std::thread([imports, import, path, directory, generation] {
+        const bool stored = import(path, directory);
+        // SDL did not make this thread and so never cleans up after it: free what the
+        // decoder left in SDL's per-thread storage (its error text).
+        SDL_TLSCleanup();
+        std::unique_lock<std::mutex> lock(imports->mutex);
+        DesktopJavaSide* owner = imports->owner;
+        if (owner != nullptr) {
+            // Answered without the lock held: the game may ask for the next photo from there.
+            ++imports->answering;
+            lock.unlock();
+            owner->FinishImport(stored, generation);
+            lock.lock();
+            --imports->answering;
+        }
+        --imports->running;
+        imports->done.notify_all();
+    }).detach();
+}
+
+void DesktopJavaSide::FinishImport(bool stored, unsigned generation)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (generation != generation_)
+            return;
         picking_ = false;
     }
     // A picture that cannot be used is answered like a cancelled pick: not at all.
@@ -239,7 +285,14 @@ bool DesktopJavaSide::AwaitingDrop() const
 
 bool DesktopJavaSide::WaitIdle(int timeoutMs)
 {
-    return worker_.WaitIdle(timeoutMs);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    std::unique_lock<std::mutex> lock(imports_->mutex);
+    if (!imports_->done.wait_until(lock, until, [this] { return imports_->running == 0; }))
+        return false;
+    lock.unlock();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    // An answer may still be on its way out of the worker.
+    return worker_.WaitIdle(static_cast<int>(std::max<int64_t>(left.count(), 0)));
 }
 
 }  // namespace platform

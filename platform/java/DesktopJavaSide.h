@@ -4,6 +4,8 @@
 #include "platform/java/FileChooser.h"
 #include "platform/java/JavaSideSettings.h"
 
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,7 +27,9 @@ public:
     static DesktopJavaSide& Instance();
 
     DesktopJavaSide();
-    // Stops answering: pending answers are dropped and a running file chooser is ended.
+    // Stops answering: pending answers are dropped and a running file chooser is ended. A
+    // photo import still at work is left to finish on its own and is not answered: a stuck or
+    // slow picture never holds up the end of the run.
     ~DesktopJavaSide();
     DesktopJavaSide(const DesktopJavaSide&) = delete;
     DesktopJavaSide& operator=(const DesktopJavaSide&) = delete;
@@ -50,12 +54,24 @@ public:
     std::vector<std::string> Calls() const;
     // Whether a loadImage waits for a dropped file.
     bool AwaitingDrop() const;
-    // Blocks until no answer is pending or being worked on. False when timeoutMs passed.
+    // Blocks until no answer is pending or being worked on, photo imports included. False
+    // when timeoutMs passed.
     bool WaitIdle(int timeoutMs);
 
 private:
+    // What an import thread shares with the stand-in; outlives it when an import does.
+    struct Imports {
+        std::mutex mutex;
+        std::condition_variable done;
+        DesktopJavaSide* owner = nullptr;  // null once the stand-in is gone
+        int running = 0;
+        int answering = 0;  // imports telling the owner their result
+    };
+
     void LoadImage();
-    void ImportAndAnswer(const std::string& path, const std::string& directory);
+    // Imports on a thread of its own, then answers through FinishImport.
+    void StartImport(const std::string& path, const std::string& directory);
+    void FinishImport(bool stored, unsigned generation);
     std::string Directory() const;
     void JoinPicker();
 
@@ -69,6 +85,7 @@ private:
     // Bumped by Reset, so that answers of an earlier setup are not acted on.
     unsigned generation_ = 0;
 
+    std::shared_ptr<Imports> imports_ = std::make_shared<Imports>();
     FileChooser chooser_;
     std::thread picker_;
     DelayedTaskThread worker_;

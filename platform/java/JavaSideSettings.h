@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -25,6 +26,9 @@ struct JavaSideSettings {
     bool useChooser = true;
     // Where "CustomSkinRaw.png" goes; "" for the run's writable directory.
     std::string writableDir;
+    // Turns the picked file into the skin picture in the folder (SkinPhotoImport::Import when
+    // empty); true when it was stored.
+    std::function<bool(const std::string& source, const std::string& directory)> import;
 
     // The defaults, changed by TAMBERK_SIMULATE_ADS ("" or "0": offline, "fail": a network
     // whose loads fail, anything else: the simulated network) and TAMBERK_SKIN_IMAGE (imagePath).

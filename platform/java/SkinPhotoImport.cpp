@@ -39,15 +39,15 @@ bool ReadPngSize(const uint8_t* bytes, size_t length, int& width, int& height)
     return true;
 }
 
-bool ReadJpegSize(const uint8_t* bytes, size_t length, int& width, int& height)
+// Steps from `at` to the next marker segment that has a length, over fill bytes and markers
+// that stand alone; `segment` is its length field. False at the end of the bytes, at bytes
+// that are not a marker and at an end-of-image marker.
+bool NextJpegSegment(const uint8_t* bytes, size_t length, size_t& at, uint8_t& marker, size_t& segment)
 {
-    if (length < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return false;
-    size_t at = 2;
     while (at + 4 <= length) {
         if (bytes[at] != 0xFF)
             return false;
-        const uint8_t marker = bytes[at + 1];
+        marker = bytes[at + 1];
         if (marker == 0xFF) {  // fill byte
             ++at;
             continue;
@@ -56,10 +56,23 @@ bool ReadJpegSize(const uint8_t* bytes, size_t length, int& width, int& height)
             at += 2;
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA)  // end of image or scan data before any frame
+        if (marker == 0xD9)
             return false;
-        const size_t segment = BigEndian16(bytes + at + 2);
-        if (segment < 2)
+        segment = BigEndian16(bytes + at + 2);
+        return segment >= 2;
+    }
+    return false;
+}
+
+bool ReadJpegSize(const uint8_t* bytes, size_t length, int& width, int& height)
+{
+    if (length < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    size_t at = 2;
+    uint8_t marker = 0;
+    size_t segment = 0;
+    while (NextJpegSegment(bytes, length, at, marker, segment)) {
+        if (marker == 0xDA)  // scan data before any frame
             return false;
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
@@ -94,13 +107,41 @@ bool ReadBoundedFile(const std::string& path, std::vector<uint8_t>& bytes)
     return !bytes.empty();
 }
 
-// Decodes with SDL_image into straight-alpha RGBA rows, top row first.
-bool Decode(const std::vector<uint8_t>& bytes, int width, int height, std::vector<uint8_t>& rgba)
+// Every segment of a JPEG up to its first scan lies inside the file, and an end-of-image
+// marker follows the scan: a cut file never reaches the decoder. (Inside scan data a 0xFF
+// byte is always followed by 0x00 or a restart marker, so 0xFF 0xD9 is the real end.)
+bool JpegSegmentsFit(const uint8_t* bytes, size_t length)
 {
+    if (length < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    size_t at = 2;
+    uint8_t marker = 0;
+    size_t segment = 0;
+    while (NextJpegSegment(bytes, length, at, marker, segment)) {
+        if (segment > length - at - 2)
+            return false;
+        at += 2 + segment;
+        if (marker == 0xDA) {
+            for (; at + 1 < length; ++at) {
+                if (bytes[at] == 0xFF && bytes[at + 1] == 0xD9)
+                    return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+// Decodes a JPEG with SDL_image into straight-alpha RGBA rows, top row first.
+bool DecodeJpeg(const std::vector<uint8_t>& bytes, int width, int height, std::vector<uint8_t>& rgba)
+{
+    if (!JpegSegmentsFit(bytes.data(), bytes.size()))
+        return false;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr)
         return false;
-    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    SDL_Surface* decoded = IMG_LoadJPG_RW(stream);
+    SDL_RWclose(stream);
     if (decoded == nullptr)
         return false;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -119,6 +160,21 @@ bool Decode(const std::vector<uint8_t>& bytes, int width, int height, std::vecto
     }
     SDL_FreeSurface(converted);
     return ok;
+}
+
+// PNG goes through the game's own decoder, which checks every chunk against the file first.
+bool Decode(const std::vector<uint8_t>& bytes, int width, int height, std::vector<uint8_t>& rgba)
+{
+    int pngWidth = 0;
+    int pngHeight = 0;
+    if (!ReadPngSize(bytes.data(), bytes.size(), pngWidth, pngHeight))
+        return DecodeJpeg(bytes, width, height, rgba);
+    Image picture;
+    if (!picture.DecodeBytes(bytes.data(), bytes.size(), width, height) || picture.Width() != width ||
+        picture.Height() != height)
+        return false;
+    rgba.swap(picture.Pixels());
+    return true;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // runs the frame loop until the window closes or the frame limit is reached.
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/FileSystem.h"
+#include "platform/Program.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +94,25 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Folders first: a run that cannot read its data or keep its progress says so and stops.
+    std::string problem;
+    if (!platform::FileSystem::CheckGameData(problem)) {
+        std::fprintf(stderr, "tamberk_game: %s\n", problem.c_str());
+        return 1;
+    }
+    const std::string dataDir = options.dataDir.empty() ? platform::FileSystem::WritablePath() : options.dataDir;
+    if (!platform::FileSystem::CheckWritable(dataDir, problem)) {
+        std::fprintf(stderr, "tamberk_game: cannot use the data folder %s: %s\n", dataDir.c_str(), problem.c_str());
+        return 1;
+    }
+    const platform::FolderLock running(dataDir, ".running.lock", false);
+    if (!running.Held()) {
+        std::fprintf(stderr,
+                     "tamberk_game: another game is running on the data folder %s; the progress each saves "
+                     "replaces the other's\n",
+                     dataDir.c_str());
+    }
+
     platform::Engine engine(options);
     if (!engine.Start()) {
         std::fprintf(stderr, "tamberk_game: cannot open the video system\n");
@@ -102,5 +123,6 @@ int main(int argc, char** argv) {
     const bool launched = engine.Launch(std::move(application));
     if (launched) engine.Run();
     engine.Shutdown();
-    return launched ? 0 : 1;
+    // Without its drawing shader the run showed nothing of what it was asked to.
+    return launched && !platform::Program::StandardFailed() ? 0 : 1;
 }

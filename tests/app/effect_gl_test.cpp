@@ -89,9 +89,14 @@ TEST_F(EffectOnGl, EffectDrawsWithItsUniformsBeforeAndAfterTheRendererIsRecreate
 }
 
 TEST_F(EffectOnGl, ShaderThatDoesNotCompileLeavesTheSceneToTheDefaultProgram) {
-    GameEffect effect(WriteShader("broken.fsh", "void main() { gl_FragColor = vec4(1.0) }\n").c_str());
+    const std::string path = WriteShader("broken.fsh", "void main() { gl_FragColor = vec4(1.0) }\n");
+    testing::internal::CaptureStderr();
+    GameEffect effect(path.c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(effect.IsValid());
     EXPECT_FALSE(effect.program->ErrorLog().empty());
+    EXPECT_NE(err.find("the shader " + path + " does not compile"), std::string::npos) << err;
+    EXPECT_NE(err.find(effect.program->ErrorLog()), std::string::npos) << "with the compiler's reason: " << err;
     const std::vector<int> pixel = Render(effect.GetProgram());
     ASSERT_EQ(pixel.size(), 4u);
     EXPECT_EQ(pixel, (std::vector<int>{255, 255, 255, 255})) << "drawn plain white, not left black";

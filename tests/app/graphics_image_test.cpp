@@ -164,16 +164,22 @@ TEST_F(ImageTest, LastSpriteLettingGoUnloadsALazyImageAtOnce) {
     EXPECT_EQ(image->idleFrames, 0);
 }
 
-TEST_F(ImageTest, UndecodablePictureGivesNoTextureAndDrawsNothing) {
+TEST_F(ImageTest, UndecodablePictureIsNamedOnceAndAListedOneDrawsTheStandIn) {
     const std::string relative = "GameData/Graphic/broken.png";
     platform::FileSystem::MakeDirectories(assets.Path() + "GameData/Graphic");
     ASSERT_TRUE(testsupport::WriteBytes(assets.Path() + relative, {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5}));
     GameImage lazy(relative.c_str(), "broken", 16, 16, true);
+    testing::internal::CaptureStderr();
     Draw(&lazy);
-    EXPECT_FALSE(lazy.HasTexture());
-    EXPECT_EQ(lazy.texture2D, nullptr);
-    EXPECT_EQ(graphic.drawing.commandIndex, -1);
-    EXPECT_TRUE(Strips().empty());
+    lazy.UnloadTexture();
+    Draw(&lazy);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(lazy.damaged);
+    EXPECT_TRUE(lazy.HasTexture()) << "the stand-in picture";
+    EXPECT_FALSE(Strips().empty());
+    const std::string named = "the picture " + relative + " cannot be used: it is not a whole PNG file";
+    EXPECT_NE(err.find(named), std::string::npos) << err;
+    EXPECT_EQ(err.find(named), err.rfind(named)) << "named once: " << err;
 
     GameImage once(relative.c_str(), "broken", true, true);
     EXPECT_FALSE(once.HasTexture());

@@ -19,30 +19,14 @@
 
 #include "platform/FileSystem.h"
 #include "support/TestFiles.h"
+#include "save_test_support.h"
 
 namespace {
 
-std::string PlainText(Setting& s) {
-    std::unique_ptr<char[]> data(s.GetSaveData());
-    return std::string(data.get());
-}
-
-std::string Scrambled(std::string text) {
-    GameSetting::Scramble(&text[0], text.size());
-    return text;
-}
-
-std::string ReadFile(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteFile(std::string const& path, std::string const& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using savetest::PlainText;
+using savetest::ReadFile;
+using savetest::Scrambled;
+using savetest::WriteFile;
 
 // Parses a plain (unscrambled) text the way Load does after unscrambling.
 void ParseText(Setting& s, std::string text) {
@@ -60,8 +44,8 @@ Setting FilledSetting() {
     s.rateCode = -3;
     s.soundOn = true;
     s.musicOn = true;
-    s.speed = 1.5f;
-    s.zoom = 0.333333f;
+    s.speed = 1.125f;
+    s.zoom = 1.33333f;
     s.shakingEffect = true;
     s.backgrounds = {0, 1, 2, 1, 0, 2, 1, 1};
     s.level = 17;
@@ -158,6 +142,8 @@ class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::FileSystem::SetWritablePath(dir.Path()); }
     std::string FilePath() const { return dir.Path() + "setting.dat"; }
+    // The temporary file this process writes a save through.
+    std::string TempPath() const { return FilePath() + ".tmp." + std::to_string(getpid()); }
 
     testsupport::ScopedTempDir dir;
 };
@@ -184,7 +170,7 @@ TEST(SaveFormat, ValuesAreWrittenAsTheFileExpects) {
     Setting s = FilledSetting();
     const std::string text = PlainText(s);
     const char* lines[] = {
-        "\n_soundOn:1\n", "\n_speed:1.5\n", "\n_zoom:0.333333\n", "\n_backgrounds:0,1,2,1,0,2,1,1\n",
+        "\n_soundOn:1\n", "\n_speed:1.125\n", "\n_zoom:1.33333\n", "\n_backgrounds:0,1,2,1,0,2,1,1\n",
         "\n_customBots:3,0,1,25,2,0\n", "\n_rateCode:-3\n", "\n_meteorModeScore_hardcore:-2147483648\n",
         "\n_targetScore:2000000000\n",
     };
@@ -385,7 +371,7 @@ TEST_F(SaveFileTest, RoundTripKeepsEveryKey) {
     EXPECT_FALSE(loaded.invalid);
     EXPECT_FALSE(loaded.upgraded);
     ExpectSameSaved(saved, loaded);
-    EXPECT_FALSE(platform::FileSystem::Exists(FilePath() + ".tmp"));
+    EXPECT_FALSE(platform::FileSystem::Exists(TempPath()));
 }
 
 TEST_F(SaveFileTest, TheFileHoldsTheScrambledText) {
@@ -401,10 +387,11 @@ TEST_F(SaveFileTest, TheFileHoldsTheScrambledText) {
 TEST_F(SaveFileTest, HandMadeFileWithLineBreakBytesInItsScrambledFormLoads) {
     // Plain bytes 0xDD and 0xB7 scramble to 0x0A at even and odd positions, 0xE0 and 0xBA to
     // 0x0D: the raw file is full of line-break bytes that are not line breaks of the text.
-    std::string plain = "_version:9\n_junk:";
+    // (An older version, whose files are read without the current version's strict check.)
+    std::string plain = "_version:8\n_junk:";
     for (int i = 0; i < 8; ++i) plain += (plain.size() % 2 == 0) ? "\xdd" : "\xb7";
     for (int i = 0; i < 8; ++i) plain += (plain.size() % 2 == 0) ? "\xe0" : "\xba";
-    plain += "\n_level:12\n_speed:0.5\n_weapons:2,3\n";
+    plain += "\n_level:12\n_speed:0.875\n_weapons:2,3\n";
     const std::string file = Scrambled(plain);
     ASSERT_NE(file.find('\n'), std::string::npos);
     ASSERT_NE(file.find('\r'), std::string::npos);
@@ -413,7 +400,7 @@ TEST_F(SaveFileTest, HandMadeFileWithLineBreakBytesInItsScrambledFormLoads) {
     s.Load("setting.dat");
     EXPECT_FALSE(s.invalid);
     EXPECT_EQ(s.level, 12);
-    EXPECT_EQ(s.speed, 0.5f);
+    EXPECT_EQ(s.speed, 0.875f);
     EXPECT_EQ(s.weapons, (std::vector<int>{2, 3}));
 }
 
@@ -455,10 +442,10 @@ TEST_F(SaveFileTest, DamagedFilesLoadWithoutHarmAndTheNextSaveIsGood) {
     }
 }
 
-TEST_F(SaveFileTest, TruncatedFileKeepsTheKeysBeforeTheCut) {
+TEST_F(SaveFileTest, TruncatedOlderVersionFileKeepsTheKeysBeforeTheCut) {
     Setting good = FilledSetting();
     std::string plain = PlainText(good);
-    plain = plain.substr(0, plain.find("_coin:"));
+    plain = "_version:8" + plain.substr(plain.find('\n'), plain.find("_coin:") - plain.find('\n'));
     WriteFile(FilePath(), Scrambled(plain));
     Setting s;
     s.Load("setting.dat");
@@ -475,7 +462,7 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
     const std::string before = ReadFile(FilePath());
 
     // A folder in the way of the temporary file makes the write fail.
-    ASSERT_EQ(mkdir((FilePath() + ".tmp").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(TempPath().c_str(), 0755), 0);
     Setting second;
     second.level = 99;
     EXPECT_FALSE(second.Save("setting.dat"));
@@ -484,7 +471,7 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
     loaded.Load("setting.dat");
     EXPECT_EQ(loaded.level, 17);
 
-    ASSERT_EQ(rmdir((FilePath() + ".tmp").c_str()), 0);
+    ASSERT_EQ(rmdir(TempPath().c_str()), 0);
     EXPECT_TRUE(second.Save("setting.dat"));
     Setting after;
     after.Load("setting.dat");
@@ -497,7 +484,7 @@ TEST_F(SaveFileTest, WriteErrorOnAFullDiskKeepsTheOldFile) {
     Setting first = FilledSetting();
     ASSERT_TRUE(first.Save("setting.dat"));
     const std::string before = ReadFile(FilePath());
-    ASSERT_EQ(symlink("/dev/full", (FilePath() + ".tmp").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/full", TempPath().c_str()), 0);
     Setting second;
     second.level = 99;
     EXPECT_FALSE(second.Save("setting.dat"));
@@ -511,7 +498,8 @@ TEST_F(SaveFileTest, MissingWritableFolderFailsWithoutWriting) {
     platform::FileSystem::SetWritablePath(dir.Path());
     Setting s = FilledSetting();
     EXPECT_FALSE(s.Save("no_such_folder/setting.dat"));
-    EXPECT_FALSE(platform::FileSystem::Exists(dir.Path() + "no_such_folder/setting.dat.tmp"));
+    struct stat info;
+    EXPECT_NE(stat((dir.Path() + "no_such_folder").c_str(), &info), 0) << "nothing was made";
 }
 
 TEST_F(SaveFileTest, ReadFullContentEndsAtTheFirstZeroByte) {
@@ -556,7 +544,7 @@ TEST_F(SaveFileTest, ACommaDecimalLocaleDoesNotChangeTheFile) {
 
     EXPECT_EQ(localised, classic);
     EXPECT_TRUE(saved);
-    EXPECT_EQ(loaded.speed, 1.5f);
+    EXPECT_EQ(loaded.speed, 1.125f);
     EXPECT_EQ(loaded.score, 123456);
     EXPECT_EQ(direct.str(), "_speed:1.5\n");
 }

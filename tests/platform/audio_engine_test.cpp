@@ -298,6 +298,20 @@ TEST_F(AudioNullEngine, FilesThatCannotPlayGiveNegativeIds) {
     EXPECT_LT(AudioEngine::Calls().back().id, 0);
 }
 
+TEST_F(AudioNullEngine, AnUnusableSoundIsNamedOnceAndStaysSilent) {
+    const std::string cut = dir_.Write("cut_once.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+    testing::internal::CaptureStderr();
+    AudioEngine::Preload(cut);
+    const int first = AudioEngine::Play(cut);
+    const int second = AudioEngine::Play(cut);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_LT(first, 0);
+    EXPECT_LT(second, 0);
+    const std::string named = "the sound " + cut + " cannot be used";
+    EXPECT_NE(err.find(named), std::string::npos) << err;
+    EXPECT_EQ(err.find(named), err.rfind(named)) << "named once: " << err;
+}
+
 TEST_F(AudioNullEngine, WaveContentPlaysWhateverTheExtension) {
     // The mixer decides by content, so a WAV stored under another extension must play here too.
     const std::string path = dir_.Write("ambient/scene/city.mp3", MakeWav(Seconds(0.2)));

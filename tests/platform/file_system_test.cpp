@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -50,7 +53,8 @@ TEST_F(Files, ReadWriteExistRemove) {
     const std::vector<uint8_t> content = {'a', 0, 'b', 255};
     ASSERT_TRUE(FileSystem::WriteAll(save, content));
     EXPECT_TRUE(FileSystem::Exists(save));
-    EXPECT_FALSE(FileSystem::Exists(save + ".part")) << "no temporary left behind";
+    EXPECT_TRUE(testsupport::FilesStartingWith(FileSystem::WritablePath(), "setting.dat.part").empty())
+        << "no temporary left behind";
     ASSERT_TRUE(FileSystem::ReadAll(save, bytes));
     EXPECT_EQ(bytes, content);
     EXPECT_EQ(FileSystem::ReadString(save).size(), 4u) << "zero bytes are kept";
@@ -76,6 +80,46 @@ TEST_F(Files, WritingWhereAFileBlocksTheFolderFails) {
     EXPECT_FALSE(FileSystem::MakeDirectories(base + "blocker/sub"));
     EXPECT_TRUE(FileSystem::MakeDirectories(base + "screenshots/a/b"));
     EXPECT_TRUE(FileSystem::MakeDirectories(base + "screenshots/a/b")) << "existing is fine";
+}
+
+}  // namespace
+
+namespace {
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+TEST(FallbackFolder, IsTheUsersOwnAndNeverOneSomeoneElsePrepared) {
+    testsupport::ScopedTempDir temp;
+    const std::string own = platform::FileSystem::PrivateFallbackFolder(temp.Path());
+    EXPECT_EQ(own, temp.Path() + "TamberkGame-" + std::to_string(getuid()) + "/");
+    EXPECT_TRUE(S_ISDIR(ModeOf(own)));
+    EXPECT_EQ(ModeOf(own) & 0777, 0700u);
+    EXPECT_EQ(platform::FileSystem::PrivateFallbackFolder(temp.Path()), own) << "the same folder next time";
+
+    // The name taken by a folder others may enter, or by a link: a fresh private folder instead.
+    ASSERT_EQ(chmod(own.c_str(), 0777), 0);
+    const std::string instead = platform::FileSystem::PrivateFallbackFolder(temp.Path());
+    EXPECT_NE(instead, own);
+    EXPECT_EQ(ModeOf(instead) & 0777, 0700u);
+    ASSERT_EQ(rmdir(own.c_str()), 0);
+    ASSERT_EQ(symlink(instead.c_str(), own.substr(0, own.size() - 1).c_str()), 0);
+    const std::string third = platform::FileSystem::PrivateFallbackFolder(temp.Path());
+    EXPECT_NE(third, own);
+    EXPECT_TRUE(S_ISDIR(ModeOf(third)));
+}
+
+TEST(WritableCheck, NamesTheReason) {
+    testsupport::ScopedTempDir temp;
+    std::string reason;
+    EXPECT_TRUE(platform::FileSystem::CheckWritable(temp.Path() + "new/folder", reason)) << reason;
+    ASSERT_TRUE(testsupport::WriteBytes(temp.Path() + "file", {'x'}));
+    EXPECT_FALSE(platform::FileSystem::CheckWritable(temp.Path() + "file", reason));
+    EXPECT_EQ(reason, "it is a file, not a folder");
+    EXPECT_FALSE(platform::FileSystem::CheckWritable(temp.Path() + "file/sub", reason));
+    EXPECT_EQ(reason, "Not a directory");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "platform/java/JavaBridge.h"
 #include "platform/java/SkinPhotoImport.h"
 
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -129,11 +131,6 @@ public:
     std::string path;
 };
 
-bool Exists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
@@ -334,7 +331,8 @@ TEST_F(JavaSideTest, PickedPictureIsScaledWrittenAsRgbaAndOnlyThenAnnounced)
         ASSERT_GE(png.size(), 26u);
         EXPECT_EQ(png[24], 8) << c.name << ": 8 bits per channel";
         EXPECT_EQ(png[25], 6) << c.name << ": RGBA colour type";
-        EXPECT_FALSE(Exists(dir.path + SkinPhotoImport::kFileName + ".part")) << c.name;
+        EXPECT_TRUE(testsupport::FilesStartingWith(dir.path, std::string(SkinPhotoImport::kFileName) + ".part").empty())
+            << c.name << ": no temporary file left";
     }
 }
 

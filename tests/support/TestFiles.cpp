@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <dirent.h>
 #include <ftw.h>
 #include <png.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace testsupport {
 
@@ -68,6 +70,17 @@ bool ReadPngFile(const std::string& path, int& width, int& height, std::vector<u
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
     return true;
+}
+
+std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> found;
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) return found;
+    while (dirent* entry = readdir(d)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) found.push_back(entry->d_name);
+    }
+    closedir(d);
+    return found;
 }
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

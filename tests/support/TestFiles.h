@@ -18,6 +18,10 @@ bool ReadPngFile(const std::string& path, int& width, int& height, std::vector<u
 // Writes raw bytes to a file (for corrupt-file cases). False on failure.
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// The names of the files in `dir` that begin with `prefix` (a temporary file left behind, a
+// file moved aside).
+std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix);
+
 // A fresh temporary directory, removed with everything in it at destruction.
 class ScopedTempDir {
 public:

@@ -1,0 +1,85 @@
+#!/bin/bash
+# Runs the game binary with folders and options it cannot use, and checks that each run stops
+# with a message naming the file and the reason, and the expected exit code; and that what
+# the run can live with (a second game on the folder, a damaged picture) is told once.
+# usage: run_failures.sh BINARY ASSET_ROOT
+set -u
+binary=$1
+assets=$(cd "$2" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/tamberk_failures_XXXXXX")
+first=""
+cleanup() {
+  if [ -n "$first" ]; then kill "$first" 2>/dev/null; wait "$first" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+failed=0
+
+# expect NAME CODE FRAGMENT [env VAR=VALUE...] -- ARGS...
+expect() {
+  local name=$1 code=$2 fragment=$3
+  shift 3
+  local envs=()
+  while [ "$1" != "--" ]; do envs+=("$1"); shift; done
+  shift
+  env "${envs[@]}" "$binary" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$code" ] || ! grep -qF -- "$fragment" "$work/err"; then
+    echo "FAIL $name: exit $got (want $code), stderr:"
+    sed 's/^/    /' "$work/err" | head -20
+    echo "    (wanted: $fragment)"
+    failed=1
+  else
+    echo "ok   $name"
+  fi
+}
+
+touch "$work/a_file"
+mkdir -p "$work/empty_root" "$work/no_list/GameData/Graphic"
+run=(--offscreen --fps 60 --frames 3)
+
+expect "data folder is a file" 1 "cannot use the data folder $work/a_file: it is a file" \
+  GAME_ASSET_ROOT="$assets" -- "${run[@]}" --data "$work/a_file"
+expect "data folder under a file" 1 "cannot use the data folder $work/a_file/sub: Not a directory" \
+  GAME_ASSET_ROOT="$assets" -- "${run[@]}" --data "$work/a_file/sub"
+expect "data folder from the environment under a file" 1 "cannot use the data folder $work/a_file/env" \
+  GAME_ASSET_ROOT="$assets" TAMBERK_DATA_DIR="$work/a_file/env" -- "${run[@]}"
+expect "no game data" 1 "the game data folder $work/empty_root/GameData is missing" \
+  GAME_ASSET_ROOT="$work/empty_root" -- "${run[@]}" --data "$work/d1"
+expect "no image list" 1 "the image list $work/no_list/GameData/Graphic/image_data.dat is missing" \
+  GAME_ASSET_ROOT="$work/no_list" -- "${run[@]}" --data "$work/d2"
+mkdir -p "$work/bad_list/GameData/Graphic"
+printf 'no_such_picture 4 4\n\x01\x02garbage\n' >"$work/bad_list/GameData/Graphic/image_data.dat"
+expect "image list naming nothing" 1 "the image list $work/bad_list/GameData/Graphic/image_data.dat names no picture" \
+  GAME_ASSET_ROOT="$work/bad_list" -- "${run[@]}" --data "$work/d4"
+expect "unknown option" 2 "bad option --nonsense" -- --nonsense
+expect "missing option value" 2 "bad option --data" -- --data
+
+# A second game on one data folder is told so and still runs.
+GAME_ASSET_ROOT="$assets" "$binary" --offscreen --fps 60 --frames 100000 --data "$work/shared" \
+  >/dev/null 2>&1 &
+first=$!
+for _ in $(seq 100); do [ -e "$work/shared/.running.lock" ] && break; sleep 0.1; done
+sleep 0.5
+expect "second game on the folder" 0 "another game is running on the data folder $work/shared/" \
+  GAME_ASSET_ROOT="$assets" -- "${run[@]}" --data "$work/shared/"
+kill "$first" 2>/dev/null
+wait "$first" 2>/dev/null
+first=""
+
+# A damaged picture of the preload list is named once, and the run goes on.
+mkdir -p "$work/damaged_root"
+cp -r "$assets/GameData" "$work/damaged_root/"
+picture=$(head -n 1 "$work/damaged_root/GameData/Graphic/preload.dat")
+picture_file="$work/damaged_root/GameData/Graphic/$picture.png"
+head -c 60 "$assets/GameData/Graphic/$picture.png" >"$picture_file"
+expect "damaged picture" 0 "the picture GameData/Graphic/$picture.png cannot be used: it is not a whole PNG file" \
+  GAME_ASSET_ROOT="$work/damaged_root" -- --offscreen --fps 60 --frames 120 --data "$work/d3"
+count=$(grep -cF "$picture.png" "$work/err")
+if [ "$count" -ne 1 ]; then
+  echo "FAIL damaged picture named $count times"
+  failed=1
+fi
+
+exit $failed
