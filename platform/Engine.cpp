@@ -75,6 +75,7 @@ bool Engine::Start() {
     framesRun_ = 0;
     lastTime_ = -1.0;
     screenshotTaken_ = false;
+    screenshotFailed_ = false;
     return true;
 }
 
@@ -165,7 +166,7 @@ void Engine::Frame(float dt, bool last) {
     renderer.RunQueuedCallbacks();
     if (last && !options_.screenshot.empty() && !screenshotTaken_) {
         screenshotTaken_ = true;
-        SaveScreenshot(options_.screenshot);
+        screenshotFailed_ = !SaveScreenshot(options_.screenshot);
     }
     if (backend_->HasWindow()) backend_->Present();
 }
@@ -204,7 +205,7 @@ bool Engine::RunFrame() {
         Frame(NextFrameTime(), last);
     } else if (last && !options_.screenshot.empty() && !screenshotTaken_) {
         screenshotTaken_ = true;
-        SaveScreenshot(options_.screenshot);
+        screenshotFailed_ = !SaveScreenshot(options_.screenshot);
     }
     Pace(frameStart);
     if (last || director.IsQuitRequested()) quit_ = true;
