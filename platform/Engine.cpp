@@ -17,6 +17,13 @@
 #define PLATFORM_HAS_AUDIO 0
 #endif
 
+#if __has_include("platform/text/GlyphAtlas.h")
+#include "platform/text/GlyphAtlas.h"
+#define PLATFORM_HAS_TEXT 1
+#else
+#define PLATFORM_HAS_TEXT 0
+#endif
+
 #include <ctime>
 
 namespace platform {
@@ -235,6 +242,9 @@ void Engine::Shutdown() {
     AudioEngine::End();
 #endif
     Program::ReleaseStandard();
+#if PLATFORM_HAS_TEXT
+    GlyphAtlas::ReleaseAll();
+#endif
     director.Reset();
     backend_->Stop();
     pending_.clear();

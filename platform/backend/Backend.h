@@ -44,6 +44,8 @@ public:
 
     // Textures: `rgba` is premultiplied, top row first. 0 on failure.
     virtual unsigned CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    // Replaces a rectangle of a texture (x, y from the top left), `rgba` premultiplied, top row first.
+    virtual bool UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba) = 0;
     virtual void SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) = 0;
     virtual void DeleteTexture(unsigned texture) = 0;
 

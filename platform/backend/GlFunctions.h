@@ -18,6 +18,7 @@ struct GlFunctions {
     X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)                                    \
     X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                                             \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                                \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D, glTexSubImage2D)                                       \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                                       \
     X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                             \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                                       \

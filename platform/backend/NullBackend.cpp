@@ -64,6 +64,12 @@ unsigned NullBackend::CreateTexture(int width, int height, const uint8_t* rgba) 
     return name;
 }
 
+bool NullBackend::UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba) {
+    (void)x;
+    (void)y;
+    return textures_.count(texture) && width > 0 && height > 0 && rgba;
+}
+
 void NullBackend::SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) {
     (void)texture;
     (void)filter;

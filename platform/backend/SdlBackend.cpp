@@ -338,6 +338,15 @@ unsigned SdlBackend::CreateTexture(int width, int height, const uint8_t* rgba) {
     return name;
 }
 
+bool SdlBackend::UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba) {
+    Flush();  // strips queued earlier must still see the old pixels
+    if (!context_ || texture == 0) return false;
+    BindTexture(texture);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return gl_.GetError() == GL_NO_ERROR;
+}
+
 void SdlBackend::SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) {
     Flush();
     if (!context_ || texture == 0) return;
