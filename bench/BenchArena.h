@@ -39,6 +39,20 @@ inline void BuildArenaGround(PhysicWorld* physics)
     platform->CreateFixture(&fixture);
 }
 
+// Walls at x = -80 and 80, 80 high, so that nobody is pushed off the ground.
+inline void BuildArenaWalls(PhysicWorld* physics)
+{
+    for (float x : {-81.0f, 81.0f}) {
+        b2Body* wall = CorePhysicUtility::CreateRectBody(physics->world, 1.0f, 40.0f, b2Vec2(x, 40.0f), 0, 0);
+        wall->SetType(b2_staticBody);
+        for (b2Fixture* f = wall->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            b2Filter filter = f->GetFilterData();
+            filter.categoryBits = 0x0002 | 0x0010;
+            f->SetFilterData(filter);
+        }
+    }
+}
+
 // Keeps a bot within the arena and tells it the ledges and the ground area.
 inline void TuneArenaBot(RDControlAI* ai)
 {

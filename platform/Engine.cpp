@@ -18,6 +18,7 @@
 #endif
 
 #if __has_include("platform/text/GlyphAtlas.h")
+#include "platform/text/BitmapFont.h"
 #include "platform/text/GlyphAtlas.h"
 #define PLATFORM_HAS_TEXT 1
 #else
@@ -243,6 +244,7 @@ void Engine::Shutdown() {
 #endif
     Program::ReleaseStandard();
 #if PLATFORM_HAS_TEXT
+    BitmapFont::ReleaseAll();
     GlyphAtlas::ReleaseAll();
 #endif
     director.Reset();

@@ -7,6 +7,7 @@
 #include "platform/backend/Backend.h"
 
 #if __has_include("platform/text/LabelRasterizer.h")
+#include "platform/text/BitmapFont.h"
 #include "platform/text/GlyphAtlas.h"
 #include "platform/text/LabelRasterizer.h"
 #define PLATFORM_HAS_RASTERIZER 1
@@ -50,6 +51,23 @@ std::unique_ptr<Label> Label::CreateTrueType(const std::string& text, const std:
     label->hAlign_ = hAlign;
     label->vAlign_ = vAlign;
     return label;
+}
+
+std::unique_ptr<Label> Label::CreateWithBMFont(const std::string& text, const std::string& fontPath, HAlign hAlign) {
+#if PLATFORM_HAS_RASTERIZER
+    if (!BitmapFont::Shared(fontPath)) return nullptr;
+    std::unique_ptr<Label> label(new Label());
+    label->text_ = text;
+    label->fontPath_ = FileSystem::FullPath(fontPath);
+    label->bitmapFont_ = true;
+    label->hAlign_ = hAlign;
+    return label;
+#else
+    (void)text;
+    (void)fontPath;
+    (void)hAlign;
+    return nullptr;
+#endif
 }
 
 Label::~Label() = default;
@@ -100,6 +118,22 @@ void Label::Rasterise() {
     bitmapWidth_ = bitmapHeight_ = 0;
     quad_ = false;
 #if PLATFORM_HAS_RASTERIZER
+    Engine* engine = Engine::Current();
+    const bool withGl = engine && engine->GetBackend().Kind() != BackendKind::Null;
+    if (bitmapFont_) {
+        std::shared_ptr<BitmapFont> font = BitmapFont::Shared(fontPath_);
+        if (font) glyphs_ = font->Layout(text_, hAlign_);
+        atlasGeneration_ = GlyphAtlas::Generation();
+        contentSize_ = glyphs_.contentSize;
+        bitmapWidth_ = int(contentSize_.width);
+        bitmapHeight_ = int(contentSize_.height);
+        if (!withGl) {
+            // As for TrueType labels: a box of the content size without GL.
+            glyphs_.quads.clear();
+            quad_ = bitmapWidth_ > 0 && bitmapHeight_ > 0;
+        }
+        return;
+    }
     LabelStyle style;
     style.fontPath = fontPath_;
     style.fontSize = fontSize_;
@@ -107,8 +141,7 @@ void Label::Rasterise() {
     style.outlineSize = outlineSize_;
     style.align = hAlign_;
     style.maxLineWidth = maxLineWidth_;
-    Engine* engine = Engine::Current();
-    if (!engine || engine->GetBackend().Kind() == BackendKind::Null) {
+    if (!withGl) {
         // Nothing is shown without GL: measuring is cheaper, and an untextured quad of the same
         // size still shows tests where the label stands.
         contentSize_ = LabelRasterizer::Measure(text_, style);

@@ -1,6 +1,7 @@
 #include "src/AssetGenerator.h"
 
 #include "app/graphics/PixelBlockSwap.h"
+#include "src/BitmapFontWriter.h"
 #include "src/ManifestParser.h"
 #include "src/PicturePainter.h"
 #include "src/PngWriter.h"
@@ -54,6 +55,32 @@ bool CopyFiles(const Manifest& manifest, const fs::path& tools, const fs::path& 
         if (!MakeParent(target) ||
             !fs::copy_file(source, target, fs::copy_options::overwrite_existing, error)) {
             errors.push_back(Where(copy.place) + ": cannot copy " + source.string() + " to " + target.string());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MakeBitmapFonts(const Manifest& manifest, const fs::path& tools, const fs::path& out,
+                     std::vector<std::string>& errors) {
+    for (const BitmapFontEntry& font : manifest.bitmapFonts) {
+        fs::path source(font.source);
+        if (source.is_relative()) {
+            source = tools / source;
+        }
+        std::error_code error;
+        if (!fs::is_regular_file(source, error)) {
+            std::string message = Where(font.place) + ": missing " + source.string();
+            if (!font.package.empty()) {
+                message += " (install the Debian package " + font.package + ")";
+            }
+            errors.push_back(message);
+            return false;
+        }
+        const fs::path target = out / font.destination;
+        std::string why;
+        if (!MakeParent(target) || !BitmapFontWriter::Write(source.string(), font.size, target.string(), why)) {
+            errors.push_back(Where(font.place) + ": " + why);
             return false;
         }
     }
@@ -120,7 +147,8 @@ bool AssetGenerator::Generate(const Manifest& manifest, const std::string& tools
                               std::vector<std::string>& errors) {
     const fs::path out(gameDataDir);
     const fs::path tools(toolsDir);
-    if (!CopyFiles(manifest, tools, out, errors) || !MakePictures(manifest, out, errors)) {
+    if (!CopyFiles(manifest, tools, out, errors) || !MakeBitmapFonts(manifest, tools, out, errors) ||
+        !MakePictures(manifest, out, errors)) {
         return false;
     }
     const struct {
