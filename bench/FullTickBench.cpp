@@ -13,7 +13,6 @@
 #include "app/ui/GameInput.h"
 #include "bench/BenchArena.h"
 #include "fighters/BotFactory.h"
-#include "fighters/FrameClock.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDControlAI.h"
@@ -118,36 +117,7 @@ struct Battle {
         }
     }
 
-    // The bare Box2D step of the world as it stands: stepped without the game's listener, then
-    // every body put back.
-    Clock::duration BareStep()
-    {
-        b2World* w = physics->world;
-        poses.clear();
-        for (b2Body* b = w->GetBodyList(); b != nullptr; b = b->GetNext())
-            poses.push_back({b->GetTransform(), b->GetLinearVelocity(), b->GetAngularVelocity(), b->IsAwake()});
-        w->SetContactListener(nullptr);
-        const auto t0 = Clock::now();
-        w->Step(FrameClock::FrameFactor() * physics->stepTime, physics->velocityIterations, physics->positionIterations);
-        const auto t1 = Clock::now();
-        w->SetContactListener(physics);
-        size_t i = 0;
-        for (b2Body* b = w->GetBodyList(); b != nullptr; b = b->GetNext(), ++i) {
-            b->SetTransform(poses[i].transform.p, poses[i].transform.q.GetAngle());
-            b->SetLinearVelocity(poses[i].linear);
-            b->SetAngularVelocity(poses[i].angular);
-            b->SetAwake(poses[i].awake);
-        }
-        return t1 - t0;
-    }
-
-    struct Pose {
-        b2Transform transform;
-        b2Vec2 linear;
-        float angular;
-        bool awake;
-    };
-    std::vector<Pose> poses;
+    std::vector<bench::BodyPose> poses;
 
     void Draw()
     {
@@ -183,7 +153,7 @@ void BM_FullTick(benchmark::State& state)
     platform::Backend& backend = platform::Engine::Current()->GetBackend();
     const long callsBefore = backend.DrawCalls();
     for (auto _ : state) {
-        bareTime += battle.BareStep();
+        bareTime += bench::TimeBareStep(battle.physics, battle.poses);
         const auto t0 = Clock::now();
         battle.physics->Update();
         const auto t1 = Clock::now();
