@@ -66,22 +66,28 @@ void BM_QueueSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_QueueSprites)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_QueueLabels(benchmark::State& state) {
+// Labels keep their texts (`changing` false) or all show another number every frame.
+void QueueLabels(benchmark::State& state, bool changing) {
     DrawingWorld& world = World();
     const int count = static_cast<int>(state.range(0));
     char text[32];
+    int frame = 0;
     for (auto _ : state) {
         platform::Director::Get().GetRenderer().BeginFrame();
         world.graphic.BeginFrame();
+        ++frame;
         for (int i = 0; i < count; ++i) {
-            std::snprintf(text, sizeof text, "%d", i % 100);
+            std::snprintf(text, sizeof text, "%d", (i + (changing ? frame : 0)) % 1000);
             world.graphic.DrawString(text, b2Vec2(-60.0f + (i % 40) * 3.0f, -30.0f + (i / 40) * 2.0f), 0.0f,
                                      TEXT_HALIGNMENT_CENTER, TEXT_VALIGNMENT_CENTER, false, false, false);
         }
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_QueueLabels)->Arg(1000)->Unit(benchmark::kMillisecond);
+void BM_QueueFixedLabels(benchmark::State& state) { QueueLabels(state, false); }
+void BM_QueueChangingLabels(benchmark::State& state) { QueueLabels(state, true); }
+BENCHMARK(BM_QueueFixedLabels)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueChangingLabels)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 Setting FilledSetting() {
     Setting setting;

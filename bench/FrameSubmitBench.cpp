@@ -1,5 +1,5 @@
 // What one frame costs to submit through the real GL backend (SDL offscreen, Mesa on the CPU):
-// 10,000 sprites and 1,000 labels queued through GameGraphic, batched, handed to GL, the frame
+// 10,000 sprites (or none) and 1,000 labels queued through GameGraphic, batched, handed to GL, the frame
 // finished. Labels either keep their texts or all change every frame. The counter `cpu_ms` is the
 // main thread's CPU time per frame up to the end of submission (queue, batch, draw calls), the
 // benchmark's own time is the wall time of the whole frame with the driver's rasterising;
@@ -70,13 +70,13 @@ struct GlWorld {
     }
 
     // One frame; labels show `i + shift` (shift 0 every frame: fixed texts).
-    void Frame(int labels, int shift, double& cpuMs) {
+    void Frame(int spriteCount, int labels, int shift, double& cpuMs) {
         platform::Backend& backend = engine->GetBackend();
         const double start = ThreadCpuMs();
         backend.BeginScreenFrame(1280, 720);
         platform::Director::Get().GetRenderer().BeginFrame();
         graphic.BeginFrame();
-        for (auto& sprite : sprites) sprite->Draw(&graphic);
+        for (int i = 0; i < spriteCount; ++i) sprites[size_t(i)]->Draw(&graphic);
         char text[32];
         for (int i = 0; i < labels; ++i) {
             std::snprintf(text, sizeof text, "%d", (i + shift) % 1000);
@@ -102,13 +102,14 @@ GlWorld& World() {
 
 void RunFrames(benchmark::State& state, bool changing) {
     GlWorld& world = World();
-    const int labels = static_cast<int>(state.range(0));
+    const int spriteCount = static_cast<int>(state.range(0));
+    const int labels = static_cast<int>(state.range(1));
     double warm = 0;
-    for (int i = 0; i < 5; ++i) world.Frame(labels, changing ? i : 0, warm);
+    for (int i = 0; i < 5; ++i) world.Frame(spriteCount, labels, changing ? i : 0, warm);
     double cpuMs = 0;
     const long calls = world.engine->GetBackend().DrawCalls();
     int frame = 0;
-    for (auto _ : state) world.Frame(labels, changing ? ++frame : 0, cpuMs);
+    for (auto _ : state) world.Frame(spriteCount, labels, changing ? ++frame : 0, cpuMs);
     const double n = static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = cpuMs / n;
     state.counters["draw_calls"] = static_cast<double>(world.engine->GetBackend().DrawCalls() - calls) / n;
@@ -116,8 +117,9 @@ void RunFrames(benchmark::State& state, bool changing) {
 
 void BM_SpritesAndFixedLabels(benchmark::State& state) { RunFrames(state, false); }
 void BM_SpritesAndChangingLabels(benchmark::State& state) { RunFrames(state, true); }
-BENCHMARK(BM_SpritesAndFixedLabels)->Arg(1000)->Iterations(60)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpritesAndChangingLabels)->Arg(1000)->Iterations(60)->Unit(benchmark::kMillisecond);
+// Arguments: sprites, labels. Labels alone show what changing texts cost against fixed ones.
+BENCHMARK(BM_SpritesAndFixedLabels)->Args({10000, 1000})->Args({0, 1000})->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesAndChangingLabels)->Args({10000, 1000})->Args({0, 1000})->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
