@@ -1,6 +1,7 @@
 #include "platform/text/BitmapFont.h"
 
 #include "platform/FileSystem.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,21 +66,6 @@ bool Number(const std::map<std::string, std::string>& fields, const char* key, l
     if (*end != 0 || value < low || value > high) return false;
     out = int(value);
     return true;
-}
-
-uint32_t NextCodepoint(const std::string& text, size_t& i) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
-    uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    size_t k = 1;
-    for (; k < size_t(length) && i + k < text.size(); ++k) {
-        const unsigned char next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) break;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (k != size_t(length)) cp = 0xFFFD;
-    i += k;
-    return cp;
 }
 
 std::map<std::string, std::shared_ptr<BitmapFont>>& Cache() {

@@ -2,6 +2,7 @@
 
 #include "platform/text/FontCache.h"
 #include "platform/text/GlyphAtlas.h"
+#include "platform/text/Utf8.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -178,22 +179,6 @@ void Paint(LabelBitmap& bitmap, SDL_Surface* surface, int x, int y, Color4B colo
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-}
-
-// The next character of UTF-8 `text` from `i` (moved past it); invalid bytes read as U+FFFD.
-uint32_t NextCodepoint(const std::string& text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned lead = byte(i);
-    const std::size_t end = CharEnd(text, i);
-    const std::size_t length = end - i;
-    uint32_t cp = 0xFFFD;
-    if (lead < 0x80 && length == 1) cp = lead;
-    else if ((lead & 0xE0) == 0xC0 && length == 2) cp = ((lead & 0x1F) << 6) | (byte(i + 1) & 0x3F);
-    else if ((lead & 0xF0) == 0xE0 && length == 3) cp = ((lead & 0x0F) << 12) | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F);
-    else if ((lead & 0xF8) == 0xF0 && length == 4)
-        cp = ((lead & 0x07) << 18) | ((byte(i + 1) & 0x3F) << 12) | ((byte(i + 2) & 0x3F) << 6) | (byte(i + 3) & 0x3F);
-    i = end;
-    return cp;
 }
 
 // The atlas entry of `cp` in `font`, rasterised into `atlas` on first use.
