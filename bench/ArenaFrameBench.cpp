@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,7 @@ void BM_ArenaFrame(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(engine.GetBackend().DrawCalls() - calls) / n;
     state.counters["cpu_ms"] = cpuMs / n;
     engine.Shutdown();
+    std::filesystem::remove_all(options.dataDir);
 }
 BENCHMARK(BM_ArenaFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 

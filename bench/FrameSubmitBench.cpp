@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,7 +97,13 @@ struct GlWorld {
 };
 
 GlWorld& World() {
-    static GlWorld* world = new GlWorld();  // kept to the end: GL goes down with the process
+    // Kept to the end (GL goes down with the process); only its data folder is removed.
+    static GlWorld* world = [] {
+        auto* made = new GlWorld();
+        static const std::string dataDir = made->engine->Options().dataDir;
+        std::atexit([] { std::filesystem::remove_all(dataDir); });
+        return made;
+    }();
     return *world;
 }
 
