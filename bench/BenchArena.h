@@ -7,7 +7,12 @@
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDControlAI.h"
 
+#include "fighters/FrameClock.h"
+
 #include <box2d/box2d.h>
+
+#include <chrono>
+#include <vector>
 
 namespace bench {
 
@@ -37,6 +42,51 @@ inline void BuildArenaGround(PhysicWorld* physics)
     fixture.shape = &edge;
     fixture.filter.categoryBits = 0x0002 | 0x0010 | 0x0004 | 0x0020;
     platform->CreateFixture(&fixture);
+}
+
+// Walls at x = -80 and 80, 80 high, so that nobody is pushed off the ground.
+inline void BuildArenaWalls(PhysicWorld* physics)
+{
+    for (float x : {-81.0f, 81.0f}) {
+        b2Body* wall = CorePhysicUtility::CreateRectBody(physics->world, 1.0f, 40.0f, b2Vec2(x, 40.0f), 0, 0);
+        wall->SetType(b2_staticBody);
+        for (b2Fixture* f = wall->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            b2Filter filter = f->GetFilterData();
+            filter.categoryBits = 0x0002 | 0x0010;
+            f->SetFilterData(filter);
+        }
+    }
+}
+
+// The bare Box2D step of `physics`'s world as it stands now: every body's pose and velocity is
+// saved, the world stepped as the game steps it but without the game's contact listener, and
+// every body put back, so that the game's own step that follows starts from the same state.
+// Returns the time of the step alone. `poses` is scratch space kept by the caller.
+struct BodyPose {
+    b2Transform transform;
+    b2Vec2 linear;
+    float angular = 0.0f;
+    bool awake = true;
+};
+inline std::chrono::steady_clock::duration TimeBareStep(PhysicWorld* physics, std::vector<BodyPose>& poses)
+{
+    b2World* w = physics->world;
+    poses.clear();
+    for (b2Body* b = w->GetBodyList(); b != nullptr; b = b->GetNext())
+        poses.push_back({b->GetTransform(), b->GetLinearVelocity(), b->GetAngularVelocity(), b->IsAwake()});
+    w->SetContactListener(nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
+    w->Step(FrameClock::FrameFactor() * physics->stepTime, physics->velocityIterations, physics->positionIterations);
+    const auto t1 = std::chrono::steady_clock::now();
+    w->SetContactListener(physics);
+    size_t i = 0;
+    for (b2Body* b = w->GetBodyList(); b != nullptr; b = b->GetNext(), ++i) {
+        b->SetTransform(poses[i].transform.p, poses[i].transform.q.GetAngle());
+        b->SetLinearVelocity(poses[i].linear);
+        b->SetAngularVelocity(poses[i].angular);
+        b->SetAwake(poses[i].awake);
+    }
+    return t1 - t0;
 }
 
 // Keeps a bot within the arena and tells it the ledges and the ground area.

@@ -1,6 +1,7 @@
 // What one frame of heavy drawing costs on the CPU side: queuing sprites and labels through
-// GameGraphic (null backend, so no GPU time is measured), and one save and one load of the
-// save file.
+// GameGraphic (null backend with the test recording off, so no GPU time is measured; batching
+// still runs), and one save and one load of the save file. bench_FrameSubmitBench measures the
+// same through the real GL backend.
 #include "app/GameGlobals.h"
 #include "app/data/Setting.h"
 #include "app/graphics/GameCamera.h"
@@ -23,6 +24,7 @@ struct DrawingWorld {
     DrawingWorld() : host(1280, 720, 60) {
         float insets[4] = {0, 0, 0, 0};
         InitEnvironmentVariable(1280.0f, 720.0f, insets, 240);
+        platform::Director::Get().GetRenderer().SetRecording(false);
         graphic.BindCamera(&camera);
         camera.UpdateCamera();
         graphic.text.SetFont("comic_sans.ttf");
@@ -60,28 +62,32 @@ void BM_QueueSprites(benchmark::State& state) {
         for (auto& sprite : sprites) sprite->Draw(&world.graphic);
     }
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["strips"] = static_cast<double>(platform::Director::Get().GetRenderer().Records().size());
     for (auto& sprite : sprites) sprite->ClearImages();
 }
 BENCHMARK(BM_QueueSprites)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_QueueLabels(benchmark::State& state) {
+// Labels keep their texts (`changing` false) or all show another number every frame.
+void QueueLabels(benchmark::State& state, bool changing) {
     DrawingWorld& world = World();
     const int count = static_cast<int>(state.range(0));
     char text[32];
+    int frame = 0;
     for (auto _ : state) {
         platform::Director::Get().GetRenderer().BeginFrame();
         world.graphic.BeginFrame();
+        ++frame;
         for (int i = 0; i < count; ++i) {
-            std::snprintf(text, sizeof text, "%d", i % 100);
+            std::snprintf(text, sizeof text, "%d", (i + (changing ? frame : 0)) % 1000);
             world.graphic.DrawString(text, b2Vec2(-60.0f + (i % 40) * 3.0f, -30.0f + (i / 40) * 2.0f), 0.0f,
                                      TEXT_HALIGNMENT_CENTER, TEXT_VALIGNMENT_CENTER, false, false, false);
         }
     }
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["records"] = static_cast<double>(platform::Director::Get().GetRenderer().Records().size());
 }
-BENCHMARK(BM_QueueLabels)->Arg(1000)->Unit(benchmark::kMillisecond);
+void BM_QueueFixedLabels(benchmark::State& state) { QueueLabels(state, false); }
+void BM_QueueChangingLabels(benchmark::State& state) { QueueLabels(state, true); }
+BENCHMARK(BM_QueueFixedLabels)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueChangingLabels)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 Setting FilledSetting() {
     Setting setting;

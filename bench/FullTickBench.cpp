@@ -1,10 +1,12 @@
-// One whole battle tick with the player's fighter against 8 bots, all assembled by the
-// factories from a wave roster: physics step, the ragdoll world's update (controls, bodies,
-// skills, plug-ins, items) and every fighter drawn into the command list (null renderer, so
-// no GPU time). Each part is timed on its own, so the bare physics step of this very world
-// stands next to the whole tick. (Stepping the world without the fighters' updates would
-// not do: unposed bodies fall asleep within a second.) Counters are microseconds per tick;
-// `tick_per_step` is the whole tick over the physics step.
+// One whole battle tick: the player's fighter against N bots (1, 4, 8, 16, 32) in a walled arena,
+// every bot armed by the factory from a mix of melee, ranged and magic kinds, more weapons lying
+// to be picked up. Timed per tick: the game's physics step, the ragdoll world's update (controls,
+// bodies, skills, plug-ins, items), the tick (both) and the draw into the null backend with the
+// test recording off (the batching still runs). Next to it, in the same run and on the same world
+// state, the bare Box2D step: every body's pose and velocity is saved, the world stepped without
+// the game's contact listener, and the pose put back before the game's own step. (No world
+// plug-in exists yet, so none is installed.) Counters are microseconds per tick;
+// `tick_per_bare_step` is the tick over the bare step.
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
@@ -19,6 +21,9 @@
 #include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
 #include "platform/Director.h"
+#include "platform/Engine.h"
+#include "platform/backend/Backend.h"
+#include "items/RDItem.h"
 #include "platform/Renderer.h"
 #include "platform/TestHost.h"
 #include "platform/audio/AudioEngine.h"
@@ -28,6 +33,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -40,11 +47,13 @@ struct Battle {
     RagdollWorld* world = nullptr;
     RagdollFactory* factory = nullptr;
 
-    Battle()
+    explicit Battle(int botCount)
     {
         float insets[4] = {0, 0, 0, 0};
         InitEnvironmentVariable(1280.0f, 720.0f, insets, 240);
         platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
+        // The null backend records every strip for tests; a game frame does not.
+        platform::Director::Get().GetRenderer().SetRecording(false);
         context = new GameContext();
         GAME_CONTEXT = context;
         context->InitContext();
@@ -54,6 +63,7 @@ struct Battle {
         world = new RagdollWorld(nullptr);
         factory = new RagdollFactory(physics, nullptr);
         bench::BuildArenaGround(physics);
+        bench::BuildArenaWalls(physics);
 
         std::srand(7);
         Ragdoll* player = factory->CreateCharacter(b2Vec2(0.0f, 4.5f));
@@ -65,20 +75,32 @@ struct Battle {
         player->controlEnabled = true;
         world->AddRagdoll(player);
 
-        // The bots of a wave fight's first waves, levelled, that nobody can knock out so that
-        // the load stays the same.
+        // Bots of a wave fight's rosters, levelled, that nobody can knock out so that the load
+        // stays the same, each armed with a pair from the mix below.
+        const RDItemTypeEnum kArms[][2] = {
+            {ITEM_SWORD, ITEM_NONE},     {ITEM_GUN, ITEM_NONE},      {ITEM_FIRE, ITEM_FIRE},
+            {ITEM_KATANA, ITEM_SABRE},   {ITEM_SHURIKEN, ITEM_NONE}, {ITEM_ICE, ITEM_ICE},
+            {ITEM_AXE, ITEM_NONE},       {ITEM_KUNAI, ITEM_KUNAI},   {ITEM_LIGHTNING, ITEM_LIGHTNING},
+            {ITEM_HAMMER, ITEM_NONE},    {ITEM_SNIPER, ITEM_NONE},   {ITEM_AIR, ITEM_AIR},
+        };
         BotFactory bots;
         std::vector<BotDef> recipes;
-        for (std::vector<BotDef> const& wave : bots.GenerateWaveBots(9)) {
-            for (BotDef const& recipe : wave) {
-                if (recipes.size() < 8)
-                    recipes.push_back(recipe);
+        for (int round = 0; static_cast<int>(recipes.size()) < botCount && round < 8; ++round) {
+            for (std::vector<BotDef> const& wave : bots.GenerateWaveBots(9 + round)) {
+                for (BotDef const& recipe : wave) {
+                    if (static_cast<int>(recipes.size()) < botCount)
+                        recipes.push_back(recipe);
+                }
             }
         }
         BotFactory::SetBotLevel(recipes, 10);
         for (size_t i = 0; i < recipes.size(); ++i) {
-            BotDef const& recipe = recipes[i];
-            const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (12.0f + 7.0f * static_cast<float>(i / 2));
+            BotDef& recipe = recipes[i];
+            recipe.armed = true;
+            recipe.leftHandItem = kArms[i % std::size(kArms)][0];
+            recipe.rightHandItem = kArms[i % std::size(kArms)][1];
+            // Spread over both halves of the floor, inside the walls.
+            const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (10.0f + 4.0f * static_cast<float>((i / 2) % 16));
             Ragdoll* bot = factory->CreateEnemy(b2Vec2(x, 2.25f * recipe.size), recipe.size);
             factory->ChangeSkin(bot->skin, recipe);
             bot->bone->health = bot->bone->maxHealth = 1e9f;
@@ -88,7 +110,14 @@ struct Battle {
             world->AddRagdoll(bot);
         }
         player->bone->health = player->bone->maxHealth = 1e9f;
+        const RDItemTypeEnum kLying[] = {ITEM_SWORD, ITEM_GUN, ITEM_ROCK, ITEM_BOMB, ITEM_ICE, ITEM_SPEAR};
+        for (size_t i = 0; i < std::size(kLying); ++i) {
+            RDItem* item = factory->CreateRDItem(kLying[i], b2Vec2(-70.0f + 5.0f * static_cast<float>(i), 1.0f));
+            world->AddItem(item);
+        }
     }
+
+    std::vector<bench::BodyPose> poses;
 
     void Draw()
     {
@@ -108,25 +137,30 @@ struct Battle {
     }
 };
 
-void BM_FullTickPlayerAgainst8Bots(benchmark::State& state)
+void BM_FullTick(benchmark::State& state)
 {
-    Battle battle;
+    Battle battle(static_cast<int>(state.range(0)));
     for (int i = 0; i < 300; ++i) {
         battle.physics->Update();
         battle.world->Update(battle.context);
         battle.Draw();
         battle.context->input->ResetInput();
     }
+    Clock::duration bareTime{};
     Clock::duration stepTime{};
     Clock::duration worldTime{};
     Clock::duration drawTime{};
+    platform::Backend& backend = platform::Engine::Current()->GetBackend();
+    const long callsBefore = backend.DrawCalls();
     for (auto _ : state) {
+        bareTime += bench::TimeBareStep(battle.physics, battle.poses);
         const auto t0 = Clock::now();
         battle.physics->Update();
         const auto t1 = Clock::now();
         battle.world->Update(battle.context);
         const auto t2 = Clock::now();
         battle.Draw();
+        backend.Flush();
         const auto t3 = Clock::now();
         battle.context->input->ResetInput();
         stepTime += t1 - t0;
@@ -135,16 +169,18 @@ void BM_FullTickPlayerAgainst8Bots(benchmark::State& state)
     }
     const double n = static_cast<double>(state.iterations());
     auto us = [n](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / n; };
-    const double tick = us(stepTime) + us(worldTime) + us(drawTime);
+    const double tick = us(stepTime) + us(worldTime);
+    state.counters["bare_step_us"] = us(bareTime);
     state.counters["physics_step_us"] = us(stepTime);
     state.counters["world_update_us"] = us(worldTime);
-    state.counters["draw_us"] = us(drawTime);
     state.counters["tick_us"] = tick;
-    state.counters["tick_per_step"] = tick / us(stepTime);
-    state.counters["commands"] = static_cast<double>(platform::Director::Get().GetRenderer().Records().size());
+    state.counters["tick_per_bare_step"] = tick / us(bareTime);
+    state.counters["draw_us"] = us(drawTime);
+    state.counters["draw_calls"] = static_cast<double>(backend.DrawCalls() - callsBefore) / n;
     state.counters["fighters"] = static_cast<double>(battle.world->GetRagdollList().size());
+    state.counters["bodies"] = static_cast<double>(battle.physics->world->GetBodyCount());
 }
-BENCHMARK(BM_FullTickPlayerAgainst8Bots)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullTick)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

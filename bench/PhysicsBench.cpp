@@ -1,6 +1,9 @@
 // One physics tick of a battle (world step plus every fighter body's update) with 2, 8
 // and 16 fighters standing and striking on flat ground, next to a bare Box2D step of the
-// same bodies and joints without any game code. Prints microseconds per tick and the ratio.
+// same bodies, joints and poses without any game code, taken before every game tick from the
+// state that tick starts from (so the bodies fight, not lie limp). Prints microseconds per tick
+// and the ratio.
+#include "bench/BenchArena.h"
 #include "fighters/CorePhysicUtility.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
@@ -74,39 +77,24 @@ double MicrosPerTick(std::chrono::steady_clock::duration d)
 void Measure(int count)
 {
     std::srand(7);
-    double game = 0.0;
-    double gameStep = 0.0;
-    {
-        Battle battle(count);
-        int frame = 0;
-        for (; frame < kWarmUpTicks; ++frame)
-            battle.Tick(frame);
-        battle.stepTime = {};
+    Battle battle(count);
+    int frame = 0;
+    for (; frame < kWarmUpTicks; ++frame)
+        battle.Tick(frame);
+    battle.stepTime = {};
+    std::vector<bench::BodyPose> poses;
+    std::chrono::steady_clock::duration bareTime{};
+    std::chrono::steady_clock::duration gameTime{};
+    for (int i = 0; i < kMeasuredTicks; ++i, ++frame) {
+        bareTime += bench::TimeBareStep(&battle.physics, poses);
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kMeasuredTicks; ++i, ++frame)
-            battle.Tick(frame);
-        game = MicrosPerTick(std::chrono::steady_clock::now() - start);
-        gameStep = MicrosPerTick(battle.stepTime);
+        battle.Tick(frame);
+        gameTime += std::chrono::steady_clock::now() - start;
     }
-    double bare = 0.0;
-    {
-        Battle battle(count);
-        int frame = 0;
-        for (; frame < kWarmUpTicks; ++frame)
-            battle.Tick(frame);
-        // The same bodies and joints as they stand now, stepped by Box2D alone; kept awake
-        // as the game's forces keep them.
-        b2World* world = battle.physics.world;
-        world->SetContactListener(nullptr);
-        world->SetAllowSleeping(false);
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kMeasuredTicks; ++i)
-            world->Step(1.0f / 60.0f, 8, 3);
-        bare = MicrosPerTick(std::chrono::steady_clock::now() - start);
-        world->SetContactListener(&battle.physics);
-    }
+    const double game = MicrosPerTick(gameTime);
+    const double bare = MicrosPerTick(bareTime);
     std::printf("%2d fighters: game tick %8.1f us (step %8.1f us), bare Box2D step %8.1f us, ratio %.2f\n", count,
-                game, gameStep, bare, game / bare);
+                game, MicrosPerTick(battle.stepTime), bare, game / bare);
 }
 
 }  // namespace

@@ -17,6 +17,14 @@
 #define PLATFORM_HAS_AUDIO 0
 #endif
 
+#if __has_include("platform/text/GlyphAtlas.h")
+#include "platform/text/BitmapFont.h"
+#include "platform/text/GlyphAtlas.h"
+#define PLATFORM_HAS_TEXT 1
+#else
+#define PLATFORM_HAS_TEXT 0
+#endif
+
 #include <ctime>
 
 namespace platform {
@@ -75,6 +83,7 @@ bool Engine::Start() {
     framesRun_ = 0;
     lastTime_ = -1.0;
     screenshotTaken_ = false;
+    screenshotFailed_ = false;
     return true;
 }
 
@@ -165,7 +174,7 @@ void Engine::Frame(float dt, bool last) {
     renderer.RunQueuedCallbacks();
     if (last && !options_.screenshot.empty() && !screenshotTaken_) {
         screenshotTaken_ = true;
-        SaveScreenshot(options_.screenshot);
+        screenshotFailed_ = !SaveScreenshot(options_.screenshot);
     }
     if (backend_->HasWindow()) backend_->Present();
 }
@@ -204,7 +213,7 @@ bool Engine::RunFrame() {
         Frame(NextFrameTime(), last);
     } else if (last && !options_.screenshot.empty() && !screenshotTaken_) {
         screenshotTaken_ = true;
-        SaveScreenshot(options_.screenshot);
+        screenshotFailed_ = !SaveScreenshot(options_.screenshot);
     }
     Pace(frameStart);
     if (last || director.IsQuitRequested()) quit_ = true;
@@ -234,6 +243,10 @@ void Engine::Shutdown() {
     AudioEngine::End();
 #endif
     Program::ReleaseStandard();
+#if PLATFORM_HAS_TEXT
+    BitmapFont::ReleaseAll();
+    GlyphAtlas::ReleaseAll();
+#endif
     director.Reset();
     backend_->Stop();
     pending_.clear();

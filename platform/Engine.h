@@ -67,6 +67,8 @@ public:
     void Run();
     // Writes what the screen shows now (the last frame) as an upright PNG. False on failure.
     bool SaveScreenshot(const std::string& path);
+    // True when a screenshot was asked for (--screenshot) and none was written.
+    bool ScreenshotFailed() const { return !options_.screenshot.empty() && (!screenshotTaken_ || screenshotFailed_); }
     // Ends the run: the scene (and its layer) is destroyed, then the application, then the audio
     // and the window.
     void Shutdown();
@@ -97,6 +99,7 @@ private:
     long framesRun_ = 0;
     double lastTime_ = -1.0;
     bool screenshotTaken_ = false;
+    bool screenshotFailed_ = false;
 };
 
 }  // namespace platform

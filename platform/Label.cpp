@@ -7,6 +7,8 @@
 #include "platform/backend/Backend.h"
 
 #if __has_include("platform/text/LabelRasterizer.h")
+#include "platform/text/BitmapFont.h"
+#include "platform/text/GlyphAtlas.h"
 #include "platform/text/LabelRasterizer.h"
 #define PLATFORM_HAS_RASTERIZER 1
 #else
@@ -18,10 +20,6 @@
 namespace platform {
 
 namespace {
-
-bool SameRgb(Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
-bool SameColour(Color4B a, Color4B b) { return SameRgb(a, b) && a.a == b.a; }
 
 // Local box (0..w, 0..h) to points: move the anchor to the origin, scale, turn clockwise by
 // `degrees`, move to the position.
@@ -55,6 +53,23 @@ std::unique_ptr<Label> Label::CreateTrueType(const std::string& text, const std:
     return label;
 }
 
+std::unique_ptr<Label> Label::CreateWithBMFont(const std::string& text, const std::string& fontPath, HAlign hAlign) {
+#if PLATFORM_HAS_RASTERIZER
+    if (!BitmapFont::Shared(fontPath)) return nullptr;
+    std::unique_ptr<Label> label(new Label());
+    label->text_ = text;
+    label->fontPath_ = FileSystem::FullPath(fontPath);
+    label->bitmapFont_ = true;
+    label->hAlign_ = hAlign;
+    return label;
+#else
+    (void)text;
+    (void)fontPath;
+    (void)hAlign;
+    return nullptr;
+#endif
+}
+
 Label::~Label() = default;
 
 void Label::SetString(const std::string& text) {
@@ -64,14 +79,13 @@ void Label::SetString(const std::string& text) {
 }
 
 void Label::SetTextColor(Color4B colour) {
-    // Only the hue is in the pixels; alpha is applied when drawing, so fades cost no rasterising.
-    if (!SameRgb(colour, colour_)) dirty_ = true;
+    // Colours are applied when drawing (the atlas holds coverage), so they cost no layout.
     colour_ = colour;
 }
 
 void Label::EnableOutline(Color4B colour, int size) {
     if (size < 0) size = 0;
-    if (size != outlineSize_ || (size > 0 && !SameColour(colour, outlineColour_))) dirty_ = true;
+    if (size != outlineSize_) dirty_ = true;
     outlineColour_ = colour;
     outlineSize_ = size;
 }
@@ -99,22 +113,35 @@ Size Label::ContentSize() {
 
 void Label::Rasterise() {
     dirty_ = false;
-    texture_.reset();
+    glyphs_ = LabelGlyphs{};
     contentSize_ = Size{};
     bitmapWidth_ = bitmapHeight_ = 0;
     quad_ = false;
 #if PLATFORM_HAS_RASTERIZER
+    Engine* engine = Engine::Current();
+    const bool withGl = engine && engine->GetBackend().Kind() != BackendKind::Null;
+    if (bitmapFont_) {
+        std::shared_ptr<BitmapFont> font = BitmapFont::Shared(fontPath_);
+        if (font) glyphs_ = font->Layout(text_, hAlign_);
+        atlasGeneration_ = GlyphAtlas::Generation();
+        contentSize_ = glyphs_.contentSize;
+        bitmapWidth_ = int(contentSize_.width);
+        bitmapHeight_ = int(contentSize_.height);
+        if (!withGl) {
+            // As for TrueType labels: a box of the content size without GL.
+            glyphs_.quads.clear();
+            quad_ = bitmapWidth_ > 0 && bitmapHeight_ > 0;
+        }
+        return;
+    }
     LabelStyle style;
     style.fontPath = fontPath_;
     style.fontSize = fontSize_;
     style.bold = bold_;
     style.outlineSize = outlineSize_;
-    style.textColour = Color4B{colour_.r, colour_.g, colour_.b, 255};
-    style.outlineColour = outlineColour_;
     style.align = hAlign_;
     style.maxLineWidth = maxLineWidth_;
-    Engine* engine = Engine::Current();
-    if (!engine || engine->GetBackend().Kind() == BackendKind::Null) {
+    if (!withGl) {
         // Nothing is shown without GL: measuring is cheaper, and an untextured quad of the same
         // size still shows tests where the label stands.
         contentSize_ = LabelRasterizer::Measure(text_, style);
@@ -123,19 +150,20 @@ void Label::Rasterise() {
         quad_ = bitmapWidth_ > 0 && bitmapHeight_ > 0;
         return;
     }
-    const LabelBitmap bitmap = LabelRasterizer::Render(text_, style);
-    contentSize_ = bitmap.ContentSize();
-    bitmapWidth_ = bitmap.width;
-    bitmapHeight_ = bitmap.height;
-    if (bitmap.width > 0 && bitmap.height > 0 &&
-        bitmap.pixels.size() >= size_t(bitmap.width) * size_t(bitmap.height) * 4) {
-        texture_ = Texture::FromRGBA(bitmap.width, bitmap.height, bitmap.pixels.data());
-    }
-    quad_ = texture_ != nullptr;
+    // Glyphs come from the atlas of the font, size and style: a new text only looks them up.
+    glyphs_ = LabelRasterizer::Glyphs(text_, style);
+    atlasGeneration_ = GlyphAtlas::Generation();
+    contentSize_ = glyphs_.contentSize;
+    bitmapWidth_ = int(contentSize_.width);
+    bitmapHeight_ = int(contentSize_.height);
 #endif
 }
 
 void Label::Draw(Renderer& renderer) {
+#if PLATFORM_HAS_RASTERIZER
+    // The atlas textures went with the last GL context: lay out again from the new atlas.
+    if (!glyphs_.quads.empty() && atlasGeneration_ != GlyphAtlas::Generation()) dirty_ = true;
+#endif
     if (dirty_) Rasterise();
     const float alpha = (colour_.a / 255.0f) * (opacity_ / 255.0f);
     if (renderer.IsRecording()) {
@@ -151,17 +179,47 @@ void Label::Draw(Renderer& renderer) {
         record.contentSize = contentSize_;
         renderer.Record(std::move(record));
     }
-    if (!quad_ || alpha <= 0.0f) return;
+    if (alpha <= 0.0f) return;
     const float w = float(bitmapWidth_);
     const float h = float(bitmapHeight_);
+    const Mat4 transform = NodeTransform(position_, anchor_, Size{w, h}, rotation_, scaleX_, scaleY_);
+#if PLATFORM_HAS_RASTERIZER
+    if (!glyphs_.quads.empty()) {
+        // Colours premultiplied: the atlas holds white coverage.
+        const float fill[4] = {colour_.r / 255.0f * alpha, colour_.g / 255.0f * alpha, colour_.b / 255.0f * alpha, alpha};
+        const float ringAlpha = outlineColour_.a / 255.0f * alpha;
+        const float ring[4] = {outlineColour_.r / 255.0f * ringAlpha, outlineColour_.g / 255.0f * ringAlpha,
+                               outlineColour_.b / 255.0f * ringAlpha, ringAlpha};
+        for (const GlyphQuad& q : glyphs_.quads) {
+            const float x0 = q.x;
+            const float x1 = q.x + q.width;
+            const float y0 = h - q.y - q.height;  // the box's y runs up, the layout's down
+            const float y1 = h - q.y;
+            const float positions[] = {x0, y0, 0, x1, y0, 0, x0, y1, 0, x1, y1, 0};
+            const float texCoords[] = {q.u0, q.v1, q.u1, q.v1, q.u0, q.v0, q.u1, q.v0};
+            const float* c = q.outline ? ring : fill;
+            float colours[16];
+            for (int i = 0; i < 16; ++i) colours[i] = c[i % 4];
+            StripDraw draw;
+            draw.texture = q.texture;
+            draw.transform = transform;
+            draw.positions = positions;
+            draw.colours = colours;
+            draw.texCoords = texCoords;
+            draw.count = 4;
+            renderer.DrawTriangleStrip(draw);
+        }
+        return;
+    }
+#endif
+    if (!quad_) return;
     // Bitmap row 0 is the top, at v = 0.
     const float positions[] = {0, 0, 0, w, 0, 0, 0, h, 0, w, h, 0};
     const float texCoords[] = {0, 1, 1, 1, 0, 0, 1, 0};
     float colours[16];
-    for (float& c : colours) c = alpha;  // the texture holds the colour, premultiplied
+    for (float& c : colours) c = alpha;
     StripDraw draw;
-    draw.texture = texture_.get();
-    draw.transform = NodeTransform(position_, anchor_, Size{w, h}, rotation_, scaleX_, scaleY_);
+    draw.transform = transform;
     draw.positions = positions;
     draw.colours = colours;
     draw.texCoords = texCoords;

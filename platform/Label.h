@@ -2,6 +2,7 @@
 
 #include "platform/Texture.h"
 #include "platform/Types.h"
+#include "platform/text/LabelGlyphs.h"
 
 #include <memory>
 #include <string>
@@ -13,8 +14,10 @@ class Renderer;
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
-// A line or lines of text in a TrueType font, drawn in the ordered stream. The glyphs are
-// rasterised on the CPU, so ContentSize is the same with and without GL.
+// A line or lines of text in a TrueType or bitmap font, drawn in the ordered stream. Sizes come from the
+// font on the CPU, so ContentSize is the same with and without GL; with GL the text is drawn as
+// quads from a glyph atlas shared by every label of the same font, size and style, so changing a
+// text costs about what drawing a fixed one does.
 class Label {
 public:
     // A label in the font file `fontPath` (absolute or under the asset root) at `fontSize` points.
@@ -22,6 +25,11 @@ public:
     static std::unique_ptr<Label> CreateTrueType(const std::string& text, const std::string& fontPath,
                                                  float fontSize, HAlign hAlign = HAlign::Left,
                                                  VAlign vAlign = VAlign::Top);
+    // A label in the bitmap font described by `fontPath` (a .fnt file, absolute or under the asset
+    // root, with its page pictures beside it). Null when the font cannot be read. Outline and bold
+    // do not apply to bitmap fonts; colour and opacity tint the font's pictures.
+    static std::unique_ptr<Label> CreateWithBMFont(const std::string& text, const std::string& fontPath,
+                                                   HAlign hAlign = HAlign::Left);
     ~Label();
 
     // The text; "\n" breaks lines.
@@ -70,6 +78,7 @@ private:
 
     std::string text_;
     std::string fontPath_;
+    bool bitmapFont_ = false;  // fontPath_ names a .fnt description
     float fontSize_ = 12.0f;
     Color4B colour_;
     uint8_t opacity_ = 255;
@@ -89,8 +98,9 @@ private:
     Size contentSize_;
     int bitmapWidth_ = 0;
     int bitmapHeight_ = 0;
-    bool quad_ = false;
-    std::shared_ptr<Texture> texture_;
+    bool quad_ = false;        // without GL: an untextured box of the content size
+    LabelGlyphs glyphs_;       // with GL: quads from the glyph atlas
+    int atlasGeneration_ = 0;  // the atlas generation glyphs_ was laid out from
 };
 
 }  // namespace platform

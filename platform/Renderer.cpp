@@ -56,8 +56,8 @@ void Renderer::DrawTriangleStrip(const StripDraw& draw) {
         records_.push_back(std::move(record));
     }
     if (Backend* backend = CurrentBackend()) {
-        backend->DrawStrip(draw, Projection() * draw.transform, program->Handle(), program->State(),
-                           draw.texture ? draw.texture->Name() : 0);
+        backend->QueueStrip(draw, Projection(), program->Handle(), program->State(),
+                            draw.texture ? draw.texture->Name() : 0);
     }
 }
 

@@ -36,7 +36,9 @@ public:
     void AddCommand(const RenderCommand& command);
     // Draws a strip with blending ONE, ONE_MINUS_SRC_ALPHA, projected by the current target's
     // projection times draw.transform. Strips with fewer than 3 or more than kMaxStripVertices
-    // vertices, or without positions, draw nothing.
+    // vertices, or without positions, draw nothing. The vertices are copied at once; the backend
+    // merges consecutive strips of the same program, texture and uniforms into one draw call, in
+    // queue order.
     void DrawTriangleStrip(const StripDraw& draw);
 
     // The projection of the current target (the screen or a begun render texture).

@@ -55,6 +55,16 @@ Texture::~Texture() {
     if (!renderTarget_ && name_ != 0 && engine) engine->GetBackend().DeleteTexture(name_);
 }
 
+bool Texture::Update(int x, int y, int width, int height, const uint8_t* rgba) {
+    Engine* engine = Engine::Current();
+    if (!engine || name_ == 0 || renderTarget_ || !rgba || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+        x + width > width_ || y + height > height_) {
+        return false;
+    }
+    const std::vector<uint8_t> premultiplied = Premultiplied(width, height, rgba);
+    return engine->GetBackend().UpdateTexture(name_, x, y, width, height, premultiplied.data());
+}
+
 void Texture::SetParameters(TextureFilter filter, TextureWrap wrap) {
     filter_ = filter;
     wrap_ = wrap;

@@ -26,6 +26,9 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // Replaces the width x height pixels at (x, y) (from the top left) with straight RGBA pixels,
+    // top row first. False when the rectangle does not lie inside the texture.
+    bool Update(int x, int y, int width, int height, const uint8_t* rgba);
     // Sets filtering and wrapping. Repeat wants power-of-two sizes on GL ES 2.
     void SetParameters(TextureFilter filter, TextureWrap wrap);
     // Linear filtering, clamped edges: for render targets drawn scaled.

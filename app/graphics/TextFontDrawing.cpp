@@ -15,19 +15,20 @@ TextFontDrawing::~TextFontDrawing() = default;
 
 platform::Label* TextFontDrawing::GetFontDrawing(std::string const& path, FONT_TYPE type) {
     if (next >= static_cast<int>(labels.size())) {
-        // The engine offers TrueType labels only; a bitmap-font file is handed to the same
-        // maker, which gives no label unless it can read the file.
-        (void)type;
-        std::unique_ptr<platform::Label> label =
-            platform::Label::CreateTrueType("", path, size, platform::HAlign::Left, platform::VAlign::Top);
+        std::unique_ptr<platform::Label> label;
+        if (type == FONT_TYPE_TRUETYPE) {
+            label = platform::Label::CreateTrueType("", path, size, platform::HAlign::Left, platform::VAlign::Top);
+            if (label != nullptr && bold) {
+                label->EnableBold();
+            }
+            if (label != nullptr && outline) {
+                label->EnableOutline(platform::Color4B{0, 0, 0, 255}, kOutlineSize);
+            }
+        } else {
+            label = platform::Label::CreateWithBMFont("a", path, platform::HAlign::Left);
+        }
         if (label == nullptr) {
             return nullptr;
-        }
-        if (bold) {
-            label->EnableBold();
-        }
-        if (outline) {
-            label->EnableOutline(platform::Color4B{0, 0, 0, 255}, kOutlineSize);
         }
         labels.push_back(std::move(label));
     }

@@ -38,6 +38,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    // The mixer marks a paused channel with the tick count and reads 0 as "not paused", so a pause
+    // within the first millisecond of SDL's clock would be lost: be ready only once it has ticked.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
     const int channels = Mix_AllocateChannels(kFirstMixChannels);
     device->channelSound_.assign(std::size_t(std::max(channels, 0)), -1);

@@ -6,6 +6,7 @@
 #include "platform/Renderer.h"
 #include "platform/Texture.h"
 #include "platform/Types.h"
+#include "platform/backend/DrawBatch.h"
 
 #include <cstdint>
 #include <string>
@@ -43,6 +44,8 @@ public:
 
     // Textures: `rgba` is premultiplied, top row first. 0 on failure.
     virtual unsigned CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    // Replaces a rectangle of a texture (x, y from the top left), `rgba` premultiplied, top row first.
+    virtual bool UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba) = 0;
     virtual void SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) = 0;
     virtual void DeleteTexture(unsigned texture) = 0;
 
@@ -61,10 +64,29 @@ public:
     // Reads a target back: upright, premultiplied as stored.
     virtual bool ReadTarget(unsigned target, int width, int height, Image& out) = 0;
 
-    // Draws one strip with `program` (a handle from CreateProgram), its uniform values, `mvp`
-    // and `texture` (0: white).
-    virtual void DrawStrip(const StripDraw& draw, const Mat4& mvp, unsigned program,
-                           const ProgramState& state, unsigned texture) = 0;
+    // Queues one strip with `program` (a handle from CreateProgram), its uniform values, the
+    // target's `projection` and `texture` (0: white). Consecutive strips that share all of these go
+    // to the GPU as one draw call when the state changes or Flush is called; every operation of the
+    // backend that depends on what was drawn before (binding, clearing, reading, deleting, presenting)
+    // flushes first, so the order the game queued is the order things land.
+    void QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned program,
+                    const ProgramState& state, unsigned texture);
+    // Draws what is queued.
+    void Flush();
+    // Off: every strip is its own draw call (to compare pictures with batching on).
+    void SetBatching(bool on);
+    // Draw calls made since start-up.
+    long DrawCalls() const { return drawCalls_; }
+
+protected:
+    // Draws one batch: a triangle list with one state.
+    virtual void DrawTriangles(const DrawBatch& batch) = 0;
+
+private:
+    StripBatcher batcher_;
+    BatchState state_;  // reused so that queuing a strip allocates nothing once warm
+    bool batching_ = true;
+    long drawCalls_ = 0;
 };
 
 }  // namespace platform

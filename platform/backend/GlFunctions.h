@@ -18,6 +18,7 @@ struct GlFunctions {
     X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)                                    \
     X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                                             \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                                \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D, glTexSubImage2D)                                       \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                                       \
     X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                             \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                                       \
@@ -46,6 +47,10 @@ struct GlFunctions {
     X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f, glVertexAttrib4f)                                    \
     X(PFNGLVERTEXATTRIB2FPROC, VertexAttrib2f, glVertexAttrib2f)                                    \
     X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                                                \
+    X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                                                \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)                                       \
+    X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                                                \
+    X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                                \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)                                 \
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, glDeleteFramebuffers)                        \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)                                 \

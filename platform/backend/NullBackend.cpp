@@ -32,11 +32,14 @@ double NullBackend::Now() const {
 }
 
 void NullBackend::BeginScreenFrame(int width, int height) {
+    Flush();
+    calls_.clear();
     BindTarget(0, width, height);
     Clear(0, 0, 0, 1);
 }
 
 bool NullBackend::ReadScreen(int width, int height, Image& out) {
+    Flush();
     if (width <= 0 || height <= 0) return false;
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     for (size_t i = 0; i < pixels.size(); i += 4) {
@@ -46,6 +49,7 @@ bool NullBackend::ReadScreen(int width, int height, Image& out) {
 }
 
 void NullBackend::Stop() {
+    Flush();
     window_ = false;
     textures_.clear();
     programs_.clear();
@@ -60,13 +64,27 @@ unsigned NullBackend::CreateTexture(int width, int height, const uint8_t* rgba) 
     return name;
 }
 
+bool NullBackend::UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba) {
+    (void)x;
+    (void)y;
+    return textures_.count(texture) && width > 0 && height > 0 && rgba;
+}
+
 void NullBackend::SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) {
     (void)texture;
     (void)filter;
     (void)wrap;
 }
 
-void NullBackend::DeleteTexture(unsigned texture) { textures_.erase(texture); }
+void NullBackend::DeleteTexture(unsigned texture) {
+    Flush();
+    textures_.erase(texture);
+}
+
+void NullBackend::DeleteProgram(unsigned program) {
+    Flush();
+    programs_.erase(program);
+}
 
 unsigned NullBackend::CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
                                     std::string& error) {
@@ -94,6 +112,7 @@ bool NullBackend::CreateTarget(int width, int height, unsigned& target, unsigned
 }
 
 void NullBackend::DeleteTarget(unsigned target) {
+    Flush();
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     textures_.erase(it->second.texture);
@@ -102,12 +121,14 @@ void NullBackend::DeleteTarget(unsigned target) {
 }
 
 void NullBackend::BindTarget(unsigned target, int width, int height) {
+    Flush();
     (void)width;
     (void)height;
     bound_ = targets_.count(target) ? target : 0;
 }
 
 void NullBackend::Clear(float r, float g, float b, float a) {
+    Flush();
     const uint8_t colour[4] = {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
     if (bound_ == 0) {
         for (int c = 0; c < 4; ++c) screenClear_[c] = colour[c];
@@ -120,19 +141,15 @@ void NullBackend::Clear(float r, float g, float b, float a) {
 }
 
 bool NullBackend::ReadTarget(unsigned target, int width, int height, Image& out) {
+    Flush();
     auto it = targets_.find(target);
     if (it == targets_.end() || it->second.width != width || it->second.height != height) return false;
     return out.InitWithRGBA(width, height, it->second.pixels.data());
 }
 
-void NullBackend::DrawStrip(const StripDraw& draw, const Mat4& mvp, unsigned program,
-                            const ProgramState& state, unsigned texture) {
-    (void)draw;
-    (void)mvp;
-    (void)program;
-    (void)state;
-    (void)texture;
-    ++strips_;
+void NullBackend::DrawTriangles(const DrawBatch& batch) {
+    strips_ += batch.strips;
+    calls_.push_back(Call{batch.state.program, batch.state.texture, batch.strips, int(batch.vertices.size()), bound_});
 }
 
 }  // namespace platform

@@ -1,8 +1,13 @@
 #include "platform/backend/SdlBackend.h"
 
 #include "platform/Program.h"
+#include "platform/backend/Letterbox.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -70,8 +75,11 @@ bool SdlBackend::OpenWindow(const std::string& name, int width, int height,
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, full && attributes.multisampling > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, full ? attributes.multisampling : 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        // A window can be resized and maximised (the picture is letterboxed); the offscreen
+        // surface keeps the exact size asked for.
+        const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (options_.offscreen ? 0 : SDL_WINDOW_RESIZABLE);
         window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                   height, flags);
         if (!window_) continue;
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
@@ -90,9 +98,24 @@ bool SdlBackend::OpenWindow(const std::string& name, int width, int height,
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);
+    // Every batch blends premultiplied (the one Blend mode there is), so it is set once here.
     gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = CreateTexture(1, 1, white);
+    // One vertex buffer stays bound with the attribute layout of BatchVertex for the whole run.
+    gl_.GenBuffers(1, &vertexBuffer_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    const GLsizei stride = sizeof(BatchVertex);
+    gl_.EnableVertexAttribArray(kPosition);
+    gl_.VertexAttribPointer(kPosition, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
+    gl_.EnableVertexAttribArray(kColour);
+    gl_.VertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(BatchVertex, colour)));
+    gl_.EnableVertexAttribArray(kTexCoord);
+    gl_.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(BatchVertex, texCoord)));
+    screen_ = ScreenRect{0, 0, width, height};
     BindTarget(0, width, height);
     return true;
 }
@@ -120,13 +143,14 @@ int SdlBackend::FingerSlot(SDL_FingerID finger, bool claim) {
 }
 
 void SdlBackend::PollEvents(Engine& engine) {
-    const float w = float(options_.width);
-    const float h = float(options_.height);
+    const Size surface{float(options_.width), float(options_.height)};
     int windowW = options_.width;
     int windowH = options_.height;
     if (window_) SDL_GetWindowSize(window_, &windowW, &windowH);
-    const float sx = windowW > 0 ? w / float(windowW) : 1.0f;
-    const float sy = windowH > 0 ? h / float(windowH) : 1.0f;
+    const Size windowSize{float(windowW), float(windowH)};
+    const Letterbox box = Letterbox::Fit(surface, windowSize);
+    auto toSurface = [&](float x, float y, Vec2& out) { return box.ToSurface(surface, Vec2{x, y}, out); };
+    Vec2 at;
     using Kind = InputEvent::Kind;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -146,30 +170,35 @@ void SdlBackend::PollEvents(Engine& engine) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            // A press on the bars beside the picture touches nothing.
+            if (!toSurface(float(e.button.x), float(e.button.y), at)) break;
             mouseDown_ = true;
-            TouchEvent(engine, int(Kind::TouchBegan), 0, e.button.x * sx, h - e.button.y * sy);
+            TouchEvent(engine, int(Kind::TouchBegan), 0, at.x, at.y);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            TouchEvent(engine, int(Kind::TouchMoved), 0, e.motion.x * sx, h - e.motion.y * sy);
+            toSurface(float(e.motion.x), float(e.motion.y), at);
+            TouchEvent(engine, int(Kind::TouchMoved), 0, at.x, at.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
             mouseDown_ = false;
-            TouchEvent(engine, int(Kind::TouchEnded), 0, e.button.x * sx, h - e.button.y * sy);
+            toSurface(float(e.button.x), float(e.button.y), at);
+            TouchEvent(engine, int(Kind::TouchEnded), 0, at.x, at.y);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // Finger positions are fractions of the window.
+            const bool inside = toSurface(e.tfinger.x * windowSize.width, e.tfinger.y * windowSize.height, at);
+            if (e.type == SDL_FINGERDOWN && !inside) break;
             const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) break;
-            const float x = e.tfinger.x * w;
-            const float y = (1.0f - e.tfinger.y) * h;
             const Kind kind = e.type == SDL_FINGERDOWN ? Kind::TouchBegan
                               : e.type == SDL_FINGERUP ? Kind::TouchEnded
                                                        : Kind::TouchMoved;
             if (e.type == SDL_FINGERUP) fingerUsed_[slot] = false;
-            TouchEvent(engine, int(kind), slot, x, y);
+            TouchEvent(engine, int(kind), slot, at.x, at.y);
             break;
         }
         case SDL_KEYDOWN:
@@ -194,20 +223,38 @@ void SdlBackend::Sleep(double seconds) {
 }
 
 void SdlBackend::BeginScreenFrame(int width, int height) {
+    Flush();
     if (!context_) return;
+    screen_ = ScreenRect{0, 0, width, height};
+    int drawableW = width;
+    int drawableH = height;
+    if (!options_.offscreen) SDL_GL_GetDrawableSize(window_, &drawableW, &drawableH);
+    if (drawableW != width || drawableH != height) {
+        // Letterbox: the game's surface scaled to fit the window, black bars on the other sides.
+        const Letterbox box = Letterbox::Fit(Size{float(width), float(height)}, Size{float(drawableW), float(drawableH)});
+        screen_.width = std::max(1, int(std::lround(box.width)));
+        screen_.height = std::max(1, int(std::lround(box.height)));
+        screen_.x = (drawableW - screen_.width) / 2;
+        screen_.y = (drawableH - screen_.height) / 2;  // the bars are equal, so flipping y changes nothing
+    }
     BindTarget(0, width, height);
-    Clear(0, 0, 0, 1);
+    Clear(0, 0, 0, 1);  // clears the bars too: a clear ignores the viewport
 }
 
 void SdlBackend::Present() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    Flush();
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    // Swapping the offscreen surface submits nothing: without a finish the software driver queues
+    // every frame's drawing, memory grows with the run and a frame's cost is never paid.
+    if (options_.offscreen && context_) gl_.Finish();
 }
 
-bool SdlBackend::ReadBound(int width, int height, Image& out) {
+bool SdlBackend::ReadBound(int x, int y, int width, int height, Image& out) {
     if (!context_ || width <= 0 || height <= 0) return false;
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl_.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gl_.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (gl_.GetError() != GL_NO_ERROR) return false;
     // GL's row 0 is the bottom; pictures start at the top.
     FlipRows(pixels, width, height);
@@ -215,19 +262,37 @@ bool SdlBackend::ReadBound(int width, int height, Image& out) {
 }
 
 bool SdlBackend::ReadScreen(int width, int height, Image& out) {
+    Flush();
     if (!context_) return false;
     const GLuint target = boundTarget_;
     const int bw = boundWidth_;
     const int bh = boundHeight_;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    const bool ok = ReadBound(width, height, out);
+    Image shown;
+    const bool ok = ReadBound(screen_.x, screen_.y, screen_.width, screen_.height, shown);
     BindTarget(target, bw, bh);
     if (!ok) return false;
+    if (shown.Width() == width && shown.Height() == height) {
+        out = std::move(shown);
+    } else {
+        // A resized window shows the surface scaled: the screenshot keeps the surface's size.
+        std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+        for (int y = 0; y < height; ++y) {
+            const int sy = std::min(shown.Height() - 1, y * shown.Height() / height);
+            for (int x = 0; x < width; ++x) {
+                const int sx = std::min(shown.Width() - 1, x * shown.Width() / width);
+                std::memcpy(&pixels[(size_t(y) * width + x) * 4],
+                            &shown.Pixels()[(size_t(sy) * shown.Width() + sx) * 4], 4);
+            }
+        }
+        if (!out.InitWithRGBA(width, height, pixels.data())) return false;
+    }
     for (size_t i = 3; i < out.Pixels().size(); i += 4) out.Pixels()[i] = 255;
     return true;
 }
 
 void SdlBackend::Stop() {
+    Flush();
     for (auto& entry : targetTextures_) {
         if (context_) {
             GLuint fbo = entry.first;
@@ -237,12 +302,15 @@ void SdlBackend::Stop() {
     }
     targetTextures_.clear();
     programs_.clear();
+    if (context_ && vertexBuffer_ != 0) gl_.DeleteBuffers(1, &vertexBuffer_);
+    vertexBuffer_ = 0;
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     white_ = 0;
     currentProgram_ = 0;
+    boundTexture_ = 0;
     boundTarget_ = 0;
     videoStarted_ = false;
     mouseDown_ = false;
@@ -250,12 +318,13 @@ void SdlBackend::Stop() {
 }
 
 unsigned SdlBackend::CreateTexture(int width, int height, const uint8_t* rgba) {
+    Flush();
     if (!context_ || width <= 0 || height <= 0) return 0;
     GLuint name = 0;
     gl_.GenTextures(1, &name);
     if (name == 0) return 0;
     gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindTexture(GL_TEXTURE_2D, name);
+    BindTexture(name);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -269,12 +338,22 @@ unsigned SdlBackend::CreateTexture(int width, int height, const uint8_t* rgba) {
     return name;
 }
 
+bool SdlBackend::UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba) {
+    Flush();  // strips queued earlier must still see the old pixels
+    if (!context_ || texture == 0) return false;
+    BindTexture(texture);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return gl_.GetError() == GL_NO_ERROR;
+}
+
 void SdlBackend::SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) {
+    Flush();
     if (!context_ || texture == 0) return;
     const GLint f = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
     const GLint w = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindTexture(GL_TEXTURE_2D, texture);
+    BindTexture(texture);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
@@ -282,9 +361,11 @@ void SdlBackend::SetTextureParameters(unsigned texture, TextureFilter filter, Te
 }
 
 void SdlBackend::DeleteTexture(unsigned texture) {
+    Flush();
     if (!context_ || texture == 0) return;
     GLuint name = texture;
     gl_.DeleteTextures(1, &name);
+    if (boundTexture_ == name) boundTexture_ = 0;
 }
 
 GLuint SdlBackend::Compile(GLenum stage, const std::string& source, std::string& error) {
@@ -341,12 +422,19 @@ unsigned SdlBackend::CreateProgram(const std::string& vertexSource, const std::s
     }
     ProgramInfo info;
     info.mvp = gl_.GetUniformLocation(program, Program::kMvpUniform);
-    info.sampler = gl_.GetUniformLocation(program, Program::kTextureSampler);
+    // Every program samples unit 0; the sampler is set once, here.
+    const GLint sampler = gl_.GetUniformLocation(program, Program::kTextureSampler);
+    if (sampler >= 0) {
+        gl_.UseProgram(program);
+        gl_.Uniform1i(sampler, 0);
+        gl_.UseProgram(currentProgram_);
+    }
     programs_[program] = info;
     return program;
 }
 
 void SdlBackend::DeleteProgram(unsigned program) {
+    Flush();
     programs_.erase(program);
     if (!context_ || program == 0) return;
     if (currentProgram_ == program) {
@@ -357,11 +445,12 @@ void SdlBackend::DeleteProgram(unsigned program) {
 }
 
 bool SdlBackend::CreateTarget(int width, int height, unsigned& target, unsigned& texture) {
+    Flush();
     if (!context_ || width <= 0 || height <= 0) return false;
     GLuint tex = 0;
     gl_.GenTextures(1, &tex);
     gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindTexture(GL_TEXTURE_2D, tex);
+    BindTexture(tex);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -378,8 +467,7 @@ bool SdlBackend::CreateTarget(int width, int height, unsigned& target, unsigned&
         gl_.ClearColor(0, 0, 0, 0);
         gl_.Clear(GL_COLOR_BUFFER_BIT);
     }
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, boundTarget_);
-    gl_.Viewport(0, 0, boundWidth_, boundHeight_);
+    BindTarget(boundTarget_, boundWidth_, boundHeight_);
     if (!complete) {
         gl_.DeleteFramebuffers(1, &fbo);
         gl_.DeleteTextures(1, &tex);
@@ -392,6 +480,7 @@ bool SdlBackend::CreateTarget(int width, int height, unsigned& target, unsigned&
 }
 
 void SdlBackend::DeleteTarget(unsigned target) {
+    Flush();
     auto it = targetTextures_.find(target);
     if (it == targetTextures_.end()) return;
     if (context_) {
@@ -399,80 +488,87 @@ void SdlBackend::DeleteTarget(unsigned target) {
         if (boundTarget_ == fbo) BindTarget(0, options_.width, options_.height);
         gl_.DeleteFramebuffers(1, &fbo);
         gl_.DeleteTextures(1, &it->second);
+        if (boundTexture_ == it->second) boundTexture_ = 0;
     }
     targetTextures_.erase(it);
 }
 
 void SdlBackend::BindTarget(unsigned target, int width, int height) {
+    Flush();
     if (!context_) return;
     if (target != 0 && !targetTextures_.count(target)) target = 0;
     boundTarget_ = target;
     boundWidth_ = width;
     boundHeight_ = height;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, target);
-    gl_.Viewport(0, 0, width, height);
+    if (target == 0) gl_.Viewport(screen_.x, screen_.y, screen_.width, screen_.height);
+    else gl_.Viewport(0, 0, width, height);
 }
 
 void SdlBackend::Clear(float r, float g, float b, float a) {
+    Flush();
     if (!context_) return;
     gl_.ClearColor(r, g, b, a);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
 }
 
 bool SdlBackend::ReadTarget(unsigned target, int width, int height, Image& out) {
+    Flush();
     if (!context_ || !targetTextures_.count(target)) return false;
     const GLuint previous = boundTarget_;
     const int pw = boundWidth_;
     const int ph = boundHeight_;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, target);
-    const bool ok = ReadBound(width, height, out);
+    const bool ok = ReadBound(0, 0, width, height, out);
     BindTarget(previous, pw, ph);
     return ok;
 }
 
-void SdlBackend::DrawStrip(const StripDraw& draw, const Mat4& mvp, unsigned program,
-                           const ProgramState& state, unsigned texture) {
-    if (!context_) return;
-    auto info = programs_.find(program);
-    if (info == programs_.end()) return;
+void SdlBackend::BindTexture(GLuint texture) {
+    if (boundTexture_ == texture) return;
+    gl_.BindTexture(GL_TEXTURE_2D, texture);
+    boundTexture_ = texture;
+}
+
+void SdlBackend::DrawTriangles(const DrawBatch& batch) {
+    if (!context_ || batch.vertices.empty()) return;
+    auto found = programs_.find(batch.state.program);
+    if (found == programs_.end()) return;
+    const GLuint program = batch.state.program;
+    ProgramInfo& info = found->second;
     if (currentProgram_ != program) {
         gl_.UseProgram(program);
         currentProgram_ = program;
     }
-    gl_.Enable(GL_BLEND);
-    gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindTexture(GL_TEXTURE_2D, texture != 0 ? texture : white_);
-    if (info->second.mvp >= 0) gl_.UniformMatrix4fv(info->second.mvp, 1, GL_FALSE, mvp.m);
-    if (info->second.sampler >= 0) gl_.Uniform1i(info->second.sampler, 0);
-    for (const auto& entry : state.Values()) {
-        auto found = info->second.uniforms.find(entry.first);
-        if (found == info->second.uniforms.end()) {
-            found = info->second.uniforms
-                        .emplace(entry.first, gl_.GetUniformLocation(program, entry.first.c_str()))
-                        .first;
+    BindTexture(batch.state.texture != 0 ? batch.state.texture : white_);
+    if (info.mvp >= 0 && (!info.mvpSet || std::memcmp(info.mvpValue.m, batch.state.projection.m,
+                                                      sizeof info.mvpValue.m) != 0)) {
+        gl_.UniformMatrix4fv(info.mvp, 1, GL_FALSE, batch.state.projection.m);
+        info.mvpValue = batch.state.projection;
+        info.mvpSet = true;
+    }
+    for (const auto& entry : batch.state.uniforms) {
+        auto slot = info.uniforms.find(entry.first);
+        if (slot == info.uniforms.end()) {
+            UniformSlot fresh;
+            fresh.location = gl_.GetUniformLocation(program, entry.first.c_str());
+            slot = info.uniforms.emplace(entry.first, fresh).first;
         }
-        if (found->second < 0) continue;  // the shader does not use it
-        if (entry.second.components == 1) gl_.Uniform1f(found->second, entry.second.v[0]);
-        else gl_.Uniform2f(found->second, entry.second.v[0], entry.second.v[1]);
+        UniformSlot& u = slot->second;
+        const ProgramState::Value& v = entry.second;
+        if (u.location < 0) continue;  // the shader does not use it
+        if (u.set && u.value.components == v.components && u.value.v[0] == v.v[0] && u.value.v[1] == v.v[1]) {
+            continue;
+        }
+        if (v.components == 1) gl_.Uniform1f(u.location, v.v[0]);
+        else gl_.Uniform2f(u.location, v.v[0], v.v[1]);
+        u.value = v;
+        u.set = true;
     }
-    gl_.EnableVertexAttribArray(kPosition);
-    gl_.VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 12, draw.positions);
-    if (draw.colours) {
-        gl_.EnableVertexAttribArray(kColour);
-        gl_.VertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, 16, draw.colours);
-    } else {
-        gl_.DisableVertexAttribArray(kColour);
-        gl_.VertexAttrib4f(kColour, 1, 1, 1, 1);
-    }
-    if (draw.texCoords) {
-        gl_.EnableVertexAttribArray(kTexCoord);
-        gl_.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, 8, draw.texCoords);
-    } else {
-        gl_.DisableVertexAttribArray(kTexCoord);
-        gl_.VertexAttrib2f(kTexCoord, 0, 0);
-    }
-    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, draw.count);
+    // Orphaning the buffer with every fill lets the driver keep drawing from the previous one.
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices.size() * sizeof(BatchVertex)),
+                   batch.vertices.data(), GL_STREAM_DRAW);
+    gl_.DrawArrays(GL_TRIANGLES, 0, GLsizei(batch.vertices.size()));
 }
 
 }  // namespace platform

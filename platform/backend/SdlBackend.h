@@ -31,6 +31,7 @@ public:
     void Stop() override;
 
     unsigned CreateTexture(int width, int height, const uint8_t* rgba) override;
+    bool UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba) override;
     void SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) override;
     void DeleteTexture(unsigned texture) override;
     unsigned CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
@@ -41,18 +42,27 @@ public:
     void BindTarget(unsigned target, int width, int height) override;
     void Clear(float r, float g, float b, float a) override;
     bool ReadTarget(unsigned target, int width, int height, Image& out) override;
-    void DrawStrip(const StripDraw& draw, const Mat4& mvp, unsigned program,
-                   const ProgramState& state, unsigned texture) override;
+
+protected:
+    void DrawTriangles(const DrawBatch& batch) override;
 
 private:
+    struct UniformSlot {
+        GLint location = -1;  // -1: not in the shader
+        bool set = false;
+        ProgramState::Value value;
+    };
     struct ProgramInfo {
         GLint mvp = -1;
-        GLint sampler = -1;
-        std::map<std::string, GLint> uniforms;  // -1: not in the shader
+        bool mvpSet = false;
+        Mat4 mvpValue;  // what u_mvp holds in GL, to set it only when it changes
+        std::map<std::string, UniformSlot> uniforms;
     };
 
+    // Binds `texture` on unit 0 unless it is bound already.
+    void BindTexture(GLuint texture);
     GLuint Compile(GLenum stage, const std::string& source, std::string& error);
-    bool ReadBound(int width, int height, Image& out);
+    bool ReadBound(int x, int y, int width, int height, Image& out);
     void TouchEvent(Engine& engine, int kind, int id, float x, float y);
     int FingerSlot(SDL_FingerID finger, bool claim);
 
@@ -64,9 +74,20 @@ private:
     bool vsync_ = false;
     GLuint white_ = 0;
     GLuint currentProgram_ = 0;
+    GLuint boundTexture_ = 0;
+    GLuint vertexBuffer_ = 0;  // streamed: refilled for every draw call
     GLuint boundTarget_ = 0;
     int boundWidth_ = 0;
     int boundHeight_ = 0;
+    // The screen's viewport in drawable pixels (GL origin, bottom left): the whole surface, or the
+    // letterboxed part of a resized window.
+    struct ScreenRect {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    ScreenRect screen_;
     std::map<unsigned, ProgramInfo> programs_;
     std::map<unsigned, GLuint> targetTextures_;  // framebuffer -> texture
     SDL_FingerID fingers_[3] = {0, 0, 0};

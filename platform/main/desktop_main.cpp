@@ -25,6 +25,8 @@ const char kUsage[] =
     "  --screenshot FILE    save the last frame as PNG before quitting\n"
     "  --help               list the options\n";
 
+const char kSizeRange[] = "WIDTHxHEIGHT, each a whole number from 1 to 16384";
+
 bool ParseLong(const char* text, long low, long high, long& out) {
     if (!text || !*text) return false;
     char* end = nullptr;
@@ -47,8 +49,8 @@ bool ParseSize(const char* text, int& width, int& height) {
     return true;
 }
 
-int Fail(const char* what, const char* value) {
-    std::fprintf(stderr, "tamberk_game: bad option %s %s\n%s", what, value ? value : "", kUsage);
+int Fail(const char* what, const char* value, const char* range) {
+    std::fprintf(stderr, "tamberk_game: bad value \"%s\" for %s: %s\n", value ? value : "", what, range);
     return 2;
 }
 
@@ -66,31 +68,32 @@ int main(int argc, char** argv) {
         } else if (arg == "--offscreen") {
             options.offscreen = true;
         } else if (arg == "--size") {
-            if (!ParseSize(value, options.width, options.height)) return Fail("--size", value);
+            if (!ParseSize(value, options.width, options.height)) return Fail("--size", value, kSizeRange);
             ++i;
         } else if (arg == "--fps") {
-            if (!ParseLong(value, 1, 1000, number)) return Fail("--fps", value);
+            if (!ParseLong(value, 1, 1000, number)) return Fail("--fps", value, "a whole number from 1 to 1000");
             options.fps = int(number);
             ++i;
         } else if (arg == "--frames") {
-            if (!ParseLong(value, 1, 1000000000L, number)) return Fail("--frames", value);
+            if (!ParseLong(value, 1, 1000000000L, number)) return Fail("--frames", value, "a whole number from 1 to 1000000000");
             options.frames = number;
             ++i;
         } else if (arg == "--seed") {
-            if (!ParseLong(value, 0, 4294967295L, number)) return Fail("--seed", value);
+            if (!ParseLong(value, 0, 4294967295L, number)) return Fail("--seed", value, "a whole number from 0 to 4294967295");
             options.seed = unsigned(number);
             options.seeded = true;
             ++i;
         } else if (arg == "--data") {
-            if (!value || !*value) return Fail("--data", value);
+            if (!value || !*value) return Fail("--data", value, "a directory name");
             options.dataDir = value;
             ++i;
         } else if (arg == "--screenshot") {
-            if (!value || !*value) return Fail("--screenshot", value);
+            if (!value || !*value) return Fail("--screenshot", value, "a file name");
             options.screenshot = value;
             ++i;
         } else {
-            return Fail(arg.c_str(), nullptr);
+            std::fprintf(stderr, "tamberk_game: unknown option %s\n%s", arg.c_str(), kUsage);
+            return 2;
         }
     }
 
@@ -122,7 +125,12 @@ int main(int argc, char** argv) {
     // The game seeds at start-up with Engine::StartupSeed (the --seed value or the time).
     const bool launched = engine.Launch(std::move(application));
     if (launched) engine.Run();
+    const bool shotFailed = launched && engine.ScreenshotFailed();
     engine.Shutdown();
+    if (shotFailed) {
+        std::fprintf(stderr, "tamberk_game: cannot write the screenshot %s\n", options.screenshot.c_str());
+        return 1;
+    }
     // Without its drawing shader the run showed nothing of what it was asked to.
     return launched && !platform::Program::StandardFailed() ? 0 : 1;
 }

@@ -1,11 +1,14 @@
 #include "platform/text/LabelRasterizer.h"
 
 #include "platform/text/FontCache.h"
+#include "platform/text/GlyphAtlas.h"
+#include "platform/text/Utf8.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace platform {
@@ -178,7 +181,82 @@ void Paint(LabelBitmap& bitmap, SDL_Surface* surface, int x, int y, Color4B colo
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
+// The atlas entry of `cp` in `font`, rasterised into `atlas` on first use.
+const AtlasGlyph& GlyphOf(GlyphAtlas& atlas, TTF_Font* font, uint32_t cp) {
+    if (const AtlasGlyph* found = atlas.Find(cp)) return *found;
+    AtlasGlyph glyph;
+    SurfacePtr surface(TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255}));
+    if (surface && (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0))
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (surface && SDL_LockSurface(surface.get()) == 0) {
+        const SDL_PixelFormat* format = surface->format;
+        std::vector<uint8_t> coverage(std::size_t(surface->w) * std::size_t(surface->h));
+        for (int row = 0; row < surface->h; ++row) {
+            const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                std::size_t(row) * std::size_t(surface->pitch));
+            for (int col = 0; col < surface->w; ++col)
+                coverage[std::size_t(row) * std::size_t(surface->w) + std::size_t(col)] =
+                    uint8_t((src[col] & format->Amask) >> format->Ashift);
+        }
+        SDL_UnlockSurface(surface.get());
+        glyph = atlas.Add(surface->w, surface->h, coverage.data(), surface->w);
+        // A blank image (a space) still has a size: the pen moves by it.
+        glyph.width = surface->w;
+        glyph.height = surface->h;
+    }
+    atlas.Store(cp, glyph);
+    return *atlas.Find(cp);
+}
+
 }  // namespace
+
+LabelGlyphs LabelRasterizer::Glyphs(const std::string& text, const LabelStyle& style) {
+    FontCache& cache = FontCache::Shared();
+    std::lock_guard<std::mutex> guard(cache.Lock());
+    LabelGlyphs out;
+    TTF_Font* font = cache.Get(style.fontPath, style.fontSize, style.bold, 0);
+    Layout layout;
+    if (!font || !MakeLayout(font, text, style, layout)) return out;
+    out.contentSize = Size{float(layout.width), float(layout.height)};
+    const int quarter = int(std::lround(style.fontSize * 4.0f));
+    GlyphAtlas& plain = GlyphAtlas::For(style.fontPath, quarter, style.bold, 0);
+    TTF_Font* outlined = layout.outline > 0 ? cache.Get(style.fontPath, style.fontSize, style.bold, layout.outline)
+                                            : nullptr;
+    GlyphAtlas* ring = outlined ? &GlyphAtlas::For(style.fontPath, quarter, style.bold, layout.outline) : nullptr;
+    std::vector<GlyphQuad> fills;
+    for (std::size_t line = 0; line < layout.lines.size(); ++line) {
+        const std::string& chars = layout.lines[line];
+        float pen = float(layout.outline + AlignOffset(layout, line, style.align));
+        const float top = float(layout.outline + int(line) * layout.lineSkip);
+        uint32_t previous = 0;
+        for (std::size_t i = 0; i < chars.size();) {
+            const uint32_t cp = NextCodepoint(chars, i);
+            if (previous != 0) pen += float(TTF_GetFontKerningSizeGlyphs32(font, previous, cp));
+            previous = cp;
+            int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+            if (TTF_GlyphMetrics32(font, cp, &minX, &maxX, &minY, &maxY, &advance) != 0) continue;
+            // A glyph image starts where the glyph's ink does when that lies left of the pen.
+            const float left = pen + float(std::min(0, minX));
+            const AtlasGlyph& glyph = GlyphOf(plain, font, cp);
+            if (glyph.texture) {
+                fills.push_back(GlyphQuad{glyph.texture, left, top, float(glyph.width), float(glyph.height),
+                                          glyph.u0, glyph.v0, glyph.u1, glyph.v1, false});
+            }
+            if (ring && glyph.width > 0) {
+                // The outlined image is the glyph image grown on every side; centred on it.
+                const AtlasGlyph& grown = GlyphOf(*ring, outlined, cp);
+                if (grown.texture) {
+                    out.quads.push_back(GlyphQuad{grown.texture, left - float((grown.width - glyph.width) / 2),
+                                                  top - float((grown.height - glyph.height) / 2), float(grown.width),
+                                                  float(grown.height), grown.u0, grown.v0, grown.u1, grown.v1, true});
+                }
+            }
+            pen += float(advance);
+        }
+    }
+    out.quads.insert(out.quads.end(), fills.begin(), fills.end());
+    return out;
+}
 
 LabelBitmap LabelRasterizer::Render(const std::string& text, const LabelStyle& style) {
     FontCache& cache = FontCache::Shared();

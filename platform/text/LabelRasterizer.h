@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Label.h"
+#include "platform/text/LabelGlyphs.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -40,6 +41,9 @@ class LabelRasterizer {
 public:
     // The text drawn in `style`: glyphs in the text colour over their outline in the outline colour.
     static LabelBitmap Render(const std::string& text, const LabelStyle& style);
+    // The text laid out as quads of glyph images from the atlas of its font, size and style
+    // (glyphs are rasterised once, on first use): changing a text costs a lookup per glyph.
+    static LabelGlyphs Glyphs(const std::string& text, const LabelStyle& style);
     // The content size Render would give, without making pixels.
     static Size Measure(const std::string& text, const LabelStyle& style);
     // True when `fontPath` opens as a font.

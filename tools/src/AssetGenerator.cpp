@@ -2,6 +2,7 @@
 
 #include "app/graphics/PixelBlockSwap.h"
 #include "maptool/src/MapTool.h"
+#include "src/BitmapFontWriter.h"
 #include "src/ManifestParser.h"
 #include "src/PictureRenderer.h"
 #include "src/PngWriter.h"
@@ -78,6 +79,32 @@ bool MakeMaps(const Manifest& manifest, const fs::path& tools, const fs::path& o
     return true;
 }
 
+bool MakeBitmapFonts(const Manifest& manifest, const fs::path& tools, const fs::path& out,
+                     std::vector<std::string>& errors) {
+    for (const BitmapFontEntry& font : manifest.bitmapFonts) {
+        fs::path source(font.source);
+        if (source.is_relative()) {
+            source = tools / source;
+        }
+        std::error_code error;
+        if (!fs::is_regular_file(source, error)) {
+            std::string message = Where(font.place) + ": missing " + source.string();
+            if (!font.package.empty()) {
+                message += " (install the Debian package " + font.package + ")";
+            }
+            errors.push_back(message);
+            return false;
+        }
+        const fs::path target = out / font.destination;
+        std::string why;
+        if (!MakeParent(target) || !BitmapFontWriter::Write(source.string(), font.size, target.string(), why)) {
+            errors.push_back(Where(font.place) + ": " + why);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool MakePictures(const Manifest& manifest, const fs::path& tools, const fs::path& out,
                   std::vector<std::string>& errors) {
     const PictureRenderer renderer((tools / "art").string());
@@ -140,7 +167,7 @@ bool AssetGenerator::Generate(const Manifest& manifest, const std::string& tools
     const fs::path out(gameDataDir);
     const fs::path tools(toolsDir);
     if (!CopyFiles(manifest, tools, out, errors) || !MakeMaps(manifest, tools, out, errors) ||
-        !MakePictures(manifest, tools, out, errors)) {
+        !MakeBitmapFonts(manifest, tools, out, errors) || !MakePictures(manifest, tools, out, errors)) {
         return false;
     }
     const struct {

@@ -74,9 +74,20 @@ struct MapEntry {
     std::string destination;  // path below GameData/
 };
 
+// A bitmap font drawn from a TrueType or OpenType file: <destination>.fnt and its page picture
+// <destination without .fnt>.png.
+struct BitmapFontEntry {
+    SourcePlace place;
+    std::string source;       // the outline font, absolute or relative to the tools folder
+    std::string destination;  // path below GameData/, ending in ".fnt"
+    int size = 0;             // pixels from line to line
+    std::string package;      // Debian package that provides a system file, for the error message
+};
+
 struct Manifest {
     std::vector<PictureEntry> pictures;
     std::vector<SoundEntry> sounds;
     std::vector<CopyEntry> copies;
     std::vector<MapEntry> maps;
+    std::vector<BitmapFontEntry> bitmapFonts;
 };

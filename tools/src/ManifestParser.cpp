@@ -119,8 +119,10 @@ private:
             ParseCopy(words, place);
         } else if (kind == "map") {
             ParseMap(words, place);
+        } else if (kind == "bitmapfont") {
+            ParseBitmapFont(words, place);
         } else {
-            Fault(place, "unknown entry \"" + kind + "\" (expected picture, sound, copy or map)");
+            Fault(place, "unknown entry \"" + kind + "\" (expected picture, sound, copy, map or bitmapfont)");
         }
     }
 
@@ -253,6 +255,37 @@ private:
             return;
         }
         manifest_.maps.push_back(map);
+        open_ = Open::None;
+    }
+
+    void ParseBitmapFont(const std::vector<std::string>& words, const SourcePlace& place) {
+        BitmapFontEntry font;
+        font.place = place;
+        double size = 0.0;
+        const bool shaped = words.size() >= 4 && words.size() <= 5;
+        if (shaped) {
+            font.destination = words[1];
+            font.source = words[2];
+        }
+        if (!shaped || !ManifestParser::ParseNumber(words[3], size) || size < 4 || size > 256 ||
+            size != static_cast<int>(size) || !IsSafeName(font.destination) || font.destination.size() < 5 ||
+            font.destination.compare(font.destination.size() - 4, 4, ".fnt") != 0) {
+            Fault(place, "bitmapfont needs a destination below GameData/ ending in .fnt, a font file and a "
+                         "whole size 4..256, then optionally package=NAME");
+            return;
+        }
+        font.size = static_cast<int>(size);
+        if (words.size() == 5) {
+            std::string key;
+            if (!SplitKeyValue(words[4], key, font.package) || key != "package" || font.package.empty()) {
+                Fault(place, "unknown bitmapfont word \"" + words[4] + "\" (expected package=NAME)");
+                return;
+            }
+        }
+        if (!Claim(copyNames_, font.destination, "bitmap font", place)) {
+            return;
+        }
+        manifest_.bitmapFonts.push_back(font);
         open_ = Open::None;
     }
 

@@ -1,0 +1,93 @@
+#include "platform/text/GlyphAtlas.h"
+
+#include <algorithm>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// Transparent pixels kept round every glyph so linear filtering never reads a neighbour.
+constexpr int kPadding = 2;
+
+using AtlasKey = std::tuple<std::string, int, bool, int>;
+
+std::map<AtlasKey, std::unique_ptr<GlyphAtlas>>& Atlases() {
+    static auto* atlases = new std::map<AtlasKey, std::unique_ptr<GlyphAtlas>>();
+    return *atlases;
+}
+
+int& GenerationCounter() {
+    static int generation = 1;
+    return generation;
+}
+
+}  // namespace
+
+AtlasGlyph GlyphAtlas::Add(int width, int height, const uint8_t* coverage, int pitch) {
+    AtlasGlyph glyph;
+    if (width <= 0 || height <= 0 || width + 2 * kPadding > kPageSize || height + 2 * kPadding > kPageSize) {
+        return glyph;
+    }
+    const int w = width + kPadding;
+    const int h = height + kPadding;
+    // Shelf packing: glyphs side by side on a shelf, a new shelf below when the row is full, a new
+    // page when no shelf fits.
+    auto fits = [&](Page& page) {
+        if (page.shelfX + w + kPadding > kPageSize) {
+            page.shelfY += page.shelfHeight;
+            page.shelfX = 0;
+            page.shelfHeight = 0;
+        }
+        return page.shelfY + h + kPadding <= kPageSize;
+    };
+    if (pages_.empty() || !fits(pages_.back())) {
+        std::vector<uint8_t> clear(size_t(kPageSize) * kPageSize * 4, 0);
+        Page page;
+        page.texture = Texture::FromRGBA(kPageSize, kPageSize, clear.data());
+        if (!page.texture) return glyph;
+        pages_.push_back(std::move(page));
+    }
+    Page& page = pages_.back();
+    const int x = page.shelfX + kPadding;
+    const int y = page.shelfY + kPadding;
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            uint8_t* p = &rgba[(size_t(row) * width + col) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = coverage[size_t(row) * size_t(pitch) + col];
+        }
+    }
+    if (!page.texture->Update(x, y, width, height, rgba.data())) return glyph;
+    page.shelfX += w;
+    page.shelfHeight = std::max(page.shelfHeight, h);
+    glyph.texture = page.texture.get();
+    glyph.u0 = float(x) / kPageSize;
+    glyph.v0 = float(y) / kPageSize;
+    glyph.u1 = float(x + width) / kPageSize;
+    glyph.v1 = float(y + height) / kPageSize;
+    glyph.width = width;
+    glyph.height = height;
+    return glyph;
+}
+
+const AtlasGlyph* GlyphAtlas::Find(uint32_t key) const {
+    auto it = glyphs_.find(key);
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+GlyphAtlas& GlyphAtlas::For(const std::string& path, int quarterPoints, bool bold, int outline) {
+    std::unique_ptr<GlyphAtlas>& slot = Atlases()[AtlasKey(path, quarterPoints, bold, outline)];
+    if (!slot) slot.reset(new GlyphAtlas());
+    return *slot;
+}
+
+void GlyphAtlas::ReleaseAll() {
+    Atlases().clear();
+    ++GenerationCounter();
+}
+
+int GlyphAtlas::Generation() { return GenerationCounter(); }
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/Texture.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace platform {
+
+// Where one glyph image stands in an atlas page: its texture, its rectangle in texture coordinates
+// (row 0 at the top, v = 0) and its size in pixels.
+struct AtlasGlyph {
+    const Texture* texture = nullptr;  // null: nothing to draw (a space, or too large for a page)
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Glyph images of one font face at one size and style, packed into shared textures as they are
+// first used, so a label whose text changes only looks its glyphs up again. The images are white
+// coverage, tinted by the vertex colour when drawn.
+class GlyphAtlas {
+public:
+    static constexpr int kPageSize = 1024;
+
+    // Adds a white coverage image (alpha only matters) of width x height, top row first; returns
+    // where it went. Images larger than a page give an empty glyph.
+    AtlasGlyph Add(int width, int height, const uint8_t* coverage, int pitch);
+    // The glyph stored under `key`, or null.
+    const AtlasGlyph* Find(uint32_t key) const;
+    void Store(uint32_t key, const AtlasGlyph& glyph) { glyphs_[key] = glyph; }
+
+    // The atlas for a face (path, size in quarter points, bold, outline), made on first use.
+    static GlyphAtlas& For(const std::string& path, int quarterPoints, bool bold, int outline);
+    // Drops every atlas and its textures (the GL context is going away). Labels notice through
+    // Generation and lay themselves out again.
+    static void ReleaseAll();
+    static int Generation();
+
+private:
+    struct Page {
+        std::shared_ptr<Texture> texture;
+        int shelfX = 0;  // next free column on the current shelf
+        int shelfY = 0;  // top of the current shelf
+        int shelfHeight = 0;
+    };
+
+    std::vector<Page> pages_;
+    std::map<uint32_t, AtlasGlyph> glyphs_;
+};
+
+}  // namespace platform

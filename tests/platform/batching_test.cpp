@@ -1,0 +1,198 @@
+// Batched submission: consecutive strips that share program, texture and uniforms become one draw
+// call, in the order they were queued; batching never changes the picture.
+#include "platform/Director.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Program.h"
+#include "platform/RenderTexture.h"
+#include "platform/Renderer.h"
+#include "platform/TestHost.h"
+#include "platform/Texture.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/Letterbox.h"
+#include "platform/backend/NullBackend.h"
+
+#include "support/OffscreenEngine.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class ScriptLayer : public platform::Layer {
+public:
+    std::function<void(platform::Renderer&)> draw;
+    void Draw(platform::Renderer& renderer) override {
+        if (draw) draw(renderer);
+    }
+};
+
+// A quad from (x0, y0) to (x1, y1) in one premultiplied colour.
+void Quad(platform::Renderer& renderer, float x0, float y0, float x1, float y1, const float colour[4],
+          const platform::Texture* texture = nullptr, const platform::Program* program = nullptr) {
+    const float positions[] = {x0, y0, 0, x1, y0, 0, x0, y1, 0, x1, y1, 0};
+    float colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = colour[i % 4];
+    const float texCoords[] = {0, 1, 1, 1, 0, 0, 1, 0};
+    platform::StripDraw draw;
+    draw.program = program;
+    draw.texture = texture;
+    draw.positions = positions;
+    draw.colours = colours;
+    draw.texCoords = texCoords;
+    draw.count = 4;
+    renderer.DrawTriangleStrip(draw);
+}
+
+const char kTintFragment[] =
+    "varying vec4 v_colour;\n"
+    "varying vec2 v_texCoord;\n"
+    "uniform sampler2D u_texture;\n"
+    "uniform float u_amount;\n"
+    "void main() {\n"
+    "    gl_FragColor = v_colour * texture2D(u_texture, v_texCoord) * u_amount;\n"
+    "}\n";
+
+TEST(Batching, SharedStateMergesAndEveryChangeStartsADrawCallInQueueOrder) {
+    platform::TestHost host(200, 100);
+    ScriptLayer* layer = host.RunLayer(std::make_unique<ScriptLayer>());
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    std::shared_ptr<platform::Texture> a = platform::Texture::FromRGBA(1, 1, pixel);
+    std::shared_ptr<platform::Texture> b = platform::Texture::FromRGBA(1, 1, pixel);
+    std::shared_ptr<platform::Program> tint =
+        platform::Program::Create(platform::Program::StandardVertexSource(), kTintFragment);
+    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(16, 16);
+    ASSERT_TRUE(a && b && tint && tint->IsValid() && target);
+    const float white[4] = {1, 1, 1, 1};
+    layer->draw = [&](platform::Renderer& r) {
+        Quad(r, 0, 0, 10, 10, white, a.get());
+        Quad(r, 20, 0, 30, 10, white, a.get());  // same state: joins
+        Quad(r, 40, 0, 50, 10, white, b.get());  // another texture
+        Quad(r, 60, 0, 70, 10, white, a.get());  // back to the first: a new call, order kept
+        tint->State().SetUniformFloat("u_amount", 0.5f);
+        Quad(r, 0, 20, 10, 30, white, a.get(), tint.get());
+        Quad(r, 20, 20, 30, 30, white, a.get(), tint.get());  // same program and uniform: joins
+        tint->State().SetUniformFloat("u_amount", 1.0f);
+        Quad(r, 40, 20, 50, 30, white, a.get(), tint.get());  // the uniform changed
+        target->BeginWithClear(0, 0, 0, 0);
+        Quad(r, 0, 0, 4, 4, white, a.get(), tint.get());  // same state, but another target
+        target->End();
+        Quad(r, 60, 20, 70, 30, white, a.get(), tint.get());  // back on the screen: its projection differs
+        Quad(r, 80, 20, 90, 30, white);                        // untextured
+    };
+    host.Step();
+    using Call = platform::NullBackend::Call;
+    const unsigned standard = platform::Program::Standard()->Handle();
+    const bool screen = false;
+    const bool offscreen = true;
+    const struct {
+        unsigned program, texture;
+        int strips;
+        bool offscreen;
+    } expected[] = {
+        {standard, a->Name(), 2, screen},         {standard, b->Name(), 1, screen},
+        {standard, a->Name(), 1, screen},         {tint->Handle(), a->Name(), 2, screen},
+        {tint->Handle(), a->Name(), 1, screen},   {tint->Handle(), a->Name(), 1, offscreen},
+        {tint->Handle(), a->Name(), 1, screen},   {standard, 0, 1, screen},
+    };
+    const std::vector<Call>& calls = static_cast<platform::NullBackend&>(host.GetEngine().GetBackend()).Calls();
+    ASSERT_EQ(calls.size(), std::size(expected));
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].program, expected[i].program) << "call " << i;
+        EXPECT_EQ(calls[i].texture, expected[i].texture) << "call " << i;
+        EXPECT_EQ(calls[i].strips, expected[i].strips) << "call " << i;
+        EXPECT_EQ(calls[i].vertices, 6 * expected[i].strips) << "call " << i << ": two triangles a quad";
+        EXPECT_EQ(calls[i].target != 0, expected[i].offscreen) << "call " << i;
+    }
+}
+
+// The same overlapping scene drawn with batching on and off gives the same pixels: merging keeps
+// the order in which translucent strips cover each other, and every strip's transform.
+TEST(Batching, BatchedAndUnbatchedDrawingGiveTheSamePicture) {
+    testsupport::ScopedTempDir dir;
+    std::unique_ptr<platform::Engine> engine = testsupport::StartOffscreenEngine(96, 64, dir.Path());
+    ASSERT_NE(engine, nullptr);
+    platform::Renderer& renderer = platform::Director::Get().GetRenderer();
+    const uint8_t checker[16] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 64};
+    std::shared_ptr<platform::Texture> texture = platform::Texture::FromRGBA(2, 2, checker);
+    ASSERT_NE(texture, nullptr);
+    texture->SetParameters(platform::TextureFilter::Nearest, platform::TextureWrap::Clamp);
+    auto draw = [&] {
+        std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(96, 64);
+        target->BeginWithClear(0.1f, 0.2f, 0.3f, 1);
+        for (int i = 0; i < 12; ++i) {
+            const float x = 4.0f + 6.0f * i;
+            const float colour[4] = {0.5f, 0.25f * (i % 4), 0.1f, 0.5f};  // translucent, premultiplied
+            platform::StripDraw strip;
+            const float positions[] = {0, 0, 0, 20, 0, 0, 0, 24, 0, 20, 24, 0};
+            float colours[16];
+            for (int c = 0; c < 16; ++c) colours[c] = colour[c % 4];
+            const float texCoords[] = {0, 1, 1, 1, 0, 0, 1, 0};
+            strip.transform.m[12] = x;
+            strip.transform.m[13] = 8.0f + 2.0f * (i % 5);
+            strip.positions = positions;
+            strip.colours = colours;
+            strip.texCoords = i % 3 == 0 ? nullptr : texCoords;
+            strip.texture = i % 3 == 0 ? nullptr : texture.get();
+            strip.count = 4;
+            renderer.DrawTriangleStrip(strip);
+        }
+        target->End();
+        platform::Image image;
+        EXPECT_TRUE(target->ReadPixels(image));
+        return image;
+    };
+    const platform::Image batched = draw();
+    engine->GetBackend().SetBatching(false);
+    const long before = engine->GetBackend().DrawCalls();
+    const platform::Image unbatched = draw();
+    EXPECT_EQ(engine->GetBackend().DrawCalls() - before, 12);
+    engine->GetBackend().SetBatching(true);
+    ASSERT_EQ(batched.Width(), 96);
+    ASSERT_EQ(unbatched.Width(), 96);
+    EXPECT_TRUE(batched.Pixels() == unbatched.Pixels());
+    if (!::testing::Test::HasFailure()) {
+        // Something was drawn: the strips cover the clear colour in the middle.
+        const uint8_t* clear = batched.Data();
+        const uint8_t* middle = batched.Data() + (size_t(40) * 96 + 40) * 4;
+        EXPECT_NE(std::vector<uint8_t>(clear, clear + 3), std::vector<uint8_t>(middle, middle + 3));
+    }
+}
+
+// A click in a resized window lands where the picture shows it: the surface is scaled to fit and
+// centred with bars, and presses on the bars touch nothing.
+TEST(Letterbox, ClicksMapBackToTheSurfaceForEveryWindowSize) {
+    const platform::Size surface{1280, 720};
+    const struct {
+        float windowW, windowH;
+        float clickX, clickY;  // window points, y down
+        bool inside;
+        float surfaceX, surfaceY;  // surface points, y up
+    } cases[] = {
+        {1280, 720, 0, 0, true, 0, 720},          // the start size: 1 to 1, y flipped
+        {1280, 720, 640, 360, true, 640, 360},
+        {2560, 1440, 2560, 1440, true, 1280, 0},  // maximised at twice the size: halved
+        {640, 360, 320, 90, true, 640, 540},      // shrunk to half
+        {1920, 720, 320, 360, true, 0, 360},      // wider: bars of 320 left and right
+        {1920, 720, 960, 0, true, 640, 720},
+        {1920, 720, 100, 360, false, 0, 360},     // on the left bar: clamped to the edge
+        {1280, 1000, 640, 140, true, 640, 720},   // taller: bars of 140 above and below
+        {1280, 1000, 640, 500, true, 640, 360},
+        {1280, 1000, 640, 990, false, 640, 0},    // on the bottom bar
+        {1000, 1000, 500, 500, true, 640, 360},   // square: scale 1000/1280
+    };
+    for (const auto& c : cases) {
+        const platform::Letterbox box = platform::Letterbox::Fit(surface, platform::Size{c.windowW, c.windowH});
+        platform::Vec2 at;
+        const bool inside = box.ToSurface(surface, platform::Vec2{c.clickX, c.clickY}, at);
+        EXPECT_EQ(inside, c.inside) << c.windowW << "x" << c.windowH << " at " << c.clickX << "," << c.clickY;
+        EXPECT_NEAR(at.x, c.surfaceX, 0.01f) << c.windowW << "x" << c.windowH << " at " << c.clickX << "," << c.clickY;
+        EXPECT_NEAR(at.y, c.surfaceY, 0.01f) << c.windowW << "x" << c.windowH << " at " << c.clickX << "," << c.clickY;
+    }
+}
+
+}  // namespace
