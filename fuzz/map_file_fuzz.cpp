@@ -2,7 +2,7 @@
 // and torn down. The reader and the builders must answer any bytes with a bounded reaction:
 // no sanitizer report, no hang, nothing left in the battle's world after the map goes.
 //
-// Built by fuzz/CMakeLists.txt with the other *_fuzz.cpp targets. By hand, from the
+// Built by fuzz/CMakeLists.txt with the other *_fuzz.cpp targets (scripts/fuzz.sh map_file). By hand, from the
 // repository root (the map code and the parts of app/ and platform/ it draws on):
 //
 //   clang++-14 -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -I. \

@@ -2,6 +2,7 @@
 # Runs the game binary with folders and options it cannot use, and checks that each run stops
 # with a message naming the file and the reason, and the expected exit code; and that what
 # the run can live with (a second game on the folder, a damaged picture) is told once.
+# Bad option values and a screenshot that cannot be written are refused the same way.
 # usage: run_failures.sh BINARY ASSET_ROOT
 set -u
 binary=$1
@@ -53,8 +54,25 @@ mkdir -p "$work/bad_list/GameData/Graphic"
 printf 'no_such_picture 4 4\n\x01\x02garbage\n' >"$work/bad_list/GameData/Graphic/image_data.dat"
 expect "image list naming nothing" 1 "the image list $work/bad_list/GameData/Graphic/image_data.dat names no picture" \
   GAME_ASSET_ROOT="$work/bad_list" -- "${run[@]}" --data "$work/d4"
-expect "unknown option" 2 "bad option --nonsense" -- --nonsense
-expect "missing option value" 2 "bad option --data" -- --data
+expect "missing option value" 2 "bad value \"\" for --data" -- --data
+# Option values out of their range are refused naming the option and the range.
+while IFS='|' read -r code fragment args; do
+  read -r -a words <<<"$args"
+  expect "option $args" "$code" "$fragment" -- "${words[@]}"
+done <<'TABLE'
+2|--size: WIDTHxHEIGHT, each a whole number from 1 to 16384|--size 0x720
+2|--size: WIDTHxHEIGHT|--size 1280
+2|--size: WIDTHxHEIGHT|--size 20000x720
+2|--fps: a whole number from 1 to 1000|--fps 0
+2|--fps: a whole number from 1 to 1000|--fps 60x
+2|--frames: a whole number from 1 to 1000000000|--frames -5
+2|--frames: a whole number from 1 to 1000000000|--frames
+2|--seed: a whole number from 0 to 4294967295|--seed 4294967296
+2|unknown option --sise|--sise 10x10
+TABLE
+# A plain file where the screenshot's folder should be: the folder cannot be made.
+expect "unwritable screenshot" 1 "cannot write the screenshot $work/a_file/shot.png" \
+  GAME_ASSET_ROOT="$assets" -- "${run[@]}" --data "$work/d5" --screenshot "$work/a_file/shot.png"
 
 # A second game on one data folder is told so and still runs.
 GAME_ASSET_ROOT="$assets" "$binary" --offscreen --fps 60 --frames 100000 --data "$work/shared" \
