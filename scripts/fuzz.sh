@@ -12,7 +12,7 @@ JOBS="${JOBS:-$(nproc)}"
 hours=""
 if [ "${1:-}" = "--hours" ]; then hours=$2; shift 2; fi
 cmake -S "$ROOT/fuzz" -B "$BUILD" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$BUILD" -j "$JOBS" >/dev/null
+cmake --build "$BUILD" -j "$JOBS" >"$BUILD/build.log" 2>&1 || { tail -n 40 "$BUILD/build.log"; exit 1; }
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for src in "$ROOT"/fuzz/*_fuzz.cpp; do n=$(basename "$src" .cpp); names+=("${n%_fuzz}"); done
