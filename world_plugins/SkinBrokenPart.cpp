@@ -131,6 +131,9 @@ SkinBrokenPiece::SkinBrokenPiece(Ragdoll* victim, std::vector<BodyTypeEnum> cons
     world->CreateJoint(&pin);
     TakeHalfVelocity(endBody, model);
     endSprite = Share(endModel);
+    // Scaled with the fighter, as its skin scales its hands and feet when it draws them.
+    if (endSprite != nullptr)
+        endSprite->size = bone->size / 10.0f * endSprite->naturalSize;
 }
 
 SkinBrokenPiece::~SkinBrokenPiece()
