@@ -108,14 +108,10 @@ void RDTeleportEffect::InitParticleValue(FadeParticle& streak)
     const b2Vec2 b = segment.second;
     if (&segment == &segments.front())
         a.y += 1.0f;
-    const b2Vec2 ab = b - a;
-    const float length = ab.Length();
-    const b2Vec2 unit = length > 0.0f ? (1.0f / length) * ab : b2Vec2(0.0f, 0.0f);
-    const float along = (GameRandom() - 0.5f) * length;
+    const b2Vec2 along = FadeParticle::AlongSegment(a, b);
     const float forward = GameRandom() * 2.0f - 1.0f;
     const float across = GameRandom() * 0.6f - 0.3f;
-    streak.position = 0.5f * (a + b) + along * unit + forward * direction +
-                      across * b2Vec2(-direction.y, direction.x);
+    streak.position = along + forward * direction + across * b2Vec2(-direction.y, direction.x);
     streak.life = 1.0f;
     streak.fadeRate = 0.1f + GameRandom() * 0.1f;
     streak.width = 4.0f + GameRandom() * 2.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fighters/FadeParticle.h"
+
 #include <box2d/b2_math.h>
 
 #include <utility>
@@ -16,14 +18,7 @@ class Ragdoll;
 // time it is drawn; the owner deletes it at 0 or below.
 class RDTeleportEffect {
 public:
-    struct FadeParticle {
-        float life = 0.0f;
-        float fadeRate = 0.0f;  // life lost per frame unit
-        float width = 0.0f;
-        float height = 0.0f;
-        b2Vec2 position{0.0f, 0.0f};
-        b2Vec2 velocity{0.0f, 0.0f};
-    };
+    using FadeParticle = ::FadeParticle;
     static constexpr int kStreaks = 20;
 
     b2Vec2 direction{1.0f, 0.0f};

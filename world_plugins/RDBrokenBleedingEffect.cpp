@@ -1,24 +1,17 @@
 #include "world_plugins/RDBrokenBleedingEffect.h"
 
-#include "app/GameGlobals.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/FrameClock.h"
 #include "fighters/RDClothes.h"
 
 #include <box2d/box2d.h>
 
 void RDBrokenBloodEmiter::Update()
 {
-    if (life <= 0.0f)
+    if (life <= 0.0f || body == nullptr)
         return;
-    const float dt = FrameClock::FrameFactor() * WORLD_SPEED_RATIO;
-    life -= dt;
-    timer -= dt;
-    if (timer > 0.0f)
-        return;
-    if (delegate != nullptr && body != nullptr)
-        delegate->SpawBlood(blood_drops::MakeDrop(body->GetPosition()));
-    timer = blood_drops::NextDripTime();
+    const b2Vec2 at = body->GetPosition();
+    if (blood_drops::Drip(life, timer) && delegate != nullptr)
+        delegate->SpawBlood(blood_drops::MakeDrop(at));
 }
 
 RDBrokenBleedingEffect::RDBrokenBleedingEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/blood")) {}
@@ -34,13 +27,7 @@ void RDBrokenBleedingEffect::SpawBlood(StructBlood const& drop) { drops.push_bac
 
 void RDBrokenBleedingEffect::Update()
 {
-    for (size_t i = emiters.size(); i-- > 0;) {
-        emiters[i]->Update();
-        if (emiters[i]->life <= 0.0f) {
-            delete emiters[i];
-            emiters.erase(emiters.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    blood_drops::StepEmiters(emiters);
     blood_drops::Step(drops);
 }
 

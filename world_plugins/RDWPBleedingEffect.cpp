@@ -1,8 +1,6 @@
 #include "world_plugins/RDWPBleedingEffect.h"
 
-#include "app/GameGlobals.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/FrameClock.h"
 #include "fighters/RDClothes.h"
 #include "fighters/Ragdoll.h"
 #include "items/RDItem.h"
@@ -19,14 +17,8 @@ void BloodEmiter::Update()
         life = -1.0f;
         return;
     }
-    const float dt = FrameClock::FrameFactor() * WORLD_SPEED_RATIO;
-    life -= dt;
-    timer -= dt;
-    if (timer > 0.0f)
-        return;
-    if (delegate != nullptr)
+    if (blood_drops::Drip(life, timer) && delegate != nullptr)
         delegate->SpawBlood(blood_drops::MakeDrop(body->GetPosition()));
-    timer = blood_drops::NextDripTime();
 }
 
 RDWPBleedingEffect::RDWPBleedingEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/blood")) {}
@@ -61,13 +53,7 @@ void RDWPBleedingEffect::GoodbyeRagdoll(Ragdoll* fighter)
 
 void RDWPBleedingEffect::Update(GameContext* /*context*/)
 {
-    for (size_t i = emiters.size(); i-- > 0;) {
-        emiters[i]->Update();
-        if (emiters[i]->life <= 0.0f) {
-            delete emiters[i];
-            emiters.erase(emiters.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    blood_drops::StepEmiters(emiters);
     blood_drops::Step(drops);
 }
 

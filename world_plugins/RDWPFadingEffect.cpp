@@ -46,13 +46,10 @@ void FadingEffect::InitParticleValue(FadeParticle& streak)
     const b2Vec2 b = PositionOf(bone, segments[static_cast<size_t>(pick)].second);
     if (pick == 0)
         a.y += 1.0f;
-    const b2Vec2 ab = b - a;
-    const float length = ab.Length();
-    const b2Vec2 unit = length > 0.0f ? (1.0f / length) * ab : b2Vec2(0.0f, 0.0f);
-    const float along = (GameRandom() - 0.5f) * length;
+    const b2Vec2 along = FadeParticle::AlongSegment(a, b);
     const float sideways = GameRandom() * 2.0f - 1.0f;
     const float upward = GameRandom() * 0.6f - 0.3f;
-    streak.position = 0.5f * (a + b) + along * unit + b2Vec2(sideways, upward);
+    streak.position = along + b2Vec2(sideways, upward);
     streak.life = 1.0f;
     streak.fadeRate = 0.1f + GameRandom() * 0.1f;
     streak.width = 1.5f + GameRandom();

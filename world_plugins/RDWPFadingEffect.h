@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fighters/FadeParticle.h"
 #include "fighters/RDWorldPlugin.h"
 
 #include <vector>
@@ -11,14 +12,7 @@ class GameSprite;
 // drawing pass, on the frame factor alone, so it also runs while the game is paused.
 class FadingEffect {
 public:
-    struct FadeParticle {
-        float life = 0.0f;
-        float fadeRate = 0.0f;  // life lost per frame unit
-        float width = 0.0f;
-        float height = 0.0f;
-        b2Vec2 position{0.0f, 0.0f};
-        b2Vec2 velocity{0.0f, 0.0f};
-    };
+    using FadeParticle = ::FadeParticle;
     static constexpr int kStreaks = 20;
 
     explicit FadingEffect(Ragdoll* fighter);

@@ -61,6 +61,8 @@ GameSprite* Share(GameSprite* model) { return model != nullptr ? new GameSprite(
 GameSprite* ClothesEnd(Ragdoll* victim, BodyTypeEnum end)
 {
     auto* clothes = dynamic_cast<CoverClothes*>(victim->skin->clothes);
+    if (clothes == nullptr)
+        return nullptr;
     switch (end) {
     case BODY_LEFT_HAND_BLOCK: return clothes->leftHand;
     case BODY_RIGHT_HAND_BLOCK: return clothes->rightHand;
@@ -182,6 +184,18 @@ void SkinBrokenPiece::ApplyLinearImpulse(b2Vec2 impulse)
     push(bodies[n - 1], m * s * UnitPerp(bodies[n - 1]->GetPosition() - bodies[n - 2]->GetPosition()));
 }
 
+void SkinBrokenPiece::Draw(GameGraphic* graphic)
+{
+    if (!active || graphic == nullptr)
+        return;
+    graphic->PushColor();
+    graphic->SetColor(colour);
+    const b2Vec2 j = Tremble();
+    DrawEnd(graphic, j);
+    DrawLimbs(graphic, j);
+    graphic->PopColor();
+}
+
 b2Vec2 SkinBrokenPiece::Tremble() const
 {
     if (life >= kTrembleFrames)
@@ -261,14 +275,8 @@ GameSprite* MeshSkinBrokenPart::GetClothesSprite(CoverClothes* clothes, BodyType
     }
 }
 
-void MeshSkinBrokenPart::Draw(GameGraphic* graphic)
+void MeshSkinBrokenPart::DrawLimbs(GameGraphic* graphic, b2Vec2 j)
 {
-    if (!active || graphic == nullptr)
-        return;
-    graphic->PushColor();
-    graphic->SetColor(colour);
-    const b2Vec2 j = Tremble();
-    DrawEnd(graphic, j);
     static constexpr float kTurn[4] = {3.1416f, 0.0f, 1.5708f, -1.5708f};
     for (ClothesPart& part : parts) {
         const b2Vec2 p = part.inner->GetPosition();
@@ -282,7 +290,6 @@ void MeshSkinBrokenPart::Draw(GameGraphic* graphic)
         part.sprite->angle = std::atan2(q.y - p.y, q.x - p.x) - kTurn[part.kind];
         part.sprite->Draw(graphic);
     }
-    graphic->PopColor();
 }
 
 StickSkinBrokenPart::StickSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEnum> const& list, BodyTypeEnum end)
@@ -312,14 +319,8 @@ StickSkinBrokenPart::~StickSkinBrokenPart()
     delete pointSprite;
 }
 
-void StickSkinBrokenPart::Draw(GameGraphic* graphic)
+void StickSkinBrokenPart::DrawLimbs(GameGraphic* graphic, b2Vec2 j)
 {
-    if (!active || graphic == nullptr)
-        return;
-    graphic->PushColor();
-    graphic->SetColor(colour);
-    const b2Vec2 j = Tremble();
-    DrawEnd(graphic, j);
     if (barSprite != nullptr) {
         for (size_t i = 1; i < bodies.size(); ++i) {
             const b2Vec2 a = bodies[i - 1]->GetPosition();
@@ -336,5 +337,4 @@ void StickSkinBrokenPart::Draw(GameGraphic* graphic)
             pointSprite->Draw(graphic);
         }
     }
-    graphic->PopColor();
 }

@@ -45,6 +45,9 @@ public:
     b2Vec2 GetPosition() override;
     b2Body* GetBleedingBody() override { return bodies.empty() ? nullptr : bodies.front(); }
     void Update() override;
+    // While active: the end block's picture, then the limbs, in the piece's colour and
+    // trembling in its last frames.
+    void Draw(GameGraphic* graphic) override;
     void ApplyLinearImpulse(b2Vec2 impulse) override;
 
     b2World* world = nullptr;     // the victim's; the piece's bodies live in it
@@ -61,9 +64,11 @@ protected:
     // whose frames the end block shows (may be null).
     SkinBrokenPiece(Ragdoll* victim, std::vector<BodyTypeEnum> const& list, BodyTypeEnum end,
                     GameSprite* endModel);
-    // This frame's tremble offset.
+    // The limbs between the circles, every position shifted by `offset`.
+    virtual void DrawLimbs(GameGraphic* graphic, b2Vec2 offset) = 0;
+
+private:
     b2Vec2 Tremble() const;
-    // The hand or foot picture at the end block, shifted by `offset`.
     void DrawEnd(GameGraphic* graphic, b2Vec2 offset);
 };
 
@@ -81,13 +86,14 @@ public:
     MeshSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEnum> const& list, BodyTypeEnum end);
     ~MeshSkinBrokenPart() override;
 
-    void Draw(GameGraphic* graphic) override;
-
     // A new sprite sharing the frames of the clothes' limb picture that ends at `part`
     // (4-11), or null.
     static GameSprite* GetClothesSprite(CoverClothes* clothes, BodyTypeEnum part);
 
     std::vector<ClothesPart> parts;
+
+protected:
+    void DrawLimbs(GameGraphic* graphic, b2Vec2 offset) override;
 };
 
 // A piece of a plain stickman: bars between the circles and a point at each.
@@ -96,8 +102,9 @@ public:
     StickSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEnum> const& list, BodyTypeEnum end);
     ~StickSkinBrokenPart() override;
 
-    void Draw(GameGraphic* graphic) override;
-
     GameSprite* barSprite = nullptr;    // owned
     GameSprite* pointSprite = nullptr;  // owned
+
+protected:
+    void DrawLimbs(GameGraphic* graphic, b2Vec2 offset) override;
 };

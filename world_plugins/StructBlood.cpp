@@ -21,7 +21,16 @@ StructBlood MakeDrop(b2Vec2 const& at)
     return drop;
 }
 
-float NextDripTime() { return GameRandom() * 5.0f + 5.0f; }
+bool Drip(float& life, float& timer)
+{
+    const float dt = FrameClock::FrameFactor() * WORLD_SPEED_RATIO;
+    life -= dt;
+    timer -= dt;
+    if (timer > 0.0f)
+        return false;
+    timer = GameRandom() * 5.0f + 5.0f;
+    return true;
+}
 
 void Step(std::vector<StructBlood>& drops)
 {

@@ -2,6 +2,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <cstddef>
 #include <vector>
 
 class GameGraphic;
@@ -29,8 +30,21 @@ namespace blood_drops {
 
 // A new drop at `at`, drifting a little sideways and thrown gently upward.
 StructBlood MakeDrop(b2Vec2 const& at);
-// Frame units until a wound drips again: 5 to 10.
-float NextDripTime();
+// One step of a dripping source's life and timer at the game speed: true when a drop is due,
+// the timer then set to the next one, 5 to 10 frame units away.
+bool Drip(float& life, float& timer);
+// Steps every emitter, last first, and deletes those whose life has run out.
+template <typename Emiter>
+void StepEmiters(std::vector<Emiter*>& emiters)
+{
+    for (size_t i = emiters.size(); i-- > 0;) {
+        emiters[i]->Update();
+        if (emiters[i]->life <= 0.0f) {
+            delete emiters[i];
+            emiters.erase(emiters.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
 // One step of every drop at the game speed: a drop lives 40 frame units at normal speed.
 void Step(std::vector<StructBlood>& drops);
 // Every drop in red at its life's opacity, with `sprite` (null draws nothing).
