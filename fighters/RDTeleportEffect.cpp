@@ -103,10 +103,10 @@ void RDTeleportEffect::CreateReferRagdollShadow(Ragdoll* fighter, b2Vec2 const& 
 
 void RDTeleportEffect::InitParticleValue(FadeParticle& streak)
 {
-    const auto& segment = segments[static_cast<size_t>(std::rand() % 5)];
-    b2Vec2 a = segment.first;
-    const b2Vec2 b = segment.second;
-    if (&segment == &segments.front())
+    const size_t pick = static_cast<size_t>(std::rand() % 5);
+    b2Vec2 a = segments[pick].first;
+    const b2Vec2 b = segments[pick].second;
+    if (pick == 0)  // from above the head
         a.y += 1.0f;
     const b2Vec2 along = FadeParticle::AlongSegment(a, b);
     const float forward = GameRandom() * 2.0f - 1.0f;

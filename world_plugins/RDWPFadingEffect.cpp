@@ -44,7 +44,7 @@ void FadingEffect::InitParticleValue(FadeParticle& streak)
     RDBone* bone = ragdoll->bone;
     b2Vec2 a = PositionOf(bone, segments[static_cast<size_t>(pick)].first);
     const b2Vec2 b = PositionOf(bone, segments[static_cast<size_t>(pick)].second);
-    if (pick == 0)
+    if (pick == 0)  // from above the head
         a.y += 1.0f;
     const b2Vec2 along = FadeParticle::AlongSegment(a, b);
     const float sideways = GameRandom() * 2.0f - 1.0f;

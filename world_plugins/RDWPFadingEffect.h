@@ -3,6 +3,7 @@
 #include "fighters/FadeParticle.h"
 #include "fighters/RDWorldPlugin.h"
 
+#include <utility>
 #include <vector>
 
 class GameSprite;
