@@ -12,6 +12,7 @@
 #include "items/RDItemSword.h"
 #include "items/RDItemTraining.h"
 #include "modes/GameProcessDelegate.h"
+#include "world_plugins/RDWPBoneBrokenEffect.h"
 
 #include <box2d/box2d.h>
 
@@ -156,8 +157,19 @@ ArenaGame::ArenaGame(std::vector<AIPath> paths, std::vector<b2Vec2> ground)
 {
 }
 
+ArenaGame::~ArenaGame()
+{
+    if (boneBroken != nullptr && ragdollWorld != nullptr && ragdollWorld->RemovePlugin(boneBroken))
+        delete boneBroken;
+}
+
 void ArenaGame::InitProcess()
 {
+    // After the standard plug-ins, as every fighting mode installs it.
+    if (ragdollWorld != nullptr) {
+        boneBroken = new RDWPBoneBrokenEffect();
+        ragdollWorld->AddPlugin(boneBroken);
+    }
     if (processDelegate != nullptr)
         processDelegate->ChangeGameSpeed(GetGameSpeed());
     SpawnBot();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class RDControlAI;
+class RDWPBoneBrokenEffect;
 
 // The practice arena, the fight the main screen runs until the practice mode is built: a
 // sword-armed bot that comes back after each knock-out, the bots of a wave fight's first wave,
@@ -34,8 +35,13 @@ public:
 
     // The arena's ledges and walkable outline, as every bot is given them.
     ArenaGame(std::vector<AIPath> paths, std::vector<b2Vec2> groundArea);
+    // Takes its dismemberment plug-in out of the world and deletes it.
+    ~ArenaGame() override;
+    ArenaGame(const ArenaGame&) = delete;
+    ArenaGame& operator=(const ArenaGame&) = delete;
 
-    // Brings the first bot in and lays out the sticks and the weapons; the game at its speed.
+    // Brings the first bot in and lays out the sticks and the weapons; the game at its speed;
+    // blades sever limbs from now on.
     void InitProcess() override;
     // Brings a knocked-out bot and the wave's next bots in, lays new sticks when none are left
     // lying and a fresh weapon of each kind whose laid one has been gone long enough.
@@ -55,6 +61,8 @@ public:
     std::vector<WeaponSpot> const& GetWeaponSpots() const { return weaponSpots; }
 
 private:
+    RDWPBoneBrokenEffect* boneBroken = nullptr;  // in the world's plug-ins while this mode runs
+
     // A sword-armed bot on the higher platform on the side away from the player.
     void SpawnBot();
     // Gives a new bot its control: level, tuning, the arena's ledges and outline.

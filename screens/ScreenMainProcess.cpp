@@ -18,13 +18,17 @@
 #include "modes/ArenaGame.h"
 #include "modes/GameProcess.h"
 #include "scene/BattleScene.h"
+#include "world_plugins/RDWPBleedingEffect.h"
 #include "world_plugins/RDWPDeadEffect.h"
 #include "world_plugins/RDWPDizzyEffect.h"
 #include "world_plugins/RDWPExploreEffect.h"
+#include "world_plugins/RDWPFadingEffect.h"
+#include "world_plugins/RDWPFrozenEffect.h"
 #include "world_plugins/RDWPSmackEffect.h"
 #include "world_plugins/RDWPSmokeEffect.h"
 #include "world_plugins/RDWPSoundText.h"
 #include "world_plugins/RDWPStopMotion.h"
+#include "world_plugins/RDWPZapEffect.h"
 
 #include <algorithm>
 
@@ -47,14 +51,16 @@ void SaveSettings()
 
 void ScreenMain::InstallPlugins()
 {
-    // Bleeding, electric shock, ice cover and the defence blur take their places between the
-    // dizzy stars and the fire bursts.
     auto* dead = new RDWPDeadEffect();
     world->AddPlugin(dead);
     dead->SetGameSoundText(soundText.get());
     world->AddPlugin(new RDWPSmokeEffect());
     world->AddPlugin(new RDWPSmackEffect());
     world->AddPlugin(new RDWPDizzyEffect());
+    world->AddPlugin(new RDWPBleedingEffect());
+    world->AddPlugin(new RDWPZapEffect());
+    world->AddPlugin(new RDWPFrozenEffect());
+    world->AddPlugin(new RDWPFadingEffect());
     world->AddPlugin(new RDWPExploreEffect());
     stopMotion = new RDWPStopMotion();
     world->AddPlugin(stopMotion);
