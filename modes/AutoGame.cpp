@@ -2,7 +2,6 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
-#include "app/data/Setting.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "fighters/PhysicWorld.h"
@@ -46,8 +45,7 @@ AutoGame::~AutoGame() { delete actionManager; }
 
 void AutoGame::InitProcess()
 {
-    Setting* setting = GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr;
-    gameSpeed = setting != nullptr ? setting->speed : 1.0f;
+    gameSpeed = GetGameSpeed();
     actionManager = new GameActionManager();
     if (playerRagdoll == nullptr || playerRagdoll->bone == nullptr)
         return;

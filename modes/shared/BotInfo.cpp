@@ -7,29 +7,6 @@
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/HudSupport.h"
 
-namespace {
-
-// Curves and powers of the action manager.
-constexpr int kEaseOut = 1;
-constexpr int kEaseIn = 2;
-constexpr int kCube = 1;
-constexpr int kFourth = 2;
-
-int Tween(GameActionManager* manager, float& value, float from, float to, int curve, int power, float duration,
-          float delay, ActionItemDelegate* owner)
-{
-    ActionItemDef def;
-    def.curve = curve;
-    def.power = power;
-    def.startValue = from;
-    def.endValue = to;
-    def.duration = duration;
-    def.delay = delay;
-    return manager->AddAction(value, def, owner);
-}
-
-}  // namespace
-
 BotInfo::BotInfo(Ragdoll* ragdoll, InfoSlot* place, float size)
     : actionManager(new GameActionManager()), avatar(new AvatarInfo(ragdoll, place->position, size)), slot(place)
 {
@@ -49,8 +26,9 @@ void BotInfo::Show(bool /*animated*/)
 {
     avatar->alpha = 0.0f;
     const float y = avatar->position.y;
-    Tween(actionManager, avatar->position.y, OffscreenY(), y, kEaseOut, kCube, tweenDuration, 0.0f, this);
-    showActionId = Tween(actionManager, avatar->alpha, 0.0f, 1.0f, kEaseIn, kCube, tweenDuration, 0.0f, this);
+    hud::Tween(actionManager, avatar->position.y, OffscreenY(), y, tweenDuration, 0.0f, this, hud::kEaseOut, hud::kCube);
+    showActionId =
+        hud::Tween(actionManager, avatar->alpha, 0.0f, 1.0f, tweenDuration, 0.0f, this, hud::kEaseIn, hud::kCube);
 }
 
 void BotInfo::Hide()
@@ -61,9 +39,10 @@ void BotInfo::Hide()
     // A fighter already removed has no dying time left: the card then leaves at once.
     const float delay = dying - tweenDuration - 1.0f;
     releaseTimerId = actionManager->AddItem(new ActionScheduleItem(delay, false), this);
-    Tween(actionManager, avatar->position.y, avatar->position.y, OffscreenY(), kEaseIn, kCube, tweenDuration, delay,
-          this);
-    hideActionId = Tween(actionManager, avatar->alpha, 1.0f, 0.0f, kEaseOut, kCube, tweenDuration, delay, this);
+    hud::Tween(actionManager, avatar->position.y, avatar->position.y, OffscreenY(), tweenDuration, delay, this,
+               hud::kEaseIn, hud::kCube);
+    hideActionId =
+        hud::Tween(actionManager, avatar->alpha, 1.0f, 0.0f, tweenDuration, delay, this, hud::kEaseOut, hud::kCube);
 }
 
 void BotInfo::SlideTo(InfoSlot* target)
@@ -72,9 +51,8 @@ void BotInfo::SlideTo(InfoSlot* target)
     FreeSlot();
     slot = target;
     slot->occupant = this;
-    moveActionId =
-        Tween(actionManager, avatar->position.x, avatar->position.x, target->position.x, kEaseOut, kFourth,
-              tweenDuration, 0.0f, this);
+    moveActionId = hud::Tween(actionManager, avatar->position.x, avatar->position.x, target->position.x,
+                              tweenDuration, 0.0f, this, hud::kEaseOut, hud::kFourth);
 }
 
 bool BotInfo::IsMoving() const { return showActionId != 0 || hideActionId != 0 || moveActionId != 0; }

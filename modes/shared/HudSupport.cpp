@@ -4,6 +4,7 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
+#include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameButtonDelegate.h"
 #include "app/ui/WidgetSupport.h"
@@ -54,22 +55,42 @@ GameButton* MakeButton(char const* name, GameButtonDelegate* delegate, b2Vec2 po
     return button;
 }
 
+int Tween(GameActionManager* manager, float& value, float from, float to, float duration, float delay,
+          ActionItemDelegate* owner, Curve curve, Power power)
+{
+    ActionItemDef def;
+    def.curve = curve;
+    def.power = power;
+    def.startValue = from;
+    def.endValue = to;
+    def.duration = duration;
+    def.delay = delay;
+    return manager->AddAction(value, def, owner);
+}
+
+namespace {
+
+// Scales the sprite's natural size so that the side `naturalLength` long becomes `length`.
+void ScaleNatural(GameSprite* sprite, float naturalLength, float length)
+{
+    if (naturalLength > 0.0f)
+        sprite->size = (length / naturalLength) * sprite->naturalSize;
+    else
+        sprite->size.Set(length, length);
+}
+
+}  // namespace
+
 void FitWidth(GameSprite* sprite, float width)
 {
-    if (sprite == nullptr)
-        return;
-    const b2Vec2 natural = sprite->naturalSize;
-    const float height = natural.x > 0.0f ? width * natural.y / natural.x : width;
-    sprite->size.Set(width, height);
+    if (sprite != nullptr)
+        ScaleNatural(sprite, sprite->naturalSize.x, width);
 }
 
 void FitHeight(GameSprite* sprite, float height)
 {
-    if (sprite == nullptr)
-        return;
-    const b2Vec2 natural = sprite->naturalSize;
-    const float width = natural.y > 0.0f ? height * natural.x / natural.y : height;
-    sprite->size.Set(width, height);
+    if (sprite != nullptr)
+        ScaleNatural(sprite, sprite->naturalSize.y, height);
 }
 
 float BarFraction(float value, float maximum)

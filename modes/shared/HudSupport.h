@@ -2,6 +2,8 @@
 
 #include <box2d/b2_math.h>
 
+class ActionItemDelegate;
+class GameActionManager;
 class GameButton;
 class GameButtonDelegate;
 class GameCamera;
@@ -36,6 +38,15 @@ void PollButton(GameButton* button);
 // A new image button showing the listed picture `name` on both frames, its sprite sized
 // `size` x `size` at `position`. Owned by the caller.
 GameButton* MakeButton(char const* name, GameButtonDelegate* delegate, b2Vec2 position, float size);
+
+// Curves and exponents of the HUD's tweens, as the action manager numbers them.
+enum Curve { kLinear = 0, kEaseOut = 1, kEaseIn = 2 };
+enum Power { kSquare = 0, kCube = 1, kFourth = 2 };
+
+// A tween of `value` (which must outlive it) from `from` to `to` over `duration` frame units
+// after `delay`, on `manager`, reported to `owner`; returns its id.
+int Tween(GameActionManager* manager, float& value, float from, float to, float duration, float delay,
+          ActionItemDelegate* owner, Curve curve = kLinear, Power power = kSquare);
 
 // Scales the sprite to `width` keeping its picture's aspect.
 void FitWidth(GameSprite* sprite, float width);

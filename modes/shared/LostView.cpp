@@ -27,16 +27,6 @@ constexpr int kMostHearts = 10;
 
 GameNotification* Notifications() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->notification : nullptr; }
 
-int Fade(GameActionManager* manager, float& value, float from, float to, float delay, ActionItemDelegate* owner)
-{
-    ActionItemDef def;
-    def.startValue = from;
-    def.endValue = to;
-    def.duration = kFadeTime;
-    def.delay = delay;
-    return manager->AddAction(value, def, owner);
-}
-
 }  // namespace
 
 LostView::LostView(LostViewDelegate* owner, Ragdoll* watched)
@@ -100,7 +90,7 @@ void LostView::Update()
             return;
         fadeValue = 0.0f;
         isShown = true;
-        showActionId = Fade(actionManager, fadeValue, 0.0f, 1.0f, kShowDelay, this);
+        showActionId = hud::Tween(actionManager, fadeValue, 0.0f, 1.0f, kFadeTime, kShowDelay, this);
         if (delegate != nullptr)
             delegate->LostViewDidShow();
         return;
@@ -123,7 +113,7 @@ void LostView::Hide()
         actionManager->StopAction(showActionId);
         showActionId = 0;
     }
-    hideActionId = Fade(actionManager, fadeValue, 1.0f, 0.0f, kHideDelay, this);
+    hideActionId = hud::Tween(actionManager, fadeValue, 1.0f, 0.0f, kFadeTime, kHideDelay, this);
     if (delegate != nullptr)
         delegate->LostViewDidHide();
 }

@@ -1,6 +1,7 @@
 // The demo mode on the real main screen: the player's fighter hovers above the map's fixed
 // point with an idle AI control, bobbing, and the demo's time does not pace the advertising.
 
+#include "app/GameGlobals.h"
 #include "app/data/Setting.h"
 #include "app/ui/GameActionManager.h"
 #include "fighters/RDBone.h"
@@ -60,6 +61,7 @@ TEST_F(DemoMode, TheFighterHoversAndBobsAboveTheFixedPoint)
     EXPECT_FALSE(player->CanPickupItem());
     EXPECT_FLOAT_EQ(player->bone->maxHealth, 1e9f);
     EXPECT_GE(player->bone->painTimer, 1e8f) << "in pain for the whole demo, so it never acts";
+    EXPECT_FLOAT_EQ(WORLD_SPEED_RATIO, 1.0f) << "a save without a speed runs the demo at full speed";
 
     const b2Vec2 fixed = demo->battleScene->fixedPoint;
     const float relax = screen->GetRelaxTimer();
@@ -69,8 +71,9 @@ TEST_F(DemoMode, TheFighterHoversAndBobsAboveTheFixedPoint)
         Frame();
         lowest = std::min(lowest, demo->GetBobOffset());
         highest = std::max(highest, demo->GetBobOffset());
-        ASSERT_NEAR(player->GetPosition().x, fixed.x, 0.5f) << i;
-        ASSERT_NEAR(player->GetPosition().y, fixed.y + 4.2f + demo->GetBobOffset(), 0.5f) << i;
+        // Placed each frame before the physics step, which the pose's springs nudge it by.
+        ASSERT_NEAR(player->GetPosition().x, fixed.x, 1.0f) << i;
+        ASSERT_NEAR(player->GetPosition().y, fixed.y + 4.2f + demo->GetBobOffset(), 1.0f) << i;
     }
     // Half a swing at 0.03 a frame unit at most, tweened linearly both ways: 0.675 each way.
     EXPECT_NEAR(lowest, -0.675f, 0.05f);
