@@ -23,7 +23,6 @@
 #include "world_plugins/SoundText.h"
 
 #include <algorithm>
-#include <cmath>
 #include <sstream>
 
 namespace {

@@ -68,9 +68,6 @@ public:
     // nothing.
     void Draw(GameGraphic* graphic);
 
-    // Whether a boost set the recovery rate that the end of the boost has to restore.
-    bool IsBoostRecoverySaved() const { return boostRecoverySaved; }
-
     PowerPotionDelegate* delegate = nullptr;  // not owned; null unless a mode sets it
     GameSprite* potionSprite = nullptr;       // owned
     GameSprite* potionRateSprite = nullptr;   // owned; the gauge's fill
