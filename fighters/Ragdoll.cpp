@@ -208,8 +208,12 @@ void Ragdoll::TakeItem(RDItem* item, BodyTypeEnum hand)
     // Handing over the item the other hand holds moves it: one item never sits in two slots.
     if (item != nullptr && item == other)
         other = nullptr;
-    if (!retaken)
+    if (!retaken) {
+        // A weapon held in both hands sits in both slots: it goes once, from both.
+        if (slot != nullptr && slot == other)
+            other = nullptr;
         delete slot;
+    }
     slot = item;
     if (item == nullptr)
         return;

@@ -106,7 +106,7 @@ public:
     // Puts `item` (owned from now on) into hand 12, else 13: the item held there is deleted
     // (unless it is this very item), its power takes the damage multiplier, the world becomes
     // its delegate, it is told its owner and updated once. Null deletes the item held there
-    // and leaves the hand empty.
+    // and leaves the hand empty (both hands, for an item held in both).
     void TakeItem(RDItem* item, BodyTypeEnum hand) override;
 
     // --- actions ---

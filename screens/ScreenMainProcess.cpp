@@ -16,6 +16,7 @@
 #include "fighters/RagdollWorld.h"
 #include "items/RDItem.h"
 #include "modes/ArenaGame.h"
+#include "modes/AutoGame.h"
 #include "modes/GameProcess.h"
 #include "scene/BattleScene.h"
 #include "world_plugins/RDWPBleedingEffect.h"
@@ -73,6 +74,7 @@ void ScreenMain::InstallPlugins()
 GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
 {
     switch (mode) {
+    case PROCESS_DEMO: return new AutoGame();
     case PROCESS_PRACTICE: return new ArenaGame(arenaPaths, groundArea);
     default: return new GameProcess();
     }

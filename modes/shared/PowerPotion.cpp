@@ -1,0 +1,485 @@
+#include "modes/shared/PowerPotion.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/GameNotification.h"
+#include "app/data/GameSoundManager.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
+#include "app/ui/GameButton.h"
+#include "app/ui/GameInput.h"
+#include "app/ui/GameUtility.h"
+#include "app/ui/WidgetSupport.h"
+#include "fighters/PhysicWorld.h"
+#include "fighters/RDBone.h"
+#include "fighters/RDPStrongAttack.h"
+#include "fighters/RDSkillKi.h"
+#include "fighters/RDTeleportEffect.h"
+#include "fighters/Ragdoll.h"
+#include "fighters/RagdollFactory.h"
+#include "modes/shared/HudSupport.h"
+#include "scene/BattleScene.h"
+#include "scene/SceneMap.h"
+#include "world_plugins/SoundText.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+constexpr float kButtonSize = 7.0f;
+constexpr float kButtonGap = 9.0f;
+constexpr float kBlastReach = 25.0f;
+constexpr float kBlastImpulse = 250.0f;
+constexpr float kShortestHop = 20.0f;
+constexpr float kHopSpeed = 120.0f;
+constexpr float kTeleportDelay = 5.0f;  // frame units from the tap to the arrival
+constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kOffscreen = 1e9f;
+
+float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
+
+void Post(int id, void* data)
+{
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
+        GAME_CONTEXT->notification->PostNotification(id, data);
+}
+
+b2Vec2 Unit(b2Vec2 v)
+{
+    v.Normalize();
+    return v;
+}
+
+}  // namespace
+
+PowerPotion::PowerPotion(Ragdoll* fighter, bool defend, bool powerBoost, bool superSpeed, bool teleport)
+    : potionSprite(WidgetSupport::MakeSprite("game_images/rdworld/power_potion")),
+      potionRateSprite(WidgetSupport::MakeSprite("game_images/rdworld/power_potion_rate")),
+      ragdoll(fighter),
+      blastSprite(WidgetSupport::MakeSprite("game_images/rdworld/smack")),
+      hasDefend(defend),
+      hasPowerBoost(powerBoost),
+      hasSuperSpeed(superSpeed),
+      hasTeleport(teleport)
+{
+    if (RDBone* body = ragdoll->bone) {
+        homeWorld = body->physicWorld;
+        savedRecoveryRate = body->painDecay;
+        lastAttackClock = static_cast<float>(body->attackCounter);
+    }
+    powerBoostButton = hud::MakeButton("game_images/gem/power_boost", this, b2Vec2(0.0f, 0.0f), kButtonSize);
+    superSpeedButton = hud::MakeButton("game_images/gem/super_speed", this, b2Vec2(0.0f, 0.0f), kButtonSize);
+    defendButton = hud::MakeButton("game_images/gem/defend", this, b2Vec2(0.0f, 0.0f), kButtonSize);
+    teleportButton = hud::MakeButton("game_images/gem/teleport", this, b2Vec2(0.0f, 0.0f), kButtonSize);
+    UpdatePowerPosition();
+
+    auto* ki = new RDSkillKi();
+    ki->damage = 100.0f;
+    delete ragdoll->skill;
+    ragdoll->skill = ki;
+    ki->delegate = ragdoll;
+    ki->SetGameSoundText(ragdoll->soundText);
+}
+
+PowerPotion::~PowerPotion()
+{
+    delete potionSprite;
+    delete potionRateSprite;
+    delete blastSprite;
+    delete powerBoostButton;
+    delete superSpeedButton;
+    delete defendButton;
+    delete teleportButton;
+    for (size_t i = teleportEffects.size(); i-- > 0;)
+        delete teleportEffects[i];
+    delete ragdoll->skill;
+    ragdoll->skill = nullptr;
+    RemoveStrongAttack();
+    if (RDBone* body = ragdoll->bone) {
+        // Only a boost still in force holds the recovery rate; otherwise it is the body's own.
+        if (boostRecoverySaved)
+            body->painDecay = savedRecoveryRate;
+        body->defending = false;
+    }
+}
+
+bool PowerPotion::Alive() const { return ragdoll->bone != nullptr && ragdoll->bone->health > 0.0f; }
+
+void PowerPotion::UpdatePowerPosition()
+{
+    hud::FitWidth(potionSprite, 8.0f);
+    hud::FitWidth(potionRateSprite, 8.0f);
+    const float x0 = WORLD_WIDTH / 2.0f - 9.0f;
+    const float y0 = -WORLD_HEIGHT / 2.0f + 5.5f;
+    float x = x0;
+    for (auto [button, enabled] : {std::pair{powerBoostButton, hasPowerBoost}, std::pair{defendButton, hasDefend},
+                                   std::pair{teleportButton, hasTeleport}, std::pair{superSpeedButton, hasSuperSpeed}}) {
+        button->margin = 1.0f;
+        if (button->sprite == nullptr)
+            continue;
+        button->sprite->size.Set(kButtonSize, kButtonSize);
+        if (enabled) {
+            button->sprite->position.Set(x, y0);
+            x -= kButtonGap;
+        } else {
+            button->sprite->position.Set(0.0f, kOffscreen);
+        }
+    }
+    const b2Vec2 gauge(x0 + 4.0f, y0 + 3.5f + potionSprite->size.y / 2.0f + 0.8f);
+    potionSprite->position = gauge;
+    potionRateSprite->position = gauge;
+}
+
+void PowerPotion::SetScene(BattleScene* battle)
+{
+    scene = battle;
+    if (scene == nullptr || scene->sceneMap == nullptr)
+        return;
+    const std::vector<b2Vec2> area = scene->sceneMap->GetGroundArea();
+    if (area.empty())
+        return;
+    innerArea = GameUtility::ShrinkPoints(area, -5.0f);
+    outerArea = GameUtility::ShrinkPoints(area, -1.0f);
+}
+
+void PowerPotion::ButtonEventHandler(void* button, int event)
+{
+    RDBone* body = ragdoll->bone;
+    if (event != 1 || body == nullptr)
+        return;
+    float& mana = body->mana;
+    if (button == powerBoostButton) {
+        if (!hasPowerBoost || powerBoostTimer > 0.0f || mana < powerBoostCost)
+            return;
+        mana -= powerBoostCost;
+        DoPowerBoost();
+        DoBlast();
+        if (delegate != nullptr)
+            delegate->DidPowerBoost();
+    } else if (button == superSpeedButton) {
+        if (body->physicWorld != homeWorld || !hasSuperSpeed || superSpeedTimer > 0.0f || mana < superSpeedCost)
+            return;
+        mana -= superSpeedCost;
+        superSpeedTimer = superSpeedDuration;
+        Post(NOTIFICATION_SLOW_MOTION, &superSpeedTimer);
+    } else if (button == defendButton) {
+        if (!hasDefend || defendTimer > 0.0f || mana < defendCost)
+            return;
+        body->defending = true;
+        if (Alive() && body->freezeTimer <= 0.0f && body->painTimer <= 30.0f) {
+            body->ForceStopAttack();
+            if (body->defending) {
+                mana -= defendCost;
+                defendTimer = defendDuration;
+            }
+        } else {
+            body->defending = false;
+        }
+    } else if (button == teleportButton) {
+        if (!hasTeleport || mana < teleportCost)
+            return;
+        isTeleportArmed = !isTeleportArmed;
+        teleportCountdown = 0.0f;
+    }
+}
+
+void PowerPotion::DoPowerBoost()
+{
+    RDBone* body = ragdoll->bone;
+    powerBoostTimer = powerBoostDuration;
+    if (ragdoll->GetPlugin(PLUGIN_STRONG_ATTACK) == nullptr)
+        RagdollFactory::AddRDPlugin(ragdoll, new RDPStrongAttack(1.0f));
+    if (body == nullptr)
+        return;
+    if (!ragdoll->IsBending()) {
+        savedRecoveryRate = body->painDecay;
+        boostRecoverySaved = true;
+        body->painDecay = 2.0f;
+        ragdoll->BendingControl();
+    }
+    body->painTimer = 0.0f;
+    if (body->freezeTimer > 0.0f) {
+        body->freezeTimer = 0.0f;
+        body->painTimer = 0.0f;
+        if (body->stiffnessMode != 0) {
+            body->stiffnessMode = 0;
+            body->SetFrictionForce(15.0f, 2.0f);
+        }
+    }
+    pushedList.clear();
+}
+
+void PowerPotion::DoBlast()
+{
+    blastValue = 1.0f;
+    blastCentre = ragdoll->GetPosition();
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
+        GAME_CONTEXT->soundManager->PlaySound("aura_start", 1.0f, false);
+    if (ragdoll->soundText != nullptr)
+        ragdoll->soundText->AddSoundText(SOUND_TEXT_KI, blastCentre);
+    float strength = 1.8f;
+    Post(NOTIFICATION_IMPACT_SHAKING, &strength);
+}
+
+void PowerPotion::DecayBlast()
+{
+    blastValue = std::max(0.0f, blastValue - FrameFactor() * (WORLD_SPEED_RATIO * 0.05f + 0.04f));
+    PushAwayEnemies();
+}
+
+void PowerPotion::PushAwayEnemies()
+{
+    RDBone* own = ragdoll->bone;
+    if (own == nullptr)
+        return;
+    for (RDBone* other : ragdoll->FindOtherRagdollBone()) {
+        if (other == nullptr || other->hip == nullptr || other->group == own->group)
+            continue;
+        b2Vec2 d = other->hip->GetPosition() - blastCentre;
+        float r = d.Length();
+        b2Vec2 u = d;
+        if (r >= kEpsilon)
+            u = (1.0f / r) * d;
+        else
+            r = 0.0f;
+        const bool standing = other->leftFootAnchor != nullptr || other->rightFootAnchor != nullptr;
+        // Standing enemies below the blast fly off sideways rather than into the ground.
+        if (u.y < 0.0f && standing) {
+            const b2Vec2 flat(u.x, 0.05f);
+            u = flat.Length() >= kEpsilon ? Unit(flat) : flat;
+        }
+        if (r >= kBlastReach || std::find(pushedList.begin(), pushedList.end(), other) != pushedList.end())
+            continue;
+        pushedList.push_back(other);
+
+        const float damage = std::min(other->health, 0.0f);
+        other->health -= damage;
+        if (other->health <= 0.00001f)
+            other->health = 0.0f;
+        other->painTimer = std::max(other->painTimer, 40.0f);
+        other->jumpFlag = false;
+        other->attackCounter = 0;
+        other->DisableAllAction();
+        if (other->delegate != nullptr)
+            other->delegate->BeAttacked(nullptr, damage, u, HIT_BLAST, nullptr);
+
+        const b2Vec2 neck = other->neck != nullptr ? other->neck->GetPosition() : other->hip->GetPosition();
+        const float length = other->height > 0.0f ? other->height : 1.0f;
+        for (size_t i = other->bodies.size(); i-- > 0;) {
+            b2Body* part = other->bodies[i];
+            if (part == nullptr || part->GetType() != b2_dynamicBody)
+                continue;
+            const float f = std::clamp(1.0f - (part->GetPosition() - neck).Length() / length, 0.0f, 1.0f);
+            const float inverseMass = part->GetMass() > 0.0f ? 1.0f / part->GetMass() : 0.0f;
+            part->SetAwake(true);
+            part->SetLinearVelocity(part->GetLinearVelocity() + (kBlastImpulse * f * inverseMass) * u);
+        }
+    }
+}
+
+void PowerPotion::PowerPotionUpdate()
+{
+    RDBone* body = ragdoll->bone;
+    if (body == nullptr)
+        return;
+    const float f = FrameFactor();
+    {
+        hud::ScreenSpace screen;
+        for (auto [button, cost] : {std::pair{powerBoostButton, powerBoostCost}, std::pair{superSpeedButton, superSpeedCost},
+                                    std::pair{defendButton, defendCost}, std::pair{teleportButton, teleportCost}}) {
+            button->enabled = body->mana >= cost;
+            if (!button->enabled) {
+                button->pressed = false;
+                button->state = GameButton::kStateNormal;
+            }
+        }
+        if (Alive()) {
+            for (GameButton* button : {powerBoostButton, superSpeedButton, defendButton, teleportButton})
+                hud::PollButton(button);
+        }
+    }
+
+    // A boost ends between strikes, never in the middle of one.
+    const bool ready = body->striker == nullptr || static_cast<float>(body->attackCounter) > lastAttackClock;
+    if (ragdoll->IsBending()) {
+        powerBoostTimer -= f;
+        if (powerBoostTimer <= 0.0f && ready) {
+            powerBoostTimer = 0.0f;
+            ragdoll->skill->StopSkill();
+        }
+    } else if (ragdoll->GetPlugin(PLUGIN_STRONG_ATTACK) != nullptr && ready) {
+        powerBoostTimer = 0.0f;
+        EndBoost();
+    }
+    lastAttackClock = static_cast<float>(body->attackCounter);
+
+    superSpeedTimer = superSpeedTimer > 0.0f ? superSpeedTimer - f : 0.0f;
+
+    if (body->defending) {
+        defendTimer -= f;
+        if (defendTimer <= 0.0f || body->striker != nullptr) {
+            defendTimer = 0.0f;
+            body->defending = false;
+        }
+    } else {
+        defendTimer = 0.0f;
+    }
+}
+
+void PowerPotion::EndBoost()
+{
+    if (boostRecoverySaved && ragdoll->bone != nullptr)
+        ragdoll->bone->painDecay = savedRecoveryRate;
+    boostRecoverySaved = false;
+    RemoveStrongAttack();
+}
+
+void PowerPotion::RemoveStrongAttack()
+{
+    for (size_t i = ragdoll->plugins.size(); i-- > 0;) {
+        if (ragdoll->plugins[i] != nullptr && ragdoll->plugins[i]->pluginType == PLUGIN_STRONG_ATTACK) {
+            delete ragdoll->plugins[i];
+            ragdoll->plugins.erase(ragdoll->plugins.begin() + static_cast<long>(i));
+            return;
+        }
+    }
+}
+
+void PowerPotion::DampVelocity(float keep)
+{
+    if (ragdoll->bone == nullptr)
+        return;
+    for (b2Body* part : ragdoll->bone->bodies) {
+        if (part == nullptr)
+            continue;
+        part->SetAwake(true);
+        part->SetLinearVelocity(keep * part->GetLinearVelocity());
+    }
+}
+
+void PowerPotion::TeleportUpdate()
+{
+    for (size_t i = teleportEffects.size(); i-- > 0;) {
+        if (teleportEffects[i]->life <= 0.0f) {
+            delete teleportEffects[i];
+            teleportEffects.erase(teleportEffects.begin() + static_cast<long>(i));
+        }
+    }
+    RDBone* body = ragdoll->bone;
+    if (!isTeleportArmed || body == nullptr)
+        return;
+    if (!Alive() || body->freezeTimer > 0.0f || body->painTimer > 0.0f || body->mana < teleportCost) {
+        isTeleportArmed = false;
+        if (teleportCountdown > 0.0f)
+            DampVelocity(0.3f);
+        teleportCountdown = 0.0f;
+        return;
+    }
+    if (GameInput* input = hud::Input(); input != nullptr && input->fingers[0].state == 1) {
+        input->fingers[0].state = 0;
+        Teleport(b2Vec2(input->fingers[0].camX, input->fingers[0].camY));
+    }
+    if (teleportCountdown > 0.0f) {
+        teleportCountdown -= FrameFactor();
+        if (teleportCountdown <= 0.0f) {
+            DoTeleport();
+            body->mana -= teleportCost;
+            isTeleportArmed = false;
+        }
+    }
+}
+
+void PowerPotion::Teleport(b2Vec2 target)
+{
+    RDBone* body = ragdoll->bone;
+    teleportTarget = target;
+    teleportCountdown = kTeleportDelay;
+    b2Vec2 s = ragdoll->GetPosition();
+    GameUtility::LimitPoint(s, innerArea);
+    const b2Vec2 d = target - s;
+    const float length = d.Length();
+    // Every hop is at least 20 long, so that a tap next to the fighter still moves it.
+    teleportTarget = length >= kEpsilon ? s + std::max(length, kShortestHop) * ((1.0f / length) * d) : s + 0.0f * d;
+    GameUtility::LimitPoint(teleportTarget, innerArea);
+    if (Alive() && body != nullptr) {
+        body->ForceStopMoving();
+        body->DoJump(JUMP_DIRECTED, kHopSpeed * Unit(teleportTarget - s));
+    }
+}
+
+void PowerPotion::DoTeleport()
+{
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
+        GAME_CONTEXT->soundManager->PlaySound("teleport", 1.0f, false);
+    const b2Vec2 p = ragdoll->GetPosition();
+    const b2Vec2 u = Unit(teleportTarget - p);
+    teleportEffects.push_back(new RDTeleportEffect(ragdoll, p, u, true));
+    teleportEffects.push_back(new RDTeleportEffect(ragdoll, teleportTarget, u, false));
+    if (delegate != nullptr)
+        delegate->DidTeleport();
+    RDBone* body = ragdoll->bone;
+    if (body == nullptr)
+        return;
+    body->SetPosition(teleportTarget);
+    DampVelocity(0.3f);
+    for (b2Body* part : body->bodies) {
+        if (part == nullptr)
+            continue;
+        b2Vec2 at = part->GetPosition();
+        if (GameUtility::LimitPoint(at, outerArea))
+            part->SetTransform(at, part->GetAngle());
+    }
+}
+
+void PowerPotion::Draw(GameGraphic* graphic)
+{
+    if (graphic == nullptr || !(hasDefend || hasPowerBoost || hasSuperSpeed))
+        return;
+    RDBone* body = ragdoll->bone;
+    graphic->PushColor();
+    {
+        hud::ScreenSpace screen;
+        if (!isPotionHidden && body != nullptr) {
+            graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
+            potionSprite->Draw(graphic);
+            const float filled = hud::BarFraction(body->mana, body->maxMana);
+            const b2Vec2 size = potionRateSprite->size;
+            if (filled > 0.0f && potionRateSprite->CurrentImage() != nullptr) {
+                // The fill shows the lower part of the potion's picture, as liquid in it.
+                const float top = -size.y / 2.0f + filled * size.y;
+                const std::vector<b2Vec2> fill = {b2Vec2(-size.x / 2.0f, top), b2Vec2(size.x / 2.0f, top),
+                                                  b2Vec2(size.x / 2.0f, -size.y / 2.0f),
+                                                  b2Vec2(-size.x / 2.0f, -size.y / 2.0f)};
+                graphic->SetColor(GameColor(0.8f, 0.8f, 0.2f, 1.0f));
+                graphic->drawing.DrawPolygon(potionRateSprite->CurrentImage(), fill, potionRateSprite->position, size.x,
+                                             size.y, 0.0f, b2Vec2(0.0f, 0.0f), 0.0f);
+            }
+            std::ostringstream mana;
+            mana << body->mana;
+            graphic->SetColor(GameColor(0.6f, 0.6f, 0.2f, 1.0f));
+            graphic->text.SetFont("comic_sans.ttf");
+            graphic->text.SetFontSize(1.8f);
+            const b2Vec2 gauge = potionSprite->position;
+            graphic->DrawString(mana.str().c_str(), b2Vec2(gauge.x, gauge.y + potionSprite->size.y / 2.0f - 0.2f), 0.0f,
+                                TEXT_HALIGNMENT_CENTER, TEXT_VALIGNMENT_BOTTOM, false, false, false);
+        }
+        graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
+        defendButton->Draw(graphic);
+        powerBoostButton->Draw(graphic);
+        superSpeedButton->Draw(graphic);
+        if (isTeleportArmed)
+            graphic->SetColor(GameColor(0.7f, 1.0f, 0.7f, 1.0f));
+        teleportButton->Draw(graphic);
+    }
+    if (blastValue > 0.0f) {
+        graphic->SetColor(GameColor(0.8f, 0.8f, 0.2f, 0.4f * blastValue));
+        const float side = (1.0f - blastValue) * 60.0f;
+        blastSprite->size.Set(side, side);
+        blastSprite->position = blastCentre;
+        blastSprite->Draw(graphic);
+    }
+    graphic->PopColor();
+    for (RDTeleportEffect* effect : teleportEffects)
+        effect->Draw(graphic);
+}
