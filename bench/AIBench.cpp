@@ -7,7 +7,7 @@
 #include "fighters/RDControlAI.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
-#include "tests/support/DemoBotTuning.h"
+#include "fighters/DemoFightTuning.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -53,7 +53,7 @@ struct Arena {
             fighter->type = 2;
             auto* ai = new TimedAI();
             ai->total = &aiTime;
-            testsupport::TuneDemoFightBot(ai);
+            TuneDemoFightBot(ai);
             bench::TuneArenaBot(ai);
             fighter->SetControl(ai);
             fighter->controlEnabled = true;

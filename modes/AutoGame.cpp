@@ -7,6 +7,7 @@
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDBoneDef.h"
+#include "fighters/DemoFightTuning.h"
 #include "fighters/RDControlAI.h"
 #include "fighters/Ragdoll.h"
 #include "modes/GameProcessDelegate.h"
@@ -59,18 +60,10 @@ void AutoGame::InitProcess()
 void AutoGame::UpdateCharacterRagdoll()
 {
     auto* ai = new RDControlAI(GAME_CONTEXT);
-    ai->telegraph = false;
     ai->UpdateAISpeed(ai->level);
     ai->levelMax = 120;
     ai->levelMin = 80;
-    ai->UpdateAISpeed(100);
-    ai->comboEnabled = true;
-    ai->comboChance = 0.2f;
-    ai->flyChance = 0.2f;
-    ai->guardChance = 0.2f;
-    ai->guardCooldownBase = 120.0f;
-    ai->dodgeChance = 0.2f;
-    ai->dodgeCooldownBase = 240.0f;
+    TuneDemoFightBot(ai);
     if (battleScene != nullptr) {
         if (SceneMap* map = battleScene->sceneMap) {
             ai->paths = map->GetAIPaths();

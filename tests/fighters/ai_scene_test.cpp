@@ -1,5 +1,5 @@
 #include "ai_bot_scene.h"
-#include "support/DemoBotTuning.h"
+#include "fighters/DemoFightTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +95,7 @@ protected:
         fighter->bone->strength = 10.0f;
         fighter->bone->energy = fighter->bone->maxEnergy = 100.0f;
         RDControlAI* ai = GiveBot(fighter);
-        testsupport::TuneDemoFightBot(ai);
+        TuneDemoFightBot(ai);
         ai->levelMin = 80;
         ai->levelMax = 120;
         ai->fleeChance = 0.1f;

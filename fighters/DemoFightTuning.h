@@ -2,8 +2,7 @@
 
 #include "fighters/RDControlAI.h"
 
-namespace testsupport {
-
+// The AI fight behind the menus, its tests and benchmarks share one tuning.
 // Gives a bot the demo fight's tuning: full speed, no telegraphed strikes, and a fifth of a
 // chance each for combos, flights, guards and dodges with their stock cooldowns.
 inline void TuneDemoFightBot(RDControlAI* ai)
@@ -18,5 +17,3 @@ inline void TuneDemoFightBot(RDControlAI* ai)
     ai->dodgeChance = 0.2f;
     ai->dodgeCooldownBase = 240.0f;
 }
-
-}  // namespace testsupport
