@@ -8,7 +8,6 @@
 #include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameEffect.h"
 #include "app/graphics/GameImage.h"
-#include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "fighters/RDBone.h"
@@ -76,12 +75,7 @@ BattleScene::BattleScene(BattleSceneDelegate* delegate, PhysicWorld* physics, Ra
         renderImage = new GameCustomImage(camera->screenWidth, camera->screenHeight);
     }
     background = MakeSceneSprite("game_images/background1");
-    background->tiling = true;
-    background->tileSize = background->naturalSize;
-    for (GameImage* frame : background->frames) {
-        frame->repeat = true;
-        frame->ApplyRepeatParameters();
-    }
+    TileSprite(background);
     background->opacity = 0.0f;
     backgroundCover = MakeSceneSprite("game_images/bg_cover");
     backgroundCover->size.Set(WORLD_WIDTH, WORLD_HEIGHT);

@@ -35,12 +35,7 @@ DoorEffect::DoorEffect(DoorEffectDelegate* delegate) : doorDelegate(delegate)
         logo->size.Set(kLogoWidth, kLogoWidth * logo->naturalSize.y / logo->naturalSize.x);
     doorBackground = LoadSprite("game_images/door_bg");
     doorBackground->size.Set(WORLD_WIDTH, WORLD_HEIGHT);
-    doorBackground->tileSize = doorBackground->naturalSize;
-    doorBackground->tiling = true;
-    for (GameImage* frame : doorBackground->frames) {
-        frame->repeat = true;
-        frame->ApplyRepeatParameters();
-    }
+    TileSprite(doorBackground);
 }
 
 DoorEffect::~DoorEffect()

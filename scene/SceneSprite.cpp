@@ -15,6 +15,16 @@ GameImage* FindSceneImage(char const* name)
     return GAME_CONTEXT->imageManager->FindImage(name);
 }
 
+void TileSprite(GameSprite* sprite)
+{
+    sprite->tiling = true;
+    sprite->tileSize = sprite->naturalSize;
+    for (GameImage* frame : sprite->frames) {
+        frame->repeat = true;
+        frame->ApplyRepeatParameters();
+    }
+}
+
 GameSprite* MakeClearSprite()
 {
     const uint8_t clear[4] = {0, 0, 0, 0};

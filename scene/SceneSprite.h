@@ -9,5 +9,8 @@ class GameSprite;
 GameSprite* MakeSceneSprite(char const* name);
 // A sprite of one transparent pixel of its own.
 GameSprite* MakeClearSprite();
+// Makes the sprite repeat its picture over its size, one tile the picture's world size, with
+// linear filtering and repeat wrapping on its textures.
+void TileSprite(GameSprite* sprite);
 // The listed picture of `name`, or null without an image list.
 GameImage* FindSceneImage(char const* name);

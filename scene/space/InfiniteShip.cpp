@@ -3,9 +3,9 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/graphics/GameCamera.h"
-#include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
 #include "fighters/PhysicWorld.h"
+#include "scene/SceneSprite.h"
 #include "scene/space/ShipHull.h"
 
 #include <cmath>
@@ -25,12 +25,7 @@ InfiniteShip::InfiniteShip(PhysicWorld* physics) : SpaceShipMap(physics)
     mapSize.Set(kWidth, 140.0f);
     MakeShipSprite("game_images/map/infinite_ship/ship", 0.0f, b2Vec2(0.0f, 0.0f));
     shipSprite->size = shipSprite->naturalSize;
-    shipSprite->tiling = true;
-    shipSprite->tileSize = shipSprite->naturalSize;
-    for (GameImage* frame : shipSprite->frames) {
-        frame->repeat = true;
-        frame->ApplyRepeatParameters();
-    }
+    TileSprite(shipSprite);
     if (physicWorld == nullptr)
         return;
     // Edges of a hundred thousand units: one edge a million long loses the float precision

@@ -1,11 +1,10 @@
 // The flat ship drawn by the scene with real GL on SDL's offscreen driver: a delivery ship
-// bringing a fighter down onto the deck, and the same fight through slow motion's blur.
-// SCENE_SHOTS names a folder that keeps the pictures for a look.
+// bringing a fighter down onto the deck, the same fight through slow motion's blur, and the
+// other three ships with a fighter on their decks.
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/graphics/GameCamera.h"
-#include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/GameActionManager.h"
 #include "fighters/PhysicWorld.h"
@@ -14,16 +13,12 @@
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
 #include "platform/Image.h"
-#include "platform/RenderTexture.h"
-#include "platform/audio/AudioEngine.h"
 #include "scene/BattleScene.h"
 #include "scene/BattleSceneDelegate.h"
 #include "scene/SlowMotion.h"
 #include "scene/space/ShipController.h"
 #include "scene/space/SpaceShip.h"
-#include "support/OffscreenEngine.h"
-#include "support/SavedScreenGlobals.h"
-#include "support/TestFiles.h"
+#include "support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,32 +29,22 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
-constexpr float kWorldWidth = 128.0f;  // the whole ship in view: 5 pixels a unit
-constexpr float kWorldHeight = 72.0f;
+// The whole width of a ship in the 40 units wide view of the offscreen game.
+constexpr float kZoom = 40.0f / 128.0f;
 
-class ShipScreenshot : public ::testing::Test,
+class ShipScreenshot : public testsupport::OffscreenGameTest,
                        public BattleSceneDelegate,
                        public SlowMotionDelegate {
 protected:
     void SetUp() override
     {
-        savedScreen.Replace(static_cast<float>(kWidth), static_cast<float>(kHeight), kWorldWidth, kWorldHeight);
-        // Half the usual 10 pixels a unit.
-        WORLD_SCALE = 2.0f;
-        INVERT_WORLD_SCALE = 0.5f;
-        engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
-        ASSERT_NE(engine, nullptr);
-        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
-        savedContext = GAME_CONTEXT;
-        context = new GameContext();
-        GAME_CONTEXT = context;
-        context->InitContext();
+        testsupport::OffscreenGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         std::srand(5);
-        physics = new PhysicWorld();
         world = new RagdollWorld();
         scene = std::make_unique<BattleScene>(this, physics, world);
+        scene->SetZoom(kZoom);
         scene->ChangeMap(SCENE_MAP_FLAT_SHIP, false);
         ships = std::make_unique<ShipController>(scene.get());
     }
@@ -70,13 +55,9 @@ protected:
         slow.reset();
         scene.reset();
         delete world;
-        delete physics;
         RDSkin::ClearCanvasPool();
-        GAME_CONTEXT = savedContext;
-        delete context;
-        engine.reset();
-        savedScreen.Restore();
         WORLD_SPEED_RATIO = 1.0f;
+        testsupport::OffscreenGameTest::TearDown();
     }
 
     void SufDrawLayer(GameGraphic* graphic) override
@@ -114,41 +95,30 @@ protected:
         GameActionManager::Process();
     }
 
+    // One frame of the scene, its camera on the map's deck.
     bool Shoot(std::string const& name, platform::Image& shot)
     {
         scene->UpdateCameraPosition(scene->fixedPoint + b2Vec2(0.0f, 16.0f), true);
         scene->UpdateCurrentCamera();
-        GameCustomImage target(kWidth, kHeight);
-        if (target.renderTarget == nullptr)
+        viewCentre = context->camera->centre;
+        if (!OffscreenGameTest::Shoot(name.c_str(), shot, [&](GameGraphic* graphic) { scene->Draw(graphic); },
+                                      GameColor(0.0f, 0.0f, 0.0f, 1.0f)))
             return false;
-        GameGraphic* graphic = context->graphic;
-        graphic->BeginFrame();
-        graphic->PushTarget(&target, GameColor(0.0f, 0.0f, 0.0f, 1.0f));
-        scene->Draw(graphic);
-        graphic->PopTarget();
-        if (!target.renderTarget->SaveToFile(name) || !shot.DecodeFile(dir.Path() + name))
-            return false;
+        // SCENE_SHOTS names a folder that keeps the pictures for a look.
         if (const char* keep = std::getenv("SCENE_SHOTS"))
             shot.SavePng(std::string(keep) + "/" + name);
         return true;
     }
 
-    // The pixel at world point p of the view the shots take.
+    // The pixel at world point p of the zoomed view the shots take.
     const uint8_t* Pixel(platform::Image const& image, b2Vec2 p) const
     {
-        const b2Vec2 centre = context->camera->centre;
-        const float scale = kWidth / kWorldWidth;
-        const int px = static_cast<int>((p.x - centre.x) * scale + kWidth * 0.5f);
-        const int py = static_cast<int>(kHeight * 0.5f - (p.y - centre.y) * scale);
+        const float scale = 10.0f * kZoom;
+        const int px = static_cast<int>((p.x - viewCentre.x) * scale + kWidth * 0.5f);
+        const int py = static_cast<int>(kHeight * 0.5f - (p.y - viewCentre.y) * scale);
         return image.Data() + (static_cast<size_t>(py) * image.Width() + px) * 4;
     }
 
-    testsupport::SavedScreenGlobals savedScreen;
-    testsupport::ScopedTempDir dir;
-    std::unique_ptr<platform::Engine> engine;
-    GameContext* context = nullptr;
-    GameContext* savedContext = nullptr;
-    PhysicWorld* physics = nullptr;
     RagdollWorld* world = nullptr;
     std::unique_ptr<BattleScene> scene;
     std::unique_ptr<ShipController> ships;
