@@ -18,7 +18,7 @@
 #include "scene/SlowMotion.h"
 #include "scene/space/ShipController.h"
 #include "scene/space/SpaceShip.h"
-#include "support/OffscreenGameTest.h"
+#include "support/OffscreenFightTest.h"
 
 #include <gtest/gtest.h>
 
@@ -32,17 +32,16 @@ namespace {
 // The whole width of a ship in the 40 units wide view of the offscreen game.
 constexpr float kZoom = 40.0f / 128.0f;
 
-class ShipScreenshot : public testsupport::OffscreenGameTest,
+class ShipScreenshot : public testsupport::OffscreenFightTest,
                        public BattleSceneDelegate,
                        public SlowMotionDelegate {
 protected:
     void SetUp() override
     {
-        testsupport::OffscreenGameTest::SetUp();
+        testsupport::OffscreenFightTest::SetUp();
         if (HasFatalFailure())
             return;
         std::srand(5);
-        world = new RagdollWorld();
         scene = std::make_unique<BattleScene>(this, physics, world);
         scene->SetZoom(kZoom);
         scene->ChangeMap(SCENE_MAP_FLAT_SHIP, false);
@@ -55,9 +54,10 @@ protected:
         slow.reset();
         scene.reset();
         delete world;
+        world = nullptr;
         RDSkin::ClearCanvasPool();
         WORLD_SPEED_RATIO = 1.0f;
-        testsupport::OffscreenGameTest::TearDown();
+        testsupport::OffscreenFightTest::TearDown();
     }
 
     void SufDrawLayer(GameGraphic* graphic) override
@@ -73,16 +73,11 @@ protected:
     }
     float GetResumeSpeed() override { return 1.0f; }
 
-    Ragdoll* AddFighter(b2Vec2 at, GameColor colour)
+    // A fighter of side `group` with its hip at `at`.
+    Ragdoll* AddFighterAt(b2Vec2 at, int group, GameColor colour)
     {
-        auto* bone = new RDBone();
-        bone->CreateRagdollBone(physics, at, 2.0f, -1, RDBoneDef());
-        bone->health = bone->maxHealth = 100.0f;
-        bone->energy = bone->maxEnergy = 30.0f;
-        auto* fighter = new Ragdoll(bone);
-        fighter->SetSkin(new RDSkin());
-        fighter->skin->bodyColor = colour;
-        world->AddRagdoll(fighter);
+        Ragdoll* fighter = AddFighter(at.x, group, colour);
+        fighter->bone->SetPosition(at);
         return fighter;
     }
 
@@ -119,7 +114,6 @@ protected:
         return image.Data() + (static_cast<size_t>(py) * image.Width() + px) * 4;
     }
 
-    RagdollWorld* world = nullptr;
     std::unique_ptr<BattleScene> scene;
     std::unique_ptr<ShipController> ships;
     std::unique_ptr<SlowMotion> slow;
@@ -127,8 +121,8 @@ protected:
 
 TEST_F(ShipScreenshot, AShipBringsAFighterDownOntoTheDeckAndSlowMotionBlursTheView)
 {
-    Ragdoll* standing = AddFighter(b2Vec2(-20.0f, -25.0f), GameColor(0.1f, 0.1f, 0.1f, 1.0f));
-    Ragdoll* carried = AddFighter(b2Vec2(15.0f, 60.0f), GameColor(0.85f, 0.15f, 0.15f, 1.0f));
+    Ragdoll* standing = AddFighterAt(b2Vec2(-20.0f, -25.0f), -1, GameColor(0.1f, 0.1f, 0.1f, 1.0f));
+    Ragdoll* carried = AddFighterAt(b2Vec2(15.0f, 60.0f), -2, GameColor(0.85f, 0.15f, 0.15f, 1.0f));
     ships->AddShip(carried, b2Vec2(15.0f, 0.0f), 0.0f);
     // Halfway down: the ship and its passenger over the deck, the other fighter standing.
     for (int i = 0; i < 40; ++i)
@@ -185,7 +179,7 @@ TEST_F(ShipScreenshot, EveryShipDrawsItsDeckUnderTheFighterStandingOnIt)
                    Case{SCENE_MAP_ROOM_SHIP, "ship_room.png", -30.3f},
                    Case{SCENE_MAP_INFINITE_SHIP, "ship_infinite.png", -46.0f}}) {
         scene->ChangeMap(c.map, false);
-        Ragdoll* fighter = AddFighter(b2Vec2(10.0f, scene->fixedPoint.y + 6.0f), GameColor(0.1f, 0.1f, 0.1f, 1.0f));
+        Ragdoll* fighter = AddFighterAt(b2Vec2(10.0f, scene->fixedPoint.y + 6.0f), -1, GameColor(0.1f, 0.1f, 0.1f, 1.0f));
         for (int i = 0; i < 60; ++i)
             Tick();
         const float feet = std::min(fighter->bone->leftFoot->GetPosition().y, fighter->bone->rightFoot->GetPosition().y);
