@@ -53,6 +53,13 @@ void SpeedForce::MakeClone()
 
 bool SpeedForce::IsInside() const { return ragdoll != nullptr && cloneBone != nullptr && ragdoll->bone == cloneBone; }
 
+void SpeedForce::ForgetRagdoll()
+{
+    OutSpeedForce();
+    ragdoll = nullptr;
+    ownBone = nullptr;
+}
+
 void SpeedForce::Rebuild(PhysicWorld* copyWorld)
 {
     OutSpeedForce();

@@ -29,6 +29,9 @@ public:
     void OutSpeedForce();
     // Whether the fighter's body is the copy now.
     bool IsInside() const;
+    // The fighter leaves the battle and is deleted next: it goes back to its own body, which
+    // goes with it, and is forgotten.
+    void ForgetRagdoll();
     // A new copy world (owned from now on) for a new map: the fighter leaves the old copy
     // first, so nothing keeps pointing at a freed body.
     void Rebuild(PhysicWorld* copyWorld);

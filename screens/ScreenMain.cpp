@@ -18,6 +18,7 @@
 #include "scene/ArenaMap.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
+#include "scene/SpeedForce.h"
 #include "scene/space/ShipController.h"
 #include "world_plugins/RDWPSoundText.h"
 
@@ -142,8 +143,12 @@ void ScreenMain::GoodbyeRagdoll(Ragdoll* fighter)
         process->GoodbyeRagdoll(fighter);
     if (shipController)
         shipController->GoodbyeRagdoll(fighter);
-    if (fighter == player)
+    if (fighter == player) {
+        // Its own body goes with it, not the speed force's copy.
+        if (slowMotion)
+            slowMotion->speedForce->ForgetRagdoll();
         player = nullptr;
+    }
 }
 
 void ScreenMain::DidLoadMap()

@@ -238,6 +238,27 @@ TEST_F(SlowMotionScene, AMapChangeWhileInTheCopyLeavesItBeforeTheCopyWorldIsRebu
     SlowFrames(30);
 }
 
+// The player leaving the battle while in its copy: the world deletes the fighter with its own
+// body, and slow motion goes on and ends without touching either.
+TEST_F(SlowMotionScene, ThePlayerLeavingWhileInItsCopyIsForgotten)
+{
+    slow->Action(200.0f, false);
+    SlowFrames(40);
+    ASSERT_TRUE(slow->speedForce->IsInside());
+    // As the main screen hears the world's goodbye.
+    slow->speedForce->ForgetRagdoll();
+    EXPECT_EQ(player->bone, own);
+    player->bone->health = player->bone->maxHealth = 0.0f;
+    player->dyingTime = -1.0f;
+    SlowFrame();
+    ASSERT_TRUE(world->ragdolls.empty());
+    SlowFrames(200);
+    EXPECT_FALSE(slow->isSlow);
+    slow->Action(100.0f, false);
+    SlowFrames(120);
+    EXPECT_FALSE(slow->speedForce->IsInside());
+}
+
 // Without the screen's map-change call, the next Action notices the new map and rebuilds.
 TEST_F(SlowMotionScene, AnActionOnAnotherMapRebuildsTheCopyWorldFirst)
 {
