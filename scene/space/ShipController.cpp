@@ -34,8 +34,6 @@ void FitWindow(float centre, float reach, float half, float& low, float& high)
     }
 }
 
-float Uniform(float low, float high) { return GameRandom(low, high); }
-
 }  // namespace
 
 ShipController::ShipController(BattleScene* scene) : battleScene(scene) {}
@@ -54,7 +52,7 @@ b2Vec2 ShipController::ChooseLanding(float tx) const
     FitWindow(tx, kLandingReach, half, low, high);
     b2Vec2 landing(0.0f, 0.0f);
     for (int attempt = 0; attempt < kLandingTries; ++attempt) {
-        landing.Set(Uniform(low, high), battleScene->fixedPoint.y + kLandingAbove + GameRandom() * kLandingSpread);
+        landing.Set(GameRandom(low, high), battleScene->fixedPoint.y + kLandingAbove + GameRandom() * kLandingSpread);
         const bool spaced = std::none_of(ships.rbegin(), ships.rend(), [&](SpaceShip* ship) {
             return b2Distance(ship->landingPoint, landing) < kLandingSpacing;
         });
@@ -71,7 +69,7 @@ void ShipController::AddShip(Ragdoll* fighter, b2Vec2 target, float delay)
     float low = 0.0f;
     float high = 0.0f;
     FitWindow(target.x, kStartReach, 0.5f * battleScene->mapSize.x, low, high);
-    const b2Vec2 start(Uniform(low, high), 0.5f * battleScene->mapSize.y + kStartAbove);
+    const b2Vec2 start(GameRandom(low, high), 0.5f * battleScene->mapSize.y + kStartAbove);
     const b2Vec2 landing = ChooseLanding(target.x);
     ships.push_back(new SpaceShip(fighter, start, landing, delay));
 }
