@@ -8,7 +8,6 @@
 #include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameEffect.h"
 #include "app/graphics/GameImage.h"
-#include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "fighters/RDBone.h"
@@ -21,7 +20,12 @@
 #include "scene/CameraScope.h"
 #include "scene/SceneMap.h"
 #include "scene/SceneMessage.h"
+#include "scene/SceneSprite.h"
 #include "scene/SpaceMessage.h"
+#include "scene/space/FlatShip.h"
+#include "scene/space/GroundShip.h"
+#include "scene/space/InfiniteShip.h"
+#include "scene/space/RoomShip.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,27 +46,6 @@ constexpr float kSpawnReach = 45.0f;
 constexpr float kSpawnAbove = 10.0f;
 // A space message is placed at least this far above the map's reference point.
 constexpr float kMessageAboveFixedPoint = 15.0f;
-
-// The picture of `name`, or a transparent pixel of the sprite's own when the image list has
-// none at all, so that the scene's sprites always exist.
-GameSprite* MakeSprite(char const* name)
-{
-    GameImage* image = nullptr;
-    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr)
-        image = GAME_CONTEXT->imageManager->FindImage(name);
-    if (image == nullptr) {
-        const uint8_t clear[4] = {0, 0, 0, 0};
-        image = GameImage::FromPixels(reinterpret_cast<const char*>(clear), sizeof(clear), 1, 1);
-    }
-    return new GameSprite(image);
-}
-
-GameImage* FindImage(char const* name)
-{
-    if (GAME_CONTEXT == nullptr || GAME_CONTEXT->imageManager == nullptr)
-        return nullptr;
-    return GAME_CONTEXT->imageManager->FindImage(name);
-}
 
 float Random01() { return static_cast<float>(std::rand() & 0x7fff) / 32767.0f; }
 
@@ -92,27 +75,22 @@ BattleScene::BattleScene(BattleSceneDelegate* delegate, PhysicWorld* physics, Ra
         view.Set(b2Vec2(0.0f, 0.0f), 1.0f);
         renderImage = new GameCustomImage(camera->screenWidth, camera->screenHeight);
     }
-    background = MakeSprite("game_images/background1");
-    background->tiling = true;
-    background->tileSize = background->naturalSize;
-    for (GameImage* frame : background->frames) {
-        frame->repeat = true;
-        frame->ApplyRepeatParameters();
-    }
+    background = MakeSceneSprite("game_images/background1");
+    TileSprite(background);
     background->opacity = 0.0f;
-    backgroundCover = MakeSprite("game_images/bg_cover");
+    backgroundCover = MakeSceneSprite("game_images/bg_cover");
     backgroundCover->size.Set(WORLD_WIDTH, WORLD_HEIGHT);
     std::vector<GameImage*> film;
     for (int i = 1; i <= kFilmFrames; ++i) {
-        GameImage* frame = FindImage(("game_images/film" + std::to_string(i)).c_str());
+        GameImage* frame = FindSceneImage(("game_images/film" + std::to_string(i)).c_str());
         if (frame != nullptr)
             film.push_back(frame);
     }
-    filmCover = film.empty() ? MakeSprite("game_images/film1") : new GameSprite(film);
+    filmCover = film.empty() ? MakeSceneSprite("game_images/film1") : new GameSprite(film);
     filmCover->frameDelay = kFilmFrameDelay;
     filmCover->size.Set(WORLD_WIDTH, WORLD_HEIGHT);
     filmCover->opacity = 0.0f;
-    filmMask = MakeSprite("framework_images/rectangle_mask");
+    filmMask = MakeSceneSprite("framework_images/rectangle_mask");
     filmMask->size.Set(WORLD_WIDTH, WORLD_HEIGHT);
     RefreshBackground();
     sceneMessages = new SceneMessages();
@@ -171,6 +149,13 @@ void BattleScene::ChangeMap(SceneMapEnum map, bool animated)
 
 SceneMap* BattleScene::CreateMap(SceneMapEnum map)
 {
+    switch (map) {
+    case SCENE_MAP_FLAT_SHIP: return new FlatShip(physicWorld);
+    case SCENE_MAP_GROUND_SHIP: return new GroundShip(physicWorld);
+    case SCENE_MAP_ROOM_SHIP: return new RoomShip(physicWorld);
+    case SCENE_MAP_INFINITE_SHIP: return new InfiniteShip(physicWorld);
+    default: break;
+    }
     // A scenery map whose fighting-map file is not shipped yet fights on the practice arena.
     ScenerySceneMap* scenery = ScenerySceneMap::Create(map, physicWorld);
     if (scenery != nullptr && scenery->IsLoaded())
@@ -238,7 +223,7 @@ void BattleScene::RefreshBackground()
     const int choice = setting->backgrounds[static_cast<size_t>(index)];
     if (choice < 0 || choice >= kBackgroundCount)
         return;
-    GameImage* image = FindImage(("game_images/background" + std::to_string(choice + 1)).c_str());
+    GameImage* image = FindSceneImage(("game_images/background" + std::to_string(choice + 1)).c_str());
     if (image != nullptr)
         background->SetImage(image);
 }

@@ -187,7 +187,8 @@ public:
 
 protected:
     // The map for `map` (already in 0..11), built into physicWorld; null when it cannot be
-    // built. Maps whose classes are not built yet stand on the practice arena.
+    // built. The four space ships for 0 to 3; the scenery maps, whose classes are not built
+    // yet, stand on the practice arena.
     virtual SceneMap* CreateMap(SceneMapEnum map);
 
 private:

@@ -18,6 +18,8 @@
 #include "scene/ArenaMap.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
+#include "scene/SpeedForce.h"
+#include "scene/space/ShipController.h"
 #include "world_plugins/RDWPSoundText.h"
 
 #include <cmath>
@@ -68,7 +70,13 @@ ScreenMain::~ScreenMain()
     // The mode takes its plug-ins out of the world.
     delete process;
     process = nullptr;
-    // The map, fighters and items destroy their bodies through the physics world.
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
+        GAME_CONTEXT->notification->RemoveAllObservers(this);
+    // The player back in its own body, the ships' platforms gone, then the map, fighters and
+    // items destroy their bodies through the physics world.
+    slowMotion.reset();
+    shipController.reset();
+    doorEffect.reset();
     scene.reset();
     world.reset();
     physics.reset();
@@ -94,10 +102,17 @@ void ScreenMain::StartScreen()
     Setting* setting = GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr;
     scene->isShakingEnabled = setting != nullptr && setting->shakingEffect;
     scene->SetZoom(setting != nullptr && setting->zoom > 0.0f ? setting->zoom : 1.0f);
-    const int map = setting != nullptr ? setting->selectedMap : SCENE_MAP_FLAT_SHIP;
+    int map = setting != nullptr ? setting->selectedMap : SCENE_MAP_FLAT_SHIP;
+    // The practice fight lays its weapons and brings its bots in where the arena has ground;
+    // on a ship they would fall past the deck. It opens on the first campaign map instead,
+    // also on the first run, whose saved map is 0.
+    if (IsSpaceShipMap(map))
+        map = SCENE_MAP_GRASS;
     // The practice fight keeps the view low over the arena's ground.
     scene->SetOffset(ArenaMap::kViewOffset);
     scene->ChangeMap(static_cast<SceneMapEnum>(map), false);
+    shipController = std::make_unique<ShipController>(scene.get());
+    StartEffects();
     pendingMode = PROCESS_PRACTICE;
     SwitchProcess();
 }
@@ -126,8 +141,14 @@ void ScreenMain::GoodbyeRagdoll(Ragdoll* fighter)
     // The old mode's fighters leave with no health at all: the new mode never hears of them.
     if (process != nullptr && fighter->bone != nullptr && fighter->bone->maxHealth > 1e-5f)
         process->GoodbyeRagdoll(fighter);
-    if (fighter == player)
+    if (shipController)
+        shipController->GoodbyeRagdoll(fighter);
+    if (fighter == player) {
+        // Its own body goes with it, not the speed force's copy.
+        if (slowMotion)
+            slowMotion->speedForce->ForgetRagdoll();
         player = nullptr;
+    }
 }
 
 void ScreenMain::DidLoadMap()
@@ -135,6 +156,12 @@ void ScreenMain::DidLoadMap()
     SceneMap* map = scene->sceneMap;
     arenaPaths = map != nullptr ? map->GetAIPaths() : std::vector<AIPath>();
     groundArea = map != nullptr ? map->GetGroundArea() : std::vector<b2Vec2>();
+    // Carried fighters would hover over a ship that is no longer there.
+    if (shipController)
+        shipController->RagdollJumpOut();
+    // The player leaves the speed force before its copy world goes with the old map.
+    if (slowMotion)
+        slowMotion->DidChangeMap();
     if (player == nullptr)
         return;
     player->bone->SetPosition(scene->fixedPoint + b2Vec2(0.0f, kPlacementLift));
@@ -155,6 +182,8 @@ void ScreenMain::SufDrawLayer(GameGraphic* graphic)
     graphic->SetColor(GameColor());
     // Sound words lie under the fighters, items and every other plug-in.
     soundText->Draw(graphic);
+    if (shipController)
+        shipController->DrawShips(graphic);
     world->Draw(graphic);
     if (process != nullptr)
         process->SufDrawLayer(graphic);
@@ -219,8 +248,10 @@ void ScreenMain::Update()
     }
     process->Update();
     physics->Update();
+    UpdateSpeedForce();
     UpdateScene();
     UpdateSceneCamera(false);
+    shipController->Update();
     if (!(context != nullptr && context->paused))
         relaxTimer += ff * static_cast<float>(process->GetTimeTick());
 }
@@ -243,5 +274,7 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->DrawString(kTitleText, b2Vec2(0.0f, WORLD_HEIGHT * 0.35f), 0.0f, TEXT_HALIGNMENT_CENTER,
                             TEXT_VALIGNMENT_CENTER, false, false, false);
     }
+    if (doorEffect)
+        doorEffect->Draw(graphic);
     graphic->PopColor();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/GameNotification.h"
 #include "app/GameScreen.h"
 #include "fighters/AIPath.h"
 #include "fighters/RDWorldDelegate.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/ProcessMode.h"
 #include "scene/BattleSceneDelegate.h"
+#include "scene/DoorEffect.h"
+#include "scene/SlowMotion.h"
 
 #include <box2d/b2_math.h>
 
@@ -22,6 +25,7 @@ class RDWPStopMotion;
 class RagdollFactory;
 class Ragdoll;
 class RagdollWorld;
+class ShipController;
 class b2Body;
 
 // The main screen of the game (screen 1). For now a practice fight under the game's name on
@@ -35,7 +39,10 @@ class b2Body;
 class ScreenMain : public GameScreen,
                    public RDWorldDelegate,
                    public GameProcessDelegate,
-                   public BattleSceneDelegate {
+                   public BattleSceneDelegate,
+                   public SlowMotionDelegate,
+                   public DoorEffectDelegate,
+                   public NotificationDelegate {
 public:
     // Frame units between closing a pause and the game going on, except in the demo mode.
     static constexpr float kResumeDelay = 60.0f;
@@ -101,12 +108,26 @@ public:
     void DidLoadMap() override;
     // The mode's layer under the sound words and the fighters.
     void PreDrawLayer(GameGraphic* graphic) override;
-    // The fighters and items, then the mode's layer over them.
+    // The sound words, the delivery ships, the fighters and items, then the mode's layer.
     void SufDrawLayer(GameGraphic* graphic) override;
     // While the game runs: the scene, then the ragdoll world in the fight layer's view.
     void UpdateScene();
     // The scene camera follows the centre of the player's body.
     void UpdateSceneCamera(bool immediate);
+
+    // SlowMotionDelegate: the world speed, and the mode's speed to return to (the player's
+    // setting when the mode's is negative).
+    void ChangeSpeed(float speed) override;
+    float GetResumeSpeed() override;
+    // DoorEffectDelegate: nothing to do when the door has opened.
+    void DoorEffectDidOpen() override;
+    void DoorEffectDidClose() override;
+    // Slow motion for the notified number of frames.
+    void NotificationCallback(int id, void* data) override;
+
+    ShipController* GetShipController() const { return shipController.get(); }
+    SlowMotion* GetSlowMotion() const { return slowMotion.get(); }
+    DoorEffect* GetDoorEffect() const { return doorEffect.get(); }
 
     // The map's ledges and walkable outline, as every bot is given them.
     std::vector<AIPath> const& GetArenaPaths() const { return arenaPaths; }
@@ -120,6 +141,10 @@ protected:
 
 private:
     void AddPlayer();
+    // Slow motion on the first map, the opening door, and the slow-motion notification.
+    void StartEffects();
+    // The speed force's copy world, stepped while the player lives in it.
+    void UpdateSpeedForce();
     // The standard plug-ins, in the order they hear every hit.
     void InstallPlugins();
     // Clears the battle of the old mode's fighters and items, deletes the old mode and builds
@@ -137,6 +162,11 @@ private:
     RDWPStopMotion* stopMotion = nullptr;  // in the world's plug-ins
     // Holds the map, whose bodies live in the physics world: destroyed first.
     std::unique_ptr<BattleScene> scene;
+    // Ships carry fighters and stand as platforms in the physics world; slow motion's copy
+    // body strikes through a sensor there: both go before the scene.
+    std::unique_ptr<ShipController> shipController;
+    std::unique_ptr<SlowMotion> slowMotion;
+    std::unique_ptr<DoorEffect> doorEffect;
     Ragdoll* player = nullptr;
     std::vector<AIPath> arenaPaths;
     std::vector<b2Vec2> groundArea;

@@ -116,7 +116,7 @@ void ScreenMain::SwitchProcess()
     process->ragdollWorld = world.get();
     process->playerRagdoll = player;
     process->battleScene = scene.get();
-    // The ship controller joins when the screen has one.
+    process->shipController = shipController.get();
     process->InitProcess();
     // The gem and weapon buttons, and the eased zoom and view offset, wait for the action bar
     // and the battle scene.

@@ -102,6 +102,14 @@ void GameSoundManager::SetMusicOn(bool on) {
     ApplyChannelVolume(true);
 }
 
+void GameSoundManager::SetMasterVolume(float factor) {
+    masterVolume = factor;
+    for (std::size_t i = playing.size(); i-- > 0;) {
+        PlayedSound* sound = playing[i].get();
+        platform::AudioEngine::SetVolume(sound->audioId, sound->volume * ChannelVolume(sound->music) * masterVolume);
+    }
+}
+
 void GameSoundManager::ApplyChannelVolume(bool music) {
     for (std::size_t i = playing.size(); i-- > 0;) {
         PlayedSound* sound = playing[i].get();

@@ -57,6 +57,9 @@ public:
     // Switches the music channel on (onVolume) or off (0), including the music playing.
     void SetMusicOn(bool on);
 
+    // Makes `factor` the master volume and re-applies it to every sound playing, newest
+    // first (slow motion fades the whole game out and back in).
+    void SetMasterVolume(float factor);
     // The finish callback of the audio engine: forgets the record of `audioId`.
     void DidFinishSound(int audioId);
 

@@ -220,10 +220,10 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenMap,
                                            BrokenMapCase{"no_height", false, {150, 0}}),
                          [](auto const& info) { return std::string(info.param.name); });
 
-TEST_F(SceneTest, TheArenaStandsInForMapsNotBuiltYet)
+TEST_F(SceneTest, TheArenaStandsInForSceneryMapsNotBuiltYet)
 {
     BattleScene plain(&delegate, physics, world);
-    for (int id : {SCENE_MAP_FLAT_SHIP, SCENE_MAP_GRASS, SCENE_MAP_CITY}) {
+    for (int id : {SCENE_MAP_GRASS, SCENE_MAP_CITY}) {
         plain.ChangeMap(static_cast<SceneMapEnum>(id), false);
         ASSERT_NE(plain.sceneMap, nullptr);
         EXPECT_EQ(plain.sceneMap->mapId, id);

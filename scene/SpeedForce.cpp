@@ -1,0 +1,148 @@
+#include "scene/SpeedForce.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/data/Setting.h"
+#include "app/ui/GameActionManager.h"
+#include "fighters/PhysicWorld.h"
+#include "fighters/RDBone.h"
+#include "fighters/Ragdoll.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The player's speed setting: what the copy world runs at.
+float PlayerSpeed()
+{
+    Setting* setting = GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr;
+    return setting != nullptr && setting->speed > 0.0f ? setting->speed : 1.0f;
+}
+
+void SetWorldSpeed(PhysicWorld* world, float speed)
+{
+    world->speedFactor = speed;
+    world->stepTime = speed / 60.0f;
+}
+
+}  // namespace
+
+SpeedForce::SpeedForce(PhysicWorld* copyWorld, Ragdoll* player) : world(copyWorld), ragdoll(player)
+{
+    actionManager = new GameActionManager();
+    ownBone = player != nullptr ? player->GetBone() : nullptr;
+    MakeClone();
+}
+
+SpeedForce::~SpeedForce()
+{
+    delete actionManager;
+    delete cloneBone;
+    delete world;
+}
+
+void SpeedForce::MakeClone()
+{
+    if (ownBone == nullptr || world == nullptr)
+        return;
+    cloneBone = ownBone->Clone(world);
+    // The copy strikes the fighters of the battle's world through a sensor there.
+    cloneBone->AddSubAttackSensor(ownBone->physicWorld);
+}
+
+bool SpeedForce::IsInside() const { return ragdoll != nullptr && cloneBone != nullptr && ragdoll->bone == cloneBone; }
+
+void SpeedForce::ForgetRagdoll()
+{
+    OutSpeedForce();
+    ragdoll = nullptr;
+    ownBone = nullptr;
+}
+
+void SpeedForce::Rebuild(PhysicWorld* copyWorld)
+{
+    OutSpeedForce();
+    actionManager->StopAction(speedAction);
+    speedAction = 0;
+    delete cloneBone;
+    cloneBone = nullptr;
+    delete world;
+    world = copyWorld;
+    MakeClone();
+}
+
+void SpeedForce::ReleaseForeignJoints(RDBone* body)
+{
+    std::vector<b2Joint*> foreign;
+    for (size_t i = body->bodies.size(); i-- > 0;) {
+        b2Body* part = body->bodies[i];
+        if (part == nullptr)
+            continue;
+        for (b2JointEdge* edge = part->GetJointList(); edge != nullptr; edge = edge->next) {
+            if (RDBone::FromBody(edge->other) != body &&
+                std::find(foreign.begin(), foreign.end(), edge->joint) == foreign.end())
+                foreign.push_back(edge->joint);
+        }
+    }
+    for (b2Joint* joint : foreign)
+        body->physicWorld->DestroyJoint(joint);
+}
+
+void SpeedForce::EnterSpeedForce()
+{
+    if (ragdoll == nullptr || cloneBone == nullptr || ragdoll->bone == cloneBone)
+        return;
+    ownBone->DisableAllAction();
+    ownBone->DisableAllAction();
+    ReleaseForeignJoints(ownBone);
+    ownBone->hitQueue.clear();
+    cloneBone->CoppyAttribute(ownBone);
+    ownBone->DisableAllAction();
+    for (size_t i = ownBone->bodies.size(); i-- > 0;)
+        ownBone->bodies[i]->SetEnabled(false);
+    ragdoll->bone = cloneBone;
+    cloneBone->delegate = ragdoll;
+    if (ownBone->painTimer > 0.0f || ownBone->freezeTimer > 0.0f) {
+        cloneBone->painTimer = std::max(cloneBone->painTimer, kMinCopyPain);
+        cloneBone->jumpFlag = false;
+        cloneBone->attackCounter = 0;
+        cloneBone->DisableAllAction();
+    }
+    PhysicWorld* battle = ownBone->physicWorld;
+    const float from = battle != nullptr ? battle->speedFactor : WORLD_SPEED_RATIO;
+    SetWorldSpeed(world, from);
+    actionManager->StopAction(speedAction);
+    ActionItemDef def;
+    def.startValue = from;
+    def.endValue = PlayerSpeed();
+    def.duration = kSpeedRampTime;
+    speedAction = actionManager->InterpolateValue(def, this);
+}
+
+void SpeedForce::OutSpeedForce()
+{
+    if (ragdoll == nullptr || ownBone == nullptr || ragdoll->bone == ownBone)
+        return;
+    cloneBone->DisableAllAction();
+    cloneBone->DisableAllAction();
+    ReleaseForeignJoints(cloneBone);
+    ownBone->painTimer = 0.0f;
+    ownBone->CoppyAttribute(cloneBone);
+    for (size_t i = ownBone->bodies.size(); i-- > 0;)
+        ownBone->bodies[i]->SetEnabled(true);
+    ragdoll->bone = ownBone;
+    ownBone->delegate = ragdoll;
+}
+
+void SpeedForce::DidFinishAction(int id)
+{
+    if (id == speedAction)
+        speedAction = 0;
+}
+
+void SpeedForce::ActionStateChange(int id, float value)
+{
+    if (id == speedAction && world != nullptr)
+        SetWorldSpeed(world, value);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "scene/space/SpaceShipMap.h"
+
+class Propeller;
+
+// Map 0: a flat deck 98 wide carried by three propellers under it.
+class FlatShip : public SpaceShipMap {
+public:
+    explicit FlatShip(PhysicWorld* physics);
+    ~FlatShip() override;
+
+    // A copy of the deck and the bounds.
+    PhysicWorld* CreateClonePhysicWorld() override;
+    // Keeps the value and spins the propellers 1, 2, 3.
+    void Update(float value) override;
+    // Propellers 1, 2, 3 under the ship picture.
+    void DrawForceground(GameGraphic* graphic) override;
+
+    Propeller* propeller1 = nullptr;  // owned; left
+    Propeller* propeller3 = nullptr;  // owned; middle
+    Propeller* propeller2 = nullptr;  // owned; right
+    b2Body* shipGround = nullptr;
+    b2Body* bounderBody = nullptr;
+};

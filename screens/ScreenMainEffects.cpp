@@ -1,0 +1,48 @@
+// The main screen's side of slow motion, the speed force and the opening door.
+
+#include "screens/ScreenMain.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/data/Setting.h"
+#include "fighters/PhysicWorld.h"
+#include "fighters/Ragdoll.h"
+#include "modes/GameProcess.h"
+#include "scene/SpeedForce.h"
+
+void ScreenMain::StartEffects()
+{
+    slowMotion = std::make_unique<SlowMotion>(this, scene.get(), player);
+    doorEffect = std::make_unique<DoorEffect>(this);
+    doorEffect->Open();
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
+        GAME_CONTEXT->notification->AddObserver(this, NOTIFICATION_SLOW_MOTION);
+}
+
+void ScreenMain::UpdateSpeedForce()
+{
+    SpeedForce* force = slowMotion ? slowMotion->speedForce : nullptr;
+    if (force != nullptr && force->IsInside())
+        force->world->Update();
+}
+
+void ScreenMain::NotificationCallback(int id, void* data)
+{
+    if (id == NOTIFICATION_SLOW_MOTION && data != nullptr && slowMotion)
+        slowMotion->Action(*static_cast<float*>(data), true);
+}
+
+void ScreenMain::ChangeSpeed(float speed) { ChangeGameSpeed(speed); }
+
+float ScreenMain::GetResumeSpeed()
+{
+    const float speed = process != nullptr ? process->GetGameSpeed() : 1.0f;
+    if (speed >= 0.0f)
+        return speed;
+    Setting* setting = GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr;
+    return setting != nullptr ? setting->speed : 1.0f;
+}
+
+void ScreenMain::DoorEffectDidOpen() {}
+
+void ScreenMain::DoorEffectDidClose() {}
