@@ -31,7 +31,7 @@ void RDWPLevelScore::GoodbyeRagdoll(Ragdoll* fighter)
         return;
     }
     RDBone* bone = fighter->GetBone();
-    if (!enabled || bone == nullptr || bone->maxHealth <= 0.0f || spotsPerFighter < 1)
+    if (!enabled || player == nullptr || bone == nullptr || bone->maxHealth <= 0.0f || spotsPerFighter < 1)
         return;
     const b2Vec2 chest = ChestPoint(bone);
     for (int i = 0; i < spotsPerFighter; ++i)

@@ -26,8 +26,8 @@ public:
     RDWPLevelScore(const RDWPLevelScore&) = delete;
     RDWPLevelScore& operator=(const RDWPLevelScore&) = delete;
 
-    // Releases the fighter's spots from its chest. The player leaving is forgotten with its
-    // spots instead: nothing happens until a player is set again.
+    // Releases the fighter's spots from its chest. The player leaving is forgotten with the
+    // spots: without a player nothing is released or flies until one is set again.
     void GoodbyeRagdoll(Ragdoll* fighter) override;
     // The spots fly toward the player's chest; nothing without a player.
     void Update(GameContext* context) override;
