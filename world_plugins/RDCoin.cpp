@@ -25,6 +25,8 @@ RDCoin::RDCoin(PhysicWorld* physics, b2Vec2 position, b2Vec2 velocity, int coinV
         circle.m_radius = 0.5f * kSize;
         b2FixtureDef fixture;
         fixture.shape = &circle;
+        // Box2D leaves a body without density massless, and gravity would not pull it down.
+        fixture.density = 1.0f;
         fixture.friction = 0.3f;
         fixture.restitution = 0.0f;
         fixture.filter.groupIndex = static_cast<int16_t>(physics->NextGroup());

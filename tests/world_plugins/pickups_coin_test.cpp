@@ -69,7 +69,10 @@ TEST_F(Coins, BotsWalkThroughCoinsAndCoinsFadeAfterLying)
     Kill(dying);
     Frame();
     ASSERT_FALSE(coins->coins.empty());
-    int frames = 1;
+    Frames(99);
+    for (RDCoin* coin : coins->coins)
+        EXPECT_NEAR(coin->body->GetPosition().y, RDCoin::kSize * 0.5f, 0.1f) << "fallen and lying on the ground";
+    int frames = 100;
     while (!coins->coins.empty() && frames < 1000) {
         HoldCoinsAt(bot);
         ++frames;
