@@ -1,7 +1,5 @@
 #include "world_plugins/RDItemFood.h"
 
-#include "app/GameContext.h"
-#include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "world_plugins/SoundText.h"
@@ -22,16 +20,8 @@ RDItemFood::RDItemFood(int foodKind, int value, float width, PhysicWorld* physic
     eatenSound = "eating";
 }
 
-void RDItemFood::Update(GameContext* context)
+void RDItemFood::EatenUpdate(float ff)
 {
-    if (!alive)
-        return;
-    if (owner == nullptr) {
-        UnownedUpdate(context);
-        return;
-    }
-    // Eating keeps its pace in slow motion.
-    const float ff = context != nullptr ? context->frameFactor : 1.0f;
     FadeWhenDone(chewTimer <= 0.0f, ff);
     const b2Vec2 mouth = MouthPoint();
     if (body != nullptr)

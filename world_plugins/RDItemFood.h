@@ -11,8 +11,8 @@ public:
     // Food of `kind` (0-4: its picture) worth `value`, `width` wide, at `position`.
     RDItemFood(int kind, int value, float width, PhysicWorld* physics, b2Vec2 position);
 
-    // Lying: ground life, then fading. Eaten: held at the mouth while bitten and chewed.
-    void Update(GameContext* context) override;
+    // Held at the mouth while bitten and chewed, then fading.
+    void EatenUpdate(float frameFactor) override;
     // The food, shrinking as it is chewed, then the gain.
     void Draw(GameGraphic* graphic) override;
 

@@ -43,6 +43,18 @@ void RDItemPickup::SetOwner(Ragdoll* fighter)
     }
 }
 
+void RDItemPickup::Update(GameContext* context)
+{
+    if (!alive)
+        return;
+    if (owner == nullptr) {
+        UnownedUpdate(context);
+        return;
+    }
+    // Eating keeps its pace in slow motion.
+    EatenUpdate(context != nullptr ? context->frameFactor : 1.0f);
+}
+
 b2Vec2 RDItemPickup::MouthPoint() const
 {
     b2Body* head = owner->bone->head;

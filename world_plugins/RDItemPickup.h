@@ -19,6 +19,8 @@ public:
     // Starts being eaten by `fighter`: it leaves its joint, becomes a sensor of the eater's
     // group and plays its sound; the gain starts to show. A null eater is ignored.
     void SetOwner(Ragdoll* fighter) override;
+    // Lying: the ground life runs down, then it fades. Being eaten: EatenUpdate.
+    void Update(GameContext* context) override;
 
 protected:
     // A pickup of `type` worth `value`, `width` wide with the picture's proportions, lying at
@@ -26,6 +28,8 @@ protected:
     RDItemPickup(RDItemTypeEnum type, char const* image, int value, float width, PhysicWorld* physics,
                  b2Vec2 position, float angle);
 
+    // One frame of being eaten, `frameFactor` frame units of plain time.
+    virtual void EatenUpdate(float frameFactor) = 0;
     // Where the eater's mouth is: half a unit below its head in the head's frame.
     b2Vec2 MouthPoint() const;
     // "+N" over where it was eaten in `colour`, rising and fading; the timer steps here.

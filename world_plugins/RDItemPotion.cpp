@@ -1,6 +1,5 @@
 #include "world_plugins/RDItemPotion.h"
 
-#include "app/GameContext.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
@@ -39,15 +38,8 @@ RDItemPotion::RDItemPotion(int value, float width, PhysicWorld* physics, b2Vec2 
 
 RDItemPotion::~RDItemPotion() { delete fill; }
 
-void RDItemPotion::Update(GameContext* context)
+void RDItemPotion::EatenUpdate(float ff)
 {
-    if (!alive)
-        return;
-    if (owner == nullptr) {
-        UnownedUpdate(context);
-        return;
-    }
-    const float ff = context != nullptr ? context->frameFactor : 1.0f;
     FadeWhenDone(level <= 0.0f, ff);
     // Once per update whatever the frame factor, as the bottle has always turned.
     if (std::fabs(targetAngle - angle) > 0.3f)

@@ -10,8 +10,8 @@ public:
     RDItemPotion(int value, float width, PhysicWorld* physics, b2Vec2 position);
     ~RDItemPotion() override;
 
-    // Lying: ground life, then fading. Drunk: the bottle turns over at the mouth and drains.
-    void Update(GameContext* context) override;
+    // The bottle turns over at the mouth and drains, then fades.
+    void EatenUpdate(float frameFactor) override;
     void Draw(GameGraphic* graphic) override;
     // The bottle, then the part of its fill still full.
     void DrawPotion(GameGraphic* graphic);

@@ -7,6 +7,7 @@
 
 #include "app/ui/GameActionManager.h"
 #include "fighters/RDControl.h"
+#include "items/RDItem.h"
 #include "world_plugins/plugin_scene.h"
 
 namespace plugin_test {
@@ -51,24 +52,29 @@ protected:
             Frame();
     }
 
+    // The frames, of `frames` run, in which an item of `type` was added to the world.
+    std::vector<int> DropFrames(int type, int frames)
+    {
+        std::vector<int> drops;
+        size_t lying = 0;
+        for (int frame = 1; frame <= frames; ++frame) {
+            Frame();
+            size_t now = 0;
+            for (RDItem* item : world->items)
+                now += item->itemType == type ? 1 : 0;
+            if (now > lying)
+                drops.push_back(frame);
+            lying = now;
+        }
+        return drops;
+    }
+
     int Played(const std::string& name) const
     {
         const std::vector<std::string> sounds = PlayedSounds();
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
     }
 
-    // The texts drawn by `draw`.
-    std::vector<platform::DrawRecord> Labels(const std::function<void(GameGraphic*)>& draw)
-    {
-        ClearDrawn();
-        draw(context->graphic);
-        std::vector<platform::DrawRecord> out;
-        for (const platform::DrawRecord& r : platform::Director::Get().GetRenderer().Records()) {
-            if (r.kind == platform::DrawRecord::Kind::Label)
-                out.push_back(r);
-        }
-        return out;
-    }
 };
 
 }  // namespace plugin_test

@@ -4,7 +4,6 @@
 #include "world_plugins/RDItemFood.h"
 #include "world_plugins/RDItemPotion.h"
 #include "world_plugins/RDWPFood.h"
-#include "world_plugins/SoundText.h"
 #include "world_plugins/pickup_scene.h"
 
 #include <memory>
@@ -12,12 +11,7 @@
 namespace {
 
 using plugin_test::PickupScene;
-
-class WordLog : public SoundText {
-public:
-    void AddSoundText(SoundTextEnum kind, const b2Vec2& position) override { words.emplace_back(kind, position); }
-    std::vector<std::pair<SoundTextEnum, b2Vec2>> words;
-};
+using plugin_test::WordLog;
 
 class Food : public PickupScene {
 protected:
@@ -223,17 +217,7 @@ TEST_F(Food, DropsComeWithinTwentySecondsAndThenEveryEightToThirteen)
     delete food;
     food = new RDWPFood(scene.get(), true, false);
     world->AddPlugin(food);
-    std::vector<int> drops;
-    size_t lying = 0;
-    for (int frame = 1; frame <= 2000; ++frame) {
-        Frame();
-        size_t now = 0;
-        for (RDItem* item : world->items)
-            now += item->itemType == ITEM_FOOD ? 1 : 0;
-        if (now > lying)
-            drops.push_back(frame);
-        lying = now;
-    }
+    const std::vector<int> drops = DropFrames(ITEM_FOOD, 2000);
     ASSERT_GE(drops.size(), 2u);
     EXPECT_LE(drops[0], 1202);
     for (size_t i = 1; i < drops.size(); ++i) {

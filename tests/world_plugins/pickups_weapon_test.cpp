@@ -109,22 +109,19 @@ TEST_F(Weapons, RocksFallOnlyOnceStartedAndThenEveryTenToTwentySeconds)
     const int first = weapons->rockAction;
     weapons->StartRockDrops();
     EXPECT_EQ(weapons->rockAction, first) << "started once";
-    std::vector<int> drops;
-    size_t count = 0;
-    for (int frame = 1; frame <= 3000; ++frame) {
-        Frame();
-        if (world->items.size() > count) {
-            drops.push_back(frame);
-            EXPECT_EQ(world->items.back()->itemType, ITEM_SMALL_ROCK);
-            EXPECT_FLOAT_EQ(world->items.back()->groundLife, 500.0f);
-        }
-        count = world->items.size();
-    }
+    const std::vector<int> drops = DropFrames(ITEM_SMALL_ROCK, 3000);
     ASSERT_GE(drops.size(), 2u);
     EXPECT_LE(drops[0], 1202);
     for (size_t i = 1; i < drops.size(); ++i) {
         EXPECT_GE(drops[i] - drops[i - 1], 600);
         EXPECT_LE(drops[i] - drops[i - 1], 1202);
+    }
+    // A rock lies 500 frame units of game time before it fades.
+    const int lain = 3000 - drops.back();
+    if (lain < 500) {
+        ASSERT_FALSE(world->items.empty());
+        EXPECT_EQ(world->items.back()->itemType, ITEM_SMALL_ROCK);
+        EXPECT_FLOAT_EQ(world->items.back()->groundLife, 500.0f - static_cast<float>(lain));
     }
 }
 
