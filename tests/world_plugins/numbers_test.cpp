@@ -7,20 +7,7 @@ namespace {
 
 using plugin_test::PluginScene;
 
-class Numbers : public PluginScene {
-protected:
-    std::vector<platform::DrawRecord> Labels(const std::function<void(GameGraphic*)>& draw)
-    {
-        ClearDrawn();
-        draw(context->graphic);
-        std::vector<platform::DrawRecord> out;
-        for (const platform::DrawRecord& r : platform::Director::Get().GetRenderer().Records()) {
-            if (r.kind == platform::DrawRecord::Kind::Label)
-                out.push_back(r);
-        }
-        return out;
-    }
-};
+class Numbers : public PluginScene {};
 
 TEST_F(Numbers, DamageShowsMinusTheDamageCutTowardZero)
 {

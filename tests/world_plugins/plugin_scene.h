@@ -10,12 +10,14 @@
 #include "app/graphics/GameGraphic.h"
 #include "fighters/ragdoll_scene.h"
 #include "platform/audio/AudioEngine.h"
+#include "world_plugins/SoundText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plugin_test {
@@ -26,6 +28,13 @@ struct Drawn {
     b2Vec2 centre{0.0f, 0.0f};
     b2Vec2 extent{0.0f, 0.0f};  // of the drawn quad's outline (grows with a turn)
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+};
+
+// The sound words shown, in order.
+class WordLog : public SoundText {
+public:
+    void AddSoundText(SoundTextEnum kind, const b2Vec2& position) override { words.emplace_back(kind, position); }
+    std::vector<std::pair<SoundTextEnum, b2Vec2>> words;
 };
 
 class PluginScene : public ragdoll_test::RagdollScene {
@@ -83,6 +92,19 @@ protected:
                 d.b = record.colours[2] * k;
             }
             out.push_back(d);
+        }
+        return out;
+    }
+
+    // The texts `draw` draws.
+    std::vector<platform::DrawRecord> Labels(const std::function<void(GameGraphic*)>& draw)
+    {
+        ClearDrawn();
+        draw(context->graphic);
+        std::vector<platform::DrawRecord> out;
+        for (const platform::DrawRecord& r : platform::Director::Get().GetRenderer().Records()) {
+            if (r.kind == platform::DrawRecord::Kind::Label)
+                out.push_back(r);
         }
         return out;
     }

@@ -1,20 +1,13 @@
 #include "world_plugins/RDDisapearEffect.h"
 #include "world_plugins/RDWPDeadEffect.h"
-#include "world_plugins/SoundText.h"
 #include "world_plugins/plugin_scene.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
 using plugin_test::PluginScene;
-
-class WordLog : public SoundText {
-public:
-    void AddSoundText(SoundTextEnum kind, const b2Vec2& position) override { words.emplace_back(kind, position); }
-    std::vector<std::pair<SoundTextEnum, b2Vec2>> words;
-};
+using plugin_test::WordLog;
 
 class Vanish : public PluginScene {
 protected:

@@ -1,0 +1,120 @@
+// The rewards and pickups of a fight drawn with real GL on SDL's offscreen driver: coins on
+// the ground, a speech bubble, lying food and a mana potion, a potion being drunk, a ki spot
+// with its trail and a life bolt falling onto a fighter with its beam.
+
+#include "fighters/AttackTypeEnum.h"
+#include "support/OffscreenFightTest.h"
+#include "world_plugins/ChestPoint.h"
+#include "world_plugins/RDItemFood.h"
+#include "world_plugins/RDItemPotion.h"
+#include "world_plugins/RDWPCoin.h"
+#include "world_plugins/RDWPFood.h"
+#include "world_plugins/RDWPLevelScore.h"
+#include "world_plugins/RDWPMagicBolt.h"
+#include "world_plugins/RDWPRagdollMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class NoGrant : public RDWPMagicBoltDelegate {
+public:
+    void GrantLife(Ragdoll*) override {}
+};
+
+class PickupsScreenshot : public testsupport::OffscreenFightTest {
+protected:
+    void SetUp() override
+    {
+        testsupport::OffscreenFightTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::srand(3);
+    }
+    NoGrant mode;
+};
+
+TEST_F(PickupsScreenshot, PickupsAreSeen)
+{
+    AddGround();
+    Ragdoll* speaker = AddFighter(-13.0f, -1, GameColor(0.1f, 0.1f, 0.1f, 1.0f));
+    speaker->type = 1;
+    Ragdoll* drinker = AddFighter(-1.0f, -1, GameColor(0.2f, 0.4f, 0.8f, 1.0f));
+    drinker->type = 1;
+    Ragdoll* revived = AddFighter(13.0f, -2, GameColor(0.8f, 0.1f, 0.1f, 1.0f));
+    Run(3);
+
+    auto* coins = new RDWPCoin(physics, nullptr, 100);
+    world->AddPlugin(coins);
+    for (int i = 0; i < 3; ++i)
+        coins->SpawCoin(b2Vec2(5.0f, 2.0f));
+    auto* speech = new RDWPRagdollMessage();
+    world->AddPlugin(speech);
+    speech->ShowRagdollMessage(speaker, "I'm stronger now", 600.0f, 0.0f);
+    auto* food = new RDWPFood(nullptr, false, false);
+    world->AddPlugin(food);
+    for (RDItem* lying : std::initializer_list<RDItem*>{new RDItemFood(2, 70, 3.7f, physics, b2Vec2(-8.0f, 3.0f)),
+                                                        new RDItemPotion(80, 5.0f, physics, b2Vec2(-4.5f, 3.0f))}) {
+        lying->groundLife = 500.0f;
+        world->AddItem(lying);
+    }
+    auto* level = new RDWPLevelScore(speaker, nullptr);
+    world->AddPlugin(level);
+    auto* bolts = new RDWPMagicBolt(&mode, ChestPoint(revived->bone) + b2Vec2(0.0f, 40.0f));
+    world->AddPlugin(bolts);
+    bolts->LifeBolt(revived);
+
+    int frames = 0;
+    while (bolts->bolts[0]->aura.active && frames < 200) {
+        Run(1);
+        ++frames;
+    }
+    // A potion put to the drinker's mouth, half drunk.
+    auto* drunk = new RDItemPotion(60, 4.0f, physics, drinker->bone->head->GetPosition());
+    drunk->usesLeft = 0;
+    food->eating.push_back(new EatingInfo());
+    food->eating.back()->fighter = drinker;
+    food->eating.back()->items.push_back(drunk);
+    drunk->SetOwner(drinker);
+    level->healthSpot->AddHealdSpot(b2Vec2(6.0f, 14.0f), 100);
+    Run(5);
+    for (int i = 0; i < 34; ++i)
+        drunk->Update(context);
+    ASSERT_EQ(bolts->bolts.size(), 1u);
+    ASSERT_FALSE(bolts->bolts[0]->struck) << "caught while falling";
+
+    platform::Image shot;
+    ASSERT_TRUE(Shoot("pickups.png", shot,
+                      [&](GameGraphic* graphic) {
+                          for (MagicBolt* bolt : bolts->bolts)
+                              bolt->PreDraw(graphic);
+                          world->Draw(graphic);
+                      },
+                      GameColor(0.55f, 0.75f, 0.95f, 1.0f)));
+    // Set to a folder to keep the picture for a look.
+    if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
+        std::filesystem::copy_file(dir.Path() + "pickups.png", std::string(keep) + "/pickups.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+
+    auto gold = [](const uint8_t* c) { return c[0] > 150 && c[1] > 110 && c[2] < 80; };
+    auto grey = [](const uint8_t* c) { return c[0] < 120 && c[0] > 60 && c[1] < 120 && c[2] < 140; };
+    auto violet = [](const uint8_t* c) { return c[0] > 150 && c[2] > 180 && c[1] < 170; };
+    auto tinted = [](const uint8_t* c) { return c[2] < 232 && c[0] > 150; };
+    auto yellow = [](const uint8_t* c) { return c[0] > 150 && c[1] > 150 && c[2] < 110; };
+    EXPECT_GT(CountPixels(shot, b2Vec2(-5, 0), b2Vec2(15, 3), gold), 30) << "the coins";
+    const b2Vec2 head = speaker->bone->head->GetPosition();
+    EXPECT_GT(CountPixels(shot, head + b2Vec2(-6, 4.5f), head + b2Vec2(10, 7), grey), 40) << "the bubble's text";
+    EXPECT_GT(CountPixels(shot, level->healthSpot->spots[0].position - b2Vec2(2, 2),
+                          level->healthSpot->spots[0].position + b2Vec2(2, 2), violet),
+              20)
+        << "the ki spot";
+    const float x = revived->GetPosition().x;
+    EXPECT_GT(CountPixels(shot, b2Vec2(x - 1.0f, 11.0f), b2Vec2(x + 1.0f, 15.0f), tinted), 8) << "the beam";
+    EXPECT_GT(CountPixels(shot, b2Vec2(-7, 0), b2Vec2(-3, 5), yellow), 20) << "the potion's fill";
+}
+
+}  // namespace
