@@ -13,6 +13,7 @@
 #include "platform/backend/NullBackend.h"
 
 #include "support/OffscreenEngine.h"
+#include "support/StripQuad.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -31,22 +32,7 @@ public:
     }
 };
 
-// A quad from (x0, y0) to (x1, y1) in one premultiplied colour.
-void Quad(platform::Renderer& renderer, float x0, float y0, float x1, float y1, const float colour[4],
-          const platform::Texture* texture = nullptr, const platform::Program* program = nullptr) {
-    const float positions[] = {x0, y0, 0, x1, y0, 0, x0, y1, 0, x1, y1, 0};
-    float colours[16];
-    for (int i = 0; i < 16; ++i) colours[i] = colour[i % 4];
-    const float texCoords[] = {0, 1, 1, 1, 0, 0, 1, 0};
-    platform::StripDraw draw;
-    draw.program = program;
-    draw.texture = texture;
-    draw.positions = positions;
-    draw.colours = colours;
-    draw.texCoords = texCoords;
-    draw.count = 4;
-    renderer.DrawTriangleStrip(draw);
-}
+using testsupport::DrawQuad;
 
 const char kTintFragment[] =
     "varying vec4 v_colour;\n"
@@ -69,20 +55,20 @@ TEST(Batching, SharedStateMergesAndEveryChangeStartsADrawCallInQueueOrder) {
     ASSERT_TRUE(a && b && tint && tint->IsValid() && target);
     const float white[4] = {1, 1, 1, 1};
     layer->draw = [&](platform::Renderer& r) {
-        Quad(r, 0, 0, 10, 10, white, a.get());
-        Quad(r, 20, 0, 30, 10, white, a.get());  // same state: joins
-        Quad(r, 40, 0, 50, 10, white, b.get());  // another texture
-        Quad(r, 60, 0, 70, 10, white, a.get());  // back to the first: a new call, order kept
+        DrawQuad(r, 0, 0, 10, 10, white, a.get());
+        DrawQuad(r, 20, 0, 30, 10, white, a.get());  // same state: joins
+        DrawQuad(r, 40, 0, 50, 10, white, b.get());  // another texture
+        DrawQuad(r, 60, 0, 70, 10, white, a.get());  // back to the first: a new call, order kept
         tint->State().SetUniformFloat("u_amount", 0.5f);
-        Quad(r, 0, 20, 10, 30, white, a.get(), tint.get());
-        Quad(r, 20, 20, 30, 30, white, a.get(), tint.get());  // same program and uniform: joins
+        DrawQuad(r, 0, 20, 10, 30, white, a.get(), tint.get());
+        DrawQuad(r, 20, 20, 30, 30, white, a.get(), tint.get());  // same program and uniform: joins
         tint->State().SetUniformFloat("u_amount", 1.0f);
-        Quad(r, 40, 20, 50, 30, white, a.get(), tint.get());  // the uniform changed
+        DrawQuad(r, 40, 20, 50, 30, white, a.get(), tint.get());  // the uniform changed
         target->BeginWithClear(0, 0, 0, 0);
-        Quad(r, 0, 0, 4, 4, white, a.get(), tint.get());  // same state, but another target
+        DrawQuad(r, 0, 0, 4, 4, white, a.get(), tint.get());  // same state, but another target
         target->End();
-        Quad(r, 60, 20, 70, 30, white, a.get(), tint.get());  // back on the screen: its projection differs
-        Quad(r, 80, 20, 90, 30, white);                        // untextured
+        DrawQuad(r, 60, 20, 70, 30, white, a.get(), tint.get());  // back on the screen: its projection differs
+        DrawQuad(r, 80, 20, 90, 30, white);                        // untextured
     };
     host.Step();
     using Call = platform::NullBackend::Call;
