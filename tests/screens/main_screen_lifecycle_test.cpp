@@ -210,13 +210,27 @@ TEST_F(MainScreenLifecycle, AStrongHitShakesTheViewAfterTheModeHasSeenIt)
 
 TEST_F(MainScreenLifecycle, AMapLoadedUnderTheDemoRestartsItThere)
 {
-    Start();
+    // Counts the modes built (a new mode may well take the old one's address).
+    class BuildCount : public ScreenMain {
+    public:
+        int builds = 0;
+
+    protected:
+        GameProcess* BuildProcess(ProcessMode mode) override
+        {
+            ++builds;
+            return ScreenMain::BuildProcess(mode);
+        }
+    };
+    auto* counted = new BuildCount();
+    screen.reset(counted);
+    screen->StartScreen();
     screen->SwitchGame(PROCESS_DEMO);
     Frame();
-    GameProcess* first = screen->GetProcess();
+    const int before = counted->builds;
     screen->GetScene()->ChangeMap(SCENE_MAP_GATE, false);
     Frame();
-    EXPECT_NE(screen->GetProcess(), first);
+    EXPECT_EQ(counted->builds, before + 1);
     EXPECT_EQ(screen->GetProcessMode(), PROCESS_DEMO);
     const b2Vec2 v = screen->GetPlayer()->bone->hip->GetLinearVelocity();
     EXPECT_LT(v.Length(), 1.0f);
