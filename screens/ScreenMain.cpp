@@ -30,7 +30,6 @@
 #include "screens/ColorPalette.h"
 #include "world_plugins/RDWPSoundText.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
