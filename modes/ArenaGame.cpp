@@ -12,6 +12,7 @@
 #include "items/RDItemSword.h"
 #include "items/RDItemTraining.h"
 #include "modes/GameProcessDelegate.h"
+#include "scene/ArenaMap.h"
 #include "world_plugins/RDWPBoneBrokenEffect.h"
 
 #include <box2d/box2d.h>
@@ -393,3 +394,5 @@ void ArenaGame::Update()
         playerRagdoll->GetUsingItem(BODY_RIGHT_HAND_BLOCK) == nullptr)
         AddSticks();
 }
+
+float ArenaGame::GetViewOffset() { return ArenaMap::kViewOffset; }

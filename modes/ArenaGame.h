@@ -43,6 +43,8 @@ public:
     // Brings the first bot in and lays out the sticks and the weapons; the game at its speed;
     // blades sever limbs from now on.
     void InitProcess() override;
+    // The view stays low over the arena's ground.
+    float GetViewOffset() override;
     // Brings a knocked-out bot and the wave's next bots in, lays new sticks when none are left
     // lying and a fresh weapon of each kind whose laid one has been gone long enough.
     void Update() override;

@@ -2,9 +2,18 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/GameNotification.h"
+#include "app/data/Config.h"
+#include "app/data/DefaultSetting.h"
+#include "app/data/GameSoundManager.h"
 #include "app/data/Setting.h"
 #include "app/graphics/GameCamera.h"
+#include "app/graphics/GameEffect.h"
 #include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameImageManager.h"
+#include "platform/ProgramState.h"
+#include "app/ui/GameActionManager.h"
+#include "app/ui/ToastMessage.h"
 #include "fighters/BotFactory.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
@@ -20,10 +29,12 @@
 #include "scene/SceneMap.h"
 #include "scene/SpeedForce.h"
 #include "scene/space/ShipController.h"
+#include "screens/ColorPalette.h"
 #include "world_plugins/RDWPSoundText.h"
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -31,9 +42,14 @@ const char* const kTitleText = "TamberkGame";
 const char* const kFont = "comic_sans.ttf";
 // Title height as a share of the screen height.
 constexpr float kTitleScreenShare = 0.08f;
-// The player's size, and where it starts.
-constexpr float kFighterSize = 2.0f;
-constexpr float kPlayerStartX = -10.0f;
+// Where the player is made; the map places it at once.
+// How hard a strong hit shakes the view.
+constexpr float kStrongHitShake = 0.8f;
+const b2Vec2 kPlayerStart(0.0f, -37.0f);
+constexpr char kFilterShader[] = "GameData/Shaders/scene_filter.fsh";
+// The filter works on a picture 800 pixels wide, as high as the view's proportion.
+constexpr float kFilterWidth = 800.0f;
+constexpr float kMusicVolume = 0.6f;
 // A map places the player's hip this far above its fixed point.
 constexpr float kPlacementLift = 12.0f;
 
@@ -63,66 +79,147 @@ private:
 
 }  // namespace
 
-ScreenMain::ScreenMain() = default;
+ScreenMain::ScreenMain()
+{
+    setting = GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr;
+    if (setting != nullptr) {
+        // From scratch: the loader appends to lists, and a second screen of the run must not
+        // read the file on top of what the first one left.
+        *setting = Setting();
+        setting->Load("setting.dat");
+    }
+    toasts = new ToastMessage();
+    TOAST_MESSAGE = toasts;
+    if (COLOR_PALETTE == nullptr)
+        COLOR_PALETTE = new ColorPalette();
+    InitDefaultSetting();
+    LoadCustomSkin();
+}
+
+void ScreenMain::InitDefaultSetting()
+{
+    if (CONFIG == nullptr)
+        CONFIG = new Config();
+    if (setting != nullptr)
+        ::InitDefaultSetting(*setting, *CONFIG);
+}
+
+void ScreenMain::LoadCustomSkin()
+{
+    GameImageManager* images = GAME_CONTEXT != nullptr ? GAME_CONTEXT->imageManager : nullptr;
+    if (setting == nullptr || images == nullptr)
+        return;
+    // The next custom skin's number (the last saved + 1) is handed out by the skin editor,
+    // which reads the same list.
+    for (int number : setting->customSkins)
+        images->LoadExImage(("CustomSkin" + std::to_string(number)).c_str());
+}
 
 ScreenMain::~ScreenMain()
 {
-    // The mode takes its plug-ins out of the world.
-    delete process;
-    process = nullptr;
     if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
         GAME_CONTEXT->notification->RemoveAllObservers(this);
-    // The player back in its own body, the ships' platforms gone, then the map, fighters and
-    // items destroy their bodies through the physics world.
+    // No tween of the screen may call back into a half-taken-down screen.
+    delete actionManager;
+    actionManager = nullptr;
+    delete pauseProofManager;
+    pauseProofManager = nullptr;
+    // The mode takes its plug-ins out of the world and may hold bodies and scene objects.
+    delete process;
+    process = nullptr;
+    // The player back in its own body, the ships' platforms gone, the door: they act on the
+    // worlds and the scene, which go after them.
     slowMotion.reset();
     shipController.reset();
     doorEffect.reset();
-    scene.reset();
+    // The menus and the character screen go here once they exist. Fighters, plug-ins and items
+    // destroy their bodies through the physics world, and the fighters' plug-ins still use the
+    // factory and the sound words.
     world.reset();
-    physics.reset();
+    player = nullptr;
+    stopMotion = nullptr;
+    // The map's bodies live in the physics world.
+    scene.reset();
+    delete filterEffect;
+    filterEffect = nullptr;
     if (RD_FACTORY == factory.get())
         RD_FACTORY = nullptr;
+    factory.reset();
     if (BOT_FACTORY == rosters.get())
         BOT_FACTORY = nullptr;
+    rosters.reset();
+    soundText.reset();
+    if (TOAST_MESSAGE == toasts)
+        TOAST_MESSAGE = nullptr;
+    delete toasts;
+    toasts = nullptr;
+    physics.reset();
 }
 
 void ScreenMain::StartScreen()
 {
+    gameSpeed = setting != nullptr ? setting->speed : 1.0f;
+    switchPending = false;
+    zoomTween = offsetTween = 0;
+    relaxTimer = 0.0f;
+    filterEffect = new GameEffect(kFilterShader);
+    filterEffect->programState->SetUniformVec2("resolution", kFilterWidth, std::trunc(WORLD_HEIGHT * kFilterWidth / WORLD_WIDTH));
+    actionManager = new GameActionManager();
+    pauseProofManager = new GameActionManager();
+    pauseProofManager->runWhilePaused = true;
+    GameSoundManager* sounds = GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr;
+    if (sounds != nullptr && setting != nullptr) {
+        sounds->SetSoundOn(setting->soundOn);
+        sounds->SetMusicOn(setting->musicOn);
+    }
     physics = std::make_unique<PhysicWorld>();
     world = std::make_unique<RagdollWorld>(this);
     soundText = std::make_unique<RDWPSoundText>();
+    InstallPlugins();
     factory = std::make_unique<RagdollFactory>(physics.get(), soundText.get());
     rosters = std::make_unique<BotFactory>();
     RD_FACTORY = factory.get();
     BOT_FACTORY = rosters.get();
-    InstallPlugins();
     AddPlayer();
+    // The menus come here (action bar, title menu, settings, bot picker, revenge, gem and
+    // weapon menus, rate view) once they exist.
     // The map is loaded with the player in the world, so that it is placed on it.
     scene = std::make_unique<BattleScene>(this, physics.get(), world.get());
-    Setting* setting = GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr;
+    scene->SetZoom(setting != nullptr ? setting->zoom : Setting::kFirstRunZoom);
+    scene->ChangeMap(static_cast<SceneMapEnum>(setting != nullptr ? setting->selectedMap : SCENE_MAP_GRASS), false);
+    // No film cover: it waits behind the title menu, which is not there yet, and the arena is
+    // played at once.
     scene->isShakingEnabled = setting != nullptr && setting->shakingEffect;
-    scene->SetZoom(setting != nullptr && setting->zoom > 0.0f ? setting->zoom : 1.0f);
-    int map = setting != nullptr ? setting->selectedMap : SCENE_MAP_FLAT_SHIP;
-    // The practice fight lays its weapons and brings its bots in where the arena has ground;
-    // on a ship they would fall past the deck. It opens on the first campaign map instead,
-    // also on the first run, whose saved map is 0.
-    if (IsSpaceShipMap(map))
-        map = SCENE_MAP_GRASS;
-    // The practice fight keeps the view low over the arena's ground.
-    scene->SetOffset(ArenaMap::kViewOffset);
-    scene->ChangeMap(static_cast<SceneMapEnum>(map), false);
     shipController = std::make_unique<ShipController>(scene.get());
+    // Slow motion on the first map, and the door that fades off the freshly built screen.
     StartEffects();
+    // The character screen (whose preview fighter gives the player its look) comes here once it
+    // exists.
+    //
+    // The first mode: the demo behind the title menu, or the tutorial for a new player, once
+    // the menus and the tutorial exist; until then the practice arena, so that the player
+    // fights at once.
     pendingMode = PROCESS_PRACTICE;
+    // The first save of a run: a new player's file exists from the first start on.
+    if (setting != nullptr)
+        setting->Save("setting.dat");
     SwitchProcess();
+    switchPending = false;
+    ChangeGameSpeed(gameSpeed);
+    if (sounds != nullptr)
+        sounds->PlayLoopSound("background", kMusicVolume, true);
 }
 
 void ScreenMain::AddPlayer()
 {
-    player = factory->CreateCharacter(b2Vec2(kPlayerStartX, 2.25f * kFighterSize));
+    player = factory->CreateCharacter(kPlayerStart);
     // No game mode sets the player's stats yet: it keeps the factory's, and never falls.
-    // Dark eyes, so that they show on the light head picture.
-    player->skin->eyeColor = GameColor(0.1f, 0.1f, 0.1f, 1.0f);
+    // The saved colours; the saved head and clothes come with the character screen.
+    if (setting != nullptr && COLOR_PALETTE != nullptr) {
+        player->skin->bodyColor = COLOR_PALETTE->GetColor(setting->selectedBodyColor);
+        player->skin->faceColor = COLOR_PALETTE->GetColor(setting->selectedFaceColor);
+        player->skin->eyeColor = COLOR_PALETTE->GetColor(setting->selectedEyeColor);
+    }
     player->skin->SetFace(RDClothes::MakeSprite("game_images/skin/stick/head/head0"), false);
     player->SetControl(new RDControlEasy(GAME_CONTEXT));
     player->controlEnabled = true;
@@ -132,8 +229,13 @@ void ScreenMain::AddPlayer()
 void ScreenMain::RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
                                    void* source)
 {
+    // A ship carrying the fighter lets go of it once the ships exist.
     if (process != nullptr)
         process->RagdollBeAttacked(victim, part, damage, point, type, source);
+    if (type == HIT_STRONG && GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr) {
+        float strength = kStrongHitShake;
+        GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
+    }
 }
 
 void ScreenMain::GoodbyeRagdoll(Ragdoll* fighter)
@@ -162,10 +264,19 @@ void ScreenMain::DidLoadMap()
     // The player leaves the speed force before its copy world goes with the old map.
     if (slowMotion)
         slowMotion->DidChangeMap();
-    if (player == nullptr)
-        return;
-    player->bone->SetPosition(scene->fixedPoint + b2Vec2(0.0f, kPlacementLift));
-    UpdateSceneCamera(true);
+    if (player != nullptr) {
+        // Whatever the player did on the old map stops; it arrives at rest.
+        player->bone->DisableAllAction();
+        for (b2Body* part : player->bone->bodies)
+            if (part != nullptr && part->GetType() != b2_staticBody)
+                part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        player->bone->SetPosition(scene->fixedPoint + b2Vec2(0.0f, kPlacementLift));
+        UpdateSceneCamera(true);
+    }
+    // The demo behind the title menu starts again on the new map. The story's next level and
+    // the map strip's unlocking come here with the menus.
+    if (processMode == PROCESS_DEMO)
+        switchPending = true;
 }
 
 void ScreenMain::PreDrawLayer(GameGraphic* graphic)
@@ -215,35 +326,49 @@ void ScreenMain::UpdateSceneCamera(bool immediate)
     Ragdoll* focus = process != nullptr && process->GetFocusRagdoll() != nullptr ? process->GetFocusRagdoll() : player;
     if (focus == nullptr || focus->bone == nullptr)
         return;
-    // The circles at the joint points; the hand and foot blocks swing too far to follow.
+    // The box round the joint points; the hand and foot blocks swing too far to follow.
     RDBone* body = focus->bone;
-    b2Vec2 sum(0.0f, 0.0f);
-    int count = 0;
+    b2Vec2 lower(0.0f, 0.0f);
+    b2Vec2 upper(0.0f, 0.0f);
+    bool any = false;
     for (b2Body* part : body->bodies) {
         if (part == nullptr || part == body->leftHandBlock || part == body->rightHandBlock ||
             part == body->leftFootBlock || part == body->rightFootBlock)
             continue;
-        sum += part->GetPosition();
-        ++count;
+        const b2Vec2 p = part->GetPosition();
+        lower = any ? b2Min(lower, p) : p;
+        upper = any ? b2Max(upper, p) : p;
+        any = true;
     }
-    if (count > 0)
-        scene->UpdateCameraPosition((1.0f / static_cast<float>(count)) * sum, immediate);
+    if (any)
+        scene->UpdateCameraPosition(0.5f * (lower + upper), immediate);
 }
 
 void ScreenMain::Update()
 {
     if (!world)
         return;
-    if (switchPending)
-        SwitchProcess();
+    if (toasts != nullptr)
+        toasts->Update();
+    // The loading indicator and the menus are updated here once they exist; a change they
+    // ask for is then carried out below in the same frame.
     GameContext* context = GAME_CONTEXT;
     const float ff = context != nullptr ? context->frameFactor : 1.0f;
-    const bool paused = context != nullptr && context->paused;
-    if (paused && resumeTimer > 0.0f) {
+    if (context != nullptr && context->paused && resumeTimer > 0.0f) {
         resumeTimer -= ff;
         if (resumeTimer <= 0.0f) {
             context->paused = false;
             physics->enabled = true;
+        }
+    }
+    if (switchPending) {
+        switchPending = false;
+        if (setting != nullptr)
+            setting->Save("setting.dat");
+        SwitchProcess();
+        if (processMode != PROCESS_DEMO && IsRelaxTime()) {
+            ShowInterstitial();
+            relaxTimer = 0.0f;
         }
     }
     process->Update();
@@ -258,15 +383,22 @@ void ScreenMain::Update()
 
 void ScreenMain::Draw(GameGraphic* graphic)
 {
-    graphic->PushColor();
-    if (scene)
+    graphic->ResetColors();
+    if (GameCamera* camera = graphic->camera) {
+        camera->zoom = 1.0f;
+        camera->centre.SetZero();
+        camera->UpdateCamera();
+    }
+    if (scene) {
+        scene->UpdateCurrentCamera();
         scene->Draw(graphic);
+    }
     if (process != nullptr) {
         graphic->SetColor(GameColor());
         process->Draw(graphic);
     }
     {
-        // A missing font leaves the screen without its title.
+        // Stands in for the title menu. A missing font leaves the screen without it.
         ScreenView view(graphic->camera);
         graphic->SetColor(GameColor());
         graphic->text.SetFont(kFont);
@@ -274,7 +406,12 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->DrawString(kTitleText, b2Vec2(0.0f, WORLD_HEIGHT * 0.35f), 0.0f, TEXT_HALIGNMENT_CENTER,
                             TEXT_VALIGNMENT_CENTER, false, false, false);
     }
+    // The menus, the character screen and the loading indicator are drawn here once they
+    // exist; the toasts over them, and the door cover last.
+    if (toasts != nullptr) {
+        graphic->SetColor(GameColor());
+        toasts->Draw(graphic);
+    }
     if (doorEffect)
         doorEffect->Draw(graphic);
-    graphic->PopColor();
 }

@@ -2,6 +2,7 @@
 
 #include "app/GameNotification.h"
 #include "app/GameScreen.h"
+#include "app/ui/ActionItemDelegate.h"
 #include "fighters/AIPath.h"
 #include "fighters/RDWorldDelegate.h"
 #include "modes/GameProcessDelegate.h"
@@ -18,6 +19,9 @@
 
 class BattleScene;
 class BotFactory;
+class DoorEffect;
+class GameActionManager;
+class GameEffect;
 class GameProcess;
 class PhysicWorld;
 class RDWPSoundText;
@@ -25,18 +29,27 @@ class RDWPStopMotion;
 class RagdollFactory;
 class Ragdoll;
 class RagdollWorld;
+class Setting;
 class ShipController;
+class SlowMotion;
+class ToastMessage;
 class b2Body;
 
-// The main screen of the game (screen 1). For now a practice fight under the game's name on
-// the battle scene's map (the practice arena until the maps are built): the player's
-// stickman steered by touch; the fight on it is the current game mode's. It owns the
-// battle's physics world, ragdoll world with the standard hit-feedback plug-ins, the sound
-// words, the battle scene, the fighter factory and roster writer (kept in RD_FACTORY and
-// BOT_FACTORY while it lives) and the current mode, which it builds, drives, pauses and
-// replaces; it hears every hit and passes it on to the mode, and draws the fighters and the
-// mode's layers from the scene's drawing hooks.
+// The main screen of the game (screen 1), for the rest of the run after loading. Its
+// construction reads the save file (first-run values, upgrades and repairs applied) and makes
+// the toast centre and the colour palette; StartScreen builds the battle's physics world, the
+// ragdoll world with the standard hit-feedback plug-ins, the sound words, the fighter factory
+// and roster writer (RD_FACTORY, BOT_FACTORY while it lives), the player in the saved colours,
+// the battle scene on the saved map and the first mode. It runs exactly one mode at a time,
+// replaces it on request after clearing the battlefield, hears every hit and passes it on,
+// and draws the fighters and the mode's layers from the scene's drawing hooks.
+//
+// Until the title menu exists the practice arena is the first mode, and the game's name at
+// the top of the view stands in for the title menu. The menus, the ship controller, slow
+// motion and the door cover are not built yet: their members stay null and every place that
+// would reach them says so.
 class ScreenMain : public GameScreen,
+                   public ActionItemDelegate,
                    public RDWorldDelegate,
                    public GameProcessDelegate,
                    public BattleSceneDelegate,
@@ -49,23 +62,39 @@ public:
     // The interstitial relax timer's limit, in frame units.
     static constexpr float kRelaxLimit = 1800.0f;
 
+    // Loads "setting.dat" afresh into the context's save data and brings it into shape
+    // (InitDefaultSetting), makes TOAST_MESSAGE, COLOR_PALETTE (once a run) and loads the
+    // saved custom skin pictures.
     ScreenMain();
-    // Deletes the mode, then the scene (its map's bodies), then the ragdoll world before its
-    // physics world, the factories last.
+    // Takes everything down in reverse order of dependence: the screen's tweens, the mode,
+    // the ragdoll world (fighters, plug-ins, items), the battle scene (its map), the
+    // factories, the toasts, the physics world last; each global it set is null after.
+    // COLOR_PALETTE and CONFIG stay for the run.
     ~ScreenMain() override;
 
     // Makes the worlds, the battle's plug-ins, the player and the battle scene on the saved
-    // map, then the first mode: the practice arena until the tutorial and the demo exist.
+    // map, saves, and starts the first mode: the practice arena until the title menu exists.
     void StartScreen() override;
-    // Builds a pending mode, runs the mode, steps the physics world, updates the scene and,
-    // unless paused, the ragdoll world; the scene camera follows the mode's focus fighter (or
-    // the player).
+    // The toasts, a pending mode change (saved first), the mode, the physics world, the scene
+    // and, unless paused, the ragdoll world; the scene camera follows the mode's focus
+    // fighter (or the player); unpaused play counts toward the next interstitial.
     void Update() override;
     // The battle scene (its map, the mode's layers, the sound words and the fighters), the
-    // mode, then the title at the screen's centre.
+    // mode, the title, then the toasts.
     void Draw(GameGraphic* graphic) override;
 
-    // A hit of the battle: passed on to the mode.
+    // Creates CONFIG once a run and applies the first-run values, upgrades and repairs to the
+    // loaded save data.
+    void InitDefaultSetting();
+    // Loads "CustomSkin<N>" from the writable directory for each saved custom skin number.
+    void LoadCustomSkin();
+
+    // ActionItemDelegate: the camera zoom and view offset tweens of a mode change.
+    void DidFinishAction(int id) override;
+    void ActionStateChange(int id, float value) override;
+    using ActionItemDelegate::ActionStateChange;
+
+    // A hit of the battle: passed on to the mode; a strong hit then shakes the view.
     void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
                            void* source) override;
     // A fighter leaves: the mode hears of it when its maximum health is positive.
@@ -77,11 +106,14 @@ public:
     // the demo first counts as finished (the saved level becomes 1 on the first time).
     void SwitchGame(ProcessMode mode) override;
     void GameOver() override;
+    // A won story level: the action bar's next button (when the bar exists).
     void GameEnd() override;
+    // The gem and weapon menus close before a revive offer (when they exist).
     void GameLost() override;
     bool IsRelaxTime() override;
     void DelayAds(float frames) override;
     void ShowInterstitial() override;
+    // The scene filter effect; the action bar and the title menu do not exist yet (null).
     void* GetExtendVariable(ExtendVariable variable) override;
 
     // A menu covering the battle opened: the game pauses (physics too) if the mode allows it.
@@ -103,8 +135,8 @@ public:
     RDWPSoundText* GetSoundText() const { return soundText.get(); }
 
     // BattleSceneDelegate
-    // The new map's ledges and outline for the bots; the player at the map's fixed point
-    // raised by 12, the camera snapped to it.
+    // The new map's ledges and outline for the bots; the player stopped and placed at the
+    // map's fixed point raised by 12, the camera snapped to it; the demo restarts on it.
     void DidLoadMap() override;
     // The mode's layer under the sound words and the fighters.
     void PreDrawLayer(GameGraphic* graphic) override;
@@ -112,7 +144,8 @@ public:
     void SufDrawLayer(GameGraphic* graphic) override;
     // While the game runs: the scene, then the ragdoll world in the fight layer's view.
     void UpdateScene();
-    // The scene camera follows the centre of the player's body.
+    // The scene camera follows the centre of the box round the focus fighter's body parts
+    // (the mode's, else the player), leaving out the hand and foot blocks.
     void UpdateSceneCamera(bool immediate);
 
     // SlowMotionDelegate: the world speed, and the mode's speed to return to (the player's
@@ -134,12 +167,25 @@ public:
     std::vector<b2Vec2> const& GetGroundArea() const { return groundArea; }
     // Frame units counted toward the next interstitial.
     float GetRelaxTimer() const { return relaxTimer; }
+    GameEffect* GetFilterEffect() const { return filterEffect; }
+    // The ids of the running camera tweens of the last mode change; 0 when done.
+    int GetZoomTween() const { return zoomTween; }
+    int GetOffsetTween() const { return offsetTween; }
 
 protected:
     // A new mode of the kind `mode` selects; a plain one for a kind not built yet.
     virtual GameProcess* BuildProcess(ProcessMode mode);
 
+public:
+    // Clears the battlefield, deletes the old mode, builds and starts the pending one and
+    // eases the camera to its zoom and view offset.
+    void SwitchProcess();
+    // Every fighter but the player loses all health and vanishes, 12 frame units after the
+    // one before it in the world's list; the player drops what it holds; every loose item goes.
+    void ClearShip();
+
 private:
+    // The player in the saved colours, steered by touch.
     void AddPlayer();
     // Slow motion on the first map, the opening door, and the slow-motion notification.
     void StartEffects();
@@ -147,9 +193,19 @@ private:
     void UpdateSpeedForce();
     // The standard plug-ins, in the order they hear every hit.
     void InstallPlugins();
-    // Clears the battle of the old mode's fighters and items, deletes the old mode and builds
-    // the pending one.
-    void SwitchProcess();
+
+    Setting* setting = nullptr;  // the game context's; not owned
+    // Both in the global list of managers: the screen's own (stands still while paused) and
+    // one that runs while paused (timers of the menus' play flow).
+    GameActionManager* actionManager = nullptr;
+    GameActionManager* pauseProofManager = nullptr;
+    // The speed the player chose, copied from the save at start.
+    float gameSpeed = 1.0f;
+    GameEffect* filterEffect = nullptr;
+    int zoomTween = 0;
+    int offsetTween = 0;
+    // The toast centre this screen made (TOAST_MESSAGE while it lives).
+    ToastMessage* toasts = nullptr;
 
     // Kept outside the world's plug-ins: drawn by the screen under the fighters.
     std::unique_ptr<RDWPSoundText> soundText;

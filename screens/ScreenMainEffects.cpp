@@ -34,15 +34,6 @@ void ScreenMain::NotificationCallback(int id, void* data)
 
 void ScreenMain::ChangeSpeed(float speed) { ChangeGameSpeed(speed); }
 
-float ScreenMain::GetResumeSpeed()
-{
-    const float speed = process != nullptr ? process->GetGameSpeed() : 1.0f;
-    if (speed >= 0.0f)
-        return speed;
-    Setting* setting = GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr;
-    return setting != nullptr ? setting->speed : 1.0f;
-}
-
 void ScreenMain::DoorEffectDidOpen() {}
 
 void ScreenMain::DoorEffectDidClose() {}

@@ -8,6 +8,8 @@
 #include "app/GameService.h"
 #include "app/InterstitialAdsItem.h"
 #include "app/NativeUtils.h"
+#include "app/ui/ActionItemDef.h"
+#include "app/ui/GameActionManager.h"
 #include "app/data/Setting.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
@@ -39,14 +41,8 @@ namespace {
 constexpr int kAdsFromLevel = 3;
 // A mode change lets the old mode's fighters vanish one after another.
 constexpr float kVanishGap = 12.0f;
-
-Setting* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
-
-void SaveSettings()
-{
-    if (Setting* setting = Saved())
-        setting->Save("setting.dat");
-}
+// Frame units the camera eases to a new mode's zoom and view offset.
+constexpr float kViewEaseTime = 10.0f;
 
 }  // namespace
 
@@ -65,10 +61,7 @@ void ScreenMain::InstallPlugins()
     world->AddPlugin(new RDWPExploreEffect());
     stopMotion = new RDWPStopMotion();
     world->AddPlugin(stopMotion);
-    // Every start switches the shaking effects, hit stop among them, on.
-    if (Setting* setting = Saved())
-        setting->shakingEffect = true;
-    stopMotion->enabled = true;
+    stopMotion->enabled = setting == nullptr || setting->shakingEffect;
 }
 
 GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
@@ -80,50 +73,97 @@ GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
     }
 }
 
-void ScreenMain::SwitchProcess()
+void ScreenMain::ClearShip()
 {
-    switchPending = false;
-    SaveSettings();
-    // The old mode's fighters lose all health so that they vanish one after another and the
-    // new mode never hears of them; the player keeps nothing in its hands.
-    for (size_t i = 0; i < world->ragdolls.size(); ++i) {
-        Ragdoll* fighter = world->ragdolls[i];
+    // The fighters lose all health so that they vanish one after another (the first in the
+    // list at once) and the new mode never hears of them. Ships let their riders jump out
+    // here once they exist.
+    const std::vector<Ragdoll*> fighters = world->ragdolls;
+    for (size_t i = 0; i < fighters.size(); ++i) {
+        Ragdoll* fighter = fighters[i];
         if (fighter == player || fighter->bone == nullptr)
             continue;
         if (fighter->controlEnabled) {
             fighter->controlEnabled = false;
-            fighter->bone->DisableAllAction();
-            if (fighter->control != nullptr)
+            if (fighter->control != nullptr) {
+                fighter->bone->DisableAllAction();
                 fighter->control->Reset();
+            }
         }
-        fighter->bone->health = fighter->bone->maxHealth = 0.0f;
+        fighter->bone->health = 0.0f;
         fighter->bone->DisableAllAction();
-        fighter->dyingCountdown = true;
+        fighter->bone->maxHealth = 0.0f;
         fighter->dyingTime = kVanishGap * static_cast<float>(i) - 2.0f;
+        fighter->dyingCountdown = true;
     }
     if (player != nullptr) {
         player->TakeItem(nullptr, BODY_LEFT_HAND_BLOCK);
         player->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
     }
-    for (RDItem* item : world->items)
+    for (RDItem* item : std::vector<RDItem*>(world->items))
         item->alive = false;
+}
 
+void ScreenMain::SwitchProcess()
+{
+    ClearShip();
     delete process;
     processMode = pendingMode;
     process = BuildProcess(processMode);
     process->processDelegate = this;
     process->physicWorld = physics.get();
+    process->battleScene = scene.get();
     process->ragdollWorld = world.get();
     process->playerRagdoll = player;
-    process->battleScene = scene.get();
     process->shipController = shipController.get();
     process->InitProcess();
-    // The gem and weapon buttons, and the eased zoom and view offset, wait for the action bar
-    // and the battle scene.
-    if (processMode != PROCESS_DEMO && IsRelaxTime()) {
-        ShowInterstitial();
-        relaxTimer = 0.0f;
+    // The action bar's gem and weapon buttons and the quick weapon menu's unlimited practice
+    // counts are set here once those menus exist.
+    actionManager->StopAction(zoomTween);
+    actionManager->StopAction(offsetTween);
+    ActionItemDef zoom;
+    zoom.curve = 0;
+    zoom.startValue = scene->zoom;
+    zoom.endValue = process->GetViewZoom();
+    zoom.duration = kViewEaseTime;
+    zoomTween = actionManager->InterpolateValue(zoom, this);
+    ActionItemDef offset;
+    offset.curve = 1;
+    offset.power = 2;
+    offset.startValue = scene->bottomOffset;
+    offset.endValue = process->GetViewOffset();
+    offset.duration = kViewEaseTime;
+    offsetTween = actionManager->InterpolateValue(offset, this);
+}
+
+void ScreenMain::DidFinishAction(int id)
+{
+    // The timers of the play flow and of rewards are matched here, before these, with the menus.
+    if (id == zoomTween)
+        zoomTween = 0;
+    else if (id == offsetTween)
+        offsetTween = 0;
+}
+
+void ScreenMain::ActionStateChange(int id, float value)
+{
+    if (id == 0)
+        return;
+    if (id == zoomTween) {
+        scene->SetZoom(value);
+        UpdateSceneCamera(false);
+    } else if (id == offsetTween) {
+        // The scene ignores 0 and below: an ease to 0 leaves the last positive offset.
+        scene->SetOffset(value);
     }
+}
+
+float ScreenMain::GetResumeSpeed()
+{
+    const float modeSpeed = process != nullptr ? process->GetGameSpeed() : -1.0f;
+    if (modeSpeed >= 0.0f)
+        return modeSpeed;
+    return setting != nullptr ? setting->speed : 1.0f;
 }
 
 void ScreenMain::ChangeGameSpeed(float speed)
@@ -136,7 +176,6 @@ void ScreenMain::ChangeGameSpeed(float speed)
 void ScreenMain::SwitchGame(ProcessMode mode)
 {
     // The tutorial asking for the demo has been finished; the title menu opens once it exists.
-    Setting* setting = Saved();
     if (processMode == PROCESS_TUTORIAL && mode == PROCESS_DEMO && setting != nullptr && setting->level == 0)
         setting->level = 1;
     pendingMode = mode;
@@ -145,14 +184,14 @@ void ScreenMain::SwitchGame(ProcessMode mode)
 
 void ScreenMain::GameOver() {}
 
-// The action bar's Next button of the story mode and the gem and weapon menus that close
-// before a revive offer come with the menus.
+// The story's next button shows on the action bar, which is not built yet.
 void ScreenMain::GameEnd() {}
+// The gem menu and the quick weapon menu, once they exist, close here (the weapon menu
+// applying what was bought) and the game resumes.
 void ScreenMain::GameLost() {}
 
 bool ScreenMain::IsRelaxTime()
 {
-    Setting* setting = Saved();
     AdsService* ads = GAME_SERVICE != nullptr ? GAME_SERVICE->ads : nullptr;
     if (setting == nullptr || setting->level <= kAdsFromLevel || relaxTimer < kRelaxLimit || ads == nullptr ||
         !ads->ready)
@@ -178,16 +217,18 @@ void ScreenMain::ShowInterstitial()
     NativeUtils::ShowInterstitial();
 }
 
-// The action bar, the title menu and the filter effect come with the menus and the scene.
-void* ScreenMain::GetExtendVariable(ExtendVariable /*variable*/) { return nullptr; }
+void* ScreenMain::GetExtendVariable(ExtendVariable variable)
+{
+    // The action bar (0) and the title menu (1) come with the menus.
+    return variable == EXTEND_FILTER ? filterEffect : nullptr;
+}
 
 void ScreenMain::StopMotionAction()
 {
-    Setting* setting = Saved();
     const bool on = !(setting != nullptr ? setting->shakingEffect : stopMotion->enabled);
     if (setting != nullptr) {
         setting->shakingEffect = on;
-        SaveSettings();
+        setting->Save("setting.dat");
     }
     stopMotion->enabled = on;
     if (scene)

@@ -30,7 +30,20 @@ std::vector<std::string> ReadLines(char const* path) {
 
 }  // namespace
 
-GameImageManager::GameImageManager() = default;
+namespace {
+
+constexpr int kFallbackSide = 8;
+
+GameImage* MakeFallback() {
+    // Lazy and marked damaged: its first draw makes the stand-in texture instead of reading a file.
+    auto* image = new GameImage("", "", kFallbackSide, kFallbackSide, false);
+    image->damaged = true;
+    return image;
+}
+
+}  // namespace
+
+GameImageManager::GameImageManager() : fallback(MakeFallback()) {}
 
 GameImageManager::~GameImageManager() {
     for (std::size_t i = images.size(); i-- > 0;) {
@@ -41,6 +54,7 @@ GameImageManager::~GameImageManager() {
         delete replaced[i];
     }
     replaced.clear();
+    delete fallback;
 }
 
 void GameImageManager::LoadAllImageInfo() {
@@ -71,7 +85,7 @@ GameImage* GameImageManager::FindImage(char const* name) const {
             return image;
         }
     }
-    return defaultImage;
+    return defaultImage != nullptr ? defaultImage : fallback;
 }
 
 GameImage* GameImageManager::FindLastImage(char const* name) const {

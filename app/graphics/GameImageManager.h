@@ -24,8 +24,8 @@ public:
     // Reads "GameData/Graphic/preload.dat" (one name a line) into preloadNames.
     void LoadPreloadList();
 
-    // The first listed image whose name is exactly `name`, else the default image (null only
-    // when the list is empty).
+    // The first listed image whose name is exactly `name`, else the default image, else (no
+    // list) the built-in fallback: never null.
     GameImage* FindImage(char const* name) const;
 
     // The last listed image whose name is exactly `name`, or null.
@@ -51,6 +51,9 @@ public:
     std::vector<std::string> preloadNames;
     // The first listed image; what a lookup of an unknown name returns.
     GameImage* defaultImage = nullptr;
+    // What a lookup gives when nothing is listed: a small picture drawn as the magenta
+    // stand-in of damaged pictures, so that no sprite is ever made of a null image.
+    GameImage* const fallback;
 
 private:
     // Images replaced by LoadExImage: kept alive for the sprites that hold them.

@@ -65,13 +65,20 @@ TEST_F(ImageTest, ListedPicturesAreLazyWithTheListedSizesAndMissingFilesAreSkipp
     EXPECT_EQ(manager.FindLastImage("game_images/gone"), nullptr);
 }
 
-TEST_F(ImageTest, MissingListGivesNoImagesAndNoDefault) {
+TEST_F(ImageTest, MissingListGivesNoImagesButLookupsGetTheBuiltInFallback) {
     GameImageManager manager;
+    EXPECT_EQ(manager.FindImage("anything"), manager.fallback);
     manager.LoadAllImageInfo();
     manager.LoadPreloadList();
     EXPECT_TRUE(manager.images.empty());
     EXPECT_EQ(manager.defaultImage, nullptr);
-    EXPECT_EQ(manager.FindImage("anything"), nullptr);
+    GameImage* found = manager.FindImage("anything");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, manager.fallback);
+    EXPECT_EQ(manager.FindImage(nullptr), manager.fallback);
+    // Drawn, it gets the stand-in texture without looking for a file.
+    EXPECT_FALSE(found->LoadImage(found->path.c_str(), false, false));
+    EXPECT_TRUE(found->HasTexture());
     EXPECT_TRUE(manager.preloadNames.empty());
 }
 

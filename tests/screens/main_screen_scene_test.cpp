@@ -2,14 +2,11 @@
 // is placed on it and followed by the scene camera, and a map change during the fight
 // rebuilds the ground without leaving bodies behind.
 
-#include "fighters/ai_bot_scene.h"
+#include "screen_scene.h"
 
-#include "app/data/Setting.h"
-#include "app/ui/GameActionManager.h"
 #include "fighters/RagdollWorld.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
-#include "screens/ScreenMain.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +15,12 @@
 
 namespace {
 
-class MainScreenScene : public ai_test::BotScene {
+class MainScreenScene : public screentest::ScreenScene {
 protected:
     void Start(int selectedMap)
     {
-        context->setting = new Setting();
-        context->setting->selectedMap = selectedMap;
-        screen = std::make_unique<ScreenMain>();
-        screen->StartScreen();
-    }
-    void Frame()
-    {
-        screen->Update();
-        GameActionManager::Process();
-        context->graphic->BeginFrame();
-        screen->Draw(context->graphic);
-        context->input->ResetInput();
+        WriteSave([selectedMap](Setting& s) { s.selectedMap = selectedMap; });
+        ScreenScene::Start();
     }
     // Maps build static bodies; fighters and items are dynamic.
     static int StaticBodies(b2World* world)
@@ -43,8 +30,6 @@ protected:
             n += b->GetType() == b2_staticBody ? 1 : 0;
         return n;
     }
-
-    std::unique_ptr<ScreenMain> screen;
 };
 
 TEST_F(MainScreenScene, TheSavedMapIsBuiltAndThePlayerStandsAtItsFixedPoint)
@@ -63,10 +48,11 @@ TEST_F(MainScreenScene, TheSavedMapIsBuiltAndThePlayerStandsAtItsFixedPoint)
     EXPECT_LE(std::fabs(off.x), scene->deadZone.x + 1.0f);
 }
 
-TEST_F(MainScreenScene, AnUnknownSavedMapFightsOnMapZero)
+TEST_F(MainScreenScene, AnUnknownSavedMapFightsOnTheFirstCampaignMap)
 {
     Start(42);
-    EXPECT_EQ(screen->GetScene()->sceneMap->mapId, SCENE_MAP_FLAT_SHIP);
+    EXPECT_EQ(screen->GetScene()->sceneMap->mapId, SCENE_MAP_GRASS);
+    EXPECT_EQ(context->setting->selectedMap, SCENE_MAP_GRASS);
 }
 
 TEST_F(MainScreenScene, TheSceneCameraFollowsThePlayer)

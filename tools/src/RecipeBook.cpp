@@ -1,5 +1,6 @@
 #include "src/RecipeBook.h"
 
+#include "recipes/PaletteCells.h"
 #include "recipes/StickHeads.h"
 
 namespace {
@@ -13,6 +14,7 @@ struct Recipe {
 // Every recipe is named here, so the linker keeps it and a manifest can find it.
 const Recipe kRecipes[] = {
     {"stick_head", StickHeads::Check, StickHeads::Draw},
+    {"palette_cells", PaletteCells::Check, PaletteCells::Draw},
 };
 
 const Recipe* Find(const std::string& name) {
