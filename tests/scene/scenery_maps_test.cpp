@@ -181,12 +181,81 @@ TEST_P(EveryMap, BotReachesEveryLedge)
 
 INSTANTIATE_TEST_SUITE_P(
     Shipped, EveryMap,
-    ::testing::Values(MapCase{"Grass", SCENE_MAP_GRASS, 200, 200, {0, -34}, 2}),
+    ::testing::Values(MapCase{"Grass", SCENE_MAP_GRASS, 200, 200, {0, -34}, 2},
+                      MapCase{"Gate", SCENE_MAP_GATE, 200, 200, {-15, -41.5f}, 3},
+                      MapCase{"Cave", SCENE_MAP_CAVE, 200, 174, {25, -37}, 3},
+                      MapCase{"Desert", SCENE_MAP_DESERT, 240, 240, {-25, -35}, 2},
+                      MapCase{"Ghost", SCENE_MAP_GHOST, 200, 200, {10, -33.5f}, 2},
+                      MapCase{"Pirate", SCENE_MAP_PIRATE, 220, 220, {0, -35}, 3},
+                      MapCase{"Forest", SCENE_MAP_FOREST, 200, 200, {-20, -35}, 3},
+                      MapCase{"City", SCENE_MAP_CITY, 240, 240, {-8, -32.5f}, 3}),
     [](const ::testing::TestParamInfo<MapCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SceneryMapTest, ChangingMapsStopsAndReleasesTheOldSoundsBeforeTheNewStart)
+{
+    Audio::ClearCalls();
+    ASSERT_TRUE(Load(SCENE_MAP_CAVE)->IsLoaded());
+    const std::vector<std::string> played = Paths(CallKind::Play);
+    ASSERT_EQ(played, std::vector<std::string>{"GameData/Sound/ambient/scene/cave.wav"});
+    EXPECT_TRUE(Audio::IsPlaying(scene->ambient->loops[0].audioId)) << "the track is shipped";
+    const std::vector<std::string> preloaded = Paths(CallKind::Preload);
+    ASSERT_EQ(preloaded.size(), 12u);
+    EXPECT_EQ(preloaded.front(), "GameData/Sound/ambient/event/moan1.wav");
+    EXPECT_EQ(preloaded.back(), "GameData/Sound/ambient/event/frog4.wav");
+    const int track = scene->ambient->loops[0].audioId;
+
+    Audio::ClearCalls();
+    ASSERT_TRUE(Load(SCENE_MAP_DESERT)->IsLoaded());
+    const std::vector<Audio::Call>& calls = Audio::Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].kind, CallKind::Stop);
+    EXPECT_EQ(calls[0].id, track);
+    EXPECT_FALSE(Audio::IsPlaying(track));
+    // The track, then the events from the last to the first, leave the cache.
+    std::vector<std::string> released = Paths(CallKind::Uncache);
+    ASSERT_EQ(released.size(), 13u);
+    EXPECT_EQ(released[0], "GameData/Sound/ambient/scene/cave.wav");
+    EXPECT_EQ(released[1], "GameData/Sound/ambient/event/frog4.wav");
+    EXPECT_EQ(released[12], "GameData/Sound/ambient/event/moan1.wav");
+    size_t lastUncache = 0;
+    size_t firstPlay = calls.size();
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].kind == CallKind::Uncache)
+            lastUncache = i;
+        if (calls[i].kind == CallKind::Play)
+            firstPlay = std::min(firstPlay, i);
+    }
+    EXPECT_LT(lastUncache, firstPlay);
+    EXPECT_EQ(Paths(CallKind::Play), std::vector<std::string>{"GameData/Sound/ambient/scene/desertday.wav"});
+}
+
+TEST_F(SceneryMapTest, GhostPlaysTwoTracksAndTheCityItsCompressedOneAndQuieterHammers)
+{
+    Audio::ClearCalls();
+    ASSERT_TRUE(Load(SCENE_MAP_GHOST)->IsLoaded());
+    ASSERT_EQ(scene->ambient->loops.size(), 2u);
+    EXPECT_EQ(scene->ambient->loops[0].name, "ambient/scene/town3night");
+    EXPECT_EQ(scene->ambient->loops[1].name, "ambient/scene/rain2");
+    for (const Audio::Call& call : Audio::Calls())
+        if (call.kind == CallKind::Play) {
+            EXPECT_TRUE(call.loop);
+            EXPECT_GE(call.id, 0) << call.path;
+        }
+
+    Audio::ClearCalls();
+    ASSERT_TRUE(Load(SCENE_MAP_CITY)->IsLoaded());
+    ASSERT_EQ(scene->ambient->loops.size(), 1u);
+    EXPECT_EQ(Paths(CallKind::Play), std::vector<std::string>{"GameData/Sound/ambient/scene/city.mp3"});
+    EXPECT_TRUE(Audio::IsPlaying(scene->ambient->loops[0].audioId)) << "opened by its content";
+    std::vector<float> volumes;
+    for (const SceneAmbient::Event& event : scene->ambient->events)
+        volumes.push_back(event.volume);
+    EXPECT_EQ(volumes, (std::vector<float>{1.0f, 0.75f, 0.5f, 1.0f}));
+}
 
 TEST_F(SceneryMapTest, EveryEventSoundIsShippedAndPlaysWhenItsCountdownEnds)
 {
-    for (int id = SCENE_MAP_GRASS; id <= SCENE_MAP_GRASS; ++id) {
+    for (int id = SCENE_MAP_GRASS; id <= SCENE_MAP_CITY; ++id) {
         ASSERT_TRUE(Load(static_cast<SceneMapEnum>(id))->IsLoaded());
         SceneAmbient* ambient = scene->ambient;
         const float most = 300.0f * static_cast<float>(ambient->events.size());

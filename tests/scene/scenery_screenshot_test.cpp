@@ -67,6 +67,6 @@ TEST_P(SceneryScreenshot, LayersCoverTheView)
     delete map;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, SceneryScreenshot, ::testing::Range(4, 5));
+INSTANTIATE_TEST_SUITE_P(Shipped, SceneryScreenshot, ::testing::Range(4, 12));
 
 }  // namespace
