@@ -1,9 +1,9 @@
 #include "scene/maps/SceneryMaps.h"
 
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "fighters/CorePhysicUtility.h"
+#include "fighters/PhysicWorld.h"
 #include "scene/maps/EntityLayer.h"
 #include "scene/maps/SceneAmbient.h"
 #include "scene/maps/SceneryMap.h"
