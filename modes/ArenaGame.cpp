@@ -13,6 +13,7 @@
 #include "items/RDItemTraining.h"
 #include "modes/GameProcessDelegate.h"
 #include "scene/ArenaMap.h"
+#include "scene/BattleScene.h"
 #include "world_plugins/RDWPBoneBrokenEffect.h"
 
 #include <box2d/box2d.h>
@@ -395,4 +396,10 @@ void ArenaGame::Update()
         AddSticks();
 }
 
-float ArenaGame::GetViewOffset() { return ArenaMap::kViewOffset; }
+float ArenaGame::GetViewOffset()
+{
+    // The arena's earth reaches far below its ground; the view stays low over it. Real maps
+    // frame themselves.
+    const bool arena = battleScene != nullptr && dynamic_cast<ArenaMap*>(battleScene->sceneMap) != nullptr;
+    return arena ? ArenaMap::kViewOffset : GameProcess::GetViewOffset();
+}

@@ -184,7 +184,7 @@ void ScreenMain::StartScreen()
     // The menus come here (action bar, title menu, settings, bot picker, revenge, gem and
     // weapon menus, rate view) once they exist.
     // The map is loaded with the player in the world, so that it is placed on it.
-    scene = std::make_unique<BattleScene>(this, physics.get(), world.get());
+    scene.reset(CreateBattleScene());
     scene->SetZoom(setting != nullptr ? setting->zoom : Setting::kFirstRunZoom);
     scene->ChangeMap(static_cast<SceneMapEnum>(setting != nullptr ? setting->selectedMap : SCENE_MAP_GRASS), false);
     // No film cover: it waits behind the title menu, which is not there yet, and the arena is
@@ -209,6 +209,8 @@ void ScreenMain::StartScreen()
     if (sounds != nullptr)
         sounds->PlayLoopSound("background", kMusicVolume, true);
 }
+
+BattleScene* ScreenMain::CreateBattleScene() { return new BattleScene(this, physics.get(), world.get()); }
 
 void ScreenMain::AddPlayer()
 {

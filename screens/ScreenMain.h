@@ -129,6 +129,7 @@ public:
     BattleScene* GetScene() const { return scene.get(); }
     // The battle, its player (owned by the world; null when absent) and the current mode.
     RagdollWorld* GetWorld() const { return world.get(); }
+    PhysicWorld* GetPhysics() const { return physics.get(); }
     Ragdoll* GetPlayer() const { return player; }
     GameProcess* GetProcess() const { return process; }
     ProcessMode GetProcessMode() const { return processMode; }
@@ -175,6 +176,8 @@ public:
 protected:
     // A new mode of the kind `mode` selects; a plain one for a kind not built yet.
     virtual GameProcess* BuildProcess(ProcessMode mode);
+    // The battle scene over the screen's worlds (tests give one that builds other maps).
+    virtual BattleScene* CreateBattleScene();
 
 public:
     // Clears the battlefield, deletes the old mode, builds and starts the pending one and

@@ -1,11 +1,15 @@
 #include "scene/maps/SceneryMaps.h"
 
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
 #include "fighters/CorePhysicUtility.h"
 #include "fighters/PhysicWorld.h"
 #include "scene/maps/EntityLayer.h"
+#include "scene/maps/SceneAmbient.h"
 #include "scene/maps/SceneryMap.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,6 +23,64 @@ const SceneryMapDef kSceneryMaps[] = {
     {SCENE_MAP_PIRATE, "GameData/Data/RDFightingMapPirate.dat", {0.0f, -35.0f}, 0.0f},
     {SCENE_MAP_FOREST, "GameData/Data/RDFightingMapForest.dat", {-20.0f, -35.0f}, 0.0f},
     {SCENE_MAP_CITY, "GameData/Data/RDFightingMapCity.dat", {-8.0f, -32.5f}, 0.0f},
+};
+
+struct AmbientSound {
+    const char* name;
+    float volume;
+};
+
+// The looped tracks and the event sounds of one map, in the order they are started.
+struct AmbientDef {
+    SceneMapEnum id;
+    std::vector<const char*> loops;
+    std::vector<AmbientSound> events;
+};
+
+const AmbientDef kAmbients[] = {
+    {SCENE_MAP_GRASS,
+     {"ambient/scene/wildernessday2"},
+     {{"ambient/event/wind1", 1}, {"ambient/event/wind3", 1}, {"ambient/event/wind4", 1}, {"ambient/event/wind5", 1},
+      {"ambient/event/town2birdie1", 1}, {"ambient/event/town2birdie2", 1}, {"ambient/event/singlecricket", 1},
+      {"ambient/event/desertinsect3", 1}}},
+    {SCENE_MAP_GATE,
+     {"ambient/scene/town3day"},
+     {{"ambient/event/birdie05", 1}, {"ambient/event/birdie06", 1}, {"ambient/event/town2birdie1", 1},
+      {"ambient/event/town2birdie2", 1}, {"ambient/event/town2birdie3", 1}, {"ambient/event/town2birdie4", 1},
+      {"ambient/event/town2birdie5", 1}, {"ambient/event/singlecricket", 1}}},
+    {SCENE_MAP_CAVE,
+     {"ambient/scene/cave"},
+     {{"ambient/event/moan1", 1}, {"ambient/event/moan2", 1}, {"ambient/event/scream1", 1}, {"ambient/event/scream2", 1},
+      {"ambient/event/drip2", 1}, {"ambient/event/drip3", 1}, {"ambient/event/drip5", 1}, {"ambient/event/drip6", 1},
+      {"ambient/event/frog1", 1}, {"ambient/event/frog2", 1}, {"ambient/event/frog3", 1}, {"ambient/event/frog4", 1}}},
+    {SCENE_MAP_DESERT,
+     {"ambient/scene/desertday"},
+     {{"ambient/event/desertbirdie1", 1}, {"ambient/event/desertinsect1", 1}, {"ambient/event/desertinsect2", 1},
+      {"ambient/event/desertinsect3", 1}, {"ambient/event/desertinsect4", 1}, {"ambient/event/desertinsect5", 1},
+      {"ambient/event/desertinsect6", 1}, {"ambient/event/desertinsect7", 1}}},
+    {SCENE_MAP_GHOST,
+     {"ambient/scene/town3night", "ambient/scene/rain2"},
+     {{"ambient/event/thunder_norm_1", 1}, {"ambient/event/thunder_norm_2", 1}, {"ambient/event/raven1", 1},
+      {"ambient/event/raven2", 1}, {"ambient/event/raven3", 1}, {"ambient/event/raven4", 1},
+      {"ambient/event/raven5", 1}, {"ambient/event/wind1", 1}, {"ambient/event/wind3", 1}, {"ambient/event/wind4", 1},
+      {"ambient/event/wind5", 1}}},
+    {SCENE_MAP_PIRATE,
+     {"ambient/scene/junglenight"},
+     {{"ambient/event/birdienight1", 1}, {"ambient/event/birdienight2", 1}, {"ambient/event/birdienight3", 1},
+      {"ambient/event/birdienight4", 1}, {"ambient/event/frog1", 1}, {"ambient/event/frog2", 1},
+      {"ambient/event/frog3", 1}, {"ambient/event/frog4", 1}, {"ambient/event/scream1", 1},
+      {"ambient/event/scream2", 1}, {"ambient/event/scream3", 1}, {"ambient/event/scream7", 1}}},
+    {SCENE_MAP_FOREST,
+     {"ambient/scene/jungleday"},
+     {{"ambient/event/junglebeastie1", 1}, {"ambient/event/junglebeastie2", 1}, {"ambient/event/junglebirdie1", 1},
+      {"ambient/event/junglebirdie2", 1}, {"ambient/event/junglebirdie3", 1}, {"ambient/event/junglebirdie4", 1},
+      {"ambient/event/junglebirdie5", 1}, {"ambient/event/junglebirdie7", 1}, {"ambient/event/junglebirdie11", 1},
+      {"ambient/event/junglebirdie13", 1}}},
+    // The city's track is the one compressed file; the sound layer opens files by their content.
+    {SCENE_MAP_CITY,
+     {"ambient/scene/city.mp3"},
+     {{"ambient/event/hammer1", 1}, {"ambient/event/hammer2", 0.75f}, {"ambient/event/hammer3", 0.5f},
+      {"ambient/event/hammer4", 1}}},
 };
 
 }  // namespace
@@ -49,11 +111,29 @@ ScenerySceneMap::ScenerySceneMap(SceneMapEnum id, PhysicWorld* world)
     : ScenerySceneMap(id, FindSceneryMapDef(id)->fixedPoint, FindSceneryMapDef(id)->file, world,
                       FindSceneryMapDef(id)->playableMargin)
 {
+    if (loaded)
+        PlayAmbient();
 }
 
 ScenerySceneMap::~ScenerySceneMap()
 {
+    // The sounds stop before the layers go, so that the next map starts on a quiet channel.
+    delete ambient;
     delete sceneryMap;
+}
+
+void ScenerySceneMap::PlayAmbient()
+{
+    delete ambient;
+    ambient = new SceneAmbient(GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr);
+    for (const AmbientDef& def : kAmbients) {
+        if (def.id != mapId)
+            continue;
+        for (const char* loop : def.loops)
+            ambient->PlayAmbient(loop, 1.0f);
+        for (const AmbientSound& event : def.events)
+            ambient->PlayEvent(event.name, event.volume);
+    }
 }
 
 ScenerySceneMap* ScenerySceneMap::Create(SceneMapEnum id, PhysicWorld* world)
@@ -106,6 +186,8 @@ void ScenerySceneMap::Update(float)
 {
     for (EntityLayer* layer : sceneryMap->layers)
         layer->Update();
+    if (ambient != nullptr)
+        ambient->Update();
 }
 
 void ScenerySceneMap::DrawBackground(GameGraphic* graphic)

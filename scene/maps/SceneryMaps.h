@@ -11,15 +11,16 @@ class ScenerySceneMap : public SceneMap {
 public:
     SceneryMap* sceneryMap = nullptr;    // owned
     PhysicWorld* physicWorld = nullptr;  // the battle's world it was built in; not owned
-    SceneAmbient* ambient = nullptr;     // owned; the map's ambient sound, none yet
+    SceneAmbient* ambient = nullptr;     // owned; the map's ambient sound
 
     // Builds the map of the asset file `fileName` into `world`: its size from the physics
     // layer, the playable width that size less `playableMargin` (never below 0).
     ScenerySceneMap(SceneMapEnum id, b2Vec2 fixed, const char* fileName, PhysicWorld* world,
                     float playableMargin = 0.0f);
-    // The map of `id`'s row of the scenery table; `id` must be one of 4 to 11.
+    // The map of `id`'s row of the scenery table, playing its ambient sound once it loaded;
+    // `id` must be one of 4 to 11.
     ScenerySceneMap(SceneMapEnum id, PhysicWorld* world);
-    // Deletes the layers (last first), which removes every body the map made from the world.
+    // Stops the ambient sound, then deletes the layers (last first), which removes every body the map made from the world.
     ~ScenerySceneMap() override;
     ScenerySceneMap(const ScenerySceneMap&) = delete;
     ScenerySceneMap& operator=(const ScenerySceneMap&) = delete;
@@ -28,11 +29,16 @@ public:
     // should show another one.
     bool IsLoaded() const { return loaded; }
 
+    // Starts the map's looped tracks and preloads its event sounds (replacing any started
+    // before); a map without a row of sounds gets a silent ambient.
+    void PlayAmbient();
+
     std::vector<AIPath> GetAIPaths() override;
     std::vector<b2Vec2> GetGroundArea() override;
     // A new world holding a copy of the physics layer's ground body.
     PhysicWorld* CreateClonePhysicWorld() override;
-    // Steps the decoration layers' worlds and updates every entity; the offset is not used.
+    // Steps the decoration layers' worlds, updates every entity, then the ambient sound; the
+    // offset is not used.
     void Update(float offset) override;
     void DrawBackground(GameGraphic* graphic) override;
     void DrawForceground(GameGraphic* graphic) override;

@@ -14,6 +14,7 @@
 #include "platform/Program.h"
 #include "platform/ProgramState.h"
 #include "platform/RenderTexture.h"
+#include "scene/ArenaMap.h"
 #include "scene/BattleScene.h"
 #include "scene/BattleSceneDelegate.h"
 #include "support/OffscreenGameTest.h"
@@ -54,6 +55,8 @@ protected:
         scene = std::make_unique<BattleScene>(fighter.get(), physics, nullptr);
         // The practice arena: its ground's top runs through the middle of the view.
         scene->ChangeMap(SCENE_MAP_GRASS, false);
+        delete scene->sceneMap;
+        scene->sceneMap = new ArenaMap(physics, SCENE_MAP_GRASS);
     }
     void TearDown() override
     {

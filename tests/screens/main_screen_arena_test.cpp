@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "modes/ArenaGame.h"
 #include "screens/ScreenMain.h"
+#include "screens/arena_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ protected:
     void Start(unsigned seed)
     {
         std::srand(seed);
-        screen = std::make_unique<ScreenMain>();
+        screen = std::make_unique<screentest::ArenaOnlyScreen>();
         screen->StartScreen();
         hits = new PlayerHits();
         hits->player = screen->GetPlayer();

@@ -144,7 +144,7 @@ public:
 
 TEST_F(MainScreenLifecycle, AModeChangeClearsTheFieldAndEasesTheCameraToTheNewMode)
 {
-    Start();
+    StartOnArena();
     Frames(12);
     RagdollWorld* world = screen->GetWorld();
     Ragdoll* player = screen->GetPlayer();

@@ -80,7 +80,7 @@ TEST_F(MainScreenScene, AMapChangeInTheFightRebuildsTheGroundOnce)
     EXPECT_EQ(scene->sceneMap->mapId, SCENE_MAP_GATE);
     EXPECT_EQ(scene->mapFadeAction, 0);
     ASSERT_NE(screen->GetPlayer(), nullptr);
-    EXPECT_GT(screen->GetPlayer()->GetPosition().y, -1.0f) << "standing on the new ground";
+    EXPECT_GT(screen->GetPlayer()->GetPosition().y, scene->fixedPoint.y) << "standing on the new ground";
     EXPECT_EQ(StaticBodies(physics), before) << "the old ground's bodies are gone";
 }
 

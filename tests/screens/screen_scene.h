@@ -11,6 +11,7 @@
 #include "app/ui/GameActionManager.h"
 #include "platform/FileSystem.h"
 #include "screens/ScreenMain.h"
+#include "screens/arena_screen.h"
 #include "support/TestFiles.h"
 
 #include <functional>
@@ -45,6 +46,12 @@ protected:
     void Start()
     {
         screen = std::make_unique<ScreenMain>();
+        screen->StartScreen();
+    }
+    // The same on the practice arena, whatever map is saved.
+    void StartOnArena()
+    {
+        screen = std::make_unique<ArenaOnlyScreen>();
         screen->StartScreen();
     }
     // One tick of the game loop: the screen, every tween and timer, the drawing, the input.

@@ -129,7 +129,8 @@ bool MakePictures(const Manifest& manifest, const fs::path& tools, const fs::pat
 
 bool MakeSounds(const Manifest& manifest, const fs::path& out, std::vector<std::string>& errors) {
     for (const SoundEntry& sound : manifest.sounds) {
-        const fs::path file = out / "Sound" / (sound.name + ".wav");
+        const bool named = sound.name.find('.') != std::string::npos;
+        const fs::path file = out / "Sound" / (named ? sound.name : sound.name + ".wav");
         if (!MakeParent(file) || !WavWriter::Write(file.string(), SoundSynth::Render(sound), sound.sampleRate)) {
             errors.push_back(Where(sound.place) + ": cannot write " + file.string());
             return false;

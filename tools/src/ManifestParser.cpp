@@ -183,9 +183,17 @@ private:
         SoundEntry sound;
         sound.place = place;
         sound.name = words[1];
-        // The game adds ".wav" only to names without a dot, and every generated sound is a WAV.
-        if (!IsSafeName(sound.name) || sound.name.find('.') != std::string::npos) {
-            Fault(place, "sound name \"" + sound.name + "\" must be a relative path without a dot");
+        // The game adds ".wav" only to names without a dot; a name given with another extension
+        // is written as named, still holding WAV data (the game's sound layer goes by the
+        // content). A dot anywhere but before the last part's extension would hide a typing fault.
+        const std::size_t dot = sound.name.find('.');
+        const std::size_t part = sound.name.rfind('/') == std::string::npos ? 0 : sound.name.rfind('/') + 1;
+        const bool extension = dot != std::string::npos && dot > part && dot + 1 < sound.name.size() &&
+                               sound.name.find('.', dot + 1) == std::string::npos &&
+                               sound.name.compare(dot, std::string::npos, ".wav") != 0;
+        if (!IsSafeName(sound.name) || (dot != std::string::npos && !extension)) {
+            Fault(place, "sound name \"" + sound.name + "\" must be a relative path without .wav, a dot only before "
+                         "another extension");
             return;
         }
         for (std::size_t i = 2; i < words.size(); ++i) {
