@@ -2,11 +2,10 @@
 // and leaves in front, saved as a picture and read back.
 
 #include "app/graphics/GameCamera.h"
-#include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameGraphic.h"
 #include "platform/Image.h"
-#include "platform/RenderTexture.h"
 #include "scene/maps/SceneryMaps.h"
+#include "scene/map_shot.h"
 #include "support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
@@ -39,15 +38,7 @@ TEST_F(MapScreenshot, FixtureMapWithParallaxLayersAndRain)
         physics->Update();
         map->Update(0.0f);
     }
-    GameCustomImage target(kWidth, kHeight);
-    ASSERT_NE(target.renderTarget, nullptr);
-    GameGraphic* graphic = context->graphic;
-    graphic->BeginFrame();
-    graphic->PushTarget(&target, GameColor(0.0f, 0.0f, 0.0f, 1.0f));
-    map->DrawBackground(graphic);
-    map->DrawForceground(graphic);
-    graphic->PopTarget();
-    ASSERT_TRUE(target.renderTarget->SaveToFile("fixture_map.png"));
+    ASSERT_TRUE(ShootMap(map, context->graphic, kWidth, kHeight, "fixture_map.png"));
     delete map;
 
     platform::Image shot;

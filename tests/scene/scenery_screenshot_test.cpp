@@ -2,11 +2,10 @@
 // zoom: the layers together cover the whole view, with no hole down to the clear colour.
 
 #include "app/graphics/GameCamera.h"
-#include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameGraphic.h"
 #include "platform/Image.h"
-#include "platform/RenderTexture.h"
 #include "scene/maps/SceneryMaps.h"
+#include "scene/map_shot.h"
 #include "support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
@@ -39,16 +38,8 @@ TEST_P(SceneryScreenshot, LayersCoverTheView)
             physics->Update();
             map->Update(0.0f);
         }
-        GameCustomImage target(kWidth, kHeight);
-        ASSERT_NE(target.renderTarget, nullptr);
-        GameGraphic* graphic = context->graphic;
-        graphic->BeginFrame();
-        graphic->PushTarget(&target, GameColor(0.0f, 0.0f, 0.0f, 1.0f));
-        map->DrawBackground(graphic);
-        map->DrawForceground(graphic);
-        graphic->PopTarget();
         const std::string file = "scenery_" + std::to_string(GetParam()) + ".png";
-        ASSERT_TRUE(target.renderTarget->SaveToFile(file.c_str()));
+        ASSERT_TRUE(ShootMap(map, context->graphic, kWidth, kHeight, file.c_str()));
         platform::Image shot;
         ASSERT_TRUE(shot.DecodeFile(dir.Path() + file));
         int black = 0;
