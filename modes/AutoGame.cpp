@@ -24,16 +24,6 @@ constexpr float kFlyHeight = 4.2f;
 constexpr float kBobSpeed = 0.03f;
 constexpr float kNetGravity = -30.0f;
 
-// The floating pose: arms spread and raised, legs hanging loose.
-RDBoneDef FloatingPose()
-{
-    RDBoneDef pose;
-    const float values[18] = {0.65f,   1.2f,    0.86f,   0.76f,    1.2f,    1.1f,     0.4f,     0.3f,     1.5708f,
-                              1.5708f, 3.3416f, -2.0708f, -0.2f,   -1.0708f, -2.9708f, -0.1708f, -0.1708f, -2.9708f};
-    std::copy(std::begin(values), std::end(values), std::begin(pose.values));
-    return pose;
-}
-
 bool IsBlock(RDBone const* body, b2Body const* part)
 {
     return part == body->leftHandBlock || part == body->rightHandBlock || part == body->leftFootBlock ||
@@ -41,6 +31,15 @@ bool IsBlock(RDBone const* body, b2Body const* part)
 }
 
 }  // namespace
+
+RDBoneDef AutoGame::FloatingPose()
+{
+    RDBoneDef pose;
+    const float values[18] = {0.65f,   1.2f,    0.86f,   0.76f,    1.2f,    1.1f,     0.4f,     0.3f,     1.5708f,
+                              1.5708f, 3.3416f, -2.0708f, -0.2f,   -1.0708f, -2.9708f, -0.1708f, -0.1708f, -2.9708f};
+    std::copy(std::begin(values), std::end(values), std::begin(pose.values));
+    return pose;
+}
 
 AutoGame::~AutoGame() { delete actionManager; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/ActionItemDelegate.h"
+#include "fighters/RDBoneDef.h"
 #include "modes/GameProcess.h"
 
 class GameActionManager;
@@ -26,6 +27,9 @@ public:
     // Height of the fighter above its hover point and its change per frame unit.
     float GetBobOffset() const { return bobOffset; }
     float GetBobSpeed() const { return bobSpeed; }
+
+    // The floating pose: arms spread and raised, legs hanging loose (also the meteor master's).
+    static RDBoneDef FloatingPose();
 
 private:
     void UpdateCharacterRagdoll();

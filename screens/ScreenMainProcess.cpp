@@ -20,6 +20,8 @@
 #include "modes/ArenaGame.h"
 #include "modes/AutoGame.h"
 #include "modes/GameProcess.h"
+#include "modes/meteor/MeteorGame.h"
+#include "modes/shooting/ShootingGame.h"
 #include "scene/BattleScene.h"
 #include "world_plugins/RDWPBleedingEffect.h"
 #include "world_plugins/RDWPDeadEffect.h"
@@ -69,6 +71,8 @@ GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
     switch (mode) {
     case PROCESS_DEMO: return new AutoGame();
     case PROCESS_PRACTICE: return new ArenaGame(arenaPaths, groundArea);
+    case PROCESS_SHOOTING: return new ShootingGame();
+    case PROCESS_METEOR: return new MeteorGame();
     default: return new GameProcess();
     }
 }

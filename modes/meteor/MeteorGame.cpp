@@ -1,0 +1,379 @@
+#include "modes/meteor/MeteorGame.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/data/Config.h"
+#include "app/data/Setting.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
+#include "app/ui/ActionItemDef.h"
+#include "app/ui/GameActionManager.h"
+#include "fighters/PhysicWorld.h"
+#include "fighters/RDBone.h"
+#include "fighters/RDSkin.h"
+#include "fighters/Ragdoll.h"
+#include "fighters/RagdollFactory.h"
+#include "fighters/RagdollWorld.h"
+#include "modes/AutoGame.h"
+#include "modes/meteor/BreakableItem.h"
+#include "modes/meteor/MasterAura.h"
+#include "modes/shared/ArcadeSupport.h"
+#include "modes/shared/BotPointer.h"
+#include "modes/shared/HudSupport.h"
+#include "modes/shared/InfoDisplayer.h"
+#include "scene/BattleScene.h"
+#include "world_plugins/MagicBolt.h"
+#include "world_plugins/RDWPRagdollMessage.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr float kFirstMeteor = 60.0f;
+constexpr float kMasterGravity = -30.0f;  // what the master feels instead of the world's gravity
+constexpr float kBobSpeed = 0.03f;
+constexpr float kBobHalfPeriod = 90.0f;
+constexpr float kPulseLow = 0.1f;
+constexpr float kPulseHigh = 0.75f;
+constexpr float kPulseTime = 120.0f;
+constexpr float kFadeTime = 30.0f;
+constexpr float kRingSize = 20.0f;
+constexpr float kRingLift = 1.5f;
+constexpr float kShowTime = 180.0f;
+
+Setting* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
+
+// A tween of `value` there and back for ever.
+int Swing(GameActionManager* manager, float& value, float from, float to, float duration)
+{
+    ActionItemDef def;
+    def.startValue = from;
+    def.endValue = to;
+    def.duration = duration;
+    def.repeat = 0;
+    def.pingPong = true;
+    return manager->AddAction(value, def, nullptr);
+}
+
+}  // namespace
+
+MeteorGame::~MeteorGame()
+{
+    // Before the base deletes the potion, whose delegate this is.
+    for (size_t i = meteors.size(); i-- > 0;)
+        delete meteors[i];
+    meteors.clear();
+    delete ringBarrier;
+    delete masterAura;
+}
+
+int& MeteorGame::SavedRecord() { return GAME_CONTEXT->setting->meteorModeScore; }
+
+void MeteorGame::InitProcess()
+{
+    if (playerRagdoll == nullptr || playerRagdoll->bone == nullptr)
+        return;
+    Setting* setting = Saved();
+    hardcore = setting != nullptr && setting->selectedSpeedMode == 1;
+    InitArcade();
+    surviveSeconds = 0;
+    secondClock = 0.0f;
+    spawnTimer = Timer(kFirstMeteor);
+    paceTimer = Timer(kFirstPace);
+    master = nullptr;
+    teleportWindow = 0.0f;
+    fastPhase = hardcore;
+    bestSeconds = setting != nullptr ? setting->meteorModeScore : 0;
+    const bool bought = CONFIG != nullptr && CONFIG->meteorGem;
+    if (!bought)
+        gems.push_back({GEM_MORE_BARRIER, -1});
+    InitLostView();
+    InitHighScore();
+    powerPotion = new PowerPotion(playerRagdoll, false, true, false, true);
+    powerPotion->isPotionHidden = true;
+    powerPotion->powerBoostCost = powerPotion->superSpeedCost = powerPotion->defendCost =
+        powerPotion->teleportCost = 0.0f;
+    powerPotion->powerBoostDuration = 500.0f;
+    powerPotion->delegate = this;
+    powerPotion->SetScene(battleScene);
+    InstallArcadePlugins();
+    if (levelScore != nullptr)
+        levelScore->enabled = false;
+    ReadyPlayer(50.0f);
+    CreateMaster();
+    if (bought)
+        StartRing();
+    StartRun("Protect Your Soul");
+}
+
+void MeteorGame::StartRing()
+{
+    delete ringBarrier;
+    ringBarrier = new RingBarrier(this, physicWorld, kRingSize);
+    ringBarrier->soundText = RD_FACTORY->soundText;
+    if (master != nullptr)
+        ringBarrier->StartBarrier(master);
+}
+
+void MeteorGame::CreateMaster()
+{
+    const b2Vec2 fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
+    master = RD_FACTORY->CreateCharacter(fixed + b2Vec2(0.0f, kMasterHeight));
+    RDBone* body = master->bone;
+    body->maxHealth = 1.0f;
+    body->strength = 0.0f;
+    body->health = 1.0f;
+    // First in the list: the world updates and draws it before the player.
+    ragdollWorld->AddRagdoll(master);
+    std::rotate(ragdollWorld->ragdolls.begin(), ragdollWorld->ragdolls.end() - 1, ragdollWorld->ragdolls.end());
+    master->skin->Copy(playerRagdoll->skin);
+    body->painTimer = std::max(body->painTimer, 1e9f);
+    body->jumpFlag = false;
+    body->attackCounter = 0;
+    body->DisableAllAction();
+    body->SetRagdollPose(AutoGame::FloatingPose());
+
+    masterRise = 0.0f;
+    masterRiseSpeed = 0.0f;
+    actionManager->StopAction(masterBobTween);
+    masterBobTween = Swing(actionManager, masterRiseSpeed, -kBobSpeed, kBobSpeed, kBobHalfPeriod);
+    delete masterAura;
+    masterAura = new MasterAura();
+    masterAlpha = kPulseLow;
+    master->skin->alpha = kPulseLow;
+    if (master->skin->canvas == nullptr)
+        master->skin->canvas = RDSkin::GetCanvas();
+    actionManager->StopAction(masterPulseTween);
+    masterPulseTween = Swing(actionManager, masterAlpha, kPulseLow, kPulseHigh, kPulseTime);
+}
+
+void MeteorGame::Refresh()
+{
+    if (master != nullptr)
+        master->skin->Copy(playerRagdoll->skin);
+}
+
+void MeteorGame::UseGem(GemType type)
+{
+    if (type != GEM_MORE_BARRIER) {
+        ArcadeGame::UseGem(type);
+        return;
+    }
+    if (CONFIG != nullptr)
+        CONFIG->meteorGem = true;
+    for (size_t i = gems.size(); i-- > 0;) {
+        if (gems[i].type == GEM_MORE_BARRIER) {
+            gems.erase(gems.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    StartRing();
+    ragdollMessage->ShowRagdollMessage(playerRagdoll, "I'm feeling safe", kShowTime, 0.0f);
+}
+
+void MeteorGame::GoodbyeRagdoll(Ragdoll* fighter)
+{
+    if (infoDisplayer != nullptr)
+        infoDisplayer->GoodbyeRagdoll(fighter);
+    // The world deletes it next; nothing may keep pointing at it.
+    if (fighter == master)
+        master = nullptr;
+    if (ringBarrier != nullptr && ringBarrier->target == fighter)
+        ringBarrier->StopBarrier();
+}
+
+void MeteorGame::Update()
+{
+    if (lostView == nullptr)
+        return;
+    if (!arcade::Paused()) {
+        const float ff = arcade::FrameFactor();
+        if (teleportWindow > 0.0f)
+            teleportWindow -= ff;
+        lostView->Update();
+        UpdatePotion();
+        if (master == nullptr && playerRagdoll->bone->health > 0.0f) {
+            CreateMaster();
+            CleanMeteor(50.0f);
+            if (ringBarrier != nullptr)
+                ringBarrier->StartBarrier(master);
+        }
+        UpdateMaster();
+        if (master != nullptr) {
+            const b2Vec2 neck = master->bone->neck->GetPosition();
+            const b2Vec2 hip = master->bone->hip->GetPosition();
+            masterAura->Update(neck + 0.3f * (hip - neck));
+        }
+        if (ringBarrier != nullptr && ringBarrier->barrierBody != nullptr && ringBarrier->target != nullptr) {
+            const b2Vec2 at = ringBarrier->target->GetPosition() + b2Vec2(0.0f, kRingLift);
+            ringBarrier->sprite->position = at;
+            ringBarrier->barrierBody->SetTransform(at, 0.0f);
+            if (ringBarrier->sensorBody != nullptr)
+                ringBarrier->sensorBody->SetTransform(at, 0.0f);
+        }
+        UpdateMeteor();
+        UpdateScoreClock();
+    }
+    infoDisplayer->Update();
+}
+
+void MeteorGame::UpdateMaster()
+{
+    if (master == nullptr || !(master->bone->health > 0.0f))
+        return;
+    RDBone* body = master->bone;
+    const b2Vec2 gravity = physicWorld->world->GetGravity();
+    for (b2Body* part : body->bodies) {
+        if (part->GetType() == b2_dynamicBody)
+            part->ApplyForceToCenter(part->GetMass() * (b2Vec2(0.0f, kMasterGravity) - gravity), true);
+    }
+    masterRise += arcade::FrameFactor() * masterRiseSpeed;
+    const b2Vec2 fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
+    body->SetPosition(fixed + b2Vec2(0.0f, kMasterHeight + masterRise));
+    for (b2Body* part : body->bodies) {
+        if (part->GetType() != b2_staticBody)
+            part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    }
+}
+
+void MeteorGame::UpdateScoreClock()
+{
+    if (master == nullptr || !(master->bone->health > 0.0f))
+        return;
+    secondClock += arcade::FrameFactor();
+    if (secondClock < 60.0f)
+        return;
+    const int before = surviveSeconds++;
+    secondClock -= std::floor(secondClock);
+    if (before == bestSeconds)
+        CelebrateRecord();
+}
+
+void MeteorGame::KillMaster(BreakableItem* meteor)
+{
+    RDBone* body = master->bone;
+    playerRagdoll->bone->health = 0.0f;
+    playerRagdoll->bone->DisableAllAction();
+    body->health = 0.0f;
+    body->DisableAllAction();
+    master->dyingTime = 1000.0f;
+    master->dyingCountdown = true;
+    masterAlpha = master->skin->alpha;
+    actionManager->StopAction(masterPulseTween);
+    masterPulseTween = 0;
+    // The blow throws the master's parts, the nearer ones harder.
+    const b2Vec2 centre = meteor->body->GetPosition();
+    const b2Vec2 push = 10.0f * meteor->body->GetLinearVelocity();
+    const float reach = body->height > 0.0f ? body->height : 1.0f;
+    for (b2Body* part : body->bodies) {
+        if (part->GetType() != b2_dynamicBody)
+            continue;
+        const float f = std::clamp(1.0f - b2Distance(part->GetPosition(), centre) / reach, 0.0f, 1.0f);
+        part->SetAwake(true);
+        const float inverseMass = part->GetMass() > 0.0f ? 1.0f / part->GetMass() : 0.0f;
+        part->SetLinearVelocity(part->GetLinearVelocity() + (f * inverseMass) * push);
+    }
+    ActionItemDef fade;
+    fade.startValue = masterAlpha;
+    fade.endValue = 0.0f;
+    fade.duration = kFadeTime;
+    fade.followSpeed = true;
+    masterFadeTween = actionManager->AddAction(masterAlpha, fade, this);
+    arcade::PlaySound("death");
+    if (battleScene != nullptr)
+        battleScene->hurtFlash += 0.8f;
+    StartSlowMotion(0.1f, 180.0f);
+}
+
+int MeteorGame::NextSpawnDelay()
+{
+    const float base = (fastPhase ? 40.0f : 60.0f) - (hardcore ? 5.0f : 0.0f);
+    const float t = static_cast<float>(surviveSeconds) + (hardcore ? 60.0f : 0.0f);
+    const float ramp = std::max(0.0f, (120.0f - t) / 120.0f);
+    const float top = fastPhase ? 120.0f : 150.0f;
+    const float c = base + (top - base) * ramp;
+    const int low = fastPhase ? static_cast<int>(c) : static_cast<int>(1.5f * c);
+    const int high = fastPhase ? static_cast<int>(1.5f * c) : static_cast<int>(2.5f * c);
+    return low + std::rand() % (high - low + 1);
+}
+
+void MeteorGame::DidFinishAction(int id)
+{
+    if (id == 0)
+        return;
+    if (id == spawnTimer) {
+        SpawMeteor();
+        spawnTimer = Timer(static_cast<float>(NextSpawnDelay()));
+    } else if (id == paceTimer) {
+        paceTimer = Timer(250.0f + static_cast<float>(std::rand() % 251));
+        fastPhase = !fastPhase;
+    } else if (id == masterFadeTween) {
+        masterFadeTween = 0;
+        masterPulseTween = 0;
+        if (master != nullptr) {
+            master->bone->health = 0.0f;
+            master->bone->DisableAllAction();
+            master->dyingTime = 0.0f;
+            master->dyingCountdown = true;
+            master->SetActive(false);
+        }
+        if (ringBarrier != nullptr)
+            ringBarrier->StopBarrier();
+        master = nullptr;
+    } else {
+        ArcadeGame::DidFinishAction(id);
+    }
+}
+
+void MeteorGame::DidTeleport() { teleportWindow = 3.0f; }
+
+void MeteorGame::PreDrawLayer(GameGraphic* graphic)
+{
+    if (lostView == nullptr)
+        return;
+    if (master != nullptr) {
+        master->skin->alpha = masterAlpha;
+        if (masterAlpha < 0.99999f && master->skin->canvas == nullptr)
+            master->skin->canvas = RDSkin::GetCanvas();
+    }
+    if (masterAura != nullptr) {
+        graphic->PushColor();
+        graphic->SetColor(GameColor(0.8f, 0.5f, 0.9f, 1.0f));
+        masterAura->Draw(graphic);
+        graphic->PopColor();
+    }
+    for (BreakableItem* meteor : meteors)
+        meteor->Draw(graphic);
+    if (ringBarrier != nullptr)
+        ringBarrier->Draw(graphic);
+    for (size_t i = magicBolt->bolts.size(); i-- > 0;)
+        magicBolt->bolts[i]->PreDraw(graphic);
+}
+
+void MeteorGame::SufDrawLayer(GameGraphic* graphic)
+{
+    if (lostView == nullptr)
+        return;
+    infoDisplayer->Draw(graphic);
+    botPointer->Draw(graphic, ragdollWorld->ragdolls);
+    powerPotion->Draw(graphic);
+    char clock[32];
+    {
+        hud::ScreenSpace screen;
+        graphic->PushColor();
+        graphic->SetColor(GameColor(0.3f, 0.7f, 0.3f, graphic->color.a));
+        graphic->text.SetFont("comic_sans.ttf");
+        graphic->text.SetFontSize(3.7f);
+        arcade::FormatClock(surviveSeconds, clock, sizeof(clock));
+        graphic->DrawString(clock, b2Vec2(0.0f, WORLD_HEIGHT / 2.0f - 0.5f), 0.0f, TEXT_HALIGNMENT_CENTER,
+                            TEXT_VALIGNMENT_TOP, false, false, false);
+        graphic->PopColor();
+    }
+    arcade::FormatClock(std::max(bestSeconds, surviveSeconds), clock, sizeof(clock));
+    DrawHighScore(graphic, clock, 3.2f, 1.2f);
+    CoverWhileLost();
+}
