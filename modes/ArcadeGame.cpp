@@ -367,6 +367,8 @@ void ArcadeGame::CoverWhileLost()
 
 void ArcadeGame::Draw(GameGraphic* graphic)
 {
+    if (lostView == nullptr)
+        return;
     const float opacity = ActionBarOpacity();
     graphic->PushColor();
     if (opacity > 0.00001f) {

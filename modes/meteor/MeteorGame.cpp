@@ -63,7 +63,6 @@ int Swing(GameActionManager* manager, float& value, float from, float to, float 
 
 MeteorGame::~MeteorGame()
 {
-    // Before the base deletes the potion, whose delegate this is.
     for (size_t i = meteors.size(); i-- > 0;)
         delete meteors[i];
     meteors.clear();
