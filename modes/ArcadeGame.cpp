@@ -30,6 +30,7 @@
 #include "scene/SpaceMessage.h"
 #include "scene/space/ShipController.h"
 #include "scene/space/SpaceShip.h"
+#include "world_plugins/MagicBolt.h"
 #include "world_plugins/RDWPRagdollMessage.h"
 
 #include <algorithm>
@@ -358,6 +359,20 @@ void ArcadeGame::GrantLevel(Ragdoll* /*fighter*/)
 }
 
 float ArcadeGame::ActionBarOpacity() const { return 1.0f; }
+
+void ArcadeGame::DrawBolts(GameGraphic* graphic)
+{
+    if (magicBolt == nullptr)
+        return;
+    for (size_t i = magicBolt->bolts.size(); i-- > 0;)
+        magicBolt->bolts[i]->PreDraw(graphic);
+}
+
+void ArcadeGame::DrawPlayerHud(GameGraphic* graphic)
+{
+    infoDisplayer->Draw(graphic);
+    botPointer->Draw(graphic, ragdollWorld->ragdolls);
+}
 
 void ArcadeGame::CoverWhileLost()
 {

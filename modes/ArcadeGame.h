@@ -123,6 +123,10 @@ protected:
     // Eases the game speed from `from` back to the mode's over `duration`, unless it already
     // does.
     void StartSlowMotion(float from, float duration);
+    // The life and level bolts, behind the fighters.
+    void DrawBolts(GameGraphic* graphic);
+    // The player's panel and the arrows toward fighters out of sight.
+    void DrawPlayerHud(GameGraphic* graphic);
     // The film cover follows the revive offer.
     void CoverWhileLost();
     // The record sprite and the text under it, `height` high, `gap` below the sprite's edge.

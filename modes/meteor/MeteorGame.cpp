@@ -18,11 +18,9 @@
 #include "modes/meteor/BreakableItem.h"
 #include "modes/meteor/MasterAura.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "modes/shared/BotPointer.h"
 #include "modes/shared/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "scene/BattleScene.h"
-#include "world_plugins/MagicBolt.h"
 #include "world_plugins/RDWPRagdollMessage.h"
 
 #include <box2d/box2d.h>
@@ -349,16 +347,14 @@ void MeteorGame::PreDrawLayer(GameGraphic* graphic)
         meteor->Draw(graphic);
     if (ringBarrier != nullptr)
         ringBarrier->Draw(graphic);
-    for (size_t i = magicBolt->bolts.size(); i-- > 0;)
-        magicBolt->bolts[i]->PreDraw(graphic);
+    DrawBolts(graphic);
 }
 
 void MeteorGame::SufDrawLayer(GameGraphic* graphic)
 {
     if (lostView == nullptr)
         return;
-    infoDisplayer->Draw(graphic);
-    botPointer->Draw(graphic, ragdollWorld->ragdolls);
+    DrawPlayerHud(graphic);
     powerPotion->Draw(graphic);
     char clock[32];
     {

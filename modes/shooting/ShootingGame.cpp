@@ -19,14 +19,12 @@
 #include "fighters/RagdollWorld.h"
 #include "items/RDItem.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "modes/shared/BotPointer.h"
 #include "modes/shared/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/PowerPotion.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "scene/space/ShipController.h"
-#include "world_plugins/MagicBolt.h"
 #include "world_plugins/RDWPBoneBrokenEffect.h"
 #include "world_plugins/RDWPRagdollMessage.h"
 
@@ -317,20 +315,13 @@ void ShootingGame::Update()
         infoDisplayer->Update();
 }
 
-void ShootingGame::PreDrawLayer(GameGraphic* graphic)
-{
-    if (magicBolt == nullptr)
-        return;
-    for (size_t i = magicBolt->bolts.size(); i-- > 0;)
-        magicBolt->bolts[i]->PreDraw(graphic);
-}
+void ShootingGame::PreDrawLayer(GameGraphic* graphic) { DrawBolts(graphic); }
 
 void ShootingGame::SufDrawLayer(GameGraphic* graphic)
 {
     if (lostView == nullptr)
         return;
-    infoDisplayer->Draw(graphic);
-    botPointer->Draw(graphic, ragdollWorld->ragdolls);
+    DrawPlayerHud(graphic);
     DrawSupportItem(graphic);
     powerPotion->Draw(graphic);
     DrawKillCounter(graphic);

@@ -203,12 +203,7 @@ TEST_F(MeteorMode, ASeededRunEndsWhenARockGetsThroughAndKeepsTheRecord)
     mode->GameOver();
     EXPECT_EQ(Messages().back(), "GAME OVER");
     Frames(30);
-    // The menu's demo takes over: the mode's plug-ins, objects and fighters go cleanly.
-    const size_t plugins = screen->GetWorld()->plugins.size();
-    screen->SwitchGame(PROCESS_DEMO);
-    Frames(120);
-    EXPECT_LT(screen->GetWorld()->plugins.size(), plugins);
-    EXPECT_EQ(screen->GetWorld()->ragdolls.size(), 1u);
+    LeaveForDemo();
 }
 
 }  // namespace
