@@ -20,7 +20,10 @@
 #include "modes/ArenaGame.h"
 #include "modes/AutoGame.h"
 #include "modes/GameProcess.h"
+#include "modes/StoryGame.h"
+#include "modes/WavesGame.h"
 #include "scene/BattleScene.h"
+#include "screens/LaunchChoice.h"
 #include "world_plugins/RDWPBleedingEffect.h"
 #include "world_plugins/RDWPDeadEffect.h"
 #include "world_plugins/RDWPDizzyEffect.h"
@@ -69,6 +72,8 @@ GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
     switch (mode) {
     case PROCESS_DEMO: return new AutoGame();
     case PROCESS_PRACTICE: return new ArenaGame(arenaPaths, groundArea);
+    case PROCESS_WAVES: return new WavesGame();
+    case PROCESS_STORY: return new StoryGame(LAUNCH_CHOICE.stage);
     default: return new GameProcess();
     }
 }
