@@ -11,6 +11,7 @@
 #include "app/graphics/TextFont.h"
 #include "app/ui/ActionScheduleItem.h"
 #include "app/ui/GameActionManager.h"
+#include "app/ui/GameButton.h"
 #include "app/ui/WidgetSupport.h"
 #include "fighters/BotFactory.h"
 #include "fighters/RDBone.h"
@@ -158,9 +159,14 @@ void CampaignGame::InitProcess()
 
     spawnSetting = new BotSpawningSetting(this);
     if (setting != nullptr && setting->selectedSpeedMode == 1) {
-        // Hardcore: fast spawning, for good.
+        // Hardcore: fast spawning, for good, and the toggle shows it.
         spawnSetting->isFastSpawning = true;
         spawnSetting->isLocked = true;
+        if (GameButton* button = spawnSetting->toggleButton) {
+            button->toggled = false;
+            if (button->sprite != nullptr)
+                button->sprite->frameIndex = 0;
+        }
     }
     infoDisplayer = new InfoDisplayer(playerRagdoll);
     infoDisplayer->slotOffset = spawnSetting->reservedWidth;
