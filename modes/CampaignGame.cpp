@@ -26,19 +26,18 @@
 #include "modes/shared/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/PlayerInfo.h"
-#include "modes/shared/BotInfo.h"
 #include "modes/shared/PowerPotion.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "scene/SceneMessage.h"
 #include "scene/SpaceMessage.h"
 #include "scene/space/ShipController.h"
+#include "world_plugins/MagicBolt.h"
 #include "world_plugins/RDWPBoneBrokenEffect.h"
 #include "world_plugins/RDWPDamageEffect.h"
 #include "world_plugins/RDWPFood.h"
 #include "world_plugins/RDWPRagdollMessage.h"
 #include "world_plugins/RDWPWeapon.h"
-#include "world_plugins/MagicBolt.h"
 
 #include <box2d/box2d.h>
 
@@ -601,17 +600,27 @@ void CampaignGame::DidScore(int points)
         magicBoltPlugin->LevelBolt(playerRagdoll);
 }
 
-void CampaignGame::GrantLevel(Ragdoll* /*fighter*/)
+void CampaignGame::FillPotionMana()
+{
+    if (powerPotion != nullptr && powerPotion->ragdoll != nullptr && powerPotion->ragdoll->bone != nullptr)
+        powerPotion->ragdoll->bone->mana = powerPotion->ragdoll->bone->maxMana;
+}
+
+void CampaignGame::RestoreAndBoost()
 {
     ApplyPlayerStats();
-    if (powerPotion != nullptr) {
-        if (powerPotion->ragdoll != nullptr && powerPotion->ragdoll->bone != nullptr)
-            powerPotion->ragdoll->bone->mana = powerPotion->ragdoll->bone->maxMana;
-        powerPotion->DoPowerBoost();
-        powerPotion->DoBlast();
-        if (powerPotion->delegate != nullptr)
-            powerPotion->delegate->DidPowerBoost();
-    }
+    FillPotionMana();
+    if (powerPotion == nullptr)
+        return;
+    powerPotion->DoPowerBoost();
+    powerPotion->DoBlast();
+    if (powerPotion->delegate != nullptr)
+        powerPotion->delegate->DidPowerBoost();
+}
+
+void CampaignGame::GrantLevel(Ragdoll* /*fighter*/)
+{
+    RestoreAndBoost();
     Setting* setting = Saved();
     const std::string text = "I reach level " + std::to_string(setting != nullptr ? setting->level : 0);
     Say(text.c_str());
@@ -620,15 +629,7 @@ void CampaignGame::GrantLevel(Ragdoll* /*fighter*/)
 
 void CampaignGame::GrantLife(Ragdoll* /*fighter*/)
 {
-    ApplyPlayerStats();
-    if (powerPotion != nullptr) {
-        if (powerPotion->ragdoll != nullptr && powerPotion->ragdoll->bone != nullptr)
-            powerPotion->ragdoll->bone->mana = powerPotion->ragdoll->bone->maxMana;
-        powerPotion->DoPowerBoost();
-        powerPotion->DoBlast();
-        if (powerPotion->delegate != nullptr)
-            powerPotion->delegate->DidPowerBoost();
-    }
+    RestoreAndBoost();
     Say("I'm back");
     if (infoDisplayer != nullptr && lostView != nullptr)
         infoDisplayer->playerInfo->lifeCount = lostView->lifeCount;
@@ -657,8 +658,7 @@ void CampaignGame::DoRevenge()
 {
     lifeCount -= 1;
     ApplyPlayerStats();
-    if (powerPotion != nullptr && powerPotion->ragdoll != nullptr && powerPotion->ragdoll->bone != nullptr)
-        powerPotion->ragdoll->bone->mana = powerPotion->ragdoll->bone->maxMana;
+    FillPotionMana();
 }
 
 void CampaignGame::UseGem(GemType type)
@@ -679,9 +679,8 @@ void CampaignGame::UseGem(GemType type)
             powerPotion->hasDefend = powerPotion->hasPowerBoost = true;
             powerPotion->hasSuperSpeed = powerPotion->hasTeleport = true;
             powerPotion->UpdatePowerPosition();
-            if (powerPotion->ragdoll != nullptr && powerPotion->ragdoll->bone != nullptr)
-                powerPotion->ragdoll->bone->mana = powerPotion->ragdoll->bone->maxMana;
         }
+        FillPotionMana();
         Say("Great, I got speed power");
         break;
     case GEM_HEALTH_POTION:

@@ -202,6 +202,10 @@ protected:
     void ShowGameOver(float textSize);
     // The newest scene message, if any, stays up.
     void KeepLastSceneMessage();
+    // The power potion's fighter at full mana.
+    void FillPotionMana();
+    // A bolt struck: the stats of the saved level, full mana, a power boost with its blast.
+    void RestoreAndBoost();
     // A speech bubble over the player.
     void Say(char const* text);
     void Play(char const* sound);

@@ -219,7 +219,7 @@ BattleScene* ScreenMain::CreateBattleScene() { return new BattleScene(this, phys
 void ScreenMain::AddPlayer()
 {
     player = factory->CreateCharacter(kPlayerStart);
-    // No game mode sets the player's stats yet: it keeps the factory's, and never falls.
+    // The fighting modes set the player's stats; the practice fight keeps the factory's.
     // The saved colours; the saved head and clothes come with the character screen.
     if (setting != nullptr && COLOR_PALETTE != nullptr) {
         player->skin->bodyColor = COLOR_PALETTE->GetColor(setting->selectedBodyColor);

@@ -6,11 +6,6 @@
 
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameSprite.h"
-#include "world_plugins/RDWPBoneBrokenEffect.h"
-#include "world_plugins/RDWPCoin.h"
-#include "world_plugins/RDWPDamageEffect.h"
-#include "world_plugins/RDWPFood.h"
-#include "world_plugins/RDWPWeapon.h"
 #include "fighters/BotFactory.h"
 #include "fighters/RDSkin.h"
 #include "modes/WavesGame.h"
@@ -18,9 +13,14 @@
 #include "modes/shared/BotSpawningSetting.h"
 #include "modes/shared/LostView.h"
 #include "world_plugins/MessageItem.h"
+#include "world_plugins/RDWPBoneBrokenEffect.h"
+#include "world_plugins/RDWPCoin.h"
+#include "world_plugins/RDWPDamageEffect.h"
+#include "world_plugins/RDWPFood.h"
 #include "world_plugins/RDWPLevelScore.h"
 #include "world_plugins/RDWPMagicBolt.h"
 #include "world_plugins/RDWPRagdollMessage.h"
+#include "world_plugins/RDWPWeapon.h"
 
 #include <gtest/gtest.h>
 
