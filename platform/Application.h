@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Types.h"
 
 namespace platform {
@@ -30,5 +32,13 @@ public:
 // The engine's start hook: deletes any earlier application and returns the new one, owned by the
 // caller of the hook (desktop_main). Defined by the game in app/.
 Application* CreateGameApplication();
+
+// A command-line option of the game itself rather than of the engine, defined by the game:
+// `name` with the argument after it (`value`, null after the last one). Answers how many
+// arguments it took, 0 for a name the game does not know, or -1 for a value it refuses, with
+// `wanted` saying what the option takes.
+int ParseGameOption(const std::string& name, const char* value, std::string& wanted);
+// The usage lines of the game's own options.
+const char* GameOptionsUsage();
 
 }  // namespace platform

@@ -30,6 +30,7 @@
 #include "scene/SpeedForce.h"
 #include "scene/space/ShipController.h"
 #include "screens/ColorPalette.h"
+#include "screens/LaunchChoice.h"
 #include "world_plugins/RDWPSoundText.h"
 
 #include <cmath>
@@ -186,7 +187,10 @@ void ScreenMain::StartScreen()
     // The map is loaded with the player in the world, so that it is placed on it.
     scene.reset(CreateBattleScene());
     scene->SetZoom(setting != nullptr ? setting->zoom : Setting::kFirstRunZoom);
-    scene->ChangeMap(static_cast<SceneMapEnum>(setting != nullptr ? setting->selectedMap : SCENE_MAP_GRASS), false);
+    // A map chosen on the command line is played without becoming the saved one.
+    const int savedMap = setting != nullptr ? setting->selectedMap : SCENE_MAP_GRASS;
+    const int map = LAUNCH_CHOICE.map >= 0 ? LAUNCH_CHOICE.map : savedMap;
+    scene->ChangeMap(static_cast<SceneMapEnum>(map), false);
     // No film cover: it waits behind the title menu, which is not there yet, and the arena is
     // played at once.
     scene->isShakingEnabled = setting != nullptr && setting->shakingEffect;
@@ -199,7 +203,7 @@ void ScreenMain::StartScreen()
     // The first mode: the demo behind the title menu, or the tutorial for a new player, once
     // the menus and the tutorial exist; until then the practice arena, so that the player
     // fights at once.
-    pendingMode = PROCESS_PRACTICE;
+    pendingMode = LAUNCH_CHOICE.mode >= 0 ? static_cast<ProcessMode>(LAUNCH_CHOICE.mode) : PROCESS_PRACTICE;
     // The first save of a run: a new player's file exists from the first start on.
     if (setting != nullptr)
         setting->Save("setting.dat");
@@ -215,7 +219,7 @@ BattleScene* ScreenMain::CreateBattleScene() { return new BattleScene(this, phys
 void ScreenMain::AddPlayer()
 {
     player = factory->CreateCharacter(kPlayerStart);
-    // No game mode sets the player's stats yet: it keeps the factory's, and never falls.
+    // The fighting modes set the player's stats; the practice fight keeps the factory's.
     // The saved colours; the saved head and clothes come with the character screen.
     if (setting != nullptr && COLOR_PALETTE != nullptr) {
         player->skin->bodyColor = COLOR_PALETTE->GetColor(setting->selectedBodyColor);

@@ -73,7 +73,8 @@ public:
     ~ScreenMain() override;
 
     // Makes the worlds, the battle's plug-ins, the player and the battle scene on the saved
-    // map, saves, and starts the first mode: the practice arena until the title menu exists.
+    // map, saves, and starts the first mode: the practice arena until the title menu exists, or
+    // the mode and map chosen on the command line (LAUNCH_CHOICE).
     void StartScreen() override;
     // The toasts, a pending mode change (saved first), the mode, the physics world, the scene
     // and, unless paused, the ragdoll world; the scene camera follows the mode's focus

@@ -22,7 +22,10 @@
 #include "modes/GameProcess.h"
 #include "modes/meteor/MeteorGame.h"
 #include "modes/shooting/ShootingGame.h"
+#include "modes/StoryGame.h"
+#include "modes/WavesGame.h"
 #include "scene/BattleScene.h"
+#include "screens/LaunchChoice.h"
 #include "world_plugins/RDWPBleedingEffect.h"
 #include "world_plugins/RDWPDeadEffect.h"
 #include "world_plugins/RDWPDizzyEffect.h"
@@ -73,6 +76,8 @@ GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
     case PROCESS_PRACTICE: return new ArenaGame(arenaPaths, groundArea);
     case PROCESS_SHOOTING: return new ShootingGame();
     case PROCESS_METEOR: return new MeteorGame();
+    case PROCESS_WAVES: return new WavesGame();
+    case PROCESS_STORY: return new StoryGame(LAUNCH_CHOICE.stage);
     default: return new GameProcess();
     }
 }

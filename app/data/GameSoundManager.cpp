@@ -102,6 +102,20 @@ void GameSoundManager::SetMusicOn(bool on) {
     ApplyChannelVolume(true);
 }
 
+PlayedSound* GameSoundManager::FindPlaying(int audioId) {
+    for (std::unique_ptr<PlayedSound>& sound : playing) {
+        if (sound->audioId == audioId) return sound.get();
+    }
+    return nullptr;
+}
+
+void GameSoundManager::SetSoundVolume(int audioId, float volume) {
+    PlayedSound* sound = FindPlaying(audioId);
+    if (sound == nullptr) return;
+    sound->volume = volume;
+    platform::AudioEngine::SetVolume(audioId, volume * ChannelVolume(sound->music) * masterVolume);
+}
+
 void GameSoundManager::SetMasterVolume(float factor) {
     masterVolume = factor;
     for (std::size_t i = playing.size(); i-- > 0;) {

@@ -49,6 +49,10 @@ public:
     // Forgets the record of `audioId`, if any, and tells the engine to stop it either way.
     void StopSound(int audioId);
 
+    // The record of `audioId` while it plays, else null.
+    PlayedSound* FindPlaying(int audioId);
+    // Changes the asked volume of a playing sound (fades); nothing for one not playing.
+    void SetSoundVolume(int audioId, float volume);
     // Drops the sound from the audio engine's cache.
     void RemoveSound(char const* name);
 

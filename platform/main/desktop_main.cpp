@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         long number = 0;
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(platform::GameOptionsUsage(), stdout);
             return 0;
         } else if (arg == "--offscreen") {
             options.offscreen = true;
@@ -92,8 +93,15 @@ int main(int argc, char** argv) {
             options.screenshot = value;
             ++i;
         } else {
-            std::fprintf(stderr, "tamberk_game: unknown option %s\n%s", arg.c_str(), kUsage);
-            return 2;
+            std::string wanted;
+            const int taken = platform::ParseGameOption(arg, value, wanted);
+            if (taken < 0) return Fail(arg.c_str(), value, wanted.c_str());
+            if (taken == 0) {
+                std::fprintf(stderr, "tamberk_game: unknown option %s\n%s%s", arg.c_str(), kUsage,
+                             platform::GameOptionsUsage());
+                return 2;
+            }
+            i += taken - 1;
         }
     }
 

@@ -69,6 +69,11 @@ done <<'TABLE'
 2|--frames: a whole number from 1 to 1000000000|--frames
 2|--seed: a whole number from 0 to 4294967295|--seed 4294967296
 2|unknown option --sise|--sise 10x10
+2|--mode: one of waves, story|--mode wave
+2|--mode: one of|--mode
+2|--map: a whole number from 0 to 11|--map 12
+2|--map: a whole number from 0 to 11|--map -1
+2|--stage: a whole number from 1 to 5|--stage 0
 TABLE
 # A plain file where the screenshot's folder should be: the folder cannot be made.
 expect "unwritable screenshot" 1 "cannot write the screenshot $work/a_file/shot.png" \

@@ -1,0 +1,82 @@
+#include "screens/LaunchChoice.h"
+
+#include "platform/Application.h"
+#include "scene/SceneMapEnum.h"
+
+#include <cstdlib>
+#include <cstring>
+
+LaunchChoice LAUNCH_CHOICE;
+
+const LaunchMode kLaunchModes[] = {
+    {"waves", PROCESS_WAVES},
+    {"story", PROCESS_STORY},
+};
+const int kLaunchModeCount = static_cast<int>(sizeof(kLaunchModes) / sizeof(kLaunchModes[0]));
+
+namespace {
+
+constexpr int kLastStage = 5;
+
+bool ReadNumber(char const* text, long low, long high, int& out)
+{
+    if (text == nullptr || *text == '\0')
+        return false;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < low || value > high)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+std::string ModeNames()
+{
+    std::string names;
+    for (int i = 0; i < kLaunchModeCount; ++i)
+        names += (i == 0 ? "" : ", ") + std::string(kLaunchModes[i].name);
+    return names;
+}
+
+}  // namespace
+
+int ParseLaunchOption(std::string const& name, char const* value, std::string& wanted, LaunchChoice& choice)
+{
+    if (name == "--mode") {
+        for (int i = 0; i < kLaunchModeCount; ++i) {
+            if (value != nullptr && std::strcmp(value, kLaunchModes[i].name) == 0) {
+                choice.mode = kLaunchModes[i].mode;
+                return 2;
+            }
+        }
+        wanted = "one of " + ModeNames();
+        return -1;
+    }
+    if (name == "--map") {
+        if (ReadNumber(value, SCENE_MAP_FLAT_SHIP, SCENE_MAP_CITY, choice.map))
+            return 2;
+        wanted = "a whole number from 0 to 11 (0-3 the space ships, 4-11 the scenery maps)";
+        return -1;
+    }
+    if (name == "--stage") {
+        if (ReadNumber(value, 1, kLastStage, choice.stage))
+            return 2;
+        wanted = "a whole number from 1 to 5";
+        return -1;
+    }
+    return 0;
+}
+
+int platform::ParseGameOption(std::string const& name, char const* value, std::string& wanted)
+{
+    return ParseLaunchOption(name, value, wanted, LAUNCH_CHOICE);
+}
+
+char const* platform::GameOptionsUsage()
+{
+    static const std::string usage = "  --mode NAME          start in a game mode: " + ModeNames() +
+                                     "\n"
+                                     "  --map N              start on map N (0-3 space ships, 4-11 scenery maps)\n"
+                                     "  --stage N            the story stage, 1 to 5 (default 1)\n";
+    return usage.c_str();
+}

@@ -1,0 +1,112 @@
+// The waves and story modes on the real main screen drawn with real GL on SDL's offscreen
+// driver: a waves fight with its progress bar half full, and a won story level with its stars.
+// Set TAMBERK_TEST_SHOTS to a folder to keep the pictures for a look.
+
+#include "app/data/Setting.h"
+#include "app/ui/GameActionManager.h"
+#include "app/ui/GameInput.h"
+#include "fighters/RDBone.h"
+#include "fighters/Ragdoll.h"
+#include "fighters/RagdollWorld.h"
+#include "modes/StoryGame.h"
+#include "modes/WavesGame.h"
+#include "modes/shared/LostView.h"
+#include "scene/BattleScene.h"
+#include "screens/LaunchChoice.h"
+#include "screens/ScreenMain.h"
+#include "support/OffscreenGameTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+class CampaignScreenshot : public testsupport::OffscreenGameTest {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        LAUNCH_CHOICE = LaunchChoice();
+        testsupport::OffscreenGameTest::TearDown();
+    }
+    void StartIn(ProcessMode mode, int map)
+    {
+        context->setting = new Setting();
+        std::srand(11);
+        LAUNCH_CHOICE.mode = mode;
+        LAUNCH_CHOICE.map = map;
+        screen = std::make_unique<ScreenMain>();
+        screen->StartScreen();
+    }
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            screen->Update();
+            GameActionManager::Process();
+            context->input->ResetInput();
+        }
+    }
+    bool Shot(char const* name, platform::Image& shot)
+    {
+        viewCentre = screen->GetScene()->cameraCenter;
+        if (!Shoot(name, shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1)))
+            return false;
+        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
+            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return true;
+    }
+    // A box of the screen-fixed HUD, as the shot's world box.
+    b2Vec2 Hud(float x, float y) const { return viewCentre + b2Vec2(x, y); }
+
+    std::unique_ptr<ScreenMain> screen;
+};
+
+TEST_F(CampaignScreenshot, WavesFightWithItsProgressBar)
+{
+    StartIn(PROCESS_WAVES, 4);
+    Ticks(400);
+    auto* waves = dynamic_cast<WavesGame*>(screen->GetProcess());
+    ASSERT_NE(waves, nullptr);
+    waves->killCount = (waves->waveSize - waves->bossSetSize) / 2;
+    platform::Image shot;
+    ASSERT_TRUE(Shot("waves_fight.png", shot));
+    // The bar is 25 long on this narrow screen, 3.2 below the top, filled green to its middle.
+    const float y = 15.0f - 3.2f;
+    auto green = [](const uint8_t* c) { return c[1] > 140 && c[0] < 120 && c[2] < 120; };
+    auto grey = [](const uint8_t* c) { return c[0] > 130 && c[0] < 175 && c[1] > 130 && c[1] < 175; };
+    EXPECT_GT(CountPixels(shot, Hud(-11.0f, y - 0.3f), Hud(-2.0f, y + 0.3f), green), 40) << "the filled half";
+    EXPECT_GT(CountPixels(shot, Hud(3.0f, y - 0.3f), Hud(11.0f, y + 0.3f), grey), 40) << "the empty half";
+    EXPECT_EQ(CountPixels(shot, Hud(3.0f, y - 0.3f), Hud(11.0f, y + 0.3f), green), 0);
+}
+
+TEST_F(CampaignScreenshot, WonStoryLevelShowsItsStars)
+{
+    StartIn(PROCESS_STORY, 6);
+    Ticks(250);
+    auto* story = dynamic_cast<StoryGame*>(screen->GetProcess());
+    ASSERT_NE(story, nullptr);
+    Ragdoll* bot = nullptr;
+    for (Ragdoll* fighter : screen->GetWorld()->ragdolls)
+        bot = fighter->type == 2 ? fighter : bot;
+    ASSERT_NE(bot, nullptr);
+    story->lostView->lifeCount = 3;
+    story->roster.clear();
+    story->killCount = story->waveSize - 1;
+    bot->bone->health = 0.0f;
+    screen->RagdollBeAttacked(bot, nullptr, 1000.0f, bot->GetPosition(), HIT_NORMAL, nullptr);
+    bot->dyingTime = 2.0f;
+    Ticks(260);
+    EXPECT_TRUE(story->won);
+    platform::Image shot;
+    ASSERT_TRUE(Shot("story_won.png", shot));
+    // The stars are drawn faint over the purple cave: yellowish rather than gold.
+    auto gold = [](const uint8_t* c) { return c[0] > c[2] + 40 && c[1] > c[2] + 30; };
+    EXPECT_GT(CountPixels(shot, Hud(-9.0f, 0.0f), Hud(9.0f, 12.0f), gold), 150) << "three stars";
+}
+
+}  // namespace
