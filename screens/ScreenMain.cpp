@@ -133,7 +133,7 @@ ScreenMain::~ScreenMain()
     shipController.reset();
     doorEffect.reset();
     weaponMenu.reset();
-    // The other menus and the character screen go here once they exist. Fighters, plug-ins and items
+    // The menus and the character screen go here once they exist. Fighters, plug-ins and items
     // destroy their bodies through the physics world, and the fighters' plug-ins still use the
     // factory and the sound words.
     world.reset();
@@ -183,7 +183,7 @@ void ScreenMain::StartScreen()
     BOT_FACTORY = rosters.get();
     AddPlayer();
     weaponMenu = std::make_unique<QuickWeaponMenu>(this);
-    // The other menus come here (action bar, title menu, settings, bot picker, revenge, gem and
+    // The menus come here (action bar, title menu, settings, bot picker, revenge, gem and
     // weapon menus, rate view) once they exist.
     // The map is loaded with the player in the world, so that it is placed on it.
     scene.reset(CreateBattleScene());
@@ -356,7 +356,7 @@ void ScreenMain::Update()
         toasts->Update();
     if (weaponMenu)
         weaponMenu->Update();
-    // The loading indicator and the other menus are updated here once they exist; a change they
+    // The loading indicator and the menus are updated here once they exist; a change they
     // ask for is then carried out below in the same frame.
     GameContext* context = GAME_CONTEXT;
     const float ff = context != nullptr ? context->frameFactor : 1.0f;
@@ -414,7 +414,7 @@ void ScreenMain::Draw(GameGraphic* graphic)
     }
     if (weaponMenu)
         weaponMenu->Draw(graphic);
-    // The other menus, the character screen and the loading indicator are drawn here once they
+    // The menus, the character screen and the loading indicator are drawn here once they
     // exist; the toasts over them, and the door cover last.
     if (toasts != nullptr) {
         graphic->SetColor(GameColor());

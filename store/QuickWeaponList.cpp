@@ -6,6 +6,7 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "modes/shared/HudSupport.h"
+#include "store/MenuFade.h"
 #include "store/WeaponStore.h"
 
 #include <algorithm>
@@ -74,17 +75,7 @@ void QuickWeaponList::DidSelectWeapon(WeaponItem* item)
     Hide();
 }
 
-void QuickWeaponList::DidFinishAction(int actionId)
-{
-    if (actionId == 0)
-        return;
-    if (actionId == openTweenId) {
-        openTweenId = 0;
-    } else if (actionId == closeTweenId) {
-        closeTweenId = 0;
-        shown = false;
-    }
-}
+void QuickWeaponList::DidFinishAction(int actionId) { FinishOpenOrClose(actionId, openTweenId, closeTweenId, shown); }
 
 void QuickWeaponList::Update()
 {

@@ -8,6 +8,7 @@
 #include "app/ui/GameInput.h"
 #include "modes/shared/HudSupport.h"
 #include "screens/CoinBag.h"
+#include "store/MenuFade.h"
 #include "store/WeaponStore.h"
 #include "world_plugins/ScoreEffect.h"
 
@@ -150,14 +151,4 @@ void QuickWeaponMenu::DidEquipWeapon(WeaponItem* item)
         editedSlot->SetWeapon(item);
 }
 
-void QuickWeaponMenu::DidFinishAction(int actionId)
-{
-    if (actionId == 0)
-        return;
-    if (actionId == openTweenId) {
-        openTweenId = 0;
-    } else if (actionId == closeTweenId) {
-        closeTweenId = 0;
-        shown = false;
-    }
-}
+void QuickWeaponMenu::DidFinishAction(int actionId) { FinishOpenOrClose(actionId, openTweenId, closeTweenId, shown); }

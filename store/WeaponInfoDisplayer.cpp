@@ -5,8 +5,8 @@
 #include "app/graphics/TextFont.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/WidgetSupport.h"
-#include "fighters/RagdollFactory.h"
 #include "modes/shared/HudSupport.h"
+#include "store/MenuFade.h"
 #include "store/WeaponItem.h"
 #include "store/WeaponStore.h"
 
@@ -75,17 +75,7 @@ void WeaponInfoDisplayer::Hide()
         hud::Tween(actionManager, opacity, opacity, 0.0f, kSlideTime, 0.0f, this, hud::kEaseOut, hud::kFourth);
 }
 
-void WeaponInfoDisplayer::DidFinishAction(int actionId)
-{
-    if (actionId == 0)
-        return;
-    if (actionId == openTweenId) {
-        openTweenId = 0;
-    } else if (actionId == closeTweenId) {
-        closeTweenId = 0;
-        shown = false;
-    }
-}
+void WeaponInfoDisplayer::DidFinishAction(int actionId) { FinishOpenOrClose(actionId, openTweenId, closeTweenId, shown); }
 
 void WeaponInfoDisplayer::ActionStateChange(int actionId, float /*value*/)
 {

@@ -13,6 +13,7 @@
 #include "app/ui/WidgetSupport.h"
 #include "fighters/RagdollFactory.h"
 #include "modes/shared/HudSupport.h"
+#include "store/MenuFade.h"
 #include "store/WeaponInfoDisplayer.h"
 
 #include <cmath>
@@ -205,17 +206,7 @@ void WeaponStore::DidSelectWeapon(WeaponItem* item)
     ShowInfo(item);
 }
 
-void WeaponStore::DidFinishAction(int actionId)
-{
-    if (actionId == 0)
-        return;
-    if (actionId == openTweenId) {
-        openTweenId = 0;
-    } else if (actionId == closeTweenId) {
-        closeTweenId = 0;
-        shown = false;
-    }
-}
+void WeaponStore::DidFinishAction(int actionId) { FinishOpenOrClose(actionId, openTweenId, closeTweenId, shown); }
 
 void WeaponStore::ActionStateChange(int actionId, float /*value*/)
 {

@@ -1,7 +1,5 @@
 #include "store/WeaponTrade.h"
 
-#include "app/GameContext.h"
-#include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/WidgetSupport.h"
 #include "modes/shared/HudSupport.h"
