@@ -133,6 +133,7 @@ ScreenMain::~ScreenMain()
     slowMotion.reset();
     shipController.reset();
     doorEffect.reset();
+    weaponMenu.reset();
     // The menus and the character screen go here once they exist. Fighters, plug-ins and items
     // destroy their bodies through the physics world, and the fighters' plug-ins still use the
     // factory and the sound words.
@@ -182,6 +183,7 @@ void ScreenMain::StartScreen()
     RD_FACTORY = factory.get();
     BOT_FACTORY = rosters.get();
     AddPlayer();
+    weaponMenu = std::make_unique<QuickWeaponMenu>(this);
     // The menus come here (action bar, title menu, settings, bot picker, revenge, gem and
     // weapon menus, rate view) once they exist.
     // The map is loaded with the player in the world, so that it is placed on it.
@@ -356,6 +358,8 @@ void ScreenMain::Update()
         return;
     if (toasts != nullptr)
         toasts->Update();
+    if (weaponMenu)
+        weaponMenu->Update();
     // The loading indicator and the menus are updated here once they exist; a change they
     // ask for is then carried out below in the same frame.
     GameContext* context = GAME_CONTEXT;
@@ -412,6 +416,8 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->DrawString(kTitleText, b2Vec2(0.0f, WORLD_HEIGHT * 0.35f), 0.0f, TEXT_HALIGNMENT_CENTER,
                             TEXT_VALIGNMENT_CENTER, false, false, false);
     }
+    if (weaponMenu)
+        weaponMenu->Draw(graphic);
     // The menus, the character screen and the loading indicator are drawn here once they
     // exist; the toasts over them, and the door cover last.
     if (toasts != nullptr) {

@@ -10,6 +10,7 @@
 #include "scene/BattleSceneDelegate.h"
 #include "scene/DoorEffect.h"
 #include "scene/SlowMotion.h"
+#include "store/QuickWeaponMenu.h"
 
 #include <box2d/b2_math.h>
 
@@ -55,7 +56,8 @@ class ScreenMain : public GameScreen,
                    public BattleSceneDelegate,
                    public SlowMotionDelegate,
                    public DoorEffectDelegate,
-                   public NotificationDelegate {
+                   public NotificationDelegate,
+                   public QuickWeaponMenuDelegate {
 public:
     // Frame units between closing a pause and the game going on, except in the demo mode.
     static constexpr float kResumeDelay = 60.0f;
@@ -109,7 +111,7 @@ public:
     void GameOver() override;
     // A won story level: the action bar's next button (when the bar exists).
     void GameEnd() override;
-    // The gem and weapon menus close before a revive offer (when they exist).
+    // An open quick weapon menu closes, what was bought saved (the gem menu too once it exists).
     void GameLost() override;
     bool IsRelaxTime() override;
     void DelayAds(float frames) override;
@@ -121,6 +123,14 @@ public:
     void PauseGame();
     // The menu closed: the game goes on at once in the demo mode, else after kResumeDelay.
     void ResumeGame();
+
+    // The weapon button: the quick weapon menu opens over the fight, which pauses (but for the
+    // LAN lobby, which cannot wait).
+    void WeaponMenuAction();
+    // The quick weapon menu closes (its changes saved) and the fight goes on; nothing unless it
+    // is open. Also how a lost fight and a mode change close it.
+    void ResumeWeaponAction() override;
+    QuickWeaponMenu* GetWeaponMenu() const { return weaponMenu.get(); }
 
     // The settings' switch of screen shaking and hit stop: flips the saved setting and the
     // hit stop with it; switched off, the hit stops under way end where they are.
@@ -227,6 +237,8 @@ private:
     std::unique_ptr<ShipController> shipController;
     std::unique_ptr<SlowMotion> slowMotion;
     std::unique_ptr<DoorEffect> doorEffect;
+    // Its weapons read the factory's prices; it goes before the factory.
+    std::unique_ptr<QuickWeaponMenu> weaponMenu;
     Ragdoll* player = nullptr;
     std::vector<AIPath> arenaPaths;
     std::vector<b2Vec2> groundArea;

@@ -115,6 +115,8 @@ void ScreenMain::ClearShip()
 
 void ScreenMain::SwitchProcess()
 {
+    // An open weapon menu closes with what was bought saved before the counts change.
+    ResumeWeaponAction();
     ClearShip();
     delete process;
     processMode = pendingMode;
@@ -126,8 +128,10 @@ void ScreenMain::SwitchProcess()
     process->playerRagdoll = player;
     process->shipController = shipController.get();
     process->InitProcess();
-    // The action bar's gem and weapon buttons and the quick weapon menu's unlimited practice
-    // counts are set here once those menus exist.
+    // The practice mode's weapons are endless. The action bar's gem and weapon buttons are set
+    // here once the bar exists.
+    if (weaponMenu)
+        weaponMenu->SetUnlimited(processMode == PROCESS_PRACTICE);
     actionManager->StopAction(zoomTween);
     actionManager->StopAction(offsetTween);
     ActionItemDef zoom;
@@ -195,9 +199,32 @@ void ScreenMain::GameOver() {}
 
 // The story's next button shows on the action bar, which is not built yet.
 void ScreenMain::GameEnd() {}
-// The gem menu and the quick weapon menu, once they exist, close here (the weapon menu
-// applying what was bought) and the game resumes.
-void ScreenMain::GameLost() {}
+// An open quick weapon menu closes with what was bought saved, and the game resumes. The gem
+// menu closes here too once it exists.
+void ScreenMain::GameLost() { ResumeWeaponAction(); }
+
+void ScreenMain::WeaponMenuAction()
+{
+    if (!weaponMenu || !scene)
+        return;
+    scene->StartFilmCover(true);
+    weaponMenu->Show();
+    if (processMode != PROCESS_LAN)
+        PauseGame();
+}
+
+void ScreenMain::ResumeWeaponAction()
+{
+    if (!weaponMenu || !weaponMenu->IsOpen())
+        return;
+    if (scene)
+        scene->StopFilmCover(true);
+    weaponMenu->Hide();
+    ResumeGame();
+    // The character screen's loadout catches up here once it exists.
+    if (process != nullptr)
+        process->Refresh();
+}
 
 bool ScreenMain::IsRelaxTime()
 {

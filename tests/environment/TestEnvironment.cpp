@@ -24,8 +24,10 @@ const TestEnvironment kEnvironment;
 
 }  // namespace
 
-// The sanitizers ask for these before main runs.
-extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
+// The sanitizers ask for these before main runs. As for the smoke tests: the leak checker's
+// thread walk can read a bogus dynamic-TLS record left by the GL driver and crash in its own
+// tracer after the tests passed; not intercepting __tls_get_addr keeps that record out.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:intercept_tls_get_addr=0"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 extern "C" const char* __lsan_default_options() {
     static const char* options = "suppressions=" GAME_TEST_LSAN_SUPPRESSIONS ":print_suppressions=0";

@@ -1,4 +1,4 @@
-#include "modes/shared/WeaponItem.h"
+#include "store/WeaponItem.h"
 
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
@@ -53,6 +53,22 @@ WeaponItem::~WeaponItem()
 {
     delete button;
     delete iconSprite;
+    delete addFrameSprite;
+}
+
+void WeaponItem::EnableAddAction(bool on)
+{
+    if (!on) {
+        delete addFrameSprite;
+        addFrameSprite = nullptr;
+        return;
+    }
+    if (addFrameSprite != nullptr || button->sprite == nullptr)
+        return;
+    addFrameSprite = WidgetSupport::MakeSprite("game_images/weapon_trade/frame_add");
+    const float side = button->sprite->size.x;
+    addFrameSprite->size.Set(side, side);
+    addFrameSprite->position = button->sprite->position;
 }
 
 void WeaponItem::ButtonClickEventHandler(void* /*tapped*/)
@@ -66,14 +82,20 @@ void WeaponItem::Draw(GameGraphic* graphic)
     if (graphic == nullptr || button->sprite == nullptr)
         return;
     const GameColor c = graphic->color;
+    const GameColor faded(c.r, c.g, c.b, 0.7f * c.a);
     const b2Vec2 at = button->sprite->position;
     const float h = button->sprite->size.y;
     graphic->PushColor();
-    graphic->SetColor(GameColor(c.r, c.g, c.b, 0.7f * c.a));
+    graphic->SetColor(faded);
     button->Draw(graphic);
-    if (type == ITEM_NONE || count == kUnlimited) {
+    if (type == ITEM_NONE) {
         iconSprite->position = at;
         iconSprite->Draw(graphic);
+    } else if (count == kUnlimited) {
+        iconSprite->position = at;
+        iconSprite->Draw(graphic);
+        if (addFrameSprite != nullptr)
+            addFrameSprite->Draw(graphic);
     } else {
         const float d = h / 9.0f;
         iconSprite->position.Set(at.x, at.y + d);
@@ -88,6 +110,9 @@ void WeaponItem::Draw(GameGraphic* graphic)
         graphic->SetColor(GameColor(0.3f * c.r, 0.3f * c.g, 0.3f * c.b, 0.7f * c.a));
         graphic->DrawString(text, b2Vec2(at.x, at.y - 1.5f * d), 0.0f, TEXT_HALIGNMENT_CENTER, TEXT_VALIGNMENT_TOP,
                             false, false, false);
+        graphic->SetColor(faded);
+        if (addFrameSprite != nullptr)
+            addFrameSprite->Draw(graphic);
     }
     graphic->PopColor();
 }

@@ -1,0 +1,81 @@
+#include "store/WeaponTrade.h"
+
+#include "app/graphics/GameGraphic.h"
+#include "app/ui/WidgetSupport.h"
+#include "modes/shared/HudSupport.h"
+#include "world_plugins/ScoreEffect.h"
+
+WeaponTrade::WeaponTrade(WeaponTradeDelegate* owner)
+    : delegate(owner),
+      store(new WeaponStore(this)),
+      emptyItem(new WeaponItem(ITEM_NONE, 0, b2Vec2(0.0f, 0.0f), kSlotSize)),
+      scoreEffect(new ScoreEffect())
+{
+}
+
+WeaponTrade::~WeaponTrade()
+{
+    for (std::size_t i = slots.size(); i-- > 0;)
+        delete slots[i];
+    delete store;
+    delete emptyItem;
+    delete scoreEffect;
+}
+
+void WeaponTrade::InitListPosition()
+{
+    editedSlot = nullptr;
+    loadout::RebuildSlots(slots, *store, emptyItem, slotSize,
+                          [this](b2Vec2 centre, float side) { return new WeaponTradeSlot(this, centre, side); });
+}
+
+void WeaponTrade::Update()
+{
+    hud::ScreenSpace view;
+    store->Update();
+    for (std::size_t i = slots.size(); i-- > 0;)
+        slots[i]->Update();
+}
+
+void WeaponTrade::Draw(GameGraphic* graphic)
+{
+    if (graphic == nullptr)
+        return;
+    WidgetSupport::BeginScreenFixed(graphic->camera);
+    graphic->PushColor();
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, graphic->color.a));
+    for (std::size_t i = slots.size(); i-- > 0;)
+        slots[i]->Draw(graphic);
+    store->Draw(graphic);
+    scoreEffect->Draw(graphic);
+    graphic->PopColor();
+    WidgetSupport::EndScreenFixed(graphic->camera);
+}
+
+void WeaponTrade::DidBuyWeapon(WeaponTradeSlot* slot)
+{
+    if (slot != nullptr)
+        loadout::BuyPack(*slot, *store, *scoreEffect);
+}
+
+void WeaponTrade::DidRemoveWeapon(WeaponTradeSlot* slot)
+{
+    if (slot != nullptr)
+        loadout::RemoveWeapon(*slot, *store, emptyItem);
+}
+
+void WeaponTrade::ShowWeaponList(WeaponTradeSlot* slot)
+{
+    editedSlot = slot;
+    store->Show();
+}
+
+void WeaponTrade::DidEquipWeapon(WeaponItem* item)
+{
+    if (editedSlot == nullptr || item == nullptr)
+        return;
+    if (WeaponItem* former = store->FindItem(editedSlot->weaponType))
+        former->equipped = false;
+    item->equipped = true;
+    editedSlot->SetWeapon(item);
+}
