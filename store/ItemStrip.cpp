@@ -10,6 +10,7 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
+#include "store/ClothesItem.h"
 #include "store/SkinItem.h"
 
 #include <algorithm>
@@ -336,3 +337,4 @@ Item* ItemStrip<Item>::LastDefault() const
 }
 
 template class ItemStrip<SkinItem>;
+template class ItemStrip<ClothesItem>;
