@@ -2,7 +2,7 @@
 
 #include "app/graphics/GameSprite.h"
 #include "store/Costumes.h"
-#include "store/ItemStrip.h"
+#include "store/PickerSupport.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ char const* ClothesItem::PreviewName(int type)
 
 void ClothesItem::LoadClothes()
 {
-    if (GameImage* image = StripImage(PreviewName(type)))
+    if (GameImage* image = ListedImage(PreviewName(type)))
         sprite = new GameSprite(image);
 }
 

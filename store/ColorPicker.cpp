@@ -8,7 +8,7 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
 #include "screens/ColorPalette.h"
-#include "store/ItemStrip.h"
+#include "store/PickerSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,18 +24,6 @@ GameSprite* SizedSprite(GameImage* image, float width)
     if (sprite->naturalSize.x > 0.0f)
         sprite->size = (width / sprite->naturalSize.x) * sprite->naturalSize;
     return sprite;
-}
-
-ActionItemDef Fade(float from, float to)
-{
-    ActionItemDef def;
-    def.curve = 0;
-    def.startValue = from;
-    def.endValue = to;
-    def.duration = 30.0f;
-    def.power = 2;
-    def.repeat = 1;
-    return def;
 }
 
 bool Inside(GameSprite* sprite, b2Vec2 const& p)
@@ -55,13 +43,13 @@ ColorPicker::ColorPicker(ColorPickerDelegate* owner) : delegate(owner)
         palette = SizedSprite(COLOR_PALETTE->image.get(), 45.0f);
     if (palette != nullptr)
         palette->position.Set(0.0f, -7.0f);
-    pointer = SizedSprite(StripImage("game_images/color_pointer"), 8.0f);
+    pointer = SizedSprite(ListedImage("game_images/color_pointer"), 8.0f);
     if (pointer != nullptr && palette != nullptr)
         pointer->position = palette->position;
-    pickedSwatch = SizedSprite(StripImage("game_images/picked_color"), 8.0f);
+    pickedSwatch = SizedSprite(ListedImage("game_images/picked_color"), 8.0f);
     if (pickedSwatch != nullptr && pointer != nullptr)
         pickedSwatch->size = pointer->size;
-    cornerPiece = SizedSprite(StripImage("game_images/palette_bg"), 10.0f);
+    cornerPiece = SizedSprite(ListedImage("game_images/palette_bg"), 10.0f);
 }
 
 ColorPicker::~ColorPicker()
@@ -97,7 +85,7 @@ void ColorPicker::Show(void* forSource, int index)
     pickedColor = COLOR_PALETTE != nullptr ? COLOR_PALETTE->GetColor(cell) : GameColor(0.0f, 0.0f, 0.0f, 1.0f);
     showAmount = 0.0f;
     shown = true;
-    showTweenId = actionManager->AddAction(showAmount, Fade(0.0f, 1.0f), this);
+    showTweenId = actionManager->AddAction(showAmount, LinearFade(0.0f, 1.0f), this);
 }
 
 void ColorPicker::Hide()
@@ -105,7 +93,7 @@ void ColorPicker::Hide()
     if (!shown || hideTweenId != 0)
         return;
     showAmount = 1.0f;
-    hideTweenId = actionManager->AddAction(showAmount, Fade(1.0f, 0.0f), this);
+    hideTweenId = actionManager->AddAction(showAmount, LinearFade(1.0f, 0.0f), this);
 }
 
 void ColorPicker::ProcessFinger1(Finger* finger)

@@ -4,13 +4,13 @@
 #include "app/GameGlobals.h"
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
-#include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
 #include "store/ClothesItem.h"
+#include "store/PickerSupport.h"
 #include "store/SkinItem.h"
 
 #include <algorithm>
@@ -19,30 +19,10 @@
 namespace {
 
 constexpr float kVisible = 0.00001f;
-constexpr float kTween = 30.0f;
 // A finger moved further than this sideways is dragging the strip, not tapping it.
 constexpr float kDragSlop = 3.0f;
 
-ActionItemDef Fade(float from, float to)
-{
-    ActionItemDef def;
-    def.curve = 0;
-    def.startValue = from;
-    def.endValue = to;
-    def.duration = kTween;
-    def.power = 2;
-    def.repeat = 1;
-    return def;
-}
-
 }  // namespace
-
-GameImage* StripImage(char const* name)
-{
-    if (GAME_CONTEXT == nullptr || GAME_CONTEXT->imageManager == nullptr)
-        return nullptr;
-    return GAME_CONTEXT->imageManager->FindImage(name);
-}
 
 template <class Item>
 ItemStrip<Item>::ItemStrip(ItemStripLayout const& stripLayout, std::vector<Item*> list, Item* selection)
@@ -53,7 +33,7 @@ ItemStrip<Item>::ItemStrip(ItemStripLayout const& stripLayout, std::vector<Item*
     selectedItem = selection != nullptr ? selection : items.front();
     UpdateTransform();
     showButton = new GameButton();
-    if (GameImage* blank = StripImage("framework_images/blank"))
+    if (GameImage* blank = ListedImage("framework_images/blank"))
         showButton->InitWithImage(blank, blank, this);
     if (showButton->sprite != nullptr)
         showButton->sprite->position = layout.showButton;
@@ -156,7 +136,7 @@ void ItemStrip<Item>::Close()
     if (!open || closeTweenId != 0)
         return;
     openProgress = 1.0f;
-    closeTweenId = actionManager->AddAction(openProgress, Fade(1.0f, 0.0f), this);
+    closeTweenId = actionManager->AddAction(openProgress, LinearFade(1.0f, 0.0f), this);
 }
 
 template <class Item>
@@ -247,7 +227,7 @@ void ItemStrip<Item>::Finger1TouchUp(b2Vec2 const& /*p*/)
     def.curve = 1;
     def.startValue = lastTweenValue;
     def.endValue = 0.0f;
-    def.duration = kTween;
+    def.duration = 30.0f;
     def.power = 2;
     def.repeat = 1;
     centringTweenId = actionManager->InterpolateValue(def, this);
@@ -262,7 +242,7 @@ void ItemStrip<Item>::ButtonClickEventHandler(void* button)
     }
     openProgress = 0.0f;
     open = true;
-    openTweenId = actionManager->AddAction(openProgress, Fade(0.0f, 1.0f), this);
+    openTweenId = actionManager->AddAction(openProgress, LinearFade(0.0f, 1.0f), this);
 }
 
 template <class Item>

@@ -10,12 +10,7 @@
 class GameActionManager;
 class GameButton;
 class GameGraphic;
-class GameImage;
 class GameInput;
-
-// The listed picture `name` (the default picture for an unknown one), or null before the
-// image manager exists.
-GameImage* StripImage(char const* name);
 
 // Where a strip lies and how its pictures grow and fade, in world units of the owner's
 // menu view (+y up).

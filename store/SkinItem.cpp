@@ -1,7 +1,7 @@
 #include "store/SkinItem.h"
 
 #include "app/graphics/GameSprite.h"
-#include "store/ItemStrip.h"
+#include "store/PickerSupport.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string SkinItem::StripPictureName(int type, int number)
 
 void SkinItem::LoadSkin()
 {
-    GameImage* image = StripImage(StripPictureName(type, number).c_str());
+    GameImage* image = ListedImage(StripPictureName(type, number).c_str());
     if (image != nullptr)
         sprite = new GameSprite(image);
     if (type == SKIN_TYPE_CUSTOM)
@@ -37,6 +37,6 @@ GameSprite* SkinItem::GetSkin(SkinType type, int number)
         return nullptr;
     const std::string name =
         type == SKIN_TYPE_CUSTOM ? CustomName(number) : "game_images/skin/stick/head/head" + std::to_string(type);
-    GameImage* image = StripImage(name.c_str());
+    GameImage* image = ListedImage(name.c_str());
     return image != nullptr ? new GameSprite(image) : nullptr;
 }

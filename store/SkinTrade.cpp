@@ -7,6 +7,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "platform/FileSystem.h"
+#include "store/PickerSupport.h"
 
 #include <algorithm>
 #include <string>
@@ -60,7 +61,7 @@ SkinItem* SavedSelection(std::vector<SkinItem*> const& items)
 GameButton* SmallButton(char const* picture, b2Vec2 at, GameButtonDelegate* delegate)
 {
     auto* button = new GameButton();
-    if (GameImage* image = StripImage(picture))
+    if (GameImage* image = ListedImage(picture))
         button->InitWithImage(image, image, delegate);
     if (button->sprite != nullptr) {
         button->sprite->size.Set(6.0f, 6.0f);

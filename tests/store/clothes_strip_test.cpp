@@ -17,31 +17,9 @@ public:
     std::vector<int> picks;
 };
 
-class ClothesStrip : public looks_test::LooksScene {
+class ClothesStrip : public looks_test::StripScene<ClothesTrade> {
 protected:
     void Make() { strip = std::make_unique<ClothesTrade>(&owner); }
-    void Frame()
-    {
-        strip->Update();
-        Tick();
-        strip->Draw(graphic);
-        NoFinger();
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    void Open()
-    {
-        Frame();
-        Down(b2Vec2(-12.0f, 13.0f));
-        Frame();
-        Up(b2Vec2(-12.0f, 13.0f));
-        Frame();
-        Frames(31);
-        ASSERT_TRUE(strip->open);
-    }
     std::vector<int> Types() const
     {
         std::vector<int> types;
@@ -51,7 +29,6 @@ protected:
     }
 
     RecordingOwner owner;
-    std::unique_ptr<ClothesTrade> strip;
 };
 
 TEST_F(ClothesStrip, ThirteenCostumesLieElevenAndAHalfApartWithTheSavedOneInTheMiddle)

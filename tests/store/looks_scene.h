@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace looks_test {
@@ -95,6 +96,40 @@ protected:
     GameContext* context = nullptr;
     GameGraphic* graphic = nullptr;
     GameInput* input = nullptr;
+};
+
+// A picking strip (SkinTrade, ClothesTrade) of the scene, driven a frame at a time.
+template <class Strip>
+class StripScene : public LooksScene {
+protected:
+    // One frame: input, tweens, drawing; then the finger is held.
+    void Frame()
+    {
+        strip->Update();
+        Tick();
+        strip->Draw(graphic);
+        NoFinger();
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    // Clicks the show button and lets the strip fade in.
+    void Open()
+    {
+        Frame();
+        const b2Vec2 button = strip->layout.showButton;
+        Down(button);
+        Frame();
+        Up(button);
+        Frame();
+        ASSERT_TRUE(strip->open);
+        Frames(31);
+        ASSERT_EQ(strip->openTweenId, 0);
+    }
+
+    std::unique_ptr<Strip> strip;
 };
 
 }  // namespace looks_test

@@ -22,38 +22,13 @@ public:
     int photoRequests = 0;
 };
 
-class SkinStrip : public looks_test::LooksScene {
+class SkinStrip : public looks_test::StripScene<SkinTrade> {
 protected:
     // The strip made from the save as it stands now.
     SkinTrade& Make()
     {
         strip = std::make_unique<SkinTrade>(&owner);
         return *strip;
-    }
-    // One frame: input, tweens, drawing; then the finger is held.
-    void Frame()
-    {
-        strip->Update();
-        Tick();
-        strip->Draw(graphic);
-        NoFinger();
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    // Clicks the show button and lets the strip fade in.
-    void Open()
-    {
-        Frame();
-        Down(b2Vec2(12.0f, 13.0f));
-        Frame();
-        Up(b2Vec2(12.0f, 13.0f));
-        Frame();
-        ASSERT_TRUE(strip->open);
-        Frames(31);
-        ASSERT_EQ(strip->openTweenId, 0);
     }
     // The item whose picture is at x.
     SkinItem* At(float x) const
@@ -89,7 +64,6 @@ protected:
     std::string CustomFile(int number) const { return dir.Path() + "CustomSkin" + std::to_string(number) + ".png"; }
 
     RecordingOwner owner;
-    std::unique_ptr<SkinTrade> strip;
 };
 
 TEST_F(SkinStrip, TheBuiltInHeadsLieElevenApartWithTheDefaultHeadFadedInTheMiddle)
