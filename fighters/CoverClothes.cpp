@@ -13,33 +13,6 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-// Which way each part picture is drawn along its limb.
-enum class LongSide { Width, Height };
-
-// Lays `sprite` between two joints: its long side stretched by how far the limb is longer
-// than at rest, turned by `turn` from the joint-to-joint direction.
-void LayBetween(GameSprite* sprite, b2Vec2 near, b2Vec2 far, LongSide side, float restLength, float turn,
-                float scale)
-{
-    if (sprite == nullptr)
-        return;
-    const b2Vec2 d = far - near;
-    float length = d.Length();
-    if (length < 1.1920929e-07f)
-        length = 0.0f;
-    sprite->size = scale * sprite->naturalSize;
-    if (side == LongSide::Width)
-        sprite->size.x += length - restLength;
-    else
-        sprite->size.y += length - restLength;
-    sprite->position = 0.5f * (near + far);
-    sprite->angle = std::atan2(d.y, d.x) + turn;
-}
-
-}  // namespace
-
 CoverClothes::CoverClothes(char const* name)
 {
     std::snprintf(folder, sizeof(folder), "%s", name != nullptr ? name : "");
@@ -131,23 +104,23 @@ void CoverClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
     const float* L = bone->lengths;
     constexpr float kQuarter = 1.5708f;
     constexpr float kHalf = 3.1416f;
-    LayBetween(body, hipAt, neck, LongSide::Height, L[1], -kQuarter, scale);
+    LaySegment(body, hipAt, neck, SegmentSide::Height, L[1], -kQuarter, scale);
     if (hip != nullptr) {
         hip->size = scale * hip->naturalSize;
         hip->position = hipAt;
         hip->angle = body != nullptr ? body->angle : 0.0f;
     }
-    LayBetween(leftUpperArm, neck, bone->leftElbow->GetPosition(), LongSide::Width, L[2], -kHalf, scale);
-    LayBetween(leftLowerArm, bone->leftElbow->GetPosition(), bone->leftHand->GetPosition(), LongSide::Width, L[3],
+    LaySegment(leftUpperArm, neck, bone->leftElbow->GetPosition(), SegmentSide::Width, L[2], -kHalf, scale);
+    LaySegment(leftLowerArm, bone->leftElbow->GetPosition(), bone->leftHand->GetPosition(), SegmentSide::Width, L[3],
                -kHalf, scale);
-    LayBetween(rightUpperArm, neck, bone->rightElbow->GetPosition(), LongSide::Width, L[2], 0.0f, scale);
-    LayBetween(rightLowerArm, bone->rightElbow->GetPosition(), bone->rightHand->GetPosition(), LongSide::Width, L[3],
+    LaySegment(rightUpperArm, neck, bone->rightElbow->GetPosition(), SegmentSide::Width, L[2], 0.0f, scale);
+    LaySegment(rightLowerArm, bone->rightElbow->GetPosition(), bone->rightHand->GetPosition(), SegmentSide::Width, L[3],
                0.0f, scale);
-    LayBetween(leftUpperLeg, hipAt, bone->leftKnee->GetPosition(), LongSide::Height, L[4], kQuarter, scale);
-    LayBetween(leftLowerLeg, bone->leftKnee->GetPosition(), bone->leftFoot->GetPosition(), LongSide::Height, L[5],
+    LaySegment(leftUpperLeg, hipAt, bone->leftKnee->GetPosition(), SegmentSide::Height, L[4], kQuarter, scale);
+    LaySegment(leftLowerLeg, bone->leftKnee->GetPosition(), bone->leftFoot->GetPosition(), SegmentSide::Height, L[5],
                kQuarter, scale);
-    LayBetween(rightUpperLeg, hipAt, bone->rightKnee->GetPosition(), LongSide::Height, L[4], kQuarter, scale);
-    LayBetween(rightLowerLeg, bone->rightKnee->GetPosition(), bone->rightFoot->GetPosition(), LongSide::Height,
+    LaySegment(rightUpperLeg, hipAt, bone->rightKnee->GetPosition(), SegmentSide::Height, L[4], kQuarter, scale);
+    LaySegment(rightLowerLeg, bone->rightKnee->GetPosition(), bone->rightFoot->GetPosition(), SegmentSide::Height,
                L[5], kQuarter, scale);
     for (GameSprite* sprite : {body, hip, leftUpperArm, leftLowerArm, rightUpperArm, rightLowerArm, leftUpperLeg,
                                leftLowerLeg, rightUpperLeg, rightLowerLeg, leftHand, rightHand, leftFoot, rightFoot}) {

@@ -5,6 +5,8 @@
 #include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
 
+#include <cmath>
+
 RDClothes* RDClothes::Clone() { return new RDClothes(); }
 void RDClothes::AddAttackEffectPart(AttackTypeEnum /*type*/, AttackEffect* /*trail*/) {}
 void RDClothes::Update(RDBone* /*bone*/, b2Vec2 /*offset*/, float /*scale*/) {}
@@ -37,6 +39,24 @@ bool RDClothes::DrawRightFeet(GameGraphic* /*graphic*/, GameSprite* /*foot*/) { 
 bool RDClothes::DrawAvartar(GameGraphic* /*graphic*/, float /*size*/, b2Vec2 const& /*position*/, bool /*upright*/)
 {
     return false;
+}
+
+void RDClothes::LaySegment(GameSprite* sprite, b2Vec2 a, b2Vec2 b, SegmentSide side, float restLength, float turn,
+                           float scale)
+{
+    if (sprite == nullptr)
+        return;
+    const b2Vec2 d = b - a;
+    float length = d.Length();
+    if (length < 1.1920929e-07f)
+        length = 0.0f;
+    sprite->size = scale * sprite->naturalSize;
+    if (side == SegmentSide::Width)
+        sprite->size.x += length - restLength;
+    else
+        sprite->size.y += length - restLength;
+    sprite->position = 0.5f * (a + b);
+    sprite->angle = std::atan2(d.y, d.x) + turn;
 }
 
 GameSprite* RDClothes::MakeSprite(char const* name)

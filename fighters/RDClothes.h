@@ -56,6 +56,14 @@ public:
     // Draws the avatar head instead of the skin; true when drawn.
     virtual bool DrawAvartar(GameGraphic* graphic, float size, b2Vec2 const& position, bool upright);
 
+    // Which side of a segment picture runs along its segment.
+    enum class SegmentSide { Width, Height };
+    // Lays `sprite` between the joints `a` and `b` for this frame: centred between them,
+    // turned by `turn` radians from the a-to-b direction, `scale` x its natural size with the
+    // side along the segment stretched by how much longer than `restLength` the segment is
+    // (a length below 1.1920929e-7 counts as 0). Nothing for a null sprite.
+    static void LaySegment(GameSprite* sprite, b2Vec2 a, b2Vec2 b, SegmentSide side, float restLength, float turn,
+                           float scale);
     // A sprite of the listed picture `name` (the default picture for an unknown name), or
     // null while no picture is listed at all. The caller owns it.
     static GameSprite* MakeSprite(char const* name);

@@ -1,0 +1,46 @@
+#include "store/ClothesTrade.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/data/Setting.h"
+
+namespace {
+
+const ItemStripLayout kClothesStrip{11.5f, 9.0f, 39.5f, 15.0f, b2Vec2(-12.0f, 13.0f), 0.5f};
+
+std::vector<ClothesItem*> AllCostumes()
+{
+    std::vector<ClothesItem*> items;
+    for (int type = 0; type < CLOTHES_COUNT; ++type) {
+        auto* item = new ClothesItem(type);
+        item->LoadClothes();
+        items.push_back(item);
+    }
+    return items;
+}
+
+// The saved costume, searched from the end; null (the first item) when none matches.
+ClothesItem* SavedSelection(std::vector<ClothesItem*> const& items)
+{
+    if (GAME_CONTEXT == nullptr || GAME_CONTEXT->setting == nullptr)
+        return nullptr;
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if ((*it)->type == GAME_CONTEXT->setting->selectedClothes)
+            return *it;
+    return nullptr;
+}
+
+}  // namespace
+
+ClothesTrade::ClothesTrade(ClothesTradeDelegate* owner) : ClothesTrade(owner, AllCostumes()) {}
+
+ClothesTrade::ClothesTrade(ClothesTradeDelegate* owner, std::vector<ClothesItem*> list)
+    : ItemStrip<ClothesItem>(kClothesStrip, list, SavedSelection(list)), delegate(owner)
+{
+}
+
+void ClothesTrade::DidSelect(ClothesItem* item)
+{
+    if (delegate != nullptr)
+        delegate->DidSelectClothes(item);
+}

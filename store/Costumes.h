@@ -1,0 +1,103 @@
+#pragma once
+
+#include "store/CostumeClothes.h"
+
+// The twelve costumes, by clothes type. They differ only in their pictures, their hands and
+// their cloth (see kCostumes in Costumes.cpp); each Clone starts afresh, its cloth upright.
+// Type 1.
+class TavrenClothes : public CostumeClothes {
+public:
+    TavrenClothes();
+    RDClothes* Clone() override;
+};
+
+// Type 2.
+class MorvaskClothes : public CostumeClothes {
+public:
+    MorvaskClothes();
+    RDClothes* Clone() override;
+};
+
+// Type 3.
+class PlatinumClothes : public CostumeClothes {
+public:
+    PlatinumClothes();
+    RDClothes* Clone() override;
+};
+
+// Type 5: a swinging belt, and shoes over bare feet drawn in the fighter's
+// body colour, which it records at every DrawBody.
+class BexorClothes : public CostumeClothes {
+public:
+    BexorClothes();
+    ~BexorClothes() override;
+
+    RDClothes* Clone() override;
+    // The bare foot of a kicking part, tinted with the recorded colour at half alpha.
+    void AddAttackEffectPart(AttackTypeEnum type, AttackEffect* trail) override;
+    // Records the current colour (the body colour), then draws as every costume does.
+    void DrawBody(GameGraphic* graphic) override;
+    // The bare foot in the current colour, then the shoe over it in opaque white; true.
+    bool DrawLeftFeet(GameGraphic* graphic, GameSprite* foot) override;
+    bool DrawRightFeet(GameGraphic* graphic, GameSprite* foot) override;
+
+    GameSprite* leftShoe = nullptr;  // owned
+    GameSprite* rightShoe = nullptr;
+    GameColor bodyColor{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// Type 4.
+class QuellinClothes : public CostumeClothes {
+public:
+    QuellinClothes();
+    RDClothes* Clone() override;
+};
+
+// Type 6.
+class PirrowClothes : public CostumeClothes {
+public:
+    PirrowClothes();
+    RDClothes* Clone() override;
+};
+
+// Type 7.
+class HaldrunClothes : public CostumeClothes {
+public:
+    HaldrunClothes();
+    RDClothes* Clone() override;
+};
+
+// Type 8.
+class ZelmikClothes : public CostumeClothes {
+public:
+    ZelmikClothes();
+    RDClothes* Clone() override;
+};
+
+// Type 9.
+class FlashClothes : public CostumeClothes {
+public:
+    FlashClothes();
+    RDClothes* Clone() override;
+};
+
+// Type 10.
+class IronClothes : public CostumeClothes {
+public:
+    IronClothes();
+    RDClothes* Clone() override;
+};
+
+// Type 11.
+class SpiderClothes : public CostumeClothes {
+public:
+    SpiderClothes();
+    RDClothes* Clone() override;
+};
+
+// Type 12.
+class DrovinClothes : public CostumeClothes {
+public:
+    DrovinClothes();
+    RDClothes* Clone() override;
+};
