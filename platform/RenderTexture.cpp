@@ -97,4 +97,17 @@ bool RenderTexture::SaveToFile(const std::string& fileName,
     return ok;
 }
 
+int RenderTexture::SaveToFileAfterFrame(const std::string& fileName,
+                                        std::function<void(bool ok, const std::string& fullPath)> done) {
+    std::shared_ptr<RenderTexture> self = shared_from_this();
+    return Director::Get().GetRenderer().QueueAfterFrame([self, fileName, done] {
+        const std::string fullPath = FileSystem::WritablePath() + fileName;
+        Image image;
+        const bool ok = !fileName.empty() && self->ReadPixels(image) && image.SavePng(fullPath);
+        if (done) done(ok, fullPath);
+    });
+}
+
+void RenderTexture::CancelSave(int ticket) { Director::Get().GetRenderer().CancelAfterFrame(ticket); }
+
 }  // namespace platform

@@ -12,7 +12,7 @@ namespace platform {
 // An offscreen target of width x height pixels. While begun, everything drawn goes into it, with a
 // projection of (0..width, 0..height) points onto its pixels, origin bottom-left. One target is
 // active at a time; Begin/End enter the same ordered stream as the draw commands.
-class RenderTexture {
+class RenderTexture : public std::enable_shared_from_this<RenderTexture> {
 public:
     // Null for sizes <= 0 or when the backend cannot make one.
     static std::shared_ptr<RenderTexture> Create(int width, int height);
@@ -36,6 +36,15 @@ public:
     // drawing. Returns whether the file was written.
     bool SaveToFile(const std::string& fileName,
                     std::function<void(bool ok, const std::string& fullPath)> done = nullptr);
+    // Writes the content like SaveToFile, but at the end of this frame, after everything drawn
+    // in it, so drawing queued after this call still lands in the file. The queue holds the
+    // target until then, so the caller may release it at once. `done(ok, fullPath)` follows the
+    // write with its outcome. Returns a ticket for CancelSave (never 0).
+    int SaveToFileAfterFrame(const std::string& fileName,
+                             std::function<void(bool ok, const std::string& fullPath)> done);
+    // Drops a save that has not been written yet, with its callback; an unknown or finished
+    // ticket changes nothing.
+    static void CancelSave(int ticket);
 
     // The texture it draws into (v = 0 at its bottom row).
     const std::shared_ptr<Texture>& GetTexture() const { return texture_; }

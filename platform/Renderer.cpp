@@ -131,8 +131,30 @@ void Renderer::QueueCallback(std::function<void()> callback) {
     if (callback) callbacks_.push_back(std::move(callback));
 }
 
+int Renderer::QueueAfterFrame(std::function<void()> work) {
+    if (++lastTicket_ <= 0) lastTicket_ = 1;
+    afterFrame_.emplace_back(lastTicket_, std::move(work));
+    return lastTicket_;
+}
+
+void Renderer::CancelAfterFrame(int ticket) {
+    for (auto it = afterFrame_.begin(); it != afterFrame_.end(); ++it) {
+        if (it->first == ticket) {
+            afterFrame_.erase(it);
+            return;
+        }
+    }
+}
+
 void Renderer::RunQueuedCallbacks() {
-    // Callbacks may queue more (a save from inside a completion): those wait for the next frame.
+    // Work and callbacks may queue more (a save from inside a completion): that waits for the
+    // next frame. Work may also cancel work still waiting in this pass.
+    const int lastOfThisFrame = lastTicket_;
+    while (!afterFrame_.empty() && afterFrame_.front().first <= lastOfThisFrame) {
+        std::function<void()> work = std::move(afterFrame_.front().second);
+        afterFrame_.erase(afterFrame_.begin());
+        work();
+    }
     std::vector<std::function<void()>> now;
     now.swap(callbacks_);
     for (auto& callback : now) callback();
@@ -154,6 +176,7 @@ void Renderer::Reset() {
     targets_.clear();
     projections_.clear();
     callbacks_.clear();
+    afterFrame_.clear();
     screenSize_ = Size{};
     screenProjection_ = Mat4{};
     viewportWidth_ = viewportHeight_ = 0;

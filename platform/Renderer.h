@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -60,6 +61,10 @@ public:
     void PopTarget(RenderTexture* target);
     void Record(DrawRecord record);
     void QueueCallback(std::function<void()> callback);
+    // Work for the end of the frame that runs before the queued callbacks (render-texture
+    // saves); returns its ticket (never 0) for CancelAfterFrame.
+    int QueueAfterFrame(std::function<void()> work);
+    void CancelAfterFrame(int ticket);
     void RunQueuedCallbacks();
     void SetScreenSize(Size size);
     void SetScreenViewport(int width, int height);
@@ -75,6 +80,8 @@ private:
     int viewportWidth_ = 0;
     int viewportHeight_ = 0;
     std::vector<std::function<void()>> callbacks_;
+    std::vector<std::pair<int, std::function<void()>>> afterFrame_;
+    int lastTicket_ = 0;
 };
 
 }  // namespace platform

@@ -31,8 +31,10 @@
 #include "scene/space/ShipController.h"
 #include "screens/ColorPalette.h"
 #include "screens/LaunchChoice.h"
+#include "store/CustomSkin.h"
 #include "world_plugins/RDWPSoundText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -110,10 +112,14 @@ void ScreenMain::LoadCustomSkin()
     GameImageManager* images = GAME_CONTEXT != nullptr ? GAME_CONTEXT->imageManager : nullptr;
     if (setting == nullptr || images == nullptr)
         return;
-    // The next custom skin's number (the last saved + 1) is handed out by the skin editor,
-    // which reads the same list.
     for (int number : setting->customSkins)
         images->LoadExImage(("CustomSkin" + std::to_string(number)).c_str());
+    // The editor hands out numbers after the saved ones. The largest, not merely the last:
+    // a list out of order (a damaged save) must not give a new skin the name of a kept one,
+    // whose file the editor would replace.
+    if (!setting->customSkins.empty())
+        CustomSkin::NEXT_SKIN_CODE =
+            *std::max_element(setting->customSkins.begin(), setting->customSkins.end()) + 1;
 }
 
 ScreenMain::~ScreenMain()

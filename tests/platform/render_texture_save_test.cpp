@@ -113,4 +113,54 @@ TEST(RenderTextureSave, ScreenshotOptionWritesTheLastFrame) {
     EXPECT_EQ(rgba[3], 255) << "screenshots are opaque";
 }
 
+// The later save form: the file is written at the end of the frame from what the target holds
+// then, the target is kept alive for it, and a cancelled save neither writes nor calls back.
+TEST(RenderTextureSave, SaveAfterFrameWritesTheFinalContentAndCanBeCancelled) {
+    platform::TestHost host(64, 64);
+    SaveLayer* layer = host.RunLayer(std::make_unique<SaveLayer>());
+    std::vector<std::string> done;
+    auto record = [&](bool ok, const std::string& path) {
+        done.push_back((ok ? "ok " : "failed ") + path.substr(host.DataDir().size()));
+    };
+    bool fileBeforeFrameEnd = true;
+    layer->draw = [&] {
+        std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(4, 2);
+        ASSERT_NE(target, nullptr);
+        target->BeginWithClear(1.0f, 0.0f, 0.0f, 1.0f);
+        target->End();
+        EXPECT_NE(target->SaveToFileAfterFrame("skin/kept.png", record), 0);
+        const int dropped = target->SaveToFileAfterFrame("skin/dropped.png", record);
+        platform::RenderTexture::CancelSave(dropped);
+        // Drawn after the request: still in the file.
+        target->BeginWithClear(0.0f, 0.0f, 1.0f, 1.0f);
+        target->End();
+        fileBeforeFrameEnd = platform::FileSystem::Exists(host.DataDir() + "skin/kept.png");
+        // The caller lets go at once; the queued save keeps the target.
+    };
+    host.Step(1);
+    layer->draw = nullptr;
+    EXPECT_FALSE(fileBeforeFrameEnd);
+    EXPECT_EQ(done, (std::vector<std::string>{"ok skin/kept.png"}));
+    EXPECT_FALSE(platform::FileSystem::Exists(host.DataDir() + "skin/dropped.png"));
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(testsupport::ReadPngFile(host.DataDir() + "skin/kept.png", w, h, rgba));
+    ASSERT_EQ(rgba.size(), 4u * 2u * 4u);
+    EXPECT_EQ(rgba[0], 0);
+    EXPECT_EQ(rgba[2], 255) << "the colour drawn after the request";
+
+    // A save asked for from a completion waits for the next frame; a failed write says so.
+    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(2, 2);
+    ASSERT_TRUE(testsupport::WriteBytes(host.DataDir() + "blocker", {1}));
+    done.clear();
+    target->SaveToFileAfterFrame("blocker/a.png", [&](bool ok, const std::string& path) {
+        record(ok, path);
+        target->SaveToFileAfterFrame("again.png", record);
+    });
+    host.Step(1);
+    EXPECT_EQ(done, (std::vector<std::string>{"failed blocker/a.png"}));
+    host.Step(1);
+    EXPECT_EQ(done, (std::vector<std::string>{"failed blocker/a.png", "ok again.png"}));
+}
+
 }  // namespace

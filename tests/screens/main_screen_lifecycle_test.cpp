@@ -20,6 +20,7 @@
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "screens/ColorPalette.h"
+#include "store/CustomSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,9 @@ TEST_F(MainScreenLifecycle, ADamagedSaveGivesAWorkingScreen)
         s.customSkins = {5, -1};
         s.zoom = 90.0f;
     });
+    CustomSkin::NEXT_SKIN_CODE = 1;
     Start();
+    EXPECT_EQ(CustomSkin::NEXT_SKIN_CODE, 6) << "new skins are numbered after the largest saved one, not the last";
     EXPECT_EQ(screen->GetScene()->sceneMap->mapId, SCENE_MAP_GRASS);
     ExpectColor(screen->GetPlayer()->skin->bodyColor, COLOR_PALETTE->GetColor(0));
     ExpectColor(screen->GetPlayer()->skin->eyeColor, COLOR_PALETTE->GetColor(349));

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/ui/ActionItemDelegate.h"
+#include "app/ui/GameButtonDelegate.h"
+#include "app/ui/GameSliderDelegate.h"
+
+#include <box2d/b2_math.h>
+
+#include <string>
+
+class GameActionManager;
+class GameButton;
+class GameCustomImage;
+class GameGraphic;
+class GameImage;
+class GameSlider;
+class GameSprite;
+
+// The owner of an editor hears of every custom head it saved.
+class CustomSkinDelegate {
+public:
+    virtual ~CustomSkinDelegate() = default;
+    // A custom skin was saved as "CustomSkin<number>.png" and registered under that name.
+    virtual void DidCreateSkin(int number) = 0;
+};
+
+// Turns the picked photo ("CustomSkinRaw.png" in the writable directory) into a custom head:
+// the player drags, zooms and turns it over a grey head model and Done renders it, centred on
+// the model's head point, into "CustomSkin<number>.png". The owner sets up the view, calls
+// Update and Draw once per frame while the editor may be on screen, and opens it with Show when
+// the photo has arrived.
+class CustomSkin : public GameButtonDelegate, public ActionItemDelegate, public GameSliderDelegate {
+public:
+    // The number the next opened photo gets; the main screen continues it from the saved list.
+    static int NEXT_SKIN_CODE;
+    // Photos with a side above this are refused: no texture could hold them.
+    static constexpr int kMaxPhotoSide = 2048;
+
+    explicit CustomSkin(CustomSkinDelegate* owner);
+    // Cancels a save still waiting for the end of its frame, so that no completion reaches a
+    // deleted editor.
+    ~CustomSkin() override;
+    CustomSkin(CustomSkin const&) = delete;
+    CustomSkin& operator=(CustomSkin const&) = delete;
+
+    // Opens the editor on the picked photo, with the dimming backdrop when `dim`. Nothing
+    // happens while it is opening or saving, or when there is no usable photo.
+    void Show(bool dim);
+    // Loads "CustomSkinRaw.png" as the picture; false (and the former picture kept) when the
+    // file is missing, cannot be decoded, is empty or too large.
+    bool LoadRawSkin();
+    // Whether the kept pixels of `image` show transparency on a 5 x 5 grid of samples; an
+    // image without 4 kept bytes per pixel counts as opaque.
+    static bool IsAlphaImage(GameImage* image);
+
+    // Once per frame while shown: sliders, buttons and the drag of the picture. The editor
+    // takes every touch while it is shown.
+    void Update();
+    void Draw(GameGraphic* graphic);
+
+    void ButtonClickEventHandler(void* button) override;
+    void SliderEventHandler(void* slider, int event, float value) override;
+    void DidFinishAction(int actionId) override;
+    void ActionStateChange(int actionId, float value) override;
+
+    // Renders the placed picture into a new target and asks for it to be written as
+    // "CustomSkin<number>.png" after this frame; nothing while a save is pending.
+    void SaveToFile();
+    // The outcome of the write of the pending save.
+    void saveToFileCallback(bool written, std::string const& fullPath);
+
+    bool IsShown() const { return isShown; }
+    bool IsSaving() const { return isSaving; }
+    int Number() const { return number; }
+
+    CustomSkinDelegate* delegate;
+    GameActionManager* actionManager;
+    GameImage* rawImage = nullptr;
+    GameSprite* picture = nullptr;
+    GameSprite* backdrop = nullptr;
+    GameSprite* frame = nullptr;
+    GameSprite* headModel = nullptr;
+    b2Vec2 headPoint{0.0f, 0.0f};
+    GameSlider* zoomSlider = nullptr;
+    GameSlider* rotationSlider = nullptr;
+    GameSprite* minusSign = nullptr;
+    GameSprite* plusSign = nullptr;
+    GameButton* closeButton = nullptr;
+    GameButton* doneButton = nullptr;
+    bool isPressed = false;
+    bool isMoving = false;
+    b2Vec2 lastTouch{0.0f, 0.0f};
+    bool isShown = false;
+    int showActionId = 0;
+    int hideActionId = 0;
+    GameCustomImage* renderTarget = nullptr;
+    bool isSaving = false;
+    float saveScale = 0.5f;
+    b2Vec2 centre{0.0f, 0.0f};
+    int number = 0;
+    bool dimBackground = true;
+    bool hasTransparency = false;
+
+private:
+    void DrawSizeSlider(GameGraphic* graphic);
+    void DrawSlider(GameGraphic* graphic, GameSlider* slider);
+    void DrawBackdrop(GameGraphic* graphic, float alpha);
+    void StartClosing();
+    // Sets the picture's larger side (its height when both are equal) to `side`.
+    void ScalePicture(float side);
+    // The platform's ticket of the pending save, and the number it was started for: a photo
+    // opened meanwhile must not rename what is being written.
+    int saveTicket = 0;
+    int savingNumber = 0;
+};
