@@ -98,17 +98,8 @@ void GameMapItem::SetMode(GamePlayMode mode, bool animated)
     }
     // What was shown fades out, also when an earlier fade had not ended.
     previousMode = shown;
-    ActionItemDef def;
-    def.curve = 0;
-    def.power = 1;
-    def.duration = kModeFadeTime;
-    def.repeat = 1;
-    def.startValue = 0.0f;
-    def.endValue = 1.0f;
-    actionManager->AddAction(currentRecordsAlpha, def, this);
-    def.startValue = 1.0f;
-    def.endValue = 0.0f;
-    modeFadeId = actionManager->AddAction(previousRecordsAlpha, def, this);
+    actionManager->AddAction(currentRecordsAlpha, MenuSupport::Tween(0, 1, kModeFadeTime, 0.0f, 1.0f), this);
+    modeFadeId = actionManager->AddAction(previousRecordsAlpha, MenuSupport::Tween(0, 1, kModeFadeTime, 1.0f, 0.0f), this);
 }
 
 void GameMapItem::Draw(GameGraphic* graphic)
@@ -215,8 +206,7 @@ void GameMapItem::DrawKillCount(GameGraphic* graphic, GamePlayMode mode)
     if (mode != PLAY_MODE_SHOOTING)
         return;
     graphic->PushColor();
-    // Only near the middle of the strip.
-    const float shown = std::fmax(0.0f, mapPicture->opacity * graphic->color.a - 0.5f) * 2.0f;
+    const float shown = NearMiddleAlpha(graphic);
     const int kills = SavedKills();
     const GameColor grey(0.75f, 0.75f, 0.75f, shown);
     const GameColor textColour = kills != 0 ? GameColor(0.3f, 0.9f, 0.3f, shown) : grey;
@@ -239,6 +229,11 @@ void GameMapItem::DrawKillCount(GameGraphic* graphic, GamePlayMode mode)
     graphic->PopColor();
 }
 
+float GameMapItem::NearMiddleAlpha(GameGraphic const* graphic) const
+{
+    return std::fmax(0.0f, mapPicture->opacity * graphic->color.a - 0.5f) * 2.0f;
+}
+
 void GameMapItem::FormatTime(int seconds, char* out, int size)
 {
     std::snprintf(out, static_cast<size_t>(size), "%s%d:%s%d", seconds <= 599 ? "0" : "", seconds / 60,
@@ -250,7 +245,7 @@ void GameMapItem::DrawTime(GameGraphic* graphic, GamePlayMode mode)
     if (mode != PLAY_MODE_METEOR)
         return;
     graphic->PushColor();
-    const float shown = std::fmax(0.0f, mapPicture->opacity * graphic->color.a - 0.5f) * 2.0f;
+    const float shown = NearMiddleAlpha(graphic);
     const int seconds = SavedSurvival();
     graphic->SetColor(seconds != 0 ? GameColor(0.3f, 0.9f, 0.3f, shown) : GameColor(0.7f, 0.7f, 0.7f, shown));
     char text[32];
@@ -279,14 +274,8 @@ void GameMapItem::UnlockIfNeeded()
         return;
     willUnlock = false;
     MenuSupport::StopTween(actionManager, unlockTweenId);
-    ActionItemDef def;
-    def.curve = 0;
-    def.startValue = 1.0f;
-    def.endValue = 0.0f;
-    def.duration = kUnlockTime;
-    def.delay = kUnlockDelay;
-    def.repeat = 1;
-    unlockTweenId = actionManager->AddAction(lockPicture->opacity, def, this);
+    unlockTweenId = actionManager->AddAction(lockPicture->opacity,
+                                             MenuSupport::Tween(0, 0, kUnlockTime, 1.0f, 0.0f, kUnlockDelay), this);
     MenuSupport::PlaySound("throw_fire");
     MenuSupport::PlaySound("unlock_map");
 }

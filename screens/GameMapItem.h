@@ -86,4 +86,6 @@ public:
 
 private:
     void DrawRecords(GameGraphic* graphic, GamePlayMode mode, float alphaShare);
+    // The alpha of a record that shows only near the middle of the strip.
+    float NearMiddleAlpha(GameGraphic const* graphic) const;
 };

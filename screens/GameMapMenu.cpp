@@ -107,13 +107,8 @@ GameMapItem* GameMapMenu::StoryItem() const
 void GameMapMenu::Glide()
 {
     MenuSupport::StopTween(actionManager, scrollTweenId);
-    ActionItemDef def;
-    def.curve = 1;
-    def.power = 2;
-    def.startValue = stripOffset;
-    def.endValue = stripOffset - currentItem->mapPicture->position.x;
-    def.duration = kGlideTime;
-    def.repeat = 1;
+    ActionItemDef def =
+        MenuSupport::Tween(1, 2, kGlideTime, stripOffset, stripOffset - currentItem->mapPicture->position.x);
     def.followSpeed = true;
     scrollTweenId = actionManager->AddAction(stripOffset, def, this);
 }
@@ -123,10 +118,7 @@ void GameMapMenu::Finger1TouchDown(b2Vec2 const& p)
     candidateItem = nullptr;
     touching = false;
     dragging = false;
-    if (items.empty())
-        return;
-    GameSprite const* first = items.front()->mapPicture;
-    if (!(std::fabs(p.y - first->position.y) < first->size.y * 0.5f))
+    if (items.empty() || !MenuSupport::OnRow(items.front()->mapPicture, p))
         return;
     touching = true;
     reportScroll = true;
@@ -151,18 +143,10 @@ void GameMapMenu::Finger1TouchDown(b2Vec2 const& p)
 
 void GameMapMenu::Finger1TouchMove(b2Vec2 const& p)
 {
-    if (!touching)
+    if (!touching || !MenuSupport::DragStrip(p, kDragThreshold, lastFingerPosition, dragging, stripOffset))
         return;
-    if (!dragging) {
-        if (std::fabs(p.x - lastFingerPosition.x) <= kDragThreshold)
-            return;
-        dragging = true;
-        lastFingerPosition = p;
-    }
-    stripOffset += p.x - lastFingerPosition.x;
     UpdateHorizonPosition();
     candidateItem = NearestItem();
-    lastFingerPosition = p;
 }
 
 void GameMapMenu::Finger1TouchUp(b2Vec2 const&)

@@ -341,21 +341,12 @@ void GameMenu::Slide(b2Vec2 const& target, bool animated)
     }
     menuAlpha = 1.0f;
     shown = true;
-    ActionItemDef move;
-    move.curve = 1;
-    move.power = 1;
-    move.duration = kSlideTime;
-    move.repeat = 1;
+    ActionItemDef move = MenuSupport::Tween(1, 1, kSlideTime, 0.0f, 0.0f);
     move.startPoint = slideOffset;
     move.endPoint = target;
     actionManager->AddItem(new ActionV2Item(&slideOffset, move), this);
-    ActionItemDef fade;
-    fade.curve = 0;
-    fade.duration = kSlideTime;
-    fade.repeat = 1;
-    fade.startValue = home ? 0.0f : 1.0f;
-    fade.endValue = home ? 1.0f : 0.0f;
-    slideTweenId = actionManager->AddAction(menuAlpha, fade, this);
+    slideTweenId = actionManager->AddAction(
+        menuAlpha, MenuSupport::Tween(0, 0, kSlideTime, home ? 0.0f : 1.0f, home ? 1.0f : 0.0f), this);
     ProcessUpdate();
 }
 

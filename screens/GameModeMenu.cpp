@@ -70,13 +70,7 @@ void GameModeMenu::SelectMode(GamePlayMode mode)
 void GameModeMenu::Glide()
 {
     MenuSupport::StopTween(actionManager, snapTweenId);
-    ActionItemDef def;
-    def.curve = 1;
-    def.power = 2;
-    def.startValue = stripOffset;
-    def.endValue = stripOffset - currentItem->picture->position.x;
-    def.duration = kSnapTime;
-    def.repeat = 1;
+    ActionItemDef def = MenuSupport::Tween(1, 2, kSnapTime, stripOffset, stripOffset - currentItem->picture->position.x);
     def.followSpeed = true;
     snapTweenId = actionManager->AddAction(stripOffset, def, this);
 }
@@ -109,8 +103,7 @@ void GameModeMenu::Finger1TouchDown(b2Vec2 const& p)
     candidateItem = nullptr;
     touching = false;
     dragging = false;
-    GameSprite const* first = items.front()->picture;
-    if (!(std::fabs(p.y - first->position.y) < first->size.y * 0.5f))
+    if (!MenuSupport::OnRow(items.front()->picture, p))
         return;
     touching = true;
     lastFingerPosition = p;
@@ -132,23 +125,14 @@ void GameModeMenu::Finger1TouchDown(b2Vec2 const& p)
 
 void GameModeMenu::Finger1TouchMove(b2Vec2 const& p)
 {
-    if (!touching)
+    if (!touching || !MenuSupport::DragStrip(p, kDragThreshold, lastFingerPosition, dragging, stripOffset))
         return;
-    if (!dragging) {
-        if (std::fabs(p.x - lastFingerPosition.x) <= kDragThreshold)
-            return;
-        // The drag starts from here: the strip does not jump by the threshold.
-        dragging = true;
-        lastFingerPosition = p;
-    }
-    stripOffset += p.x - lastFingerPosition.x;
     LayoutItems();
     GameModeItem* pick = items.front();
     for (GameModeItem* item : items)
         if (std::fabs(item->picture->position.x) < std::fabs(pick->picture->position.x))
             pick = item;
     candidateItem = pick;
-    lastFingerPosition = p;
 }
 
 void GameModeMenu::DidFinishAction(int id)

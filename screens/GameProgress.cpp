@@ -145,16 +145,7 @@ void GameProgress::Show(bool animated)
         panelHeight = panelTargetHeight;
         return;
     }
-    ActionItemDef def;
-    def.curve = 1;
-    def.power = 1;
-    def.duration = kFadeTime;
-    def.repeat = 1;
-    def.startValue = 0.0f;
-    def.endValue = panelTargetHeight;
-    actionManager->AddAction(panelHeight, def, this);
-    def.endValue = 1.0f;
-    showTweenId = actionManager->AddAction(panelAlpha, def, this);
+    showTweenId = FadePanel(0.0f, 1.0f);
 }
 
 void GameProgress::Hide(bool animated)
@@ -168,16 +159,7 @@ void GameProgress::Hide(bool animated)
         panelHeight = 0.0f;
         return;
     }
-    ActionItemDef def;
-    def.curve = 1;
-    def.power = 1;
-    def.duration = kFadeTime;
-    def.repeat = 1;
-    def.startValue = panelTargetHeight;
-    def.endValue = 0.0f;
-    actionManager->AddAction(panelHeight, def, this);
-    def.startValue = 1.0f;
-    hideTweenId = actionManager->AddAction(panelAlpha, def, this);
+    hideTweenId = FadePanel(1.0f, 0.0f);
 }
 
 void GameProgress::UpdateProgress()
@@ -204,20 +186,18 @@ bool GameProgress::IsRankUp() const
     return stars == StoryRecords::AllStars(config);
 }
 
+int GameProgress::FadePanel(float from, float to)
+{
+    actionManager->AddAction(
+        panelHeight, MenuSupport::Tween(1, 1, kFadeTime, from * panelTargetHeight, to * panelTargetHeight), this);
+    return actionManager->AddAction(panelAlpha, MenuSupport::Tween(1, 1, kFadeTime, from, to), this);
+}
+
 int GameProgress::TweenBelt(float width, float opacity, int curve, int power, float delay)
 {
-    ActionItemDef def;
-    def.curve = curve;
-    def.power = power;
-    def.duration = kRankUpTime;
-    def.delay = delay;
-    def.repeat = 1;
-    def.startValue = beltWidth;
-    def.endValue = width;
-    actionManager->AddAction(beltWidth, def, this);
-    def.startValue = beltOpacity;
-    def.endValue = opacity;
-    return actionManager->AddAction(beltOpacity, def, this);
+    actionManager->AddAction(beltWidth, MenuSupport::Tween(curve, power, kRankUpTime, beltWidth, width, delay), this);
+    return actionManager->AddAction(beltOpacity,
+                                    MenuSupport::Tween(curve, power, kRankUpTime, beltOpacity, opacity, delay), this);
 }
 
 void GameProgress::StopRankTweens()

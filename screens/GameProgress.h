@@ -118,6 +118,9 @@ private:
     void TakeRatio();
     // A new belt picture of the present records, at rest: no pulse, full size and opacity.
     void ReplaceBelt();
+    // The panel's height and alpha eased from `from` to `to` of their full values; returns the
+    // alpha's id.
+    int FadePanel(float from, float to);
     // Two tweens of the belt (width to `width`, opacity to `opacity`); returns the opacity's id.
     int TweenBelt(float width, float opacity, int curve, int power, float delay);
     // Stops both halves of a rank-up, clearing their ids.

@@ -11,6 +11,8 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
 
+#include <cmath>
+
 namespace {
 
 GameCamera* ContextCamera() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->camera : nullptr; }
@@ -59,6 +61,37 @@ void MenuSupport::StopTweenPair(GameActionManager* manager, int& id)
     if (id != 0 && manager != nullptr)
         manager->StopAction(id - 1);
     StopTween(manager, id);
+}
+
+ActionItemDef MenuSupport::Tween(int curve, int power, float duration, float from, float to, float delay)
+{
+    ActionItemDef def;
+    def.curve = curve;
+    def.power = power;
+    def.duration = duration;
+    def.delay = delay;
+    def.repeat = 1;
+    def.startValue = from;
+    def.endValue = to;
+    return def;
+}
+
+bool MenuSupport::OnRow(GameSprite const* first, b2Vec2 const& p)
+{
+    return first != nullptr && std::fabs(p.y - first->position.y) < first->size.y * 0.5f;
+}
+
+bool MenuSupport::DragStrip(b2Vec2 const& p, float threshold, b2Vec2& last, bool& dragging, float& offset)
+{
+    if (!dragging) {
+        if (std::fabs(p.x - last.x) <= threshold)
+            return false;
+        dragging = true;
+        last = p;
+    }
+    offset += p.x - last.x;
+    last = p;
+    return true;
 }
 
 float MenuSupport::HeightAt(GameSprite const* sprite, float width)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/ActionItemDef.h"
+
 #include <box2d/b2_math.h>
 
 class GameActionManager;
@@ -41,6 +43,17 @@ public:
     static void StopTween(GameActionManager* manager, int& id);
     // The same for two tweens started together: `id` and the one just before it.
     static void StopTweenPair(GameActionManager* manager, int& id);
+
+    // A tween played once from `from` to `to`: curve 0 linear, 1 ease-out, 2 ease-in; power 0
+    // square, 1 cube, 2 fourth power; frame units.
+    static ActionItemDef Tween(int curve, int power, float duration, float from, float to, float delay = 0.0f);
+
+    // Whether p lies on a strip's row: within half the height of its first picture.
+    static bool OnRow(GameSprite const* first, b2Vec2 const& p);
+    // One frame of a finger held at p on a strip: nothing until it has gone more than
+    // `threshold` sideways from `last` (the drag then starts from there, so that the strip does
+    // not jump), then `offset` follows it. Returns whether the strip moved.
+    static bool DragStrip(b2Vec2 const& p, float threshold, b2Vec2& last, bool& dragging, float& offset);
 
     // The height `sprite` has at `width` in its picture's proportion (`width` for a sprite
     // without a picture).

@@ -7,13 +7,13 @@
 #include "app/GameGlobals.h"
 #include "app/NativeUtils.h"
 #include "app/data/Setting.h"
-#include "app/ui/ActionItemDef.h"
 #include "app/ui/GameActionManager.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "scene/space/ShipController.h"
 #include "screens/GameMenu.h"
 #include "screens/GameModeMenu.h"
+#include "screens/MenuSupport.h"
 
 namespace {
 
@@ -46,13 +46,7 @@ Records HardcoreRecords(Setting& s)
 // A fade of the title menu's alpha on its own manager, reporting to it.
 int FadeMenu(GameMenu* menu, float from, float to)
 {
-    ActionItemDef def;
-    def.curve = 0;
-    def.startValue = from;
-    def.endValue = to;
-    def.duration = kMenuFadeTime;
-    def.repeat = 1;
-    return menu->actionManager->AddAction(menu->menuAlpha, def, menu);
+    return menu->actionManager->AddAction(menu->menuAlpha, MenuSupport::Tween(0, 0, kMenuFadeTime, from, to), menu);
 }
 
 }  // namespace

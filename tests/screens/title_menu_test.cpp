@@ -70,6 +70,19 @@ protected:
         return names;
     }
     void Forget() { Sounds(); }
+    // Finger 0 of the input record goes down or up at the menu-view point p.
+    void Touch(b2Vec2 p, bool down)
+    {
+        b2Vec2 s;
+        {
+            MenuView view;
+            s = context->camera->WorldToScreen(p);
+        }
+        if (down)
+            context->input->TouchBegan(0, s.x, s.y);
+        else
+            context->input->TouchEnded(0, s.x, s.y);
+    }
 
     // `won` levels won in a row with `stars` stars each, the rest not won.
     void Won(int won, int stars = 0)
@@ -531,18 +544,6 @@ protected:
         menu.Update();
         context->input->ResetInput();
     }
-    void Touch(b2Vec2 p, bool down)
-    {
-        b2Vec2 s;
-        {
-            MenuView view;
-            s = context->camera->WorldToScreen(p);
-        }
-        if (down)
-            context->input->TouchBegan(0, s.x, s.y);
-        else
-            context->input->TouchEnded(0, s.x, s.y);
-    }
 };
 
 TEST_F(TitleMenuInput, InstantMovesLeaveNoTweenTheMenuWaitsFor)
@@ -619,18 +620,6 @@ protected:
         Frame();
         Touch(p, false);
         Frame();
-    }
-    void Touch(b2Vec2 p, bool down)
-    {
-        b2Vec2 s;
-        {
-            MenuView view;
-            s = context->camera->WorldToScreen(p);
-        }
-        if (down)
-            context->input->TouchBegan(0, s.x, s.y);
-        else
-            context->input->TouchEnded(0, s.x, s.y);
     }
     GameMenu* Menu() const { return screen->GetGameMenu(); }
 };
