@@ -112,9 +112,8 @@ ScreenMain::~ScreenMain()
     // The other menus and the character screen go here once they exist.
     delete gameMenu;
     gameMenu = nullptr;
-    // Fighters, plug-ins and items
-    // destroy their bodies through the physics world, and the fighters' plug-ins still use the
-    // factory and the sound words.
+    // Fighters, plug-ins and items destroy their bodies through the physics world, and the
+    // fighters' plug-ins still use the factory and the sound words.
     world.reset();
     player = nullptr;
     stopMotion = nullptr;

@@ -79,9 +79,8 @@ public:
     // the tutorial (the title menu hidden) while the saved level is 0.
     void StartScreen() override;
     // The toasts, the title menu, a pending mode change (saved first), the mode, the physics
-    // world, the scene
-    // and, unless paused, the ragdoll world; the scene camera follows the mode's focus
-    // fighter (or the player); unpaused play counts toward the next interstitial.
+    // world, the scene and, unless paused, the ragdoll world; the scene camera follows the
+    // mode's focus fighter (or the player); unpaused play counts toward the next interstitial.
     void Update() override;
     // The battle scene (its map, the mode's layers, the sound words and the fighters), the
     // mode, the title menu, then the toasts and the door.
