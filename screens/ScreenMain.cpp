@@ -11,6 +11,7 @@
 #include "app/graphics/GameEffect.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameImageManager.h"
+#include "app/NativeUtils.h"
 #include "platform/ProgramState.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/ToastMessage.h"
@@ -30,7 +31,11 @@
 #include "scene/SpeedForce.h"
 #include "scene/space/ShipController.h"
 #include "screens/ColorPalette.h"
+#include "screens/GameMapItem.h"
+#include "screens/GameMapMenu.h"
+#include "screens/GameMenu.h"
 #include "screens/LaunchChoice.h"
+#include "screens/MenuSupport.h"
 #include "store/CustomSkin.h"
 #include "world_plugins/RDWPSoundText.h"
 
@@ -41,10 +46,6 @@
 
 namespace {
 
-const char* const kTitleText = "TamberkGame";
-const char* const kFont = "comic_sans.ttf";
-// Title height as a share of the screen height.
-constexpr float kTitleScreenShare = 0.08f;
 // Where the player is made; the map places it at once.
 // How hard a strong hit shakes the view.
 constexpr float kStrongHitShake = 0.8f;
@@ -55,30 +56,6 @@ constexpr float kFilterWidth = 800.0f;
 constexpr float kMusicVolume = 0.6f;
 // A map places the player's hip this far above its fixed point.
 constexpr float kPlacementLift = 12.0f;
-
-// Draws screen-fixed things under the camera of a freshly started screen.
-class ScreenView {
-public:
-    explicit ScreenView(GameCamera* camera) : camera_(camera)
-    {
-        if (camera_ == nullptr)
-            return;
-        camera_->BackupCamera();
-        camera_->zoom = 1.0f;
-        camera_->centre.SetZero();
-        camera_->UpdateCamera();
-    }
-    ~ScreenView()
-    {
-        if (camera_ != nullptr)
-            camera_->RestoreCamera();
-    }
-    ScreenView(const ScreenView&) = delete;
-    ScreenView& operator=(const ScreenView&) = delete;
-
-private:
-    GameCamera* camera_;
-};
 
 }  // namespace
 
@@ -140,9 +117,11 @@ ScreenMain::~ScreenMain()
     shipController.reset();
     doorEffect.reset();
     weaponMenu.reset();
-    // The menus and the character screen go here once they exist. Fighters, plug-ins and items
-    // destroy their bodies through the physics world, and the fighters' plug-ins still use the
-    // factory and the sound words.
+    // The other menus and the character screen go here once they exist.
+    delete gameMenu;
+    gameMenu = nullptr;
+    // Fighters, plug-ins and items destroy their bodies through the physics world, and the
+    // fighters' plug-ins still use the factory and the sound words.
     world.reset();
     player = nullptr;
     stopMotion = nullptr;
@@ -190,8 +169,9 @@ void ScreenMain::StartScreen()
     BOT_FACTORY = rosters.get();
     AddPlayer();
     weaponMenu = std::make_unique<QuickWeaponMenu>(this);
-    // The menus come here (action bar, title menu, settings, bot picker, revenge, gem and
-    // weapon menus, rate view) once they exist.
+    // The other menus come here (action bar before the title menu; settings, bot picker,
+    // revenge and gem menus, rate view after it) once they exist.
+    gameMenu = new GameMenu(this);
     // The map is loaded with the player in the world, so that it is placed on it.
     scene.reset(CreateBattleScene());
     scene->SetZoom(setting != nullptr ? setting->zoom : Setting::kFirstRunZoom);
@@ -199,19 +179,25 @@ void ScreenMain::StartScreen()
     const int savedMap = setting != nullptr ? setting->selectedMap : SCENE_MAP_GRASS;
     const int map = LAUNCH_CHOICE.map >= 0 ? LAUNCH_CHOICE.map : savedMap;
     scene->ChangeMap(static_cast<SceneMapEnum>(map), false);
-    // No film cover: it waits behind the title menu, which is not there yet, and the arena is
-    // played at once.
+    // The fight behind the title menu is seen through the film cover.
+    scene->StartFilmCover(false);
     scene->isShakingEnabled = setting != nullptr && setting->shakingEffect;
     shipController = std::make_unique<ShipController>(scene.get());
     // Slow motion on the first map, and the door that fades off the freshly built screen.
     StartEffects();
     // The character screen (whose preview fighter gives the player its look) comes here once it
-    // exists.
-    //
-    // The first mode: the demo behind the title menu, or the tutorial for a new player, once
-    // the menus and the tutorial exist; until then the practice arena, so that the player
-    // fights at once.
-    pendingMode = LAUNCH_CHOICE.mode >= 0 ? static_cast<ProcessMode>(LAUNCH_CHOICE.mode) : PROCESS_PRACTICE;
+    // exists; until then the title menu shows the player's own head.
+    gameMenu->UpdateAvatar(player);
+    // A new player's tutorial, and a mode chosen on the command line, are played with the
+    // title menu out of the way (the action bar shows once it exists).
+    pendingMode = LAUNCH_CHOICE.mode >= 0 ? static_cast<ProcessMode>(LAUNCH_CHOICE.mode) : FirstProcessMode();
+    if (pendingMode == PROCESS_DEMO) {
+        NativeUtils::RequestIDFA();
+    } else {
+        scene->StopFilmCover(false);
+        gameMenu->shown = false;
+        gameMenu->menuAlpha = 0.0f;
+    }
     // The first save of a run: a new player's file exists from the first start on.
     if (setting != nullptr)
         setting->Save("setting.dat");
@@ -223,6 +209,11 @@ void ScreenMain::StartScreen()
 }
 
 BattleScene* ScreenMain::CreateBattleScene() { return new BattleScene(this, physics.get(), world.get()); }
+
+ProcessMode ScreenMain::FirstProcessMode() const
+{
+    return setting == nullptr || setting->level != 0 ? PROCESS_DEMO : PROCESS_TUTORIAL;
+}
 
 void ScreenMain::AddPlayer()
 {
@@ -287,10 +278,13 @@ void ScreenMain::DidLoadMap()
         player->bone->SetPosition(scene->fixedPoint + b2Vec2(0.0f, kPlacementLift));
         UpdateSceneCamera(true);
     }
-    // The demo behind the title menu starts again on the new map. The story's next level and
-    // the map strip's unlocking come here with the menus.
+    // The demo behind the title menu starts again on the new map. The story's next level
+    // comes here with the action bar.
     if (processMode == PROCESS_DEMO)
         switchPending = true;
+    // A level a story win has just opened plays its unlock now that its map is there.
+    if (gameMenu != nullptr && gameMenu->mapMenu->currentItem != nullptr)
+        gameMenu->mapMenu->currentItem->UnlockIfNeeded();
 }
 
 void ScreenMain::PreDrawLayer(GameGraphic* graphic)
@@ -366,8 +360,10 @@ void ScreenMain::Update()
         toasts->Update();
     if (weaponMenu)
         weaponMenu->Update();
-    // The loading indicator and the menus are updated here once they exist; a change they
-    // ask for is then carried out below in the same frame.
+    // The loading indicator and the rate view come first once they exist, the other menus
+    // after the title menu; a change they ask for is carried out below in the same frame.
+    if (gameMenu != nullptr)
+        gameMenu->Update();
     GameContext* context = GAME_CONTEXT;
     const float ff = context != nullptr ? context->frameFactor : 1.0f;
     if (context != nullptr && context->paused && resumeTimer > 0.0f) {
@@ -413,19 +409,16 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->SetColor(GameColor());
         process->Draw(graphic);
     }
-    {
-        // Stands in for the title menu. A missing font leaves the screen without it.
-        ScreenView view(graphic->camera);
+    // The action bar and the character screen come here once they exist.
+    if (gameMenu != nullptr && gameMenu->shown) {
+        MenuView view(graphic->camera, gameMenu->slideOffset);
         graphic->SetColor(GameColor());
-        graphic->text.SetFont(kFont);
-        graphic->text.SetFontSize(WORLD_HEIGHT * kTitleScreenShare);
-        graphic->DrawString(kTitleText, b2Vec2(0.0f, WORLD_HEIGHT * 0.35f), 0.0f, TEXT_HALIGNMENT_CENTER,
-                            TEXT_VALIGNMENT_CENTER, false, false, false);
+        gameMenu->DrawContent(graphic);
     }
     if (weaponMenu)
         weaponMenu->Draw(graphic);
-    // The menus, the character screen and the loading indicator are drawn here once they
-    // exist; the toasts over them, and the door cover last.
+    // The other menus and the loading indicator are drawn here once they exist; the toasts
+    // over them, and the door cover last.
     if (toasts != nullptr) {
         graphic->SetColor(GameColor());
         toasts->Draw(graphic);

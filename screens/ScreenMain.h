@@ -10,6 +10,7 @@
 #include "scene/BattleSceneDelegate.h"
 #include "scene/DoorEffect.h"
 #include "scene/SlowMotion.h"
+#include "screens/MenuActionDelegate.h"
 #include "store/QuickWeaponMenu.h"
 
 #include <box2d/b2_math.h>
@@ -23,6 +24,7 @@ class BotFactory;
 class DoorEffect;
 class GameActionManager;
 class GameEffect;
+class GameMenu;
 class GameProcess;
 class PhysicWorld;
 class RDWPSoundText;
@@ -45,10 +47,9 @@ class b2Body;
 // replaces it on request after clearing the battlefield, hears every hit and passes it on,
 // and draws the fighters and the mode's layers from the scene's drawing hooks.
 //
-// Until the title menu exists the practice arena is the first mode, and the game's name at
-// the top of the view stands in for the title menu. The menus, the ship controller, slow
-// motion and the door cover are not built yet: their members stay null and every place that
-// would reach them says so.
+// A returning player starts in the demo under the title menu, a new player in the tutorial;
+// the title menu's play button starts the chosen mode. The other menus are not built yet: every
+// place that would reach them says so.
 class ScreenMain : public GameScreen,
                    public ActionItemDelegate,
                    public RDWorldDelegate,
@@ -57,6 +58,7 @@ class ScreenMain : public GameScreen,
                    public SlowMotionDelegate,
                    public DoorEffectDelegate,
                    public NotificationDelegate,
+                   public MenuActionDelegate,
                    public QuickWeaponMenuDelegate {
 public:
     // Frame units between closing a pause and the game going on, except in the demo mode.
@@ -74,16 +76,17 @@ public:
     // COLOR_PALETTE and CONFIG stay for the run.
     ~ScreenMain() override;
 
-    // Makes the worlds, the battle's plug-ins, the player and the battle scene on the saved
-    // map, saves, and starts the first mode: the practice arena until the title menu exists, or
-    // the mode and map chosen on the command line (LAUNCH_CHOICE).
+    // Makes the worlds, the battle's plug-ins, the player, the title menu and the battle scene
+    // on the saved map (or the one chosen on the command line), saves, and starts the first
+    // mode: the mode chosen on the command line (LAUNCH_CHOICE), else the demo under the title
+    // menu, or the tutorial (the title menu hidden) while the saved level is 0.
     void StartScreen() override;
-    // The toasts, a pending mode change (saved first), the mode, the physics world, the scene
-    // and, unless paused, the ragdoll world; the scene camera follows the mode's focus
-    // fighter (or the player); unpaused play counts toward the next interstitial.
+    // The toasts, the title menu, a pending mode change (saved first), the mode, the physics
+    // world, the scene and, unless paused, the ragdoll world; the scene camera follows the
+    // mode's focus fighter (or the player); unpaused play counts toward the next interstitial.
     void Update() override;
     // The battle scene (its map, the mode's layers, the sound words and the fighters), the
-    // mode, the title, then the toasts.
+    // mode, the title menu, then the toasts and the door.
     void Draw(GameGraphic* graphic) override;
 
     // Creates CONFIG once a run and applies the first-run values, upgrades and repairs to the
@@ -116,7 +119,7 @@ public:
     bool IsRelaxTime() override;
     void DelayAds(float frames) override;
     void ShowInterstitial() override;
-    // The scene filter effect; the action bar and the title menu do not exist yet (null).
+    // The title menu and the scene filter effect; the action bar does not exist yet (null).
     void* GetExtendVariable(ExtendVariable variable) override;
 
     // A menu covering the battle opened: the game pauses (physics too) if the mode allows it.
@@ -132,9 +135,23 @@ public:
     void ResumeWeaponAction() override;
     QuickWeaponMenu* GetWeaponMenu() const { return weaponMenu.get(); }
 
+    // MenuActionDelegate, the title menu's requests.
+    // The chosen mode on the chosen map, once the map has loaded: the title menu fades out.
+    void PlayAction() override;
+    // The fight behind the title menu moves to `map` (and the demo starts again there).
+    void DidSelectMap(SceneMapEnum map) override;
+    // Keeps the running difficulty's records under its own keys and takes in the other's.
+    void SpeedModeAction(SpeedMode mode) override;
     // The settings' switch of screen shaking and hit stop: flips the saved setting and the
     // hit stop with it; switched off, the hit stops under way end where they are.
-    void StopMotionAction();
+    void StopMotionAction() override;
+    // The tutorial is over (it asked for the demo): a new player's level becomes 1 with the
+    // story chosen, and the title menu fades in on it.
+    void DoneTraining();
+    // The mode the title menu's choice starts; an unknown choice keeps the current one.
+    ProcessMode PlayModeProcess(int playMode) const;
+
+    GameMenu* GetGameMenu() const { return gameMenu; }
     RDWPStopMotion* GetStopMotion() const { return stopMotion; }
 
     BattleScene* GetScene() const { return scene.get(); }
@@ -189,6 +206,9 @@ protected:
     virtual GameProcess* BuildProcess(ProcessMode mode);
     // The battle scene over the screen's worlds (tests give one that builds other maps).
     virtual BattleScene* CreateBattleScene();
+    // The first mode: the demo under the title menu, or the tutorial while the saved level is
+    // 0. Any mode but the demo starts with the title menu out of the way.
+    virtual ProcessMode FirstProcessMode() const;
 
 public:
     // Clears the battlefield, deletes the old mode, builds and starts the pending one and
@@ -220,6 +240,7 @@ private:
     int offsetTween = 0;
     // The toast centre this screen made (TOAST_MESSAGE while it lives).
     ToastMessage* toasts = nullptr;
+    GameMenu* gameMenu = nullptr;  // owned
 
     // Kept outside the world's plug-ins: drawn by the screen under the fighters.
     std::unique_ptr<RDWPSoundText> soundText;

@@ -188,9 +188,9 @@ void ScreenMain::ChangeGameSpeed(float speed)
 
 void ScreenMain::SwitchGame(ProcessMode mode)
 {
-    // The tutorial asking for the demo has been finished; the title menu opens once it exists.
-    if (processMode == PROCESS_TUTORIAL && mode == PROCESS_DEMO && setting != nullptr && setting->level == 0)
-        setting->level = 1;
+    // The tutorial asking for the demo has been finished: the title menu comes back.
+    if (processMode == PROCESS_TUTORIAL && mode == PROCESS_DEMO)
+        DoneTraining();
     pendingMode = mode;
     switchPending = true;
 }
@@ -255,8 +255,12 @@ void ScreenMain::ShowInterstitial()
 
 void* ScreenMain::GetExtendVariable(ExtendVariable variable)
 {
-    // The action bar (0) and the title menu (1) come with the menus.
-    return variable == EXTEND_FILTER ? filterEffect : nullptr;
+    // The action bar (0) comes with its menu.
+    switch (variable) {
+    case EXTEND_GAME_MENU: return gameMenu;
+    case EXTEND_FILTER: return filterEffect;
+    default: return nullptr;
+    }
 }
 
 void ScreenMain::StopMotionAction()

@@ -7,6 +7,9 @@
 #include "app/graphics/ScreenShot.h"
 #include "app/ui/GameInput.h"
 #include "app/ScreenLoading.h"
+#include "app/data/Config.h"
+#include "app/data/DefaultSetting.h"
+#include "app/data/Setting.h"
 #include "platform/Director.h"
 #include "platform/FileSystem.h"
 #include "platform/GLView.h"
@@ -169,12 +172,19 @@ TEST_F(StartupTest, TeardownClearsTheGlobals)
     EXPECT_EQ(GAME_SERVICE, nullptr);
 }
 
-TEST_F(StartupTest, MainScreenShowsABackgroundAndTheTitle)
+TEST_F(StartupTest, MainScreenShowsABackgroundAndTheTitleMenu)
 {
     ASSERT_TRUE(Launch());
+    // A returning player: the title menu over the demo.
+    Setting save;
+    InitDefaultSetting(save, Config());
+    save.invalid = false;
+    save.level = 1;
+    ASSERT_TRUE(save.Save("setting.dat"));
     host->Step(1);
     Layer()->controller->ChangeScreen(SCREEN_ID_MAIN, nullptr);
-    host->Step(1);
+    // The first frame of the screen also draws the player's head into the title menu's canvas.
+    host->Step(2);
     const std::vector<platform::DrawRecord>& frame = host->LastFrame();
     ASSERT_FALSE(frame.empty());
     // The first thing drawn (the battle's tiled background) covers the whole screen.
@@ -192,9 +202,11 @@ TEST_F(StartupTest, MainScreenShowsABackgroundAndTheTitle)
     EXPECT_LE(minY, 0.0f);
     EXPECT_GE(maxY, 720.0f);
 
+    // The difficulty buttons' labels: the title menu is up.
     const std::vector<platform::DrawRecord> labels = host->Labels();
-    ASSERT_EQ(labels.size(), 1u);
-    EXPECT_EQ(labels[0].text, "TamberkGame");
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, "NORMAL");
+    EXPECT_EQ(labels[1].text, "HARDCORE");
     EXPECT_GT(labels[0].contentSize.width, 0.0f);
 }
 

@@ -8,6 +8,7 @@
 #include "fighters/Ragdoll.h"
 #include "modes/AutoGame.h"
 #include "scene/BattleScene.h"
+#include "screens/GameMenu.h"
 #include "screens/ScreenMain.h"
 #include "support/OffscreenGameTest.h"
 
@@ -28,6 +29,8 @@ TEST_F(DemoScreenshot, TheFighterHoversInItsPose)
     auto screen = std::make_unique<ScreenMain>();
     screen->StartScreen();
     screen->SwitchGame(PROCESS_DEMO);
+    // The fighter alone, without the title menu over it.
+    screen->GetGameMenu()->Slide(b2Vec2(WORLD_WIDTH, 0.0f), false);
     for (int i = 0; i < 90; ++i) {
         screen->Update();
         GameActionManager::Process();

@@ -65,6 +65,7 @@ public:
 };
 
 // The main screen building log modes for the kinds a test names; the others as the game does.
+// It starts in the practice arena (with its bot and weapons), the title menu out of the way.
 class TestScreen : public ScreenMain {
 public:
     explicit TestScreen(std::vector<std::string>* out) : log(*out) {}
@@ -73,6 +74,7 @@ public:
     LogMode* last = nullptr;
 
 protected:
+    ProcessMode FirstProcessMode() const override { return PROCESS_PRACTICE; }
     GameProcess* BuildProcess(ProcessMode mode) override
     {
         if (std::find(scripted.begin(), scripted.end(), mode) == scripted.end())

@@ -6,8 +6,9 @@
 
 namespace screentest {
 
-// The main screen fighting on the practice arena whatever map is saved: the arena's ledges,
-// shelves and walls are what the practice fight's tests measure against.
+// The main screen fighting on the practice arena whatever map is saved, in the practice fight
+// from the start with the title menu out of the way: the arena's ledges, shelves and walls are
+// what the practice fight's tests measure against.
 class ArenaOnlyScreen : public ScreenMain {
 protected:
     class ArenaScene : public BattleScene {
@@ -16,6 +17,7 @@ protected:
         SceneMap* CreateMap(SceneMapEnum map) override { return new ArenaMap(physicWorld, map); }
     };
     BattleScene* CreateBattleScene() override { return new ArenaScene(this, GetPhysics(), GetWorld()); }
+    ProcessMode FirstProcessMode() const override { return PROCESS_PRACTICE; }
 };
 
 }  // namespace screentest
