@@ -132,7 +132,8 @@ ScreenMain::~ScreenMain()
     slowMotion.reset();
     shipController.reset();
     doorEffect.reset();
-    // The menus and the character screen go here once they exist. Fighters, plug-ins and items
+    DeleteMenus();
+    // The other menus and the character screen go here once they exist. Fighters, plug-ins and items
     // destroy their bodies through the physics world, and the fighters' plug-ins still use the
     // factory and the sound words.
     world.reset();
@@ -181,8 +182,9 @@ void ScreenMain::StartScreen()
     RD_FACTORY = factory.get();
     BOT_FACTORY = rosters.get();
     AddPlayer();
-    // The menus come here (action bar, title menu, settings, bot picker, revenge, gem and
-    // weapon menus, rate view) once they exist.
+    StartMenus();
+    // The other menus come here (action bar, title menu, bot picker, revenge, gem and weapon
+    // menus) once they exist.
     // The map is loaded with the player in the world, so that it is placed on it.
     scene.reset(CreateBattleScene());
     scene->SetZoom(setting != nullptr ? setting->zoom : Setting::kFirstRunZoom);
@@ -352,8 +354,8 @@ void ScreenMain::Update()
         return;
     if (toasts != nullptr)
         toasts->Update();
-    // The loading indicator and the menus are updated here once they exist; a change they
-    // ask for is then carried out below in the same frame.
+    // A change the menus ask for is carried out below in the same frame.
+    UpdateMenus();
     GameContext* context = GAME_CONTEXT;
     const float ff = context != nullptr ? context->frameFactor : 1.0f;
     if (context != nullptr && context->paused && resumeTimer > 0.0f) {
@@ -408,8 +410,9 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->DrawString(kTitleText, b2Vec2(0.0f, WORLD_HEIGHT * 0.35f), 0.0f, TEXT_HALIGNMENT_CENTER,
                             TEXT_VALIGNMENT_CENTER, false, false, false);
     }
-    // The menus, the character screen and the loading indicator are drawn here once they
-    // exist; the toasts over them, and the door cover last.
+    // The menus and the loading indicator (the character screen once it exists); the toasts
+    // over them, and the door cover last.
+    DrawMenus(graphic);
     if (toasts != nullptr) {
         graphic->SetColor(GameColor());
         toasts->Draw(graphic);

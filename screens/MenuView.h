@@ -1,0 +1,49 @@
+#pragma once
+
+#include <box2d/b2_math.h>
+
+class GameButton;
+class GameButtonDelegate;
+class GameCamera;
+class GameImage;
+class GameInput;
+
+// What every hand-drawn menu of the main screen shares: the menu view, the polling of its
+// buttons and the making of its image buttons.
+namespace menu {
+
+// While it lives the camera shows the menu view: zoom 1 centred on `centre`, spanning
+// WORLD_WIDTH x WORLD_HEIGHT, +x right and +y up, fingers re-projected into it. Menus take
+// input centred on (0, 0) and draw centred on their slide offset, so that they are drawn
+// moved by minus the offset. Without a context camera it does nothing.
+class ViewScope {
+public:
+    explicit ViewScope(b2Vec2 const& centre = b2Vec2(0.0f, 0.0f));
+    ~ViewScope();
+    ViewScope(ViewScope const&) = delete;
+    ViewScope& operator=(ViewScope const&) = delete;
+
+private:
+    GameCamera* camera;
+};
+
+// The context's input record; null without a context.
+GameInput* Input();
+
+// One button's turn at finger 0: skipped while it is invisible (opacity below 1e-5); the
+// held event (3) goes to `owner` while the finger stays down on it.
+void PollButton(GameButton* button, GameButtonDelegate* owner);
+
+// The listed picture `name` (the list's default picture for an unknown name; null without
+// any picture).
+GameImage* Picture(char const* name);
+
+// A new image button with frames `normal` and `second`, `size` world units, centred on
+// `centre`, reporting to `owner`. Owned by the caller.
+GameButton* MakeImageButton(char const* normal, char const* second, b2Vec2 const& size, b2Vec2 const& centre,
+                            GameButtonDelegate* owner);
+
+// Whether a vector is (0, 0) as the menus compare offsets: shorter than 1e-5.
+bool AtRest(b2Vec2 const& offset);
+
+}  // namespace menu
