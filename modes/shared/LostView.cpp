@@ -12,8 +12,8 @@
 #include "app/ui/WidgetSupport.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
-#include "modes/shared/GemBag.h"
 #include "modes/shared/HudSupport.h"
+#include "screens/GemBag.h"
 
 #include <cstdio>
 
@@ -98,8 +98,10 @@ void LostView::Update()
     if (lifeCount < 1 || showActionId != 0 || hideActionId != 0)
         return;
     hud::ScreenSpace screen;
-    // A gem price will also offer the wallet's free-gem button here once the wallet has one.
     hud::PollButton(reviveButton);
+    // A gem price shows the wallet, whose free button offers gems for a video.
+    if (cost >= 1 && GEM_BAG != nullptr)
+        hud::PollButton(GEM_BAG->freeButton);
     // The fighter below never sees a touch that lands on the offer.
     if (GameInput* input = hud::Input(); input != nullptr && input->fingers[0].state == 1)
         input->fingers[0].state = 0;

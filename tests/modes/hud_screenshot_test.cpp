@@ -9,7 +9,7 @@
 #include "modes/shared/BotInfo.h"
 #include "modes/shared/BotPointer.h"
 #include "modes/shared/BotSpawningSetting.h"
-#include "modes/shared/GemBag.h"
+#include "screens/GemBag.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/LostView.h"
 #include "modes/shared/PlayerInfo.h"
@@ -108,7 +108,7 @@ TEST_F(HudScreenshot, ReviveOfferAndEdgeArrows)
     Ragdoll* player = AddFighter(0.0f, -1, GameColor(0.15f, 0.15f, 0.15f, 1.0f));
     Ragdoll* far = AddFighter(60.0f, -2, GameColor(0.8f, 0.2f, 0.2f, 1.0f));
     Run(30);
-    GemBag wallet;
+    GemBag wallet{nullptr};
     GEM_BAG = &wallet;
     context->setting->gem = 12;
     Owner owner;

@@ -3,7 +3,9 @@
 // taps change nothing.
 
 #include "app/GameNotification.h"
-#include "modes/shared/GemBag.h"
+#include "app/graphics/GameSprite.h"
+#include "app/ui/GameButton.h"
+#include "screens/GemBag.h"
 #include "modes/shared/LostView.h"
 #include "tests/modes/hud_scene.h"
 
@@ -62,7 +64,7 @@ protected:
     void TapButton() { Tap(b2Vec2(0.0f, 0.0f), [this] { Step(); }); }
 
     Ragdoll* fighter = nullptr;
-    GemBag wallet;
+    GemBag wallet{nullptr};
     VideoScreen screen;
     Owner owner;
     LostView* view = nullptr;
@@ -141,6 +143,23 @@ TEST_F(ReviveOffer, FadesInAfterTheFallAndTakesNoTouchBefore)
     SetFinger(0, 1, b2Vec2(30.0f, 20.0f), b2Vec2(30.0f, 20.0f));
     view->Update();
     EXPECT_EQ(context->input->fingers[0].state, 0);
+}
+
+TEST_F(ReviveOffer, AGemPriceOffersTheWalletsFreeGems)
+{
+    struct Asker : GemBagDelegate {
+        void RequestFreeGem() override { ++requests; }
+        int requests = 0;
+    } asker;
+    wallet.delegate = &asker;
+    view = new LostView(&owner, fighter);
+    view->SetCost(3);
+    DieAndWait();
+    DrawnBy([this](GameGraphic* g) { view->Draw(g); });
+    Tap(wallet.freeButton->sprite->position, [this] { Step(); });
+    EXPECT_EQ(asker.requests, 1);
+    EXPECT_TRUE(view->isShown) << "asking for gems does not revive";
+    wallet.delegate = nullptr;
 }
 
 TEST_F(ReviveOffer, ComesBackOnlyAfterTheFighterLivedAgain)
