@@ -8,7 +8,7 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
-#include "modes/shared/GemBag.h"
+#include "screens/GemBag.h"
 #include "screens/MenuActionDelegate.h"
 #include "screens/MenuView.h"
 
@@ -154,6 +154,8 @@ void GemMenu::Update()
     menu::ViewScope view;
     if (showTween != 0 || hideTween != 0 || slideTween != 0)
         return;
+    if (gemCounterWanted && GEM_BAG != nullptr)
+        menu::PollButton(GEM_BAG->freeButton, GEM_BAG);
     for (GemItem* card : shown)
         menu::PollButton(card->hitButton, card);
     // A touch no card took closes the menu.

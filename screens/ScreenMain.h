@@ -11,6 +11,8 @@
 #include "scene/BattleSceneDelegate.h"
 #include "scene/DoorEffect.h"
 #include "scene/SlowMotion.h"
+#include "screens/CoinBag.h"
+#include "screens/GemBag.h"
 #include "screens/MenuActionDelegate.h"
 
 #include <box2d/b2_math.h>
@@ -48,12 +50,13 @@ class b2Body;
 // and roster writer (RD_FACTORY, BOT_FACTORY while it lives), the player in the saved colours,
 // the battle scene on the saved map and the first mode. It runs exactly one mode at a time,
 // replaces it on request after clearing the battlefield, hears every hit and passes it on,
-// and draws the fighters and the mode's layers from the scene's drawing hooks.
+// and draws the fighters and the mode's layers from the scene's drawing hooks. It owns the
+// wallets, the settings, the gem menu, the rate-us request and the loading indicator, and
+// asks the advertising service for the rewarded videos they want.
 //
 // Until the title menu exists the practice arena is the first mode, and the game's name at
-// the top of the view stands in for the title menu. The menus, the ship controller, slow
-// motion and the door cover are not built yet: their members stay null and every place that
-// would reach them says so.
+// the top of the view stands in for the title menu. The title menu, the action bar and the
+// other menus are not built yet: every place that would reach them says so.
 class ScreenMain : public GameScreen,
                    public ActionItemDelegate,
                    public RDWorldDelegate,
@@ -63,7 +66,9 @@ class ScreenMain : public GameScreen,
                    public DoorEffectDelegate,
                    public NotificationDelegate,
                    public MenuActionDelegate,
-                   public LoadingIndicatorDelegate {
+                   public LoadingIndicatorDelegate,
+                   public CoinBagDelegate,
+                   public GemBagDelegate {
 public:
     // What a rewarded video pays for.
     static constexpr int kRewardNone = 0;
@@ -174,7 +179,7 @@ public:
     // DoorEffectDelegate: nothing to do when the door has opened.
     void DoorEffectDidOpen() override;
     void DoorEffectDidClose() override;
-    // Slow motion for the notified number of frames.
+    // Slow motion for the notified number of frames; the rewarded videos' news.
     void NotificationCallback(int id, void* data) override;
 
     // Settings. `sender` is the menu that opened them; it moves away while they show (once
@@ -199,8 +204,8 @@ public:
     void UseGem();
 
     // Rewarded videos: each asks for one to pay for its reward (see TakeReward).
-    void RequestFreeCoin();
-    void RequestFreeGem();
+    void RequestFreeCoin() override;
+    void RequestFreeGem() override;
     void RevengeAction();
     void X2ScoreRequest();
     // LoadingIndicatorDelegate: the player gave up waiting for a video.
@@ -254,9 +259,10 @@ private:
     void UpdateSpeedForce();
     // The standard plug-ins, in the order they hear every hit.
     void InstallPlugins();
-    // The settings, the rate view and the loading indicator; the screen hears the videos.
+    // The wallets (COIN_BAG, GEM_BAG while the screen lives), the settings, the gem menu, the
+    // rate view and the loading indicator; the screen hears the videos.
     void StartMenus();
-    // Deletes the menus and the loading indicator (no callbacks follow).
+    // Deletes the menus, the loading indicator and the wallets (no callbacks follow).
     void DeleteMenus();
     // The menus in the order they take input; the loading indicator first, over all of them.
     void UpdateMenus();
@@ -309,6 +315,8 @@ private:
     float relaxTimer = 0.0f;   // frame units toward the next interstitial
 
     // Owned; made by StartScreen.
+    CoinBag* coinBag = nullptr;
+    GemBag* gemBag = nullptr;
     SettingMenu* settingMenu = nullptr;
     RateView* rateView = nullptr;
     LoadingIndicator* loadingIndicator = nullptr;

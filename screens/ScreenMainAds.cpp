@@ -114,8 +114,14 @@ void ScreenMain::TakeReward()
 {
     switch (pendingReward) {
     case kRewardRevenge: DoRevenge(); break;
-    case kRewardCoins: break;
-    case kRewardGems: break;
+    case kRewardCoins:
+        if (COIN_BAG != nullptr)
+            COIN_BAG->TakeRewardCoin();
+        break;
+    case kRewardGems:
+        if (GEM_BAG != nullptr)
+            GEM_BAG->TakeRewardGem();
+        break;
     case kRewardGem: UseGem(); break;
     case kRewardModeVideo:
         if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)

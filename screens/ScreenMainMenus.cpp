@@ -20,6 +20,10 @@
 
 void ScreenMain::StartMenus()
 {
+    coinBag = new CoinBag(this);
+    gemBag = new GemBag(this);
+    COIN_BAG = coinBag;
+    GEM_BAG = gemBag;
     settingMenu = new SettingMenu(this);
     gemMenu = new GemMenu(this);
     rateView = new RateView();
@@ -42,6 +46,15 @@ void ScreenMain::DeleteMenus()
     gemMenu = nullptr;
     delete settingMenu;
     settingMenu = nullptr;
+    // Last: the menus draw and poll the wallets.
+    if (COIN_BAG == coinBag)
+        COIN_BAG = nullptr;
+    if (GEM_BAG == gemBag)
+        GEM_BAG = nullptr;
+    delete coinBag;
+    coinBag = nullptr;
+    delete gemBag;
+    gemBag = nullptr;
 }
 
 void ScreenMain::UpdateMenus()
