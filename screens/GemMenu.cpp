@@ -138,13 +138,7 @@ void GemMenu::Slide(b2Vec2 const& offset, bool animated)
         return;
     }
     visible = true;
-    ActionItemDef def;
-    def.curve = 1;
-    def.power = 1;
-    def.startPoint = slideOffset;
-    def.endPoint = offset;
-    def.duration = kSlideTime;
-    slideTween = actionManager->AddItem(new ActionV2Item(&slideOffset, def), this);
+    slideTween = menu::StartSlide(actionManager, &slideOffset, offset, this);
 }
 
 void GemMenu::Update()

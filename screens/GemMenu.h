@@ -21,7 +21,6 @@ class GemMenu : public GemItemDelegate, public ActionItemDelegate {
 public:
     static constexpr int kTypeCount = 11;
     static constexpr float kFadeTime = 30.0f;
-    static constexpr float kSlideTime = 30.0f;
 
     // Invisible, no cards shown. `delegate` (not owned) hears the choice and the closing.
     explicit GemMenu(MenuActionDelegate* delegate);
@@ -38,8 +37,8 @@ public:
     // Fade in (visible at once) or out (invisible at the end) over kFadeTime, from the start.
     void Show();
     void Hide();
-    // Animated: visible, the view's centre eases to `offset` (invisible at the end unless it is
-    // (0, 0)). At once: there, visible only at (0, 0).
+    // Animated: visible, the view's centre eases to `offset` over 30 frame units (invisible at
+    // the end unless it is (0, 0)). At once: there, visible only at (0, 0).
     void Slide(b2Vec2 const& offset, bool animated);
 
     // While visible and still: the wallet's free button (when shown), the cards, and a touch

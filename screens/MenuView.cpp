@@ -6,6 +6,7 @@
 #include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
+#include "app/ui/GameActionManager.h"
 #include "app/ui/GameButtonDelegate.h"
 #include "app/ui/GameInput.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 // Buttons fainter than this are neither drawn nor polled.
 constexpr float kInvisible = 1e-5f;
+constexpr float kSlideTime = 30.0f;
 
 }  // namespace
 
@@ -62,6 +64,18 @@ GameButton* MakeImageButton(char const* normal, char const* second, b2Vec2 const
     button->sprite->size = size;
     button->sprite->position = centre;
     return button;
+}
+
+int StartSlide(GameActionManager* manager, b2Vec2* offset, b2Vec2 const& target, ActionItemDelegate* owner)
+{
+    ActionItemDef def;
+    def.curve = 1;
+    def.power = 1;
+    def.startPoint = *offset;
+    def.endPoint = target;
+    def.duration = kSlideTime;
+    def.repeat = 1;
+    return manager->AddItem(new ActionV2Item(offset, def), owner);
 }
 
 bool AtRest(b2Vec2 const& offset) { return offset.Length() < kInvisible; }

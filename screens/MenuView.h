@@ -2,6 +2,8 @@
 
 #include <box2d/b2_math.h>
 
+class ActionItemDelegate;
+class GameActionManager;
 class GameButton;
 class GameButtonDelegate;
 class GameCamera;
@@ -42,6 +44,10 @@ GameImage* Picture(char const* name);
 // `centre`, reporting to `owner`. Owned by the caller.
 GameButton* MakeImageButton(char const* normal, char const* second, b2Vec2 const& size, b2Vec2 const& centre,
                             GameButtonDelegate* owner);
+
+// Starts on `manager` the slide every menu makes: `offset` eases out (cube) from where it is
+// to `target` over 30 frame units, reporting to `owner`. Returns the tween's number.
+int StartSlide(GameActionManager* manager, b2Vec2* offset, b2Vec2 const& target, ActionItemDelegate* owner);
 
 // Whether a vector is (0, 0) as the menus compare offsets: shorter than 1e-5.
 bool AtRest(b2Vec2 const& offset);

@@ -148,7 +148,8 @@ void RateView::Layout(b2Vec2 const& c)
     GameSprite* rate = rateItButton->sprite;
     GameSprite* no = noThanksButton->sprite;
     GameSprite* later = laterButton->sprite;
-    const float bottom = c.y - kPanelHeight * 0.5f + 2.0f;
+    // The buttons' bottom edges stand 11 below the panel's centre.
+    const float bottom = c.y - 11.0f;
     rate->position.Set(c.x + kPanelWidth * 0.5f - 2.5f - rate->size.x * 0.5f, bottom + rate->size.y * 0.5f);
     no->position.Set(rate->position.x - rate->size.x * 0.5f - 3.5f - no->size.x * 0.5f, bottom + no->size.y * 0.5f);
     later->position.Set(c.x - kPanelWidth * 0.5f + 2.5f + later->size.x * 0.5f, bottom + later->size.y * 0.5f);
@@ -207,7 +208,8 @@ void RateView::DrawRounded(GameGraphic* graphic, b2Vec2 const& c, float w, float
     struct Corner {
         float sx, sy;
         FlipEnum flip;
-    } const corners[] = {{1, 1, FLIP_NONE}, {1, -1, FLIP_VERTICAL}, {-1, -1, FLIP_BOTH}, {-1, 1, FLIP_HORIZONTAL}};
+    } const corners[] = {
+        {1.0f, 1.0f, FLIP_NONE}, {1.0f, -1.0f, FLIP_VERTICAL}, {-1.0f, -1.0f, FLIP_BOTH}, {-1.0f, 1.0f, FLIP_HORIZONTAL}};
     cornerSprite->size.Set(r, r);
     for (Corner const& corner : corners) {
         cornerSprite->flip = corner.flip;

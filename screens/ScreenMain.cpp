@@ -133,9 +133,9 @@ ScreenMain::~ScreenMain()
     shipController.reset();
     doorEffect.reset();
     DeleteMenus();
-    // The other menus and the character screen go here once they exist. Fighters, plug-ins and items
-    // destroy their bodies through the physics world, and the fighters' plug-ins still use the
-    // factory and the sound words.
+    // The other menus and the character screen go here once they exist. Fighters, plug-ins and
+    // items destroy their bodies through the physics world, and the fighters' plug-ins still use
+    // the factory and the sound words.
     world.reset();
     player = nullptr;
     stopMotion = nullptr;

@@ -155,14 +155,7 @@ void SettingMenu::Slide(b2Vec2 const& target, bool animated)
     }
     menuAlpha = 1.0f;
     shown = true;
-    ActionItemDef def;
-    def.curve = 1;
-    def.power = 1;
-    def.startPoint = slideOffset;
-    def.endPoint = target;
-    def.duration = kMoveTime;
-    def.repeat = 1;
-    slideTweenId = actionManager->AddItem(new ActionV2Item(&slideOffset, def), this);
+    slideTweenId = menu::StartSlide(actionManager, &slideOffset, target, this);
 }
 
 void SettingMenu::Update()
@@ -194,7 +187,9 @@ void SettingMenu::DrawMenu(GameGraphic* graphic)
         graphic->SetColor(WithAlpha(kButtonColour, menuAlpha));
         privacyButton->Draw(graphic);
     }
-    graphic->SetColor(zoomFixed ? GameColor(0.5f, 0.5f, 0.5f, menuAlpha * 0.5f) : GameColor(1.0f, 1.0f, 1.0f, menuAlpha));
+    // A zoom the mode fixes is greyed.
+    graphic->SetColor(zoomFixed ? GameColor(0.5f, 0.5f, 0.5f, menuAlpha * 0.5f)
+                                : GameColor(1.0f, 1.0f, 1.0f, menuAlpha));
     // The signs stand one unit beyond the wider of track and knob, wherever the track is.
     GameSprite* track = zoomSlider->track;
     const float reach = std::max(track->size.x, zoomSlider->knob->size.x) * 0.5f + 1.0f;

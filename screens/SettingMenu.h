@@ -36,8 +36,6 @@ public:
     static constexpr float kSpeedMin = 0.75f;
     static constexpr float kSpeedMax = 1.25f;
     static constexpr float kSpeedStep = 0.25f;
-    // Frame units of the slides and of the closing fade.
-    static constexpr float kMoveTime = 30.0f;
     static constexpr const char* kRateCaption = "Rate Vorpane";
     static constexpr const char* kPrivacyText = "Privacy Setting";
 
@@ -56,7 +54,7 @@ public:
     // Places the buttons and the zoom track with its knob and fill.
     void InitPosition();
 
-    // Animated: shown, opaque, and `slideOffset` eases to `target` over kMoveTime (the panel
+    // Animated: shown, opaque, and `slideOffset` eases to `target` over 30 frame units (the panel
     // hides itself when that is not (0, 0)). At once: there, shown only at (0, 0).
     void Slide(b2Vec2 const& target, bool animated);
     // Input while shown and neither sliding nor fading: the zoom slider (unless the zoom is

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,9 +125,13 @@ TEST_F(GemMenuTest, EachModeShowsItsOfferInItsOrder)
         menu->visible = true;
         menu->progress = 1.0f;
         std::vector<std::string> prices;
-        for (std::string const& text : Texts())
-            if (text == "cost " || text == "free" || text == "watch video" || (text.size() == 1 && isdigit(text[0])))
+        for (std::string const& text : Texts()) {
+            // A number that is not the wallet's balance is a price.
+            const bool number = !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) &&
+                                text != std::to_string(setting()->gem);
+            if (text == "cost " || text == "free" || text == "watch video" || number)
                 prices.push_back(text);
+        }
         EXPECT_EQ(prices, c.prices) << c.mode;
         const auto drawn = DrawnBy([this](GameGraphic* g) { menu->Draw(g); });
         EXPECT_EQ(Only(drawn, "game_images/gem/free_gem").size(), c.wallet ? 1u : 0u) << c.mode;
