@@ -61,8 +61,7 @@ float LastTextWidth(GameGraphic* graphic)
 
 GemItem::GemItem(GemType type, GemItemDelegate* delegate) : delegate(delegate), type(type)
 {
-    hitButton = menu::MakeImageButton("framework_images/blank", "framework_images/blank", b2Vec2(0.0f, 0.0f),
-                                      b2Vec2(0.0f, 0.0f), this);
+    hitButton = menu::MakeImageButton("framework_images/blank", "framework_images/blank", b2Vec2(0.0f, 0.0f), this);
     icon = WidgetSupport::MakeSprite(LookOf(type).icon);
     std::vector<GameImage*> frames;
     for (char const* name : {"game_images/menu/gem/frame", "game_images/menu/gem/frame_vid"})

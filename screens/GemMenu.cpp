@@ -10,6 +10,7 @@
 #include "app/ui/GameInput.h"
 #include "screens/GemBag.h"
 #include "screens/MenuActionDelegate.h"
+#include "modes/shared/HudSupport.h"
 #include "screens/MenuView.h"
 
 namespace {
@@ -23,23 +24,6 @@ constexpr float kCardGap = 9.0f;      // between two icons of the row
 constexpr float kCardStep = 20.5f;    // from one card's centre to the next
 constexpr float kCardDrop = 4.0f;     // each card stands this much lower than the one before
 constexpr float kWalletTextSize = 3.2f;
-
-// `sprite` `width` wide, as high as its picture's proportion.
-void FitWidth(GameSprite* sprite, float width)
-{
-    const b2Vec2 n = sprite->naturalSize;
-    sprite->size.Set(width, n.x > 0.0f ? width * n.y / n.x : width);
-}
-
-ActionItemDef Linear(float from, float to, float duration)
-{
-    ActionItemDef def;
-    def.curve = 0;
-    def.startValue = from;
-    def.endValue = to;
-    def.duration = duration;
-    return def;
-}
 
 }  // namespace
 
@@ -89,7 +73,7 @@ void GemMenu::UpdatePoistion()
         GemItem* card = shown[i];
         const float x = kIconWidth * 0.5f - (kIconWidth * n + kCardGap * (n - 1.0f)) * 0.5f + kCardStep * i;
         const float y = 2.0f * (n - 1.0f) - kCardDrop * i;
-        FitWidth(card->icon, kIconWidth);
+        hud::FitWidth(card->icon, kIconWidth);
         const float h = card->icon->size.y;
         card->icon->position.Set(x, y + 2.0f * u);
         const b2Vec2 frameSize(kIconWidth + 7.0f * u, h + 5.0f * u);
@@ -98,7 +82,7 @@ void GemMenu::UpdatePoistion()
         card->decoration->size = frameSize;
         card->decoration->position.Set(x, y);
         // The tag hangs below the frame, its right edge on the card's centre line.
-        FitWidth(card->priceTag, frameSize.x * 0.5f);
+        hud::FitWidth(card->priceTag, frameSize.x * 0.5f);
         const b2Vec2 tag = card->priceTag->size;
         card->priceTag->position.Set(x - tag.x * 0.5f, y - frameSize.y * 0.5f - 2.0f * u);
         const float top = y + frameSize.y * 0.5f;
@@ -119,13 +103,13 @@ void GemMenu::Show()
 {
     StopFades();
     visible = true;
-    showTween = actionManager->AddAction(progress, Linear(0.0f, 1.0f, kFadeTime), this);
+    showTween = hud::Tween(actionManager, progress, 0.0f, 1.0f, kFadeTime, 0.0f, this);
 }
 
 void GemMenu::Hide()
 {
     StopFades();
-    hideTween = actionManager->AddAction(progress, Linear(1.0f, 0.0f, kFadeTime), this);
+    hideTween = hud::Tween(actionManager, progress, 1.0f, 0.0f, kFadeTime, 0.0f, this);
 }
 
 void GemMenu::Slide(b2Vec2 const& offset, bool animated)
@@ -149,11 +133,11 @@ void GemMenu::Update()
     if (showTween != 0 || hideTween != 0 || slideTween != 0)
         return;
     if (gemCounterWanted && GEM_BAG != nullptr)
-        menu::PollButton(GEM_BAG->freeButton, GEM_BAG);
+        hud::PollButton(GEM_BAG->freeButton);
     for (GemItem* card : shown)
-        menu::PollButton(card->hitButton, card);
+        hud::PollButton(card->hitButton);
     // A touch no card took closes the menu.
-    GameInput* input = menu::Input();
+    GameInput* input = hud::Input();
     if (input != nullptr && input->fingers[0].state == 1) {
         input->fingers[0].state = 0;
         if (delegate != nullptr)

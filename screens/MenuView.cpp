@@ -5,17 +5,15 @@
 #include "app/graphics/GameCamera.h"
 #include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
-#include "app/ui/GameButton.h"
 #include "app/ui/GameActionManager.h"
-#include "app/ui/GameButtonDelegate.h"
-#include "app/ui/GameInput.h"
+#include "app/ui/GameButton.h"
 
 namespace menu {
 
 namespace {
 
-// Buttons fainter than this are neither drawn nor polled.
-constexpr float kInvisible = 1e-5f;
+// Offsets shorter than this are (0, 0).
+constexpr float kAtRest = 1e-5f;
 constexpr float kSlideTime = 30.0f;
 
 }  // namespace
@@ -37,18 +35,6 @@ ViewScope::~ViewScope()
         camera->RestoreCamera();
 }
 
-GameInput* Input() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr; }
-
-void PollButton(GameButton* button, GameButtonDelegate* owner)
-{
-    GameInput* input = Input();
-    if (button == nullptr || input == nullptr || button->opacity < kInvisible)
-        return;
-    button->ProcessInput(input);
-    if (button->state == GameButton::kStateHeld && owner != nullptr)
-        owner->ButtonEventHandler(button, GameButton::kStateHeld);
-}
-
 GameImage* Picture(char const* name)
 {
     if (GAME_CONTEXT == nullptr || GAME_CONTEXT->imageManager == nullptr)
@@ -56,13 +42,11 @@ GameImage* Picture(char const* name)
     return GAME_CONTEXT->imageManager->FindImage(name);
 }
 
-GameButton* MakeImageButton(char const* normal, char const* second, b2Vec2 const& size, b2Vec2 const& centre,
-                            GameButtonDelegate* owner)
+GameButton* MakeImageButton(char const* normal, char const* second, b2Vec2 const& size, GameButtonDelegate* owner)
 {
     auto* button = new GameButton();
     button->InitWithImage(Picture(normal), Picture(second), owner);
     button->sprite->size = size;
-    button->sprite->position = centre;
     return button;
 }
 
@@ -78,6 +62,6 @@ int StartSlide(GameActionManager* manager, b2Vec2* offset, b2Vec2 const& target,
     return manager->AddItem(new ActionV2Item(offset, def), owner);
 }
 
-bool AtRest(b2Vec2 const& offset) { return offset.Length() < kInvisible; }
+bool AtRest(b2Vec2 const& offset) { return offset.Length() < kAtRest; }
 
 }  // namespace menu

@@ -8,10 +8,10 @@ class GameButton;
 class GameButtonDelegate;
 class GameCamera;
 class GameImage;
-class GameInput;
 
-// What every hand-drawn menu of the main screen shares: the menu view, the polling of its
-// buttons and the making of its image buttons.
+// What every hand-drawn menu of the main screen shares besides what the HUD's helpers give
+// (hud::PollButton, hud::Input): the menu view round a slide offset, two-frame image
+// buttons and the slide.
 namespace menu {
 
 // While it lives the camera shows the menu view: zoom 1 centred on `centre`, spanning
@@ -29,21 +29,13 @@ private:
     GameCamera* camera;
 };
 
-// The context's input record; null without a context.
-GameInput* Input();
-
-// One button's turn at finger 0: skipped while it is invisible (opacity below 1e-5); the
-// held event (3) goes to `owner` while the finger stays down on it.
-void PollButton(GameButton* button, GameButtonDelegate* owner);
-
 // The listed picture `name` (the list's default picture for an unknown name; null without
 // any picture).
 GameImage* Picture(char const* name);
 
-// A new image button with frames `normal` and `second`, `size` world units, centred on
-// `centre`, reporting to `owner`. Owned by the caller.
-GameButton* MakeImageButton(char const* normal, char const* second, b2Vec2 const& size, b2Vec2 const& centre,
-                            GameButtonDelegate* owner);
+// A new image button with frames `normal` and `second`, `size` world units, at the origin
+// until placed, reporting to `owner`. Owned by the caller.
+GameButton* MakeImageButton(char const* normal, char const* second, b2Vec2 const& size, GameButtonDelegate* owner);
 
 // Starts on `manager` the slide every menu makes: `offset` eases out (cube) from where it is
 // to `target` over 30 frame units, reporting to `owner`. Returns the tween's number.

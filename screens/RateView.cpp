@@ -10,6 +10,7 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
+#include "modes/shared/HudSupport.h"
 #include "screens/MenuView.h"
 
 namespace {
@@ -76,14 +77,7 @@ void RateView::NotificationCallback(int id, void* /*data*/)
     fadeOutId = 0;
     shown = true;
     viewAlpha = 0.0f;
-    ActionItemDef def;
-    def.curve = 0;
-    def.power = 1;
-    def.startValue = 0.0f;
-    def.endValue = 1.0f;
-    def.duration = kFadeTime;
-    def.delay = kShowDelay;
-    fadeInId = actionManager->AddAction(viewAlpha, def, this);
+    fadeInId = hud::Tween(actionManager, viewAlpha, 0.0f, 1.0f, kFadeTime, kShowDelay, this);
 }
 
 void RateView::Answer(int code)
@@ -93,13 +87,7 @@ void RateView::Answer(int code)
         setting->rateCode = code;
         setting->Save("setting.dat");
     }
-    ActionItemDef def;
-    def.curve = 0;
-    def.power = 1;
-    def.startValue = 1.0f;
-    def.endValue = 0.0f;
-    def.duration = kFadeTime;
-    fadeOutId = actionManager->AddAction(viewAlpha, def, this);
+    fadeOutId = hud::Tween(actionManager, viewAlpha, 1.0f, 0.0f, kFadeTime, 0.0f, this);
 }
 
 void RateView::ButtonClickEventHandler(void* button)
@@ -133,12 +121,12 @@ void RateView::Update()
         return;
     menu::ViewScope view;
     if (fadeInId == 0 && fadeOutId == 0) {
-        menu::PollButton(rateItButton, this);
-        menu::PollButton(noThanksButton, this);
-        menu::PollButton(laterButton, this);
+        hud::PollButton(rateItButton);
+        hud::PollButton(noThanksButton);
+        hud::PollButton(laterButton);
     }
     // Modal: nothing drawn under the view hears a new touch, during the fades too.
-    GameInput* input = menu::Input();
+    GameInput* input = hud::Input();
     if (input != nullptr && input->fingers[0].state == 1)
         input->fingers[0].state = 0;
 }

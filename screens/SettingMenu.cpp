@@ -11,6 +11,7 @@
 #include "app/ui/GameSlider.h"
 #include "app/ui/WidgetSupport.h"
 #include "screens/MenuActionDelegate.h"
+#include "modes/shared/HudSupport.h"
 #include "screens/MenuView.h"
 
 #include <algorithm>
@@ -99,22 +100,22 @@ SettingMenu::~SettingMenu()
 void SettingMenu::InitMenuButton()
 {
     Setting* setting = GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr;
-    doneButton = menu::MakeImageButton("game_images/menu/btn_done", "game_images/menu/btn_done", b2Vec2(10.0f, 10.0f),
-                                       b2Vec2(0.0f, 0.0f), this);
+    doneButton =
+        menu::MakeImageButton("game_images/menu/btn_done", "game_images/menu/btn_done", b2Vec2(10.0f, 10.0f), this);
     soundButton = menu::MakeImageButton("game_images/menu/btn_sound_off", "game_images/menu/btn_sound_on",
-                                        b2Vec2(6.0f, 6.0f), b2Vec2(0.0f, 0.0f), this);
+                                        b2Vec2(6.0f, 6.0f), this);
     SetSwitch(soundButton, setting != nullptr && setting->soundOn);
     musicButton = menu::MakeImageButton("game_images/menu/btn_music_off", "game_images/menu/btn_music_on",
-                                        b2Vec2(6.0f, 6.0f), b2Vec2(0.0f, 0.0f), this);
+                                        b2Vec2(6.0f, 6.0f), this);
     SetSwitch(musicButton, setting != nullptr && setting->musicOn);
-    rateButton = menu::MakeImageButton("game_images/menu/btn_rate", "game_images/menu/btn_rate", b2Vec2(8.0f, 8.0f),
-                                       b2Vec2(0.0f, 0.0f), this);
+    rateButton =
+        menu::MakeImageButton("game_images/menu/btn_rate", "game_images/menu/btn_rate", b2Vec2(8.0f, 8.0f), this);
     rateButton->extendRight = kRateReach;
     // A text button takes its label's width at its first draw; its height is fixed here.
     privacyButton = new GameButton(kPrivacyText, kFont, kPrivacySize, this);
     privacyButton->sprite->size.y = kPrivacyHeight;
     shakingCheckBox = menu::MakeImageButton("game_images/weapon_trade/uncheck", "game_images/weapon_trade/check",
-                                            b2Vec2(5.0f, 5.0f), b2Vec2(0.0f, 0.0f), this);
+                                            b2Vec2(5.0f, 5.0f), this);
     SetSwitch(shakingCheckBox, setting != nullptr && setting->shakingEffect);
 }
 
@@ -165,14 +166,14 @@ void SettingMenu::Update()
     menu::ViewScope view;
     if (fadeTweenId != 0 || slideTweenId != 0)
         return;
-    if (!zoomFixed && menu::Input() != nullptr)
-        zoomSlider->ProcessInput(menu::Input());
-    menu::PollButton(soundButton, this);
-    menu::PollButton(musicButton, this);
-    menu::PollButton(rateButton, this);
+    if (!zoomFixed && hud::Input() != nullptr)
+        zoomSlider->ProcessInput(hud::Input());
+    hud::PollButton(soundButton);
+    hud::PollButton(musicButton);
+    hud::PollButton(rateButton);
     if (privacyAvailable)
-        menu::PollButton(privacyButton, this);
-    menu::PollButton(doneButton, this);
+        hud::PollButton(privacyButton);
+    hud::PollButton(doneButton);
 }
 
 void SettingMenu::DrawMenu(GameGraphic* graphic)
