@@ -8,17 +8,18 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
+#include "modes/shared/HudSupport.h"
 #include "screens/GemBag.h"
 #include "screens/MenuActionDelegate.h"
-#include "modes/shared/HudSupport.h"
 #include "screens/MenuView.h"
 
 namespace {
 
 // The order the cards are made in; the offer decides the order they are shown in.
-const GemType kCatalogueOrder[] = {GEM_SKIP,         GEM_LEVEL_UP,      GEM_MORE_SUPPLY,   GEM_SNIPER,
-                                   GEM_SPEED,        GEM_CUSTOM,        GEM_MORE_KISPOT,   GEM_MORE_BARRIER,
-                                   GEM_HEALTH_POTION, GEM_MANA_POTION, GEM_X2_SCORE};
+const GemType kCatalogueOrder[] = {
+    GEM_SKIP,        GEM_LEVEL_UP,     GEM_MORE_SUPPLY,   GEM_SNIPER,      GEM_SPEED,    GEM_CUSTOM,
+    GEM_MORE_KISPOT, GEM_MORE_BARRIER, GEM_HEALTH_POTION, GEM_MANA_POTION, GEM_X2_SCORE,
+};
 constexpr float kIconWidth = 11.5f;
 constexpr float kCardGap = 9.0f;      // between two icons of the row
 constexpr float kCardStep = 20.5f;    // from one card's centre to the next

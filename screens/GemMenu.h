@@ -19,7 +19,6 @@ class MenuActionDelegate;
 // in world units, +y up; times in frame units.
 class GemMenu : public GemItemDelegate, public ActionItemDelegate {
 public:
-    static constexpr int kTypeCount = 11;
     static constexpr float kFadeTime = 30.0f;
 
     // Invisible, no cards shown. `delegate` (not owned) hears the choice and the closing.

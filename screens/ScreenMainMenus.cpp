@@ -70,7 +70,7 @@ void ScreenMain::UpdateMenus()
         input->fingers[0].state = 0;
     }
     // In the order they take input: rate view, (title menu, character screen), settings,
-    // (revenge, gem and weapon menus, bot picker, action bar).
+    // (revenge menu), gem menu, (weapon menu, bot picker, action bar).
     if (rateView != nullptr)
         rateView->Update();
     if (settingMenu != nullptr)
