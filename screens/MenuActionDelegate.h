@@ -44,10 +44,12 @@ public:
     virtual void ChangeBackgroundAction(int background) { (void)background; }
     virtual void DoneSettingAction() {}
     virtual void ResumeGemAction() {}
-    virtual void GemAction(GemType gem, bool byVideo)
+    // A gem card was chosen: `paid` when its gems were paid or it is free; otherwise it is
+    // granted after a rewarded video.
+    virtual void GemAction(GemType gem, bool paid)
     {
         (void)gem;
-        (void)byVideo;
+        (void)paid;
     }
     virtual void ResumeWeaponAction() {}
 };

@@ -116,12 +116,10 @@ ScreenMain::~ScreenMain()
     slowMotion.reset();
     shipController.reset();
     doorEffect.reset();
-    weaponMenu.reset();
-    // The other menus and the character screen go here once they exist.
-    delete gameMenu;
-    gameMenu = nullptr;
-    // Fighters, plug-ins and items destroy their bodies through the physics world, and the
-    // fighters' plug-ins still use the factory and the sound words.
+    DeleteMenus();
+    // The other menus and the character screen go here once they exist. Fighters, plug-ins and
+    // items destroy their bodies through the physics world, and the fighters' plug-ins still use
+    // the factory and the sound words.
     world.reset();
     player = nullptr;
     stopMotion = nullptr;
@@ -168,10 +166,7 @@ void ScreenMain::StartScreen()
     RD_FACTORY = factory.get();
     BOT_FACTORY = rosters.get();
     AddPlayer();
-    weaponMenu = std::make_unique<QuickWeaponMenu>(this);
-    // The other menus come here (action bar before the title menu; settings, bot picker,
-    // revenge and gem menus, rate view after it) once they exist.
-    gameMenu = new GameMenu(this);
+    StartMenus();
     // The map is loaded with the player in the world, so that it is placed on it.
     scene.reset(CreateBattleScene());
     scene->SetZoom(setting != nullptr ? setting->zoom : Setting::kFirstRunZoom);
@@ -358,12 +353,8 @@ void ScreenMain::Update()
         return;
     if (toasts != nullptr)
         toasts->Update();
-    if (weaponMenu)
-        weaponMenu->Update();
-    // The loading indicator and the rate view come first once they exist, the other menus
-    // after the title menu; a change they ask for is carried out below in the same frame.
-    if (gameMenu != nullptr)
-        gameMenu->Update();
+    // A change the menus ask for is carried out below in the same frame.
+    UpdateMenus();
     GameContext* context = GAME_CONTEXT;
     const float ff = context != nullptr ? context->frameFactor : 1.0f;
     if (context != nullptr && context->paused && resumeTimer > 0.0f) {
@@ -415,10 +406,9 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->SetColor(GameColor());
         gameMenu->DrawContent(graphic);
     }
-    if (weaponMenu)
-        weaponMenu->Draw(graphic);
-    // The other menus and the loading indicator are drawn here once they exist; the toasts
+    // The menus and the loading indicator (the character screen once it exists); the toasts
     // over them, and the door cover last.
+    DrawMenus(graphic);
     if (toasts != nullptr) {
         graphic->SetColor(GameColor());
         toasts->Draw(graphic);

@@ -3,6 +3,7 @@
 #include "app/GameNotification.h"
 #include "app/GameScreen.h"
 #include "app/ui/ActionItemDelegate.h"
+#include "app/ui/LoadingIndicatorDelegate.h"
 #include "fighters/AIPath.h"
 #include "fighters/RDWorldDelegate.h"
 #include "modes/GameProcessDelegate.h"
@@ -10,6 +11,8 @@
 #include "scene/BattleSceneDelegate.h"
 #include "scene/DoorEffect.h"
 #include "scene/SlowMotion.h"
+#include "screens/CoinBag.h"
+#include "screens/GemBag.h"
 #include "screens/MenuActionDelegate.h"
 #include "store/QuickWeaponMenu.h"
 
@@ -26,6 +29,10 @@ class GameActionManager;
 class GameEffect;
 class GameMenu;
 class GameProcess;
+class GemMenu;
+class LoadingIndicator;
+class RateView;
+class SettingMenu;
 class PhysicWorld;
 class RDWPSoundText;
 class RDWPStopMotion;
@@ -45,7 +52,9 @@ class b2Body;
 // and roster writer (RD_FACTORY, BOT_FACTORY while it lives), the player in the saved colours,
 // the battle scene on the saved map and the first mode. It runs exactly one mode at a time,
 // replaces it on request after clearing the battlefield, hears every hit and passes it on,
-// and draws the fighters and the mode's layers from the scene's drawing hooks.
+// and draws the fighters and the mode's layers from the scene's drawing hooks. It owns the
+// wallets, the settings, the gem menu, the rate-us request and the loading indicator, and
+// asks the advertising service for the rewarded videos they want.
 //
 // A returning player starts in the demo under the title menu, a new player in the tutorial;
 // the title menu's play button starts the chosen mode. The other menus are not built yet: every
@@ -59,8 +68,21 @@ class ScreenMain : public GameScreen,
                    public DoorEffectDelegate,
                    public NotificationDelegate,
                    public MenuActionDelegate,
-                   public QuickWeaponMenuDelegate {
+                   public QuickWeaponMenuDelegate,
+                   public LoadingIndicatorDelegate,
+                   public CoinBagDelegate,
+                   public GemBagDelegate {
 public:
+    // What a rewarded video pays for.
+    static constexpr int kRewardNone = 0;
+    static constexpr int kRewardRevenge = 1;
+    static constexpr int kRewardCoins = 2;
+    static constexpr int kRewardGems = 3;
+    static constexpr int kRewardGem = 4;        // the chosen gem power-up
+    static constexpr int kRewardModeVideo = 5;  // the mode that asked grants its own reward
+    static constexpr int kRewardX2Score = 6;
+    // Frame units the next interstitial waits after a rewarded video, besides the usual.
+    static constexpr float kRewardAdsDelay = 5400.0f;
     // Frame units between closing a pause and the game going on, except in the demo mode.
     static constexpr float kResumeDelay = 60.0f;
     // The interstitial relax timer's limit, in frame units.
@@ -184,8 +206,48 @@ public:
     // DoorEffectDelegate: nothing to do when the door has opened.
     void DoorEffectDidOpen() override;
     void DoorEffectDidClose() override;
-    // Slow motion for the notified number of frames.
+    // Slow motion for the notified number of frames; the rewarded videos' news.
     void NotificationCallback(int id, void* data) override;
+
+    // Settings. `sender` is the menu that opened them; it moves away while they show (once
+    // the title menu and the action bar exist; another sender moves nothing).
+    void SettingAction(void* sender);
+    void DoneSettingAction() override;
+    void SoundAction() override;
+    void MusicAction() override;
+    void ChangeSpeedAction(float speed) override;
+    void ChangeZoomAction(float zoom) override;
+    void RateAction() override;
+
+    // Gems. The gem button: the mode's offer over the covered fight, paused unless in the LAN
+    // lobby (the action bar that has the button comes with the play flow).
+    void GemMenuAction();
+    // Only while the gem menu is up and not already going: it fades and the fight goes on.
+    void ResumeGemAction() override;
+    // A chosen card: used at once when paid or free, else after a rewarded video.
+    void GemAction(GemType gem, bool paid) override;
+    // The chosen gem goes to the mode, and the menu closes. The custom bots are used at
+    // once too, until the bot picker exists.
+    void UseGem();
+
+    // Rewarded videos: each asks for one to pay for its reward (see TakeReward).
+    void RequestFreeCoin() override;
+    void RequestFreeGem() override;
+    void RevengeAction();
+    void X2ScoreRequest();
+    // LoadingIndicatorDelegate: the player gave up waiting for a video.
+    void CancelLoading() override;
+    // Grants what the video was asked for, then puts the next interstitial off.
+    void TakeReward();
+    // What the next rewarded video pays for (kReward*).
+    int GetPendingReward() const { return pendingReward; }
+    // The revival a video paid for: the mode's own (the revenge menu comes with the play flow).
+    void DoRevenge();
+
+    SettingMenu* GetSettingMenu() const { return settingMenu; }
+    GemMenu* GetGemMenu() const { return gemMenu; }
+    RateView* GetRateView() const { return rateView; }
+    LoadingIndicator* GetLoadingIndicator() const { return loadingIndicator; }
 
     ShipController* GetShipController() const { return shipController.get(); }
     SlowMotion* GetSlowMotion() const { return slowMotion.get(); }
@@ -227,6 +289,20 @@ private:
     void UpdateSpeedForce();
     // The standard plug-ins, in the order they hear every hit.
     void InstallPlugins();
+    // The wallets (COIN_BAG, GEM_BAG while the screen lives), the settings, the gem menu, the
+    // rate view and the loading indicator; the screen hears the videos.
+    void StartMenus();
+    // Deletes the menus, the loading indicator and the wallets (no callbacks follow).
+    void DeleteMenus();
+    // The menus in the order they take input; the loading indicator first, over all of them.
+    void UpdateMenus();
+    void DrawMenus(GameGraphic* graphic);
+    // Shows a video for the pending reward as soon as there is one, with the loading
+    // indicator while it loads (and, with no network ready, until the player taps).
+    void RequestRewardedVideo();
+    // The notifications of the rewarded video and of a mode asking for one; true when `id`
+    // was one of them.
+    bool RewardNotification(int id);
 
     Setting* setting = nullptr;  // the game context's; not owned
     // Both in the global list of managers: the screen's own (stands still while paused) and
@@ -270,4 +346,16 @@ private:
     bool switchPending = false;
     float resumeTimer = 0.0f;  // frame units until a closed pause lets the game go on
     float relaxTimer = 0.0f;   // frame units toward the next interstitial
+
+    // Owned; made by StartScreen.
+    CoinBag* coinBag = nullptr;
+    GemBag* gemBag = nullptr;
+    SettingMenu* settingMenu = nullptr;
+    RateView* rateView = nullptr;
+    LoadingIndicator* loadingIndicator = nullptr;
+    GemMenu* gemMenu = nullptr;
+    // The gem chosen last, kept until it is used.
+    GemType selectedGem = GEM_LEVEL_UP;
+    int pendingReward = 0;  // kReward*, 0 when no video is waited for
+    int rewardTimer = 0;    // the frame between a watched video and its reward
 };

@@ -28,6 +28,8 @@ void ScreenMain::UpdateSpeedForce()
 
 void ScreenMain::NotificationCallback(int id, void* data)
 {
+    if (RewardNotification(id))
+        return;
     if (id == NOTIFICATION_SLOW_MOTION && data != nullptr && slowMotion)
         slowMotion->Action(*static_cast<float*>(data), true);
 }

@@ -1,19 +1,29 @@
-// The main screen's answers to the title menu: play, the map behind the menu, the difficulty,
-// and the title menu's return after the tutorial.
+// The main screen's side of its menus: making them, their turn at input and drawing, the
+// title menu's answers (play, the map behind the menu, the difficulty, the return after the
+// tutorial) and the settings' actions.
 
 #include "screens/ScreenMain.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/NativeUtils.h"
+#include "app/data/GameSoundManager.h"
 #include "app/data/Setting.h"
+#include "app/graphics/GameGraphic.h"
 #include "app/ui/GameActionManager.h"
+#include "app/ui/GameInput.h"
+#include "app/ui/GameSlider.h"
+#include "app/ui/LoadingIndicator.h"
+#include "modes/GameProcess.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "scene/space/ShipController.h"
 #include "screens/GameMenu.h"
 #include "screens/GameModeMenu.h"
+#include "screens/GemMenu.h"
 #include "screens/MenuSupport.h"
+#include "screens/RateView.h"
+#include "screens/SettingMenu.h"
 
 namespace {
 
@@ -131,3 +141,194 @@ void ScreenMain::DoneTraining()
     gameMenu->fadeInId = FadeMenu(gameMenu, 0.0f, 1.0f);
     gameMenu->ProcessUpdate();
 }
+
+void ScreenMain::StartMenus()
+{
+    coinBag = new CoinBag(this);
+    gemBag = new GemBag(this);
+    COIN_BAG = coinBag;
+    GEM_BAG = gemBag;
+    // The action bar comes before the title menu, the bot picker and the revenge menu after it,
+    // once they exist.
+    gameMenu = new GameMenu(this);
+    settingMenu = new SettingMenu(this);
+    gemMenu = new GemMenu(this);
+    weaponMenu = std::make_unique<QuickWeaponMenu>(this);
+    rateView = new RateView();
+    loadingIndicator = new LoadingIndicator(this);
+    pendingReward = kRewardNone;
+    rewardTimer = 0;
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
+        for (int id : {NOTIFICATION_REWARD_RECEIVED, NOTIFICATION_REWARDED_LOADED, NOTIFICATION_REWARDED_FAILED,
+                       NOTIFICATION_WATCH_VIDEO})
+            GAME_CONTEXT->notification->AddObserver(this, id);
+}
+
+void ScreenMain::DeleteMenus()
+{
+    delete loadingIndicator;
+    loadingIndicator = nullptr;
+    delete rateView;
+    rateView = nullptr;
+    // The weapon menu saves what it bought when it closes, through the wallets.
+    weaponMenu.reset();
+    delete gemMenu;
+    gemMenu = nullptr;
+    delete settingMenu;
+    settingMenu = nullptr;
+    delete gameMenu;
+    gameMenu = nullptr;
+    // Last: the menus draw and poll the wallets.
+    if (COIN_BAG == coinBag)
+        COIN_BAG = nullptr;
+    if (GEM_BAG == gemBag)
+        GEM_BAG = nullptr;
+    delete coinBag;
+    coinBag = nullptr;
+    delete gemBag;
+    gemBag = nullptr;
+}
+
+void ScreenMain::UpdateMenus()
+{
+    GameInput* input = GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr;
+    // The loading indicator is modal: a release anywhere gives up the wait, and while it is
+    // up no menu or fighter sees finger 0.
+    if (loadingIndicator != nullptr && loadingIndicator->visible && input != nullptr) {
+        if (input->fingers[0].state == 2 && loadingIndicator->hideAction == 0) {
+            CancelLoading();
+            loadingIndicator->Hide();
+        }
+        input->fingers[0].state = 0;
+    }
+    // In the order they take input: rate view, title menu, (character screen), settings,
+    // (revenge menu), gem menu, weapon menu, (bot picker, action bar).
+    if (rateView != nullptr)
+        rateView->Update();
+    if (gameMenu != nullptr)
+        gameMenu->Update();
+    if (settingMenu != nullptr)
+        settingMenu->Update();
+    if (gemMenu != nullptr)
+        gemMenu->Update();
+    if (weaponMenu)
+        weaponMenu->Update();
+}
+
+void ScreenMain::DrawMenus(GameGraphic* graphic)
+{
+    graphic->SetColor(GameColor());
+    if (gemMenu != nullptr)
+        gemMenu->Draw(graphic);
+    if (weaponMenu)
+        weaponMenu->Draw(graphic);
+    if (settingMenu != nullptr && settingMenu->shown)
+        settingMenu->DrawMenu(graphic);
+    if (rateView != nullptr)
+        rateView->Draw(graphic);
+    if (loadingIndicator != nullptr)
+        loadingIndicator->Draw(graphic);
+}
+
+void ScreenMain::SettingAction(void* sender)
+{
+    settingMenu->opener = sender;
+    // The title menu and the action bar slide down out of view here once they exist.
+    // The panel comes down from above the view.
+    settingMenu->slideOffset.Set(0.0f, -WORLD_HEIGHT);
+    settingMenu->shown = false;
+    settingMenu->menuAlpha = 0.0f;
+    settingMenu->Slide(b2Vec2(0.0f, 0.0f), true);
+    settingMenu->zoomSlider->SetValue(process->GetViewZoom());
+    settingMenu->zoomFixed = process->IsFixZoom();
+    settingMenu->speedSlider->SetValue(process->GetGameSpeed());
+    settingMenu->speedFixed = process->IsFixSpeed();
+}
+
+void ScreenMain::DoneSettingAction()
+{
+    if (setting != nullptr)
+        setting->Save("setting.dat");
+    // Closing moves the panel back toward the menu that opened it: the title menu and the
+    // action bar do this once they exist. Opened by anything else, Done only saves.
+}
+
+void ScreenMain::SoundAction()
+{
+    // Saved when the settings close.
+    const bool on = setting != nullptr ? !setting->soundOn : false;
+    if (setting != nullptr)
+        setting->soundOn = on;
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
+        GAME_CONTEXT->soundManager->SetSoundOn(on);
+}
+
+void ScreenMain::MusicAction()
+{
+    const bool on = setting != nullptr ? !setting->musicOn : false;
+    if (setting != nullptr)
+        setting->musicOn = on;
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
+        GAME_CONTEXT->soundManager->SetMusicOn(on);
+}
+
+void ScreenMain::ChangeSpeedAction(float speed)
+{
+    gameSpeed = speed;
+    ChangeGameSpeed(speed);
+    if (setting != nullptr)
+        setting->speed = speed;
+    process->SetGameSpeed(speed);
+}
+
+void ScreenMain::ChangeZoomAction(float zoom)
+{
+    scene->SetZoom(zoom);
+    UpdateSceneCamera(true);
+    if (setting != nullptr)
+        setting->zoom = zoom;
+    process->SetGameZoom(zoom);
+}
+
+void ScreenMain::RateAction()
+{
+    if (setting != nullptr) {
+        setting->rateCode = RateView::kRated;
+        setting->Save("setting.dat");
+    }
+    NativeUtils::Rate();
+}
+
+void ScreenMain::GemMenuAction()
+{
+    scene->StartFilmCover(true);
+    gemMenu->SetGems(process->GetGems());
+    gemMenu->Show();
+    if (processMode != PROCESS_LAN)
+        PauseGame();
+}
+
+void ScreenMain::ResumeGemAction()
+{
+    if (!gemMenu->visible || gemMenu->hideTween != 0)
+        return;
+    scene->StopFilmCover(true);
+    gemMenu->Hide();
+    ResumeGame();
+}
+
+void ScreenMain::GemAction(GemType gem, bool paid)
+{
+    selectedGem = gem;
+    if (paid) {
+        UseGem();
+        return;
+    }
+    pendingReward = kRewardGem;
+    RequestRewardedVideo();
+}
+
+void ScreenMain::UseGem()
+{
+    process->UseGem(selectedGem);
+    ResumeGemAction();

@@ -151,8 +151,11 @@ void ScreenMain::SwitchProcess()
 
 void ScreenMain::DidFinishAction(int id)
 {
-    // The timers of the play flow and of rewards are matched here, before these, with the menus.
-    if (id == zoomTween)
+    // The timers of the play flow are matched here, before these, with the menus.
+    if (id != 0 && id == rewardTimer) {
+        rewardTimer = 0;
+        TakeReward();
+    } else if (id == zoomTween)
         zoomTween = 0;
     else if (id == offsetTween)
         offsetTween = 0;
@@ -236,6 +239,7 @@ bool ScreenMain::IsRelaxTime()
     if (interstitial->loaded)
         return true;
     if (!interstitial->loading) {
+        interstitial->timer = 0.0f;
         interstitial->loading = true;
         NativeUtils::LoadInterstitial();
     }
@@ -247,7 +251,7 @@ void ScreenMain::DelayAds(float frames) { relaxTimer = std::min(relaxTimer, kRel
 void ScreenMain::ShowInterstitial()
 {
     AdsService* ads = GAME_SERVICE != nullptr ? GAME_SERVICE->ads : nullptr;
-    if (ads == nullptr || !ads->interstitial->loaded)
+    if (ads == nullptr || !ads->ready || !ads->interstitial->loaded)
         return;
     ads->interstitial->loaded = false;
     NativeUtils::ShowInterstitial();

@@ -62,7 +62,9 @@ void LoadingIndicator::Show() {
 }
 
 void LoadingIndicator::Hide() {
-    if (hideAction != 0 || std::fabs(mask->opacity) < kSame) {
+    // A fade-in that has not moved yet is still transparent, but it is showing: it must go,
+    // or the indicator would stay up, taking every touch, after what it waited for is done.
+    if (hideAction != 0 || (showAction == 0 && std::fabs(mask->opacity) < kSame)) {
         return;
     }
     if (showAction != 0) {

@@ -20,8 +20,9 @@ public:
 
     // Fades in from transparent; nothing while fading in or already opaque. Cuts a fade-out short.
     void Show();
-    // Fades out from opaque; nothing while fading out or already transparent. Cuts a fade-in
-    // short, so a Hide during a fade-in starts from full opacity.
+    // Fades out from opaque; nothing while fading out or already transparent and not showing.
+    // Cuts a fade-in short (even one that has not started to move), so a Hide during a
+    // fade-in starts from full opacity.
     void Hide();
 
     // Fade-in done: shown. Fade-out done: hidden (visible = false).

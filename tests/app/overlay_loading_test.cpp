@@ -59,6 +59,19 @@ TEST_F(LoadingIndicatorTest, HideDuringAFadeInStartsFromFullOpacity) {
     EXPECT_FALSE(loading->visible);
 }
 
+TEST_F(LoadingIndicatorTest, HideRightAfterShowStillHides) {
+    // What it waited for may be done before its fade-in has moved at all.
+    for (int ticks : {0, 1}) {
+        loading->Show();
+        Tick(ticks);
+        EXPECT_EQ(Opacity(), 0.0f);
+        loading->Hide();
+        EXPECT_NE(loading->hideAction, 0) << ticks;
+        Tick(31);
+        EXPECT_FALSE(loading->visible) << ticks;
+    }
+}
+
 TEST_F(LoadingIndicatorTest, ShowDuringAFadeOutTurnsBackAndCanHideAgain) {
     loading->Show();
     Tick(31);

@@ -1,0 +1,174 @@
+// The settings panel, the gem menu and the rate-us request drawn with real GL on SDL's
+// offscreen driver, on a view of the phone's proportions (114 x 64 world units, 10 pixels a
+// unit). Set TAMBERK_TEST_SHOTS to a folder to keep the pictures for a look.
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/GameNotification.h"
+#include "app/data/Setting.h"
+#include "app/graphics/GameCamera.h"
+#include "app/graphics/GameCustomImage.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
+#include "app/ui/GameActionManager.h"
+#include "app/ui/GameButton.h"
+#include "app/ui/GameSlider.h"
+#include "platform/Image.h"
+#include "platform/RenderTexture.h"
+#include "platform/audio/AudioEngine.h"
+#include "screens/GemBag.h"
+#include "screens/GemMenu.h"
+#include "screens/RateView.h"
+#include "screens/SettingMenu.h"
+#include "screens/menu_scene.h"
+#include "support/OffscreenEngine.h"
+#include "support/SavedScreenGlobals.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 1140;
+constexpr int kHeight = 640;
+const GameColor kBattle(0.32f, 0.42f, 0.55f, 1.0f);
+
+class MenuScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedScreen.Replace(kWidth, kHeight, kWidth * 0.1f, kHeight * 0.1f);
+        engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
+        ASSERT_NE(engine, nullptr);
+        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
+        savedContext = GAME_CONTEXT;
+        context = new GameContext();
+        GAME_CONTEXT = context;
+        context->InitContext();
+        context->setting = new Setting();
+        context->setting->soundOn = true;
+        context->setting->zoom = 1.2f;
+        context->setting->gem = 37;
+        context->setting->waveModeScore = 7;
+    }
+    void TearDown() override
+    {
+        GAME_CONTEXT = savedContext;
+        delete context;
+        engine.reset();
+        savedScreen.Restore();
+    }
+
+    // Draws `draw` twice (text buttons and wallets size themselves at their first draw) into
+    // a target cleared to the battle's colour, keeps it as `name` and reads it back.
+    bool Shoot(char const* name, platform::Image& shot, const std::function<void(GameGraphic*)>& draw)
+    {
+        GameCustomImage target(kWidth, kHeight);
+        if (target.renderTarget == nullptr)
+            return false;
+        GameGraphic* graphic = context->graphic;
+        for (int pass = 0; pass < 2; ++pass) {
+            context->camera->ResetCamera();
+            graphic->BeginFrame();
+            graphic->ResetColors();
+            graphic->PushTarget(&target, kBattle);
+            draw(graphic);
+            graphic->PopTarget();
+        }
+        if (!target.renderTarget->SaveToFile(name))
+            return false;
+        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
+            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return shot.DecodeFile(dir.Path() + name);
+    }
+    // The pixel at a world point of the menu view.
+    static const uint8_t* Pixel(const platform::Image& image, b2Vec2 p)
+    {
+        const int px = static_cast<int>(p.x * 10.0f + kWidth * 0.5f);
+        const int py = static_cast<int>(kHeight * 0.5f - p.y * 10.0f);
+        return image.Data() + (static_cast<size_t>(py) * image.Width() + px) * 4;
+    }
+    static int Count(const platform::Image& image, b2Vec2 lower, b2Vec2 upper,
+                     const std::function<bool(const uint8_t*)>& test)
+    {
+        int n = 0;
+        for (float y = lower.y; y <= upper.y; y += 0.2f)
+            for (float x = lower.x; x <= upper.x; x += 0.2f)
+                n += test(Pixel(image, b2Vec2(x, y))) ? 1 : 0;
+        return n;
+    }
+    static bool Bluish(const uint8_t* c) { return c[2] > 200 && c[0] > 100 && c[0] < 180 && c[1] < 180; }
+    static bool White(const uint8_t* c) { return c[0] > 235 && c[1] > 235 && c[2] > 235; }
+
+    testsupport::SavedScreenGlobals savedScreen;
+    testsupport::ScopedTempDir dir;
+    std::unique_ptr<platform::Engine> engine;
+    GameContext* context = nullptr;
+    GameContext* savedContext = nullptr;
+    menu_test::RecordingScreen owner;
+};
+
+TEST_F(MenuScreenshot, SettingsPanel)
+{
+    SettingMenu menu(&owner);
+    menu.Slide(b2Vec2(0.0f, 0.0f), false);
+    context->notification->PostNotification(NATIVE_DID_PRIVACY_SETTING_AVAILABLE, nullptr);
+    platform::Image shot;
+    ASSERT_TRUE(Shoot("settings.png", shot, [&](GameGraphic* g) { menu.DrawMenu(g); }));
+    // The switches in the buttons' blue; the zoom knob (1.2: two thirds along) in white.
+    EXPECT_GT(Count(shot, b2Vec2(-9.0f, 15.0f), b2Vec2(-3.0f, 21.0f), Bluish), 100) << "sound";
+    EXPECT_GT(Count(shot, b2Vec2(3.0f, 15.0f), b2Vec2(9.0f, 21.0f), Bluish), 50) << "music";
+    const float knob = menu.zoomSlider->knob->position.x;
+    EXPECT_NEAR(knob, 40.0f * (1.2f - 0.8f) / 0.6f - 20.0f, 1e-3f);
+    EXPECT_GT(Count(shot, b2Vec2(knob - 3.0f, 6.0f), b2Vec2(knob + 3.0f, 12.0f), White), 200) << "zoom knob";
+    EXPECT_GT(Count(shot, b2Vec2(-5.0f, -20.0f), b2Vec2(5.0f, -10.0f),
+                    [](const uint8_t* c) { return c[1] > 150 && c[0] < 90 && c[2] < 90; }),
+              300)
+        << "done, green";
+}
+
+TEST_F(MenuScreenshot, GemMenuOfTheWaves)
+{
+    GemBag wallet(nullptr);
+    GEM_BAG = &wallet;
+    GemMenu menu(&owner);
+    menu.SetGems({{GEM_SKIP, 10}, {GEM_HEALTH_POTION, 5}, {GEM_MANA_POTION, 3}, {GEM_CUSTOM, 0}, {GEM_SPEED, -1}});
+    menu.Show();
+    for (int i = 0; i < 31; ++i)
+        GameActionManager::Process();
+    platform::Image shot;
+    const bool shotTaken = Shoot("gem_menu.png", shot, [&](GameGraphic* g) { menu.Draw(g); });
+    GEM_BAG = nullptr;
+    ASSERT_TRUE(shotTaken);
+    // The skip icon is blue; the health potion's liquid red; the wallet at the top.
+    const b2Vec2 skip = menu.shown[0]->icon->position;
+    EXPECT_GT(Count(shot, skip - b2Vec2(4.0f, 3.0f), skip + b2Vec2(4.0f, 3.0f), Bluish), 100);
+    const b2Vec2 potion = menu.shown[1]->icon->position;
+    EXPECT_GT(Count(shot, potion - b2Vec2(4.0f, 4.0f), potion + b2Vec2(4.0f, 1.0f),
+                    [](const uint8_t* c) { return c[0] > 180 && c[1] < 90 && c[2] < 90; }),
+              50);
+}
+
+TEST_F(MenuScreenshot, RateRequest)
+{
+    RateView view;
+    context->notification->PostNotification(NOTIFICATION_RATE_REQUEST, nullptr);
+    for (int i = 0; i < 135; ++i)
+        GameActionManager::Process();
+    ASSERT_FLOAT_EQ(view.viewAlpha, 1.0f);
+    platform::Image shot;
+    ASSERT_TRUE(Shoot("rate_view.png", shot, [&](GameGraphic* g) { view.Draw(g); }));
+    // A white panel round (0, 3), 48 x 26, with rounded corners: its very corner is not white.
+    EXPECT_GT(Count(shot, b2Vec2(-20.0f, -2.0f), b2Vec2(20.0f, 0.0f), White), 300);
+    EXPECT_FALSE(White(Pixel(shot, b2Vec2(-23.9f, 15.9f))));
+    EXPECT_TRUE(White(Pixel(shot, b2Vec2(-22.0f, 14.0f))));
+}
+
+}  // namespace
