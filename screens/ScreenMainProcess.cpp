@@ -17,9 +17,10 @@
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
 #include "items/RDItem.h"
-#include "modes/ArenaGame.h"
 #include "modes/AutoGame.h"
 #include "modes/GameProcess.h"
+#include "modes/PracticeGame.h"
+#include "modes/training/TrainingGame.h"
 #include "scene/BattleScene.h"
 #include "world_plugins/RDWPBleedingEffect.h"
 #include "world_plugins/RDWPDeadEffect.h"
@@ -68,7 +69,8 @@ GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
 {
     switch (mode) {
     case PROCESS_DEMO: return new AutoGame();
-    case PROCESS_PRACTICE: return new ArenaGame(arenaPaths, groundArea);
+    case PROCESS_PRACTICE: return new PracticeGame();
+    case PROCESS_TUTORIAL: return new TrainingGame();
     default: return new GameProcess();
     }
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <thread>
@@ -192,10 +194,15 @@ TEST_F(StartupTest, MainScreenShowsABackgroundAndTheTitle)
     EXPECT_LE(minY, 0.0f);
     EXPECT_GE(maxY, 720.0f);
 
+    // The title among the first mode's own labels (the practice mode's kill counter).
     const std::vector<platform::DrawRecord> labels = host->Labels();
-    ASSERT_EQ(labels.size(), 1u);
-    EXPECT_EQ(labels[0].text, "TamberkGame");
-    EXPECT_GT(labels[0].contentSize.width, 0.0f);
+    const auto title = std::find_if(labels.begin(), labels.end(),
+                                    [](platform::DrawRecord const& label) { return label.text == "TamberkGame"; });
+    ASSERT_NE(title, labels.end());
+    EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
+                            [](platform::DrawRecord const& label) { return label.text == "TamberkGame"; }),
+              1);
+    EXPECT_GT(title->contentSize.width, 0.0f);
 }
 
 TEST_F(StartupTest, EveryScreenSavesAScreenshotOfWhatItDraws)

@@ -13,7 +13,7 @@
 #include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
 #include "items/RDItemTraining.h"
-#include "modes/ArenaGame.h"
+#include "modes/PracticeGame.h"
 #include "modes/GameProcess.h"
 #include "platform/FileSystem.h"
 #include "scene/ArenaMap.h"
@@ -40,7 +40,7 @@ void ExpectColor(GameColor const& c, GameColor const& want)
 
 class MainScreenLifecycle : public ScreenScene {};
 
-TEST_F(MainScreenLifecycle, AFirstRunStartsTheArenaAndWritesTheSaveFile)
+TEST_F(MainScreenLifecycle, AFirstRunStartsPracticeAndWritesTheSaveFile)
 {
     Start();
     Setting* s = context->setting;
@@ -49,7 +49,7 @@ TEST_F(MainScreenLifecycle, AFirstRunStartsTheArenaAndWritesTheSaveFile)
     ASSERT_NE(CONFIG, nullptr);
     ASSERT_NE(COLOR_PALETTE, nullptr);
     EXPECT_NE(TOAST_MESSAGE, nullptr);
-    EXPECT_EQ(typeid(*screen->GetProcess()), typeid(ArenaGame));
+    EXPECT_EQ(typeid(*screen->GetProcess()), typeid(PracticeGame));
     EXPECT_EQ(screen->GetScene()->sceneMap->mapId, SCENE_MAP_GRASS);
     // The player in the saved palette colours: a light grey body with black eyes.
     RDSkin* skin = screen->GetPlayer()->skin;
