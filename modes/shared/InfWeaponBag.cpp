@@ -7,7 +7,6 @@
 #include "app/ui/GameButton.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
-#include "fighters/RagdollFactory.h"
 #include "items/RDItem.h"
 #include "modes/shared/HudSupport.h"
 #include "modes/shared/WeaponBag.h"
@@ -44,14 +43,6 @@ void InfWeaponBag::InitListPosition()
     }
 }
 
-bool InfWeaponBag::Attacking() const { return fighter->bone != nullptr && fighter->bone->striker != nullptr; }
-
-void InfWeaponBag::PutDown()
-{
-    fighter->TakeItem(nullptr, BODY_LEFT_HAND_BLOCK);
-    fighter->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
-}
-
 bool InfWeaponBag::HoldsNothing() const
 {
     return fighter->GetUsingItem(BODY_LEFT_HAND_BLOCK) == nullptr && fighter->GetUsingItem(BODY_RIGHT_HAND_BLOCK) == nullptr;
@@ -59,28 +50,19 @@ bool InfWeaponBag::HoldsNothing() const
 
 bool InfWeaponBag::Arm()
 {
-    fighter->SetPickupItemAbility(true, true, false);
-    const BodyTypeEnum hand = fighter->GetFreeHandToPickUpItem();
-    fighter->SetPickupItemAbility(false, false, false);
-    if (hand == BODY_NONE || RD_FACTORY == nullptr)
+    if (!WeaponBag::GiveWeapon(fighter, selected->type, selected->count))
         return false;
-    RDItem* item = RD_FACTORY->CreateRDItem(selected->type, b2Vec2(0.0f, 0.0f));
-    if (item == nullptr)
-        return false;
-    item->usesLeft = selected->count;
-    item->SetGameSoundText(fighter->soundText);
-    fighter->TakeItem(item, hand);
     consumable = IsConsumable(selected->type);
     return true;
 }
 
 void InfWeaponBag::DidSelectWeapon(WeaponItem* icon)
 {
-    if (fighter == nullptr || Attacking())
+    if (fighter == nullptr || WeaponBag::Striking(fighter))
         return;
-    PutDown();
+    WeaponBag::EmptyHands(fighter);
     selected = selected == icon ? nullptr : icon;
-    if (selected == nullptr || selected->count == 0 || Attacking())
+    if (selected == nullptr || selected->count == 0 || WeaponBag::Striking(fighter))
         return;
     if (!Arm())
         return;
@@ -101,7 +83,7 @@ void InfWeaponBag::Update()
     if (selected == nullptr || !consumable)
         return;
     fighter->SetPickupItemAbility(false, false, false);
-    if (!Attacking() && HoldsNothing())
+    if (!WeaponBag::Striking(fighter) && HoldsNothing())
         selected = nullptr;
 }
 
@@ -126,7 +108,7 @@ void InfWeaponBag::Refresh()
         return;
     }
     if (kept != ITEM_NONE)
-        PutDown();
+        WeaponBag::EmptyHands(fighter);
 }
 
 void InfWeaponBag::Draw(GameGraphic* graphic)

@@ -47,8 +47,6 @@ public:
     bool consumable = false;
 
 private:
-    bool Attacking() const;
-    void PutDown();
     // A fresh weapon of the selected type in a free hand; false when none is free.
     bool Arm();
     bool HoldsNothing() const;

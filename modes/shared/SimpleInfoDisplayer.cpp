@@ -39,13 +39,8 @@ void SimpleInfoDisplayer::AddRagdoll(Ragdoll* fighter) { Add(fighter, otherCards
 void SimpleInfoDisplayer::Add(Ragdoll* fighter, std::vector<BotInfo*>& cards, std::vector<InfoSlot*>& slots,
                               bool leftSide)
 {
-    InfoSlot* slot = nullptr;
-    if (!slots.empty() && slots.back()->occupant == nullptr) {
-        size_t i = slots.size() - 1;
-        while (i > 0 && slots[i - 1]->occupant == nullptr)
-            --i;
-        slot = slots[i];
-    } else {
+    InfoSlot* slot = FreeSlotAtEnd(slots);
+    if (slot == nullptr) {
         slot = new InfoSlot();
         const int index = static_cast<int>(slots.size());
         slot->position = GetSlotPosition(index, leftSide ? 0.0f : otherOffset);
@@ -57,6 +52,16 @@ void SimpleInfoDisplayer::Add(Ragdoll* fighter, std::vector<BotInfo*>& cards, st
     auto* card = new BotInfo(fighter, slot, cardSize);
     card->Show(true);
     cards.push_back(card);
+}
+
+InfoSlot* SimpleInfoDisplayer::FreeSlotAtEnd(std::vector<InfoSlot*> const& slots)
+{
+    if (slots.empty() || slots.back()->occupant != nullptr)
+        return nullptr;
+    size_t i = slots.size() - 1;
+    while (i > 0 && slots[i - 1]->occupant == nullptr)
+        --i;
+    return slots[i];
 }
 
 void SimpleInfoDisplayer::Leave(Ragdoll* fighter, std::vector<BotInfo*>& cards)

@@ -33,6 +33,14 @@ public:
     // Once per frame, paused or not: faded cards go and cards slide into gaps.
     void Update();
 
+    // The row logic both HUDs share. The earliest slot of the free run at the end of a row,
+    // or null when the last slot is taken.
+    static InfoSlot* FreeSlotAtEnd(std::vector<InfoSlot*> const& slots);
+    // Drops the faded cards and slides the idle cards behind a free slot into it.
+    static void UpdateRow(std::vector<BotInfo*>& cards, std::vector<InfoSlot*>& slots);
+    // The first card of the fighter starts leaving and keeps its skin; nothing without one.
+    static void Leave(Ragdoll* fighter, std::vector<BotInfo*>& cards);
+
     std::vector<BotInfo*> playerCards;  // owned
     std::vector<InfoSlot*> playerSlots; // owned
     std::vector<BotInfo*> otherCards;   // owned
@@ -42,6 +50,4 @@ public:
 
 private:
     void Add(Ragdoll* fighter, std::vector<BotInfo*>& cards, std::vector<InfoSlot*>& slots, bool leftSide);
-    static void Leave(Ragdoll* fighter, std::vector<BotInfo*>& cards);
-    static void UpdateRow(std::vector<BotInfo*>& cards, std::vector<InfoSlot*>& slots);
 };

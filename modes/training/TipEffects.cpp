@@ -44,10 +44,63 @@ int PointTween(GameActionManager* manager, b2Vec2& value, b2Vec2 from, b2Vec2 to
     return manager->AddItem(new ActionV2Item(&value, def), owner);
 }
 
-// The ring drawn as a circle, then the finger, each in white at the current alpha times its
-// own opacity.
-void DrawFinger(GameGraphic* graphic, GameSprite* finger, GameSprite* point)
+}  // namespace
+
+TipFingerEffect::TipFingerEffect(GameSprite* fingerSprite, GameSprite* pointSprite)
+    : actionManager(new GameActionManager()), finger(fingerSprite), point(pointSprite)
 {
+}
+
+TipFingerEffect::~TipFingerEffect()
+{
+    delete actionManager;
+    delete finger;
+    delete point;
+}
+
+void TipFingerEffect::Start(b2Vec2 from, b2Vec2 to)
+{
+    StopAll(actionManager);
+    startPoint = from;
+    finger->angle = kUpright;
+    finger->position = from;
+    finger->opacity = 1.0f;
+    finger->frameIndex = 0;
+    point->position = from;
+    point->opacity = 0.0f;
+    approachTween = hud::Tween(actionManager, finger->position.y, from.y, to.y, kApproach, 0.0f, this);
+    visible = true;
+}
+
+void TipFingerEffect::FadeFinger()
+{
+    finger->opacity = 1.0f;
+    finger->frameIndex = 0;
+    fingerFadeTween = hud::Tween(actionManager, finger->opacity, 1.0f, 0.0f, kFingerFade, 0.0f, this);
+}
+
+bool TipFingerEffect::FinishCycle(int id, b2Vec2 approachTo)
+{
+    if (id == fingerFadeTween) {
+        fingerFadeTween = 0;
+        restartTimer = Timer(actionManager, kRestart, this);
+        return true;
+    }
+    if (id == restartTimer) {
+        restartTimer = 0;
+        finger->position = startPoint;
+        finger->opacity = 1.0f;
+        approachTween =
+            hud::Tween(actionManager, finger->position.y, startPoint.y, approachTo.y, kApproach, 0.0f, this);
+        return true;
+    }
+    return false;
+}
+
+void TipFingerEffect::Draw(GameGraphic* graphic)
+{
+    if (!visible || graphic == nullptr)
+        return;
     const float alpha = graphic->color.a;
     graphic->PushColor();
     point->size.y = point->size.x;
@@ -58,38 +111,16 @@ void DrawFinger(GameGraphic* graphic, GameSprite* finger, GameSprite* point)
     graphic->PopColor();
 }
 
-}  // namespace
-
-TipTouchEffect::TipTouchEffect(GameSprite* fingerSprite, GameSprite* pointSprite)
-    : actionManager(new GameActionManager()), finger(fingerSprite), point(pointSprite)
-{
-}
-
-TipTouchEffect::~TipTouchEffect()
-{
-    delete actionManager;
-    delete finger;
-    delete point;
-}
-
 void TipTouchEffect::Animation(b2Vec2 at)
 {
-    StopAll(actionManager);
-    tipPoint = startPoint = at;
-    finger->angle = kUpright;
-    finger->position = startPoint;
-    finger->opacity = 1.0f;
-    finger->frameIndex = 0;
-    point->position = at;
-    point->opacity = 0.0f;
+    tipPoint = at;
     // A pause before the tap: the finger already stands on the point.
-    approachTween = hud::Tween(actionManager, finger->position.y, startPoint.y, tipPoint.y, kApproach, 0.0f, this);
-    visible = true;
+    Start(at, at);
 }
 
 void TipTouchEffect::DidFinishAction(int id)
 {
-    if (id == 0)
+    if (id == 0 || FinishCycle(id, tipPoint))
         return;
     if (id == approachTween) {
         approachTween = 0;
@@ -101,52 +132,16 @@ void TipTouchEffect::DidFinishAction(int id)
             hud::Tween(actionManager, point->opacity, 1.0f, 0.0f, 25.0f, 0.0f, this, hud::kEaseOut, hud::kSquare);
     } else if (id == rippleTween) {
         rippleTween = 0;
-        finger->opacity = 1.0f;
-        finger->frameIndex = 0;
-        fingerFadeTween = hud::Tween(actionManager, finger->opacity, 1.0f, 0.0f, kFingerFade, 0.0f, this);
-    } else if (id == fingerFadeTween) {
-        fingerFadeTween = 0;
-        restartTimer = Timer(actionManager, kRestart, this);
-    } else if (id == restartTimer) {
-        restartTimer = 0;
-        finger->position = startPoint;
-        finger->opacity = 1.0f;
-        approachTween = hud::Tween(actionManager, finger->position.y, startPoint.y, tipPoint.y, kApproach, 0.0f, this);
+        FadeFinger();
     }
-}
-
-void TipTouchEffect::Draw(GameGraphic* graphic)
-{
-    if (visible && graphic != nullptr)
-        DrawFinger(graphic, finger, point);
-}
-
-TipDragEffect::TipDragEffect(GameSprite* fingerSprite, GameSprite* pointSprite)
-    : actionManager(new GameActionManager()), finger(fingerSprite), point(pointSprite)
-{
-}
-
-TipDragEffect::~TipDragEffect()
-{
-    delete actionManager;
-    delete finger;
-    delete point;
 }
 
 void TipDragEffect::Animation(b2Vec2 from, b2Vec2 to, float holdFrames)
 {
     hold = holdFrames;
-    StopAll(actionManager);
     toPoint = to;
-    fromPoint = startPoint = from;
-    finger->angle = kUpright;
-    finger->position = from;
-    finger->opacity = 1.0f;
-    finger->frameIndex = 0;
-    point->position = from;
-    point->opacity = 0.0f;
-    approachTween = hud::Tween(actionManager, finger->position.y, startPoint.y, fromPoint.y, kApproach, 0.0f, this);
-    visible = true;
+    fromPoint = from;
+    Start(from, from);
 }
 
 void TipDragEffect::TouchUp()
@@ -162,7 +157,7 @@ void TipDragEffect::TouchUp()
 
 void TipDragEffect::DidFinishAction(int id)
 {
-    if (id == 0)
+    if (id == 0 || FinishCycle(id, fromPoint))
         return;
     if (id == approachTween) {
         approachTween = 0;
@@ -173,24 +168,8 @@ void TipDragEffect::DidFinishAction(int id)
         holdTimer = Timer(actionManager, hold, this);
     } else if (id == holdTimer) {
         holdTimer = 0;
-        finger->opacity = 1.0f;
-        finger->frameIndex = 0;
-        fingerFadeTween = hud::Tween(actionManager, finger->opacity, 1.0f, 0.0f, kFingerFade, 0.0f, this);
-    } else if (id == fingerFadeTween) {
-        fingerFadeTween = 0;
-        restartTimer = Timer(actionManager, kRestart, this);
-    } else if (id == restartTimer) {
-        restartTimer = 0;
-        finger->position = startPoint;
-        finger->opacity = 1.0f;
-        approachTween = hud::Tween(actionManager, finger->position.y, startPoint.y, fromPoint.y, kApproach, 0.0f, this);
+        FadeFinger();
     }
-}
-
-void TipDragEffect::Draw(GameGraphic* graphic)
-{
-    if (visible && graphic != nullptr)
-        DrawFinger(graphic, finger, point);
 }
 
 TipArrowEffect::TipArrowEffect(GameSprite* arrow) : actionManager(new GameActionManager()), sprite(arrow) {}

@@ -13,18 +13,17 @@ class GameSprite;
 // hides a hint by clearing `visible` and shows it again by setting it; the cycle keeps running
 // meanwhile and starts over at the next Animation.
 
-// A finger that taps a point, with a ring spreading from the tap.
-class TipTouchEffect : public ActionItemDelegate {
+// What the two finger hints share: a finger (frame 0 open, frame 1 pressing) and the ring
+// it leaves, and the end of their cycle, where the finger lifts, fades, waits and comes back
+// to its start.
+class TipFingerEffect : public ActionItemDelegate {
 public:
-    // `finger` (frame 0 open, frame 1 pressing) and `point` are owned from now on.
-    TipTouchEffect(GameSprite* finger, GameSprite* point);
-    ~TipTouchEffect() override;
-    TipTouchEffect(TipTouchEffect const&) = delete;
-    TipTouchEffect& operator=(TipTouchEffect const&) = delete;
+    // `finger` and `point` are owned from now on.
+    TipFingerEffect(GameSprite* finger, GameSprite* point);
+    ~TipFingerEffect() override;
+    TipFingerEffect(TipFingerEffect const&) = delete;
+    TipFingerEffect& operator=(TipFingerEffect const&) = delete;
 
-    // Starts the cycle over at `point` and shows the hint.
-    void Animation(b2Vec2 point);
-    void DidFinishAction(int id) override;
     // The ring, then the finger, while visible.
     void Draw(GameGraphic* graphic);
 
@@ -32,39 +31,47 @@ public:
     GameSprite* finger = nullptr;                // owned
     GameSprite* point = nullptr;                 // owned
     int approachTween = 0;
-    int rippleTween = 0;
     int fingerFadeTween = 0;
     int restartTimer = 0;
     bool visible = false;
     b2Vec2 startPoint{0.0f, 0.0f};
+
+protected:
+    // Stops the cycle and puts the open finger at `from`, the ring hidden there, then pauses
+    // on the way down to `to` (the two are the same point in every use).
+    void Start(b2Vec2 from, b2Vec2 to);
+    // The finger lifts and fades out.
+    void FadeFinger();
+    // Handles the fade and the wait; true when `id` was one of them.
+    bool FinishCycle(int id, b2Vec2 approachTo);
+};
+
+// A finger that taps a point, with a ring spreading from the tap.
+class TipTouchEffect : public TipFingerEffect {
+public:
+    using TipFingerEffect::TipFingerEffect;
+
+    // Starts the cycle over at `point` and shows the hint.
+    void Animation(b2Vec2 point);
+    void DidFinishAction(int id) override;
+
+    int rippleTween = 0;
     b2Vec2 tipPoint{0.0f, 0.0f};
 };
 
 // A finger that presses at one point and slides to another, resting there before it lifts.
-class TipDragEffect : public ActionItemDelegate {
+class TipDragEffect : public TipFingerEffect {
 public:
-    TipDragEffect(GameSprite* finger, GameSprite* point);
-    ~TipDragEffect() override;
-    TipDragEffect(TipDragEffect const&) = delete;
-    TipDragEffect& operator=(TipDragEffect const&) = delete;
+    using TipFingerEffect::TipFingerEffect;
 
     // Starts the cycle over: a press at `from`, a slide to `to`, a rest of `hold` frame units.
     void Animation(b2Vec2 from, b2Vec2 to, float hold);
     // The press: the finger at the start with a ring under it, then the slide.
     void TouchUp();
     void DidFinishAction(int id) override;
-    void Draw(GameGraphic* graphic);
 
-    GameActionManager* actionManager = nullptr;  // owned
-    GameSprite* finger = nullptr;                // owned
-    GameSprite* point = nullptr;                 // owned
-    int approachTween = 0;
     int slideTween = 0;
     int holdTimer = 0;
-    int fingerFadeTween = 0;
-    int restartTimer = 0;
-    bool visible = false;
-    b2Vec2 startPoint{0.0f, 0.0f};
     b2Vec2 fromPoint{0.0f, 0.0f};
     b2Vec2 toPoint{0.0f, 0.0f};
     float hold = 0.0f;

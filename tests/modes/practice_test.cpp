@@ -16,7 +16,6 @@
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
-#include "fighters/ragdoll_scene.h"
 #include "items/RDItem.h"
 #include "modes/PracticeGame.h"
 #include "modes/shared/AvatarInfo.h"
@@ -24,9 +23,8 @@
 #include "modes/shared/BotSetting.h"
 #include "modes/shared/InfWeaponBag.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
-#include "platform/FileSystem.h"
 #include "screens/ScreenMain.h"
-#include "support/TestFiles.h"
+#include "screens/screen_scene.h"
 #include "tests/modes/hud_scene.h"
 
 #include <gtest/gtest.h>
@@ -204,33 +202,12 @@ TEST_F(UnlimitedBar, ALoadoutChangeKeepsTheSelectionOfAWeaponStillEquipped)
 
 // --- the mode on the main screen ---
 
-class Practice : public ragdoll_test::RagdollScene {
+class Practice : public screentest::ScreenScene {
 protected:
-    Practice() : savedWritable(platform::FileSystem::WritablePath())
+    Practice()
     {
-        platform::FileSystem::SetWritablePath(dir.Path());
-        context->setting = new Setting();
-        screen = std::make_unique<ScreenMain>();
-        screen->StartScreen();
+        Start();
         Frame();
-    }
-    ~Practice() override
-    {
-        screen.reset();
-        platform::FileSystem::SetWritablePath(savedWritable);
-    }
-    void Frame()
-    {
-        screen->Update();
-        GameActionManager::Process();
-        context->graphic->BeginFrame();
-        screen->Draw(context->graphic);
-        context->input->ResetInput();
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Frame();
     }
     PracticeGame* Mode() const { return dynamic_cast<PracticeGame*>(screen->GetProcess()); }
     BotSetting* Panel() const { return Mode()->GetBotSetting(); }
@@ -279,9 +256,6 @@ protected:
         return bots;
     }
 
-    testsupport::ScopedTempDir dir;
-    std::string savedWritable;
-    std::unique_ptr<ScreenMain> screen;
 };
 
 TEST_F(Practice, StartsWithOneHarmlessStrollingBotAndAStrongPlayer)

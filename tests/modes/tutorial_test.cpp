@@ -9,16 +9,14 @@
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
-#include "fighters/ragdoll_scene.h"
 #include "items/RDItem.h"
 #include "modes/AutoGame.h"
 #include "modes/training/TipEffects.h"
 #include "modes/training/TrainingGame.h"
-#include "platform/FileSystem.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "screens/ScreenMain.h"
-#include "support/TestFiles.h"
+#include "screens/screen_scene.h"
 #include "world_plugins/MessageItem.h"
 #include "world_plugins/RDWPRagdollMessage.h"
 
@@ -35,35 +33,17 @@ namespace {
 // Where the kunai of the last lesson is made to fall off the map.
 enum class KunaiLoss { kNone, kBeforePickUp, kWhilePickingUp };
 
-class Tutorial : public ragdoll_test::RagdollScene {
+class Tutorial : public screentest::ScreenScene {
 protected:
-    Tutorial() : savedWritable(platform::FileSystem::WritablePath())
+    Tutorial()
     {
-        platform::FileSystem::SetWritablePath(dir.Path());
-        context->setting = new Setting();
-        context->setting->level = 0;
-        screen = std::make_unique<ScreenMain>();
-        screen->StartScreen();
+        Start();
         screen->SwitchGame(PROCESS_TUTORIAL);
         Frame();
-    }
-    ~Tutorial() override
-    {
-        screen.reset();
-        platform::FileSystem::SetWritablePath(savedWritable);
     }
 
     TrainingGame* Mode() const { return dynamic_cast<TrainingGame*>(screen->GetProcess()); }
     Ragdoll* Player() const { return screen->GetPlayer(); }
-
-    void Frame()
-    {
-        screen->Update();
-        GameActionManager::Process();
-        context->graphic->BeginFrame();
-        screen->Draw(context->graphic);
-        context->input->ResetInput();
-    }
 
     // Finger 0 at a world point, written in screen points as the touch callbacks do.
     b2Vec2 ScreenPoint(b2Vec2 world) const { return context->camera->WorldToScreen(world); }
@@ -180,9 +160,6 @@ protected:
             Up();
     }
 
-    testsupport::ScopedTempDir dir;
-    std::string savedWritable;
-    std::unique_ptr<ScreenMain> screen;
     bool kunaiDropped = false;
 };
 
