@@ -70,7 +70,8 @@ GameSprite* MakeFinger()
                 frames.push_back(image);
         }
     }
-    auto* finger = new GameSprite(frames);
+    // Without the pictures the hint has nothing to draw.
+    auto* finger = frames.empty() ? WidgetSupport::MakeSprite("game_images/tip/touch_finger") : new GameSprite(frames);
     finger->size *= 0.8f;
     finger->anchor.Set(0.43f, 0.07f);
     return finger;
