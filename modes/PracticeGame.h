@@ -53,9 +53,6 @@ public:
     int GetBotLevel() const { return botLevel; }
     int GetBotHealth() const { return botHealth; }
     BotSetting* GetBotSetting() const { return botSetting; }
-    InfWeaponBag* GetWeaponBag() const { return weaponBag; }
-    SimpleInfoDisplayer* GetCards() const { return cards; }
-    PowerPotion* GetPowerPotion() const { return powerPotion; }
 
 private:
     void UpdateCharacterRagdoll();

@@ -65,10 +65,6 @@ public:
     float GetTouchRadius() const { return touchRadius; }
     float GetGroundY() const { return groundY; }
     TrainingTarget* GetTarget() const { return target; }
-    TipTouchEffect* GetTouchTip() const { return touchTip; }
-    TipDragEffect* GetDragTip() const { return dragTip; }
-    TipArrowEffect* GetArrowTip() const { return arrowTip; }
-    TipArrowEffect* GetScreenArrowTip() const { return screenArrowTip; }
     // The kunai of lesson 4 while it is in the battle (lying, flying or held), else null.
     RDItem* GetKunai() const;
 

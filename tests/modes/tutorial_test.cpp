@@ -11,7 +11,6 @@
 #include "fighters/RagdollWorld.h"
 #include "items/RDItem.h"
 #include "modes/AutoGame.h"
-#include "modes/training/TipEffects.h"
 #include "modes/training/TrainingGame.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
