@@ -9,8 +9,9 @@
 LaunchChoice LAUNCH_CHOICE;
 
 const LaunchMode kLaunchModes[] = {
-    {"waves", PROCESS_WAVES},
-    {"story", PROCESS_STORY},
+    {"demo", PROCESS_DEMO},         {"practice", PROCESS_PRACTICE}, {"tutorial", PROCESS_TUTORIAL},
+    {"waves", PROCESS_WAVES},       {"story", PROCESS_STORY},       {"shooting", PROCESS_SHOOTING},
+    {"meteor", PROCESS_METEOR},
 };
 const int kLaunchModeCount = static_cast<int>(sizeof(kLaunchModes) / sizeof(kLaunchModes[0]));
 

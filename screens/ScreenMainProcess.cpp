@@ -17,13 +17,14 @@
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
 #include "items/RDItem.h"
-#include "modes/ArenaGame.h"
 #include "modes/AutoGame.h"
 #include "modes/GameProcess.h"
-#include "modes/meteor/MeteorGame.h"
-#include "modes/shooting/ShootingGame.h"
+#include "modes/PracticeGame.h"
 #include "modes/StoryGame.h"
 #include "modes/WavesGame.h"
+#include "modes/meteor/MeteorGame.h"
+#include "modes/shooting/ShootingGame.h"
+#include "modes/training/TrainingGame.h"
 #include "scene/BattleScene.h"
 #include "screens/LaunchChoice.h"
 #include "world_plugins/RDWPBleedingEffect.h"
@@ -73,7 +74,8 @@ GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
 {
     switch (mode) {
     case PROCESS_DEMO: return new AutoGame();
-    case PROCESS_PRACTICE: return new ArenaGame(arenaPaths, groundArea);
+    case PROCESS_PRACTICE: return new PracticeGame();
+    case PROCESS_TUTORIAL: return new TrainingGame();
     case PROCESS_SHOOTING: return new ShootingGame();
     case PROCESS_METEOR: return new MeteorGame();
     case PROCESS_WAVES: return new WavesGame();

@@ -71,27 +71,38 @@ void WeaponBag::LayOut()
     }
 }
 
-bool WeaponBag::Attacking() const { return fighter->bone != nullptr && fighter->bone->striker != nullptr; }
+bool WeaponBag::Striking(Ragdoll* fighter) { return fighter->bone != nullptr && fighter->bone->striker != nullptr; }
 
-void WeaponBag::PutDown()
+void WeaponBag::EmptyHands(Ragdoll* fighter)
 {
     fighter->TakeItem(nullptr, BODY_LEFT_HAND_BLOCK);
     fighter->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
 }
 
-bool WeaponBag::Arm()
+bool WeaponBag::GiveWeapon(Ragdoll* fighter, RDItemTypeEnum type, int uses)
 {
     fighter->SetPickupItemAbility(true, true, false);
     const BodyTypeEnum hand = fighter->GetFreeHandToPickUpItem();
     fighter->SetPickupItemAbility(false, false, false);
     if (hand == BODY_NONE || RD_FACTORY == nullptr)
         return false;
-    RDItem* item = RD_FACTORY->CreateRDItem(selected->type, b2Vec2(0.0f, 0.0f));
+    RDItem* item = RD_FACTORY->CreateRDItem(type, b2Vec2(0.0f, 0.0f));
     if (item == nullptr)
         return false;
-    item->usesLeft = selected->count;
+    item->usesLeft = uses;
     item->SetGameSoundText(fighter->soundText);
     fighter->TakeItem(item, hand);
+    return true;
+}
+
+bool WeaponBag::Attacking() const { return Striking(fighter); }
+
+void WeaponBag::PutDown() { EmptyHands(fighter); }
+
+bool WeaponBag::Arm()
+{
+    if (!GiveWeapon(fighter, selected->type, selected->count))
+        return false;
     spendsUses = SpendsUses(selected->type);
     return true;
 }

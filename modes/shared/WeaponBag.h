@@ -49,6 +49,13 @@ public:
     // The owned count of `type` in a saved pair list; -1 when the type has no pair. An odd
     // last element belongs to no pair and is ignored.
     static int FindCount(std::vector<int> const& pairs, int type);
+    // Whether an attack of the fighter's body runs (taps on weapons wait for its end).
+    static bool Striking(Ragdoll* fighter);
+    // The fighter lets go of what both hands hold.
+    static void EmptyHands(Ragdoll* fighter);
+    // A new weapon of `type` with `uses` in a free hand of the fighter; false when no hand is
+    // free or the type makes no item.
+    static bool GiveWeapon(Ragdoll* fighter, RDItemTypeEnum type, int uses);
 
     Ragdoll* fighter = nullptr;           // not owned
     std::vector<WeaponItem*> items;       // owned

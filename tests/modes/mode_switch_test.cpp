@@ -6,7 +6,7 @@
 #include "fighters/RagdollWorld.h"
 #include "fighters/ragdoll_scene.h"
 #include "items/RDItemTraining.h"
-#include "modes/ArenaGame.h"
+#include "modes/PracticeGame.h"
 #include "modes/GameProcess.h"
 #include "modes/GameProcessDelegate.h"
 #include "platform/FileSystem.h"
@@ -126,9 +126,9 @@ protected:
     std::unique_ptr<TestScreen> screen;
 };
 
-TEST_F(ModeSwitch, TheScreenStartsWithTheArenaAndAnUnknownKindIsAPlainMode)
+TEST_F(ModeSwitch, TheScreenStartsWithPracticeAndAnUnknownKindIsAPlainMode)
 {
-    ASSERT_NE(dynamic_cast<ArenaGame*>(screen->GetProcess()), nullptr);
+    ASSERT_NE(dynamic_cast<PracticeGame*>(screen->GetProcess()), nullptr);
     EXPECT_EQ(screen->GetProcess()->playerRagdoll, screen->GetPlayer());
     for (int kind : {8, -1, 1000}) {
         screen->SwitchGame(static_cast<ProcessMode>(kind));
@@ -172,8 +172,8 @@ TEST_F(ModeSwitch, AChangeClearsTheOldModesFightersAndItems)
 {
     Frames(5);
     RagdollWorld* world = screen->GetWorld();
-    ASSERT_GE(world->ragdolls.size(), 2u) << "the arena's bot is in";
-    ASSERT_FALSE(world->items.empty());
+    ASSERT_GE(world->ragdolls.size(), 2u) << "the practice bot is in";
+    world->AddItem(new RDItemTraining(screen->GetProcess()->physicWorld, b2Vec2(-10.0f, 5.0f)));
     screen->GetPlayer()->TakeItem(new RDItemTraining(screen->GetProcess()->physicWorld, screen->GetPlayer()->GetPosition()),
                                   BODY_RIGHT_HAND_BLOCK);
     LogMode* waves = SwitchTo(PROCESS_WAVES);

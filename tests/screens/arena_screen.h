@@ -1,14 +1,15 @@
 #pragma once
 
+#include "modes/ArenaGame.h"
 #include "scene/ArenaMap.h"
 #include "scene/BattleScene.h"
 #include "screens/ScreenMain.h"
 
 namespace screentest {
 
-// The main screen fighting on the practice arena whatever map is saved, in the practice fight
-// from the start with the title menu out of the way: the arena's ledges, shelves and walls are
-// what the practice fight's tests measure against.
+// The main screen fighting on the practice arena whatever map is saved, with the arena fight
+// in the practice slot, in the practice fight from the start with the title menu out of the
+// way: the arena's ledges, shelves and walls are what the arena fight's tests measure against.
 class ArenaOnlyScreen : public ScreenMain {
 protected:
     class ArenaScene : public BattleScene {
@@ -18,6 +19,12 @@ protected:
     };
     BattleScene* CreateBattleScene() override { return new ArenaScene(this, GetPhysics(), GetWorld()); }
     ProcessMode FirstProcessMode() const override { return PROCESS_PRACTICE; }
+    GameProcess* BuildProcess(ProcessMode mode) override
+    {
+        if (mode == PROCESS_PRACTICE)
+            return new ArenaGame(GetArenaPaths(), GetGroundArea());
+        return ScreenMain::BuildProcess(mode);
+    }
 };
 
 }  // namespace screentest

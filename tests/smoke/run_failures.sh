@@ -69,7 +69,7 @@ done <<'TABLE'
 2|--frames: a whole number from 1 to 1000000000|--frames
 2|--seed: a whole number from 0 to 4294967295|--seed 4294967296
 2|unknown option --sise|--sise 10x10
-2|--mode: one of waves, story|--mode wave
+2|--mode: one of demo, practice, tutorial, waves, story, shooting, meteor|--mode wave
 2|--mode: one of|--mode
 2|--map: a whole number from 0 to 11|--map 12
 2|--map: a whole number from 0 to 11|--map -1

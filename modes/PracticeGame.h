@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/ui/ActionItemDelegate.h"
+#include "modes/GameProcess.h"
+#include "modes/shared/BotSetting.h"
+#include "modes/shared/InfWeaponBag.h"
+
+class BotPointer;
+class GameActionManager;
+class GameSoundManager;
+class GameSprite;
+class PowerPotion;
+class RDWPBoneBrokenEffect;
+class RDWPRagdollMessage;
+class SimpleInfoDisplayer;
+
+// The practice sandbox: harmless bots whose number, health, AI level and the game speed are set
+// live on the panel at the top right; the player has 1000 health, unlimited mana, free power
+// abilities and every loadout weapon without counts, and a counter counts the bots beaten.
+// Beaten bots are replaced by the spawn timer, up to the wanted number.
+class PracticeGame : public GameProcess,
+                     public ActionItemDelegate,
+                     public InfWeaponBagDelegate,
+                     public BotSettingDelegate {
+public:
+    ~PracticeGame() override;
+
+    std::vector<GemInfo> GetGems() override;
+    void Refresh() override;
+    void UseGem(GemType type) override;
+    void InitProcess() override;
+    void SetGameSpeed(float speed) override { gameSpeed = speed; }
+    void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
+                           void* source) override;
+    void GoodbyeRagdoll(Ragdoll* fighter) override;
+    void Update() override;
+    void SufDrawLayer(GameGraphic* graphic) override;
+
+    void ChangeBotLevelAction(int level) override;
+    void ChangeBotHealthAction(int health) override;
+    void ChangeSpeedAction(float speed) override;
+    void DidAddBot() override;
+    void DidRemoveBot() override;
+    void DidFinishAction(int id) override;
+
+    // A bot dropped in with the panel's level and health and no strength.
+    void SpawEnemyRagdoll();
+    // Level 0 stands still, 1 strolls about, higher levels fight at AI level 15 x level.
+    void SetBotControl(Ragdoll* fighter, int level);
+
+    int GetKillCount() const { return killCount; }
+    int GetBotCount() const { return botCount; }
+    int GetBotLevel() const { return botLevel; }
+    int GetBotHealth() const { return botHealth; }
+    BotSetting* GetBotSetting() const { return botSetting; }
+
+private:
+    void UpdateCharacterRagdoll();
+    void Drop(Ragdoll* fighter);
+    void DrawKillCounter(GameGraphic* graphic);
+    // Active fighters of the enemy side, in the world's order.
+    std::vector<Ragdoll*> Enemies() const;
+    void ScheduleSpawn(float frames);
+
+    GameActionManager* actionManager = nullptr;  // owned
+    GameSoundManager* soundManager = nullptr;    // not owned
+    float gameSpeed = 1.0f;
+    BotPointer* botPointer = nullptr;            // owned
+    int botLevel = 0;
+    int botHealth = 3;
+    int beginTimer = 0;
+    int botCount = 0;
+    SimpleInfoDisplayer* cards = nullptr;        // owned
+    int killCount = 0;
+    InfWeaponBag* weaponBag = nullptr;           // owned
+    GameSprite* defeatFace = nullptr;            // owned
+    PowerPotion* powerPotion = nullptr;          // owned
+    BotSetting* botSetting = nullptr;            // owned
+    int spawnTimer = 0;
+    RDWPRagdollMessage* ragdollMessage = nullptr;  // in the world's plug-ins while this mode runs
+    RDWPBoneBrokenEffect* boneBroken = nullptr;    // as above
+};

@@ -1,0 +1,93 @@
+// The tutorial and the practice panel on the real main screen drawn with real GL on SDL's
+// offscreen driver. Set TAMBERK_TEST_SHOTS to a folder to keep the pictures for a look.
+
+#include "app/GameGlobals.h"
+#include "app/data/Setting.h"
+#include "app/ui/GameActionManager.h"
+#include "app/ui/GameInput.h"
+#include "app/ui/GameButton.h"
+#include "app/graphics/GameSprite.h"
+#include "fighters/Ragdoll.h"
+#include "modes/PracticeGame.h"
+#include "modes/shared/BotSetting.h"
+#include "modes/training/TrainingGame.h"
+#include "modes/training/TrainingTarget.h"
+#include "scene/BattleScene.h"
+#include "screens/ScreenMain.h"
+#include "support/OffscreenGameTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+class TrainingScreenshot : public testsupport::OffscreenGameTest {
+protected:
+    void Run(ScreenMain& screen, int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            screen.Update();
+            GameActionManager::Process();
+            context->input->ResetInput();
+        }
+    }
+    void Keep(char const* name)
+    {
+        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
+            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(TrainingScreenshot, TheTargetStandsWithTheTapHintOnIt)
+{
+    context->setting = new Setting();
+    auto screen = std::make_unique<ScreenMain>();
+    screen->StartScreen();
+    screen->SwitchGame(PROCESS_TUTORIAL);
+    Run(*screen, 2);
+    auto* tutorial = dynamic_cast<TrainingGame*>(screen->GetProcess());
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->BeginLesson(2, 0);
+    Run(*screen, 60);
+    // The scene draws with its own camera: a world point lies zoom times farther from the centre.
+    const b2Vec2 centre = tutorial->battleScene->cameraCenter;
+    const float zoom = tutorial->battleScene->zoom;
+    const b2Vec2 target = centre + zoom * (tutorial->GetTarget()->position - centre);
+    viewCentre = centre;
+    platform::Image shot;
+    ASSERT_TRUE(Shoot("tutorial.png", shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1)));
+    Keep("tutorial.png");
+    auto red = [](const uint8_t* c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; };
+    EXPECT_GT(CountPixels(shot, target - b2Vec2(3, 3), target + b2Vec2(3, 3), red), 100) << "the target's rings";
+    screen.reset();
+}
+
+TEST_F(TrainingScreenshot, ThePracticePanelOpens)
+{
+    context->setting = new Setting();
+    auto screen = std::make_unique<ScreenMain>();
+    screen->StartScreen();
+    Run(*screen, 30);
+    auto* practice = dynamic_cast<PracticeGame*>(screen->GetProcess());
+    ASSERT_NE(practice, nullptr);
+    BotSetting* panel = practice->GetBotSetting();
+    panel->ButtonClickEventHandler(panel->settingButton);
+    Run(*screen, 15);
+    ASSERT_TRUE(panel->open);
+    viewCentre = practice->battleScene->cameraCenter;
+    platform::Image shot;
+    ASSERT_TRUE(Shoot("practice.png", shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1)));
+    Keep("practice.png");
+    // Screen space lies on the view: the add button's place, tinted blue, in world units of the shot.
+    const b2Vec2 add = panel->addButton->sprite->position + viewCentre;
+    auto light = [](const uint8_t* c) { return c[2] > 150; };
+    EXPECT_GT(CountPixels(shot, add - b2Vec2(2, 2), add + b2Vec2(2, 2), light), 20) << "the add button";
+    screen.reset();
+}
+
+}  // namespace
