@@ -27,14 +27,10 @@ RocketPicture::RocketPicture(float shipWidth, GameActionManager* manager, Action
     fireSprite->anchor = kFlameAnchor;
     const float full = fireSprite->size.y;
     for (int i = 0; i < 3; ++i) {
-        ActionItemDef def;
-        def.startValue = 0.5f * full;
-        def.endValue = full;
-        def.duration = kFlickerTime;
+        ActionItemDef def = SpaceTween(0.5f * full, full, kFlickerTime);
         def.delay = kFlickerDelay * static_cast<float>(i);
         def.pingPong = true;
         def.repeat = 0;
-        def.followSpeed = true;
         manager->AddAction(flameLength[i], def, owner);
     }
 }

@@ -96,24 +96,16 @@ SpaceAstronaut::SpaceAstronaut(AstronautKind const& shape, b2Vec2 position, b2Ve
         const b2Vec2 pixels = PixelSize(sprite);
         sprite->size = t * pixels;
         sprite->anchor.Set(hand.pivot.x / pixels.x - 0.5f, 0.5f - hand.pivot.y / pixels.y);
-        ActionItemDef wave;
-        wave.startValue = hand.fromAngle;
-        wave.endValue = hand.toAngle;
-        wave.duration = kWaveTime;
+        ActionItemDef wave = SpaceTween(hand.fromAngle, hand.toAngle, kWaveTime);
         wave.pingPong = true;
         wave.repeat = 0;
-        wave.followSpeed = true;
         actionManager->AddAction(sprite->angle, wave, this);
         handSprites.push_back(sprite);
         handOffsets.push_back(t * b2Vec2(hand.shoulder.x - 0.5f * body.x, 0.5f * body.y - hand.shoulder.y));
     }
 
-    ActionItemDef turn;
-    turn.startValue = 0.0f;
-    turn.endValue = SpaceCoin() ? kTurn : -kTurn;
-    turn.duration = kTurnTime;
-    turn.followSpeed = true;
-    turnAction = actionManager->AddAction(canvasSprite->angle, turn, this);
+    const float turn = SpaceCoin() ? kTurn : -kTurn;
+    turnAction = actionManager->AddAction(canvasSprite->angle, SpaceTween(0.0f, turn, kTurnTime), this);
 }
 
 SpaceAstronaut::~SpaceAstronaut()
@@ -188,12 +180,13 @@ WavingAstronaut::WavingAstronaut(b2Vec2 position, b2Vec2 velocity, float bandWid
 {
 }
 
-SpaceAstronauts::SpaceAstronauts() : SpacePasserSpawner(3000.0f, 5000.0f) {}
+SpaceAstronauts::SpaceAstronauts() : SpacePasserList(3000.0f, 5000.0f) {}
 
 SpaceAstronauts::~SpaceAstronauts()
 {
     for (SpaceAstronaut* item : items)
         delete item;
+    items.clear();
     // The scene lives for the whole run: its end is the end of the spare canvases too, while
     // the engine that made them is still there.
     SpaceAstronaut::ClearCanvasPool();
@@ -204,7 +197,7 @@ void SpaceAstronauts::Update(float flight)
     if (CountDown())
         SpawAstronaut(flight);
     const float behind = flight - 0.5f * band.height;
-    UpdateSpacePassers(items, [behind](SpaceAstronaut* item) { return !item->alive || item->GetPosition().y < behind; });
+    UpdateItems([behind](SpaceAstronaut* item) { return !item->alive || item->GetPosition().y < behind; });
 }
 
 void SpaceAstronauts::SpawAstronaut(float flight)

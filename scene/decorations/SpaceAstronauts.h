@@ -88,18 +88,14 @@ public:
 };
 
 // Now and then an astronaut drifts across the band.
-class SpaceAstronauts : public SpacePasserSpawner {
+class SpaceAstronauts : public SpacePasserList<SpaceAstronaut> {
 public:
     SpaceAstronauts();
-    // Deletes the astronauts and then every spare canvas of the pool.
+    // Deletes the astronauts, and then every spare canvas of the pool.
     ~SpaceAstronauts();
-    SpaceAstronauts(SpaceAstronauts const&) = delete;
-    SpaceAstronauts& operator=(SpaceAstronauts const&) = delete;
 
     // Once a frame with the scene's flight distance; an astronaut the flight has left half a
     // band height behind goes as well.
     void Update(float flight);
     void SpawAstronaut(float flight);
-
-    std::vector<SpaceAstronaut*> items;  // owned
 };

@@ -77,3 +77,13 @@ void SpaceSizeToWidth(GameSprite* sprite, float width)
     const float aspect = sprite->naturalSize.x > 0.0f ? sprite->naturalSize.y / sprite->naturalSize.x : 1.0f;
     sprite->size.Set(width, width * aspect);
 }
+
+ActionItemDef SpaceTween(float from, float to, float duration)
+{
+    ActionItemDef def;
+    def.startValue = from;
+    def.endValue = to;
+    def.duration = duration;
+    def.followSpeed = true;
+    return def;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/graphics/GameColor.h"
+#include "app/ui/ActionItemDef.h"
 
 #include <box2d/b2_math.h>
 
@@ -40,3 +41,6 @@ float SpaceAlphaInEffect(GameGraphic const* graphic);
 void SpaceDrawTinted(GameGraphic* graphic, GameSprite* sprite, GameColor const& colour, float alpha);
 // Sets the sprite `width` wide at its picture's own proportions.
 void SpaceSizeToWidth(GameSprite* sprite, float width);
+// A linear tween from `from` to `to` over `duration` frames at the game speed, run once;
+// the callers make it repeat, swing or wait.
+ActionItemDef SpaceTween(float from, float to, float duration);

@@ -23,33 +23,20 @@ constexpr float kFireworkDrop = 4.0f;
 constexpr float kFireworkLead = 1.0f;
 constexpr float kShipOvershoot = 30.0f;
 
-ActionItemDef WorldLinear(float from, float to, float duration, float delay)
-{
-    ActionItemDef def;
-    def.startValue = from;
-    def.endValue = to;
-    def.duration = duration;
-    def.delay = delay;
-    def.followSpeed = true;
-    return def;
-}
-
 int FlyFromTo(GameActionManager* manager, b2Vec2* position, b2Vec2 from, b2Vec2 to, ActionItemDelegate* owner)
 {
-    ActionItemDef def;
+    ActionItemDef def = SpaceTween(0.0f, 0.0f, CongratShip::kFlightTime);
     def.startPoint = from;
     def.endPoint = to;
-    def.duration = CongratShip::kFlightTime;
-    def.followSpeed = true;
     return manager->AddItem(new ActionV2Item(position, def), owner);
 }
 
 // Both fade over the last frames of their flight.
 int FadeAtTheEnd(GameActionManager* manager, float& level, ActionItemDelegate* owner)
 {
-    return manager->AddAction(
-        level, WorldLinear(1.0f, 0.0f, CongratShip::kFadeTime, CongratShip::kFlightTime - CongratShip::kFadeTime),
-        owner);
+    ActionItemDef fade = SpaceTween(1.0f, 0.0f, CongratShip::kFadeTime);
+    fade.delay = CongratShip::kFlightTime - CongratShip::kFadeTime;
+    return manager->AddAction(level, fade, owner);
 }
 
 }  // namespace
@@ -90,7 +77,7 @@ SpaceFirework::SpaceFirework(b2Vec2 from, b2Vec2 to)
       position(from),
       color(SpacePlanetColour())
 {
-    actionManager->AddAction(angle, WorldLinear(0.0f, kFullTurn, CongratShip::kFlightTime, 0.0f), this);
+    actionManager->AddAction(angle, SpaceTween(0.0f, kFullTurn, CongratShip::kFlightTime), this);
     FlyFromTo(actionManager, &position, from, to, this);
     fadeAction = FadeAtTheEnd(actionManager, fade, this);
 }

@@ -25,12 +25,8 @@ SpaceMeteor::SpaceMeteor(b2Vec2 at, b2Vec2 speed, float width)
       bandWidth(width),
       velocity(speed)
 {
-    ActionItemDef spin;
-    spin.startValue = 0.0f;
-    spin.endValue = kFullTurn;
-    spin.duration = kSpinTime;
+    ActionItemDef spin = SpaceTween(0.0f, kFullTurn, kSpinTime);
     spin.repeat = 0;
-    spin.followSpeed = true;
     spinAction = actionManager->AddAction(angle, spin, this);
 }
 
@@ -67,19 +63,14 @@ void SpaceMeteor::Draw(GameGraphic* graphic)
     SpaceDrawTinted(graphic, sprite, color, alpha);
 }
 
-SpaceMeteors::SpaceMeteors() : SpacePasserSpawner(1000.0f, 2000.0f) {}
+SpaceMeteors::SpaceMeteors() : SpacePasserList(1000.0f, 2000.0f) {}
 
-SpaceMeteors::~SpaceMeteors()
-{
-    for (SpaceMeteor* item : items)
-        delete item;
-}
 
 void SpaceMeteors::Update(float flight)
 {
     if (CountDown())
         SpawMeteor(flight);
-    UpdateSpacePassers(items, [](SpaceMeteor const* item) { return !item->alive; });
+    UpdateItems([](SpaceMeteor const* item) { return !item->alive; });
 }
 
 void SpaceMeteors::SpawMeteor(float flight)

@@ -48,15 +48,10 @@ public:
 };
 
 // Now and then a meteor streaks across the band, a little higher than the other passers-by.
-class SpaceMeteors : public SpacePasserSpawner {
+class SpaceMeteors : public SpacePasserList<SpaceMeteor> {
 public:
     SpaceMeteors();
-    ~SpaceMeteors();
-    SpaceMeteors(SpaceMeteors const&) = delete;
-    SpaceMeteors& operator=(SpaceMeteors const&) = delete;
 
     void Update(float flight);
     void SpawMeteor(float flight);
-
-    std::vector<SpaceMeteor*> items;  // owned
 };

@@ -27,15 +27,32 @@ public:
     float countdownHi;
 };
 
-// Updates the items from the last to the first and deletes those `gone` says are over.
-template <class Item, class Gone>
-void UpdateSpacePassers(std::vector<Item*>& items, Gone gone)
-{
-    for (size_t i = items.size(); i-- > 0;) {
-        items[i]->Update();
-        if (gone(items[i])) {
-            delete items[i];
-            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+// A spawner with its passers-by, which it owns.
+template <class Item>
+class SpacePasserList : public SpacePasserSpawner {
+public:
+    using SpacePasserSpawner::SpacePasserSpawner;
+    ~SpacePasserList()
+    {
+        for (Item* item : items)
+            delete item;
+    }
+    SpacePasserList(SpacePasserList const&) = delete;
+    SpacePasserList& operator=(SpacePasserList const&) = delete;
+
+    std::vector<Item*> items;
+
+protected:
+    // Updates the items from the last to the first and deletes those `gone` says are over.
+    template <class Gone>
+    void UpdateItems(Gone gone)
+    {
+        for (size_t i = items.size(); i-- > 0;) {
+            items[i]->Update();
+            if (gone(items[i])) {
+                delete items[i];
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            }
         }
     }
-}
+};

@@ -70,19 +70,14 @@ void SpaceSatellite2::Draw(GameGraphic* graphic)
     rocket.Draw(graphic, position, angle, color, SpaceAlphaInEffect(graphic) * color.a * kAlpha);
 }
 
-SpaceSatellites::SpaceSatellites() : SpacePasserSpawner(500.0f, 1500.0f) {}
+SpaceSatellites::SpaceSatellites() : SpacePasserList(500.0f, 1500.0f) {}
 
-SpaceSatellites::~SpaceSatellites()
-{
-    for (SpaceSatellite* item : items)
-        delete item;
-}
 
 void SpaceSatellites::Update(float flight)
 {
     if (CountDown())
         SpawShip(flight);
-    UpdateSpacePassers(items, [](SpaceSatellite const* item) { return !item->alive; });
+    UpdateItems([](SpaceSatellite const* item) { return !item->alive; });
 }
 
 void SpaceSatellites::SpawShip(float flight)

@@ -63,17 +63,12 @@ public:
 };
 
 // Now and then a satellite or a rocket (one in five, twice as fast) crosses the band.
-class SpaceSatellites : public SpacePasserSpawner {
+class SpaceSatellites : public SpacePasserList<SpaceSatellite> {
 public:
     SpaceSatellites();
-    ~SpaceSatellites();
-    SpaceSatellites(SpaceSatellites const&) = delete;
-    SpaceSatellites& operator=(SpaceSatellites const&) = delete;
 
     // Once a frame with the scene's flight distance.
     void Update(float flight);
     // One more, entering now.
     void SpawShip(float flight);
-
-    std::vector<SpaceSatellite*> items;  // owned
 };

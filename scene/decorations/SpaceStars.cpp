@@ -18,19 +18,35 @@ constexpr float kHalfTurn = 3.1416f;
 constexpr float kTwinkleGrowth = 1.5f;
 constexpr float kPlanetAlpha = 0.15f;
 
-std::vector<GameSprite*> LoadSprites(char const* stem, int count)
+}  // namespace
+
+// --- the columns ---
+
+template <class Item>
+SpaceColumn<Item>::SpaceColumn(char const* stem, int count) : actionManager(new GameActionManager())
 {
-    std::vector<GameSprite*> sprites;
     for (int i = 0; i < count; ++i)
         sprites.push_back(MakeSceneSprite((std::string(stem) + std::to_string(i)).c_str()));
-    return sprites;
 }
 
-// The column's bottom end and its wrap around the camera, shared by stars and planets: the
-// lowest item goes once the flight has carried it a band height below, and every item that
-// has left the band sideways comes back in on the other side at the same height.
 template <class Item>
-void ScrollColumn(std::vector<Item*>& items, float flight, SpaceBand const& band)
+SpaceColumn<Item>::~SpaceColumn()
+{
+    for (Item* item : items)
+        delete item;
+    for (GameSprite* sprite : sprites)
+        delete sprite;
+    delete actionManager;
+}
+
+template <class Item>
+bool SpaceColumn<Item>::WantsMore(float flight) const
+{
+    return items.empty() || items.back()->position.y < band.height + flight;
+}
+
+template <class Item>
+void SpaceColumn<Item>::Scroll(float flight)
 {
     if (!items.empty() && items.front()->position.y < flight - band.height) {
         delete items.front();
@@ -46,22 +62,8 @@ void ScrollColumn(std::vector<Item*>& items, float flight, SpaceBand const& band
     }
 }
 
-// The column is still short of a band height above the flight.
-template <class Item>
-bool ColumnWantsMore(std::vector<Item*> const& items, float flight, SpaceBand const& band)
-{
-    return items.empty() || items.back()->position.y < band.height + flight;
-}
-
-template <class Item>
-void DeleteAll(std::vector<Item*>& items)
-{
-    for (Item* item : items)
-        delete item;
-    items.clear();
-}
-
-}  // namespace
+template class SpaceColumn<SpaceStar>;
+template class SpaceColumn<SpacePlanet>;
 
 // --- stars ---
 
@@ -74,14 +76,10 @@ SpaceStar::SpaceStar(GameSprite* shared, GameActionManager* manager)
       size(shared->size.x),
       color(SpaceStarColour())
 {
-    ActionItemDef def;
-    def.startValue = baseSize;
-    def.endValue = kTwinkleGrowth * baseSize;
-    def.duration = GameRandom(40.0f, 60.0f);
+    ActionItemDef def = SpaceTween(baseSize, kTwinkleGrowth * baseSize, GameRandom(40.0f, 60.0f));
     def.delay = GameRandom(0.0f, 30.0f);
     def.pingPong = true;
     def.repeat = 0;
-    def.followSpeed = true;
     sizeAction = actionManager->AddAction(size, def, nullptr);
 }
 
@@ -97,21 +95,11 @@ void SpaceStar::Draw(GameGraphic* graphic)
     SpaceDrawTinted(graphic, sprite, color, SpaceAlphaInEffect(graphic) * shown);
 }
 
-SpaceStars::SpaceStars() : actionManager(new GameActionManager()), sprites(LoadSprites("game_images/scene/star", kStarPictures))
-{
-}
-
-SpaceStars::~SpaceStars()
-{
-    DeleteAll(items);
-    for (GameSprite* sprite : sprites)
-        delete sprite;
-    delete actionManager;
-}
+SpaceStars::SpaceStars() : SpaceColumn("game_images/scene/star", kStarPictures) {}
 
 void SpaceStars::Update(float flight)
 {
-    if (ColumnWantsMore(items, flight, band)) {
+    if (WantsMore(flight)) {
         GameSprite* sprite = sprites[static_cast<size_t>(std::rand() % kStarPictures)];
         sprite->position.x = GameRandom(-0.5f * band.width, 0.5f * band.width);
         sprite->position.y = items.empty() ? -0.5f * band.height : items.back()->position.y + GameRandom(2.0f, 5.0f);
@@ -120,7 +108,7 @@ void SpaceStars::Update(float flight)
         sprite->size.Set(side, side);
         items.push_back(new SpaceStar(sprite, actionManager));
     }
-    ScrollColumn(items, flight, band);
+    Scroll(flight);
 }
 
 // --- planets ---
@@ -136,12 +124,9 @@ SpacePlanet::SpacePlanet(GameSprite* shared, bool rotates, GameActionManager* ma
 {
     if (!rotates)
         return;
-    ActionItemDef def;
-    def.startValue = angle;
-    def.endValue = angle + (SpaceCoin() ? kFullTurn : -kFullTurn);
-    def.duration = GameRandom(5000.0f, 10000.0f);
+    const float turn = SpaceCoin() ? kFullTurn : -kFullTurn;
+    ActionItemDef def = SpaceTween(angle, angle + turn, GameRandom(5000.0f, 10000.0f));
     def.repeat = 0;
-    def.followSpeed = true;
     angleAction = actionManager->AddAction(angle, def, nullptr);
 }
 
@@ -156,22 +141,11 @@ void SpacePlanet::Draw(GameGraphic* graphic)
     SpaceDrawTinted(graphic, sprite, color, SpaceAlphaInEffect(graphic) * kPlanetAlpha);
 }
 
-SpacePlanets::SpacePlanets()
-    : actionManager(new GameActionManager()), sprites(LoadSprites("game_images/scene/planet", kPlanetPictures))
-{
-}
-
-SpacePlanets::~SpacePlanets()
-{
-    DeleteAll(items);
-    for (GameSprite* sprite : sprites)
-        delete sprite;
-    delete actionManager;
-}
+SpacePlanets::SpacePlanets() : SpaceColumn("game_images/scene/planet", kPlanetPictures) {}
 
 void SpacePlanets::Update(float flight)
 {
-    if (ColumnWantsMore(items, flight, band)) {
+    if (WantsMore(flight)) {
         const int picture = std::rand() % kPlanetPictures;
         GameSprite* sprite = sprites[static_cast<size_t>(picture)];
         const float side = GameRandom(30.0f, 50.0f);
@@ -191,5 +165,5 @@ void SpacePlanets::Update(float flight)
         sprite->size.Set(side, side);
         items.push_back(new SpacePlanet(sprite, rotates, actionManager));
     }
-    ScrollColumn(items, flight, band);
+    Scroll(flight);
 }

@@ -37,24 +37,38 @@ public:
     GameColor color;
 };
 
-// The stars of the band, from the lowest to the highest, added one a frame at the top while
-// the flight climbs and dropped at the bottom once it has carried them a band height below.
-class SpaceStars {
+// A column of the band's items from the lowest to the highest, one added a frame at the top
+// while the flight climbs and dropped at the bottom once the flight has carried it a band
+// height below; items that leave the band sideways come back in on the other side.
+template <class Item>
+class SpaceColumn {
 public:
+    // The pictures `stem` + 0 .. count - 1 and an own action manager.
+    SpaceColumn(char const* stem, int count);
+    ~SpaceColumn();
+    SpaceColumn(SpaceColumn const&) = delete;
+    SpaceColumn& operator=(SpaceColumn const&) = delete;
+
+    GameActionManager* actionManager;  // owned; freezes while paused
+    std::vector<GameSprite*> sprites;  // owned; shared by the items of each picture
+    std::vector<Item*> items;          // owned
+    SpaceBand band;
+
+protected:
+    // The column is still short of a band height above the flight.
+    bool WantsMore(float flight) const;
+    // The bottom end and the wrap around the camera.
+    void Scroll(float flight);
+};
+
+// The twinkling stars.
+class SpaceStars : public SpaceColumn<SpaceStar> {
+public:
+    // "game_images/scene/star0" to "star5".
     SpaceStars();
-    ~SpaceStars();
-    SpaceStars(SpaceStars const&) = delete;
-    SpaceStars& operator=(SpaceStars const&) = delete;
 
     // Once a frame with the scene's flight distance.
     void Update(float flight);
-
-    // Freezes while paused; owned.
-    GameActionManager* actionManager = nullptr;
-    // "game_images/scene/star0" to "star5"; owned.
-    std::vector<GameSprite*> sprites;
-    std::vector<SpaceStar*> items;  // owned
-    SpaceBand band;
 };
 
 // One large faint planet; the pictures that are not round turn slowly.
@@ -80,19 +94,11 @@ public:
     GameColor color;
 };
 
-// The planets of the band, alternating sides as they are stacked upwards.
-class SpacePlanets {
+// The planets, alternating sides as they are stacked upwards.
+class SpacePlanets : public SpaceColumn<SpacePlanet> {
 public:
+    // "game_images/scene/planet0" to "planet4".
     SpacePlanets();
-    ~SpacePlanets();
-    SpacePlanets(SpacePlanets const&) = delete;
-    SpacePlanets& operator=(SpacePlanets const&) = delete;
 
     void Update(float flight);
-
-    GameActionManager* actionManager = nullptr;  // owned
-    // "game_images/scene/planet0" to "planet4"; owned.
-    std::vector<GameSprite*> sprites;
-    std::vector<SpacePlanet*> items;  // owned, lowest first
-    SpaceBand band;
 };
