@@ -110,13 +110,18 @@ void SpaceFirework::Draw(GameGraphic* graphic)
 
 // --- the celebration ---
 
-SpaceFireworks::~SpaceFireworks() { SetSceneInfo(0.0f, 0.0f, 0.0f); }
+SpaceFireworks::~SpaceFireworks() { Clear(); }
 
 void SpaceFireworks::SetSceneInfo(float width, float height, float base)
 {
     band.width = width;
     band.height = height;
     band.base = base;
+    Clear();
+}
+
+void SpaceFireworks::Clear()
+{
     for (CongratShip* ship : ships)
         delete ship;
     ships.clear();

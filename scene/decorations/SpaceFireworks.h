@@ -88,4 +88,7 @@ public:
     std::vector<SpaceFirework*> fireworks;  // owned
     SpaceBand band;
     float flight = 0.0f;  // the flight distance last passed to Update
+
+private:
+    void Clear();
 };

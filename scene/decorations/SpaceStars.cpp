@@ -161,7 +161,7 @@ void SpacePlanets::Update(float flight)
         // The round pictures turn; the ringed ones would show it.
         const bool rotates = picture == 1 || picture == 2 || picture == 4;
         sprite->angle = rotates ? GameRandom(0.0f, kHalfTurn) : 0.0f;
-        sprite->flip = std::rand() % 2 == 1 ? FLIP_HORIZONTAL : FLIP_NONE;
+        sprite->flip = SpaceCoin() ? FLIP_HORIZONTAL : FLIP_NONE;
         sprite->size.Set(side, side);
         items.push_back(new SpacePlanet(sprite, rotates, actionManager));
     }
