@@ -22,6 +22,13 @@
 #include "scene/SceneMessage.h"
 #include "scene/SceneSprite.h"
 #include "scene/SpaceMessage.h"
+#include "scene/decorations/CheerFirework.h"
+#include "scene/decorations/SpaceAstronauts.h"
+#include "scene/decorations/SpaceBand.h"
+#include "scene/decorations/SpaceFireworks.h"
+#include "scene/decorations/SpaceMeteors.h"
+#include "scene/decorations/SpaceSatellites.h"
+#include "scene/decorations/SpaceStars.h"
 #include "scene/space/FlatShip.h"
 #include "scene/space/GroundShip.h"
 #include "scene/space/InfiniteShip.h"
@@ -95,6 +102,13 @@ BattleScene::BattleScene(BattleSceneDelegate* delegate, PhysicWorld* physics, Ra
     RefreshBackground();
     sceneMessages = new SceneMessages();
     spaceMessages = new SpaceMessages();
+    spaceStars = new SpaceStars();
+    spacePlanets = new SpacePlanets();
+    spaceAstronauts = new SpaceAstronauts();
+    spaceMeteors = new SpaceMeteors();
+    spaceFireworks = new SpaceFireworks();
+    spaceSatellites = new SpaceSatellites();
+    cheerFirework = new CheerFirework();
     overlayActionManager = new GameActionManager();
     overlayActionManager->runWhilePaused = true;
 }
@@ -110,6 +124,13 @@ BattleScene::~BattleScene()
     delete filmMask;
     delete sceneMessages;
     delete spaceMessages;
+    delete spaceStars;
+    delete spacePlanets;
+    delete spaceAstronauts;
+    delete spaceMeteors;
+    delete spaceFireworks;
+    delete spaceSatellites;
+    delete cheerFirework;
     delete renderImage;
     delete sceneMap;
 }
@@ -197,6 +218,13 @@ void BattleScene::DoChangeMap(bool animated)
         fixedPoint.SetZero();
         mapSize.SetZero();
     }
+    const SpaceBand band = SpaceBand::ForMap(mapSize, fixedPoint.y);
+    spaceStars->band = band;
+    spacePlanets->band = band;
+    spaceAstronauts->band = band;
+    spaceMeteors->band = band;
+    spaceSatellites->band = band;
+    spaceFireworks->SetSceneInfo(band.width, band.height, band.base);
     SetZoom(zoom);
     if (sceneDelegate != nullptr)
         sceneDelegate->DidLoadMap();
@@ -370,8 +398,10 @@ void BattleScene::Update()
     if (sceneMap != nullptr)
         sceneMap->Update(flightDistance + (isFloating ? floatingOffset : 0.0f));
     UpdateFlying();
-    spaceMessages->Update(flightDistance - 0.5f * mapSize.y);
+    UpdateSpaceItems();
     sceneMessages->Update();
+    cheerFirework->LoadAllPapersIfNeeded();
+    cheerFirework->UpdatePaperFall();
 }
 
 void BattleScene::DidFinishAction(int id)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class BattleSceneDelegate;
+class CheerFirework;
 class GameActionManager;
 class GameCamera;
 class GameCustomImage;
@@ -20,12 +21,19 @@ class PhysicWorld;
 class RagdollWorld;
 class SceneMap;
 class SceneMessages;
+class SpaceAstronauts;
+class SpaceFireworks;
 class SpaceMessages;
+class SpaceMeteors;
+class SpacePlanets;
+class SpaceSatellites;
+class SpaceStars;
 
 // The stage of every fight: the current map, the tiled background picture behind it, the
 // frame decoration and the film cover over it, an optional shader effect the whole scene is
 // drawn through, the scene camera (follow, shake, zoom), the upward flight of the space-ship
-// maps with its floating, and the scene and space messages. The main screen builds one for
+// maps with its floating, the scene and space messages, and the sky's decorations: stars,
+// planets, passers-by, the fireworks of a win and its confetti. The main screen builds one for
 // the whole run. Times are frame units; positions world units. Rendering thread only.
 //
 // Members are public: the main screen and the modes read and write several of them directly
@@ -40,8 +48,8 @@ public:
 
     // No map until the first ChangeMap. Both worlds are not owned and must outlive the scene.
     BattleScene(BattleSceneDelegate* delegate, PhysicWorld* physicWorld, RagdollWorld* ragdollWorld);
-    // Deletes the map, the messages, the sprites, the render image, the shaking controller
-    // (off the notification centre first) and both action managers.
+    // Deletes the map, the messages, the decorations, the sprites, the render image, the
+    // shaking controller (off the notification centre first) and both action managers.
     ~BattleScene() override;
     BattleScene(BattleScene const&) = delete;
     BattleScene& operator=(BattleScene const&) = delete;
@@ -61,6 +69,10 @@ public:
     // A drop point above the map near a living fighter of the player's side, within the
     // playable width less 8 on each side; (0, 0) without such fighters.
     b2Vec2 GetSpawLocation(float spread);
+    // Celebrates a win: with `inSpace` the congratulation ship and its fireworks rise through
+    // the sky (at the camera's x on a map wider than 150, else at the fixed point's); in
+    // every case the confetti starts again, and its "win" sound plays 60 frames later.
+    void SpawFirework(bool inSpace);
 
     // --- overlays ---
 
@@ -150,6 +162,14 @@ public:
     int swayAction = 0;
     SceneMessages* sceneMessages = nullptr;
     SpaceMessages* spaceMessages = nullptr;
+    // The sky's decorations, in flight coordinates; all owned, built with the scene.
+    SpaceStars* spaceStars = nullptr;
+    SpacePlanets* spacePlanets = nullptr;
+    SpaceAstronauts* spaceAstronauts = nullptr;
+    SpaceMeteors* spaceMeteors = nullptr;
+    SpaceFireworks* spaceFireworks = nullptr;
+    SpaceSatellites* spaceSatellites = nullptr;
+    CheerFirework* cheerFirework = nullptr;  // the confetti over the view; owned
     float normalFlightSpeed = 0.02f;
     GameSprite* filmCover = nullptr;  // opacity = film cover level
     GameSprite* filmMask = nullptr;
@@ -204,6 +224,8 @@ private:
     void DrawScene(GameGraphic* graphic);
     void DrawBackground(GameGraphic* graphic);
     void DrawSpaceItems(GameGraphic* graphic);
+    // Every decoration's step, in the band raised by the flight.
+    void UpdateSpaceItems();
     void DrawSceneMessage(GameGraphic* graphic);
     void DrawFadeScene(GameGraphic* graphic, float alpha);
     void DrawFadeBackgroundIfNeeded(GameGraphic* graphic);

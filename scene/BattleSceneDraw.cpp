@@ -13,6 +13,12 @@
 #include "scene/SceneMap.h"
 #include "scene/SceneMessage.h"
 #include "scene/SpaceMessage.h"
+#include "scene/decorations/CheerFirework.h"
+#include "scene/decorations/SpaceAstronauts.h"
+#include "scene/decorations/SpaceFireworks.h"
+#include "scene/decorations/SpaceMeteors.h"
+#include "scene/decorations/SpaceSatellites.h"
+#include "scene/decorations/SpaceStars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +32,8 @@ constexpr float kFilmMaskAlpha = 0.7f;
 constexpr float kFilmAlpha = 0.3f;
 constexpr float kFrameAlpha = 0.3f;
 constexpr float kHurtDecay = 0.005f;
+// The sky's stars and passers-by lie half see-through behind everything.
+constexpr float kSkyAlpha = 0.5f;
 // Scene messages are laid out in a view this far below the screen's centre, per unit of zoom.
 constexpr float kMessageViewDrop = 7.0f;
 
@@ -44,6 +52,13 @@ public:
 private:
     GameGraphic* graphic_;
 };
+
+template <class Item>
+void DrawAll(GameGraphic* graphic, std::vector<Item*> const& items)
+{
+    for (Item* item : items)
+        item->Draw(graphic);
+}
 
 }  // namespace
 
@@ -80,6 +95,7 @@ void BattleScene::DrawScene(GameGraphic* graphic)
             DrawSpaceItems(graphic);
             if (sceneMap != nullptr)
                 sceneMap->DrawBackground(graphic);
+            cheerFirework->Draw(graphic);
             DrawSceneMessage(graphic);
             DrawFadeScene(graphic, kHazeAlpha);
             if (sceneDelegate != nullptr)
@@ -135,6 +151,16 @@ void BattleScene::DrawSpaceItems(GameGraphic* graphic)
     centre.y += flightDistance + (IsSpaceMap() && isFloating ? floatingOffset : 0.0f);
     centre.x *= kParallax;
     saved.Set(centre, camera->zoom);
+    {
+        ScopedColour colour(graphic, GameColor(1.0f, 1.0f, 1.0f, kSkyAlpha));
+        DrawAll(graphic, spaceStars->items);
+        DrawAll(graphic, spacePlanets->items);
+        DrawAll(graphic, spaceMeteors->items);
+        DrawAll(graphic, spaceSatellites->items);
+        DrawAll(graphic, spaceAstronauts->items);
+    }
+    DrawAll(graphic, spaceFireworks->ships);
+    DrawAll(graphic, spaceFireworks->fireworks);
     for (SpaceMessage* message : spaceMessages->items) {
         if (message != nullptr)
             message->Draw(graphic);

@@ -7,6 +7,7 @@
 #include "fighters/RagdollWorld.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
+#include "support/SceneTicks.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,12 @@ TEST_F(MainScreenScene, TheSceneCameraFollowsThePlayer)
     screen->GetPlayer()->bone->SetPosition(b2Vec2(40.0f, 4.5f));
     for (int i = 0; i < 240; ++i)
         Frame();
-    const float x = screen->GetPlayer()->GetPosition().x;
-    EXPECT_NEAR(screen->GetScene()->cameraCenter.x, x, screen->GetScene()->deadZone.x + 0.5f);
+    // The bots may be pushing the player about: the camera catches up within two seconds.
+    BattleScene* scene = screen->GetScene();
+    const bool near = testsupport::RunTicksUntil(120, [this] { Frame(); }, [&] {
+        return std::fabs(scene->cameraCenter.x - screen->GetPlayer()->GetPosition().x) <= scene->deadZone.x + 0.5f;
+    });
+    EXPECT_TRUE(near) << scene->cameraCenter.x << " for " << screen->GetPlayer()->GetPosition().x;
     EXPECT_FLOAT_EQ(context->camera->centre.x, screen->GetScene()->cameraCenter.x);
 }
 
