@@ -22,28 +22,16 @@
 
 namespace {
 
-constexpr int kLinear = 0;
-constexpr int kEaseOut = 1;
-constexpr int kEaseIn = 2;
-constexpr int kCube = 1;
-constexpr int kFourth = 2;
+using hud::kCube;
+using hud::kEaseIn;
+using hud::kEaseOut;
+using hud::kFourth;
+using hud::kLinear;
 constexpr float kFadeTime = 30.0f;
 constexpr float kNextTime = 10.0f;
 constexpr float kNextX = 4.0f;
 constexpr int kAvatarPixels = 150;
 constexpr float kHeadShare = 0.7f;  // of the avatar button's width
-
-ActionItemDef Fade(float from, float to, int curve, int power, float duration)
-{
-    ActionItemDef def;
-    def.curve = curve;
-    def.power = power;
-    def.startValue = from;
-    def.endValue = to;
-    def.duration = duration;
-    def.repeat = 1;
-    return def;
-}
 
 b2Vec2 Centre(GameButton const* button)
 {
@@ -240,9 +228,9 @@ void MainActionMenu::Slide(b2Vec2 const& target, bool animated)
     slideTweenId = actionManager->AddItem(new ActionV2Item(&slideOffset, def), this);
 }
 
-int MainActionMenu::FadeTo(float& value, float to, int curve, int power, float duration)
+int MainActionMenu::FadeTo(float& value, float to, hud::Curve curve, hud::Power power, float duration)
 {
-    return actionManager->AddAction(value, Fade(value, to, curve, power, duration), this);
+    return hud::Tween(actionManager, value, value, to, duration, 0.0f, this, curve, power);
 }
 
 void MainActionMenu::ShowPlayAction(bool animated)
@@ -276,9 +264,9 @@ void MainActionMenu::ShowSideButton(bool animated)
         weaponButton->opacity = 1.0f;
         return;
     }
-    const ActionItemDef def = Fade(weaponButton->opacity, 1.0f, kEaseIn, kFourth, kFadeTime);
-    actionManager->AddAction(gemButton->opacity, def, this);
-    sideTweenId = actionManager->AddAction(weaponButton->opacity, def, this);
+    const float from = weaponButton->opacity;
+    hud::Tween(actionManager, gemButton->opacity, from, 1.0f, kFadeTime, 0.0f, this, kEaseIn, kFourth);
+    sideTweenId = hud::Tween(actionManager, weaponButton->opacity, from, 1.0f, kFadeTime, 0.0f, this, kEaseIn, kFourth);
 }
 
 void MainActionMenu::HideSideButton(bool animated)
@@ -289,9 +277,10 @@ void MainActionMenu::HideSideButton(bool animated)
         weaponButton->opacity = 0.0f;
         return;
     }
-    const ActionItemDef def = Fade(weaponButton->opacity, 0.0f, kEaseOut, kFourth, kFadeTime);
-    actionManager->AddAction(gemButton->opacity, def, this);
-    sideTweenId = actionManager->AddAction(weaponButton->opacity, def, this);
+    const float from = weaponButton->opacity;
+    hud::Tween(actionManager, gemButton->opacity, from, 0.0f, kFadeTime, 0.0f, this, kEaseOut, kFourth);
+    sideTweenId =
+        hud::Tween(actionManager, weaponButton->opacity, from, 0.0f, kFadeTime, 0.0f, this, kEaseOut, kFourth);
 }
 
 void MainActionMenu::ShowNextButton(bool animated)

@@ -3,6 +3,7 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/GameButtonDelegate.h"
 #include "app/ui/GameSliderDelegate.h"
+#include "modes/shared/HudSupport.h"
 
 #include <box2d/b2_math.h>
 
@@ -90,7 +91,7 @@ public:
 
 private:
     // Starts a tween of `value` to `to` from where it stands.
-    int FadeTo(float& value, float to, int curve, int power, float duration);
+    int FadeTo(float& value, float to, hud::Curve curve, hud::Power power, float duration);
     // Whether any tween of the menu runs (it then takes no input).
     bool Busy() const;
 };
