@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modes/shared/WeaponItem.h"
+#include "store/WeaponItem.h"
 
 #include <vector>
 
