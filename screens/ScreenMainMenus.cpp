@@ -332,3 +332,4 @@ void ScreenMain::UseGem()
 {
     process->UseGem(selectedGem);
     ResumeGemAction();
+}
