@@ -35,6 +35,7 @@
 #include "screens/GameMapMenu.h"
 #include "screens/GameMenu.h"
 #include "screens/LaunchChoice.h"
+#include "screens/MainActionMenu.h"
 #include "screens/MenuSupport.h"
 #include "store/CustomSkin.h"
 #include "world_plugins/RDWPSoundText.h"
@@ -182,9 +183,11 @@ void ScreenMain::StartScreen()
     StartEffects();
     // The character screen (whose preview fighter gives the player its look) comes here once it
     // exists; until then the title menu shows the player's own head.
+    actionMenu->UpdateAvatar(player);
     gameMenu->UpdateAvatar(player);
     // A new player's tutorial, and a mode chosen on the command line, are played with the
-    // title menu out of the way (the action bar shows once it exists).
+    // title menu out of the way and the action bar on screen; a chosen mode can be paused at
+    // once.
     pendingMode = LAUNCH_CHOICE.mode >= 0 ? static_cast<ProcessMode>(LAUNCH_CHOICE.mode) : FirstProcessMode();
     if (pendingMode == PROCESS_DEMO) {
         NativeUtils::RequestIDFA();
@@ -192,6 +195,10 @@ void ScreenMain::StartScreen()
         scene->StopFilmCover(false);
         gameMenu->shown = false;
         gameMenu->menuAlpha = 0.0f;
+        actionMenu->slideOffset.SetZero();
+        actionMenu->shown = true;
+        if (pendingMode != PROCESS_TUTORIAL)
+            actionMenu->ShowPlayAction(false);
     }
     // The first save of a run: a new player's file exists from the first start on.
     if (setting != nullptr)
@@ -400,7 +407,11 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->SetColor(GameColor());
         process->Draw(graphic);
     }
-    // The action bar and the character screen come here once they exist.
+    if (actionMenu != nullptr) {
+        graphic->SetColor(GameColor());
+        actionMenu->Draw(graphic);
+    }
+    // The character screen comes here once it exists.
     if (gameMenu != nullptr && gameMenu->shown) {
         MenuView view(graphic->camera, gameMenu->slideOffset);
         graphic->SetColor(GameColor());

@@ -28,6 +28,8 @@ class DoorEffect;
 class GameActionManager;
 class GameEffect;
 class GameMenu;
+class MainActionMenu;
+class RevengeMenu;
 class GameProcess;
 class GemMenu;
 class LoadingIndicator;
@@ -141,7 +143,7 @@ public:
     bool IsRelaxTime() override;
     void DelayAds(float frames) override;
     void ShowInterstitial() override;
-    // The title menu and the scene filter effect; the action bar does not exist yet (null).
+    // The action bar, the title menu and the scene filter effect.
     void* GetExtendVariable(ExtendVariable variable) override;
 
     // A menu covering the battle opened: the game pauses (physics too) if the mode allows it.
@@ -174,6 +176,8 @@ public:
     ProcessMode PlayModeProcess(int playMode) const;
 
     GameMenu* GetGameMenu() const { return gameMenu; }
+    MainActionMenu* GetActionMenu() const { return actionMenu; }
+    RevengeMenu* GetRevengeMenu() const { return revengeMenu; }
     RDWPStopMotion* GetStopMotion() const { return stopMotion; }
 
     BattleScene* GetScene() const { return scene.get(); }
@@ -316,7 +320,9 @@ private:
     int offsetTween = 0;
     // The toast centre this screen made (TOAST_MESSAGE while it lives).
     ToastMessage* toasts = nullptr;
-    GameMenu* gameMenu = nullptr;  // owned
+    GameMenu* gameMenu = nullptr;        // owned
+    MainActionMenu* actionMenu = nullptr;  // owned; the in-game action bar and pause overlay
+    RevengeMenu* revengeMenu = nullptr;    // owned
 
     // Kept outside the world's plug-ins: drawn by the screen under the fighters.
     std::unique_ptr<RDWPSoundText> soundText;

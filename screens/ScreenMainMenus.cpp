@@ -21,8 +21,10 @@
 #include "screens/GameMenu.h"
 #include "screens/GameModeMenu.h"
 #include "screens/GemMenu.h"
+#include "screens/MainActionMenu.h"
 #include "screens/MenuSupport.h"
 #include "screens/RateView.h"
+#include "screens/RevengeMenu.h"
 #include "screens/SettingMenu.h"
 
 namespace {
@@ -148,10 +150,11 @@ void ScreenMain::StartMenus()
     gemBag = new GemBag(this);
     COIN_BAG = coinBag;
     GEM_BAG = gemBag;
-    // The action bar comes before the title menu, the bot picker and the revenge menu after it,
-    // once they exist.
+    // The bot picker comes after the settings once it exists.
+    actionMenu = new MainActionMenu(this);
     gameMenu = new GameMenu(this);
     settingMenu = new SettingMenu(this);
+    revengeMenu = new RevengeMenu(this);
     gemMenu = new GemMenu(this);
     weaponMenu = std::make_unique<QuickWeaponMenu>(this);
     rateView = new RateView();
@@ -174,10 +177,14 @@ void ScreenMain::DeleteMenus()
     weaponMenu.reset();
     delete gemMenu;
     gemMenu = nullptr;
+    delete revengeMenu;
+    revengeMenu = nullptr;
     delete settingMenu;
     settingMenu = nullptr;
     delete gameMenu;
     gameMenu = nullptr;
+    delete actionMenu;
+    actionMenu = nullptr;
     // Last: the menus draw and poll the wallets.
     if (COIN_BAG == coinBag)
         COIN_BAG = nullptr;
@@ -202,17 +209,21 @@ void ScreenMain::UpdateMenus()
         input->fingers[0].state = 0;
     }
     // In the order they take input: rate view, title menu, (character screen), settings,
-    // (revenge menu), gem menu, weapon menu, (bot picker, action bar).
+    // revenge menu, gem menu, weapon menu, (bot picker), action bar.
     if (rateView != nullptr)
         rateView->Update();
     if (gameMenu != nullptr)
         gameMenu->Update();
     if (settingMenu != nullptr)
         settingMenu->Update();
+    if (revengeMenu != nullptr)
+        revengeMenu->Update();
     if (gemMenu != nullptr)
         gemMenu->Update();
     if (weaponMenu)
         weaponMenu->Update();
+    if (actionMenu != nullptr)
+        actionMenu->Update();
 }
 
 void ScreenMain::DrawMenus(GameGraphic* graphic)
@@ -222,6 +233,8 @@ void ScreenMain::DrawMenus(GameGraphic* graphic)
         gemMenu->Draw(graphic);
     if (weaponMenu)
         weaponMenu->Draw(graphic);
+    if (revengeMenu != nullptr)
+        revengeMenu->Draw(graphic);
     if (settingMenu != nullptr && settingMenu->shown)
         settingMenu->DrawMenu(graphic);
     if (rateView != nullptr)

@@ -261,8 +261,8 @@ void ScreenMain::ShowInterstitial()
 
 void* ScreenMain::GetExtendVariable(ExtendVariable variable)
 {
-    // The action bar (0) comes with its menu.
     switch (variable) {
+    case EXTEND_ACTION_MENU: return actionMenu;
     case EXTEND_GAME_MENU: return gameMenu;
     case EXTEND_FILTER: return filterEffect;
     default: return nullptr;

@@ -204,9 +204,11 @@ TEST_F(UnlimitedBar, ALoadoutChangeKeepsTheSelectionOfAWeaponStillEquipped)
 
 class Practice : public screentest::ScreenScene {
 protected:
+    // A first run starts in the tutorial; the practice is asked for as the title menu would.
     Practice()
     {
         Start();
+        screen->SwitchGame(PROCESS_PRACTICE);
         Frame();
     }
     PracticeGame* Mode() const { return dynamic_cast<PracticeGame*>(screen->GetProcess()); }

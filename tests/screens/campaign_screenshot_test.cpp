@@ -13,6 +13,7 @@
 #include "modes/shared/LostView.h"
 #include "scene/BattleScene.h"
 #include "screens/LaunchChoice.h"
+#include "screens/RateView.h"
 #include "screens/ScreenMain.h"
 #include "support/OffscreenGameTest.h"
 
@@ -86,7 +87,9 @@ TEST_F(CampaignScreenshot, WavesFightWithItsProgressBar)
 
 TEST_F(CampaignScreenshot, WonStoryLevelShowsItsStars)
 {
+    // Rated already: the rate-us request of a first win stays away from the stars.
     StartIn(PROCESS_STORY, 6);
+    context->setting->rateCode = RateView::kRated;
     Ticks(250);
     auto* story = dynamic_cast<StoryGame*>(screen->GetProcess());
     ASSERT_NE(story, nullptr);

@@ -19,6 +19,7 @@
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "screens/ColorPalette.h"
+#include "screens/MainActionMenu.h"
 #include "store/CustomSkin.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,9 @@ TEST_F(MainScreenLifecycle, AFirstRunStartsTheTutorialAndWritesTheSaveFile)
     EXPECT_GT(skin->bodyColor.r, 0.5f);
     EXPECT_LT(skin->eyeColor.r, 0.1f);
     EXPECT_EQ(screen->GetExtendVariable(EXTEND_FILTER), screen->GetFilterEffect());
-    EXPECT_EQ(screen->GetExtendVariable(EXTEND_ACTION_MENU), nullptr);
+    EXPECT_EQ(screen->GetExtendVariable(EXTEND_ACTION_MENU), screen->GetActionMenu());
+    ASSERT_NE(screen->GetActionMenu(), nullptr);
+    EXPECT_TRUE(screen->GetActionMenu()->shown) << "the tutorial is played with the action bar";
     ASSERT_TRUE(platform::FileSystem::Exists(dir.Path() + "setting.dat")) << "saved at the first mode";
     const Setting file = SavedFile();
     EXPECT_FALSE(file.invalid);

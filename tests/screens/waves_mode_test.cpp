@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -162,9 +163,14 @@ TEST_F(WavesMode, RosterIsTheWaveOfTheMapLevelledByWaveAndMode)
             s.waveModeScores[0] = 3;
             s.selectedSpeedMode = hardcore;
         });
+        // The wave rolled again from a known roll, and the map's wave rolled from the same one
+        // (the rolls pick the bots; the order they come in is the mode's own).
         WavesGame* waves = Waves();
-        // The map's wave, whatever order the rolls put its bots in.
+        ASSERT_NE(waves, nullptr);
+        std::srand(77);
+        waves->GenerateBots();
         BotFactory factory;
+        std::srand(77);
         std::vector<std::vector<BotDef>> sets = factory.GenerateWaveBots(kGrass);
         ASSERT_FALSE(sets.empty());
         std::vector<BotDef> expected;

@@ -332,7 +332,8 @@ TEST_F(CustomSkinTest, ShownEditorDrawsBackdropFrameModelPhotoAndControls)
     const uint8_t* close = at(editor->closeButton->sprite->position + b2Vec2(3.0f, 0.0f));
     EXPECT_GT(close[0], close[1] + 40) << "the close button is red";
     const uint8_t* outside = at(b2Vec2(-35.0f, 0.0f));
-    EXPECT_LT(outside[2], 200) << "the sky is dimmed by the backdrop";
+    // The sky is (140, 191, 242): the tiled backdrop hides it.
+    EXPECT_GT(std::abs(outside[0] - 140) + std::abs(outside[1] - 191), 40) << "the backdrop covers the sky";
 }
 
 }  // namespace
