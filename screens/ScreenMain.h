@@ -149,7 +149,7 @@ public:
     // A menu covering the battle opened: the game pauses (physics too) if the mode allows it.
     void PauseGame();
     // The menu closed: the game goes on at once in the demo mode, else after kResumeDelay.
-    void ResumeGame();
+    void Resume();
 
     // The weapon button: the quick weapon menu opens over the fight, which pauses (but for the
     // LAN lobby, which cannot wait).

@@ -88,7 +88,7 @@ void ScreenMain::PlayAction()
     scene->StopFilmCover(true);
     gameMenu->fadeOutId = FadeMenu(gameMenu, 1.0f, 0.0f);
     // The action bar with its pause button comes in here once it exists.
-    ResumeGame();
+    Resume();
 }
 
 void ScreenMain::DidSelectMap(SceneMapEnum map)
@@ -327,7 +327,7 @@ void ScreenMain::ResumeGemAction()
         return;
     scene->StopFilmCover(true);
     gemMenu->Hide();
-    ResumeGame();
+    Resume();
 }
 
 void ScreenMain::GemAction(GemType gem, bool paid)

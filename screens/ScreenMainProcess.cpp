@@ -225,7 +225,7 @@ void ScreenMain::ResumeWeaponAction()
     if (scene)
         scene->StopFilmCover(true);
     weaponMenu->Hide();
-    ResumeGame();
+    Resume();
     // The character screen's loadout catches up here once it exists.
     if (process != nullptr)
         process->Refresh();
@@ -292,7 +292,7 @@ void ScreenMain::PauseGame()
     resumeTimer = 0.0f;
 }
 
-void ScreenMain::ResumeGame()
+void ScreenMain::Resume()
 {
     if (GAME_CONTEXT == nullptr || !GAME_CONTEXT->paused)
         return;

@@ -216,7 +216,7 @@ TEST_F(ModeSwitch, PauseStopsTheBattleOnlyForAPausableModeAndResumesLaterOutside
     EXPECT_EQ(player->bone->head->GetPosition(), at) << "no physics while paused";
     EXPECT_EQ(screen->log.size(), 5u) << "the mode runs on while paused";
     const float relax = screen->GetRelaxTimer();
-    screen->ResumeGame();
+    screen->Resume();
     Frames(59);
     EXPECT_TRUE(context->paused) << "60 frame units after closing";
     EXPECT_FLOAT_EQ(screen->GetRelaxTimer(), relax);
@@ -233,7 +233,7 @@ TEST_F(ModeSwitch, PauseStopsTheBattleOnlyForAPausableModeAndResumesLaterOutside
     ASSERT_NE(demo, nullptr);
     screen->PauseGame();
     ASSERT_TRUE(context->paused);
-    screen->ResumeGame();
+    screen->Resume();
     EXPECT_FALSE(context->paused) << "the demo goes on at once";
 }
 
