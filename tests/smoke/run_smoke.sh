@@ -1,12 +1,13 @@
 #!/bin/sh
 # Runs the game binary offscreen for FRAMES frames (300 by default) and checks that its last
 # frame, saved as a screenshot, is not blank.
-# usage: run_smoke.sh BINARY OUTDIR [FRAMES [SEED]]
+# usage: run_smoke.sh BINARY OUTDIR [FRAMES [SEED [GAME OPTIONS...]]]
 set -eu
 binary=$1
 outdir=$2
 frames=${3:-300}
 seed=${4:-1}
+shift $(( $# < 4 ? $# : 4 ))
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$outdir"
 data=$(mktemp -d "${TMPDIR:-/tmp}/tamberk_smoke_XXXXXX")
@@ -14,7 +15,7 @@ trap 'rm -rf "$data"' EXIT
 rm -f "$outdir/shot.png"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
   "$binary" --offscreen --fps 60 --frames "$frames" --seed "$seed" --data "$data" \
-  --screenshot "$outdir/shot.png"
+  --screenshot "$outdir/shot.png" "$@"
 if [ ! -f "$outdir/shot.png" ]; then
   echo "no screenshot written"
   exit 1
