@@ -72,6 +72,7 @@ TEST_F(TrainingScreenshot, ThePracticePanelOpens)
     context->setting = new Setting();
     auto screen = std::make_unique<ScreenMain>();
     screen->StartScreen();
+    screen->SwitchGame(PROCESS_PRACTICE);
     Run(*screen, 30);
     auto* practice = dynamic_cast<PracticeGame*>(screen->GetProcess());
     ASSERT_NE(practice, nullptr);
