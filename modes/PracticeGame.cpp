@@ -364,6 +364,8 @@ void PracticeGame::SetBotControl(Ragdoll* fighter, int level)
         return;
     }
     auto* ai = new RDControlAI(GAME_CONTEXT);
+    // As the other modes set their bots: pauses before strikes rather than aiming arrows.
+    ai->telegraph = false;
     ai->UpdateAISpeed(ai->level);
     if (battleScene != nullptr && battleScene->sceneMap != nullptr) {
         ai->SetPaths(battleScene->sceneMap->GetAIPaths());

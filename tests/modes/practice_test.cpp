@@ -296,6 +296,7 @@ TEST_F(Practice, ThePanelsSettingsReachTheBots)
         auto* ai = dynamic_cast<RDControlAI*>(bot->control);
         ASSERT_NE(ai, nullptr) << "level 2 and up fight";
         EXPECT_GE(ai->levelMax, 45) << "AI level 15 x level";
+        EXPECT_FALSE(ai->telegraph) << "no aiming arrows, as every mode's bots";
         EXPECT_FLOAT_EQ(bot->bone->strength, 0.0f) << "still harmless";
     }
     Slide(Panel()->speedSlider, 0.0f);
