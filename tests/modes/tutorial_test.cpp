@@ -243,6 +243,30 @@ TEST_F(Tutorial, AKunaiLostAfterThePickUpIsPickedUpAgainBeforeTheThrow)
     EXPECT_TRUE(PlayThrough(KunaiLoss::kNone));
 }
 
+TEST_F(Tutorial, LiftingTheFingerWhileWalkingStopsTheFighterAndAsksToHold)
+{
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    Mode()->BeginLesson(3, 4);
+    // Nothing is read while the target rises.
+    for (int i = 0; i < 60 && Mode()->GetTarget()->IsRising(); ++i)
+        Frame();
+    const b2Vec2 start(Player()->GetPosition().x, Mode()->GetGroundY());
+    Down(start);
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+        MoveTo(start + b2Vec2(static_cast<float>(i), 0.0f));
+        Frame();
+    }
+    ASSERT_NE(Player()->bone->moveDirection, 0) << "a drag to the right walks";
+    ASSERT_EQ(Mode()->GetPhase(), TrainingGame::kWait);
+    Up();
+    Frame();
+    EXPECT_EQ(Player()->bone->moveDirection, 0);
+    EXPECT_EQ(Mode()->GetPhase(), TrainingGame::kWait) << "the step is asked again";
+    EXPECT_EQ(Bubble(), "Holding to keep moving");
+}
+
 // What one gesture on finger 0 gives in a step, checked the frame it is made.
 struct GestureCase {
     char const* name;
