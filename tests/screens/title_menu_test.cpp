@@ -12,7 +12,7 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/GameSlider.h"
-#include "modes/ArenaGame.h"
+#include "modes/PracticeGame.h"
 #include "modes/GameProcess.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
@@ -686,7 +686,7 @@ TEST_F(TitleMenuOnScreen, PracticeIsPlayedFromTheMenu)
     Start();
     Frames(5);
     Tap(Menu()->playButton->sprite->position);
-    EXPECT_EQ(typeid(*screen->GetProcess()), typeid(ArenaGame));
+    EXPECT_EQ(typeid(*screen->GetProcess()), typeid(PracticeGame));
     Frames(31);
     EXPECT_LT(screen->GetScene()->FilmLevel(), 0.01f) << "the film cover is gone";
 }
