@@ -206,6 +206,7 @@ TEST_F(UnlimitedBar, ALoadoutChangeKeepsTheSelectionOfAWeaponStillEquipped)
 
 class Practice : public screentest::ScreenScene {
 protected:
+    // A first run starts in the tutorial; the practice is asked for as the title menu would.
     Practice()
     {
         Start();
