@@ -25,6 +25,7 @@
 #include "modes/GameProcessDelegate.h"
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
+#include "modes/shared/BotPicker.h"
 #include "modes/shared/BotPointer.h"
 #include "modes/shared/HudSupport.h"
 #include "modes/shared/PowerPotion.h"
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -180,7 +182,18 @@ void PracticeGame::Refresh()
 
 void PracticeGame::UseGem(GemType type)
 {
-    // Custom faces for the bots come with the bot picker.
+    if (type == GEM_CUSTOM) {
+        // Only bots spawned from now on wear the chosen faces.
+        customBots.clear();
+        Setting* setting = GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr;
+        if (setting != nullptr) {
+            for (auto it = setting->customBots.rbegin(); it != setting->customBots.rend(); ++it) {
+                if (it->flag)
+                    customBots.push_back(*it);
+            }
+        }
+        return;
+    }
     if (type != GEM_SPEED)
         return;
     if (CONFIG != nullptr)
@@ -286,6 +299,7 @@ void PracticeGame::SpawEnemyRagdoll()
     Ragdoll* fighter = RD_FACTORY->CreateEnemy(b2Vec2(0.0f, 0.0f), kBotSize);
     if (fighter == nullptr)
         return;
+    ApplyCustomSkin(fighter);
     fighter->dyingTime = kBotDyingTime;
     fighter->dyingCountdown = true;
     SetBotControl(fighter, botLevel);
@@ -296,6 +310,15 @@ void PracticeGame::SpawEnemyRagdoll()
         shipController->AddShip(fighter, playerRagdoll->GetPosition(), 0.0f);
     else
         Drop(fighter);
+}
+
+void PracticeGame::ApplyCustomSkin(Ragdoll* fighter)
+{
+    if (customBots.empty() || fighter == nullptr)
+        return;
+    CustomBot const& bot = customBots[static_cast<size_t>(std::rand()) % customBots.size()];
+    // A face that cannot be made leaves the factory's face on.
+    BotPicker::ApplyFace(fighter->skin, bot);
 }
 
 void PracticeGame::Drop(Ragdoll* fighter)
@@ -341,6 +364,8 @@ void PracticeGame::SetBotControl(Ragdoll* fighter, int level)
         return;
     }
     auto* ai = new RDControlAI(GAME_CONTEXT);
+    // As the other modes set their bots: pauses before strikes rather than aiming arrows.
+    ai->telegraph = false;
     ai->UpdateAISpeed(ai->level);
     if (battleScene != nullptr && battleScene->sceneMap != nullptr) {
         ai->SetPaths(battleScene->sceneMap->GetAIPaths());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/CustomBot.h"
 #include "app/ui/ActionItemDelegate.h"
 #include "modes/GameProcess.h"
 #include "modes/shared/BotSetting.h"
@@ -53,10 +54,13 @@ public:
     int GetBotLevel() const { return botLevel; }
     int GetBotHealth() const { return botHealth; }
     BotSetting* GetBotSetting() const { return botSetting; }
+    std::vector<CustomBot> const& GetCustomBots() const { return customBots; }
 
 private:
     void UpdateCharacterRagdoll();
     void Drop(Ragdoll* fighter);
+    // A face picked at random from the custom bots, when the player chose any.
+    void ApplyCustomSkin(Ragdoll* fighter);
     void DrawKillCounter(GameGraphic* graphic);
     // Active fighters of the enemy side, in the world's order.
     std::vector<Ragdoll*> Enemies() const;
@@ -76,6 +80,7 @@ private:
     GameSprite* defeatFace = nullptr;            // owned
     PowerPotion* powerPotion = nullptr;          // owned
     BotSetting* botSetting = nullptr;            // owned
+    std::vector<CustomBot> customBots;           // faces for bots spawned from now on
     int spawnTimer = 0;
     RDWPRagdollMessage* ragdollMessage = nullptr;  // in the world's plug-ins while this mode runs
     RDWPBoneBrokenEffect* boneBroken = nullptr;    // as above

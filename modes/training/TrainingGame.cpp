@@ -278,7 +278,10 @@ void TrainingGame::NextTraining()
         break;
     case 4:
         if (step == kPickUp) {
-            step = kThrow;
+            // Throwing is taught only with the kunai in hand; a kunai lost during the rest
+            // is picked up again first.
+            if (HoldsKunai())
+                step = kThrow;
         } else {
             lesson = 5;
             if (processDelegate != nullptr)
@@ -629,7 +632,9 @@ void TrainingGame::TakeRest()
             Say("Great", 150.0f, 0.0f);
             Say("I'm ready", 120.0f, 60.0f);
             restTimer = 180.0f;
-            // The confetti of a win comes with the scene's fireworks.
+            // Confetti and the fanfare, without the rising ship and its fireworks.
+            if (battleScene != nullptr)
+                battleScene->SpawFirework(false);
         }
         break;
     default:

@@ -16,10 +16,12 @@
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
+#include "fighters/RDSkin.h"
 #include "items/RDItem.h"
 #include "modes/PracticeGame.h"
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
+#include "modes/shared/BotPicker.h"
 #include "modes/shared/BotSetting.h"
 #include "modes/shared/InfWeaponBag.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
@@ -295,6 +297,7 @@ TEST_F(Practice, ThePanelsSettingsReachTheBots)
         auto* ai = dynamic_cast<RDControlAI*>(bot->control);
         ASSERT_NE(ai, nullptr) << "level 2 and up fight";
         EXPECT_GE(ai->levelMax, 45) << "AI level 15 x level";
+        EXPECT_FALSE(ai->telegraph) << "no aiming arrows, as every mode's bots";
         EXPECT_FLOAT_EQ(bot->bone->strength, 0.0f) << "still harmless";
     }
     Slide(Panel()->speedSlider, 0.0f);
@@ -361,6 +364,31 @@ TEST_F(Practice, KillsAreCountedOnceAndTheBotComesBack)
     EXPECT_EQ(Mode()->GetKillCount(), 1) << "a dead bot counts once";
     Frames(300);
     EXPECT_EQ(Bots().size(), 1u) << "replaced after its dying time and the next spawn check";
+}
+
+TEST_F(Practice, TheCustomBotGemDressesOnlyTheBotsSpawnedAfterIt)
+{
+    OpenPanel();
+    Ragdoll* before = Bots().at(0);
+    GameSprite* factoryFace = before->skin->skinSprite;
+    // A disabled entry is no choice; a look that has no picture keeps the factory's face.
+    context->setting->customBots = {CustomBot{BotPicker::kSkinCat, 0, false}, CustomBot{7, 0, true}};
+    Mode()->UseGem(GEM_CUSTOM);
+    ASSERT_EQ(Mode()->GetCustomBots().size(), 1u);
+    Tap(Panel()->addButton->sprite->position);
+    Ragdoll* plain = Bots().back();
+    ASSERT_NE(plain, before);
+    EXPECT_FALSE(plain->skin->customSkin) << "no face could be made";
+
+    context->setting->customBots = {CustomBot{BotPicker::kSkinCat, 0, true}};
+    Mode()->UseGem(GEM_CUSTOM);
+    Tap(Panel()->addButton->sprite->position);
+    Ragdoll* dressed = Bots().back();
+    EXPECT_TRUE(dressed->skin->customSkin);
+    ASSERT_NE(dressed->skin->skinSprite, nullptr);
+    EXPECT_EQ(dressed->skin->faceColor.r, dressed->skin->bodyColor.r);
+    EXPECT_EQ(before->skin->skinSprite, factoryFace) << "bots already in the fight keep their faces";
+    EXPECT_FALSE(before->skin->customSkin);
 }
 
 }  // namespace

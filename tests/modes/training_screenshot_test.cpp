@@ -7,6 +7,7 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/GameButton.h"
 #include "app/graphics/GameSprite.h"
+#include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "modes/PracticeGame.h"
 #include "modes/shared/BotSetting.h"
@@ -64,6 +65,37 @@ TEST_F(TrainingScreenshot, TheTargetStandsWithTheTapHintOnIt)
     Keep("tutorial.png");
     auto red = [](const uint8_t* c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; };
     EXPECT_GT(CountPixels(shot, target - b2Vec2(3, 3), target + b2Vec2(3, 3), red), 100) << "the target's rings";
+    screen.reset();
+}
+
+TEST_F(TrainingScreenshot, AFighterRightOfTheStartIsShownTheWayBackLeft)
+{
+    context->setting = new Setting();
+    auto screen = std::make_unique<ScreenMain>();
+    screen->StartScreen();
+    screen->SwitchGame(PROCESS_TUTORIAL);
+    Run(*screen, 2);
+    auto* tutorial = dynamic_cast<TrainingGame*>(screen->GetProcess());
+    ASSERT_NE(tutorial, nullptr);
+    // Far right of the start point, out of the view that follows the fighter.
+    Ragdoll* player = screen->GetPlayer();
+    player->bone->SetPosition(b2Vec2(60.0f, player->GetPosition().y));
+    Run(*screen, 90);
+    tutorial->BeginLesson(1, 0);
+    Run(*screen, 25);
+    ASSERT_EQ(tutorial->GetStep(), 2) << "walking left";
+    viewCentre = tutorial->battleScene->cameraCenter;
+    platform::Image shot;
+    ASSERT_TRUE(Shoot("tutorial_walk.png", shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1)));
+    Keep("tutorial_walk.png");
+    // The start point lies left of the view: an arrow at the left edge, at the ground's height.
+    const float ground = tutorial->GetGroundY() - viewCentre.y;
+    auto yellow = [](const uint8_t* c) { return c[0] > 200 && c[1] > 170 && c[2] < 120; };
+    EXPECT_GT(CountPixels(shot, viewCentre + b2Vec2(-19.0f, ground - 2.5f), viewCentre + b2Vec2(-6.0f, ground + 2.5f), yellow),
+              60)
+        << "the edge arrow";
+    EXPECT_EQ(CountPixels(shot, viewCentre + b2Vec2(6.0f, ground - 2.5f), viewCentre + b2Vec2(19.0f, ground + 2.5f), yellow), 0)
+        << "none on the right";
     screen.reset();
 }
 

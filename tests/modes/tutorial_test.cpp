@@ -14,6 +14,8 @@
 #include "modes/training/TrainingGame.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
+#include "scene/decorations/CheerFirework.h"
+#include "scene/decorations/SpaceFireworks.h"
 #include "screens/ScreenMain.h"
 #include "screens/screen_scene.h"
 #include "world_plugins/MessageItem.h"
@@ -24,6 +26,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,14 +93,20 @@ protected:
     }
 
     // Plays the whole tutorial with a finger; false when it does not end within the frames.
-    bool PlayThrough(KunaiLoss loss, int maxFrames = 9000)
+    // With `until`, plays only until it holds (true then).
+    bool PlayThrough(KunaiLoss loss, int maxFrames = 9000, std::function<bool(TrainingGame*)> until = nullptr)
     {
         bool& dropped = kunaiDropped;
         int gesture = 0;  // frames into the current gesture, 0 none
         for (int i = 0; i < maxFrames; ++i) {
             TrainingGame* mode = Mode();
             if (mode == nullptr)
-                return dynamic_cast<AutoGame*>(screen->GetProcess()) != nullptr;
+                return until == nullptr && dynamic_cast<AutoGame*>(screen->GetProcess()) != nullptr;
+            if (until != nullptr && until(mode)) {
+                if (context->input->fingers[0].state != 2 && gesture > 0)
+                    Up();
+                return true;
+            }
             const int lesson = mode->GetLesson();
             const int step = mode->GetStep();
             if (!dropped && loss == KunaiLoss::kBeforePickUp && lesson == 3 && step == 6 && mode->GetKunai() != nullptr) {
@@ -182,6 +191,11 @@ TEST_P(TutorialRun, AFingerPlaysItToTheEndAndTheDemoFollows)
                                          << (Mode() ? Mode()->GetStep() : -1) << " phase "
                                          << (Mode() ? Mode()->GetPhase() : -1);
     EXPECT_EQ(kunaiDropped, GetParam() != KunaiLoss::kNone);
+    // The last throw is cheered with confetti only: no ship rises through the grass map's sky.
+    CheerFirework const* confetti = screen->GetScene()->cheerFirework;
+    EXPECT_GT(confetti->cheerTime, 0.0f);
+    EXPECT_FALSE(confetti->papers.empty());
+    EXPECT_TRUE(screen->GetScene()->spaceFireworks->ships.empty());
     EXPECT_EQ(context->setting->level, 1) << "the finished tutorial is not offered again";
     EXPECT_EQ(screen->GetProcessMode(), PROCESS_DEMO);
 }
@@ -201,6 +215,56 @@ TEST_F(Tutorial, AFighterRightOfTheStartIsToldToGoLeft)
         Frame();
     EXPECT_EQ(Mode()->GetStep(), 2) << "walking left";
     EXPECT_EQ(Bubble(), "Go left");
+}
+
+TEST_F(Tutorial, AKunaiLostAfterThePickUpIsPickedUpAgainBeforeTheThrow)
+{
+    // Played up to the rest after the pick-up, the kunai in hand.
+    ASSERT_TRUE(PlayThrough(KunaiLoss::kNone, 9000, [](TrainingGame* mode) {
+        return mode->GetLesson() == 4 && mode->GetStep() == 7 && mode->GetPhase() == TrainingGame::kRest;
+    }));
+    RDItem* kunai = Mode()->GetKunai();
+    ASSERT_NE(kunai, nullptr);
+    const BodyTypeEnum hand =
+        Player()->GetUsingItem(BODY_LEFT_HAND_BLOCK) == kunai ? BODY_LEFT_HAND_BLOCK : BODY_RIGHT_HAND_BLOCK;
+    ASSERT_EQ(Player()->GetUsingItem(hand), kunai);
+    // It is gone from the hand during the rest.
+    Player()->TakeItem(nullptr, hand);
+    ASSERT_EQ(Mode()->GetKunai(), nullptr);
+    for (int i = 0; i < 400 && Mode()->GetPhase() != TrainingGame::kWait; ++i)
+        Frame();
+    ASSERT_EQ(Mode()->GetPhase(), TrainingGame::kWait);
+    EXPECT_EQ(Mode()->GetStep(), 7) << "no throw without the kunai";
+    EXPECT_EQ(Bubble(), "Pick it up");
+    RDItem* again = Mode()->GetKunai();
+    ASSERT_NE(again, nullptr) << "a new one is made";
+    EXPECT_EQ(again->owner, nullptr);
+    // And the tutorial still ends.
+    EXPECT_TRUE(PlayThrough(KunaiLoss::kNone));
+}
+
+TEST_F(Tutorial, LiftingTheFingerWhileWalkingStopsTheFighterAndAsksToHold)
+{
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    Mode()->BeginLesson(3, 4);
+    // Nothing is read while the target rises.
+    for (int i = 0; i < 60 && Mode()->GetTarget()->IsRising(); ++i)
+        Frame();
+    const b2Vec2 start(Player()->GetPosition().x, Mode()->GetGroundY());
+    Down(start);
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+        MoveTo(start + b2Vec2(static_cast<float>(i), 0.0f));
+        Frame();
+    }
+    ASSERT_NE(Player()->bone->moveDirection, 0) << "a drag to the right walks";
+    ASSERT_EQ(Mode()->GetPhase(), TrainingGame::kWait);
+    Up();
+    Frame();
+    EXPECT_EQ(Player()->bone->moveDirection, 0);
+    EXPECT_EQ(Mode()->GetPhase(), TrainingGame::kWait) << "the step is asked again";
+    EXPECT_EQ(Bubble(), "Holding to keep moving");
 }
 
 // What one gesture on finger 0 gives in a step, checked the frame it is made.
