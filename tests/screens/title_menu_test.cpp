@@ -12,7 +12,7 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/GameSlider.h"
-#include "modes/ArenaGame.h"
+#include "modes/PracticeGame.h"
 #include "modes/GameProcess.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
@@ -51,7 +51,13 @@ Finger At(b2Vec2 p, int state)
 
 class TitleMenuScene : public screentest::ScreenScene {
 protected:
-    TitleMenuScene() { InitDefaultSetting(*context->setting, Config()); }
+    TitleMenuScene()
+    {
+        InitDefaultSetting(*context->setting, Config());
+        // The double score is a flag of the run: a test before this one may have won it.
+        if (CONFIG != nullptr)
+            CONFIG->x2Score = false;
+    }
 
     // Every tween and timer, n frames.
     static void Tick(int n)
@@ -326,6 +332,37 @@ TEST_F(TitleMenuScene, LeavingTheStoryKeepsOneCycleInTheWindow)
     EXPECT_EQ(strip.candidateItem, strip.items[15]);
     strip.Finger1TouchUp({-204, GameMapMenu::kRowY});
     EXPECT_EQ(owner.maps.back(), SCENE_MAP_CITY);
+}
+
+// Back in the story, the cycle of the level it opens on takes the place of the cycle on show,
+// so that no picture jumps (the same maps stand in the same places); the level then glides in.
+TEST_F(TitleMenuScene, EnteringTheStoryPutsTheOpenCycleWhereTheWindowStood)
+{
+    Won(10);
+    MapChoices owner;
+    GameMapMenu strip(&owner);
+    strip.SetPlayMode(PLAY_MODE_WAVES, false);
+    ASSERT_EQ(strip.windowFirst, 0);
+    const b2Vec2 desert(3.0f * GameMapMenu::kItemGap, GameMapMenu::kRowY);
+    strip.Finger1TouchDown(desert);
+    strip.Finger1TouchUp(desert);
+    Tick(static_cast<int>(GameMapMenu::kGlideTime) + 1);
+    ASSERT_EQ(strip.currentItem->index, 3);
+
+    strip.SetPlayMode(PLAY_MODE_STORY, true);
+    EXPECT_EQ(strip.currentItem->index, 10) << "the last open level";
+    EXPECT_NEAR(strip.items[11]->mapPicture->position.x, 0.0f, 1e-3f) << "the desert of the open cycle in the middle";
+    EXPECT_EQ(strip.items[11]->map, strip.items[3]->map);
+    for (GameMapItem* item : strip.items)
+        EXPECT_FLOAT_EQ(item->alpha, item->index >= 8 && item->index <= 15 ? 1.0f : 0.0f) << item->index;
+    Tick(static_cast<int>(GameMapMenu::kGlideTime) + 1);
+    EXPECT_NEAR(strip.items[10]->mapPicture->position.x, 0.0f, 1e-3f);
+
+    // Out and back in on the open level itself: it stays where it is.
+    strip.SetPlayMode(PLAY_MODE_METEOR, true);
+    Tick(static_cast<int>(GameMapMenu::kGlideTime) + 1);
+    strip.SetPlayMode(PLAY_MODE_STORY, true);
+    EXPECT_NEAR(strip.items[10]->mapPicture->position.x, 0.0f, 1e-3f);
 }
 
 // A won level opens the next one: it becomes current at once, waits with its lock and flames
@@ -686,7 +723,7 @@ TEST_F(TitleMenuOnScreen, PracticeIsPlayedFromTheMenu)
     Start();
     Frames(5);
     Tap(Menu()->playButton->sprite->position);
-    EXPECT_EQ(typeid(*screen->GetProcess()), typeid(ArenaGame));
+    EXPECT_EQ(typeid(*screen->GetProcess()), typeid(PracticeGame));
     Frames(31);
     EXPECT_LT(screen->GetScene()->FilmLevel(), 0.01f) << "the film cover is gone";
 }
