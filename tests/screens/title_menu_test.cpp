@@ -559,6 +559,42 @@ TEST_F(TitleMenuScene, TheBarShowsTheOpenPartAndTheBeltDragsTheStrip)
     EXPECT_FLOAT_EQ(bar.slider->value, 0.0f);
 }
 
+// A mode chosen and left again before the bar has finished fading: the bar ends as the last
+// choice asked, turning back from where it is, and no fade is left running.
+TEST_F(TitleMenuScene, TheBarEndsAsTheLastChoiceAskedEvenMidFade)
+{
+    Won(8);
+    context->setting->selectedGame = PLAY_MODE_PRACTICE;
+    MenuActionDelegate screen;
+    GameMenu menu(&screen);
+    GameProgress* bar = menu.progress;
+    ASSERT_FALSE(bar->shown);
+    const int fade = static_cast<int>(GameProgress::kFadeTime) + 1;
+
+    menu.DidSelectMode(PLAY_MODE_STORY, true);
+    Tick(5);
+    menu.DidSelectMode(PLAY_MODE_WAVES, true);
+    Tick(fade);
+    EXPECT_FALSE(bar->shown) << "waves without the story's bar";
+    EXPECT_FLOAT_EQ(bar->panelHeight, 0.0f);
+    EXPECT_FALSE(bar->IsAnimating());
+
+    menu.DidSelectMode(PLAY_MODE_STORY, true);
+    Tick(fade);
+    menu.DidSelectMode(PLAY_MODE_SHOOTING, true);
+    Tick(5);
+    const float midway = bar->panelHeight;
+    ASSERT_GT(midway, 0.0f);
+    ASSERT_LT(midway, GameProgress::kPanelHeight);
+    menu.DidSelectMode(PLAY_MODE_STORY, true);
+    EXPECT_NEAR(bar->panelHeight, midway, 1e-5f) << "no jump";
+    Tick(fade);
+    EXPECT_TRUE(bar->shown) << "the story with its bar";
+    EXPECT_FLOAT_EQ(bar->panelAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(bar->panelHeight, GameProgress::kPanelHeight);
+    EXPECT_FALSE(bar->IsAnimating());
+}
+
 // --- tween ids that instant moves leave clear ---
 
 class Requests : public MenuActionDelegate {
