@@ -238,7 +238,9 @@ void GameMapMenu::SetPlayMode(GamePlayMode mode, bool animated)
         }
         windowFirst = 0;
         windowLast = static_cast<int>(items.size()) - 1;
-        stripOffset += ItemX(w1) - pick->mapPicture->position.x;
+        // The picked cycle takes the window's place, so that the pictures on show do not
+        // jump; the glide then brings the picked level to the middle.
+        stripOffset += ItemX(w1) - ItemX(c);
         currentItem = pick;
         shift = stripOffset - ItemX(0);
     } else if (old == PLAY_MODE_STORY && mode == PLAY_MODE_STORY) {

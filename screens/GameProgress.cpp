@@ -137,21 +137,24 @@ bool GameProgress::IsAnimating() const
 
 void GameProgress::Show(bool animated)
 {
-    if (shown || showTweenId != 0 || hideTweenId != 0)
+    if (showTweenId != 0 || (shown && hideTweenId == 0))
         return;
+    // A quick change of mind (a mode chosen and left at once) must not leave the panel hidden.
+    MenuSupport::StopTweenPair(actionManager, hideTweenId);
     shown = true;
     if (!animated) {
         panelAlpha = 1.0f;
         panelHeight = panelTargetHeight;
         return;
     }
-    showTweenId = FadePanel(0.0f, 1.0f);
+    showTweenId = FadePanel(1.0f);
 }
 
 void GameProgress::Hide(bool animated)
 {
-    if (!shown || showTweenId != 0 || hideTweenId != 0)
+    if (!shown || hideTweenId != 0)
         return;
+    MenuSupport::StopTweenPair(actionManager, showTweenId);
     StopProgressAnimation();
     if (!animated) {
         shown = false;
@@ -159,7 +162,7 @@ void GameProgress::Hide(bool animated)
         panelHeight = 0.0f;
         return;
     }
-    hideTweenId = FadePanel(1.0f, 0.0f);
+    hideTweenId = FadePanel(0.0f);
 }
 
 void GameProgress::UpdateProgress()
@@ -186,11 +189,11 @@ bool GameProgress::IsRankUp() const
     return stars == StoryRecords::AllStars(config);
 }
 
-int GameProgress::FadePanel(float from, float to)
+int GameProgress::FadePanel(float to)
 {
-    actionManager->AddAction(
-        panelHeight, MenuSupport::Tween(1, 1, kFadeTime, from * panelTargetHeight, to * panelTargetHeight), this);
-    return actionManager->AddAction(panelAlpha, MenuSupport::Tween(1, 1, kFadeTime, from, to), this);
+    actionManager->AddAction(panelHeight, MenuSupport::Tween(1, 1, kFadeTime, panelHeight, to * panelTargetHeight),
+                             this);
+    return actionManager->AddAction(panelAlpha, MenuSupport::Tween(1, 1, kFadeTime, panelAlpha, to), this);
 }
 
 int GameProgress::TweenBelt(float width, float opacity, int curve, int power, float delay)

@@ -40,10 +40,11 @@ public:
     GameProgress(GameProgress const&) = delete;
     GameProgress& operator=(GameProgress const&) = delete;
 
-    // Fades the panel in (or shows it at once); nothing while shown or while a fade runs.
+    // Fades the panel in (or shows it at once); nothing while shown or fading in. A fade-out
+    // still running turns back, so that the panel ends as the last call asked.
     void Show(bool animated);
     // Stops the rank-up and fades the panel out (or hides it at once); nothing while hidden
-    // or while a fade runs.
+    // or fading out. A fade-in still running turns back.
     void Hide(bool animated);
     // Takes in the records of another difficulty at once: bar, limit, rank and belt.
     void Refresh();
@@ -118,9 +119,9 @@ private:
     void TakeRatio();
     // A new belt picture of the present records, at rest: no pulse, full size and opacity.
     void ReplaceBelt();
-    // The panel's height and alpha eased from `from` to `to` of their full values; returns the
-    // alpha's id.
-    int FadePanel(float from, float to);
+    // The panel's height and alpha eased from where they are to `to` of their full values;
+    // returns the alpha's id.
+    int FadePanel(float to);
     // Two tweens of the belt (width to `width`, opacity to `opacity`); returns the opacity's id.
     int TweenBelt(float width, float opacity, int curve, int power, float delay);
     // Stops both halves of a rank-up, clearing their ids.

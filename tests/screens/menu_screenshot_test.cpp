@@ -1,4 +1,4 @@
-// The settings panel, the gem menu and the rate-us request drawn with real GL on SDL's
+// The settings panel, the gem menu, the rate-us request and the loading indicator drawn with real GL on SDL's
 // offscreen driver, on a view of the phone's proportions (114 x 64 world units, 10 pixels a
 // unit). Set TAMBERK_TEST_SHOTS to a folder to keep the pictures for a look.
 
@@ -13,6 +13,7 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameSlider.h"
+#include "app/ui/LoadingIndicator.h"
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
@@ -169,6 +170,30 @@ TEST_F(MenuScreenshot, RateRequest)
     EXPECT_GT(Count(shot, b2Vec2(-20.0f, -2.0f), b2Vec2(20.0f, 0.0f), White), 300);
     EXPECT_FALSE(White(Pixel(shot, b2Vec2(-23.9f, 15.9f))));
     EXPECT_TRUE(White(Pixel(shot, b2Vec2(-22.0f, 14.0f))));
+}
+
+// Waiting for a video with the settings open: everything behind dimmed, the spinner on top.
+TEST_F(MenuScreenshot, LoadingOverTheSettings)
+{
+    SettingMenu menu(&owner);
+    menu.Slide(b2Vec2(0.0f, 0.0f), false);
+    LoadingIndicator loading(nullptr);
+    loading.Show();
+    for (int i = 0; i < 31; ++i)
+        GameActionManager::Process();
+    ASSERT_TRUE(loading.visible);
+    platform::Image shot;
+    ASSERT_TRUE(Shoot("loading.png", shot, [&](GameGraphic* g) {
+        menu.DrawMenu(g);
+        loading.Draw(g);
+    }));
+    const uint8_t* corner = Pixel(shot, b2Vec2(-50.0f, -28.0f));
+    EXPECT_LT(corner[2], 0.75f * 255.0f * kBattle.b) << "the battle behind is dimmed";
+    EXPECT_GT(Count(shot, b2Vec2(-5.0f, -5.0f), b2Vec2(5.0f, 5.0f), [](const uint8_t* c) {
+                  return c[0] > 200 && c[1] > 200 && c[2] > 200;
+              }),
+              50)
+        << "the spinner in the middle";
 }
 
 }  // namespace

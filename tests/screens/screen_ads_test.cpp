@@ -179,6 +179,8 @@ TEST_F(ScreenAds, EachRewardFollowsItsVideo)
         EXPECT_EQ(screen->GetPendingReward(), ScreenMain::kRewardNone) << c.what;
         EXPECT_LE(screen->GetRelaxTimer(), ScreenMain::kRelaxLimit - ScreenMain::kRewardAdsDelay) << c.what;
         context->notification->RemoveAllObservers(&probe);
+        // The flag lasts for the run: the tests after this one start without it.
+        CONFIG->x2Score = false;
         screen.reset();
         delete GAME_SERVICE;
         GAME_SERVICE = nullptr;

@@ -205,6 +205,22 @@ TEST_F(SettingMenuTest, NoInputWhileThePanelSlidesOrFades)
     EXPECT_NEAR(menu->slideOffset.y, -60.0f, 1e-3f);
 }
 
+// A slide cut short by an instant move leaves no id behind that would keep the panel deaf.
+TEST_F(SettingMenuTest, AnInstantMoveEndsTheSlideAndItsWait)
+{
+    menu->slideOffset.Set(0.0f, -60.0f);
+    menu->Slide(b2Vec2(0.0f, 0.0f), true);
+    Frames(5);
+    ASSERT_NE(menu->slideTweenId, 0);
+    menu->Slide(b2Vec2(0.0f, 0.0f), false);
+    EXPECT_EQ(menu->slideTweenId, 0);
+    TapAt(b2Vec2(0.0f, -15.0f));
+    EXPECT_EQ(screen.calls, Calls{"done"});
+    Frames(40);
+    EXPECT_NEAR(menu->slideOffset.y, 0.0f, 1e-4f) << "the stopped slide moves it no more";
+    EXPECT_TRUE(menu->shown);
+}
+
 TEST_F(SettingMenuTest, PrivacyButtonOnceTheJavaSideOffersIt)
 {
     const b2Vec2 corner(28.0f, 25.0f);

@@ -53,6 +53,9 @@ TEST_F(TitleMenuScreenshot, TheStoryChosenWithTheFirstCycleWon)
         s.storyModeScores[static_cast<size_t>(i)] = 1 + i % 4;
     ASSERT_TRUE(s.Save("setting.dat"));
     context->setting = new Setting();
+    // The double score lasts for the run; not yet won here, so the button is offered.
+    if (CONFIG != nullptr)
+        CONFIG->x2Score = false;
 
     auto screen = std::make_unique<ScreenMain>();
     screen->StartScreen();
@@ -64,6 +67,7 @@ TEST_F(TitleMenuScreenshot, TheStoryChosenWithTheFirstCycleWon)
     GameMenu* menu = screen->GetGameMenu();
     ASSERT_TRUE(menu->shown);
     ASSERT_TRUE(menu->progress->shown);
+    ASSERT_NE(menu->x2ScoreButton, nullptr) << "the double score offered from level 4";
     platform::Image shot;
     ASSERT_TRUE(Shoot("title_menu.png", shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1)));
     if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))

@@ -51,7 +51,13 @@ Finger At(b2Vec2 p, int state)
 
 class TitleMenuScene : public screentest::ScreenScene {
 protected:
-    TitleMenuScene() { InitDefaultSetting(*context->setting, Config()); }
+    TitleMenuScene()
+    {
+        InitDefaultSetting(*context->setting, Config());
+        // The double score is a flag of the run: a test before this one may have won it.
+        if (CONFIG != nullptr)
+            CONFIG->x2Score = false;
+    }
 
     // Every tween and timer, n frames.
     static void Tick(int n)
@@ -328,6 +334,37 @@ TEST_F(TitleMenuScene, LeavingTheStoryKeepsOneCycleInTheWindow)
     EXPECT_EQ(owner.maps.back(), SCENE_MAP_CITY);
 }
 
+// Back in the story, the cycle of the level it opens on takes the place of the cycle on show,
+// so that no picture jumps (the same maps stand in the same places); the level then glides in.
+TEST_F(TitleMenuScene, EnteringTheStoryPutsTheOpenCycleWhereTheWindowStood)
+{
+    Won(10);
+    MapChoices owner;
+    GameMapMenu strip(&owner);
+    strip.SetPlayMode(PLAY_MODE_WAVES, false);
+    ASSERT_EQ(strip.windowFirst, 0);
+    const b2Vec2 desert(3.0f * GameMapMenu::kItemGap, GameMapMenu::kRowY);
+    strip.Finger1TouchDown(desert);
+    strip.Finger1TouchUp(desert);
+    Tick(static_cast<int>(GameMapMenu::kGlideTime) + 1);
+    ASSERT_EQ(strip.currentItem->index, 3);
+
+    strip.SetPlayMode(PLAY_MODE_STORY, true);
+    EXPECT_EQ(strip.currentItem->index, 10) << "the last open level";
+    EXPECT_NEAR(strip.items[11]->mapPicture->position.x, 0.0f, 1e-3f) << "the desert of the open cycle in the middle";
+    EXPECT_EQ(strip.items[11]->map, strip.items[3]->map);
+    for (GameMapItem* item : strip.items)
+        EXPECT_FLOAT_EQ(item->alpha, item->index >= 8 && item->index <= 15 ? 1.0f : 0.0f) << item->index;
+    Tick(static_cast<int>(GameMapMenu::kGlideTime) + 1);
+    EXPECT_NEAR(strip.items[10]->mapPicture->position.x, 0.0f, 1e-3f);
+
+    // Out and back in on the open level itself: it stays where it is.
+    strip.SetPlayMode(PLAY_MODE_METEOR, true);
+    Tick(static_cast<int>(GameMapMenu::kGlideTime) + 1);
+    strip.SetPlayMode(PLAY_MODE_STORY, true);
+    EXPECT_NEAR(strip.items[10]->mapPicture->position.x, 0.0f, 1e-3f);
+}
+
 // A won level opens the next one: it becomes current at once, waits with its lock and flames
 // for its map, and once the map is there the lock fades after 30 frames, over 60, with the two
 // unlock sounds; then the picture pulses.
@@ -520,6 +557,42 @@ TEST_F(TitleMenuScene, TheBarShowsTheOpenPartAndTheBeltDragsTheStrip)
     bar.Refresh();
     EXPECT_FLOAT_EQ(bar.upperLimit, 0.0f) << "nothing won: the belt cannot move";
     EXPECT_FLOAT_EQ(bar.slider->value, 0.0f);
+}
+
+// A mode chosen and left again before the bar has finished fading: the bar ends as the last
+// choice asked, turning back from where it is, and no fade is left running.
+TEST_F(TitleMenuScene, TheBarEndsAsTheLastChoiceAskedEvenMidFade)
+{
+    Won(8);
+    context->setting->selectedGame = PLAY_MODE_PRACTICE;
+    MenuActionDelegate screen;
+    GameMenu menu(&screen);
+    GameProgress* bar = menu.progress;
+    ASSERT_FALSE(bar->shown);
+    const int fade = static_cast<int>(GameProgress::kFadeTime) + 1;
+
+    menu.DidSelectMode(PLAY_MODE_STORY, true);
+    Tick(5);
+    menu.DidSelectMode(PLAY_MODE_WAVES, true);
+    Tick(fade);
+    EXPECT_FALSE(bar->shown) << "waves without the story's bar";
+    EXPECT_FLOAT_EQ(bar->panelHeight, 0.0f);
+    EXPECT_FALSE(bar->IsAnimating());
+
+    menu.DidSelectMode(PLAY_MODE_STORY, true);
+    Tick(fade);
+    menu.DidSelectMode(PLAY_MODE_SHOOTING, true);
+    Tick(5);
+    const float midway = bar->panelHeight;
+    ASSERT_GT(midway, 0.0f);
+    ASSERT_LT(midway, GameProgress::kPanelHeight);
+    menu.DidSelectMode(PLAY_MODE_STORY, true);
+    EXPECT_NEAR(bar->panelHeight, midway, 1e-5f) << "no jump";
+    Tick(fade);
+    EXPECT_TRUE(bar->shown) << "the story with its bar";
+    EXPECT_FLOAT_EQ(bar->panelAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(bar->panelHeight, GameProgress::kPanelHeight);
+    EXPECT_FALSE(bar->IsAnimating());
 }
 
 // --- tween ids that instant moves leave clear ---
