@@ -414,6 +414,8 @@ void ArcadeGame::DrawHighScore(GameGraphic* graphic, char const* text, float hei
 void ArcadeGame::CelebrateRecord()
 {
     highScoreBlink->StartBlink();
-    if (battleScene != nullptr)
+    if (battleScene != nullptr) {
+        battleScene->SpawFirework(true);
         battleScene->AddMessage("New Record", 6.0f, GameColor(0.7f, 0.5f, 0.0f, 1.0f), MessageX(), 0.0f, 60.0f, 180.0f);
+    }
 }

@@ -152,7 +152,8 @@ void StoryGame::WinTheGame()
             battleScene->sceneMessages->items.back()->KeepShowing();
         }
     }
-    // The fireworks join here once the scene launches them.
+    if (battleScene != nullptr)
+        battleScene->SpawFirework(true);
     if (processDelegate != nullptr)
         processDelegate->GameEnd();
 }

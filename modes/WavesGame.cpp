@@ -135,12 +135,21 @@ void WavesGame::GoToWave(int wave)
     StopBossMusic();
 }
 
+void WavesGame::RosterCleared()
+{
+    if (battleScene != nullptr)
+        battleScene->SpawFirework(true);
+    NewWave();
+}
+
 void WavesGame::DidFinishAction(int id)
 {
     if (id != 0 && id == goToWaveTimer) {
         goToWaveTimer = 0;
         // NewWave counts it up again and saves it.
         waveNumber -= 1;
+        if (battleScene != nullptr)
+            battleScene->SpawFirework(true);
         NewWave();
         return;
     }

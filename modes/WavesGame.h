@@ -44,7 +44,8 @@ public:
 
 protected:
     void ShowOpening() override;
-    void RosterCleared() override { NewWave(); }
+    // A cleared wave is celebrated before the next one comes.
+    void RosterCleared() override;
     bool IgnoresRemovals() const override { return goToWaveTimer != 0; }
     void ApplyCustomSkin(Ragdoll* fighter) override;
     void DrawProcess(GameGraphic* graphic) override;

@@ -8,6 +8,7 @@
 #include "fighters/BotFactory.h"
 #include "modes/StoryGame.h"
 #include "modes/shared/LostView.h"
+#include "scene/decorations/SpaceFireworks.h"
 #include "scene/SceneMessage.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,7 @@ TEST_F(StoryMode, StarsAndRecordsOfAClearedLevel)
     std::vector<std::string> texts = SceneTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), "CONGRATULATIONS");
+    EXPECT_EQ(screen->GetScene()->spaceFireworks->ships.size(), 1u) << "the win is celebrated";
     Ticks(200);  // the text has risen into place
     EXPECT_FLOAT_EQ(Congratulation()->position.y, 7.0f);
     context->notification->RemoveObserver(&rates, NOTIFICATION_RATE_REQUEST);

@@ -12,6 +12,7 @@
 #include "modes/shared/BotPicker.h"
 #include "modes/shared/BotSpawningSetting.h"
 #include "modes/shared/LostView.h"
+#include "scene/decorations/SpaceFireworks.h"
 #include "world_plugins/MessageItem.h"
 #include "world_plugins/RDWPBoneBrokenEffect.h"
 #include "world_plugins/RDWPCoin.h"
@@ -275,6 +276,7 @@ TEST_F(WavesMode, ClearedWaveStartsTheNextAndSavesIt)
     EXPECT_FALSE(waves->roster.empty());
     EXPECT_EQ(SavedFile().waveModeScores[3], 3) << "saved at once";
     EXPECT_EQ(SceneTexts().back(), "Wave 3");
+    EXPECT_EQ(screen->GetScene()->spaceFireworks->ships.size(), 1u) << "the cleared wave is celebrated";
     // The next wave's first bot comes 300 frame units of game time later (the game slowed
     // down as the wave's last bot fell).
     const int wait = TickUntil([&] { return !LivingEnemies().empty(); }, 500);
