@@ -15,16 +15,21 @@
 #include "fighters/PhysicWorld.h"
 #include "scene/BattleScene.h"
 #include "screens/GameMenu.h"
+#include "screens/LaunchChoice.h"
 #include "screens/GemMenu.h"
 #include "screens/MainActionMenu.h"
 #include "screens/SettingMenu.h"
 #include "screens/menu_screen.h"
 #include "store/QuickWeaponMenu.h"
+#include "support/OffscreenGameTest.h"
 #include "world_plugins/RDWPStopMotion.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -440,6 +445,83 @@ TEST_F(MenuActions, TheWeaponMenuPausesUnderTheFilmAndClosingResumes)
     AdsFrames(kSettle);
     EXPECT_FALSE(context->paused);
     EXPECT_TRUE(PhysicsRuns());
+}
+
+// ---- How it looks ----
+
+// The settings opened from the pause overlay of a waves fight, drawn with real GL on SDL's
+// offscreen driver: 400 x 300 pixels showing 100 x 75 world units. Set TAMBERK_TEST_SHOTS to a
+// folder to keep the picture for a look.
+class MenuActionsScreenshot : public testsupport::OffscreenGameTest {
+protected:
+    static constexpr float kPixelsPerUnit = 4.0f;
+    void TearDown() override
+    {
+        screen.reset();
+        LAUNCH_CHOICE = LaunchChoice();
+        testsupport::OffscreenGameTest::TearDown();
+    }
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            screen->Update();
+            GameActionManager::Process();
+            context->input->ResetInput();
+        }
+    }
+    // The pixel at the menu-view point p.
+    const uint8_t* At(const platform::Image& shot, b2Vec2 p) const
+    {
+        const int px = static_cast<int>(p.x * kPixelsPerUnit + kWidth * 0.5f);
+        const int py = static_cast<int>(kHeight * 0.5f - p.y * kPixelsPerUnit);
+        return shot.Data() + (static_cast<size_t>(py) * shot.Width() + px) * 4;
+    }
+
+    std::unique_ptr<ScreenMain> screen;
+};
+
+TEST_F(MenuActionsScreenshot, TheSettingsOverThePausedFight)
+{
+    WORLD_WIDTH = kWidth / kPixelsPerUnit;
+    WORLD_HEIGHT = kHeight / kPixelsPerUnit;
+    context->camera->baseScale = kPixelsPerUnit / 10.0f;
+    context->camera->UpdateCamera();
+    context->setting = new Setting();
+    std::srand(5);
+    LAUNCH_CHOICE.mode = PROCESS_WAVES;
+    LAUNCH_CHOICE.map = 6;
+    screen = std::make_unique<ScreenMain>();
+    screen->StartScreen();
+    Ticks(90);
+    // The pause overlay, as the pause button leaves it, and its settings button.
+    MainActionMenu* bar = screen->GetActionMenu();
+    screen->GetScene()->StartFilmCover(false);
+    bar->HidePlayAction(false);
+    bar->Slide(b2Vec2(0.0f, 0.0f), false);
+    bar->overlayAlpha = 1.0f;
+    screen->PauseGame();
+    Ticks(2);
+    screen->SettingAction(bar);
+    Ticks(40);
+    ASSERT_TRUE(context->paused);
+    ASSERT_TRUE(screen->GetSettingMenu()->shown);
+    ASSERT_FALSE(bar->shown);
+
+    platform::Image shot;
+    viewCentre.SetZero();
+    ASSERT_TRUE(Shoot("settings_over_pause.png", shot, [&](GameGraphic* g) { screen->Draw(g); },
+                      GameColor(0, 0, 0, 1)));
+    if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
+        std::filesystem::copy_file(dir.Path() + "settings_over_pause.png",
+                                   std::string(keep) + "/settings_over_pause.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    auto bluish = [](const uint8_t* c) { return c[2] > 170 && c[0] < 170 && c[1] < 170; };
+    auto green = [](const uint8_t* c) { return c[1] > 140 && c[0] < 120 && c[2] < 120; };
+    SettingMenu* settings = screen->GetSettingMenu();
+    EXPECT_TRUE(bluish(At(shot, settings->soundButton->sprite->position))) << "the sound switch";
+    EXPECT_TRUE(green(At(shot, settings->doneButton->sprite->position + b2Vec2(0.0f, 3.0f)))) << "done";
+    // Nothing of the overlay's big replay button is left where it stood.
+    EXPECT_FALSE(bluish(At(shot, b2Vec2(4.0f, 3.0f)))) << "the overlay has gone";
 }
 
 }  // namespace
