@@ -151,14 +151,6 @@ public:
     // The menu closed: the game goes on at once in the demo mode, else after kResumeDelay.
     void Resume();
 
-    // The weapon button: the quick weapon menu opens over the fight, which pauses (but for the
-    // LAN lobby, which cannot wait).
-    void WeaponMenuAction();
-    // The quick weapon menu closes (its changes saved) and the fight goes on; nothing unless it
-    // is open. Also how a lost fight and a mode change close it.
-    void ResumeWeaponAction() override;
-    QuickWeaponMenu* GetWeaponMenu() const { return weaponMenu.get(); }
-
     // MenuActionDelegate, the title menu's requests.
     // The chosen mode on the chosen map, once the map has loaded: the title menu fades out.
     void PlayAction() override;
@@ -166,9 +158,6 @@ public:
     void DidSelectMap(SceneMapEnum map) override;
     // Keeps the running difficulty's records under its own keys and takes in the other's.
     void SpeedModeAction(SpeedMode mode) override;
-    // The settings' switch of screen shaking and hit stop: flips the saved setting and the
-    // hit stop with it; switched off, the hit stops under way end where they are.
-    void StopMotionAction() override;
     // The tutorial is over (it asked for the demo): a new player's level becomes 1 with the
     // story chosen, and the title menu fades in on it.
     void DoneTraining();
@@ -213,27 +202,55 @@ public:
     // Slow motion for the notified number of frames; the rewarded videos' news.
     void NotificationCallback(int id, void* data) override;
 
-    // Settings. `sender` is the menu that opened them; it moves away while they show (once
-    // the title menu and the action bar exist; another sender moves nothing).
-    void SettingAction(void* sender);
+    // --- Settings, gems and the quick weapon menu ---
+    // Settings. `sender` is the menu that opened them: the title menu or the action bar's
+    // pause overlay goes down out of view while the panel comes down from above; another
+    // sender moves nothing. The fight is neither paused nor resumed here.
+    void SettingAction(void* sender) override;
+    // Saves; back to the title menu (which comes up as the panel goes up), or from the pause
+    // overlay straight back into the fight (the panel fades, the bar returns, the game goes
+    // on). Opened by another sender it only saves.
     void DoneSettingAction() override;
+    // The switches take effect at once; the file is written when the settings close.
     void SoundAction() override;
     void MusicAction() override;
     void ChangeSpeedAction(float speed) override;
     void ChangeZoomAction(float zoom) override;
+    // Screen shaking and hit stop together; switched off, the hit stops under way end where
+    // they are.
+    void StopMotionAction() override;
+    // The background picture of the map the scene shows; nothing for a save without its entry.
+    void ChangeBackgroundAction(int background) override;
+    // Records the rating at once and opens the store page.
     void RateAction() override;
 
-    // Gems. The gem button: the mode's offer over the covered fight, paused unless in the LAN
-    // lobby (the action bar that has the button comes with the play flow).
-    void GemMenuAction();
+    // The gem button: the mode's offer over the covered fight, the pause button away, paused
+    // unless in the LAN lobby.
+    void GemMenuAction() override;
     // Only while the gem menu is up and not already going: it fades and the fight goes on.
     void ResumeGemAction() override;
     // A chosen card: used at once when paid or free, else after a rewarded video.
     void GemAction(GemType gem, bool paid) override;
-    // The chosen gem goes to the mode, and the menu closes. The custom bots are used at
-    // once too, until the bot picker exists.
+    // The chosen gem goes to the mode and the menu closes; the custom bots first open the
+    // bot picker. The gem button stays while the mode still offers gems.
     void UseGem();
 
+    // The weapon button: the quick weapon menu opens over the covered fight, the pause button
+    // away, paused unless in the LAN lobby.
+    void WeaponMenuAction() override;
+    // The quick weapon menu closes (its changes saved) and the fight goes on; nothing unless it
+    // is open or opening. Also how a lost fight and a mode change close it.
+    void ResumeWeaponAction() override;
+    QuickWeaponMenu* GetWeaponMenu() const { return weaponMenu.get(); }
+
+private:
+    // The pause overlay fades out on the action bar's own manager.
+    void OverlayFadeOut();
+    // The gem menu has gone for the custom bots: the bot picker comes down for the roster,
+    // whose Done uses the gem.
+    void OpenBotPicker();
+
+public:
     // Rewarded videos: each asks for one to pay for its reward (see TakeReward).
     void RequestFreeCoin() override;
     void RequestFreeGem() override;

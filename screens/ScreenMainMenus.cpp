@@ -1,12 +1,14 @@
 // The main screen's side of its menus: making them, their turn at input and drawing, the
 // title menu's answers (play, the map behind the menu, the difficulty, the return after the
-// tutorial) and the settings' actions.
+// tutorial), the settings opened from the title menu or the pause overlay and what their
+// controls change, and the gem menu.
 
 #include "screens/ScreenMain.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/NativeUtils.h"
+#include "app/data/Config.h"
 #include "app/data/GameSoundManager.h"
 #include "app/data/Setting.h"
 #include "app/graphics/GameGraphic.h"
@@ -26,6 +28,9 @@
 #include "screens/RateView.h"
 #include "screens/RevengeMenu.h"
 #include "screens/SettingMenu.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -243,11 +248,24 @@ void ScreenMain::DrawMenus(GameGraphic* graphic)
         loadingIndicator->Draw(graphic);
 }
 
+void ScreenMain::OverlayFadeOut()
+{
+    actionMenu->overlayAlpha = 1.0f;
+    actionMenu->fadeOutId = actionMenu->actionManager->AddAction(
+        actionMenu->overlayAlpha, MenuSupport::Tween(0, 0, kMenuFadeTime, 1.0f, 0.0f), actionMenu);
+}
+
 void ScreenMain::SettingAction(void* sender)
 {
     settingMenu->opener = sender;
-    // The title menu and the action bar slide down out of view here once they exist.
-    // The panel comes down from above the view.
+    // The menu that opened the panel goes down out of view while the panel comes down from
+    // above it. The fight stays as it is: from the action bar it is already paused.
+    if (sender == gameMenu) {
+        gameMenu->Slide(b2Vec2(0.0f, WORLD_HEIGHT), true);
+    } else if (sender == actionMenu) {
+        OverlayFadeOut();
+        actionMenu->Slide(b2Vec2(0.0f, WORLD_HEIGHT), true);
+    }
     settingMenu->slideOffset.Set(0.0f, -WORLD_HEIGHT);
     settingMenu->shown = false;
     settingMenu->menuAlpha = 0.0f;
@@ -260,10 +278,25 @@ void ScreenMain::SettingAction(void* sender)
 
 void ScreenMain::DoneSettingAction()
 {
+    // What the switches changed reaches the file only here.
     if (setting != nullptr)
         setting->Save("setting.dat");
-    // Closing moves the panel back toward the menu that opened it: the title menu and the
-    // action bar do this once they exist. Opened by anything else, Done only saves.
+    void* opener = settingMenu->opener;
+    if (opener == gameMenu) {
+        gameMenu->Slide(b2Vec2(0.0f, 0.0f), true);
+        settingMenu->Slide(b2Vec2(0.0f, -WORLD_HEIGHT), true);
+    } else if (opener == actionMenu) {
+        // Back from the pause overlay straight into the fight: the panel fades where it is
+        // and the bar returns without its overlay.
+        settingMenu->menuAlpha = 1.0f;
+        settingMenu->fadeTweenId = settingMenu->actionManager->AddAction(
+            settingMenu->menuAlpha, MenuSupport::Tween(1, 1, kMenuFadeTime, 1.0f, 0.0f), settingMenu);
+        actionMenu->Slide(b2Vec2(0.0f, 0.0f), false);
+        actionMenu->ShowPlayAction(true);
+        scene->StopFilmCover(true);
+        Resume();
+    }
+    // Opened by anything else, Done only saves.
 }
 
 void ScreenMain::SoundAction()
@@ -303,6 +336,25 @@ void ScreenMain::ChangeZoomAction(float zoom)
     process->SetGameZoom(zoom);
 }
 
+void ScreenMain::ChangeBackgroundAction(int background)
+{
+    if (setting == nullptr || !scene)
+        return;
+    // The entry of the map the scene shows or is loading (its last place in the campaign
+    // list; the first entry for a map outside it). Saved when the settings close.
+    size_t place = 0;
+    if (CONFIG != nullptr) {
+        auto found = std::find(CONFIG->maps.rbegin(), CONFIG->maps.rend(), static_cast<int>(scene->nextMap));
+        if (found != CONFIG->maps.rend())
+            place = static_cast<size_t>(std::distance(found, CONFIG->maps.rend()) - 1);
+    }
+    // A damaged save may hold fewer entries than there are maps.
+    if (place >= setting->backgrounds.size())
+        return;
+    setting->backgrounds[place] = background;
+    scene->RefreshBackground();
+}
+
 void ScreenMain::RateAction()
 {
     if (setting != nullptr) {
@@ -315,8 +367,10 @@ void ScreenMain::RateAction()
 void ScreenMain::GemMenuAction()
 {
     scene->StartFilmCover(true);
+    actionMenu->HidePlayAction(true);
     gemMenu->SetGems(process->GetGems());
     gemMenu->Show();
+    // The LAN lobby cannot wait.
     if (processMode != PROCESS_LAN)
         PauseGame();
 }
@@ -326,6 +380,7 @@ void ScreenMain::ResumeGemAction()
     if (!gemMenu->visible || gemMenu->hideTween != 0)
         return;
     scene->StopFilmCover(true);
+    actionMenu->ShowPlayAction(true);
     gemMenu->Hide();
     Resume();
 }
@@ -337,12 +392,29 @@ void ScreenMain::GemAction(GemType gem, bool paid)
         UseGem();
         return;
     }
+    // Used when the video's reward arrives.
     pendingReward = kRewardGem;
     RequestRewardedVideo();
 }
 
 void ScreenMain::UseGem()
 {
-    process->UseGem(selectedGem);
+    if (selectedGem == GEM_CUSTOM) {
+        // The roster is chosen first; the gem is used when the picker is done.
+        gemMenu->Slide(b2Vec2(0.0f, WORLD_HEIGHT), true);
+        OpenBotPicker();
+    } else {
+        process->UseGem(selectedGem);
+        ResumeGemAction();
+    }
+    actionMenu->gemShown = !process->GetGems().empty();
+}
+
+void ScreenMain::OpenBotPicker()
+{
+    // Stands in for the bot picker until it is built: the saved roster is taken as it is,
+    // so that the gems paid for the card are not lost, and the menu closes as for any gem.
+    gemMenu->Slide(b2Vec2(0.0f, 0.0f), false);
+    process->UseGem(GEM_CUSTOM);
     ResumeGemAction();
 }

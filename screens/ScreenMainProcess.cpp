@@ -27,6 +27,7 @@
 #include "modes/training/TrainingGame.h"
 #include "scene/BattleScene.h"
 #include "screens/LaunchChoice.h"
+#include "screens/MainActionMenu.h"
 #include "world_plugins/RDWPBleedingEffect.h"
 #include "world_plugins/RDWPDeadEffect.h"
 #include "world_plugins/RDWPDizzyEffect.h"
@@ -204,29 +205,39 @@ void ScreenMain::GameOver() {}
 
 // The story's next button shows on the action bar, which is not built yet.
 void ScreenMain::GameEnd() {}
-// An open quick weapon menu closes with what was bought saved, and the game resumes. The gem
-// menu closes here too once it exists.
-void ScreenMain::GameLost() { ResumeWeaponAction(); }
+// An open gem menu or quick weapon menu closes (what was bought in the weapon menu saved), and
+// the game resumes.
+void ScreenMain::GameLost()
+{
+    ResumeGemAction();
+    ResumeWeaponAction();
+}
 
 void ScreenMain::WeaponMenuAction()
 {
     if (!weaponMenu || !scene)
         return;
     scene->StartFilmCover(true);
+    actionMenu->HidePlayAction(true);
     weaponMenu->Show();
+    // The LAN lobby cannot wait.
     if (processMode != PROCESS_LAN)
         PauseGame();
 }
 
 void ScreenMain::ResumeWeaponAction()
 {
+    // Open or still fading in; a menu already fading out is left to finish.
     if (!weaponMenu || !weaponMenu->IsOpen())
         return;
     if (scene)
         scene->StopFilmCover(true);
+    if (actionMenu != nullptr)
+        actionMenu->ShowPlayAction(true);
+    // Hide saves what was bought in the menu.
     weaponMenu->Hide();
     Resume();
-    // The character screen's loadout catches up here once it exists.
+    // The character screen's loadout, weapon list and level panel take in the purchases here.
     if (process != nullptr)
         process->Refresh();
 }
@@ -272,10 +283,9 @@ void* ScreenMain::GetExtendVariable(ExtendVariable variable)
 void ScreenMain::StopMotionAction()
 {
     const bool on = !(setting != nullptr ? setting->shakingEffect : stopMotion->enabled);
-    if (setting != nullptr) {
+    // Saved when the settings close.
+    if (setting != nullptr)
         setting->shakingEffect = on;
-        setting->Save("setting.dat");
-    }
     stopMotion->enabled = on;
     if (scene)
         scene->isShakingEnabled = on;
