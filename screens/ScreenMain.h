@@ -11,6 +11,7 @@
 #include "scene/BattleSceneDelegate.h"
 #include "scene/DoorEffect.h"
 #include "scene/SlowMotion.h"
+#include "screens/BotPickerDelegate.h"
 #include "screens/CoinBag.h"
 #include "screens/GemBag.h"
 #include "screens/MenuActionDelegate.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 class BattleScene;
+class BotPicker;
 class BotFactory;
 class DoorEffect;
 class GameActionManager;
@@ -72,6 +74,7 @@ class ScreenMain : public GameScreen,
                    public MenuActionDelegate,
                    public QuickWeaponMenuDelegate,
                    public LoadingIndicatorDelegate,
+                   public BotPickerDelegate,
                    public CoinBagDelegate,
                    public GemBagDelegate {
 public:
@@ -230,9 +233,16 @@ public:
     void ResumeGemAction() override;
     // A chosen card: used at once when paid or free, else after a rewarded video.
     void GemAction(GemType gem, bool paid) override;
-    // The chosen gem goes to the mode, and the menu closes. The custom bots are used at
-    // once too, until the bot picker exists.
+    // The chosen gem goes to the mode, and the menu closes; the custom bots are first picked
+    // in the bot picker.
     void UseGem();
+
+    // The bot picker. The custom-bots gem: the gem menu slides down out of view and the
+    // picker comes down into it; the gem is used once the player is done.
+    void PickCustomBots();
+    // The roster is saved: the picker fades, the custom bots go to the mode and the fight goes on.
+    void DonePickingBots() override;
+    BotPicker* GetBotPicker() const { return botPicker; }
 
     // Rewarded videos: each asks for one to pay for its reward (see TakeReward).
     void RequestFreeCoin() override;
@@ -360,6 +370,7 @@ private:
     RateView* rateView = nullptr;
     LoadingIndicator* loadingIndicator = nullptr;
     GemMenu* gemMenu = nullptr;
+    BotPicker* botPicker = nullptr;  // owned
     // The gem chosen last, kept until it is used.
     GemType selectedGem = GEM_LEVEL_UP;
     int pendingReward = 0;  // kReward*, 0 when no video is waited for

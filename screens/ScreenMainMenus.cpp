@@ -18,6 +18,7 @@
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "scene/space/ShipController.h"
+#include "screens/BotPicker.h"
 #include "screens/GameMenu.h"
 #include "screens/GameModeMenu.h"
 #include "screens/GemMenu.h"
@@ -150,10 +151,10 @@ void ScreenMain::StartMenus()
     gemBag = new GemBag(this);
     COIN_BAG = coinBag;
     GEM_BAG = gemBag;
-    // The bot picker comes after the settings once it exists.
     actionMenu = new MainActionMenu(this);
     gameMenu = new GameMenu(this);
     settingMenu = new SettingMenu(this);
+    botPicker = new BotPicker(this);
     revengeMenu = new RevengeMenu(this);
     gemMenu = new GemMenu(this);
     weaponMenu = std::make_unique<QuickWeaponMenu>(this);
@@ -179,6 +180,8 @@ void ScreenMain::DeleteMenus()
     gemMenu = nullptr;
     delete revengeMenu;
     revengeMenu = nullptr;
+    delete botPicker;
+    botPicker = nullptr;
     delete settingMenu;
     settingMenu = nullptr;
     delete gameMenu;
@@ -209,7 +212,7 @@ void ScreenMain::UpdateMenus()
         input->fingers[0].state = 0;
     }
     // In the order they take input: rate view, title menu, (character screen), settings,
-    // revenge menu, gem menu, weapon menu, (bot picker), action bar.
+    // revenge menu, gem menu, weapon menu, bot picker, action bar.
     if (rateView != nullptr)
         rateView->Update();
     if (gameMenu != nullptr)
@@ -222,6 +225,8 @@ void ScreenMain::UpdateMenus()
         gemMenu->Update();
     if (weaponMenu)
         weaponMenu->Update();
+    if (botPicker != nullptr)
+        botPicker->Update();
     if (actionMenu != nullptr)
         actionMenu->Update();
 }
@@ -237,6 +242,8 @@ void ScreenMain::DrawMenus(GameGraphic* graphic)
         revengeMenu->Draw(graphic);
     if (settingMenu != nullptr && settingMenu->shown)
         settingMenu->DrawMenu(graphic);
+    if (botPicker != nullptr)
+        botPicker->Draw(graphic);
     if (rateView != nullptr)
         rateView->Draw(graphic);
     if (loadingIndicator != nullptr)
@@ -343,6 +350,10 @@ void ScreenMain::GemAction(GemType gem, bool paid)
 
 void ScreenMain::UseGem()
 {
+    if (selectedGem == GEM_CUSTOM) {
+        PickCustomBots();
+        return;
+    }
     process->UseGem(selectedGem);
     ResumeGemAction();
 }
