@@ -559,4 +559,31 @@ TEST_F(BotPickerScreen, TheCustomBotsGemPicksBotsBeforeItIsUsed)
     EXPECT_EQ(gems->slideOffset, b2Vec2(0.0f, 0.0f));
 }
 
+TEST_F(BotPickerScreen, ASavedRosterOfMoreThanEightIsReadAsItsFirstEight)
+{
+    // A well-formed save holding 30 bots, of every kind of look, numbers out of any range.
+    std::vector<CustomBot> saved;
+    for (int i = 0; i < 30; ++i)
+        saved.push_back({i % 3 == 0 ? SKIN_TYPE_CUSTOM : (i % 3 == 1 ? SKIN_TYPE_DEFAULT : 77), i * 100000 - 5,
+                         i % 2 == 0});
+    WriteSave([&](Setting& s) { s.customBots = saved; });
+    StartScreen(platform::JavaSideSettings::Ads::Offline, false);
+    ASSERT_EQ(context->setting->customBots.size(), 8u);
+    BotPicker* picker = screen->GetBotPicker();
+    ASSERT_EQ(picker->items.size(), 8u);
+    EXPECT_EQ(picker->items[3]->skinType, SKIN_TYPE_CUSTOM);
+    EXPECT_EQ(picker->items[3]->skinNumber, 299995);
+
+    modes->gems = {{GEM_CUSTOM, 0}};
+    screen->SwitchGame(PROCESS_WAVES);
+    AdsFrame();
+    screen->GemAction(GEM_CUSTOM, true);
+    AdsFrames(31);
+    ASSERT_TRUE(picker->visible);
+    TapAt(kDone);
+    EXPECT_EQ(modes->log.gemsUsed, std::vector<int>{GEM_CUSTOM});
+    const std::vector<CustomBot> first(saved.begin(), saved.begin() + 8);
+    EXPECT_TRUE(SameBots(SavedFile().customBots, first)) << Describe(SavedFile().customBots);
+}
+
 }  // namespace
