@@ -233,16 +233,9 @@ public:
     void ResumeGemAction() override;
     // A chosen card: used at once when paid or free, else after a rewarded video.
     void GemAction(GemType gem, bool paid) override;
-    // The chosen gem goes to the mode, and the menu closes; the custom bots are first picked
-    // in the bot picker.
+    // The chosen gem goes to the mode and the menu closes; the custom bots first open the
+    // bot picker. The gem button stays while the mode still offers gems.
     void UseGem();
-
-    // The bot picker. The custom-bots gem: the gem menu slides down out of view and the
-    // picker comes down into it; the gem is used once the player is done.
-    void PickCustomBots();
-    // The roster is saved: the picker fades, the custom bots go to the mode and the fight goes on.
-    void DonePickingBots() override;
-    BotPicker* GetBotPicker() const { return botPicker; }
 
     // Rewarded videos: each asks for one to pay for its reward (see TakeReward).
     void RequestFreeCoin() override;
@@ -257,6 +250,13 @@ public:
     int GetPendingReward() const { return pendingReward; }
     // The revival a video paid for: the mode's own (the revenge menu comes with the play flow).
     void DoRevenge();
+
+    // The bot picker. The gem menu has gone for the custom bots: the picker comes down from
+    // above the view for the roster, whose Done uses the gem.
+    void OpenBotPicker();
+    // The roster is saved: the picker fades, the custom bots go to the mode and the fight goes on.
+    void DonePickingBots() override;
+    BotPicker* GetBotPicker() const { return botPicker; }
 
     SettingMenu* GetSettingMenu() const { return settingMenu; }
     GemMenu* GetGemMenu() const { return gemMenu; }

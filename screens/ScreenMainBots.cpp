@@ -19,15 +19,13 @@ constexpr float kPickerFadeTime = 30.0f;
 
 }  // namespace
 
-void ScreenMain::PickCustomBots()
+void ScreenMain::OpenBotPicker()
 {
-    gemMenu->Slide(b2Vec2(0.0f, WORLD_HEIGHT), true);
     // From one screen height above, down into view.
     botPicker->slideOffset.Set(0.0f, -WORLD_HEIGHT);
     botPicker->visible = false;
     botPicker->opacity = 0.0f;
     botPicker->Slide(b2Vec2(0.0f, 0.0f), true);
-    actionMenu->gemShown = !process->GetGems().empty();
 }
 
 void ScreenMain::DonePickingBots()

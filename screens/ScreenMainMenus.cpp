@@ -351,9 +351,12 @@ void ScreenMain::GemAction(GemType gem, bool paid)
 void ScreenMain::UseGem()
 {
     if (selectedGem == GEM_CUSTOM) {
-        PickCustomBots();
-        return;
+        // The roster is chosen first; the gem is used when the picker is done.
+        gemMenu->Slide(b2Vec2(0.0f, WORLD_HEIGHT), true);
+        OpenBotPicker();
+    } else {
+        process->UseGem(selectedGem);
+        ResumeGemAction();
     }
-    process->UseGem(selectedGem);
-    ResumeGemAction();
+    actionMenu->gemShown = !process->GetGems().empty();
 }
