@@ -25,7 +25,7 @@
 #include "modes/GameProcessDelegate.h"
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
-#include "modes/shared/BotPicker.h"
+#include "screens/BotPicker.h"
 #include "modes/shared/BotPointer.h"
 #include "modes/shared/HudSupport.h"
 #include "modes/shared/PowerPotion.h"

@@ -9,9 +9,9 @@
 #include "fighters/RDControl.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
-#include "modes/shared/BotPicker.h"
 #include "scene/BattleScene.h"
 #include "scene/space/ShipController.h"
+#include "screens/BotPicker.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -11,6 +11,7 @@
 #include "scene/BattleSceneDelegate.h"
 #include "scene/DoorEffect.h"
 #include "scene/SlowMotion.h"
+#include "screens/BotPickerDelegate.h"
 #include "screens/CoinBag.h"
 #include "screens/GemBag.h"
 #include "screens/MenuActionDelegate.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 class BattleScene;
+class BotPicker;
 class BotFactory;
 class DoorEffect;
 class GameActionManager;
@@ -72,6 +74,7 @@ class ScreenMain : public GameScreen,
                    public MenuActionDelegate,
                    public QuickWeaponMenuDelegate,
                    public LoadingIndicatorDelegate,
+                   public BotPickerDelegate,
                    public CoinBagDelegate,
                    public GemBagDelegate {
 public:
@@ -246,9 +249,6 @@ public:
 private:
     // The pause overlay fades out on the action bar's own manager.
     void OverlayFadeOut();
-    // The gem menu has gone for the custom bots: the bot picker comes down for the roster,
-    // whose Done uses the gem.
-    void OpenBotPicker();
 
 public:
     // Rewarded videos: each asks for one to pay for its reward (see TakeReward).
@@ -264,6 +264,13 @@ public:
     int GetPendingReward() const { return pendingReward; }
     // The revival a video paid for: the mode's own (the revenge menu comes with the play flow).
     void DoRevenge();
+
+    // The bot picker. The gem menu has gone for the custom bots: the picker comes down from
+    // above the view for the roster, whose Done uses the gem.
+    void OpenBotPicker();
+    // The roster is saved: the picker fades, the custom bots go to the mode and the fight goes on.
+    void DonePickingBots() override;
+    BotPicker* GetBotPicker() const { return botPicker; }
 
     SettingMenu* GetSettingMenu() const { return settingMenu; }
     GemMenu* GetGemMenu() const { return gemMenu; }
@@ -377,6 +384,7 @@ private:
     RateView* rateView = nullptr;
     LoadingIndicator* loadingIndicator = nullptr;
     GemMenu* gemMenu = nullptr;
+    BotPicker* botPicker = nullptr;  // owned
     // The gem chosen last, kept until it is used.
     GemType selectedGem = GEM_LEVEL_UP;
     int pendingReward = 0;  // kReward*, 0 when no video is waited for

@@ -20,6 +20,7 @@
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "scene/space/ShipController.h"
+#include "screens/BotPicker.h"
 #include "screens/GameMenu.h"
 #include "screens/GameModeMenu.h"
 #include "screens/GemMenu.h"
@@ -155,10 +156,10 @@ void ScreenMain::StartMenus()
     gemBag = new GemBag(this);
     COIN_BAG = coinBag;
     GEM_BAG = gemBag;
-    // The bot picker comes after the settings once it exists.
     actionMenu = new MainActionMenu(this);
     gameMenu = new GameMenu(this);
     settingMenu = new SettingMenu(this);
+    botPicker = new BotPicker(this);
     revengeMenu = new RevengeMenu(this);
     gemMenu = new GemMenu(this);
     weaponMenu = std::make_unique<QuickWeaponMenu>(this);
@@ -184,6 +185,8 @@ void ScreenMain::DeleteMenus()
     gemMenu = nullptr;
     delete revengeMenu;
     revengeMenu = nullptr;
+    delete botPicker;
+    botPicker = nullptr;
     delete settingMenu;
     settingMenu = nullptr;
     delete gameMenu;
@@ -214,7 +217,7 @@ void ScreenMain::UpdateMenus()
         input->fingers[0].state = 0;
     }
     // In the order they take input: rate view, title menu, (character screen), settings,
-    // revenge menu, gem menu, weapon menu, (bot picker), action bar.
+    // revenge menu, gem menu, weapon menu, bot picker, action bar.
     if (rateView != nullptr)
         rateView->Update();
     if (gameMenu != nullptr)
@@ -227,6 +230,8 @@ void ScreenMain::UpdateMenus()
         gemMenu->Update();
     if (weaponMenu)
         weaponMenu->Update();
+    if (botPicker != nullptr)
+        botPicker->Update();
     if (actionMenu != nullptr)
         actionMenu->Update();
 }
@@ -242,6 +247,8 @@ void ScreenMain::DrawMenus(GameGraphic* graphic)
         revengeMenu->Draw(graphic);
     if (settingMenu != nullptr && settingMenu->shown)
         settingMenu->DrawMenu(graphic);
+    if (botPicker != nullptr)
+        botPicker->Draw(graphic);
     if (rateView != nullptr)
         rateView->Draw(graphic);
     if (loadingIndicator != nullptr)
@@ -408,13 +415,4 @@ void ScreenMain::UseGem()
         ResumeGemAction();
     }
     actionMenu->gemShown = !process->GetGems().empty();
-}
-
-void ScreenMain::OpenBotPicker()
-{
-    // Stands in for the bot picker until it is built: the saved roster is taken as it is,
-    // so that the gems paid for the card are not lost, and the menu closes as for any gem.
-    gemMenu->Slide(b2Vec2(0.0f, 0.0f), false);
-    process->UseGem(GEM_CUSTOM);
-    ResumeGemAction();
 }

@@ -21,7 +21,7 @@
 #include "modes/PracticeGame.h"
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
-#include "modes/shared/BotPicker.h"
+#include "screens/BotPicker.h"
 #include "modes/shared/BotSetting.h"
 #include "modes/shared/InfWeaponBag.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
@@ -372,7 +372,7 @@ TEST_F(Practice, TheCustomBotGemDressesOnlyTheBotsSpawnedAfterIt)
     Ragdoll* before = Bots().at(0);
     GameSprite* factoryFace = before->skin->skinSprite;
     // A disabled entry is no choice; a look that has no picture keeps the factory's face.
-    context->setting->customBots = {CustomBot{BotPicker::kSkinCat, 0, false}, CustomBot{7, 0, true}};
+    context->setting->customBots = {CustomBot{SKIN_TYPE_DEFAULT, 0, false}, CustomBot{7, 0, true}};
     Mode()->UseGem(GEM_CUSTOM);
     ASSERT_EQ(Mode()->GetCustomBots().size(), 1u);
     Tap(Panel()->addButton->sprite->position);
@@ -380,7 +380,7 @@ TEST_F(Practice, TheCustomBotGemDressesOnlyTheBotsSpawnedAfterIt)
     ASSERT_NE(plain, before);
     EXPECT_FALSE(plain->skin->customSkin) << "no face could be made";
 
-    context->setting->customBots = {CustomBot{BotPicker::kSkinCat, 0, true}};
+    context->setting->customBots = {CustomBot{SKIN_TYPE_DEFAULT, 0, true}};
     Mode()->UseGem(GEM_CUSTOM);
     Tap(Panel()->addButton->sprite->position);
     Ragdoll* dressed = Bots().back();

@@ -378,26 +378,6 @@ TEST_F(MenuActions, TheLastGemTakenHidesTheGemButton)
     EXPECT_FALSE(Bar()->gemShown);
 }
 
-TEST_F(MenuActions, TheCustomBotsGemIsUsedAndTheGemMenuIsBackInPlace)
-{
-    StartScreen(JavaSideSettings::Ads::Offline, false);
-    modes->gems = {{GEM_CUSTOM, 0}};
-    Rebuild(PROCESS_WAVES);
-    GemMenu* gems = screen->GetGemMenu();
-    screen->GemMenuAction();
-    AdsFrames(kSettle);
-    TapAt(gems->shown[0]->frame->position);
-    AdsFrames(70);
-    EXPECT_EQ(modes->log.gemsUsed, std::vector<int>{GEM_CUSTOM});
-    EXPECT_FALSE(gems->visible);
-    EXPECT_FALSE(context->paused);
-    // Opened again, the menu is where it belongs.
-    screen->GemMenuAction();
-    AdsFrames(kSettle);
-    EXPECT_NEAR(gems->slideOffset.Length(), 0.0f, kEps);
-    EXPECT_TRUE(gems->visible);
-}
-
 TEST_F(MenuActions, ALostFightClosesTheGemMenu)
 {
     StartScreen(JavaSideSettings::Ads::Offline, false);

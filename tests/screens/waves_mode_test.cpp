@@ -9,10 +9,10 @@
 #include "fighters/BotFactory.h"
 #include "fighters/RDSkin.h"
 #include "modes/WavesGame.h"
-#include "modes/shared/BotPicker.h"
 #include "modes/shared/BotSpawningSetting.h"
 #include "modes/shared/LostView.h"
 #include "scene/decorations/SpaceFireworks.h"
+#include "screens/BotPicker.h"
 #include "world_plugins/MessageItem.h"
 #include "world_plugins/RDWPBoneBrokenEffect.h"
 #include "world_plugins/RDWPCoin.h"
@@ -372,22 +372,22 @@ TEST_F(WavesMode, CustomBotFacesAndANullFaceLeavesTheFactorysFace)
     StartIn(PROCESS_WAVES, kGrass, 3, [](Setting& s) {
         // The cat (picked), a look without a face picture (picked), a custom picture never
         // loaded (picked), and one not picked.
-        s.customBots = {{BotPicker::kSkinCat, 0, true}, {7, 0, true}, {BotPicker::kSkinCustom, 42, true},
-                        {BotPicker::kSkinCat, 0, false}};
+        s.customBots = {{SKIN_TYPE_DEFAULT, 0, true}, {7, 0, true}, {SKIN_TYPE_CUSTOM, 42, true},
+                        {SKIN_TYPE_DEFAULT, 0, false}};
     });
     WavesGame* waves = Waves();
     waves->UseGem(GEM_CUSTOM);
     ASSERT_EQ(waves->customBots.size(), 3u);
-    EXPECT_EQ(waves->customBots[0].skinType, BotPicker::kSkinCustom) << "taken from the last saved entry";
+    EXPECT_EQ(waves->customBots[0].skinType, SKIN_TYPE_CUSTOM) << "taken from the last saved entry";
 
     RDSkin skin;
     GameSprite* factoryFace = skin.skinSprite;
     EXPECT_FALSE(BotPicker::ApplyFace(&skin, {7, 0, true}));
-    EXPECT_FALSE(BotPicker::ApplyFace(&skin, {BotPicker::kSkinCustom, 42, true}));
+    EXPECT_FALSE(BotPicker::ApplyFace(&skin, {SKIN_TYPE_CUSTOM, 42, true}));
     EXPECT_EQ(skin.skinSprite, factoryFace);
     EXPECT_FALSE(skin.customSkin);
     skin.bodyColor = GameColor(0.2f, 0.4f, 0.6f, 1.0f);
-    EXPECT_TRUE(BotPicker::ApplyFace(&skin, {BotPicker::kSkinCat, 0, true}));
+    EXPECT_TRUE(BotPicker::ApplyFace(&skin, {SKIN_TYPE_DEFAULT, 0, true}));
     EXPECT_TRUE(skin.customSkin);
     EXPECT_NE(skin.skinSprite, nullptr);
     EXPECT_FLOAT_EQ(skin.faceColor.b, 0.6f);
