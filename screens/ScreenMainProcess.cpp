@@ -1,5 +1,5 @@
-// The main screen's side of the game modes: the standard plug-ins, the mode change, the
-// callbacks a mode makes and the pause.
+// The main screen's side of the game modes: the standard plug-ins, the mode change and the
+// callbacks a mode makes.
 
 #include "screens/ScreenMain.h"
 
@@ -26,7 +26,7 @@
 #include "modes/shooting/ShootingGame.h"
 #include "modes/training/TrainingGame.h"
 #include "scene/BattleScene.h"
-#include "screens/LaunchChoice.h"
+#include "screens/MainActionMenu.h"
 #include "world_plugins/RDWPBleedingEffect.h"
 #include "world_plugins/RDWPDeadEffect.h"
 #include "world_plugins/RDWPDizzyEffect.h"
@@ -79,7 +79,7 @@ GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
     case PROCESS_SHOOTING: return new ShootingGame();
     case PROCESS_METEOR: return new MeteorGame();
     case PROCESS_WAVES: return new WavesGame();
-    case PROCESS_STORY: return new StoryGame(LAUNCH_CHOICE.stage);
+    case PROCESS_STORY: return new StoryGame(StoryStage());
     default: return new GameProcess();
     }
 }
@@ -130,8 +130,10 @@ void ScreenMain::SwitchProcess()
     process->playerRagdoll = player;
     process->shipController = shipController.get();
     process->InitProcess();
-    // The practice mode's weapons are endless. The action bar's gem and weapon buttons are set
-    // here once the bar exists.
+    // The action bar offers the gem button only for a mode with gems to sell, the weapon
+    // button where weapons may be used; the practice mode's weapons are endless.
+    actionMenu->gemShown = !process->GetGems().empty();
+    actionMenu->weaponShown = process->IsAllowWeapon();
     if (weaponMenu)
         weaponMenu->SetUnlimited(processMode == PROCESS_PRACTICE);
     actionManager->StopAction(zoomTween);
@@ -153,10 +155,14 @@ void ScreenMain::SwitchProcess()
 
 void ScreenMain::DidFinishAction(int id)
 {
-    // The timers of the play flow are matched here, before these, with the menus.
-    if (id != 0 && id == rewardTimer) {
+    if (id == 0 || PlayFlowTimer(id))
+        return;
+    if (id == rewardTimer) {
         rewardTimer = 0;
         TakeReward();
+    } else if (id == resumeTimer) {
+        resumeTimer = 0;
+        RunGame();
     } else if (id == zoomTween)
         zoomTween = 0;
     else if (id == offsetTween)
@@ -202,11 +208,18 @@ void ScreenMain::SwitchGame(ProcessMode mode)
 
 void ScreenMain::GameOver() {}
 
-// The story's next button shows on the action bar, which is not built yet.
-void ScreenMain::GameEnd() {}
-// An open quick weapon menu closes with what was bought saved, and the game resumes. The gem
-// menu closes here too once it exists.
-void ScreenMain::GameLost() { ResumeWeaponAction(); }
+void ScreenMain::GameEnd()
+{
+    if (processMode == PROCESS_STORY)
+        actionMenu->ShowNextButton(true);
+}
+
+// An open gem menu or quick weapon menu closes (what was bought saved), and the game resumes.
+void ScreenMain::GameLost()
+{
+    ResumeGemAction();
+    ResumeWeaponAction();
+}
 
 void ScreenMain::WeaponMenuAction()
 {
@@ -281,25 +294,4 @@ void ScreenMain::StopMotionAction()
         scene->isShakingEnabled = on;
     if (!on)
         stopMotion->ClearWatchers();
-}
-
-void ScreenMain::PauseGame()
-{
-    if (process == nullptr || !process->IsPausable() || GAME_CONTEXT == nullptr)
-        return;
-    GAME_CONTEXT->paused = true;
-    physics->enabled = false;
-    resumeTimer = 0.0f;
-}
-
-void ScreenMain::Resume()
-{
-    if (GAME_CONTEXT == nullptr || !GAME_CONTEXT->paused)
-        return;
-    if (processMode == PROCESS_DEMO) {
-        GAME_CONTEXT->paused = false;
-        physics->enabled = true;
-        return;
-    }
-    resumeTimer = kResumeDelay;
 }
