@@ -411,6 +411,9 @@ private:
     void BackToTitle();
     // A freshly loaded map after "next": the story starts on it and the pause button comes.
     void GoNextLoaded();
+    // Leaving a fight for the title menu: the fight's pending play-button and back-to-title
+    // timers are called off.
+    void StopFightTimers();
     // The story stage to build: the title menu's level, or the command line's.
     int StoryStage() const;
     // Answers the end of a play-flow timer (revenge offer, back to title, play button); false

@@ -211,6 +211,7 @@ void ScreenMain::GameMenuAction()
     FadeOverlayOut();
     actionMenu->Slide(b2Vec2(-WORLD_WIDTH, 0.0f), true);
     scene->StopFloating();
+    StopFightTimers();
     SwitchGame(PROCESS_DEMO);
     Resume();
 }
@@ -326,6 +327,7 @@ void ScreenMain::GoNextAction()
     actionMenu->shown = false;
     scene->StopFloating();
     scene->StartFilmCover(true);
+    StopFightTimers();
     if (scene->sceneMap != nullptr && scene->sceneMap->mapId == scene->nextMap)
         SwitchGame(PROCESS_DEMO);
     else
@@ -407,6 +409,13 @@ void ScreenMain::StartPlayButtonTimer(float frames)
 {
     MenuSupport::StopTween(actionManager, playButtonTimer);
     playButtonTimer = actionManager->AddItem(new ActionScheduleItem(frames, false), this);
+}
+
+void ScreenMain::StopFightTimers()
+{
+    // A slow motion's wait would bring the pause button back over the title menu.
+    MenuSupport::StopTween(actionManager, playButtonTimer);
+    MenuSupport::StopTween(actionManager, backToTitleTimer);
 }
 
 bool ScreenMain::PlayFlowTimer(int id)

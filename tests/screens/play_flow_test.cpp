@@ -6,6 +6,7 @@
 
 #include "screen_scene.h"
 
+#include "app/GameNotification.h"
 #include "app/graphics/GameCamera.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
@@ -393,6 +394,35 @@ TEST_F(PlayFlowScene, AFightGoesOnAWholeSecondAfterThePauseAndAPauseInBetweenCal
     screen->GameMenuAction();
     EXPECT_FALSE(Paused());
     EXPECT_EQ(screen->GetResumeTimer(), 0);
+}
+
+TEST_F(PlayFlowScene, SlowMotionTakesThePauseButtonAwayForItsLengthButNotOverTheTitleMenu)
+{
+    StartFlow([](Setting& s) { s.selectedGame = PLAY_MODE_WAVES; });
+    screen->PlayAction();
+    Frames(40);
+    float frames = 120.0f;
+    context->notification->PostNotification(NOTIFICATION_SLOW_MOTION, &frames);
+    Frames(40);
+    EXPECT_NEAR(Bar()->pauseButton->opacity, 0.0f, 1e-4f);
+    EXPECT_NE(screen->GetPlayButtonTimer(), 0);
+    // A second one while it lasts starts the wait again.
+    frames = 200.0f;
+    context->notification->PostNotification(NOTIFICATION_SLOW_MOTION, &frames);
+    Frames(150);
+    EXPECT_NEAR(Bar()->pauseButton->opacity, 0.0f, 1e-4f);
+    Frames(90);
+    EXPECT_EQ(screen->GetPlayButtonTimer(), 0);
+    EXPECT_NEAR(Bar()->pauseButton->opacity, 1.0f, 1e-4f);
+
+    // Gone to the title menu while it lasts: the bar stays away.
+    context->notification->PostNotification(NOTIFICATION_SLOW_MOTION, &frames);
+    Frames(40);
+    screen->GameMenuAction();
+    EXPECT_EQ(screen->GetPlayButtonTimer(), 0);
+    Frames(250);
+    EXPECT_FALSE(Bar()->shown);
+    EXPECT_TRUE(Title()->shown);
 }
 
 // --- tweens an instant move must not leave behind ---
