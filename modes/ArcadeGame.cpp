@@ -322,13 +322,13 @@ void ArcadeGame::DidScore(int value)
 void ArcadeGame::LostViewDidShow()
 {
     KeepRecord();
-    // The action bar's gem button goes off here once the action bar exists.
+    // No gems while the revive offer is up.
+    hud::SetGemButtonEnabled(processDelegate, false);
     if (processDelegate != nullptr)
         processDelegate->GameLost();
 }
 
-// The action bar's gem button comes back here once the action bar exists.
-void ArcadeGame::LostViewDidHide() {}
+void ArcadeGame::LostViewDidHide() { hud::SetGemButtonEnabled(processDelegate, true); }
 
 void ArcadeGame::DidRevive() { magicBolt->LifeBolt(playerRagdoll); }
 
@@ -358,7 +358,7 @@ void ArcadeGame::GrantLevel(Ragdoll* /*fighter*/)
     arcade::PlaySound("level_up");
 }
 
-float ArcadeGame::ActionBarOpacity() const { return 1.0f; }
+float ArcadeGame::ActionBarOpacity() const { return hud::ActionBarOpacity(processDelegate); }
 
 void ArcadeGame::DrawBolts(GameGraphic* graphic)
 {

@@ -639,14 +639,15 @@ void CampaignGame::GrantLife(Ragdoll* /*fighter*/)
     }
 }
 
-// The action bar's gem button is disabled and enabled here once the bar exists.
+// No gems while the revive offer is up.
 void CampaignGame::LostViewDidShow()
 {
+    hud::SetGemButtonEnabled(processDelegate, false);
     if (processDelegate != nullptr)
         processDelegate->GameLost();
 }
 
-void CampaignGame::LostViewDidHide() {}
+void CampaignGame::LostViewDidHide() { hud::SetGemButtonEnabled(processDelegate, true); }
 
 void CampaignGame::DidRevive()
 {
@@ -780,9 +781,9 @@ void CampaignGame::SufDrawLayer(GameGraphic* graphic)
         graphic->PopColor();
     }
     if (lostView != nullptr && lostView->isShown && battleScene != nullptr && battleScene->filmCover != nullptr) {
-        // The view darkens behind the offer; the action bar's faded pause button darkens it
-        // too once the bar exists.
-        battleScene->filmCover->opacity = lostView->fadeValue;
+        // The view darkens behind the offer, and under a menu that faded the pause button.
+        battleScene->filmCover->opacity =
+            std::max(lostView->fadeValue, 1.0f - hud::ActionBarOpacity(processDelegate));
     }
 }
 
@@ -838,11 +839,12 @@ void CampaignGame::DrawBar(GameGraphic* graphic, float y, float lengthScale, cha
 
 void CampaignGame::Draw(GameGraphic* graphic)
 {
-    // Faded with the action bar once it exists; until then the offer is drawn in full.
-    if (graphic == nullptr || lostView == nullptr)
+    // The offer fades with the action bar when a menu covers the fight.
+    const float opacity = hud::ActionBarOpacity(processDelegate);
+    if (graphic == nullptr || lostView == nullptr || opacity <= 0.00001f)
         return;
     graphic->PushColor();
-    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, opacity));
     lostView->Draw(graphic);
     graphic->PopColor();
 }

@@ -189,6 +189,7 @@ void ScreenMain::StartScreen()
     // title menu out of the way and the action bar on screen; a chosen mode can be paused at
     // once.
     pendingMode = LAUNCH_CHOICE.mode >= 0 ? static_cast<ProcessMode>(LAUNCH_CHOICE.mode) : FirstProcessMode();
+    launchedStory = pendingMode == PROCESS_STORY && LAUNCH_CHOICE.mode >= 0;
     if (pendingMode == PROCESS_DEMO) {
         NativeUtils::RequestIDFA();
     } else {
@@ -280,10 +281,11 @@ void ScreenMain::DidLoadMap()
         player->bone->SetPosition(scene->fixedPoint + b2Vec2(0.0f, kPlacementLift));
         UpdateSceneCamera(true);
     }
-    // The demo behind the title menu starts again on the new map. The story's next level
-    // comes here with the action bar.
-    if (processMode == PROCESS_DEMO)
+    // The demo behind the title menu starts again on the new map (also when it is on its way
+    // back after a story level), and the story's next level starts on its map.
+    if (pendingMode == PROCESS_DEMO)
         switchPending = true;
+    GoNextLoaded();
     // A level a story win has just opened plays its unlock now that its map is there.
     if (gameMenu != nullptr && gameMenu->mapMenu->currentItem != nullptr)
         gameMenu->mapMenu->currentItem->UnlockIfNeeded();
@@ -364,13 +366,6 @@ void ScreenMain::Update()
     UpdateMenus();
     GameContext* context = GAME_CONTEXT;
     const float ff = context != nullptr ? context->frameFactor : 1.0f;
-    if (context != nullptr && context->paused && resumeTimer > 0.0f) {
-        resumeTimer -= ff;
-        if (resumeTimer <= 0.0f) {
-            context->paused = false;
-            physics->enabled = true;
-        }
-    }
     if (switchPending) {
         switchPending = false;
         if (setting != nullptr)

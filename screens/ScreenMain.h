@@ -61,8 +61,9 @@ class b2Body;
 // asks the advertising service for the rewarded videos they want.
 //
 // A returning player starts in the demo under the title menu, a new player in the tutorial;
-// the title menu's play button starts the chosen mode. The other menus are not built yet: every
-// place that would reach them says so.
+// the title menu's play button starts the chosen mode, and the action bar pauses it, plays it
+// again, goes on to the next story level or back to the title menu. The character screen and
+// the bot picker are not built yet: every place that would reach them says so.
 class ScreenMain : public GameScreen,
                    public ActionItemDelegate,
                    public RDWorldDelegate,
@@ -139,9 +140,9 @@ public:
     // the demo first counts as finished (the saved level becomes 1 on the first time).
     void SwitchGame(ProcessMode mode) override;
     void GameOver() override;
-    // A won story level: the action bar's next button (when the bar exists).
+    // A won story level: the action bar's next button.
     void GameEnd() override;
-    // An open quick weapon menu closes, what was bought saved (the gem menu too once it exists).
+    // An open gem menu or quick weapon menu closes (what was bought saved) and the game goes on.
     void GameLost() override;
     bool IsRelaxTime() override;
     void DelayAds(float frames) override;
@@ -149,9 +150,11 @@ public:
     // The action bar, the title menu and the scene filter effect.
     void* GetExtendVariable(ExtendVariable variable) override;
 
-    // A menu covering the battle opened: the game pauses (physics too) if the mode allows it.
+    // A menu covering the battle opened: the game pauses (physics too) if the mode allows it;
+    // a pending resume is called off.
     void PauseGame();
-    // The menu closed: the game goes on at once in the demo mode, else after kResumeDelay.
+    // The menu closed: the game goes on at once in the demo mode, else kResumeDelay frame units
+    // later (a pause in between calls that off).
     void Resume();
 
     // MenuActionDelegate, the title menu's requests.
@@ -164,7 +167,7 @@ public:
     // The tutorial is over (it asked for the demo): a new player's level becomes 1 with the
     // story chosen, and the title menu fades in on it.
     void DoneTraining();
-    // The mode the title menu's choice starts; an unknown choice keeps the current one.
+    // The mode the title menu's choice starts; an unknown choice keeps the mode asked for.
     ProcessMode PlayModeProcess(int playMode) const;
 
     GameMenu* GetGameMenu() const { return gameMenu; }
@@ -246,10 +249,6 @@ public:
     void ResumeWeaponAction() override;
     QuickWeaponMenu* GetWeaponMenu() const { return weaponMenu.get(); }
 
-private:
-    // The pause overlay fades out on the action bar's own manager.
-    void OverlayFadeOut();
-
 public:
     // Rewarded videos: each asks for one to pay for its reward (see TakeReward).
     void RequestFreeCoin() override;
@@ -262,7 +261,8 @@ public:
     void TakeReward();
     // What the next rewarded video pays for (kReward*).
     int GetPendingReward() const { return pendingReward; }
-    // The revival a video paid for: the mode's own (the revenge menu comes with the play flow).
+    // The revival a video paid for: the revenge menu fades, the mode revives the player in
+    // slow motion, and the pause button comes back when it is over.
     void DoRevenge();
 
     // The bot picker. The gem menu has gone for the custom bots: the picker comes down from
@@ -374,7 +374,7 @@ private:
     ProcessMode processMode = PROCESS_PRACTICE;
     ProcessMode pendingMode = PROCESS_PRACTICE;
     bool switchPending = false;
-    float resumeTimer = 0.0f;  // frame units until a closed pause lets the game go on
+    int resumeTimer = 0;  // the wait between a closed pause and the game going on (pause-proof)
     float relaxTimer = 0.0f;   // frame units toward the next interstitial
 
     // Owned; made by StartScreen.
@@ -389,4 +389,62 @@ private:
     GemType selectedGem = GEM_LEVEL_UP;
     int pendingReward = 0;  // kReward*, 0 when no video is waited for
     int rewardTimer = 0;    // the frame between a watched video and its reward
+
+    // --- The play flow (ScreenMainPlay.cpp) ---
+public:
+    // The action bar and its pause overlay. Pause: saved, the film cover comes, the pause
+    // button goes and the overlay fades in over the paused fight.
+    void PauseAction() override;
+    // A tap on the overlay: it fades, the pause button comes back, the fight goes on.
+    void ResumeAction() override;
+    // The same mode from its start, at once.
+    void RestartAction() override;
+    // Back to the title menu, which slides in from the left over the demo.
+    void GameMenuAction() override;
+    // After a won story level: the next level on its map when the records allow it, else (a
+    // first win, a rank-up, the last level) the title menu fades in with them.
+    void GoNextAction() override;
+
+    // A lost fight. The revenge offer: with lives left the fight pauses under the revenge
+    // menu, without any it is given up. Nothing starts it on its own: the modes make their
+    // own revive offer.
+    void OfferRevenge();
+    // The revenge menu's give-up: the mode is over, the menu fades, and 120 frame units later
+    // the pause overlay comes without its tap to resume (play again or the title menu).
+    void GiveUpAction() override;
+    // The pause button comes back `frames` frame units from now (a running wait is replaced).
+    void StartPlayButtonTimer(float frames);
+
+    // The ids of the play flow's timers; 0 when none runs.
+    int GetResumeTimer() const { return resumeTimer; }
+    int GetBackToTitleTimer() const { return backToTitleTimer; }
+    int GetPlayButtonTimer() const { return playButtonTimer; }
+    // Set while the next story level waits for its map.
+    bool IsGoingNext() const { return goNext; }
+
+private:
+    // Clears the pause: the game and its physics run.
+    void RunGame();
+    // The pause overlay's fades, 30 frame units; a fade the other way is stopped first.
+    void FadeOverlayIn();
+    void FadeOverlayOut();
+    // The end of the back-to-title timer.
+    void BackToTitle();
+    // A freshly loaded map after "next": the story starts on it and the pause button comes.
+    void GoNextLoaded();
+    // Leaving a fight for the title menu: the fight's pending play-button and back-to-title
+    // timers are called off.
+    void StopFightTimers();
+    // The story stage to build: the title menu's level, or the command line's.
+    int StoryStage() const;
+    // Answers the end of a play-flow timer (revenge offer, back to title, play button); false
+    // for any other id.
+    bool PlayFlowTimer(int id);
+
+    int backToTitleTimer = 0;  // on the screen's manager, which stands still while paused
+    int playButtonTimer = 0;
+    int revengeTimer = 0;      // never started (see OfferRevenge)
+    bool goNext = false;
+    // The running story came from the command line with its own stage.
+    bool launchedStory = false;
 };

@@ -139,9 +139,3 @@ void ScreenMain::TakeReward()
     pendingReward = kRewardNone;
     DelayAds(kRewardAdsDelay);
 }
-
-void ScreenMain::DoRevenge()
-{
-    if (process != nullptr)
-        process->DoRevenge();
-}

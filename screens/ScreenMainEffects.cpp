@@ -9,6 +9,7 @@
 #include "fighters/Ragdoll.h"
 #include "modes/GameProcess.h"
 #include "scene/SpeedForce.h"
+#include "screens/MainActionMenu.h"
 
 void ScreenMain::StartEffects()
 {
@@ -30,8 +31,16 @@ void ScreenMain::NotificationCallback(int id, void* data)
 {
     if (RewardNotification(id))
         return;
-    if (id == NOTIFICATION_SLOW_MOTION && data != nullptr && slowMotion)
-        slowMotion->Action(*static_cast<float*>(data), true);
+    if (id != NOTIFICATION_SLOW_MOTION || data == nullptr)
+        return;
+    // No pausing while the world crawls: the pause button comes back when it is over.
+    const float frames = *static_cast<float*>(data);
+    if (slowMotion)
+        slowMotion->Action(frames, true);
+    if (actionMenu != nullptr) {
+        actionMenu->HidePlayAction(true);
+        StartPlayButtonTimer(frames);
+    }
 }
 
 void ScreenMain::ChangeSpeed(float speed) { ChangeGameSpeed(speed); }

@@ -1,5 +1,5 @@
-// The main screen's side of the game modes: the standard plug-ins, the mode change, the
-// callbacks a mode makes and the pause.
+// The main screen's side of the game modes: the standard plug-ins, the mode change and the
+// callbacks a mode makes.
 
 #include "screens/ScreenMain.h"
 
@@ -26,7 +26,6 @@
 #include "modes/shooting/ShootingGame.h"
 #include "modes/training/TrainingGame.h"
 #include "scene/BattleScene.h"
-#include "screens/LaunchChoice.h"
 #include "screens/MainActionMenu.h"
 #include "world_plugins/RDWPBleedingEffect.h"
 #include "world_plugins/RDWPDeadEffect.h"
@@ -80,7 +79,7 @@ GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
     case PROCESS_SHOOTING: return new ShootingGame();
     case PROCESS_METEOR: return new MeteorGame();
     case PROCESS_WAVES: return new WavesGame();
-    case PROCESS_STORY: return new StoryGame(LAUNCH_CHOICE.stage);
+    case PROCESS_STORY: return new StoryGame(StoryStage());
     default: return new GameProcess();
     }
 }
@@ -131,8 +130,10 @@ void ScreenMain::SwitchProcess()
     process->playerRagdoll = player;
     process->shipController = shipController.get();
     process->InitProcess();
-    // The practice mode's weapons are endless. The action bar's gem and weapon buttons are set
-    // here once the bar exists.
+    // The action bar offers the gem button only for a mode with gems to sell, the weapon
+    // button where weapons may be used; the practice mode's weapons are endless.
+    actionMenu->gemShown = !process->GetGems().empty();
+    actionMenu->weaponShown = process->IsAllowWeapon();
     if (weaponMenu)
         weaponMenu->SetUnlimited(processMode == PROCESS_PRACTICE);
     actionManager->StopAction(zoomTween);
@@ -154,10 +155,14 @@ void ScreenMain::SwitchProcess()
 
 void ScreenMain::DidFinishAction(int id)
 {
-    // The timers of the play flow are matched here, before these, with the menus.
-    if (id != 0 && id == rewardTimer) {
+    if (id == 0 || PlayFlowTimer(id))
+        return;
+    if (id == rewardTimer) {
         rewardTimer = 0;
         TakeReward();
+    } else if (id == resumeTimer) {
+        resumeTimer = 0;
+        RunGame();
     } else if (id == zoomTween)
         zoomTween = 0;
     else if (id == offsetTween)
@@ -203,10 +208,13 @@ void ScreenMain::SwitchGame(ProcessMode mode)
 
 void ScreenMain::GameOver() {}
 
-// The story's next button shows on the action bar, which is not built yet.
-void ScreenMain::GameEnd() {}
-// An open gem menu or quick weapon menu closes (what was bought in the weapon menu saved), and
-// the game resumes.
+void ScreenMain::GameEnd()
+{
+    if (processMode == PROCESS_STORY)
+        actionMenu->ShowNextButton(true);
+}
+
+// An open gem menu or quick weapon menu closes (what was bought saved), and the game resumes.
 void ScreenMain::GameLost()
 {
     ResumeGemAction();
@@ -291,25 +299,4 @@ void ScreenMain::StopMotionAction()
         scene->isShakingEnabled = on;
     if (!on)
         stopMotion->ClearWatchers();
-}
-
-void ScreenMain::PauseGame()
-{
-    if (process == nullptr || !process->IsPausable() || GAME_CONTEXT == nullptr)
-        return;
-    GAME_CONTEXT->paused = true;
-    physics->enabled = false;
-    resumeTimer = 0.0f;
-}
-
-void ScreenMain::Resume()
-{
-    if (GAME_CONTEXT == nullptr || !GAME_CONTEXT->paused)
-        return;
-    if (processMode == PROCESS_DEMO) {
-        GAME_CONTEXT->paused = false;
-        physics->enabled = true;
-        return;
-    }
-    resumeTimer = kResumeDelay;
 }

@@ -8,6 +8,7 @@ class GameButton;
 class GameButtonDelegate;
 class GameCamera;
 class GameInput;
+class GameProcessDelegate;
 class GameSprite;
 
 // What the modes' HUD objects share: the screen-fixed view they draw and take touches in,
@@ -47,6 +48,13 @@ enum Power { kSquare = 0, kCube = 1, kFourth = 2 };
 // after `delay`, on `manager`, reported to `owner`; returns its id.
 int Tween(GameActionManager* manager, float& value, float from, float to, float duration, float delay,
           ActionItemDelegate* owner, Curve curve = kLinear, Power power = kSquare);
+
+// The opacity of the action bar's pause button, with which the modes fade their overlays (0
+// while a menu covers the fight); 1 without a screen or a bar.
+float ActionBarOpacity(GameProcessDelegate* screen);
+// Switches the action bar's gem button on or off (while a revive offer is up); switched off
+// it also drops a press under way. Nothing without a screen or a bar.
+void SetGemButtonEnabled(GameProcessDelegate* screen, bool enabled);
 
 // Scales the sprite to `width` keeping its picture's aspect.
 void FitWidth(GameSprite* sprite, float width);

@@ -1,4 +1,5 @@
 #include "app/data/Setting.h"
+#include "app/ui/GameActionManager.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
@@ -217,10 +218,17 @@ TEST_F(ModeSwitch, PauseStopsTheBattleOnlyForAPausableModeAndResumesLaterOutside
     EXPECT_EQ(screen->log.size(), 5u) << "the mode runs on while paused";
     const float relax = screen->GetRelaxTimer();
     screen->Resume();
-    Frames(59);
-    EXPECT_TRUE(context->paused) << "60 frame units after closing";
+    // The wait is a timer of the screen's menus, which run while the game is paused.
+    auto tick = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Frame();
+            GameActionManager::Process();
+        }
+    };
+    tick(60);
+    EXPECT_TRUE(context->paused) << "60 whole frames after closing";
     EXPECT_FLOAT_EQ(screen->GetRelaxTimer(), relax);
-    Frame();
+    tick(1);
     EXPECT_FALSE(context->paused);
     Frame();
     EXPECT_NE(player->bone->head->GetPosition(), at);
