@@ -14,6 +14,7 @@
 #include "screens/CoinBag.h"
 #include "screens/GemBag.h"
 #include "screens/MenuActionDelegate.h"
+#include "store/CharacterInfoDelegate.h"
 #include "store/QuickWeaponMenu.h"
 
 #include <box2d/b2_math.h>
@@ -24,6 +25,7 @@
 
 class BattleScene;
 class BotFactory;
+class CharacterInfo;
 class DoorEffect;
 class GameActionManager;
 class GameEffect;
@@ -71,6 +73,7 @@ class ScreenMain : public GameScreen,
                    public NotificationDelegate,
                    public MenuActionDelegate,
                    public QuickWeaponMenuDelegate,
+                   public CharacterInfoDelegate,
                    public LoadingIndicatorDelegate,
                    public CoinBagDelegate,
                    public GemBagDelegate {
@@ -248,6 +251,17 @@ public:
     // The revival a video paid for: the mode's own (the revenge menu comes with the play flow).
     void DoRevenge();
 
+    // The character screen (ScreenMainInfo.cpp).
+    // Slides the character screen in from the right and pauses the fight; the title menu or
+    // the action bar that opened it (`sender`) moves out of the way, another sender nothing.
+    void InfoAction(void* sender) override;
+    // The choices are saved: the screen goes back the way it came, the fight goes on and the
+    // player wears the preview's look.
+    void DoneUpdateInfo() override;
+    // The character screen catches up with what the quick weapon menu bought and equipped.
+    void RefreshCharacterInfo();
+    CharacterInfo* GetCharacterInfo() const { return characterInfo; }
+
     SettingMenu* GetSettingMenu() const { return settingMenu; }
     GemMenu* GetGemMenu() const { return gemMenu; }
     RateView* GetRateView() const { return rateView; }
@@ -287,6 +301,10 @@ public:
 private:
     // The player in the saved colours, steered by touch.
     void AddPlayer();
+    // The character screen; the player and the menus' avatars take its preview's look.
+    void StartCharacterInfo();
+    // The player's look becomes the preview fighter's; both avatars follow.
+    void CopyPreviewLook();
     // Slow motion on the first map, the opening door, and the slow-motion notification.
     void StartEffects();
     // The speed force's copy world, stepped while the player lives in it.
@@ -360,6 +378,7 @@ private:
     RateView* rateView = nullptr;
     LoadingIndicator* loadingIndicator = nullptr;
     GemMenu* gemMenu = nullptr;
+    CharacterInfo* characterInfo = nullptr;  // owned
     // The gem chosen last, kept until it is used.
     GemType selectedGem = GEM_LEVEL_UP;
     int pendingReward = 0;  // kReward*, 0 when no video is waited for

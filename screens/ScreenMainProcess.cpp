@@ -226,7 +226,7 @@ void ScreenMain::ResumeWeaponAction()
         scene->StopFilmCover(true);
     weaponMenu->Hide();
     Resume();
-    // The character screen's loadout catches up here once it exists.
+    RefreshCharacterInfo();
     if (process != nullptr)
         process->Refresh();
 }
