@@ -358,7 +358,7 @@ void CharacterInfo::DrawLevel(GameGraphic* graphic)
 
     struct Stat {
         GameSprite* icon;
-        int value;
+        int64_t value;
         GameColor colour;
     };
     const Stat stats[] = {
@@ -373,7 +373,7 @@ void CharacterInfo::DrawLevel(GameGraphic* graphic)
         stat.icon->position.Set(q.x, y);
         stat.icon->Draw(graphic);
         graphic->SetColor(stat.colour);
-        std::snprintf(text, sizeof(text), "%d", stat.value);
+        std::snprintf(text, sizeof(text), "%lld", static_cast<long long>(stat.value));
         DrawText(graphic, text, b2Vec2(q.x + kStatTextGap, y), 2.0f, TEXT_HALIGNMENT_LEFT, TEXT_VALIGNMENT_CENTER);
     }
     graphic->PopColor();

@@ -12,6 +12,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <cstdint>
 #include <vector>
 
 class Config;
@@ -79,10 +80,11 @@ public:
     // current cycle won in a row (of 1 / cycles), or the stars (of every star) once every
     // level is won. Missing entries count as not won.
     static void RankProgress(std::vector<int> const& scores, Config const& config, float& value, float& maximum);
-    // The base stats of a fighter of `level`, as the fighting modes set them up.
-    static int BaseHealth(int level) { return 30 * level + 870; }
-    static int BaseStrength(int level) { return 3 * level + 47; }
-    static int BaseMana(int level) { return 10 * level + 990; }
+    // The base stats of a fighter of `level`, as the fighting modes set them up; in 64 bits,
+    // since a damaged save may hold any level.
+    static int64_t BaseHealth(int level) { return 30 * static_cast<int64_t>(level) + 870; }
+    static int64_t BaseStrength(int level) { return 3 * static_cast<int64_t>(level) + 47; }
+    static int64_t BaseMana(int level) { return 10 * static_cast<int64_t>(level) + 990; }
 
     // The colour input of one frame: the three colour buttons, or the open picker.
     void PaletteUpdate();

@@ -19,6 +19,7 @@
 #include "looks_scene.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -173,6 +174,23 @@ TEST_F(CharacterScreen, SlidingInTakesInTheRecordsWonSinceTheLastLook)
     context->setting->storyModeScores = Won(16, 1);
     Open();
     EXPECT_EQ(Picture(screen->rankSprite), "game_images/achieve/achv_belt2");
+}
+
+TEST_F(CharacterScreen, TheStatsOfTheLevelAndAnyLevelADamagedSaveHolds)
+{
+    EXPECT_EQ(CharacterInfo::BaseHealth(0), 870);
+    EXPECT_EQ(CharacterInfo::BaseStrength(0), 47);
+    EXPECT_EQ(CharacterInfo::BaseMana(0), 990);
+    EXPECT_EQ(CharacterInfo::BaseHealth(10), 1170);
+    EXPECT_EQ(CharacterInfo::BaseStrength(10), 77);
+    EXPECT_EQ(CharacterInfo::BaseMana(10), 1090);
+    EXPECT_EQ(CharacterInfo::BaseHealth(INT_MAX), 30LL * INT_MAX + 870);
+    context->setting->level = INT_MAX;
+    context->setting->score = INT_MAX;
+    context->setting->targetScore = 0;  // drawn as a full ring
+    Make();
+    Open();
+    Frames(2);
 }
 
 // --- the bob ---
