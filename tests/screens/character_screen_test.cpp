@@ -2,11 +2,12 @@
 // reads it: opened from the title menu's avatar, a head, a costume and a body colour picked,
 // Done pressed, the save file read back and the player in the new look; opened from the pause
 // overlay it fades out in place. Neither the battle nor the mode is drawn while it covers the
-// view.
+// view, and the quick weapon menu's changes reach its loadout when that menu closes.
 
 #include "screen_scene.h"
 
 #include "app/graphics/GameCamera.h"
+#include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
@@ -22,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -208,6 +212,32 @@ TEST_F(CharacterOnScreen, ASenderThatIsNeitherMenuOpensTheScreenAndDoneOnlyCopie
     screen->DoneUpdateInfo();
     EXPECT_TRUE(ci->CoversView()) << "nothing moves it";
     EXPECT_FLOAT_EQ(screen->GetPlayer()->skin->faceColor.r, COLOR_PALETTE->GetColor(40).r);
+}
+
+TEST_F(CharacterOnScreen, ClosingTheQuickWeaponMenuBringsTheLoadoutAndTheBeltUpToDate)
+{
+    StartInfo();
+    CharacterInfo* ci = Info();
+    ASSERT_EQ(ci->rankSprite->CurrentImage()->name, std::string("game_images/achieve/achv_belt0"));
+    EXPECT_TRUE(ci->weaponTrade->slots.empty()) << "made when the screen first slides in";
+    screen->SwitchGame(PROCESS_PRACTICE);
+    Frames(2);
+    screen->WeaponMenuAction();
+    Frames(20);
+    // The first weapon taken out of the loadout in the menu, and a cycle won meanwhile.
+    QuickWeaponMenu* menu = screen->GetWeaponMenu();
+    ASSERT_TRUE(menu->IsOpen());
+    ASSERT_FALSE(menu->slots.empty());
+    const std::vector<int> before = context->setting->equipWeapons;
+    ASSERT_NE(before.at(0), ITEM_NONE);
+    menu->DidRemoveWeapon(menu->slots[0]);
+    std::vector<int> after = before;
+    after[0] = ITEM_NONE;
+    context->setting->storyModeScores.assign(40, 0);
+    std::fill(context->setting->storyModeScores.begin(), context->setting->storyModeScores.begin() + 8, 2);
+    screen->ResumeWeaponAction();
+    EXPECT_EQ(ci->weaponTrade->EquippedTypes(), after);
+    EXPECT_EQ(ci->rankSprite->CurrentImage()->name, std::string("game_images/achieve/achv_belt1"));
 }
 
 }  // namespace
