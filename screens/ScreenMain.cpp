@@ -37,6 +37,7 @@
 #include "screens/LaunchChoice.h"
 #include "screens/MainActionMenu.h"
 #include "screens/MenuSupport.h"
+#include "store/CharacterInfo.h"
 #include "store/CustomSkin.h"
 #include "world_plugins/RDWPSoundText.h"
 
@@ -117,10 +118,13 @@ ScreenMain::~ScreenMain()
     slowMotion.reset();
     shipController.reset();
     doorEffect.reset();
+    // The character screen draws and polls the wallets, which go with the menus.
+    delete characterInfo;
+    characterInfo = nullptr;
     DeleteMenus();
-    // The other menus and the character screen go here once they exist. Fighters, plug-ins and
-    // items destroy their bodies through the physics world, and the fighters' plug-ins still use
-    // the factory and the sound words.
+    // The other menus go here once they exist. Fighters, plug-ins and items destroy their
+    // bodies through the physics world, and the fighters' plug-ins still use the factory and
+    // the sound words.
     world.reset();
     player = nullptr;
     stopMotion = nullptr;
@@ -181,10 +185,8 @@ void ScreenMain::StartScreen()
     shipController = std::make_unique<ShipController>(scene.get());
     // Slow motion on the first map, and the door that fades off the freshly built screen.
     StartEffects();
-    // The character screen (whose preview fighter gives the player its look) comes here once it
-    // exists; until then the title menu shows the player's own head.
-    actionMenu->UpdateAvatar(player);
-    gameMenu->UpdateAvatar(player);
+    // The character screen, whose preview fighter gives the player its look.
+    StartCharacterInfo();
     // A new player's tutorial, and a mode chosen on the command line, are played with the
     // title menu out of the way and the action bar on screen; a chosen mode can be paused at
     // once.
@@ -394,11 +396,13 @@ void ScreenMain::Draw(GameGraphic* graphic)
         camera->centre.SetZero();
         camera->UpdateCamera();
     }
-    if (scene) {
+    if (scene)
         scene->UpdateCurrentCamera();
+    // Nothing of the battle shows through the character screen once it is up and still.
+    const bool covered = characterInfo != nullptr && characterInfo->CoversView();
+    if (scene && !covered)
         scene->Draw(graphic);
-    }
-    if (process != nullptr) {
+    if (process != nullptr && !covered) {
         graphic->SetColor(GameColor());
         process->Draw(graphic);
     }
@@ -406,14 +410,16 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->SetColor(GameColor());
         actionMenu->Draw(graphic);
     }
-    // The character screen comes here once it exists.
+    if (characterInfo != nullptr) {
+        graphic->SetColor(GameColor());
+        characterInfo->Draw(graphic);
+    }
     if (gameMenu != nullptr && gameMenu->shown) {
         MenuView view(graphic->camera, gameMenu->slideOffset);
         graphic->SetColor(GameColor());
         gameMenu->DrawContent(graphic);
     }
-    // The menus and the loading indicator (the character screen once it exists); the toasts
-    // over them, and the door cover last.
+    // The menus and the loading indicator; the toasts over them, and the door cover last.
     DrawMenus(graphic);
     if (toasts != nullptr) {
         graphic->SetColor(GameColor());

@@ -15,6 +15,7 @@
 #include "screens/CoinBag.h"
 #include "screens/GemBag.h"
 #include "screens/MenuActionDelegate.h"
+#include "store/CharacterInfoDelegate.h"
 #include "store/QuickWeaponMenu.h"
 
 #include <box2d/b2_math.h>
@@ -26,6 +27,7 @@
 class BattleScene;
 class BotPicker;
 class BotFactory;
+class CharacterInfo;
 class DoorEffect;
 class GameActionManager;
 class GameEffect;
@@ -74,6 +76,7 @@ class ScreenMain : public GameScreen,
                    public NotificationDelegate,
                    public MenuActionDelegate,
                    public QuickWeaponMenuDelegate,
+                   public CharacterInfoDelegate,
                    public LoadingIndicatorDelegate,
                    public BotPickerDelegate,
                    public CoinBagDelegate,
@@ -272,6 +275,17 @@ public:
     void DonePickingBots() override;
     BotPicker* GetBotPicker() const { return botPicker; }
 
+    // The character screen (ScreenMainInfo.cpp).
+    // Slides the character screen in from the right and pauses the fight; the title menu or
+    // the action bar that opened it (`sender`) moves out of the way, another sender nothing.
+    void InfoAction(void* sender) override;
+    // The choices are saved: the screen goes back the way it came, the fight goes on and the
+    // player wears the preview's look.
+    void DoneUpdateInfo() override;
+    // The character screen catches up with what the quick weapon menu bought and equipped.
+    void RefreshCharacterInfo();
+    CharacterInfo* GetCharacterInfo() const { return characterInfo; }
+
     SettingMenu* GetSettingMenu() const { return settingMenu; }
     GemMenu* GetGemMenu() const { return gemMenu; }
     RateView* GetRateView() const { return rateView; }
@@ -311,6 +325,10 @@ public:
 private:
     // The player in the saved colours, steered by touch.
     void AddPlayer();
+    // The character screen; the player and the menus' avatars take its preview's look.
+    void StartCharacterInfo();
+    // The player's look becomes the preview fighter's; both avatars follow.
+    void CopyPreviewLook();
     // Slow motion on the first map, the opening door, and the slow-motion notification.
     void StartEffects();
     // The speed force's copy world, stepped while the player lives in it.
@@ -385,6 +403,7 @@ private:
     LoadingIndicator* loadingIndicator = nullptr;
     GemMenu* gemMenu = nullptr;
     BotPicker* botPicker = nullptr;  // owned
+    CharacterInfo* characterInfo = nullptr;  // owned
     // The gem chosen last, kept until it is used.
     GemType selectedGem = GEM_LEVEL_UP;
     int pendingReward = 0;  // kReward*, 0 when no video is waited for

@@ -28,6 +28,7 @@
 #include "screens/RateView.h"
 #include "screens/RevengeMenu.h"
 #include "screens/SettingMenu.h"
+#include "store/CharacterInfo.h"
 
 #include <algorithm>
 #include <iterator>
@@ -105,12 +106,14 @@ void ScreenMain::UpdateMenus()
         }
         input->fingers[0].state = 0;
     }
-    // In the order they take input: rate view, title menu, (character screen), settings,
+    // In the order they take input: rate view, title menu, character screen, settings,
     // revenge menu, gem menu, weapon menu, bot picker, action bar.
     if (rateView != nullptr)
         rateView->Update();
     if (gameMenu != nullptr)
         gameMenu->Update();
+    if (characterInfo != nullptr)
+        characterInfo->Update();
     if (settingMenu != nullptr)
         settingMenu->Update();
     if (revengeMenu != nullptr)

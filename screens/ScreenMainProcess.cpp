@@ -245,7 +245,7 @@ void ScreenMain::ResumeWeaponAction()
     // Hide saves what was bought in the menu.
     weaponMenu->Hide();
     Resume();
-    // The character screen's loadout, weapon list and level panel take in the purchases here.
+    RefreshCharacterInfo();
     if (process != nullptr)
         process->Refresh();
 }

@@ -1,0 +1,95 @@
+// The main screen's side of the character screen: making it (the player takes its preview's
+// look), opening it from the title menu or the pause overlay, and taking the saved look back.
+
+#include "screens/ScreenMain.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/graphics/GameSprite.h"
+#include "app/ui/GameActionManager.h"
+#include "fighters/RDSkin.h"
+#include "fighters/Ragdoll.h"
+#include "modes/GameProcess.h"
+#include "scene/BattleScene.h"
+#include "screens/GameMenu.h"
+#include "screens/MainActionMenu.h"
+#include "screens/MenuSupport.h"
+#include "store/CharacterInfo.h"
+
+namespace {
+
+// Frame units of the character screen's fade where it stands.
+constexpr float kInfoFadeTime = 30.0f;
+
+}  // namespace
+
+void ScreenMain::StartCharacterInfo()
+{
+    characterInfo = new CharacterInfo(this);
+    CopyPreviewLook();
+}
+
+void ScreenMain::CopyPreviewLook()
+{
+    Ragdoll* preview = characterInfo != nullptr ? characterInfo->character : nullptr;
+    if (preview == nullptr)
+        return;
+    if (player != nullptr)
+        player->skin->Copy(preview->skin);
+    if (actionMenu != nullptr)
+        actionMenu->UpdateAvatar(preview);
+    if (gameMenu != nullptr)
+        gameMenu->UpdateAvatar(preview);
+}
+
+void ScreenMain::InfoAction(void* sender)
+{
+    if (characterInfo == nullptr)
+        return;
+    characterInfo->opener = sender;
+    if (sender == gameMenu && gameMenu != nullptr) {
+        gameMenu->Slide(b2Vec2(WORLD_WIDTH, 0.0f), true);
+    } else if (sender == actionMenu && actionMenu != nullptr) {
+        FadeOverlayOut();
+        actionMenu->Slide(b2Vec2(WORLD_WIDTH, 0.0f), true);
+    }
+    // In from the right: placed one view to the right, hidden, then slid and faded in.
+    characterInfo->Slide(b2Vec2(-WORLD_WIDTH, 0.0f), false);
+    characterInfo->Slide(b2Vec2(0.0f, 0.0f), true);
+    PauseGame();
+}
+
+void ScreenMain::DoneUpdateInfo()
+{
+    if (characterInfo == nullptr)
+        return;
+    void* opener = characterInfo->opener;
+    if (opener == gameMenu && gameMenu != nullptr) {
+        gameMenu->Slide(b2Vec2(0.0f, 0.0f), true);
+        characterInfo->Slide(b2Vec2(-WORLD_WIDTH, 0.0f), true);
+        Resume();
+    } else if (opener == actionMenu && actionMenu != nullptr) {
+        // Back to the fight in place: the screen fades out where it stands.
+        characterInfo->background->opacity = 1.0f;
+        characterInfo->ownerFadeOutId = characterInfo->actionManager->AddAction(
+            characterInfo->background->opacity, MenuSupport::Tween(1, 1, kInfoFadeTime, 1.0f, 0.0f), characterInfo);
+        actionMenu->slideOffset.SetZero();
+        actionMenu->shown = true;
+        actionMenu->ShowPlayAction(true);
+        if (scene)
+            scene->StopFilmCover(true);
+        Resume();
+    }
+    CopyPreviewLook();
+    if (process != nullptr)
+        process->Refresh();
+}
+
+void ScreenMain::RefreshCharacterInfo()
+{
+    if (characterInfo == nullptr)
+        return;
+    characterInfo->weaponTrade->store->ApplySetting();
+    characterInfo->weaponTrade->InitListPosition();
+    characterInfo->RefreshCurrentLevel();
+}

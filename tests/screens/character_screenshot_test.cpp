@@ -1,0 +1,166 @@
+// The character screen opened from the title menu on the real main screen, drawn with real GL on
+// SDL's offscreen driver in a view of a phone's proportions (114 x 64 world units, 10 pixels a
+// unit): a player half way through the second cycle of the story, in a costume, on the bobbing
+// ship. Set TAMBERK_TEST_SHOTS to a folder to keep the picture for a look.
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/data/Config.h"
+#include "app/data/DefaultSetting.h"
+#include "app/data/Setting.h"
+#include "app/graphics/GameCamera.h"
+#include "app/graphics/GameCustomImage.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/ui/GameActionManager.h"
+#include "app/ui/GameInput.h"
+#include "platform/Engine.h"
+#include "platform/FileSystem.h"
+#include "platform/Image.h"
+#include "platform/RenderTexture.h"
+#include "platform/audio/AudioEngine.h"
+#include "screens/GameMenu.h"
+#include "screens/ScreenMain.h"
+#include "store/CharacterInfo.h"
+#include "support/OffscreenEngine.h"
+#include "support/SavedScreenGlobals.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 1140;
+constexpr int kHeight = 640;
+
+class CharacterScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedScreen.Replace(kWidth, kHeight, kWidth * 0.1f, kHeight * 0.1f);
+        savedWritable = platform::FileSystem::WritablePath();
+        engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
+        ASSERT_NE(engine, nullptr);
+        platform::FileSystem::SetWritablePath(dir.Path());
+        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
+        savedContext = GAME_CONTEXT;
+        context = new GameContext();
+        GAME_CONTEXT = context;
+        context->InitContext();
+        context->frameFactor = 1.0f;
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        GAME_CONTEXT = savedContext;
+        delete context;
+        engine.reset();
+        platform::FileSystem::SetWritablePath(savedWritable);
+        savedScreen.Restore();
+    }
+
+    // Draws the screen twice (wallets size themselves at their first draw) into a picture of
+    // the whole view, keeps it as `name` and reads it back.
+    bool Shoot(char const* name, platform::Image& shot)
+    {
+        GameCustomImage target(kWidth, kHeight);
+        if (target.renderTarget == nullptr)
+            return false;
+        GameGraphic* graphic = context->graphic;
+        for (int pass = 0; pass < 2; ++pass) {
+            graphic->BeginFrame();
+            graphic->PushTarget(&target, GameColor(0.0f, 0.0f, 0.0f, 1.0f));
+            screen->Draw(graphic);
+            graphic->PopTarget();
+        }
+        if (!target.renderTarget->SaveToFile(name))
+            return false;
+        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
+            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return shot.DecodeFile(dir.Path() + name);
+    }
+    static const uint8_t* Pixel(const platform::Image& image, b2Vec2 p)
+    {
+        const int px = static_cast<int>(p.x * 10.0f + kWidth * 0.5f);
+        const int py = static_cast<int>(kHeight * 0.5f - p.y * 10.0f);
+        return image.Data() + (static_cast<size_t>(py) * image.Width() + px) * 4;
+    }
+    static int Count(const platform::Image& image, b2Vec2 lower, b2Vec2 upper,
+                     const std::function<bool(const uint8_t*)>& test)
+    {
+        int n = 0;
+        for (float y = lower.y; y <= upper.y; y += 0.2f)
+            for (float x = lower.x; x <= upper.x; x += 0.2f)
+                n += test(Pixel(image, b2Vec2(x, y))) ? 1 : 0;
+        return n;
+    }
+
+    testsupport::SavedScreenGlobals savedScreen;
+    testsupport::ScopedTempDir dir;
+    std::string savedWritable;
+    std::unique_ptr<platform::Engine> engine;
+    GameContext* context = nullptr;
+    GameContext* savedContext = nullptr;
+    std::unique_ptr<ScreenMain> screen;
+};
+
+TEST_F(CharacterScreenshot, TheCharacterScreenOverTheTitleMenu)
+{
+    Setting s;
+    InitDefaultSetting(s, Config());
+    s.invalid = false;
+    s.level = 6;
+    s.score = 250;
+    s.targetScore = 1000;
+    s.coin = 1280;
+    s.selectedSkin = 3;
+    s.selectedClothes = 10;
+    s.selectedBodyColor = 60;
+    s.selectedFaceColor = 8;
+    s.selectedEyeColor = 24;
+    s.storyModeScores.assign(40, 0);
+    for (int i = 0; i < 12; ++i)
+        s.storyModeScores[static_cast<size_t>(i)] = 1 + i % 4;
+    ASSERT_TRUE(s.Save("setting.dat"));
+    context->setting = new Setting();
+
+    screen = std::make_unique<ScreenMain>();
+    screen->StartScreen();
+    for (int i = 0; i < 30; ++i) {
+        screen->Update();
+        GameActionManager::Process();
+        context->input->ResetInput();
+    }
+    screen->InfoAction(screen->GetGameMenu());
+    for (int i = 0; i < 60; ++i) {
+        screen->Update();
+        GameActionManager::Process();
+        context->input->ResetInput();
+    }
+    CharacterInfo* info = screen->GetCharacterInfo();
+    ASSERT_TRUE(info->CoversView());
+    platform::Image shot;
+    ASSERT_TRUE(Shoot("character_screen.png", shot));
+
+    auto blue = [](const uint8_t* c) { return c[2] > 150 && c[0] < 120; };
+    auto green = [](const uint8_t* c) { return c[1] > 140 && c[0] < 120 && c[2] < 120; };
+    // The belt's ring, a half full from the top clockwise: its right side is blue, its left
+    // side only the faint track.
+    EXPECT_GT(Count(shot, b2Vec2(-3.0f, -15.0f), b2Vec2(-2.0f, -13.0f), blue), 3) << "the ring's right half";
+    EXPECT_EQ(Count(shot, b2Vec2(-14.0f, -15.0f), b2Vec2(-13.0f, -13.0f), blue), 0) << "its left half is empty";
+    // The green Done button in the bottom right corner.
+    const b2Vec2 done(WORLD_WIDTH / 2.0f - 6.0f, -WORLD_HEIGHT / 2.0f + 6.0f);
+    EXPECT_GT(Count(shot, done - b2Vec2(3.0f, 3.0f), done + b2Vec2(3.0f, 3.0f), green), 50);
+    // The ship under the preview, above the panel.
+    EXPECT_GT(Count(shot, b2Vec2(-10.0f, -6.0f), b2Vec2(10.0f, 0.0f),
+                    [](const uint8_t* c) { return c[0] + c[1] + c[2] < 600 && c[0] + c[1] + c[2] > 30; }),
+              100);
+}
+
+}  // namespace
