@@ -340,12 +340,15 @@ TEST_F(CharacterScreen, TheBareCostumeGivesAPlainStickmanAndAFreshTrail)
     Make();
     RDSkin* look = screen->character->skin;
     ASSERT_NE(dynamic_cast<CostumeClothes*>(look->clothes), nullptr);
-    AttackEffect const* oldTrail = look->trail;
+    // An after-image of the old costume (no sprite of its own, so nothing to free).
+    look->trail->parts.emplace_back();
+    look->trail->totalTime = 3.0f;
     ClothesItem bare(CLOTHES_NONE);
     screen->DidSelectClothes(&bare);
     EXPECT_EQ(typeid(*look->clothes), typeid(RDClothes));
-    EXPECT_NE(look->trail, nullptr);
-    EXPECT_NE(look->trail, oldTrail);
+    ASSERT_NE(look->trail, nullptr);
+    EXPECT_TRUE(look->trail->parts.empty()) << "no after-image outlives its costume";
+    EXPECT_EQ(look->trail->totalTime, 0.0f);
 }
 
 TEST_F(CharacterScreen, APhotoRequestListensOnceThePhotoOpensTheEditorAndDoneStopsListening)
