@@ -37,7 +37,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,9 +211,7 @@ protected:
         picker->Draw(graphic);
         graphic->PopTarget();
         ASSERT_TRUE(target.renderTarget->SaveToFile(name));
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        testsupport::KeepShot(dir.Path(), name);
         ASSERT_TRUE(shot.DecodeFile(dir.Path() + name));
     }
     static const uint8_t* Pixel(platform::Image const& shot, b2Vec2 p)

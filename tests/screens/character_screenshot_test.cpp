@@ -28,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,9 +79,7 @@ protected:
         }
         if (!target.renderTarget->SaveToFile(name))
             return false;
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        testsupport::KeepShot(dir.Path(), name);
         return shot.DecodeFile(dir.Path() + name);
     }
     static const uint8_t* Pixel(const platform::Image& image, b2Vec2 p)

@@ -29,7 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,9 +83,7 @@ protected:
         }
         if (!target.renderTarget->SaveToFile(name))
             return false;
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        testsupport::KeepShot(dir.Path(), name);
         return shot.DecodeFile(dir.Path() + name);
     }
     // The pixel at a world point of the menu view.

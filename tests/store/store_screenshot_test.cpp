@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -84,9 +83,7 @@ protected:
         graphic->PopTarget();
         if (!target.renderTarget->SaveToFile(name) || !shot.DecodeFile(dir.Path() + name))
             return false;
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        testsupport::KeepShot(dir.Path(), name);
         return true;
     }
     const uint8_t* Pixel(const platform::Image& image, b2Vec2 p) const
