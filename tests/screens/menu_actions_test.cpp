@@ -42,13 +42,6 @@ constexpr int kSettle = 31;
 
 class MenuActions : public menu_screen_test::MenuScreenScene {
 protected:
-    void TapAt(b2Vec2 at)
-    {
-        SetFinger(0, 1, at, at);
-        AdsFrame();
-        SetFinger(0, 2, at, at);
-        AdsFrame();
-    }
     // Only the touch-down, as a tap beside a menu closes it.
     void TouchDownAt(b2Vec2 at)
     {
