@@ -31,6 +31,7 @@
 #include "screens/menu_screen.h"
 #include "store/CustomSkin.h"
 #include "support/OffscreenEngine.h"
+#include "support/OffscreenGameTest.h"
 #include "support/SavedScreenGlobals.h"
 #include "support/TestFiles.h"
 
@@ -77,18 +78,13 @@ std::string Describe(std::vector<CustomBot> const& bots)
     return s;
 }
 
-class BotPickerTest : public ::testing::Test {
+class BotPickerTest : public testsupport::OffscreenContextTest {
 protected:
     void SetUp() override
     {
-        savedScreen.Replace(kWidth, kHeight, kWidth * 0.1f, kHeight * 0.1f);
-        engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
-        ASSERT_NE(engine, nullptr);
-        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
-        savedContext = GAME_CONTEXT;
-        context = new GameContext();
-        GAME_CONTEXT = context;
-        context->InitContext();
+        StartGame(kWidth, kHeight, kWidth * 0.1f, kHeight * 0.1f);
+        if (HasFatalFailure())
+            return;
         context->setting = &setting;
         setting.customBots = {{SKIN_TYPE_DEFAULT, 0, true}};
         CustomSkin::NEXT_SKIN_CODE = 1;
@@ -106,10 +102,7 @@ protected:
         NativeUtils::RegisterCallback(nullptr);
         Side().Reset(platform::JavaSideSettings());
         context->setting = nullptr;
-        GAME_CONTEXT = savedContext;
-        delete context;
-        engine.reset();
-        savedScreen.Restore();
+        StopGame();
     }
 
     static platform::DesktopJavaSide& Side() { return platform::DesktopJavaSide::Instance(); }
@@ -224,11 +217,6 @@ protected:
     b2Vec2 FacePosition(size_t i) const { return picker->items[i]->picture->position; }
     b2Vec2 ClosePosition(size_t i) const { return picker->items[i]->closeButton->sprite->position; }
 
-    testsupport::SavedScreenGlobals savedScreen;
-    testsupport::ScopedTempDir dir;
-    std::unique_ptr<platform::Engine> engine;
-    GameContext* context = nullptr;
-    GameContext* savedContext = nullptr;
     Setting setting;
     Owner owner;
     std::unique_ptr<BotPicker> picker;
@@ -500,16 +488,7 @@ TEST_F(BotPickerTest, Screenshot)
 
 // The custom-bots gem on the main screen: the gem menu goes down, the picker comes down, and
 // its Done uses the gem and lets the fight go on.
-class BotPickerScreen : public menu_screen_test::MenuScreenScene {
-protected:
-    void TapAt(b2Vec2 at)
-    {
-        SetFinger(0, 1, at, at);
-        AdsFrame();
-        SetFinger(0, 2, at, at);
-        AdsFrame();
-    }
-};
+class BotPickerScreen : public menu_screen_test::MenuScreenScene {};
 
 TEST_F(BotPickerScreen, TheCustomBotsGemPicksBotsBeforeItIsUsed)
 {
