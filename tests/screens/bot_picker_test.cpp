@@ -159,11 +159,7 @@ protected:
     // Finger 0 at menu-view point p in `state`, then one update of the picker.
     void Touch(b2Vec2 p, int state)
     {
-        Finger& f = context->input->fingers[0];
-        f.x = p.x * 10.0f + kWidth / 2.0f;
-        f.y = p.y * 10.0f + kHeight / 2.0f;
-        f.state = state;
-        context->camera->UpdateCamera();
+        PutFinger(p, state);
         picker->Update();
     }
     void Tap(b2Vec2 p)

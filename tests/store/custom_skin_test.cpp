@@ -81,11 +81,7 @@ protected:
     // Finger 0 at world point p (zoom 1, centre (0, 0), 10 points a unit) in the given state.
     void Touch(b2Vec2 p, int state)
     {
-        Finger& f = context->input->fingers[0];
-        f.x = p.x * 10.0f + kWidth / 2.0f;
-        f.y = p.y * 10.0f + kHeight / 2.0f;
-        f.state = state;
-        context->camera->UpdateCamera();
+        PutFinger(p, state);
         editor->Update();
     }
 

@@ -5,6 +5,7 @@
 #include "app/graphics/GameCamera.h"
 #include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameGraphic.h"
+#include "app/ui/GameInput.h"
 #include "fighters/PhysicWorld.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -31,6 +32,8 @@ protected:
     // no GL context can be made: callers that go on check HasFatalFailure().
     void StartGame(int width, int height, float worldWidth, float worldHeight)
     {
+        screenWidth = width;
+        screenHeight = height;
         savedScreen.Replace(static_cast<float>(width), static_cast<float>(height), worldWidth, worldHeight);
         engine = StartOffscreenEngine(width, height, dir.Path());
         ASSERT_NE(engine, nullptr);
@@ -50,6 +53,19 @@ protected:
         savedScreen.Restore();
     }
 
+    // Finger 0 of the input record in `state` at the world point p of a view at zoom 1 on
+    // (0, 0), 10 pixels a unit; the camera re-projects it at once.
+    void PutFinger(b2Vec2 p, int state)
+    {
+        Finger& f = context->input->fingers[0];
+        f.x = p.x * 10.0f + screenWidth / 2.0f;
+        f.y = p.y * 10.0f + screenHeight / 2.0f;
+        f.state = state;
+        context->camera->UpdateCamera();
+    }
+
+    int screenWidth = 0;
+    int screenHeight = 0;
     SavedScreenGlobals savedScreen;
     ScopedTempDir dir;
     std::unique_ptr<platform::Engine> engine;
