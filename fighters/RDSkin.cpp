@@ -196,12 +196,7 @@ void RDSkin::Draw(GameGraphic* graphic)
         const b2Vec2 centre = 0.5f * (lower + upper);
         const float extent = std::max(std::max(upper.x - lower.x, upper.y - lower.y), 0.001f);
         const float f = canvas->worldSize.x / (2.0f * extent);
-        camera->zoom *= f;
-        camera->centre = centre;
-        camera->screenWidth = canvas->pixelWidth;
-        camera->screenHeight = canvas->pixelHeight;
-        camera->baseScale = 1.0f;
-        camera->UpdateCamera();
+        camera->AimAtCanvas(*canvas, camera->zoom * f, centre);
         DrawSkin(graphic);
         camera->RestoreCamera();
         graphic->PopTarget();

@@ -86,12 +86,7 @@ void RDTeleportEffect::CreateReferRagdollShadow(Ragdoll* fighter, b2Vec2 const& 
     graphic->PushTarget(canvas);
     GameCamera* camera = graphic->camera;
     camera->BackupCamera();
-    camera->zoom *= s;
-    camera->centre = centre;
-    camera->screenWidth = canvas->pixelWidth;
-    camera->screenHeight = canvas->pixelHeight;
-    camera->baseScale = 1.0f;
-    camera->UpdateCamera();
+    camera->AimAtCanvas(*canvas, camera->zoom * s, centre);
     skin->DrawSkin(graphic);
     camera->RestoreCamera();
     graphic->PopTarget();

@@ -313,12 +313,7 @@ void GameMenu::UpdateAvatar(Ragdoll* fighter)
     GameCustomImage* canvas = AvatarCanvas();
     if (canvas != nullptr && canvas->renderTarget != nullptr && camera != nullptr) {
         camera->BackupCamera();
-        camera->zoom = 1.0f;
-        camera->centre.SetZero();
-        camera->screenWidth = canvas->pixelWidth;
-        camera->screenHeight = canvas->pixelHeight;
-        camera->baseScale = 1.0f;
-        camera->UpdateCamera();
+        camera->AimAtCanvas(*canvas, 1.0f, b2Vec2(0.0f, 0.0f));
         graphic->PushTarget(canvas);
         fighter->skin->DrawAvartar(graphic, size, b2Vec2(0.0f, 0.0f), true);
         graphic->PopTarget();

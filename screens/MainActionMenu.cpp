@@ -320,12 +320,7 @@ void MainActionMenu::UpdateAvatar(Ragdoll* fighter)
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
     camera->BackupCamera();
     UpdateAvatarCanvas(fighter->skin, headSize);
-    camera->baseScale = 1.0f;
-    camera->screenWidth = avatarCanvas->pixelWidth;
-    camera->screenHeight = avatarCanvas->pixelHeight;
-    camera->zoom = 1.0f;
-    camera->centre.Set(0.0f, 0.0f);
-    camera->UpdateCamera();
+    camera->AimAtCanvas(*avatarCanvas, 1.0f, b2Vec2(0.0f, 0.0f));
     graphic->PushTarget(avatarCanvas);
     fighter->skin->DrawAvartar(graphic, headSize, b2Vec2(0.0f, 0.0f), true);
     graphic->PopTarget();

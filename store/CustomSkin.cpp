@@ -316,12 +316,7 @@ void CustomSkin::SaveToFile()
     GameCamera* camera = context->camera;
     GameGraphic* graphic = context->graphic;
     camera->BackupCamera();
-    camera->zoom = 1.0f;
-    camera->centre.Set(0.0f, 0.0f);
-    camera->screenWidth = width;
-    camera->screenHeight = height;
-    camera->baseScale = 1.0f;
-    camera->UpdateCamera();
+    camera->AimAtCanvas(*renderTarget, 1.0f, b2Vec2(0.0f, 0.0f));
     graphic->PushColor();
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
     graphic->PushTarget(renderTarget);

@@ -1,6 +1,7 @@
 #include "app/graphics/GameCamera.h"
 
 #include "app/GameGlobals.h"
+#include "app/graphics/GameImage.h"
 #include "app/ui/GameInput.h"
 
 GameCamera::GameCamera()
@@ -46,6 +47,15 @@ void GameCamera::UpdateOutermostBackup() {
         return;
     }
     backups.front() = Backup{zoom, centre, screenWidth, screenHeight, baseScale};
+}
+
+void GameCamera::AimAtCanvas(GameImage const& canvas, float canvasZoom, b2Vec2 const& canvasCentre) {
+    zoom = canvasZoom;
+    centre = canvasCentre;
+    screenWidth = canvas.pixelWidth;
+    screenHeight = canvas.pixelHeight;
+    baseScale = 1.0f;
+    UpdateCamera();
 }
 
 void GameCamera::ResetCamera() {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class GameImage;
 class GameInput;
 
 // The view transform from world units to screen points, with a stack of saved views.
@@ -36,6 +37,10 @@ public:
     // While views are saved, overwrites the outermost saved view with the current one, so that
     // the last RestoreCamera of an overlay lands on the view the scene set meanwhile.
     void UpdateOutermostBackup();
+
+    // Aims the view at an offscreen canvas: the given zoom and centre, the screen as large as the
+    // canvas's pixels, baseScale 1, updated. Callers back the view up first and restore it after.
+    void AimAtCanvas(GameImage const& canvas, float canvasZoom, b2Vec2 const& canvasCentre);
 
     // Zoom 1, centre (0, 0), no saved views, updated: the view of a freshly started screen.
     void ResetCamera();

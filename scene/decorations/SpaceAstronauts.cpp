@@ -135,12 +135,7 @@ void SpaceAstronaut::DrawCanvas()
     graphic->PushColor();
     graphic->SetColor(GameColor());
     camera->BackupCamera();
-    camera->zoom = 1.0f;
-    camera->centre.SetZero();
-    camera->screenWidth = canvas->pixelWidth;
-    camera->screenHeight = canvas->pixelHeight;
-    camera->baseScale = 1.0f;
-    camera->UpdateCamera();
+    camera->AimAtCanvas(*canvas, 1.0f, b2Vec2(0.0f, 0.0f));
     graphic->PushTarget(canvas);
     for (int front = 0; front < 2; ++front) {
         for (size_t i = 0; i < handSprites.size(); ++i) {

@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,9 +61,7 @@ protected:
     {
         viewCentre = screen->GetScene()->cameraCenter;
         const bool ok = Shoot(name, shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1));
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        testsupport::KeepShot(dir.Path(), name);
         return ok;
     }
     // Pixels of the picture's rectangle (x0, y0)-(x1, y1), y down, passing `test`.

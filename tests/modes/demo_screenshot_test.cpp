@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -42,9 +41,7 @@ TEST_F(DemoScreenshot, TheFighterHoversInItsPose)
     const b2Vec2 hip = screen->GetPlayer()->GetPosition();
     platform::Image shot;
     ASSERT_TRUE(Shoot("demo.png", shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1)));
-    if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-        std::filesystem::copy_file(dir.Path() + "demo.png", std::string(keep) + "/demo.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testsupport::KeepShot(dir.Path(), "demo.png");
     auto dark = [](const uint8_t* c) { return c[0] < 90 && c[1] < 90 && c[2] < 90; };
     EXPECT_GT(CountPixels(shot, hip - b2Vec2(3, 4), hip + b2Vec2(3, 4), dark), 20) << "the fighter";
     screen.reset();

@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -36,20 +35,28 @@ protected:
             context->input->ResetInput();
         }
     }
-    void Keep(char const* name)
+    // The main screen on a fresh save, switched to `mode` (not yet run).
+    std::unique_ptr<ScreenMain> StartIn(ProcessMode mode)
     {
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        context->setting = new Setting();
+        auto screen = std::make_unique<ScreenMain>();
+        screen->StartScreen();
+        screen->SwitchGame(mode);
+        return screen;
+    }
+    // The screen drawn around viewCentre, saved as `name`, kept for a look and read back.
+    bool Shot(ScreenMain& screen, char const* name, platform::Image& shot)
+    {
+        if (!Shoot(name, shot, [&](GameGraphic* g) { screen.Draw(g); }, GameColor(0, 0, 0, 1)))
+            return false;
+        testsupport::KeepShot(dir.Path(), name);
+        return true;
     }
 };
 
 TEST_F(TrainingScreenshot, TheTargetStandsWithTheTapHintOnIt)
 {
-    context->setting = new Setting();
-    auto screen = std::make_unique<ScreenMain>();
-    screen->StartScreen();
-    screen->SwitchGame(PROCESS_TUTORIAL);
+    auto screen = StartIn(PROCESS_TUTORIAL);
     Run(*screen, 2);
     auto* tutorial = dynamic_cast<TrainingGame*>(screen->GetProcess());
     ASSERT_NE(tutorial, nullptr);
@@ -61,8 +68,7 @@ TEST_F(TrainingScreenshot, TheTargetStandsWithTheTapHintOnIt)
     const b2Vec2 target = centre + zoom * (tutorial->GetTarget()->position - centre);
     viewCentre = centre;
     platform::Image shot;
-    ASSERT_TRUE(Shoot("tutorial.png", shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1)));
-    Keep("tutorial.png");
+    ASSERT_TRUE(Shot(*screen, "tutorial.png", shot));
     auto red = [](const uint8_t* c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; };
     EXPECT_GT(CountPixels(shot, target - b2Vec2(3, 3), target + b2Vec2(3, 3), red), 100) << "the target's rings";
     screen.reset();
@@ -70,10 +76,7 @@ TEST_F(TrainingScreenshot, TheTargetStandsWithTheTapHintOnIt)
 
 TEST_F(TrainingScreenshot, AFighterRightOfTheStartIsShownTheWayBackLeft)
 {
-    context->setting = new Setting();
-    auto screen = std::make_unique<ScreenMain>();
-    screen->StartScreen();
-    screen->SwitchGame(PROCESS_TUTORIAL);
+    auto screen = StartIn(PROCESS_TUTORIAL);
     Run(*screen, 2);
     auto* tutorial = dynamic_cast<TrainingGame*>(screen->GetProcess());
     ASSERT_NE(tutorial, nullptr);
@@ -86,8 +89,7 @@ TEST_F(TrainingScreenshot, AFighterRightOfTheStartIsShownTheWayBackLeft)
     ASSERT_EQ(tutorial->GetStep(), 2) << "walking left";
     viewCentre = tutorial->battleScene->cameraCenter;
     platform::Image shot;
-    ASSERT_TRUE(Shoot("tutorial_walk.png", shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1)));
-    Keep("tutorial_walk.png");
+    ASSERT_TRUE(Shot(*screen, "tutorial_walk.png", shot));
     // The start point lies left of the view: an arrow at the left edge, at the ground's height.
     const float ground = tutorial->GetGroundY() - viewCentre.y;
     auto yellow = [](const uint8_t* c) { return c[0] > 200 && c[1] > 170 && c[2] < 120; };
@@ -101,10 +103,7 @@ TEST_F(TrainingScreenshot, AFighterRightOfTheStartIsShownTheWayBackLeft)
 
 TEST_F(TrainingScreenshot, ThePracticePanelOpens)
 {
-    context->setting = new Setting();
-    auto screen = std::make_unique<ScreenMain>();
-    screen->StartScreen();
-    screen->SwitchGame(PROCESS_PRACTICE);
+    auto screen = StartIn(PROCESS_PRACTICE);
     Run(*screen, 30);
     auto* practice = dynamic_cast<PracticeGame*>(screen->GetProcess());
     ASSERT_NE(practice, nullptr);
@@ -114,8 +113,7 @@ TEST_F(TrainingScreenshot, ThePracticePanelOpens)
     ASSERT_TRUE(panel->open);
     viewCentre = practice->battleScene->cameraCenter;
     platform::Image shot;
-    ASSERT_TRUE(Shoot("practice.png", shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1)));
-    Keep("practice.png");
+    ASSERT_TRUE(Shot(*screen, "practice.png", shot));
     // Screen space lies on the view: the add button's place, tinted blue, in world units of the shot.
     const b2Vec2 add = panel->addButton->sprite->position + viewCentre;
     auto light = [](const uint8_t* c) { return c[2] > 150; };

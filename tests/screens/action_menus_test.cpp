@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -234,9 +233,7 @@ TEST_F(ActionMenus, AvatarOfABuiltInHeadFillsTheStandardCanvasAndTheOverlayDraws
     platform::Image shot;
     ASSERT_TRUE(Shoot("action_menu.png", shot, [&](GameGraphic* g) { menu.Draw(g); },
                       GameColor(0.55f, 0.75f, 0.95f, 1.0f)));
-    if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-        std::filesystem::copy_file(dir.Path() + "action_menu.png", std::string(keep) + "/action_menu.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testsupport::KeepShot(dir.Path(), "action_menu.png");
     auto dark = [](const uint8_t* c) { return c[0] < 90 && c[1] < 90; };
     EXPECT_GT(CountPixels(shot, b2Vec2(-3, -3), b2Vec2(3, 3), dark), 50) << "the replay symbol";
     EXPECT_GT(CountPixels(shot, b2Vec2(12, -3), b2Vec2(18, 3), dark), 20) << "the avatar's head";

@@ -31,13 +31,13 @@
 #include "screens/menu_screen.h"
 #include "store/CustomSkin.h"
 #include "support/OffscreenEngine.h"
+#include "support/OffscreenGameTest.h"
 #include "support/SavedScreenGlobals.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,18 +78,13 @@ std::string Describe(std::vector<CustomBot> const& bots)
     return s;
 }
 
-class BotPickerTest : public ::testing::Test {
+class BotPickerTest : public testsupport::OffscreenContextTest {
 protected:
     void SetUp() override
     {
-        savedScreen.Replace(kWidth, kHeight, kWidth * 0.1f, kHeight * 0.1f);
-        engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
-        ASSERT_NE(engine, nullptr);
-        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
-        savedContext = GAME_CONTEXT;
-        context = new GameContext();
-        GAME_CONTEXT = context;
-        context->InitContext();
+        StartGame(kWidth, kHeight, kWidth * 0.1f, kHeight * 0.1f);
+        if (HasFatalFailure())
+            return;
         context->setting = &setting;
         setting.customBots = {{SKIN_TYPE_DEFAULT, 0, true}};
         CustomSkin::NEXT_SKIN_CODE = 1;
@@ -107,10 +102,7 @@ protected:
         NativeUtils::RegisterCallback(nullptr);
         Side().Reset(platform::JavaSideSettings());
         context->setting = nullptr;
-        GAME_CONTEXT = savedContext;
-        delete context;
-        engine.reset();
-        savedScreen.Restore();
+        StopGame();
     }
 
     static platform::DesktopJavaSide& Side() { return platform::DesktopJavaSide::Instance(); }
@@ -167,11 +159,7 @@ protected:
     // Finger 0 at menu-view point p in `state`, then one update of the picker.
     void Touch(b2Vec2 p, int state)
     {
-        Finger& f = context->input->fingers[0];
-        f.x = p.x * 10.0f + kWidth / 2.0f;
-        f.y = p.y * 10.0f + kHeight / 2.0f;
-        f.state = state;
-        context->camera->UpdateCamera();
+        PutFinger(p, state);
         picker->Update();
     }
     void Tap(b2Vec2 p)
@@ -212,9 +200,7 @@ protected:
         picker->Draw(graphic);
         graphic->PopTarget();
         ASSERT_TRUE(target.renderTarget->SaveToFile(name));
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        testsupport::KeepShot(dir.Path(), name);
         ASSERT_TRUE(shot.DecodeFile(dir.Path() + name));
     }
     static const uint8_t* Pixel(platform::Image const& shot, b2Vec2 p)
@@ -227,11 +213,6 @@ protected:
     b2Vec2 FacePosition(size_t i) const { return picker->items[i]->picture->position; }
     b2Vec2 ClosePosition(size_t i) const { return picker->items[i]->closeButton->sprite->position; }
 
-    testsupport::SavedScreenGlobals savedScreen;
-    testsupport::ScopedTempDir dir;
-    std::unique_ptr<platform::Engine> engine;
-    GameContext* context = nullptr;
-    GameContext* savedContext = nullptr;
     Setting setting;
     Owner owner;
     std::unique_ptr<BotPicker> picker;
@@ -503,16 +484,7 @@ TEST_F(BotPickerTest, Screenshot)
 
 // The custom-bots gem on the main screen: the gem menu goes down, the picker comes down, and
 // its Done uses the gem and lets the fight go on.
-class BotPickerScreen : public menu_screen_test::MenuScreenScene {
-protected:
-    void TapAt(b2Vec2 at)
-    {
-        SetFinger(0, 1, at, at);
-        AdsFrame();
-        SetFinger(0, 2, at, at);
-        AdsFrame();
-    }
-};
+class BotPickerScreen : public menu_screen_test::MenuScreenScene {};
 
 TEST_F(BotPickerScreen, TheCustomBotsGemPicksBotsBeforeItIsUsed)
 {

@@ -2,6 +2,8 @@
 // driver: a waves fight with its progress bar half full, and a won story level with its stars.
 // Set TAMBERK_TEST_SHOTS to a folder to keep the pictures for a look.
 
+#include "main_screen_shot.h"
+
 #include "app/data/Setting.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
@@ -15,56 +17,19 @@
 #include "screens/LaunchChoice.h"
 #include "screens/RateView.h"
 #include "screens/ScreenMain.h"
-#include "support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
-class CampaignScreenshot : public testsupport::OffscreenGameTest {
+class CampaignScreenshot : public screentest::MainScreenShot {
 protected:
-    void TearDown() override
-    {
-        screen.reset();
-        LAUNCH_CHOICE = LaunchChoice();
-        testsupport::OffscreenGameTest::TearDown();
-    }
-    void StartIn(ProcessMode mode, int map)
-    {
-        context->setting = new Setting();
-        std::srand(11);
-        LAUNCH_CHOICE.mode = mode;
-        LAUNCH_CHOICE.map = map;
-        screen = std::make_unique<ScreenMain>();
-        screen->StartScreen();
-    }
-    void Ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            screen->Update();
-            GameActionManager::Process();
-            context->input->ResetInput();
-        }
-    }
-    bool Shot(char const* name, platform::Image& shot)
-    {
-        viewCentre = screen->GetScene()->cameraCenter;
-        if (!Shoot(name, shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1)))
-            return false;
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        return true;
-    }
     // A box of the screen-fixed HUD, as the shot's world box.
     b2Vec2 Hud(float x, float y) const { return viewCentre + b2Vec2(x, y); }
-
-    std::unique_ptr<ScreenMain> screen;
 };
 
 TEST_F(CampaignScreenshot, WavesFightWithItsProgressBar)

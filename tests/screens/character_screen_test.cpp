@@ -68,26 +68,6 @@ protected:
         screen->StartScreen();
         Frames(20);
     }
-    // Finger 0 of the input record goes down or up at the menu-view point p.
-    void Touch(b2Vec2 p, bool down)
-    {
-        b2Vec2 s;
-        {
-            MenuView view;
-            s = context->camera->WorldToScreen(p);
-        }
-        if (down)
-            context->input->TouchBegan(0, s.x, s.y);
-        else
-            context->input->TouchEnded(0, s.x, s.y);
-    }
-    void Tap(b2Vec2 p)
-    {
-        Touch(p, true);
-        Frame();
-        Touch(p, false);
-        Frame();
-    }
     CharacterInfo* Info() const { return screen->GetCharacterInfo(); }
 
     InfoScreen* info = nullptr;

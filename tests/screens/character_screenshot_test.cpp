@@ -22,13 +22,13 @@
 #include "screens/ScreenMain.h"
 #include "store/CharacterInfo.h"
 #include "support/OffscreenEngine.h"
+#include "support/OffscreenGameTest.h"
 #include "support/SavedScreenGlobals.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,30 +38,22 @@ namespace {
 constexpr int kWidth = 1140;
 constexpr int kHeight = 640;
 
-class CharacterScreenshot : public ::testing::Test {
+class CharacterScreenshot : public testsupport::OffscreenContextTest {
 protected:
     void SetUp() override
     {
-        savedScreen.Replace(kWidth, kHeight, kWidth * 0.1f, kHeight * 0.1f);
+        // The engine writes into the test's directory; the path before it is put back after.
         savedWritable = platform::FileSystem::WritablePath();
-        engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
-        ASSERT_NE(engine, nullptr);
-        platform::FileSystem::SetWritablePath(dir.Path());
-        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
-        savedContext = GAME_CONTEXT;
-        context = new GameContext();
-        GAME_CONTEXT = context;
-        context->InitContext();
+        StartGame(kWidth, kHeight, kWidth * 0.1f, kHeight * 0.1f);
+        if (HasFatalFailure())
+            return;
         context->frameFactor = 1.0f;
     }
     void TearDown() override
     {
         screen.reset();
-        GAME_CONTEXT = savedContext;
-        delete context;
-        engine.reset();
+        StopGame();
         platform::FileSystem::SetWritablePath(savedWritable);
-        savedScreen.Restore();
     }
 
     // Draws the screen twice (wallets size themselves at their first draw) into a picture of
@@ -80,9 +72,7 @@ protected:
         }
         if (!target.renderTarget->SaveToFile(name))
             return false;
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        testsupport::KeepShot(dir.Path(), name);
         return shot.DecodeFile(dir.Path() + name);
     }
     static const uint8_t* Pixel(const platform::Image& image, b2Vec2 p)
@@ -101,12 +91,7 @@ protected:
         return n;
     }
 
-    testsupport::SavedScreenGlobals savedScreen;
-    testsupport::ScopedTempDir dir;
     std::string savedWritable;
-    std::unique_ptr<platform::Engine> engine;
-    GameContext* context = nullptr;
-    GameContext* savedContext = nullptr;
     std::unique_ptr<ScreenMain> screen;
 };
 

@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,13 +42,6 @@ constexpr int kSettle = 31;
 
 class MenuActions : public menu_screen_test::MenuScreenScene {
 protected:
-    void TapAt(b2Vec2 at)
-    {
-        SetFinger(0, 1, at, at);
-        AdsFrame();
-        SetFinger(0, 2, at, at);
-        AdsFrame();
-    }
     // Only the touch-down, as a tap beside a menu closes it.
     void TouchDownAt(b2Vec2 at)
     {
@@ -491,10 +483,7 @@ TEST_F(MenuActionsScreenshot, TheSettingsOverThePausedFight)
     viewCentre.SetZero();
     ASSERT_TRUE(Shoot("settings_over_pause.png", shot, [&](GameGraphic* g) { screen->Draw(g); },
                       GameColor(0, 0, 0, 1)));
-    if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-        std::filesystem::copy_file(dir.Path() + "settings_over_pause.png",
-                                   std::string(keep) + "/settings_over_pause.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testsupport::KeepShot(dir.Path(), "settings_over_pause.png");
     auto bluish = [](const uint8_t* c) { return c[2] > 170 && c[0] < 170 && c[1] < 170; };
     auto green = [](const uint8_t* c) { return c[1] > 140 && c[0] < 120 && c[2] < 120; };
     SettingMenu* settings = screen->GetSettingMenu();

@@ -106,6 +106,14 @@ protected:
         for (int i = 0; i < n; ++i)
             AdsFrame();
     }
+    // Finger 0 down at the menu-view point `at` for a frame, then up for a frame.
+    void TapAt(b2Vec2 at)
+    {
+        SetFinger(0, 1, at, at);
+        AdsFrame();
+        SetFinger(0, 2, at, at);
+        AdsFrame();
+    }
     // Waits for the Java side's answers, then lets one frame deliver them.
     void Answer()
     {

@@ -23,13 +23,13 @@
 #include "screens/SettingMenu.h"
 #include "screens/menu_scene.h"
 #include "support/OffscreenEngine.h"
+#include "support/OffscreenGameTest.h"
 #include "support/SavedScreenGlobals.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,31 +40,20 @@ constexpr int kWidth = 1140;
 constexpr int kHeight = 640;
 const GameColor kBattle(0.32f, 0.42f, 0.55f, 1.0f);
 
-class MenuScreenshot : public ::testing::Test {
+class MenuScreenshot : public testsupport::OffscreenContextTest {
 protected:
     void SetUp() override
     {
-        savedScreen.Replace(kWidth, kHeight, kWidth * 0.1f, kHeight * 0.1f);
-        engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
-        ASSERT_NE(engine, nullptr);
-        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
-        savedContext = GAME_CONTEXT;
-        context = new GameContext();
-        GAME_CONTEXT = context;
-        context->InitContext();
+        StartGame(kWidth, kHeight, kWidth * 0.1f, kHeight * 0.1f);
+        if (HasFatalFailure())
+            return;
         context->setting = new Setting();
         context->setting->soundOn = true;
         context->setting->zoom = 1.2f;
         context->setting->gem = 37;
         context->setting->waveModeScore = 7;
     }
-    void TearDown() override
-    {
-        GAME_CONTEXT = savedContext;
-        delete context;
-        engine.reset();
-        savedScreen.Restore();
-    }
+    void TearDown() override { StopGame(); }
 
     // Draws `draw` twice (text buttons and wallets size themselves at their first draw) into
     // a target cleared to the battle's colour, keeps it as `name` and reads it back.
@@ -84,9 +73,7 @@ protected:
         }
         if (!target.renderTarget->SaveToFile(name))
             return false;
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        testsupport::KeepShot(dir.Path(), name);
         return shot.DecodeFile(dir.Path() + name);
     }
     // The pixel at a world point of the menu view.
@@ -108,11 +95,6 @@ protected:
     static bool Bluish(const uint8_t* c) { return c[2] > 200 && c[0] > 100 && c[0] < 180 && c[1] < 180; }
     static bool White(const uint8_t* c) { return c[0] > 235 && c[1] > 235 && c[2] > 235; }
 
-    testsupport::SavedScreenGlobals savedScreen;
-    testsupport::ScopedTempDir dir;
-    std::unique_ptr<platform::Engine> engine;
-    GameContext* context = nullptr;
-    GameContext* savedContext = nullptr;
     menu_test::RecordingScreen owner;
 };
 

@@ -2,6 +2,8 @@
 // overlay over a paused story fight, and a won story level with the next button beside the
 // pause button. Set TAMBERK_TEST_SHOTS to a folder to keep the pictures for a look.
 
+#include "main_screen_shot.h"
+
 #include "app/data/Setting.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
@@ -17,53 +19,22 @@
 #include "screens/MainActionMenu.h"
 #include "screens/RateView.h"
 #include "screens/ScreenMain.h"
-#include "support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
-class PlayFlowScreenshot : public testsupport::OffscreenGameTest {
+class PlayFlowScreenshot : public screentest::MainScreenShot {
 protected:
-    void TearDown() override
-    {
-        screen.reset();
-        LAUNCH_CHOICE = LaunchChoice();
-        testsupport::OffscreenGameTest::TearDown();
-    }
     // A story fight on the cave, as `--mode story --map 6` starts it.
     void StartStory()
     {
-        context->setting = new Setting();
-        std::srand(11);
-        LAUNCH_CHOICE.mode = PROCESS_STORY;
-        LAUNCH_CHOICE.map = 6;
-        screen = std::make_unique<ScreenMain>();
-        screen->StartScreen();
+        StartIn(PROCESS_STORY, 6);
         context->setting->rateCode = RateView::kRated;
-    }
-    void Ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            screen->Update();
-            GameActionManager::Process();
-            context->input->ResetInput();
-        }
-    }
-    bool Shot(char const* name, platform::Image& shot)
-    {
-        viewCentre = screen->GetScene()->cameraCenter;
-        if (!Shoot(name, shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1)))
-            return false;
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        return true;
     }
     // A point of the menu view, as the shot's world point.
     b2Vec2 Menu(b2Vec2 p) const { return viewCentre + p; }
@@ -73,8 +44,6 @@ protected:
     {
         return CountPixels(shot, Menu(centre - b2Vec2(half, half)), Menu(centre + b2Vec2(half, half)), Blue);
     }
-
-    std::unique_ptr<ScreenMain> screen;
 };
 
 TEST_F(PlayFlowScreenshot, ThePauseOverlayOverAPausedFight)

@@ -95,27 +95,6 @@ protected:
         StartFlow([](Setting&) {});
     }
 
-    // Finger 0 of the input record goes down or up at the menu-view point p, as the platform
-    // reports a mouse button.
-    void Touch(b2Vec2 p, bool down)
-    {
-        b2Vec2 s;
-        {
-            MenuView view;
-            s = context->camera->WorldToScreen(p);
-        }
-        if (down)
-            context->input->TouchBegan(0, s.x, s.y);
-        else
-            context->input->TouchEnded(0, s.x, s.y);
-    }
-    void Tap(b2Vec2 p)
-    {
-        Touch(p, true);
-        Frame();
-        Touch(p, false);
-        Frame();
-    }
     static b2Vec2 At(GameButton const* button) { return button->sprite->position; }
 
     MainActionMenu* Bar() const { return screen->GetActionMenu(); }

@@ -23,13 +23,6 @@ using platform::JavaSideSettings;
 
 class ScreenMenus : public menu_screen_test::MenuScreenScene {
 protected:
-    void TapAt(b2Vec2 at)
-    {
-        SetFinger(0, 1, at, at);
-        AdsFrame();
-        SetFinger(0, 2, at, at);
-        AdsFrame();
-    }
     // Switches to a mode made as the fields of the screen say, and lets it start.
     void Rebuild(ProcessMode mode)
     {

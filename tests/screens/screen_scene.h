@@ -8,8 +8,11 @@
 #include "app/data/Config.h"
 #include "app/data/DefaultSetting.h"
 #include "app/data/Setting.h"
+#include "app/graphics/GameCamera.h"
 #include "app/ui/GameActionManager.h"
+#include "app/ui/GameInput.h"
 #include "platform/FileSystem.h"
+#include "screens/MenuSupport.h"
 #include "screens/ScreenMain.h"
 #include "screens/arena_screen.h"
 #include "support/TestFiles.h"
@@ -67,6 +70,28 @@ protected:
     {
         for (int i = 0; i < n; ++i)
             Frame();
+    }
+    // Finger 0 of the input record goes down or up at the menu-view point p, as the platform
+    // reports a mouse button.
+    void Touch(b2Vec2 p, bool down)
+    {
+        b2Vec2 s;
+        {
+            MenuView view;
+            s = context->camera->WorldToScreen(p);
+        }
+        if (down)
+            context->input->TouchBegan(0, s.x, s.y);
+        else
+            context->input->TouchEnded(0, s.x, s.y);
+    }
+    // Finger 0 down at p for a frame, then up for a frame.
+    void Tap(b2Vec2 p)
+    {
+        Touch(p, true);
+        Frame();
+        Touch(p, false);
+        Frame();
     }
     // The save file as a fresh load reads it.
     Setting SavedFile() const

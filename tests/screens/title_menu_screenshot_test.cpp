@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -70,9 +69,7 @@ TEST_F(TitleMenuScreenshot, TheStoryChosenWithTheFirstCycleWon)
     ASSERT_NE(menu->x2ScoreButton, nullptr) << "the double score offered from level 4";
     platform::Image shot;
     ASSERT_TRUE(Shoot("title_menu.png", shot, [&](GameGraphic* g) { screen->Draw(g); }, GameColor(0, 0, 0, 1)));
-    if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-        std::filesystem::copy_file(dir.Path() + "title_menu.png", std::string(keep) + "/title_menu.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testsupport::KeepShot(dir.Path(), "title_menu.png");
 
     const float h = GameProgress::kPanelHeight;
     auto bluish = [](const uint8_t* c) { return c[2] > 170 && c[0] < 150 && c[1] < 150; };

@@ -76,19 +76,6 @@ protected:
         return names;
     }
     void Forget() { Sounds(); }
-    // Finger 0 of the input record goes down or up at the menu-view point p.
-    void Touch(b2Vec2 p, bool down)
-    {
-        b2Vec2 s;
-        {
-            MenuView view;
-            s = context->camera->WorldToScreen(p);
-        }
-        if (down)
-            context->input->TouchBegan(0, s.x, s.y);
-        else
-            context->input->TouchEnded(0, s.x, s.y);
-    }
 
     // `won` levels won in a row with `stars` stars each, the rest not won.
     void Won(int won, int stars = 0)
@@ -687,13 +674,6 @@ TEST_F(TitleMenuInput, TheDifficultyButtonsAndTheDoubleScoreOffer)
 
 class TitleMenuOnScreen : public TitleMenuScene {
 protected:
-    void Tap(b2Vec2 p)
-    {
-        Touch(p, true);
-        Frame();
-        Touch(p, false);
-        Frame();
-    }
     GameMenu* Menu() const { return screen->GetGameMenu(); }
 };
 

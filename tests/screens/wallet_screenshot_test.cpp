@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -34,9 +33,7 @@ TEST_F(WalletScreenshot, CoinsAndGemsInTheirBoxes)
     // The first draw measures the balance; the box fits it from the second on.
     ASSERT_TRUE(Shoot("wallets.png", shot, draw, GameColor(0.35f, 0.45f, 0.6f, 1.0f)));
     ASSERT_TRUE(Shoot("wallets.png", shot, draw, GameColor(0.35f, 0.45f, 0.6f, 1.0f)));
-    if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-        std::filesystem::copy_file(dir.Path() + "wallets.png", std::string(keep) + "/wallets.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testsupport::KeepShot(dir.Path(), "wallets.png");
 
     auto gold = [](const uint8_t* c) { return c[0] > 170 && c[1] > 120 && c[2] < 90; };
     auto green = [](const uint8_t* c) { return c[1] > 140 && c[0] < 110 && c[2] < 110; };

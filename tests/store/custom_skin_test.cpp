@@ -81,11 +81,7 @@ protected:
     // Finger 0 at world point p (zoom 1, centre (0, 0), 10 points a unit) in the given state.
     void Touch(b2Vec2 p, int state)
     {
-        Finger& f = context->input->fingers[0];
-        f.x = p.x * 10.0f + kWidth / 2.0f;
-        f.y = p.y * 10.0f + kHeight / 2.0f;
-        f.state = state;
-        context->camera->UpdateCamera();
+        PutFinger(p, state);
         editor->Update();
     }
 
@@ -315,9 +311,7 @@ TEST_F(CustomSkinTest, ShownEditorDrawsBackdropFrameModelPhotoAndControls)
     ASSERT_TRUE(Shoot("custom_skin.png", shot, [&](GameGraphic* g) { editor->Draw(g); },
                       GameColor(0.55f, 0.75f, 0.95f, 1.0f)));
     context->camera->zoom = 1.0f;
-    if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-        std::filesystem::copy_file(dir.Path() + "custom_skin.png", std::string(keep) + "/custom_skin.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    testsupport::KeepShot(dir.Path(), "custom_skin.png");
     // At zoom 0.5 a world unit is 5 pixels from the centre of the 400 x 300 shot.
     auto at = [&](b2Vec2 p) {
         const int px = static_cast<int>(p.x * 5.0f + kWidth / 2.0f);

@@ -21,13 +21,13 @@
 #include "store/QuickWeaponMenu.h"
 #include "store/WeaponTrade.h"
 #include "support/OffscreenEngine.h"
+#include "support/OffscreenGameTest.h"
 #include "support/SavedScreenGlobals.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -36,18 +36,13 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-class StoreScreenshot : public ::testing::Test {
+class StoreScreenshot : public testsupport::OffscreenContextTest {
 protected:
     void SetUp() override
     {
-        savedScreen.Replace(kWidth, kHeight, 80.0f, 60.0f);
-        engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
-        ASSERT_NE(engine, nullptr);
-        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
-        savedContext = GAME_CONTEXT;
-        context = new GameContext();
-        GAME_CONTEXT = context;
-        context->InitContext();
+        StartGame(kWidth, kHeight, 80.0f, 60.0f);
+        if (HasFatalFailure())
+            return;
         context->setting = new Setting();
         context->setting->equipWeapons = {ITEM_GLOVE, ITEM_KUNAI, ITEM_NONE};
         context->setting->coin = 480;
@@ -62,10 +57,7 @@ protected:
         delete coins;
         RD_FACTORY = nullptr;
         delete factory;
-        GAME_CONTEXT = savedContext;
-        delete context;
-        engine.reset();
-        savedScreen.Restore();
+        StopGame();
     }
 
     // Draws into a picture of the whole view and reads it back.
@@ -84,9 +76,7 @@ protected:
         graphic->PopTarget();
         if (!target.renderTarget->SaveToFile(name) || !shot.DecodeFile(dir.Path() + name))
             return false;
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        testsupport::KeepShot(dir.Path(), name);
         return true;
     }
     const uint8_t* Pixel(const platform::Image& image, b2Vec2 p) const
@@ -101,11 +91,6 @@ protected:
             GameActionManager::Process();
     }
 
-    testsupport::SavedScreenGlobals savedScreen;
-    testsupport::ScopedTempDir dir;
-    std::unique_ptr<platform::Engine> engine;
-    GameContext* context = nullptr;
-    GameContext* savedContext = nullptr;
     PhysicWorld physics;
     RagdollFactory* factory = nullptr;
     CoinBag* coins = nullptr;

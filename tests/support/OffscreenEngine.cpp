@@ -3,6 +3,9 @@
 #include "platform/Director.h"
 #include "platform/GLView.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace testsupport {
 
 std::unique_ptr<platform::Engine> StartOffscreenEngine(int width, int height, const std::string& dataDir)
@@ -21,6 +24,13 @@ std::unique_ptr<platform::Engine> StartOffscreenEngine(int width, int height, co
     platform::Director::Get().SetView(view);
     platform::Director::Get().SetProjection2D();
     return engine;
+}
+
+void KeepShot(const std::string& dataDir, const std::string& name)
+{
+    if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
+        std::filesystem::copy_file(dataDir + name, std::string(keep) + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace testsupport

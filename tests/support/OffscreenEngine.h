@@ -12,4 +12,8 @@ namespace testsupport {
 // can be made on this machine; the caller decides whether that fails or skips the test.
 std::unique_ptr<platform::Engine> StartOffscreenEngine(int width, int height, const std::string& dataDir);
 
+// Copies the picture `name` saved in dataDir into the folder TAMBERK_TEST_SHOTS names, when it
+// names one, so that a developer can look at it after the run.
+void KeepShot(const std::string& dataDir, const std::string& name);
+
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 #include "app/graphics/GameCamera.h"
 #include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameGraphic.h"
+#include "app/ui/GameInput.h"
 #include "fighters/PhysicWorld.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -22,18 +23,19 @@
 
 namespace testsupport {
 
-// A game context on a real offscreen GL engine of kWidth x kHeight pixels showing 40 x 30 world
-// units at 10 pixels a unit, with a physics world; the screen and world globals are put back after.
-class OffscreenGameTest : public ::testing::Test {
+// A fresh game context on a real offscreen GL engine, for fixtures that choose their own view:
+// StartGame in SetUp, StopGame in TearDown. The screen and world globals are put back after.
+class OffscreenContextTest : public ::testing::Test {
 protected:
-    static constexpr int kWidth = 400;
-    static constexpr int kHeight = 300;
-
-    // Sets the globals, starts the engine with null audio and makes the context current.
-    void SetUp() override
+    // Sets the globals to a width x height pixel screen showing worldWidth x worldHeight units,
+    // starts the engine with null audio and makes a new context current. A fatal failure when
+    // no GL context can be made: callers that go on check HasFatalFailure().
+    void StartGame(int width, int height, float worldWidth, float worldHeight)
     {
-        savedScreen.Replace(static_cast<float>(kWidth), static_cast<float>(kHeight), 40.0f, 30.0f);
-        engine = StartOffscreenEngine(kWidth, kHeight, dir.Path());
+        screenWidth = width;
+        screenHeight = height;
+        savedScreen.Replace(static_cast<float>(width), static_cast<float>(height), worldWidth, worldHeight);
+        engine = StartOffscreenEngine(width, height, dir.Path());
         ASSERT_NE(engine, nullptr);
         platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
         savedContext = GAME_CONTEXT;
@@ -42,14 +44,50 @@ protected:
         context->InitContext();
     }
 
-    // Frees the physics world, the context and the engine, and puts the globals back.
-    void TearDown() override
+    // Puts the earlier context back, frees this one and the engine, and restores the globals.
+    void StopGame()
     {
-        delete physics;
         GAME_CONTEXT = savedContext;
         delete context;
         engine.reset();
         savedScreen.Restore();
+    }
+
+    // Finger 0 of the input record in `state` at the world point p of a view at zoom 1 on
+    // (0, 0), 10 pixels a unit; the camera re-projects it at once.
+    void PutFinger(b2Vec2 p, int state)
+    {
+        Finger& f = context->input->fingers[0];
+        f.x = p.x * 10.0f + screenWidth / 2.0f;
+        f.y = p.y * 10.0f + screenHeight / 2.0f;
+        f.state = state;
+        context->camera->UpdateCamera();
+    }
+
+    int screenWidth = 0;
+    int screenHeight = 0;
+    SavedScreenGlobals savedScreen;
+    ScopedTempDir dir;
+    std::unique_ptr<platform::Engine> engine;
+    GameContext* context = nullptr;
+    GameContext* savedContext = nullptr;
+};
+
+// A game context on a real offscreen GL engine of kWidth x kHeight pixels showing 40 x 30 world
+// units at 10 pixels a unit, with a physics world; the screen and world globals are put back after.
+class OffscreenGameTest : public OffscreenContextTest {
+protected:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 300;
+
+    // Sets the globals, starts the engine with null audio and makes the context current.
+    void SetUp() override { StartGame(kWidth, kHeight, 40.0f, 30.0f); }
+
+    // Frees the physics world, the context and the engine, and puts the globals back.
+    void TearDown() override
+    {
+        delete physics;
+        StopGame();
     }
 
     // Draws `draw` with the camera on viewCentre at zoom 1 into a render target cleared to
@@ -94,11 +132,6 @@ protected:
 
     // Where the shots look.
     b2Vec2 viewCentre{0.0f, 0.0f};
-    SavedScreenGlobals savedScreen;
-    ScopedTempDir dir;
-    std::unique_ptr<platform::Engine> engine;
-    GameContext* context = nullptr;
-    GameContext* savedContext = nullptr;
     PhysicWorld* physics = new PhysicWorld();
 };
 

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -39,9 +38,7 @@ protected:
     // Set TAMBERK_TEST_SHOTS to a folder to keep the pictures for a look.
     void Keep(const char* name)
     {
-        if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-            std::filesystem::copy_file(dir.Path() + name, std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        testsupport::KeepShot(dir.Path(), name);
     }
 
     static std::vector<BodyTypeEnum> L(std::initializer_list<int> parts)

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -70,10 +69,8 @@ TEST_F(EffectsScreenshot, HitsAreSeen)
                           world->Draw(graphic);
                       },
                       GameColor(0.55f, 0.75f, 0.95f, 1.0f)));
-    // Set to a folder to keep the picture for a look.
-    if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-        std::filesystem::copy_file(dir.Path() + "hit_effects.png", std::string(keep) + "/hit_effects.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    // Kept for a look when TAMBERK_TEST_SHOTS names a folder.
+    testsupport::KeepShot(dir.Path(), "hit_effects.png");
 
     auto orange = [](const uint8_t* c) { return c[0] > c[1] + 30 && c[1] > c[2] + 30 && c[0] > 150; };
     auto darkened = [](const uint8_t* c) { return c[2] < 190 && c[0] < 120; };

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -95,10 +94,8 @@ TEST_F(PickupsScreenshot, PickupsAreSeen)
                           world->Draw(graphic);
                       },
                       GameColor(0.55f, 0.75f, 0.95f, 1.0f)));
-    // Set to a folder to keep the picture for a look.
-    if (const char* keep = std::getenv("TAMBERK_TEST_SHOTS"))
-        std::filesystem::copy_file(dir.Path() + "pickups.png", std::string(keep) + "/pickups.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    // Kept for a look when TAMBERK_TEST_SHOTS names a folder.
+    testsupport::KeepShot(dir.Path(), "pickups.png");
 
     auto gold = [](const uint8_t* c) { return c[0] > 150 && c[1] > 110 && c[2] < 80; };
     auto grey = [](const uint8_t* c) { return c[0] < 120 && c[0] > 60 && c[1] < 120 && c[2] < 140; };
