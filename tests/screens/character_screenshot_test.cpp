@@ -75,21 +75,6 @@ protected:
         testsupport::KeepShot(dir.Path(), name);
         return shot.DecodeFile(dir.Path() + name);
     }
-    static const uint8_t* Pixel(const platform::Image& image, b2Vec2 p)
-    {
-        const int px = static_cast<int>(p.x * 10.0f + kWidth * 0.5f);
-        const int py = static_cast<int>(kHeight * 0.5f - p.y * 10.0f);
-        return image.Data() + (static_cast<size_t>(py) * image.Width() + px) * 4;
-    }
-    static int Count(const platform::Image& image, b2Vec2 lower, b2Vec2 upper,
-                     const std::function<bool(const uint8_t*)>& test)
-    {
-        int n = 0;
-        for (float y = lower.y; y <= upper.y; y += 0.2f)
-            for (float x = lower.x; x <= upper.x; x += 0.2f)
-                n += test(Pixel(image, b2Vec2(x, y))) ? 1 : 0;
-        return n;
-    }
 
     std::string savedWritable;
     std::unique_ptr<ScreenMain> screen;
@@ -137,13 +122,13 @@ TEST_F(CharacterScreenshot, TheCharacterScreenOverTheTitleMenu)
     auto green = [](const uint8_t* c) { return c[1] > 140 && c[0] < 120 && c[2] < 120; };
     // The belt's ring, a half full from the top clockwise: its right side is blue, its left
     // side only the faint track.
-    EXPECT_GT(Count(shot, b2Vec2(-3.0f, -15.0f), b2Vec2(-2.0f, -13.0f), blue), 3) << "the ring's right half";
-    EXPECT_EQ(Count(shot, b2Vec2(-14.0f, -15.0f), b2Vec2(-13.0f, -13.0f), blue), 0) << "its left half is empty";
+    EXPECT_GT(CountViewPixels(shot, b2Vec2(-3.0f, -15.0f), b2Vec2(-2.0f, -13.0f), blue), 3) << "the ring's right half";
+    EXPECT_EQ(CountViewPixels(shot, b2Vec2(-14.0f, -15.0f), b2Vec2(-13.0f, -13.0f), blue), 0) << "its left half is empty";
     // The green Done button in the bottom right corner.
     const b2Vec2 done(WORLD_WIDTH / 2.0f - 6.0f, -WORLD_HEIGHT / 2.0f + 6.0f);
-    EXPECT_GT(Count(shot, done - b2Vec2(3.0f, 3.0f), done + b2Vec2(3.0f, 3.0f), green), 50);
+    EXPECT_GT(CountViewPixels(shot, done - b2Vec2(3.0f, 3.0f), done + b2Vec2(3.0f, 3.0f), green), 50);
     // The ship under the preview, above the panel.
-    EXPECT_GT(Count(shot, b2Vec2(-10.0f, -6.0f), b2Vec2(10.0f, 0.0f),
+    EXPECT_GT(CountViewPixels(shot, b2Vec2(-10.0f, -6.0f), b2Vec2(10.0f, 0.0f),
                     [](const uint8_t* c) { return c[0] + c[1] + c[2] < 600 && c[0] + c[1] + c[2] > 30; }),
               100);
 }

@@ -76,22 +76,6 @@ protected:
         testsupport::KeepShot(dir.Path(), name);
         return shot.DecodeFile(dir.Path() + name);
     }
-    // The pixel at a world point of the menu view.
-    static const uint8_t* Pixel(const platform::Image& image, b2Vec2 p)
-    {
-        const int px = static_cast<int>(p.x * 10.0f + kWidth * 0.5f);
-        const int py = static_cast<int>(kHeight * 0.5f - p.y * 10.0f);
-        return image.Data() + (static_cast<size_t>(py) * image.Width() + px) * 4;
-    }
-    static int Count(const platform::Image& image, b2Vec2 lower, b2Vec2 upper,
-                     const std::function<bool(const uint8_t*)>& test)
-    {
-        int n = 0;
-        for (float y = lower.y; y <= upper.y; y += 0.2f)
-            for (float x = lower.x; x <= upper.x; x += 0.2f)
-                n += test(Pixel(image, b2Vec2(x, y))) ? 1 : 0;
-        return n;
-    }
     static bool Bluish(const uint8_t* c) { return c[2] > 200 && c[0] > 100 && c[0] < 180 && c[1] < 180; }
     static bool White(const uint8_t* c) { return c[0] > 235 && c[1] > 235 && c[2] > 235; }
 
@@ -106,12 +90,12 @@ TEST_F(MenuScreenshot, SettingsPanel)
     platform::Image shot;
     ASSERT_TRUE(Shoot("settings.png", shot, [&](GameGraphic* g) { menu.DrawMenu(g); }));
     // The switches in the buttons' blue; the zoom knob (1.2: two thirds along) in white.
-    EXPECT_GT(Count(shot, b2Vec2(-9.0f, 15.0f), b2Vec2(-3.0f, 21.0f), Bluish), 100) << "sound";
-    EXPECT_GT(Count(shot, b2Vec2(3.0f, 15.0f), b2Vec2(9.0f, 21.0f), Bluish), 50) << "music";
+    EXPECT_GT(CountViewPixels(shot, b2Vec2(-9.0f, 15.0f), b2Vec2(-3.0f, 21.0f), Bluish), 100) << "sound";
+    EXPECT_GT(CountViewPixels(shot, b2Vec2(3.0f, 15.0f), b2Vec2(9.0f, 21.0f), Bluish), 50) << "music";
     const float knob = menu.zoomSlider->knob->position.x;
     EXPECT_NEAR(knob, 40.0f * (1.2f - 0.8f) / 0.6f - 20.0f, 1e-3f);
-    EXPECT_GT(Count(shot, b2Vec2(knob - 3.0f, 6.0f), b2Vec2(knob + 3.0f, 12.0f), White), 200) << "zoom knob";
-    EXPECT_GT(Count(shot, b2Vec2(-5.0f, -20.0f), b2Vec2(5.0f, -10.0f),
+    EXPECT_GT(CountViewPixels(shot, b2Vec2(knob - 3.0f, 6.0f), b2Vec2(knob + 3.0f, 12.0f), White), 200) << "zoom knob";
+    EXPECT_GT(CountViewPixels(shot, b2Vec2(-5.0f, -20.0f), b2Vec2(5.0f, -10.0f),
                     [](const uint8_t* c) { return c[1] > 150 && c[0] < 90 && c[2] < 90; }),
               300)
         << "done, green";
@@ -132,9 +116,9 @@ TEST_F(MenuScreenshot, GemMenuOfTheWaves)
     ASSERT_TRUE(shotTaken);
     // The skip icon is blue; the health potion's liquid red; the wallet at the top.
     const b2Vec2 skip = menu.shown[0]->icon->position;
-    EXPECT_GT(Count(shot, skip - b2Vec2(4.0f, 3.0f), skip + b2Vec2(4.0f, 3.0f), Bluish), 100);
+    EXPECT_GT(CountViewPixels(shot, skip - b2Vec2(4.0f, 3.0f), skip + b2Vec2(4.0f, 3.0f), Bluish), 100);
     const b2Vec2 potion = menu.shown[1]->icon->position;
-    EXPECT_GT(Count(shot, potion - b2Vec2(4.0f, 4.0f), potion + b2Vec2(4.0f, 1.0f),
+    EXPECT_GT(CountViewPixels(shot, potion - b2Vec2(4.0f, 4.0f), potion + b2Vec2(4.0f, 1.0f),
                     [](const uint8_t* c) { return c[0] > 180 && c[1] < 90 && c[2] < 90; }),
               50);
 }
@@ -149,9 +133,9 @@ TEST_F(MenuScreenshot, RateRequest)
     platform::Image shot;
     ASSERT_TRUE(Shoot("rate_view.png", shot, [&](GameGraphic* g) { view.Draw(g); }));
     // A white panel round (0, 3), 48 x 26, with rounded corners: its very corner is not white.
-    EXPECT_GT(Count(shot, b2Vec2(-20.0f, -2.0f), b2Vec2(20.0f, 0.0f), White), 300);
-    EXPECT_FALSE(White(Pixel(shot, b2Vec2(-23.9f, 15.9f))));
-    EXPECT_TRUE(White(Pixel(shot, b2Vec2(-22.0f, 14.0f))));
+    EXPECT_GT(CountViewPixels(shot, b2Vec2(-20.0f, -2.0f), b2Vec2(20.0f, 0.0f), White), 300);
+    EXPECT_FALSE(White(ViewPixel(shot, b2Vec2(-23.9f, 15.9f))));
+    EXPECT_TRUE(White(ViewPixel(shot, b2Vec2(-22.0f, 14.0f))));
 }
 
 // Waiting for a video with the settings open: everything behind dimmed, the spinner on top.
@@ -169,9 +153,9 @@ TEST_F(MenuScreenshot, LoadingOverTheSettings)
         menu.DrawMenu(g);
         loading.Draw(g);
     }));
-    const uint8_t* corner = Pixel(shot, b2Vec2(-50.0f, -28.0f));
+    const uint8_t* corner = ViewPixel(shot, b2Vec2(-50.0f, -28.0f));
     EXPECT_LT(corner[2], 0.75f * 255.0f * kBattle.b) << "the battle behind is dimmed";
-    EXPECT_GT(Count(shot, b2Vec2(-5.0f, -5.0f), b2Vec2(5.0f, 5.0f), [](const uint8_t* c) {
+    EXPECT_GT(CountViewPixels(shot, b2Vec2(-5.0f, -5.0f), b2Vec2(5.0f, 5.0f), [](const uint8_t* c) {
                   return c[0] > 200 && c[1] > 200 && c[2] > 200;
               }),
               50)

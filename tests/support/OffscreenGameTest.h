@@ -64,6 +64,25 @@ protected:
         context->camera->UpdateCamera();
     }
 
+    // The pixel of a shot at world point p of a view at zoom 1 on (0, 0), 10 pixels a unit, as
+    // 0..255 red, green, blue and alpha.
+    static const uint8_t* ViewPixel(const platform::Image& image, b2Vec2 p)
+    {
+        const int px = static_cast<int>(p.x * 10.0f + image.Width() * 0.5f);
+        const int py = static_cast<int>(image.Height() * 0.5f - p.y * 10.0f);
+        return image.Data() + (static_cast<size_t>(py) * image.Width() + px) * 4;
+    }
+    // How many pixels of a world box of that view, a fifth of a unit apart, pass `test`.
+    static int CountViewPixels(const platform::Image& image, b2Vec2 lower, b2Vec2 upper,
+                               const std::function<bool(const uint8_t*)>& test)
+    {
+        int n = 0;
+        for (float y = lower.y; y <= upper.y; y += 0.2f)
+            for (float x = lower.x; x <= upper.x; x += 0.2f)
+                n += test(ViewPixel(image, b2Vec2(x, y))) ? 1 : 0;
+        return n;
+    }
+
     int screenWidth = 0;
     int screenHeight = 0;
     SavedScreenGlobals savedScreen;
