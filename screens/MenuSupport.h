@@ -33,6 +33,8 @@ class MenuSupport {
 public:
     // Below this opacity a button is neither drawn nor polled.
     static constexpr float kInvisible = 0.00001f;
+    // Frame units of every fade the main screen gives a menu (shown, hidden, faded in place).
+    static constexpr float kFadeTime = 30.0f;
 
     // Polls `button` on finger 0 unless it is invisible; a button still held afterwards is
     // reported to its delegate as held (event 3). The delegate may delete the button.

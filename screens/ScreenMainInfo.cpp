@@ -16,13 +16,6 @@
 #include "screens/MenuSupport.h"
 #include "store/CharacterInfo.h"
 
-namespace {
-
-// Frame units of the character screen's fade where it stands.
-constexpr float kInfoFadeTime = 30.0f;
-
-}  // namespace
-
 void ScreenMain::StartCharacterInfo()
 {
     characterInfo = new CharacterInfo(this);
@@ -72,7 +65,7 @@ void ScreenMain::DoneUpdateInfo()
         // Back to the fight in place: the screen fades out where it stands.
         characterInfo->background->opacity = 1.0f;
         characterInfo->ownerFadeOutId = characterInfo->actionManager->AddAction(
-            characterInfo->background->opacity, MenuSupport::Tween(1, 1, kInfoFadeTime, 1.0f, 0.0f), characterInfo);
+            characterInfo->background->opacity, MenuSupport::Tween(1, 1, MenuSupport::kFadeTime, 1.0f, 0.0f), characterInfo);
         actionMenu->slideOffset.SetZero();
         actionMenu->shown = true;
         actionMenu->ShowPlayAction(true);

@@ -33,13 +33,6 @@
 #include <algorithm>
 #include <iterator>
 
-namespace {
-
-// Frame units of the settings' fade where they stand.
-constexpr float kMenuFadeTime = 30.0f;
-
-}  // namespace
-
 void ScreenMain::StartMenus()
 {
     coinBag = new CoinBag(this);
@@ -182,7 +175,7 @@ void ScreenMain::DoneSettingAction()
         // and the bar returns without its overlay.
         settingMenu->menuAlpha = 1.0f;
         settingMenu->fadeTweenId = settingMenu->actionManager->AddAction(
-            settingMenu->menuAlpha, MenuSupport::Tween(1, 1, kMenuFadeTime, 1.0f, 0.0f), settingMenu);
+            settingMenu->menuAlpha, MenuSupport::Tween(1, 1, MenuSupport::kFadeTime, 1.0f, 0.0f), settingMenu);
         actionMenu->Slide(b2Vec2(0.0f, 0.0f), false);
         actionMenu->ShowPlayAction(true);
         scene->StopFilmCover(true);

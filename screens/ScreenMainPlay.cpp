@@ -33,8 +33,6 @@
 
 namespace {
 
-// Frame units of every fade the screen gives a menu.
-constexpr float kFadeTime = 30.0f;
 // Frame units from giving up to the pause overlay without its tap to resume.
 constexpr float kBackToTitleDelay = 120.0f;
 // A revival plays in slow motion for this long (less the 60 of easing back), and the pause
@@ -87,7 +85,7 @@ template <class Menu>
 int Fade(Menu* menu, float& value, int& running, float from, float to)
 {
     MenuSupport::StopTween(menu->actionManager, running);
-    return menu->actionManager->AddAction(value, MenuSupport::Tween(0, 0, kFadeTime, from, to), menu);
+    return menu->actionManager->AddAction(value, MenuSupport::Tween(0, 0, MenuSupport::kFadeTime, from, to), menu);
 }
 
 void FadeGameMenuIn(GameMenu* menu)
