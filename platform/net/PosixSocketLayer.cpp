@@ -289,6 +289,12 @@ uint16_t BoundPort(int fd)
 
 class PosixSocketLayer final : public SocketLayer {
 public:
+    PosixSocketLayer() = default;
+    PosixSocketLayer(uint32_t localIp, std::vector<NetInterface> interfaces)
+        : localIp_(localIp), bound_(true), interfaces_(std::move(interfaces))
+    {
+    }
+
     std::unique_ptr<StreamListener> Listen(uint16_t port) override
     {
         int const fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -296,7 +302,7 @@ public:
             return nullptr;
         int const on = 1;
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in const raw = ToSockaddr(NetAddress{INADDR_ANY, port});
+        sockaddr_in const raw = ToSockaddr(NetAddress{localIp_, port});
         if (bind(fd, reinterpret_cast<sockaddr const*>(&raw), sizeof raw) != 0 || listen(fd, 5) != 0) {
             close(fd);
             return nullptr;
@@ -309,6 +315,13 @@ public:
         int const fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0)
             return nullptr;
+        if (bound_) {
+            sockaddr_in const local = ToSockaddr(NetAddress{localIp_, 0});
+            if (bind(fd, reinterpret_cast<sockaddr const*>(&local), sizeof local) != 0) {
+                close(fd);
+                return nullptr;
+            }
+        }
         sockaddr_in const raw = ToSockaddr(to);
         bool connected = connect(fd, reinterpret_cast<sockaddr const*>(&raw), sizeof raw) == 0;
         if (!connected && errno == EINPROGRESS && WaitFor(fd, POLLOUT, timeoutMs) == NetWait::Ready) {
@@ -331,19 +344,23 @@ public:
         int const fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
             return nullptr;
-        if (port != 0) {
-            sockaddr_in const raw = ToSockaddr(NetAddress{INADDR_ANY, port});
+        if (port != 0 || bound_) {
+            sockaddr_in const raw = ToSockaddr(NetAddress{localIp_, port});
             if (bind(fd, reinterpret_cast<sockaddr const*>(&raw), sizeof raw) != 0) {
                 close(fd);
                 return nullptr;
             }
         }
-        return std::unique_ptr<DatagramSocket>(new PosixDatagram(fd, port));
+        return std::unique_ptr<DatagramSocket>(new PosixDatagram(fd, port != 0 ? port : (bound_ ? BoundPort(fd) : 0)));
     }
 
     bool Interfaces(std::vector<NetInterface>& out) override
     {
         out.clear();
+        if (bound_) {
+            out = interfaces_;
+            return true;
+        }
         ifaddrs* list = nullptr;
         if (getifaddrs(&list) != 0)
             return false;
@@ -363,6 +380,11 @@ public:
         freeifaddrs(list);
         return true;
     }
+
+private:
+    uint32_t const localIp_ = INADDR_ANY;
+    bool const bound_ = false;
+    std::vector<NetInterface> const interfaces_;
 };
 
 }  // namespace
@@ -371,4 +393,9 @@ SocketLayer& SocketLayer::System()
 {
     static PosixSocketLayer* layer = new PosixSocketLayer();
     return *layer;
+}
+
+std::unique_ptr<SocketLayer> SocketLayer::BoundTo(uint32_t localIp, std::vector<NetInterface> interfaces)
+{
+    return std::unique_ptr<SocketLayer>(new PosixSocketLayer(localIp, std::move(interfaces)));
 }

@@ -101,4 +101,9 @@ public:
 
     // The real network of the machine. Made at first use, never deleted.
     static SocketLayer& System();
+    // The real sockets, but every one bound to the given local address (listeners, datagram
+    // sockets, and connections before they connect), and the interface list replaced by
+    // interfaces. For tests on loopback: nothing they open is reachable from the network,
+    // and no interface choice sees the machine's real ones.
+    static std::unique_ptr<SocketLayer> BoundTo(uint32_t localIp, std::vector<NetInterface> interfaces);
 };
