@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr int kFrames = 60 * 20;  // twenty seconds at sixty frames a second
+// Forty seconds at sixty frames a second: room for a joiner that vanished without a word to be
+// noticed by the keep-alive probes (about ten seconds).
+constexpr int kFrames = 60 * 40;
 
 std::string Arg(int argc, char** argv, char const* name)
 {

@@ -2,6 +2,7 @@
 """A joiner written from the wire description alone, not from the game's code: it reads the
 host's Onboard frame with its own decoder, answers with a join request packed by its own packer,
 reads the host's reply, then turns hostile (a frame that never ends) and expects the host to close the connection.
+With "vanish" it only waits after the Onboard, while the test cuts its link.
 Every wait is bounded."""
 import socket
 import sys
@@ -48,6 +49,15 @@ def main():
             print("wire peer: closed before onboard")
             return 1
         data += chunk
+    if len(sys.argv) > 2 and sys.argv[2] == "vanish":
+        # The test now cuts this peer's link: the host must notice on its own.
+        print("wire peer ready", flush=True)
+        s.settimeout(30)
+        try:
+            s.recv(4096)
+        except OSError:
+            pass
+        return 0
     frame = data[data.index(b"\xf5") + 1:data.index(b"\xf6")]
     head, payload = unpack(frame).split(" ", 1)
     fields = [int(x) for x in head.split(",")]
