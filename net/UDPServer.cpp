@@ -123,7 +123,7 @@ std::vector<std::unique_ptr<UDPData>> UDPServer::GetData()
     UDPTransporter* const transporter = transporter_;
     for (UDPConnection* connection : connections_) {
         for (auto& record : connection->Queue().pops(-1)) {
-            if (record->receiver == id_)
+            if (record->receiver == id_ && record->sender == connection->Id())
                 result.push_back(std::move(record));
         }
         if (transporter == nullptr)
@@ -138,6 +138,12 @@ std::vector<std::unique_ptr<UDPData>> UDPServer::GetData()
     if (transporter != nullptr)
         transporter->Queue().pops(-1);
     return result;
+}
+
+size_t UDPServer::WaitingCount()
+{
+    std::lock_guard<std::mutex> lock(acceptMutex_);
+    return newConnections_.size();
 }
 
 UDPConnection* UDPServer::FindConnection(int id) const

@@ -47,7 +47,8 @@ public:
     void WelcomeNewClients();
     // Every record received from the adopted connections since the last call: per connection
     // its reliable records for this server, then its fast records for this server from its own
-    // address. Everything else that arrived on the fast channel is dropped. Game thread.
+    // address, each only when its sender is that connection's id (a joiner cannot speak for
+    // another). Everything else that arrived on the fast channel is dropped. Game thread.
     std::vector<std::unique_ptr<UDPData>> GetData();
 
     // Closes the listening socket and hands the fast channel to SAFE_DELETE; connections lose
@@ -65,6 +66,8 @@ public:
     std::vector<UDPConnection*> const& Connections() const { return connections_; }
     // The connection with that id among the adopted ones, or null.
     UDPConnection* FindConnection(int id) const;
+    // How many joiners were accepted and wait for the next WelcomeNewClients. Any thread.
+    size_t WaitingCount();
 
 private:
     bool AcceptStep();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace lanrig;
@@ -83,22 +85,17 @@ TEST(LanChannels, JoinersAcceptedInOneFrameAreWelcomedLastFirst)
 {
     Rig rig;
     ASSERT_TRUE(rig.server->Start());
-    auto* a = new UDPClient(rig.joinerMachine1);
-    auto* b = new UDPClient(rig.joinerMachine2);
-    rig.joiners = {a, b};
-    ASSERT_TRUE(a->Connect("192.168.77.1"));
-    // The second connects only once the first is accepted, so their order is known.
-    ASSERT_TRUE(PumpUntil([&] { return a->ReceivedData() || a->IsConnected(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    ASSERT_TRUE(b->Connect("192.168.77.1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    ASSERT_TRUE(PumpUntil([&] { return rig.delegate.calls.size() >= 2; }, [&] {
-        // Adopt only once both are waiting, as within one frame.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        rig.server->WelcomeNewClients();
-    }));
+    NetAddress const hostTcp{rig.hostMachine.Address(), kReliablePort};
+    auto first = rig.joinerMachine1.Connect(hostTcp, 100);
+    auto second = rig.joinerMachine2.Connect(hostTcp, 100);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(PumpUntil([&] { return rig.server->WaitingCount() == 2; }));
+    rig.server->WelcomeNewClients();
     ASSERT_EQ(rig.delegate.calls.size(), 2u);
+    EXPECT_EQ(rig.delegate.calls[0].first, 'W');
     EXPECT_GT(rig.delegate.calls[0].second, rig.delegate.calls[1].second);
+    // The adopted list keeps the order of welcome.
+    EXPECT_EQ(rig.server->Connections()[0]->Address(), "192.168.77.3");
 }
 
 TEST(LanChannels, RecordsNotMeantForTheHostNeverReachIt)
@@ -137,6 +134,8 @@ TEST(LanChannels, RecordsNotMeantForTheHostNeverReachIt)
     std::string bytes = Packed(tcpRecord, "7*");
     tcpRecord.receiver = -1;
     bytes += Packed(tcpRecord, "6*");
+    tcpRecord.receiver = host;
+    bytes += Packed(tcpRecord, "5*");  // right receiver, but on behalf of the first joiner
     raw->Send(bytes.data(), bytes.size());
 
     // The stranger's raw connection is adopted like any joiner, but its records name nobody.
@@ -190,11 +189,15 @@ TEST(LanChannels, JoinerTakesOnlyTheHostsRecordsAfterOnboard)
     std::string const good = Packed(record, "5");
     early->SendTo(joinerFast, good.data(), good.size());
 
+    // Only the genuine fast record and the reliable one come through, in whichever order the
+    // two channels deliver them.
     auto got = Rig::JoinerReceives(joiner, 2);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0]->type, ServerAction);
-    EXPECT_EQ(got[1]->type, Sync);
-    EXPECT_EQ(got[1]->text, "5");
+    std::vector<std::string> seen;
+    for (auto const& item : got)
+        seen.push_back(std::to_string(item->type) + ":" + item->text);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"0:5", "1:1*"}));
     Settle();
     EXPECT_TRUE(joiner->GetData().empty());
 }
@@ -321,6 +324,11 @@ TEST(LanChannels, ClosingTheRoomEndsEveryThreadAndCallsNoOne)
     rig.server->Delete();
     rig.server->WelcomeNewClients();
     EXPECT_EQ(rig.delegate.calls.size(), calls);
+    // A connection that came as the room closed is closed too, adopted or not.
+    ASSERT_TRUE(late);
+    size_t n = 0;
+    char area[64];
+    EXPECT_TRUE(PumpUntil([&] { return late->Receive(area, sizeof area, 5, n) == NetWait::Closed; }));
     // The joiner finds its connection closed.
     ASSERT_TRUE(PumpUntil([&] { return !joiner->IsConnected(); }, [&] { joiner->GetData(); }));
     SAFE_DELETE->AddSafeObject(rig.server);
