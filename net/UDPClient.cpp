@@ -28,13 +28,13 @@ bool UDPClient::Connect(char const* host)
     }
     transporter_ = transporter;
     open_.store(true);
-    if (thread_.Start([this] { return ReadStep(); }))
+    if (thread_.Start([this] { return Connecting(); }))
         return true;
     Stop();
     return false;
 }
 
-bool UDPClient::ReadStep()
+bool UDPClient::Connecting()
 {
     StreamSocket* socket = socket_.load();
     if (socket == nullptr) {

@@ -57,7 +57,9 @@ public:
     bool IsGone() override { return thread_.IsGone(); }
 
 private:
-    bool ReadStep();
+    // One turn of the reader thread: waits for bytes and queues the frames they finish. False
+    // once the connection is closed.
+    bool Connecting();
     void CloseSocket();
 
     SocketLayer& layer_;

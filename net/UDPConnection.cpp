@@ -16,13 +16,13 @@ UDPConnection::~UDPConnection() = default;
 
 bool UDPConnection::StartReader()
 {
-    if (open_.load() && thread_.Start([this] { return ReadStep(); }))
+    if (open_.load() && thread_.Start([this] { return Connecting(); }))
         return true;
     Close();
     return false;
 }
 
-bool UDPConnection::ReadStep()
+bool UDPConnection::Connecting()
 {
     size_t received = 0;
     NetWait const wait = socket_->Receive(area_.data(), area_.size(), kSocketWaitMs, received);

@@ -58,7 +58,9 @@ public:
     bool IsGone() override { return thread_.IsGone(); }
 
 private:
-    bool ReadStep();
+    // One turn of the reader thread: waits for bytes and queues the frames they finish. False
+    // once the connection is closed.
+    bool Connecting();
     void Close();
 
     std::unique_ptr<StreamSocket> socket_;  // used by both threads; released by the destructor

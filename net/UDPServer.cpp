@@ -56,7 +56,7 @@ bool UDPServer::Start()
     broadcastAddress_ = NetAddress::IpText(chosen.broadcast);
     listener_ = layer_.Listen(kReliablePort);
     if (!listener_ || ownAddress_.empty() || broadcastAddress_.empty() ||
-        !thread_.Start([this] { return AcceptStep(); })) {
+        !thread_.Start([this] { return Listening(); })) {
         Stop();
         listener_.reset();
         return false;
@@ -64,7 +64,7 @@ bool UDPServer::Start()
     return true;
 }
 
-bool UDPServer::AcceptStep()
+bool UDPServer::Listening()
 {
     std::unique_ptr<StreamSocket> socket;
     switch (listener_->Accept(kSocketWaitMs, socket)) {

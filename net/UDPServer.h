@@ -70,7 +70,9 @@ public:
     size_t WaitingCount();
 
 private:
-    bool AcceptStep();
+    // One turn of the accept thread: waits for a joiner and builds its connection. False once
+    // the listening socket is closed.
+    bool Listening();
 
     UDPServerDelegate* delegate_;  // not owned
     SocketLayer& layer_;

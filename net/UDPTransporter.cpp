@@ -8,12 +8,20 @@ UDPTransporter::~UDPTransporter() = default;
 
 bool UDPTransporter::Open()
 {
-    if (open_.load() || !thread_.IsGone())
+    if (send_ || !thread_.IsGone())
         return false;
     send_ = layer_.OpenDatagram(0);
-    if (send_)
-        receive_ = layer_.OpenDatagram(kFastPort);
-    open_.store(send_ && receive_);
+    if (!send_)
+        return false;
+    return StartReceivingSocket();
+}
+
+bool UDPTransporter::StartReceivingSocket()
+{
+    if (receive_ || !send_)
+        return false;
+    receive_ = layer_.OpenDatagram(kFastPort);
+    open_.store(receive_ != nullptr);
     if (open_.load() && thread_.Start([this] { return ReceiveStep(); }))
         return true;
     Delete();

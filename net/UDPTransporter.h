@@ -20,10 +20,12 @@ public:
     // Only after IsGone() (through SAFE_DELETE once the loop ran). Frees queued records.
     ~UDPTransporter() override;
 
-    // Opens the send socket and the receive socket on the fast port and starts the receive
-    // loop. False, with everything closed again, when any of it fails; the transporter is then
-    // gone and may be deleted at once.
+    // Opens the send socket, then StartReceivingSocket(). False, with everything closed again,
+    // when any of it fails; the transporter is then gone and may be deleted at once.
     bool Open();
+    // Opens the receive socket on the fast port and starts the receive loop; false, with both
+    // sockets closed, when the port is taken or no thread can be had.
+    bool StartReceivingSocket();
     // Packs record with text and sends it as one datagram to the dotted address (fast port).
     // False when closed, the address is no dotted quad, the frame is too long or the system
     // refused. Game thread only.
@@ -38,6 +40,7 @@ public:
     UDPDataQueue& Queue() { return queue_; }
 
 private:
+    // One turn of the receive loop: one datagram, read on its own. False once closed.
     bool ReceiveStep();
 
     SocketLayer& layer_;

@@ -275,9 +275,10 @@ TEST(LanWire, QueueKeepsOrderAndItsBound)
     EXPECT_EQ(queue.pops(-1).front()->value, 10);
 }
 
-TEST(LanWire, FloatsAreWrittenTheSameInEveryLocale)
+TEST(LanWire, FloatsAreWrittenInOneFixedForm)
 {
-    // A locale with a decimal comma must not reach the wire, where "," splits fields.
+    // Three decimals, no exponent, no letters; and a locale with a decimal comma (where the
+    // machine has one) must not reach the wire, where "," splits fields.
     char const* const previous = std::setlocale(LC_NUMERIC, nullptr);
     std::string const saved = previous != nullptr ? previous : "C";
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
