@@ -1,4 +1,4 @@
-// Bytes as a LAN socket delivers them: cut into reads (the first byte of each piece gives
+// Bytes as a LAN socket delivers them: cut into reads (the first byte of each read gives
 // its length), collected into frames by one coder and parsed into records. A frame bigger
 // than the coder's bound must never be kept, and the queue must stay bounded.
 #include "net/UDPBuffer.h"
@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UDPDataQueue queue;
     size_t at = 0;
     while (at < size) {
-        size_t const piece = 1 + (data[at] % 64) * 97;
+        size_t const length = 1 + (data[at] % 64) * 97;
         ++at;
-        size_t const take = piece < size - at ? piece : size - at;
+        size_t const take = length < size - at ? length : size - at;
         // The fast channel reads every datagram on its own; alternate both ways of reading.
         if (data[at - 1] & 0x80) buffer.ResetFrame();
         buffer.QueueData(queue, reinterpret_cast<const char*>(data + at), take, 7);

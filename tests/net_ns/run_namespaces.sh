@@ -1,7 +1,8 @@
 #!/bin/sh
-# A host and two joiners of the real program, plus joiners written from the wire description
-# alone (one hostile, one whose link is cut), each in a network namespace of its own on a private bridge (192.168.77.0/24, no route
-# out), all inside a user namespace this script makes: nothing reaches the machine's network.
+# A host and two joiners of the real program, plus joiners written from the wire format alone
+# (one hostile, one whose link is cut), each in a network namespace of its own on a private
+# bridge (192.168.77.0/24, no route out), all inside a user namespace this script makes:
+# nothing reaches the machine's network.
 # Every process started here is ended by its id; every wait is bounded.
 #   run_namespaces.sh PATH/TO/lan_peer
 set -u

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""A joiner written from the wire description alone, not from the game's code: it reads the
-host's Onboard frame with its own decoder, answers with a join request packed by its own packer,
-reads the host's reply, then turns hostile (a frame that never ends) and expects the host to close the connection.
-With "vanish" it only waits after the Onboard, while the test cuts its link.
+"""A joiner written from the wire format alone, not from the game's code: it reads the host's
+Onboard frame with its own decoder, answers with a join request packed by its own packer, reads
+the host's reply, then turns hostile (a frame that never ends) and expects the host to close the
+connection. With "vanish" it only waits after the Onboard, while the test cuts its link.
 Every wait is bounded."""
 import socket
 import sys
