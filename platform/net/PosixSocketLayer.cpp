@@ -382,9 +382,9 @@ public:
     }
 
 private:
-    uint32_t const localIp_ = INADDR_ANY;
-    bool const bound_ = false;
-    std::vector<NetInterface> const interfaces_;
+    uint32_t localIp_ = INADDR_ANY;
+    bool bound_ = false;
+    std::vector<NetInterface> interfaces_;
 };
 
 }  // namespace
