@@ -1,0 +1,136 @@
+#pragma once
+
+// A host and joiners on an in-memory network, with bounded pumping helpers.
+
+#include "app/ui/SafeDelete.h"
+#include "net/UDPBuffer.h"
+#include "net/UDPClient.h"
+#include "net/UDPConnection.h"
+#include "net/UDPServer.h"
+#include "platform/net/MemoryNetwork.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace lanrig {
+
+// Calls step until done() or about two seconds passed; answers done().
+inline bool PumpUntil(std::function<bool()> done, std::function<void()> step = [] {})
+{
+    for (int i = 0; i < 400; ++i) {
+        step();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+// Frees everything handed to SAFE_DELETE, waiting (bounded) for their threads; false when some
+// thread did not end.
+inline bool DrainSafeDelete()
+{
+    return PumpUntil([] { return SAFE_DELETE->objects.empty(); }, [] { SAFE_DELETE->Update(); });
+}
+
+// Records what the server tells, and welcomes each joiner with its Onboard as the host's
+// replication layer does.
+struct Delegate : UDPServerDelegate {
+    UDPServer* server = nullptr;
+    std::vector<std::pair<char, int>> calls;  // 'W' or 'G', connection id
+    void WelcomeNewClient(int id) override
+    {
+        calls.emplace_back('W', id);
+        if (UDPConnection* connection = server->FindConnection(id)) {
+            UDPData onboard;
+            onboard.sender = server->Id();
+            onboard.type = Onboard;
+            onboard.ints = {id};
+            connection->Send(onboard, "");
+        }
+    }
+    void GoodbyeClient(int id) override { calls.emplace_back('G', id); }
+};
+
+inline UDPData Message(int type, std::vector<int32_t> ints = {})
+{
+    UDPData record;
+    record.type = type;
+    record.ints = std::move(ints);
+    return record;
+}
+
+inline std::string Packed(UDPData const& record, char const* text)
+{
+    UDPBuffer buffer;
+    buffer.PackData(record, text);
+    return std::string(buffer.Packed(), buffer.PackedSize());
+}
+
+struct Rig {
+    MemoryNetwork network;
+    MemoryHost hostMachine{network, "192.168.77.1"};
+    MemoryHost joinerMachine1{network, "192.168.77.2"};
+    MemoryHost joinerMachine2{network, "192.168.77.3"};
+    MemoryHost strangerMachine{network, "192.168.77.9"};
+    Delegate delegate;
+    UDPServer* server = nullptr;
+    std::vector<UDPClient*> joiners;
+
+    Rig()
+    {
+        server = new UDPServer(&delegate, hostMachine);
+        delegate.server = server;
+    }
+    ~Rig()
+    {
+        for (UDPClient* joiner : joiners)
+            SAFE_DELETE->AddSafeObject(joiner);
+        if (server != nullptr)
+            SAFE_DELETE->AddSafeObject(server);
+        DrainSafeDelete();
+    }
+
+    // Connects a joiner and pumps until it has its Onboard; null when that did not happen.
+    UDPClient* Join(MemoryHost& machine)
+    {
+        auto* joiner = new UDPClient(machine);
+        joiners.push_back(joiner);
+        if (!joiner->Connect("192.168.77.1"))
+            return nullptr;
+        bool const onboard = PumpUntil([&] { return joiner->OwnId() >= 0; }, [&] {
+            server->WelcomeNewClients();
+            joiner->GetData();
+        });
+        return onboard ? joiner : nullptr;
+    }
+
+    // Pumps the host until it has received count records; returns what it got.
+    std::vector<std::unique_ptr<UDPData>> HostReceives(size_t count)
+    {
+        std::vector<std::unique_ptr<UDPData>> got;
+        PumpUntil([&] { return got.size() >= count; }, [&] {
+            server->WelcomeNewClients();
+            for (auto& record : server->GetData())
+                got.push_back(std::move(record));
+        });
+        return got;
+    }
+
+    static std::vector<std::unique_ptr<UDPData>> JoinerReceives(UDPClient* joiner, size_t count)
+    {
+        std::vector<std::unique_ptr<UDPData>> got;
+        PumpUntil([&] { return got.size() >= count; }, [&] {
+            for (auto& record : joiner->GetData())
+                got.push_back(std::move(record));
+        });
+        return got;
+    }
+};
+
+}  // namespace lanrig

@@ -1,0 +1,88 @@
+#!/bin/sh
+# A host and two joiners of the real program, plus joiners written from the wire format alone
+# (one hostile, one whose link is cut), each in a network namespace of its own on a private
+# bridge (192.168.77.0/24, no route out), all inside a user namespace this script makes:
+# nothing reaches the machine's network.
+# Every process started here is ended by its id; every wait is bounded.
+#   run_namespaces.sh PATH/TO/lan_peer
+set -u
+PEER=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+command -v unshare >/dev/null && command -v ip >/dev/null && command -v nsenter >/dev/null &&
+  command -v python3 >/dev/null || { echo "skipped: unshare, ip, nsenter or python3 missing"; exit 77; }
+OUTER=$(readlink /proc/self/ns/net)
+unshare --user --map-root-user --net true 2>/dev/null || { echo "skipped: no user namespaces here"; exit 77; }
+
+unshare --user --map-root-user --net sh -s "$PEER" "$OUTER" "$OUT" "$HERE" <<'INNER'
+set -u
+PEER=$1; OUTER=$2; OUT=$3; HERE=$4
+ip link set lo up
+pids=""
+for role in host join1 join2 wire vanish; do
+  unshare --net sleep 60 &
+  eval "ns_$role=$!"
+  pids="$pids $!"
+done
+sleep 0.3
+ip link add br0 type bridge && ip link set br0 up
+i=1
+for role in host join1 join2 wire vanish; do
+  eval "P=\$ns_$role"
+  ip link add "v$i" type veth peer name eth0 netns "$P"
+  ip link set "v$i" master br0 && ip link set "v$i" up
+  nsenter -t "$P" -n sh -c "ip link set lo up; ip addr add 192.168.77.$i/24 brd + dev eth0; ip link set eth0 up"
+  i=$((i + 1))
+done
+# Bridge ports take a moment to forward.
+sleep 1.5
+own() { nsenter -t "$1" -n readlink /proc/self/ns/net; }
+
+nsenter -t "$ns_host" -n "$PEER" host --netns-outer "$OUTER" --netns-own "$(own "$ns_host")" --joiners 4 \
+  >"$OUT/host.log" 2>&1 &
+host=$!
+sleep 0.5
+nsenter -t "$ns_join1" -n "$PEER" join --netns-outer "$OUTER" --netns-own "$(own "$ns_join1")" --host 192.168.77.1 \
+  >"$OUT/join1.log" 2>&1 &
+j1=$!
+nsenter -t "$ns_join2" -n "$PEER" join --netns-outer "$OUTER" --netns-own "$(own "$ns_join2")" --host 192.168.77.1 \
+  >"$OUT/join2.log" 2>&1 &
+j2=$!
+nsenter -t "$ns_wire" -n python3 "$HERE/wire_peer.py" 192.168.77.1 >"$OUT/wire.log" 2>&1 &
+w=$!
+nsenter -t "$ns_vanish" -n python3 "$HERE/wire_peer.py" 192.168.77.1 vanish >"$OUT/vanish.log" 2>&1 &
+v=$!
+# Once it is welcomed, its link goes down without a word: a peer whose Wi-Fi is gone.
+n=0
+while [ $n -lt 100 ] && ! grep -q "ready" "$OUT/vanish.log"; do sleep 0.1; n=$((n + 1)); done
+ip link set v5 down
+# The harness itself refuses to run a peer in the namespace it was started from.
+"$PEER" host --netns-outer "$(readlink /proc/self/ns/net)" --netns-own "$(readlink /proc/self/ns/net)" \
+  >"$OUT/refused.log" 2>&1
+echo "refused exit $?" >>"$OUT/refused.log"
+
+status=0
+for p in $j1 $j2 $w; do wait "$p" || status=1; done
+wait "$host" || status=1
+kill "$v" 2>/dev/null; wait "$v" 2>/dev/null
+for p in $pids; do kill "$p" 2>/dev/null; done
+for p in $pids; do wait "$p" 2>/dev/null; done
+exit $status
+INNER
+status=$?
+
+for f in host join1 join2 wire vanish refused; do echo "== $f"; cat "$OUT/$f.log"; done
+fail() { echo "FAILED: $1"; exit 1; }
+grep -q "^host on 192.168.77.1 broadcast 192.168.77.255$" "$OUT/host.log" || fail "host did not choose the bridge"
+for j in join1 join2; do
+  grep -q "got tcp 1,1\*1$" "$OUT/$j.log" || fail "$j: no reliable reply"
+  grep -q "got udp 0,1,2$" "$OUT/$j.log" || fail "$j: no fast reply"
+done
+grep -q "host got udp [0-9]* 1,0\*10.5,3,1.2,1,4.25,-2,0,0,0,0,0$" "$OUT/host.log" || fail "host: no fast touch"
+[ "$(grep -c 'host got tcp [0-9]* 2,0,1,2,3,0,0,0,7\*$' "$OUT/host.log")" -eq 3 ] || fail "host: not three join requests"
+grep -q "^wire peer dropped by host$" "$OUT/wire.log" || fail "wire peer"
+grep -q "^host done 4 goodbyes$" "$OUT/host.log" || fail "host did not see everyone leave"
+grep -q "^refused exit 3$" "$OUT/refused.log" || fail "a peer ran outside its namespace"
+[ $status -eq 0 ] || fail "a peer failed"
+echo "1 passed, 0 failed"
