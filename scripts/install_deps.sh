@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-comic-neue
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
+  iproute2 util-linux
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
