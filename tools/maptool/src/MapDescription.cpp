@@ -356,6 +356,18 @@ void WriteShape(std::string& out, const Shape& g)
 
 }  // namespace
 
+const SceneryMapRow* MapDescription::Row(const std::string& nameOrFile)
+{
+    const size_t slash = nameOrFile.find_last_of("/\\");
+    const std::string base = slash == std::string::npos ? nameOrFile : nameOrFile.substr(slash + 1);
+    for (const SceneryMapRow& row : kSceneryMapRows) {
+        const std::string file(row.file);
+        if (nameOrFile == row.name || base == file.substr(file.find_last_of('/') + 1))
+            return &row;
+    }
+    return nullptr;
+}
+
 int MapDescription::MaskTypeByName(const std::string& name)
 {
     for (const auto& entry : kMaskNames) {
@@ -378,14 +390,33 @@ bool MapDescription::Read(const std::string& text, Map& map, std::vector<std::st
         reader.Fault(root, "the description must be an object");
         return false;
     }
-    if (!reader.Known(root, {"fixedPoint", "playableMargin", "layers", "comment"}))
+    if (!reader.Known(root, {"map", "fixedPoint", "playableMargin", "layers", "comment"}))
         return false;
+    if (const JsonValue* name = root.Find("map")) {
+        // A scenery map's fixed point and playable width are the game's: taken from its table.
+        const SceneryMapRow* row = name->kind == JsonValue::Kind::String ? MapDescription::Row(name->text) : nullptr;
+        if (row == nullptr) {
+            reader.Fault(*name, "\"map\" names one of the scenery maps (Grass, Gate, Cave, Desert, Ghost, Pirate, "
+                                "Forest, City)");
+            return false;
+        }
+        for (const char* own : {"fixedPoint", "playableMargin"}) {
+            if (const JsonValue* given = root.Find(own)) {
+                reader.Fault(*given, std::string("the game's table holds the ") + own + " of " + row->name +
+                                         ": leave it out");
+                return false;
+            }
+        }
+        map.hasFixedPoint = true;
+        map.fixedPoint = {row->fixedX, row->fixedY};
+        map.playableMargin = row->playableMargin;
+    }
     if (const JsonValue* fixed = root.Find("fixedPoint")) {
         if (!reader.GetPoint(*fixed, map.fixedPoint, "fixedPoint"))
             return false;
         map.hasFixedPoint = true;
     }
-    if (!reader.Optional(root, "playableMargin", map.playableMargin, 0.0))
+    if (root.Find("map") == nullptr && !reader.Optional(root, "playableMargin", map.playableMargin, 0.0))
         return false;
     const JsonValue* layers = root.Find("layers");
     if (layers == nullptr || layers->kind != JsonValue::Kind::Array) {

@@ -2,13 +2,15 @@
 
 #include "maptool/src/MapJson.h"
 #include "maptool/src/MapModel.h"
+#include "scene/maps/SceneryMapTable.h"
 
 #include <string>
 #include <vector>
 
 // The readable description of a fighting map (JSON) and the map file written from it.
 //
-//   { "fixedPoint": [x, y], "playableMargin": m,
+//   { "map": "Gate"  (a scenery map: fixed point and playable width from the game's table)
+//     or "fixedPoint": [x, y], "playableMargin": m  (any other map),
 //     "layers": [ { "size": [w, h], "physics": true,
 //                   "ground": [ {"box": {"size": [w, h], "at": [x, y], "angle": a}},
 //                               {"circle": {"diameter": d, "at": [x, y]}},
@@ -31,6 +33,9 @@ public:
     // The map file's text: every item followed by its end line, no empty fields, plain
     // C-locale decimals.
     static std::string Write(const mapmodel::Map& map);
+    // The scenery map row of a name ("Gate") or of its map file's name
+    // ("RDFightingMapGate.dat", with or without folders), or null.
+    static const SceneryMapRow* Row(const std::string& nameOrFile);
     // The mask type a name stands for, or 0.
     static int MaskTypeByName(const std::string& name);
 };

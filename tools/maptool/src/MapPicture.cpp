@@ -41,7 +41,7 @@ void Rect(cairo_t* cr, Point c, double w, double h, double angle)
 
 }  // namespace
 
-bool MapPicture::Write(const Map& map, const std::string& file, double scale)
+bool MapPicture::Write(const Map& map, const std::string& file, const std::vector<Fault>& faults, double scale)
 {
     const Layer* layer = PhysicsLayer(map);
     if (layer == nullptr || !(layer->width > 0.0 && layer->height > 0.0))
@@ -159,6 +159,24 @@ bool MapPicture::Write(const Map& map, const std::string& file, double scale)
         cairo_line_to(cr, f.x + 2, f.y + 2);
         cairo_move_to(cr, f.x - 2, f.y + 2);
         cairo_line_to(cr, f.x + 2, f.y - 2);
+        cairo_stroke(cr);
+    }
+    // Faults last, over everything, big enough to find on a whole map.
+    for (const Fault& fault : faults) {
+        if (!fault.placed)
+            continue;
+        const Point p = fault.at;
+        Set(cr, {1.0, 0.0, 0.0}, 0.25);
+        cairo_arc(cr, p.x, p.y, 4.0, 0, 2 * M_PI);
+        cairo_fill(cr);
+        Set(cr, {0.9, 0.0, 0.0});
+        cairo_set_line_width(cr, 3 * line);
+        cairo_arc(cr, p.x, p.y, 4.0, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_move_to(cr, p.x - 6, p.y);
+        cairo_line_to(cr, p.x + 6, p.y);
+        cairo_move_to(cr, p.x, p.y - 6);
+        cairo_line_to(cr, p.x, p.y + 6);
         cairo_stroke(cr);
     }
     cairo_destroy(cr);
