@@ -266,21 +266,32 @@ public:
             Fault(v, "a layer must be an object");
             return false;
         }
-        if (!Known(v, {"size", "physics", "ground", "paths", "masks"}))
+        if (!Known(v, {"size", "ratio", "physics", "ground", "paths", "masks"}))
             return false;
-        const JsonValue* size = v.Find("size");
-        Point s;
-        if (size == nullptr || !GetPoint(*size, s, "size")) {
-            if (size == nullptr)
-                Fault(v, "a layer needs \"size\"");
-            return false;
-        }
-        layer.width = s.x;
-        layer.height = s.y;
         int physics = 0;
         if (!Flag(v, "physics", physics))
             return false;
         layer.physics = physics == 1;
+        const JsonValue* size = v.Find("size");
+        const JsonValue* ratio = v.Find("ratio");
+        Point s;
+        if ((size == nullptr) == (ratio == nullptr) || (ratio != nullptr && layer.physics)) {
+            Fault(v, layer.physics ? "the physics layer needs \"size\""
+                                   : "a layer needs \"size\" or \"ratio\" (its parallax: a part of the physics "
+                                     "layer's size)");
+            return false;
+        }
+        if (!GetPoint(size != nullptr ? *size : *ratio, s, size != nullptr ? "size" : "ratio"))
+            return false;
+        if (ratio != nullptr) {
+            // Resolved once the physics layer is known: the parallax stays when the map's size changes.
+            ratios.push_back({s, ratio->line});
+            layer.width = layer.height = 0.0;
+        } else {
+            layer.width = s.x;
+            layer.height = s.y;
+            ratios.push_back({{0.0, 0.0}, 0});
+        }
         bool ok = true;
         if (const JsonValue* ground = v.Find("ground")) {
             for (const JsonValue& item : ground->items) {
@@ -328,6 +339,9 @@ public:
     }
 
     std::vector<std::string>& errors;
+    // Per layer read, in order: its ratio to the physics layer's size and the line giving it
+    // (line 0 when the layer gave its own size).
+    std::vector<std::pair<Point, int>> ratios;
 };
 
 std::string Num(double v)
@@ -424,12 +438,27 @@ bool MapDescription::Read(const std::string& text, Map& map, std::vector<std::st
         return false;
     }
     bool ok = true;
+    std::vector<std::pair<Point, int>> ratios;
     for (const JsonValue& item : layers->items) {
         Layer layer;
-        if (reader.ReadLayer(item, layer))
+        reader.ratios.clear();
+        if (reader.ReadLayer(item, layer)) {
             map.layers.push_back(layer);
-        else
+            ratios.push_back(reader.ratios.front());
+        } else {
             ok = false;
+        }
+    }
+    const Layer* physics = PhysicsLayer(map);
+    for (size_t k = 0; k < map.layers.size() && ok; ++k) {
+        if (ratios[k].second == 0)
+            continue;
+        if (physics == nullptr) {
+            errors.push_back("line " + std::to_string(ratios[k].second) + ": a ratio needs a physics layer");
+            return false;
+        }
+        map.layers[k].width = ratios[k].first.x * physics->width;
+        map.layers[k].height = ratios[k].first.y * physics->height;
     }
     return ok;
 }

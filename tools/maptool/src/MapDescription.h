@@ -12,6 +12,8 @@
 //   { "map": "Gate"  (a scenery map: fixed point and playable width from the game's table)
 //     or "fixedPoint": [x, y], "playableMargin": m  (any other map),
 //     "layers": [ { "size": [w, h], "physics": true,
+//                   (a decoration layer may give "ratio": [rx, ry] instead of its size: the
+//                    parallax, its size over the physics layer's)
 //                   "ground": [ {"box": {"size": [w, h], "at": [x, y], "angle": a}},
 //                               {"circle": {"diameter": d, "at": [x, y]}},
 //                               {"polygon": [[x, y], ...]},
