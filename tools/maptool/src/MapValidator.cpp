@@ -16,6 +16,8 @@ namespace {
 // The bots' reach, as their route search computes links.
 constexpr double kDropOverlap = 4.05;
 constexpr double kJumpGap = 17.01;
+// How far the ground must lie above the lowest edge of the view.
+constexpr double kGroundAboveViewBottom = 12.0;
 
 std::string At(int line)
 {
@@ -916,6 +918,17 @@ std::vector<Fault> MapValidator::RuleFaults(const Map& map)
                 onGround = onGround || (g.type >= 3 && g.type <= 5 && DistanceToLine(map.fixedPoint, g.vertices) < 0.5);
             if (!onGround)
                 faults.AddAt(physics->line, map.fixedPoint, "the fixed point lies on no ground line or chain");
+            // The camera looks no lower than the layer's bottom edge, so that is where the view
+            // ends; the buttons along the bottom of the screen cover about 8 of it.
+            const double above = map.fixedPoint.y + physics->height * 0.5;
+            if (above < kGroundAboveViewBottom) {
+                char text[160];
+                std::snprintf(text, sizeof text,
+                              "the ground lies %.4g above the layer's bottom edge, the lowest the camera looks: "
+                              "fighters would stand behind the bottom buttons (keep %.4g or more)",
+                              above, kGroundAboveViewBottom);
+                faults.AddAt(physics->line, map.fixedPoint, text);
+            }
         }
     }
     return list;
