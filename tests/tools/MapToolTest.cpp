@@ -205,7 +205,9 @@ TEST(MapDescription, WritesWhatTheValidatorAndTheFormatWant)
                     {"box": {"size": [220, 10], "at": [0, 95]}},
                     {"line": [[-108, -35], [108, -35]]}],
          "paths": [{"points": [[-98, -35], [98, -35]]}],
-         "masks": [{"type": "pen_chain", "image": "d", "at": [1, 2], "points": [[0, 0], [0.5, -8]]}]}
+         "masks": [{"type": "pen_chain", "image": "d", "at": [1, 2], "points": [[0, 0], [0.5, -8]]},
+                   {"type": "grass", "image": "t", "size": [4, 5], "at": [50], "aboveGround": 2.8,
+                    "offset": [0, -0.5]}]}
       ]})";
     mapmodel::Map map;
     std::vector<std::string> errors;
@@ -218,6 +220,8 @@ TEST(MapDescription, WritesWhatTheValidatorAndTheFormatWant)
     // The pen chain's size is its points' bounding box, so the points keep their coordinates.
     EXPECT_NE(text.find("body,24,d,0.5,8,1,2,"), std::string::npos);
     EXPECT_NE(text.find("point,0.5,-8\npoint\n"), std::string::npos);
+    // Standing on the ground line: its height at x plus the rise.
+    EXPECT_NE(text.find("body,21,t,4,5,50,-32.2,0,-0.5,"), std::string::npos);
     mapmodel::Map reread;
     EXPECT_TRUE(MapValidator::Check(text, reread, errors)) << errors.front();
 }
@@ -239,6 +243,9 @@ TEST(MapDescription, FaultsNameTheDescriptionsLine)
         {"{\"layers\": [],\n \"layers\": []}", "line 2: member \"layers\" given twice"},
         {"{\"layers\": [\n{\"ratio\": [1, 1]}]}", "line 2: a ratio needs a physics layer"},
         {"{\"map\": \"Moon\", \"layers\": []}", "line 1: \"map\" names one of the scenery maps"},
+        {"{\"layers\": [{\"size\": [1, 1], \"masks\": [\n{\"type\": \"picture\", \"image\": \"a\", \"size\": [1, 1], "
+         "\"at\": [0], \"aboveGround\": 1}]}]}",
+         "line 2: \"aboveGround\" needs the layer's ground line"},
         // A scenery map's fixed point is the game's, never written a second time.
         {"{\"map\": \"Gate\",\n \"fixedPoint\": [0, 0], \"layers\": []}",
          "line 2: the game's table holds the fixedPoint of Gate"},

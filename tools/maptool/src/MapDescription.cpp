@@ -192,8 +192,8 @@ public:
             Fault(v, "a mask must be an object");
             return false;
         }
-        if (!Known(v, {"type", "image", "size", "at", "offset", "angle", "tag", "speed", "animated", "solid",
-                       "shapes", "points"}))
+        if (!Known(v, {"type", "image", "size", "at", "aboveGround", "offset", "angle", "tag", "speed", "animated",
+                       "solid", "shapes", "points"}))
             return false;
         const JsonValue* type = v.Find("type");
         const JsonValue* image = v.Find("image");
@@ -213,9 +213,24 @@ public:
             !Optional(v, "tag", tag, 0.0) || !Flag(v, "animated", mask.animated) || !Flag(v, "solid", mask.solid))
             return false;
         mask.tag = static_cast<int>(tag);
-        if (const JsonValue* at = v.Find("at"); at == nullptr || !GetPoint(*at, mask.position, "at")) {
-            if (at == nullptr)
-                Fault(v, "a mask needs \"at\"");
+        const JsonValue* at = v.Find("at");
+        if (at == nullptr) {
+            Fault(v, "a mask needs \"at\"");
+            return false;
+        }
+        if (const JsonValue* above = v.Find("aboveGround")) {
+            // Stands on the ground line: its height at x is found once the layer is read.
+            double rise = 0.0;
+            if (!GetNumber(*above, rise, "aboveGround"))
+                return false;
+            if (at->kind != JsonValue::Kind::Array || at->items.size() != 1) {
+                Fault(*at, "with \"aboveGround\", \"at\" is [x]");
+                return false;
+            }
+            if (!GetNumber(at->items[0], mask.position.x, "at"))
+                return false;
+            standing.push_back({layerMasks, rise});
+        } else if (!GetPoint(*at, mask.position, "at")) {
             return false;
         }
         if (const JsonValue* offset = v.Find("offset"); offset != nullptr && !GetPoint(*offset, mask.offset, "offset"))
@@ -329,6 +344,7 @@ public:
         if (const JsonValue* masks = v.Find("masks")) {
             for (const JsonValue& item : masks->items) {
                 Mask mask;
+                layerMasks = layer.masks.size();
                 if (ReadMask(item, mask))
                     layer.masks.push_back(mask);
                 else
@@ -342,7 +358,30 @@ public:
     // Per layer read, in order: its ratio to the physics layer's size and the line giving it
     // (line 0 when the layer gave its own size).
     std::vector<std::pair<Point, int>> ratios;
+    // The masks of the layer being read that stand on the ground line: index and height above it.
+    std::vector<std::pair<size_t, double>> standing;
+    size_t layerMasks = 0;
 };
+
+// Where a mask's x meets the ground line (the last type-4 chain of the layer), or false.
+bool GroundHeight(const Layer& layer, double x, double& y)
+{
+    const Shape* line = nullptr;
+    for (const Shape& g : layer.grounds)
+        if (g.type == 4)
+            line = &g;
+    if (line == nullptr)
+        return false;
+    for (size_t k = 1; k < line->vertices.size(); ++k) {
+        const Point a = line->vertices[k - 1];
+        const Point b = line->vertices[k];
+        if (x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x) && a.x != b.x) {
+            y = a.y + (x - a.x) / (b.x - a.x) * (b.y - a.y);
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string Num(double v)
 {
@@ -442,7 +481,19 @@ bool MapDescription::Read(const std::string& text, Map& map, std::vector<std::st
     for (const JsonValue& item : layers->items) {
         Layer layer;
         reader.ratios.clear();
+        reader.standing.clear();
         if (reader.ReadLayer(item, layer)) {
+            for (const auto& [index, rise] : reader.standing) {
+                Mask& mask = layer.masks[index];
+                double y = 0.0;
+                if (!GroundHeight(layer, mask.position.x, y)) {
+                    errors.push_back("line " + std::to_string(mask.line) +
+                                     ": \"aboveGround\" needs the layer's ground line under the mask's x");
+                    ok = false;
+                    continue;
+                }
+                mask.position.y = y + rise;
+            }
             map.layers.push_back(layer);
             ratios.push_back(reader.ratios.front());
         } else {

@@ -22,7 +22,8 @@
 //                               "links": [ {"from": i, "at": [x, y], "range": r,
 //                                           "kind": "jump"|"drop"|"walk", "jump": [x, y]} ]} ],
 //                   "masks": [ {"type": "picture"|number|..., "image": name, "size": [w, h],
-//                               "at": [x, y], "offset": [x, y], "angle": a, "speed": s,
+//                               "at": [x, y] (or "at": [x], "aboveGround": d: y is the layer's
+//                               ground line at x plus d), "offset": [x, y], "angle": a, "speed": s,
 //                               "animated": bool, "solid": bool, "tag": n,
 //                               "shapes": [ground shapes], "points": [[x, y], ...]} ] } ] }
 //
