@@ -238,6 +238,7 @@ TEST(MapDescription, FaultsNameTheDescriptionsLine)
          "line 2: a mask needs \"size\""},
         {"{\"layers\": [\n{\"size\": [1, 1], \"ground\": [{\"star\": [[0, 0]]}]}]}", "line 2: unknown shape \"star\""},
         {"{\"layers\": [\n\n", "line 3: unexpected end"},
+        {"{\"layers\": [\n{\"size\": [1e9, 1]}]}", "line 2: size is out of range"},
         // A number is read up to the character after it, here a line break.
         {"{\"layers\": [{\"size\": [1, 1], \"physics\": 3\n}]}", "line 1: physics must be true or false"},
         {"{\"layers\": [],\n \"layers\": []}", "line 2: member \"layers\" given twice"},

@@ -1,5 +1,7 @@
 #include "maptool/src/MapDescription.h"
 
+#include "scene/maps/SceneLoader.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -34,6 +36,11 @@ public:
     {
         if (v.kind != JsonValue::Kind::Number || !std::isfinite(v.number)) {
             Fault(v, std::string(what) + " must be a number");
+            return false;
+        }
+        // The game's reader refuses larger numbers; so does the tool, at the description's line.
+        if (std::fabs(v.number) > SceneLoader::kMaxMagnitude) {
+            Fault(v, std::string(what) + " is out of range");
             return false;
         }
         out = v.number;

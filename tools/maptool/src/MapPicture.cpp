@@ -47,9 +47,12 @@ bool MapPicture::Write(const Map& map, const std::string& file, const std::vecto
     if (layer == nullptr || !(layer->width > 0.0 && layer->height > 0.0))
         return false;
     const double margin = 50.0;  // world units round the layer: walls and ceiling stand outside it
+    // A large map is drawn smaller rather than not at all.
+    constexpr double kMaxPixels = 8000.0;
+    scale = std::min({scale, kMaxPixels / (layer->width + 2 * margin), kMaxPixels / (layer->height + 2 * margin)});
     const int w = static_cast<int>(std::ceil((layer->width + 2 * margin) * scale));
     const int h = static_cast<int>(std::ceil((layer->height + 2 * margin) * scale));
-    if (w <= 0 || h <= 0 || w > 8000 || h > 8000)
+    if (w <= 0 || h <= 0)
         return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);

@@ -12,8 +12,8 @@
 // with a cross at its place, so that a refused map shows where it is wrong.
 class MapPicture {
 public:
-    // Writes the PNG at `pixelsPerUnit`; false when there is no physics layer or the file
-    // cannot be written.
+    // Writes the PNG at `pixelsPerUnit` (less for a map that would pass 8000 pixels); false
+    // when there is no physics layer or the file cannot be written.
     static bool Write(const mapmodel::Map& map, const std::string& file,
                       const std::vector<mapmodel::Fault>& faults = {}, double pixelsPerUnit = 5.0);
 };
