@@ -7,6 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbox2d-dev libcairo2-dev librsvg2-dev libpng-dev libfreetype-dev
+  nlohmann-json3-dev
   fonts-comic-neue
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev

@@ -7,23 +7,30 @@
 #include "scene/maps/EntityLayer.h"
 #include "scene/maps/SceneAmbient.h"
 #include "scene/maps/SceneryMap.h"
+#include "scene/maps/SceneryMapTable.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-// id, file, fixed point (on the ground: the player is placed 12 above it), playable margin
-const SceneryMapDef kSceneryMaps[] = {
-    {SCENE_MAP_GRASS, "GameData/Data/RDFightingMapGrass.dat", {0.0f, -34.0f}, 0.0f},
-    {SCENE_MAP_GATE, "GameData/Data/RDFightingMapGate.dat", {-15.0f, -41.5f}, 0.0f},
-    {SCENE_MAP_CAVE, "GameData/Data/RDFightingMapCave.dat", {25.0f, -37.0f}, 26.0f},
-    {SCENE_MAP_DESERT, "GameData/Data/RDFightingMapDesert.dat", {-25.0f, -35.0f}, 0.0f},
-    {SCENE_MAP_GHOST, "GameData/Data/RDFightingMapGhost.dat", {10.0f, -33.5f}, 0.0f},
-    {SCENE_MAP_PIRATE, "GameData/Data/RDFightingMapPirate.dat", {0.0f, -35.0f}, 0.0f},
-    {SCENE_MAP_FOREST, "GameData/Data/RDFightingMapForest.dat", {-20.0f, -35.0f}, 0.0f},
-    {SCENE_MAP_CITY, "GameData/Data/RDFightingMapCity.dat", {-8.0f, -32.5f}, 0.0f},
-};
+static_assert(kSceneryMapRows[0].id == SCENE_MAP_GRASS && kSceneryMapRows[1].id == SCENE_MAP_GATE &&
+                  kSceneryMapRows[2].id == SCENE_MAP_CAVE && kSceneryMapRows[3].id == SCENE_MAP_DESERT &&
+                  kSceneryMapRows[4].id == SCENE_MAP_GHOST && kSceneryMapRows[5].id == SCENE_MAP_PIRATE &&
+                  kSceneryMapRows[6].id == SCENE_MAP_FOREST && kSceneryMapRows[7].id == SCENE_MAP_CITY,
+              "the shared table's ids are the map enum's");
+
+// The game's rows of the shared table, built once.
+const std::vector<SceneryMapDef>& SceneryMapDefs()
+{
+    static const std::vector<SceneryMapDef> defs = [] {
+        std::vector<SceneryMapDef> rows;
+        for (const SceneryMapRow& row : kSceneryMapRows)
+            rows.push_back({static_cast<SceneMapEnum>(row.id), row.file, {row.fixedX, row.fixedY}, row.playableMargin});
+        return rows;
+    }();
+    return defs;
+}
 
 struct AmbientSound {
     const char* name;
@@ -87,7 +94,7 @@ const AmbientDef kAmbients[] = {
 
 const SceneryMapDef* FindSceneryMapDef(SceneMapEnum id)
 {
-    for (const SceneryMapDef& def : kSceneryMaps) {
+    for (const SceneryMapDef& def : SceneryMapDefs()) {
         if (def.id == id)
             return &def;
     }

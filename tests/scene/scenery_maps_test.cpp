@@ -81,6 +81,7 @@ struct MapCase {
     const char* name;
     SceneMapEnum id;
     float width;
+    float height;
     float playable;
     b2Vec2 fixed;
     size_t ledges;
@@ -94,7 +95,7 @@ TEST_P(EveryMap, LoadsWithItsSizeAndHostsThePlayerOnTheFixedPoint)
     ASSERT_NE(Load(c.id), nullptr);
     ASSERT_TRUE(scene->IsLoaded()) << "GameData/Data file of " << c.name;
     EXPECT_FLOAT_EQ(scene->mapSize.x, c.width);
-    EXPECT_FLOAT_EQ(scene->mapSize.y, 100.0f);
+    EXPECT_FLOAT_EQ(scene->mapSize.y, c.height);
     EXPECT_FLOAT_EQ(scene->playableWidth, c.playable);
     EXPECT_EQ(scene->fixedPoint, c.fixed);
     EXPECT_EQ(scene->GetAIPaths().size(), c.ledges + 1);
@@ -181,14 +182,14 @@ TEST_P(EveryMap, BotReachesEveryLedge)
 
 INSTANTIATE_TEST_SUITE_P(
     Shipped, EveryMap,
-    ::testing::Values(MapCase{"Grass", SCENE_MAP_GRASS, 200, 200, {0, -34}, 2},
-                      MapCase{"Gate", SCENE_MAP_GATE, 200, 200, {-15, -41.5f}, 3},
-                      MapCase{"Cave", SCENE_MAP_CAVE, 200, 174, {25, -37}, 3},
-                      MapCase{"Desert", SCENE_MAP_DESERT, 240, 240, {-25, -35}, 2},
-                      MapCase{"Ghost", SCENE_MAP_GHOST, 200, 200, {10, -33.5f}, 2},
-                      MapCase{"Pirate", SCENE_MAP_PIRATE, 220, 220, {0, -35}, 3},
-                      MapCase{"Forest", SCENE_MAP_FOREST, 200, 200, {-20, -35}, 3},
-                      MapCase{"City", SCENE_MAP_CITY, 240, 240, {-8, -32.5f}, 3}),
+    ::testing::Values(MapCase{"Grass", SCENE_MAP_GRASS, 200, 100, 200, {0, -34}, 2},
+                      MapCase{"Gate", SCENE_MAP_GATE, 200, 115, 200, {-15, -41.5f}, 3},
+                      MapCase{"Cave", SCENE_MAP_CAVE, 200, 100, 174, {25, -37}, 3},
+                      MapCase{"Desert", SCENE_MAP_DESERT, 240, 100, 240, {-25, -35}, 2},
+                      MapCase{"Ghost", SCENE_MAP_GHOST, 200, 100, 200, {10, -33.5f}, 2},
+                      MapCase{"Pirate", SCENE_MAP_PIRATE, 220, 100, 220, {0, -35}, 3},
+                      MapCase{"Forest", SCENE_MAP_FOREST, 200, 100, 200, {-20, -35}, 3},
+                      MapCase{"City", SCENE_MAP_CITY, 240, 100, 240, {-8, -32.5f}, 3}),
     [](const ::testing::TestParamInfo<MapCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneryMapTest, ChangingMapsStopsAndReleasesTheOldSoundsBeforeTheNewStart)

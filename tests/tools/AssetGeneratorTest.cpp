@@ -318,27 +318,29 @@ TEST(AssetGenerator, RepositoryManifestMakesAConsistentTree) {
     }
 }
 
+// The built-in heads are drawn from their SVG files; the character screen's strip draws the
+// same looks from copies, which must not drift apart.
 TEST(AssetGenerator, HeadsAreDistinctWhiteShapes) {
-    Manifest manifest;
-    std::vector<std::string> errors;
-    std::string text;
-    for (int i = 0; i < 25; ++i) {
-        text += "picture head" + std::to_string(i) + " 176x176\n    recipe stick_head " + std::to_string(i) + "\n";
-    }
-    ASSERT_TRUE(ManifestParser::ParseText(text, "heads.txt", manifest, errors));
-    const PictureRenderer painter("");
+    const PictureRenderer painter(std::string(ASSET_TOOLS_SOURCE_DIR) + "/art");
     std::vector<std::vector<unsigned char>> looks;
-    for (const PictureEntry& picture : manifest.pictures) {
-        std::vector<unsigned char> rgba;
+    for (int i = 0; i < 25; ++i) {
+        PictureEntry head;
+        head.name = "game_images/skin/stick/head/head" + std::to_string(i);
+        head.width = head.height = 176;
+        PictureEntry strip = head;
+        strip.name = "game_images/skin_trade/stick" + std::to_string(i + 1);
+        std::vector<unsigned char> rgba, copy;
         std::string error;
-        ASSERT_TRUE(painter.Paint(picture, rgba, error)) << error;
+        ASSERT_TRUE(painter.Paint(head, rgba, error)) << error;
+        ASSERT_TRUE(painter.Paint(strip, copy, error)) << error;
+        EXPECT_EQ(rgba, copy) << strip.name << " differs from " << head.name;
         // Grey only (the face colour tints them), and the centre of the face is covered.
-        for (std::size_t i = 0; i < rgba.size(); i += 4) {
-            ASSERT_TRUE(rgba[i] == rgba[i + 1] && rgba[i + 1] == rgba[i + 2]) << picture.name;
+        for (std::size_t k = 0; k < rgba.size(); k += 4) {
+            ASSERT_TRUE(rgba[k] == rgba[k + 1] && rgba[k + 1] == rgba[k + 2]) << head.name;
         }
-        EXPECT_EQ(rgba[(88 * 176 + 88) * 4 + 3], 255) << picture.name;
+        EXPECT_EQ(rgba[(88 * 176 + 88) * 4 + 3], 255) << head.name;
         for (const auto& other : looks) {
-            EXPECT_NE(other, rgba) << picture.name;
+            EXPECT_NE(other, rgba) << head.name;
         }
         looks.push_back(rgba);
     }

@@ -15,7 +15,7 @@ TEST(ManifestParser, ReadsPicturesSoundsAndCopies) {
         "picture ui/mask 8x4 preload\n"
         "picture ui/logo 600x200 unlisted plain\n"
         "\n"
-        "    recipe stick_head 3\n"
+        "    recipe palette_cells\n"
         "sound ui/click rate=22050 volume=0.5 preload\n"
         "    tone wave=square freq=880 to=440 dur=0.05 vol=0.5\n"
         "    noise dur=0.01 smooth=0.5\r\n";
@@ -40,8 +40,8 @@ TEST(ManifestParser, ReadsPicturesSoundsAndCopies) {
     const PictureEntry& logo = manifest.pictures[1];
     EXPECT_FALSE(logo.swapped);
     EXPECT_FALSE(logo.listed);
-    EXPECT_EQ(logo.recipe.name, "stick_head");
-    EXPECT_EQ(logo.recipe.args, std::vector<double>{3});
+    EXPECT_EQ(logo.recipe.name, "palette_cells");
+    EXPECT_TRUE(logo.recipe.args.empty());
     EXPECT_EQ(logo.recipe.place.line, 7);
 
     ASSERT_EQ(manifest.sounds.size(), 1u);
@@ -87,11 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"picture a 4x4 unlisted preload\n", "areas/app.txt:1:", "unlisted"},
         BadLine{"\n\npicture a 4x4\n    fill circle 1 2 3\n", "areas/app.txt:4:", "drawn from tools/art/a.svg"},
         BadLine{"picture a 4x4\n    recipe\n", "areas/app.txt:2:", "recipe needs a name"},
-        BadLine{"picture a 4x4\n    recipe stick_head one\n", "areas/app.txt:2:", "not a number"},
-        BadLine{"picture a 4x4\n    recipe stick_head 1\n    recipe stick_head 2\n", "areas/app.txt:3:", "already has a recipe"},
+        BadLine{"picture a 4x4\n    recipe palette_cells one\n", "areas/app.txt:2:", "not a number"},
+        BadLine{"picture a 4x4\n    recipe palette_cells\n    recipe palette_cells\n", "areas/app.txt:3:", "already has a recipe"},
         BadLine{"picture a 4x4\n    recipe nothing_here\n", "areas/app.txt:2:", "unknown recipe"},
-        BadLine{"picture a 4x4\n    recipe stick_head 25\n", "areas/app.txt:2:", "stick_head"},
-        BadLine{"picture a 4x4\n    recipe stick_head 1.5\n", "areas/app.txt:2:", "stick_head"},
+        BadLine{"picture a 4x4\n    recipe palette_cells 3\n", "areas/app.txt:2:", "takes no numbers"},
         BadLine{"    fill all\n", "areas/app.txt:1:", "outside"},
         BadLine{"sound hit.wav\n    tone dur=0.1\n", "areas/app.txt:1:", "without .wav"},
         BadLine{"sound a.b/hit\n    tone dur=0.1\n", "areas/app.txt:1:", "without .wav"},

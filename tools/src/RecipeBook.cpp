@@ -1,7 +1,6 @@
 #include "src/RecipeBook.h"
 
 #include "recipes/PaletteCells.h"
-#include "recipes/StickHeads.h"
 
 namespace {
 
@@ -13,7 +12,6 @@ struct Recipe {
 
 // Every recipe is named here, so the linker keeps it and a manifest can find it.
 const Recipe kRecipes[] = {
-    {"stick_head", StickHeads::Check, StickHeads::Draw},
     {"palette_cells", PaletteCells::Check, PaletteCells::Draw},
 };
 

@@ -1,5 +1,7 @@
 #include "maptool/src/MapDescription.h"
 
+#include "scene/maps/SceneLoader.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -34,6 +36,11 @@ public:
     {
         if (v.kind != JsonValue::Kind::Number || !std::isfinite(v.number)) {
             Fault(v, std::string(what) + " must be a number");
+            return false;
+        }
+        // The game's reader refuses larger numbers; so does the tool, at the description's line.
+        if (std::fabs(v.number) > SceneLoader::kMaxMagnitude) {
+            Fault(v, std::string(what) + " is out of range");
             return false;
         }
         out = v.number;
@@ -192,8 +199,8 @@ public:
             Fault(v, "a mask must be an object");
             return false;
         }
-        if (!Known(v, {"type", "image", "size", "at", "offset", "angle", "tag", "speed", "animated", "solid",
-                       "shapes", "points"}))
+        if (!Known(v, {"type", "image", "size", "at", "aboveGround", "offset", "angle", "tag", "speed", "animated",
+                       "solid", "shapes", "points"}))
             return false;
         const JsonValue* type = v.Find("type");
         const JsonValue* image = v.Find("image");
@@ -213,9 +220,24 @@ public:
             !Optional(v, "tag", tag, 0.0) || !Flag(v, "animated", mask.animated) || !Flag(v, "solid", mask.solid))
             return false;
         mask.tag = static_cast<int>(tag);
-        if (const JsonValue* at = v.Find("at"); at == nullptr || !GetPoint(*at, mask.position, "at")) {
-            if (at == nullptr)
-                Fault(v, "a mask needs \"at\"");
+        const JsonValue* at = v.Find("at");
+        if (at == nullptr) {
+            Fault(v, "a mask needs \"at\"");
+            return false;
+        }
+        if (const JsonValue* above = v.Find("aboveGround")) {
+            // Stands on the ground line: its height at x is found once the layer is read.
+            double rise = 0.0;
+            if (!GetNumber(*above, rise, "aboveGround"))
+                return false;
+            if (at->kind != JsonValue::Kind::Array || at->items.size() != 1) {
+                Fault(*at, "with \"aboveGround\", \"at\" is [x]");
+                return false;
+            }
+            if (!GetNumber(at->items[0], mask.position.x, "at"))
+                return false;
+            standing.push_back({layerMasks, rise});
+        } else if (!GetPoint(*at, mask.position, "at")) {
             return false;
         }
         if (const JsonValue* offset = v.Find("offset"); offset != nullptr && !GetPoint(*offset, mask.offset, "offset"))
@@ -266,21 +288,32 @@ public:
             Fault(v, "a layer must be an object");
             return false;
         }
-        if (!Known(v, {"size", "physics", "ground", "paths", "masks"}))
+        if (!Known(v, {"size", "ratio", "physics", "ground", "paths", "masks"}))
             return false;
-        const JsonValue* size = v.Find("size");
-        Point s;
-        if (size == nullptr || !GetPoint(*size, s, "size")) {
-            if (size == nullptr)
-                Fault(v, "a layer needs \"size\"");
-            return false;
-        }
-        layer.width = s.x;
-        layer.height = s.y;
         int physics = 0;
         if (!Flag(v, "physics", physics))
             return false;
         layer.physics = physics == 1;
+        const JsonValue* size = v.Find("size");
+        const JsonValue* ratio = v.Find("ratio");
+        Point s;
+        if ((size == nullptr) == (ratio == nullptr) || (ratio != nullptr && layer.physics)) {
+            Fault(v, layer.physics ? "the physics layer needs \"size\""
+                                   : "a layer needs \"size\" or \"ratio\" (its parallax: a part of the physics "
+                                     "layer's size)");
+            return false;
+        }
+        if (!GetPoint(size != nullptr ? *size : *ratio, s, size != nullptr ? "size" : "ratio"))
+            return false;
+        if (ratio != nullptr) {
+            // Resolved once the physics layer is known: the parallax stays when the map's size changes.
+            ratios.push_back({s, ratio->line});
+            layer.width = layer.height = 0.0;
+        } else {
+            layer.width = s.x;
+            layer.height = s.y;
+            ratios.push_back({{0.0, 0.0}, 0});
+        }
         bool ok = true;
         if (const JsonValue* ground = v.Find("ground")) {
             for (const JsonValue& item : ground->items) {
@@ -318,6 +351,7 @@ public:
         if (const JsonValue* masks = v.Find("masks")) {
             for (const JsonValue& item : masks->items) {
                 Mask mask;
+                layerMasks = layer.masks.size();
                 if (ReadMask(item, mask))
                     layer.masks.push_back(mask);
                 else
@@ -328,7 +362,33 @@ public:
     }
 
     std::vector<std::string>& errors;
+    // Per layer read, in order: its ratio to the physics layer's size and the line giving it
+    // (line 0 when the layer gave its own size).
+    std::vector<std::pair<Point, int>> ratios;
+    // The masks of the layer being read that stand on the ground line: index and height above it.
+    std::vector<std::pair<size_t, double>> standing;
+    size_t layerMasks = 0;
 };
+
+// Where a mask's x meets the ground line (the last type-4 chain of the layer), or false.
+bool GroundHeight(const Layer& layer, double x, double& y)
+{
+    const Shape* line = nullptr;
+    for (const Shape& g : layer.grounds)
+        if (g.type == 4)
+            line = &g;
+    if (line == nullptr)
+        return false;
+    for (size_t k = 1; k < line->vertices.size(); ++k) {
+        const Point a = line->vertices[k - 1];
+        const Point b = line->vertices[k];
+        if (x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x) && a.x != b.x) {
+            y = a.y + (x - a.x) / (b.x - a.x) * (b.y - a.y);
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string Num(double v)
 {
@@ -356,6 +416,18 @@ void WriteShape(std::string& out, const Shape& g)
 
 }  // namespace
 
+const SceneryMapRow* MapDescription::Row(const std::string& nameOrFile)
+{
+    const size_t slash = nameOrFile.find_last_of("/\\");
+    const std::string base = slash == std::string::npos ? nameOrFile : nameOrFile.substr(slash + 1);
+    for (const SceneryMapRow& row : kSceneryMapRows) {
+        const std::string file(row.file);
+        if (nameOrFile == row.name || base == file.substr(file.find_last_of('/') + 1))
+            return &row;
+    }
+    return nullptr;
+}
+
 int MapDescription::MaskTypeByName(const std::string& name)
 {
     for (const auto& entry : kMaskNames) {
@@ -378,14 +450,33 @@ bool MapDescription::Read(const std::string& text, Map& map, std::vector<std::st
         reader.Fault(root, "the description must be an object");
         return false;
     }
-    if (!reader.Known(root, {"fixedPoint", "playableMargin", "layers", "comment"}))
+    if (!reader.Known(root, {"map", "fixedPoint", "playableMargin", "layers", "comment"}))
         return false;
+    if (const JsonValue* name = root.Find("map")) {
+        // A scenery map's fixed point and playable width are the game's: taken from its table.
+        const SceneryMapRow* row = name->kind == JsonValue::Kind::String ? MapDescription::Row(name->text) : nullptr;
+        if (row == nullptr) {
+            reader.Fault(*name, "\"map\" names one of the scenery maps (Grass, Gate, Cave, Desert, Ghost, Pirate, "
+                                "Forest, City)");
+            return false;
+        }
+        for (const char* own : {"fixedPoint", "playableMargin"}) {
+            if (const JsonValue* given = root.Find(own)) {
+                reader.Fault(*given, std::string("the game's table holds the ") + own + " of " + row->name +
+                                         ": leave it out");
+                return false;
+            }
+        }
+        map.hasFixedPoint = true;
+        map.fixedPoint = {row->fixedX, row->fixedY};
+        map.playableMargin = row->playableMargin;
+    }
     if (const JsonValue* fixed = root.Find("fixedPoint")) {
         if (!reader.GetPoint(*fixed, map.fixedPoint, "fixedPoint"))
             return false;
         map.hasFixedPoint = true;
     }
-    if (!reader.Optional(root, "playableMargin", map.playableMargin, 0.0))
+    if (root.Find("map") == nullptr && !reader.Optional(root, "playableMargin", map.playableMargin, 0.0))
         return false;
     const JsonValue* layers = root.Find("layers");
     if (layers == nullptr || layers->kind != JsonValue::Kind::Array) {
@@ -393,12 +484,39 @@ bool MapDescription::Read(const std::string& text, Map& map, std::vector<std::st
         return false;
     }
     bool ok = true;
+    std::vector<std::pair<Point, int>> ratios;
     for (const JsonValue& item : layers->items) {
         Layer layer;
-        if (reader.ReadLayer(item, layer))
+        reader.ratios.clear();
+        reader.standing.clear();
+        if (reader.ReadLayer(item, layer)) {
+            for (const auto& [index, rise] : reader.standing) {
+                Mask& mask = layer.masks[index];
+                double y = 0.0;
+                if (!GroundHeight(layer, mask.position.x, y)) {
+                    errors.push_back("line " + std::to_string(mask.line) +
+                                     ": \"aboveGround\" needs the layer's ground line under the mask's x");
+                    ok = false;
+                    continue;
+                }
+                mask.position.y = y + rise;
+            }
             map.layers.push_back(layer);
-        else
+            ratios.push_back(reader.ratios.front());
+        } else {
             ok = false;
+        }
+    }
+    const Layer* physics = PhysicsLayer(map);
+    for (size_t k = 0; k < map.layers.size() && ok; ++k) {
+        if (ratios[k].second == 0)
+            continue;
+        if (physics == nullptr) {
+            errors.push_back("line " + std::to_string(ratios[k].second) + ": a ratio needs a physics layer");
+            return false;
+        }
+        map.layers[k].width = ratios[k].first.x * physics->width;
+        map.layers[k].height = ratios[k].first.y * physics->height;
     }
     return ok;
 }

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// A small JSON reader for map descriptions: every value remembers the line it starts on, so
-// that the map tool can say where a description is wrong.
+// A map description's JSON as a tree in which every value remembers the line it starts on, so
+// that the map tool can say where a description is wrong. The JSON itself is read by
+// nlohmann-json's event interface.
 struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
     int line = 0;

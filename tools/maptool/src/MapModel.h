@@ -64,6 +64,15 @@ struct Layer {
     std::vector<Mask> masks;
 };
 
+// A fault of the game's rules: the line, the reason and, when one place shows it, that place
+// in the layer's coordinates.
+struct Fault {
+    int line = 0;
+    std::string reason;
+    bool placed = false;
+    Point at;
+};
+
 struct Map {
     std::vector<Layer> layers;
     // Known to the game's map class, not to the file: checked when given.

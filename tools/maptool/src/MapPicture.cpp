@@ -41,15 +41,18 @@ void Rect(cairo_t* cr, Point c, double w, double h, double angle)
 
 }  // namespace
 
-bool MapPicture::Write(const Map& map, const std::string& file, double scale)
+bool MapPicture::Write(const Map& map, const std::string& file, const std::vector<Fault>& faults, double scale)
 {
     const Layer* layer = PhysicsLayer(map);
     if (layer == nullptr || !(layer->width > 0.0 && layer->height > 0.0))
         return false;
     const double margin = 50.0;  // world units round the layer: walls and ceiling stand outside it
+    // A large map is drawn smaller rather than not at all.
+    constexpr double kMaxPixels = 8000.0;
+    scale = std::min({scale, kMaxPixels / (layer->width + 2 * margin), kMaxPixels / (layer->height + 2 * margin)});
     const int w = static_cast<int>(std::ceil((layer->width + 2 * margin) * scale));
     const int h = static_cast<int>(std::ceil((layer->height + 2 * margin) * scale));
-    if (w <= 0 || h <= 0 || w > 8000 || h > 8000)
+    if (w <= 0 || h <= 0)
         return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
@@ -159,6 +162,24 @@ bool MapPicture::Write(const Map& map, const std::string& file, double scale)
         cairo_line_to(cr, f.x + 2, f.y + 2);
         cairo_move_to(cr, f.x - 2, f.y + 2);
         cairo_line_to(cr, f.x + 2, f.y - 2);
+        cairo_stroke(cr);
+    }
+    // Faults last, over everything, big enough to find on a whole map.
+    for (const Fault& fault : faults) {
+        if (!fault.placed)
+            continue;
+        const Point p = fault.at;
+        Set(cr, {1.0, 0.0, 0.0}, 0.25);
+        cairo_arc(cr, p.x, p.y, 4.0, 0, 2 * M_PI);
+        cairo_fill(cr);
+        Set(cr, {0.9, 0.0, 0.0});
+        cairo_set_line_width(cr, 3 * line);
+        cairo_arc(cr, p.x, p.y, 4.0, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_move_to(cr, p.x - 6, p.y);
+        cairo_line_to(cr, p.x + 6, p.y);
+        cairo_move_to(cr, p.x, p.y - 6);
+        cairo_line_to(cr, p.x, p.y + 6);
         cairo_stroke(cr);
     }
     cairo_destroy(cr);
