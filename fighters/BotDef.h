@@ -1,9 +1,9 @@
 #pragma once
 
 #include "fighters/BotType.h"
+#include "fighters/RDItemTypeEnum.h"
 #include "fighters/RDPlugin.h"
 #include "fighters/RDSkill.h"
-#include "items/RDItemTypeEnum.h"
 
 // One bot's recipe: its kind, AI tuning, stats, size, weapons, skill and plug-in. The
 // defaults are those every role starts from. Chances are 0 to 1; costs are rage values,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fighters/BotDef.h"
-#include "items/RDItemCreator.h"
+#include "fighters/RDItemCreator.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fighters/RDItemTypeEnum.h"
 #include "fighters/RDPlugin.h"
-#include "items/RDItemTypeEnum.h"
 
 // The thirty bot kinds; each has its look (RagdollFactory::ChangeSkin) and its row of
 // life, strength, size and weapons.

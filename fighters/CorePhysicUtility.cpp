@@ -1,7 +1,7 @@
 #include "fighters/CorePhysicUtility.h"
 
+#include "fighters/Geometry.h"
 #include "fighters/PhysicBridge.h"
-#include "scene/maps/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
+#include "fighters/AttackEffect.h"
 #include "fighters/RDBone.h"
-#include "items/AttackEffect.h"
 
 #include <cmath>
 #include <cstdio>

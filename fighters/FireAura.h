@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/StructFireParticle.h"
+#include "fighters/StructFireParticle.h"
 
 #include <box2d/box2d.h>
 

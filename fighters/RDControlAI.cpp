@@ -8,9 +8,9 @@
 #include "fighters/FrameClock.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDControlDelegate.h"
+#include "fighters/RDItem.h"
 #include "fighters/RDTeleportEffect.h"
 #include "fighters/Ragdoll.h"
-#include "items/RDItem.h"
 
 #include <algorithm>
 #include <cmath>

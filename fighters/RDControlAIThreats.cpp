@@ -12,9 +12,9 @@
 #include "fighters/AIMath.h"
 #include "fighters/RDBoneDelegate.h"
 #include "fighters/RDControlDelegate.h"
+#include "fighters/RDItem.h"
 #include "fighters/RDTeleportEffect.h"
 #include "fighters/Ragdoll.h"
-#include "items/RDItem.h"
 
 #include <algorithm>
 #include <cmath>

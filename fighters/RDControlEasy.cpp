@@ -7,7 +7,7 @@
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDControlDelegate.h"
-#include "items/RDItem.h"
+#include "fighters/RDItem.h"
 
 #include <cmath>
 #include <cstdlib>

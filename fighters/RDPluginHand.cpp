@@ -1,8 +1,8 @@
 #include "fighters/RDPluginHand.h"
 
 #include "fighters/RDBone.h"
-#include "items/RDItem.h"
-#include "items/RDItemCreator.h"
+#include "fighters/RDItem.h"
+#include "fighters/RDItemCreator.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fighters/RDItemTypeEnum.h"
 #include "fighters/RDPlugin.h"
-#include "items/RDItemTypeEnum.h"
 
 class RDItemCreator;
 

@@ -3,7 +3,7 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "fighters/RDBone.h"
-#include "items/RDItem.h"
+#include "fighters/RDItem.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "fighters/FireAura.h"
+#include "fighters/MagicEffects.h"
 #include "fighters/RDBone.h"
-#include "items/MagicEffects.h"
-#include "items/RDItemFire.h"
+#include "fighters/RDItemCreator.h"
 
 RDSkillFire::RDSkillFire(PhysicWorld* physics, bool onlyAura)
     : RDSkillElement(SKILL_FIRE, 60.0f, HIT_FIRE, physics, onlyAura), aura(new FireAura())
@@ -46,7 +46,10 @@ void RDSkillFire::Update(GameContext* context)
     HandleStrikes();
 }
 
-RDItem* RDSkillFire::MakeStrikeItem() { return new RDItemFire(physicWorld, b2Vec2(0.0f, 0.0f)); }
+RDItem* RDSkillFire::MakeStrikeItem()
+{
+    return RDItemCreator::BuildItemClass(ITEM_FIRE, physicWorld, b2Vec2(0.0f, 0.0f));
+}
 
 void RDSkillFire::UpdateAura()
 {

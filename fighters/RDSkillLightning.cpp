@@ -4,10 +4,10 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
+#include "fighters/MagicEffects.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDClothes.h"
-#include "items/MagicEffects.h"
-#include "items/RDItemLightning.h"
+#include "fighters/RDItemCreator.h"
 
 #include <cstdlib>
 #include <utility>
@@ -54,7 +54,10 @@ void RDSkillLightning::Update(GameContext* context)
     HandleStrikes();
 }
 
-RDItem* RDSkillLightning::MakeStrikeItem() { return new RDItemLightning(physicWorld, b2Vec2(0.0f, 0.0f)); }
+RDItem* RDSkillLightning::MakeStrikeItem()
+{
+    return RDItemCreator::BuildItemClass(ITEM_LIGHTNING, physicWorld, b2Vec2(0.0f, 0.0f));
+}
 
 void RDSkillLightning::UpdateAuraLightningPoint()
 {

@@ -7,9 +7,9 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
+#include "fighters/AttackEffect.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDClothes.h"
-#include "items/AttackEffect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 #include "fighters/FrameClock.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDControl.h"
+#include "fighters/RDItem.h"
 #include "fighters/RagdollDelegate.h"
-#include "items/RDItem.h"
-#include "world_plugins/SoundText.h"
+#include "fighters/SoundText.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,11 +1,13 @@
 #include "fighters/RagdollFactory.h"
 
 #include "app/GameGlobals.h"
+#include "fighters/AttackEffect.h"
 #include "fighters/CoverClothes.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDBoneDef.h"
 #include "fighters/RDControlAI.h"
+#include "fighters/RDItem.h"
 #include "fighters/RDPFire.h"
 #include "fighters/RDPHeadbutt.h"
 #include "fighters/RDPMelee.h"
@@ -15,112 +17,24 @@
 #include "fighters/RDSkillLightning.h"
 #include "fighters/RDSkin.h"
 #include "fighters/Ragdoll.h"
-#include "items/AttackEffect.h"
-#include "items/RDItem.h"
-#include "items/RDItemAir.h"
-#include "items/RDItemAxe.h"
-#include "items/RDItemBomb.h"
-#include "items/RDItemBombBlash.h"
-#include "items/RDItemBombFrozen.h"
-#include "items/RDItemCSword.h"
-#include "items/RDItemClaw.h"
-#include "items/RDItemFire.h"
-#include "items/RDItemFireSpear.h"
-#include "items/RDItemGlove.h"
-#include "items/RDItemGun.h"
-#include "items/RDItemHammer.h"
-#include "items/RDItemIce.h"
-#include "items/RDItemKatana.h"
-#include "items/RDItemKiBall.h"
-#include "items/RDItemKunai.h"
-#include "items/RDItemLazer.h"
-#include "items/RDItemLightning.h"
-#include "items/RDItemLightsaber.h"
-#include "items/RDItemModernGun.h"
-#include "items/RDItemNavySword.h"
-#include "items/RDItemPumaClaw.h"
-#include "items/RDItemRock.h"
-#include "items/RDItemSabre.h"
-#include "items/RDItemSais.h"
-#include "items/RDItemShuriken.h"
-#include "items/RDItemSmallAxe.h"
-#include "items/RDItemSmallRock.h"
-#include "items/RDItemSniper.h"
-#include "items/RDItemSpear.h"
-#include "items/RDItemSword.h"
-#include "items/RDItemTreeKnife.h"
 
 #include <cstdlib>
 
 namespace {
 
-template <class T>
-RDItem* Build(PhysicWorld* physics, b2Vec2 const& position)
-{
-    return new T(physics, position);
-}
-
-using ItemBuilder = RDItem* (*)(PhysicWorld*, b2Vec2 const&);
-
-// The item class of every weapon kind, and whether a bot's plug-in keeps it for good
-// (melee weapons, guns, the fire spear) rather than re-arming it once used up. Bullets, food
-// and potions are never built here.
-struct ItemClassRow {
-    RDItemTypeEnum type;
-    ItemBuilder build;
-    bool kept;
+// Weapons a bot's plug-in keeps for good (melee weapons, guns, the fire spear) rather than
+// re-arming them once used up.
+const RDItemTypeEnum kKeptWeapons[] = {
+    ITEM_SWORD,     ITEM_SABRE,      ITEM_CLAW,      ITEM_GLOVE,      ITEM_HAMMER,     ITEM_GUN,
+    ITEM_SNIPER,    ITEM_SPEAR,      ITEM_AXE,       ITEM_LIGHTSABER, ITEM_SAIS,       ITEM_CSWORD,
+    ITEM_SMALL_AXE, ITEM_PUMA_CLAW,  ITEM_KATANA,    ITEM_FIRE_SPEAR, ITEM_NAVY_SWORD, ITEM_MODERN_GUN,
 };
-
-const ItemClassRow kItemClasses[] = {
-    {ITEM_SHURIKEN, &Build<RDItemShuriken>, false},
-    {ITEM_SWORD, &Build<RDItemSword>, true},
-    {ITEM_SABRE, &Build<RDItemSabre>, true},
-    {ITEM_FIRE, &Build<RDItemFire>, false},
-    {ITEM_AIR, &Build<RDItemAir>, false},
-    {ITEM_LIGHTNING, &Build<RDItemLightning>, false},
-    {ITEM_BOMB, &Build<RDItemBomb>, false},
-    {ITEM_BOMB_FROZEN, &Build<RDItemBombFrozen>, false},
-    {ITEM_BOMB_BLASH, &Build<RDItemBombBlash>, false},
-    {ITEM_LAZER, &Build<RDItemLazer>, false},
-    {ITEM_ROCK, &Build<RDItemRock>, false},
-    {ITEM_CLAW, &Build<RDItemClaw>, true},
-    {ITEM_GLOVE, &Build<RDItemGlove>, true},
-    {ITEM_KI_BALL, &Build<RDItemKiBall>, false},
-    {ITEM_HAMMER, &Build<RDItemHammer>, true},
-    {ITEM_GUN, &Build<RDItemGun>, true},
-    {ITEM_SNIPER, &Build<RDItemSniper>, true},
-    {ITEM_SPEAR, &Build<RDItemSpear>, true},
-    {ITEM_AXE, &Build<RDItemAxe>, true},
-    {ITEM_KUNAI, &Build<RDItemKunai>, false},
-    {ITEM_LIGHTSABER, &Build<RDItemLightsaber>, true},
-    {ITEM_TREE_KNIFE, &Build<RDItemTreeKnife>, false},
-    {ITEM_SAIS, &Build<RDItemSais>, true},
-    {ITEM_CSWORD, &Build<RDItemCSword>, true},
-    {ITEM_SMALL_AXE, &Build<RDItemSmallAxe>, true},
-    {ITEM_PUMA_CLAW, &Build<RDItemPumaClaw>, true},
-    {ITEM_KATANA, &Build<RDItemKatana>, true},
-    {ITEM_ICE, &Build<RDItemIce>, false},
-    {ITEM_FIRE_SPEAR, &Build<RDItemFireSpear>, true},
-    {ITEM_NAVY_SWORD, &Build<RDItemNavySword>, true},
-    {ITEM_MODERN_GUN, &Build<RDItemModernGun>, true},
-    {ITEM_SMALL_ROCK, &Build<RDItemSmallRock>, false},
-};
-
-// Any other value (0, negative, above 39) is built as a small rock too.
-ItemBuilder BuilderOf(RDItemTypeEnum type)
-{
-    for (ItemClassRow const& row : kItemClasses) {
-        if (row.type == type)
-            return row.build;
-    }
-    return &Build<RDItemSmallRock>;
-}
 
 bool IsKeptWeapon(RDItemTypeEnum type)
 {
-    for (ItemClassRow const& row : kItemClasses) {
-        if (row.type == type)
-            return row.kept;
+    for (RDItemTypeEnum kept : kKeptWeapons) {
+        if (kept == type)
+            return true;
     }
     return false;
 }
@@ -356,7 +270,9 @@ RDPlugin* RagdollFactory::CreateRDPlugin(BodyTypeEnum hand, RDItemTypeEnum item,
 
 RDItem* RagdollFactory::CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position)
 {
-    RDItem* item = BuilderOf(type)(world, position);
+    RDItem* item = BuildItemClass(type, world, position);
+    if (item == nullptr)
+        return nullptr;
     item->power = static_cast<float>(WeaponDamage(type));
     item->SetGameSoundText(soundText);
     item->groundLife = 800.0f;

@@ -2,8 +2,8 @@
 
 #include "app/graphics/GameColor.h"
 #include "fighters/BotDef.h"
+#include "fighters/RDItemCreator.h"
 #include "fighters/WeaponDef.h"
-#include "items/RDItemCreator.h"
 
 #include <box2d/b2_math.h>
 
@@ -19,9 +19,9 @@ class SoundText;
 
 // Where fighters, items, skills and fighter plug-ins are assembled: the player's fighter,
 // bots with coloured and dressed skins and AI controls, bot recipes applied, and every
-// weapon item by kind with its base damage from the weapon table. Everything it creates
-// belongs to the caller. All fighters of one factory share two collision groups, one for the
-// player's side and one for the bots.
+// weapon item by kind (through the items' table of classes) with its base damage from the
+// weapon table. Everything it creates belongs to the caller. All fighters of one factory
+// share two collision groups, one for the player's side and one for the bots.
 class RagdollFactory : public RDItemCreator {
 public:
     int32_t playerGroup = 0;
@@ -60,7 +60,7 @@ public:
     RDPlugin* CreateRDPlugin(BodyTypeEnum hand, RDItemTypeEnum item, float value);
     // A new lying item of `type` with the table's damage, ground life 800 and the sound words;
     // a kind without a class of its own (bullets, food, potions, unknown values) gives a small
-    // rock.
+    // rock. Null in a program that does not link the items.
     RDItem* CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position) override;
     // A bot colour index, drawn without repetition until all were drawn.
     int32_t GetRandomColorID();

@@ -3,10 +3,10 @@
 #include "app/graphics/GameGraphic.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDControl.h"
+#include "fighters/RDItem.h"
 #include "fighters/RDWorldDelegate.h"
 #include "fighters/RDWorldPlugin.h"
 #include "fighters/Ragdoll.h"
-#include "items/RDItem.h"
 
 #include <algorithm>
 

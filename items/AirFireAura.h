@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/AirParticle.h"
+#include "fighters/AirParticle.h"
 
 #include <box2d/box2d.h>
 

@@ -7,9 +7,9 @@
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDBoneDelegate.h"
+#include "fighters/RDItem.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollDelegate.h"
-#include "items/RDItem.h"
 #include "items/RDItemCommon.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/RDItemTypeEnum.h"
+#include "fighters/RDItemTypeEnum.h"
 
 #include <box2d/b2_math.h>
 

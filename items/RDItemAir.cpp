@@ -3,12 +3,12 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "fighters/CorePhysicUtility.h"
+#include "fighters/MagicEffects.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "items/AirFireAura.h"
 #include "items/AirItemAura.h"
-#include "items/MagicEffects.h"
 
 #include <cmath>
 

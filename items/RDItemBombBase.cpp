@@ -9,12 +9,12 @@
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDClothes.h"
+#include "fighters/RDItemDelegate.h"
 #include "fighters/Ragdoll.h"
+#include "fighters/SoundText.h"
 #include "items/FrozenEffect.h"
 #include "items/ItemStrike.h"
-#include "items/RDItemDelegate.h"
-#include "world_plugins/RDExploreEffect.h"
-#include "world_plugins/SoundText.h"
+#include "items/RDExploreEffect.h"
 
 #include <algorithm>
 #include <vector>

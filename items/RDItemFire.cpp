@@ -2,12 +2,12 @@
 
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
+#include "fighters/MagicEffects.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "items/FireItemAura.h"
 #include "items/ItemStrike.h"
-#include "items/MagicEffects.h"
-#include "world_plugins/RDExploreEffect.h"
+#include "items/RDExploreEffect.h"
 
 #include <algorithm>
 

@@ -4,16 +4,16 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameUtility.h"
+#include "fighters/AttackEffect.h"
 #include "fighters/CorePhysicUtility.h"
+#include "fighters/MagicEffects.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
-#include "items/AttackEffect.h"
+#include "fighters/SoundText.h"
 #include "items/FireSpearAura.h"
 #include "items/ItemStrike.h"
-#include "items/MagicEffects.h"
-#include "world_plugins/RDExploreEffect.h"
-#include "world_plugins/SoundText.h"
+#include "items/RDExploreEffect.h"
 
 #include <algorithm>
 #include <cmath>

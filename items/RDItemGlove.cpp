@@ -3,7 +3,7 @@
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
-#include "world_plugins/SoundTextEnum.h"
+#include "fighters/SoundTextEnum.h"
 
 namespace {
 

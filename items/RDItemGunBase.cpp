@@ -7,12 +7,12 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameUtility.h"
+#include "fighters/AttackEffect.h"
 #include "fighters/CorePhysicUtility.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollDelegate.h"
-#include "items/AttackEffect.h"
 #include "items/ItemStrike.h"
 
 #include <cmath>

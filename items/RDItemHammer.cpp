@@ -2,7 +2,7 @@
 
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
-#include "world_plugins/SoundTextEnum.h"
+#include "fighters/SoundTextEnum.h"
 
 #include <cmath>
 

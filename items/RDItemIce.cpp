@@ -2,12 +2,12 @@
 
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
+#include "fighters/MagicEffects.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "items/IceFireAura.h"
 #include "items/IceFrozenEffect.h"
 #include "items/IceItemAura.h"
-#include "items/MagicEffects.h"
 
 #include <algorithm>
 #include <cmath>

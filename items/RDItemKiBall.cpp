@@ -4,11 +4,11 @@
 #include "app/GameGlobals.h"
 #include "app/GameNotification.h"
 #include "app/graphics/GameGraphic.h"
+#include "fighters/MagicEffects.h"
 #include "fighters/RDBone.h"
+#include "fighters/RDItemDelegate.h"
 #include "fighters/Ragdoll.h"
 #include "items/KiBall.h"
-#include "items/MagicEffects.h"
-#include "items/RDItemDelegate.h"
 
 #include <algorithm>
 

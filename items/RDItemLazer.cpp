@@ -4,11 +4,11 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "fighters/CorePhysicUtility.h"
+#include "fighters/MagicEffects.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "items/LazerBeam.h"
-#include "items/MagicEffects.h"
 
 #include <cmath>
 

@@ -2,11 +2,11 @@
 
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
+#include "fighters/MagicEffects.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "items/LightningFireAura.h"
 #include "items/LightningItemAura.h"
-#include "items/MagicEffects.h"
 
 RDItemLightning::RDItemLightning(PhysicWorld* physics, b2Vec2 position)
     : RDItemMagic(ITEM_LIGHTNING, physics, nullptr), aura(new LightningItemAura(position)), handPosition(position)

@@ -2,13 +2,13 @@
 
 #include "app/data/GameSoundManager.h"
 #include "fighters/CorePhysicUtility.h"
+#include "fighters/MagicEffects.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollDelegate.h"
+#include "fighters/SoundText.h"
 #include "items/ItemStrike.h"
-#include "items/MagicEffects.h"
-#include "world_plugins/SoundText.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fighters/SoundTextEnum.h"
 #include "items/RDItemCommon.h"
-#include "world_plugins/SoundTextEnum.h"
 
 #include <box2d/box2d.h>
 

@@ -6,13 +6,13 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
 #include "app/ui/GameUtility.h"
+#include "fighters/AttackEffect.h"
 #include "fighters/CorePhysicUtility.h"
 #include "fighters/FrameClock.h"
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
-#include "items/AttackEffect.h"
-#include "world_plugins/SoundText.h"
+#include "fighters/SoundText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollDelegate.h"
+#include "fighters/SoundText.h"
 #include "items/BrokenEffect.h"
 #include "items/ItemStrike.h"
-#include "world_plugins/SoundText.h"
 
 #include <vector>
 

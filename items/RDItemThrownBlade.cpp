@@ -8,8 +8,8 @@
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollDelegate.h"
+#include "fighters/SoundText.h"
 #include "items/ItemStrike.h"
-#include "world_plugins/SoundText.h"
 
 #include <cmath>
 

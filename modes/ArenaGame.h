@@ -2,7 +2,7 @@
 
 #include "fighters/AIPath.h"
 #include "fighters/BotDef.h"
-#include "items/RDItemTypeEnum.h"
+#include "fighters/RDItemTypeEnum.h"
 #include "modes/GameProcess.h"
 
 #include <box2d/b2_math.h>

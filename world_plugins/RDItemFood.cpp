@@ -2,7 +2,7 @@
 
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "world_plugins/SoundText.h"
+#include "fighters/SoundText.h"
 
 namespace {
 

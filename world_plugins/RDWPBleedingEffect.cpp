@@ -2,8 +2,8 @@
 
 #include "app/graphics/GameSprite.h"
 #include "fighters/RDClothes.h"
+#include "fighters/RDItem.h"
 #include "fighters/Ragdoll.h"
-#include "items/RDItem.h"
 #include "world_plugins/BodyParts.h"
 
 void BloodEmiter::Update()

@@ -2,8 +2,8 @@
 
 #include "fighters/BodyTypeEnum.h"
 #include "fighters/PhysicEventDelegate.h"
+#include "fighters/RDItem.h"
 #include "fighters/RDWorldPlugin.h"
-#include "items/RDItem.h"
 #include "world_plugins/RDBrokenBleedingEffect.h"
 
 #include <box2d/b2_math.h>

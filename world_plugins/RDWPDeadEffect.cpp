@@ -6,8 +6,8 @@
 #include "app/graphics/GameSprite.h"
 #include "fighters/RDClothes.h"
 #include "fighters/Ragdoll.h"
+#include "fighters/SoundText.h"
 #include "world_plugins/RDDisapearEffect.h"
-#include "world_plugins/SoundText.h"
 
 RDWPDeadEffect::RDWPDeadEffect()
     : soundManager(GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr),

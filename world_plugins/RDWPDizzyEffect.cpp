@@ -6,9 +6,9 @@
 #include "fighters/FrameClock.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDClothes.h"
+#include "fighters/RDItem.h"
+#include "fighters/RDItemTypeEnum.h"
 #include "fighters/Ragdoll.h"
-#include "items/RDItem.h"
-#include "items/RDItemTypeEnum.h"
 
 #include <algorithm>
 #include <cmath>

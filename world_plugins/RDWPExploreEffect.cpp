@@ -1,6 +1,6 @@
 #include "world_plugins/RDWPExploreEffect.h"
 
-#include "world_plugins/RDExploreEffect.h"
+#include "items/RDExploreEffect.h"
 
 #include <box2d/box2d.h>
 

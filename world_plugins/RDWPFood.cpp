@@ -6,7 +6,7 @@
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
-#include "scene/BattleScene.h"
+#include "world_plugins/DropSceneDelegate.h"
 #include "world_plugins/RDItemFood.h"
 #include "world_plugins/RDItemPotion.h"
 
@@ -32,8 +32,8 @@ void EatingInfo::Update(GameContext* context)
     }
 }
 
-RDWPFood::RDWPFood(BattleScene* battleScene, bool dropFood, bool dropMana)
-    : scene(battleScene), actionManager(new GameActionManager())
+RDWPFood::RDWPFood(DropSceneDelegate* battleScene, bool dropFood, bool dropMana)
+    : scene(battleScene), actionManager(std::make_unique<GameActionManager>())
 {
     if (dropFood)
         foodAction = StartTimer(60, 1141);
@@ -43,7 +43,6 @@ RDWPFood::RDWPFood(BattleScene* battleScene, bool dropFood, bool dropMana)
 
 RDWPFood::~RDWPFood()
 {
-    delete actionManager;
     for (EatingInfo* meal : eating)
         delete meal;
 }
@@ -69,18 +68,18 @@ void RDWPFood::DidFinishAction(int actionId)
 
 namespace {
 
-void Drop(BattleScene* scene, RDItem* item)
+void Drop(DropSceneDelegate* scene, RDItem* item)
 {
     item->SetGameSoundText(RD_FACTORY != nullptr ? RD_FACTORY->soundText : nullptr);
     item->groundLife = 500.0f;
-    scene->ragdollWorld->AddItem(item);
+    scene->DropRagdollWorld()->AddItem(item);
 }
 
 }  // namespace
 
 void RDWPFood::SpawFood()
 {
-    if (scene == nullptr || scene->ragdollWorld == nullptr)
+    if (scene == nullptr || scene->DropRagdollWorld() == nullptr)
         return;
     if (foodBag.empty()) {
         // Ten of the plainest down to one of the best, in a random order.
@@ -93,24 +92,24 @@ void RDWPFood::SpawFood()
     const int kind = foodBag.front();
     foodBag.erase(foodBag.begin());
     static const int kValues[] = {50, 60, 70, 80, 100};
-    Drop(scene, new RDItemFood(kind, kValues[kind], 3.7f, scene->physicWorld, scene->GetSpawLocation(1.0f)));
+    Drop(scene, new RDItemFood(kind, kValues[kind], 3.7f, scene->DropPhysicWorld(), scene->GetSpawLocation(1.0f)));
 }
 
 void RDWPFood::SpawMana()
 {
-    if (scene == nullptr || scene->ragdollWorld == nullptr)
+    if (scene == nullptr || scene->DropRagdollWorld() == nullptr)
         return;
     const int r = std::rand() % 10;
     const int value = r < 5 ? 60 : r < 8 ? 80 : 100;
     const float width = r < 5 ? 4.0f : r < 8 ? 5.0f : 6.0f;
-    Drop(scene, new RDItemPotion(value, width, scene->physicWorld, scene->GetSpawLocation(1.0f)));
+    Drop(scene, new RDItemPotion(value, width, scene->DropPhysicWorld(), scene->GetSpawLocation(1.0f)));
 }
 
 void RDWPFood::EatingFoodUpdate(Ragdoll* fighter)
 {
     RDBone* bone = fighter->GetBone();
     if (fighter->GetType() != 1 || bone == nullptr || bone->attackType != ATTACK_HEAD || scene == nullptr ||
-        scene->ragdollWorld == nullptr)
+        scene->DropRagdollWorld() == nullptr)
         return;
     const b2Vec2 head = bone->head->GetPosition();
     const b2Vec2 reach(bone->radius, bone->radius);
@@ -118,7 +117,7 @@ void RDWPFood::EatingFoodUpdate(Ragdoll* fighter)
     if (item == nullptr || !item->IsEatable())
         return;
     bone->ForceStopAttack();
-    scene->ragdollWorld->TakeItemOutWorld(item);
+    scene->DropRagdollWorld()->TakeItemOutWorld(item);
     EatingInfo* meal = nullptr;
     for (size_t i = eating.size(); i-- > 0;) {
         if (eating[i]->fighter == fighter) {

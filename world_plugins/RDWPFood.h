@@ -3,9 +3,10 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "fighters/RDWorldPlugin.h"
 
+#include <memory>
 #include <vector>
 
-class BattleScene;
+class DropSceneDelegate;
 class GameActionManager;
 class RDItem;
 
@@ -30,7 +31,7 @@ class RDWPFood : public RDWorldPlugin, public ActionItemDelegate {
 public:
     // Drops into `scene` (not owned: drop points, physics and ragdoll world) the kinds asked
     // for; each kind's first drop comes 60 to 1200 frame units after this.
-    RDWPFood(BattleScene* scene, bool dropFood, bool dropMana);
+    RDWPFood(DropSceneDelegate* scene, bool dropFood, bool dropMana);
     // Deletes the meals with their items and the timers.
     ~RDWPFood() override;
     RDWPFood(const RDWPFood&) = delete;
@@ -53,12 +54,12 @@ public:
     // its head, if that is eatable, and gains up to its gauge's maximum.
     void EatingFoodUpdate(Ragdoll* fighter);
 
-    BattleScene* scene = nullptr;                // not owned
-    GameActionManager* actionManager = nullptr;  // owned; follows the game speed
-    std::vector<EatingInfo*> eating;             // owned; the LAN registry reads it
-    std::vector<int> foodBag;                    // kinds still to drop, next first
-    int foodAction = 0;                          // 0 when food is off
-    int manaAction = 0;                          // 0 when potions are off
+    DropSceneDelegate* scene = nullptr;                // not owned
+    std::unique_ptr<GameActionManager> actionManager;  // follows the game speed
+    std::vector<EatingInfo*> eating;                   // owned; the LAN registry reads it
+    std::vector<int> foodBag;                          // kinds still to drop, next first
+    int foodAction = 0;                                // 0 when food is off
+    int manaAction = 0;                                // 0 when potions are off
 
 private:
     int StartTimer(int base, int spread);

@@ -6,8 +6,8 @@
 #include "app/ui/GameRandom.h"
 #include "fighters/FrameClock.h"
 #include "fighters/RDClothes.h"
-#include "items/RDItem.h"
-#include "items/RDItemTypeEnum.h"
+#include "fighters/RDItem.h"
+#include "fighters/RDItemTypeEnum.h"
 
 #include <box2d/box2d.h>
 

@@ -6,7 +6,7 @@
 #include "app/ui/GameRandom.h"
 #include "fighters/FrameClock.h"
 #include "fighters/RDClothes.h"
-#include "items/RDItem.h"
+#include "fighters/RDItem.h"
 
 #include <box2d/box2d.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fighters/RDWorldPlugin.h"
-#include "world_plugins/SoundText.h"
+#include "fighters/SoundText.h"
 
 #include <box2d/b2_math.h>
 

@@ -5,14 +5,17 @@
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
-#include "items/RDItem.h"
-#include "scene/BattleScene.h"
+#include "fighters/RDItem.h"
+#include "world_plugins/DropSceneDelegate.h"
 
 #include <cstdlib>
 
-RDWPWeapon::RDWPWeapon(BattleScene* battleScene) : scene(battleScene), actionManager(new GameActionManager()) {}
+RDWPWeapon::RDWPWeapon(DropSceneDelegate* battleScene)
+    : scene(battleScene), actionManager(std::make_unique<GameActionManager>())
+{
+}
 
-RDWPWeapon::~RDWPWeapon() { delete actionManager; }
+RDWPWeapon::~RDWPWeapon() = default;
 
 void RDWPWeapon::StartRockDrops()
 {
@@ -32,13 +35,13 @@ void RDWPWeapon::DidFinishAction(int actionId)
 
 void RDWPWeapon::SpawWeapon()
 {
-    if (scene == nullptr || scene->ragdollWorld == nullptr || RD_FACTORY == nullptr)
+    if (scene == nullptr || scene->DropRagdollWorld() == nullptr || RD_FACTORY == nullptr)
         return;
     RDItem* rock = RD_FACTORY->CreateRDItem(ITEM_SMALL_ROCK, scene->GetSpawLocation(1.0f));
     if (rock == nullptr)
         return;
     rock->groundLife = 500.0f;
-    scene->ragdollWorld->AddItem(rock);
+    scene->DropRagdollWorld()->AddItem(rock);
 }
 
 void RDWPWeapon::GoodbyeRagdoll(Ragdoll* fighter)
@@ -52,7 +55,7 @@ void RDWPWeapon::GoodbyeRagdoll(Ragdoll* fighter)
     if (item == nullptr || item->GetDropQuantity() < 1)
         return;
     // Without a world to lie in, the weapon stays in the hand and goes with the fighter.
-    RagdollWorld* world = scene != nullptr ? scene->ragdollWorld : nullptr;
+    RagdollWorld* world = scene != nullptr ? scene->DropRagdollWorld() : nullptr;
     if (world == nullptr || !item->Respaw())
         return;
     item->groundLife = 300.0f;

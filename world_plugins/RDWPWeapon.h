@@ -3,7 +3,9 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "fighters/RDWorldPlugin.h"
 
-class BattleScene;
+#include <memory>
+
+class DropSceneDelegate;
 class GameActionManager;
 
 // A departing fighter's weapon comes back to the ground for anyone to pick up, and, once
@@ -12,7 +14,7 @@ class GameActionManager;
 class RDWPWeapon : public RDWorldPlugin, public ActionItemDelegate {
 public:
     // Drops into `scene` (not owned: drop points and the ragdoll world); no rocks yet.
-    explicit RDWPWeapon(BattleScene* scene);
+    explicit RDWPWeapon(DropSceneDelegate* scene);
     // Deletes the timer manager: no more rocks.
     ~RDWPWeapon() override;
     RDWPWeapon(const RDWPWeapon&) = delete;
@@ -28,7 +30,7 @@ public:
     // The rock timer ended: a rock falls and the next timer starts.
     void DidFinishAction(int actionId) override;
 
-    BattleScene* scene = nullptr;                // not owned
-    GameActionManager* actionManager = nullptr;  // owned; follows the game speed
-    int rockAction = 0;                          // 0 until the rocks are started
+    DropSceneDelegate* scene = nullptr;                // not owned
+    std::unique_ptr<GameActionManager> actionManager;  // follows the game speed
+    int rockAction = 0;                                // 0 until the rocks are started
 };

@@ -6,8 +6,8 @@
 #include "app/ui/GameRandom.h"
 #include "fighters/FrameClock.h"
 #include "fighters/RDClothes.h"
+#include "fighters/RDItem.h"
 #include "fighters/Ragdoll.h"
-#include "items/RDItem.h"
 #include "world_plugins/BodyParts.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 #include "app/ui/GameRandom.h"
 #include "fighters/CorePhysicUtility.h"
 #include "fighters/PhysicWorld.h"
+#include "fighters/SoundText.h"
 #include "items/BrokenEffect.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "world_plugins/SoundText.h"
 
 #include <box2d/box2d.h>
 

@@ -8,9 +8,9 @@
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
+#include "fighters/SoundText.h"
 #include "modes/shared/ArcadeSupport.h"
 #include "modes/shared/HudSupport.h"
-#include "world_plugins/SoundText.h"
 
 #include <box2d/box2d.h>
 

@@ -6,8 +6,8 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/GameButton.h"
 #include "fighters/RDBone.h"
+#include "fighters/RDItem.h"
 #include "fighters/Ragdoll.h"
-#include "items/RDItem.h"
 #include "modes/shared/HudSupport.h"
 #include "modes/shared/WeaponBag.h"
 

@@ -17,10 +17,10 @@
 #include "fighters/RDTeleportEffect.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollFactory.h"
+#include "fighters/SoundText.h"
 #include "modes/shared/HudSupport.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
-#include "world_plugins/SoundText.h"
 
 #include <algorithm>
 #include <sstream>

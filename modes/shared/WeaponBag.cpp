@@ -7,9 +7,9 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "fighters/RDBone.h"
+#include "fighters/RDItem.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollFactory.h"
-#include "items/RDItem.h"
 #include "modes/shared/HudSupport.h"
 
 #include <algorithm>

@@ -13,11 +13,12 @@
 #include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/RDControl.h"
+#include "fighters/RDItem.h"
+#include "fighters/RDItemTypeEnum.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
-#include "items/RDItem.h"
-#include "items/RDItemTypeEnum.h"
+#include "fighters/SoundText.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/shared/HudSupport.h"
 #include "modes/training/TipEffects.h"
@@ -25,7 +26,6 @@
 #include "scene/space/ShipController.h"
 #include "scene/space/SpaceShip.h"
 #include "world_plugins/RDWPRagdollMessage.h"
-#include "world_plugins/SoundText.h"
 
 #include <box2d/box2d.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fighters/AIPath.h"
-#include "scene/maps/Geometry.h"
+#include "fighters/Geometry.h"
 
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include "fighters/BotFactory.h"
 #include "fighters/CoverClothes.h"
 #include "fighters/RDControlAI.h"
+#include "fighters/RDItem.h"
 #include "fighters/RDPFire.h"
 #include "fighters/RDPHeadbutt.h"
 #include "fighters/RDPMelee.h"
@@ -12,7 +13,6 @@
 #include "fighters/RDSkillKi.h"
 #include "fighters/RDSkillLightning.h"
 #include "fighters/RagdollFactory.h"
-#include "items/RDItem.h"
 #include "ragdoll_scene.h"
 
 #include <cstring>

@@ -2,12 +2,12 @@
 // hit conversion, and the headbutt.
 
 #include "fighters/RDControlAI.h"
+#include "fighters/RDItemCreator.h"
 #include "fighters/RDPFire.h"
 #include "fighters/RDPHeadbutt.h"
 #include "fighters/RDPMelee.h"
 #include "fighters/RDPStrongAttack.h"
 #include "fighters/RagdollFactory.h"
-#include "items/RDItemCreator.h"
 #include "items/RDItemTraining.h"
 #include "ragdoll_scene.h"
 

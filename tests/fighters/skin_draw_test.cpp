@@ -2,10 +2,10 @@
 
 #include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameSprite.h"
+#include "fighters/AttackEffect.h"
 #include "fighters/CoverClothes.h"
 #include "fighters/RDClothes.h"
 #include "fighters/RDSkin.h"
-#include "items/AttackEffect.h"
 #include "ragdoll_scene.h"
 
 #include <gtest/gtest.h>

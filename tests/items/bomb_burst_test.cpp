@@ -3,11 +3,11 @@
 // platforms and defenders, and an area burst with no world to reach into.
 
 #include "items/FrozenEffect.h"
+#include "items/RDExploreEffect.h"
 #include "items/RDItemBomb.h"
 #include "items/RDItemBombBlash.h"
 #include "items/RDItemBombFrozen.h"
 #include "items/ranged_scene.h"
-#include "world_plugins/RDExploreEffect.h"
 
 #include <gtest/gtest.h>
 

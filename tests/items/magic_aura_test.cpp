@@ -2,6 +2,7 @@
 // jitter countdown, the stream layout, the frost puff and the bounds of every glow.
 
 #include "app/graphics/GameSprite.h"
+#include "fighters/MagicEffects.h"
 #include "fighters/RDClothes.h"
 #include "fighters/ragdoll_scene.h"
 #include "items/AirFireAura.h"
@@ -13,7 +14,6 @@
 #include "items/IceItemAura.h"
 #include "items/LightningFireAura.h"
 #include "items/LightningItemAura.h"
-#include "items/MagicEffects.h"
 
 #include <gtest/gtest.h>
 

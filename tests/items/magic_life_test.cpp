@@ -5,6 +5,7 @@
 #include "items/FireItemAura.h"
 #include "items/IceFrozenEffect.h"
 #include "items/KiBall.h"
+#include "items/RDExploreEffect.h"
 #include "items/RDItemAir.h"
 #include "items/RDItemFire.h"
 #include "items/RDItemIce.h"
@@ -12,7 +13,6 @@
 #include "items/RDItemLazer.h"
 #include "items/RDItemLightning.h"
 #include "items/magic_scene.h"
-#include "world_plugins/RDExploreEffect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // it spends and the bursts that play on after it has left the hand.
 
 #include "items/FireSpearAura.h"
+#include "items/RDExploreEffect.h"
 #include "items/RDItemFireSpear.h"
 #include "items/magic_scene.h"
-#include "world_plugins/RDExploreEffect.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 
 #include "app/graphics/GameSprite.h"
 #include "fighters/RDControlAI.h"
+#include "fighters/RDItem.h"
 #include "fighters/RayCastLimitCallback.h"
-#include "items/RDItem.h"
 #include "items/RDItemSword.h"
 #include "items/RDItemTraining.h"
 #include "platform/FileSystem.h"

@@ -2,7 +2,7 @@
 // the pieces in the stickman's and the clothes' looks with their blood, and the ice chunks.
 
 #include "fighters/CoverClothes.h"
-#include "items/RDItem.h"
+#include "fighters/RDItem.h"
 #include "support/OffscreenFightTest.h"
 #include "world_plugins/RDWPBoneBrokenEffect.h"
 #include "world_plugins/RDWPFrozenEffect.h"

@@ -7,7 +7,7 @@
 
 #include "app/ui/GameActionManager.h"
 #include "fighters/RDControl.h"
-#include "items/RDItem.h"
+#include "fighters/RDItem.h"
 #include "world_plugins/plugin_scene.h"
 
 namespace plugin_test {

@@ -1,5 +1,5 @@
+#include "fighters/RDItem.h"
 #include "fighters/RagdollFactory.h"
-#include "items/RDItem.h"
 #include "scene/BattleScene.h"
 #include "world_plugins/RDWPWeapon.h"
 #include "world_plugins/pickup_scene.h"

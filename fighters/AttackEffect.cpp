@@ -1,4 +1,4 @@
-#include "items/AttackEffect.h"
+#include "fighters/AttackEffect.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"

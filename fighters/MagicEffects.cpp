@@ -1,4 +1,4 @@
-#include "items/MagicEffects.h"
+#include "fighters/MagicEffects.h"
 
 #include "app/GameContext.h"
 #include "app/graphics/GameColor.h"

@@ -1,4 +1,4 @@
-#include "items/RDItem.h"
+#include "fighters/RDItem.h"
 
 RDItem::RDItem(RDItemTypeEnum type) : itemType(type), itemId(NextItemId()) {}
 

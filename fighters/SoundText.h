@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world_plugins/SoundTextEnum.h"
+#include "fighters/SoundTextEnum.h"
 
 #include <box2d/b2_math.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "items/AirParticle.h"
-#include "items/StructFireParticle.h"
+#include "fighters/AirParticle.h"
+#include "fighters/StructFireParticle.h"
 
 #include <box2d/box2d.h>
 
