@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fighters/RDItemDelegate.h"
 #include "fighters/RDWPDelegate.h"
-#include "fighters/RagdollDelegate.h"
+#include "fighters/body/RagdollDelegate.h"
+#include "fighters/held/RDItemDelegate.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "items/AirFireAura.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
 
 AirFireAura::AirFireAura(float length, float width, b2Vec2 const& position, b2Vec2 const& direction)
     : AirFireAura("game_images/rdworld/air_particle", length, width, position, direction)

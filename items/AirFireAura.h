@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/AirParticle.h"
+#include "fighters/skills/AirParticle.h"
 
 #include <box2d/box2d.h>
 

@@ -2,8 +2,8 @@
 
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/MagicEffects.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/skills/MagicEffects.h"
 
 #include <algorithm>
 #include <cmath>

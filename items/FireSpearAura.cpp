@@ -1,8 +1,8 @@
 #include "items/FireSpearAura.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/MagicEffects.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/skills/MagicEffects.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/StructFireParticle.h"
+#include "fighters/skills/StructFireParticle.h"
 
 #include <box2d/box2d.h>
 

@@ -3,8 +3,8 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/FrameClock.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/physics/FrameClock.h"
 #include "items/ItemStrike.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/MagicEffects.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/skills/MagicEffects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
-#include "fighters/MagicEffects.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/skills/MagicEffects.h"
 
 #include <algorithm>
 

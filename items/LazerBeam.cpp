@@ -1,7 +1,7 @@
 #include "items/LazerBeam.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/RDItemTypeEnum.h"
+#include "fighters/held/RDItemTypeEnum.h"
 
 #include <box2d/b2_math.h>
 

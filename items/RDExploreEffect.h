@@ -6,8 +6,8 @@
 #include "app/graphics/GameColor.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/FrameClock.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/physics/FrameClock.h"
 
 #include <box2d/box2d.h>
 

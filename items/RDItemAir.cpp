@@ -2,11 +2,11 @@
 
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/MagicEffects.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
+#include "fighters/skills/MagicEffects.h"
 #include "items/AirFireAura.h"
 #include "items/AirItemAura.h"
 

@@ -1,8 +1,8 @@
 #include "items/RDItemAxe.h"
 
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/PhysicWorld.h"
 
 RDItemAxe::RDItemAxe(PhysicWorld* physics, b2Vec2 const& position) : RDItemMelee(ITEM_AXE, physics, position) {}
 

@@ -4,11 +4,11 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDClothes.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "items/ItemStrike.h"
 
 #include <algorithm>

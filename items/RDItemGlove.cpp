@@ -1,9 +1,9 @@
 #include "items/RDItemGlove.h"
 
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
 #include "fighters/SoundTextEnum.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/PhysicWorld.h"
 
 namespace {
 

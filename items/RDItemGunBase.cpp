@@ -7,12 +7,12 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameUtility.h"
-#include "fighters/AttackEffect.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
-#include "fighters/RagdollDelegate.h"
+#include "fighters/body/AttackEffect.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/body/RagdollDelegate.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "items/ItemStrike.h"
 
 #include <cmath>

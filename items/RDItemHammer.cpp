@@ -1,8 +1,8 @@
 #include "items/RDItemHammer.h"
 
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
 #include "fighters/SoundTextEnum.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
 
 #include <cmath>
 

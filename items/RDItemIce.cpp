@@ -2,9 +2,9 @@
 
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
-#include "fighters/MagicEffects.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/skills/MagicEffects.h"
 #include "items/IceFireAura.h"
 #include "items/IceFrozenEffect.h"
 #include "items/IceItemAura.h"

@@ -4,10 +4,10 @@
 #include "app/GameGlobals.h"
 #include "app/GameNotification.h"
 #include "app/graphics/GameGraphic.h"
-#include "fighters/MagicEffects.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDItemDelegate.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/held/RDItemDelegate.h"
+#include "fighters/skills/MagicEffects.h"
 #include "items/KiBall.h"
 
 #include <algorithm>

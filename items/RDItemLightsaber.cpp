@@ -2,8 +2,8 @@
 
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/AttackEffect.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/AttackEffect.h"
+#include "fighters/body/RDClothes.h"
 
 #include <cmath>
 #include <cstdint>

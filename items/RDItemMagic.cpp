@@ -1,13 +1,13 @@
 #include "items/RDItemMagic.h"
 
 #include "app/data/GameSoundManager.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/MagicEffects.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
-#include "fighters/RagdollDelegate.h"
 #include "fighters/SoundText.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/body/RagdollDelegate.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
+#include "fighters/skills/MagicEffects.h"
 #include "items/ItemStrike.h"
 
 #include <algorithm>

@@ -6,13 +6,13 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
 #include "app/ui/GameUtility.h"
-#include "fighters/AttackEffect.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/FrameClock.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
 #include "fighters/SoundText.h"
+#include "fighters/body/AttackEffect.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/FrameClock.h"
+#include "fighters/physics/PhysicWorld.h"
 
 #include <algorithm>
 #include <cmath>

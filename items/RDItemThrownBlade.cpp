@@ -3,12 +3,12 @@
 #include "app/GameGlobals.h"
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
-#include "fighters/RagdollDelegate.h"
 #include "fighters/SoundText.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/body/RagdollDelegate.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "items/ItemStrike.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "items/RDItemTraining.h"
 
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 
 RDItemTraining::RDItemTraining(PhysicWorld* physics, b2Vec2 const& position)
     : RDItemCommon(ITEM_NONE, physics, "training_stick")

@@ -1,4 +1,4 @@
-#include "fighters/RDItemCreator.h"
+#include "fighters/held/RDItemCreator.h"
 #include "items/RDItemAir.h"
 #include "items/RDItemAxe.h"
 #include "items/RDItemBomb.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/ActionItemDelegate.h"
-#include "fighters/BotDef.h"
+#include "fighters/factories/BotDef.h"
 #include "modes/GameProcess.h"
 #include "modes/shared/BotSpawningSetting.h"
 #include "modes/shared/LostView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/RDBone.h"
+#include "fighters/body/RDBone.h"
 
 #include <box2d/b2_math.h>
 

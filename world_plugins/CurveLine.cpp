@@ -4,7 +4,7 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
 
 #include <algorithm>
 #include <cmath>

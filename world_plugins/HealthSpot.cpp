@@ -6,7 +6,7 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
 #include "world_plugins/CurveLine.h"
 
 #include <algorithm>

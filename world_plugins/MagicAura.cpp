@@ -5,7 +5,7 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
 
 #include <cmath>
 

@@ -7,9 +7,9 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDClothes.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/body/Ragdoll.h"
 #include "world_plugins/ChestPoint.h"
 
 #include <algorithm>

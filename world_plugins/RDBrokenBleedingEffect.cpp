@@ -1,7 +1,7 @@
 #include "world_plugins/RDBrokenBleedingEffect.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
 
 #include <box2d/box2d.h>
 

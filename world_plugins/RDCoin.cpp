@@ -4,8 +4,8 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/physics/PhysicWorld.h"
 
 RDCoin::RDCoin(PhysicWorld* physics, b2Vec2 position, b2Vec2 velocity, int coinValue)
     : sprite(RDClothes::MakeSprite("game_images/rdworld/coin")), physicWorld(physics), value(coinValue)

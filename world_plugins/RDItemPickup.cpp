@@ -5,8 +5,8 @@
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
 #include "items/ItemStrike.h"
 
 #include <cmath>

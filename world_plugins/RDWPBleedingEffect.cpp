@@ -1,9 +1,9 @@
 #include "world_plugins/RDWPBleedingEffect.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDClothes.h"
-#include "fighters/RDItem.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/held/RDItem.h"
 #include "world_plugins/BodyParts.h"
 
 void BloodEmiter::Update()

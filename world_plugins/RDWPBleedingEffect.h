@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fighters/BodyTypeEnum.h"
 #include "fighters/RDWorldPlugin.h"
+#include "fighters/body/BodyTypeEnum.h"
 #include "world_plugins/StructBlood.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "fighters/BodyTypeEnum.h"
-#include "fighters/PhysicEventDelegate.h"
-#include "fighters/RDItem.h"
 #include "fighters/RDWorldPlugin.h"
+#include "fighters/body/BodyTypeEnum.h"
+#include "fighters/held/RDItem.h"
+#include "fighters/physics/PhysicEventDelegate.h"
 #include "world_plugins/RDBrokenBleedingEffect.h"
 
 #include <box2d/b2_math.h>

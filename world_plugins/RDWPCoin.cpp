@@ -5,10 +5,10 @@
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDControl.h"
 #include "fighters/RDWPDelegate.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/control/RDControl.h"
 #include "world_plugins/RDCoin.h"
 
 #include <algorithm>

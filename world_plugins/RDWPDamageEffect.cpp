@@ -1,6 +1,6 @@
 #include "world_plugins/RDWPDamageEffect.h"
 
-#include "fighters/Ragdoll.h"
+#include "fighters/body/Ragdoll.h"
 #include "world_plugins/ScoreEffect.h"
 
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "app/GameGlobals.h"
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDClothes.h"
-#include "fighters/Ragdoll.h"
 #include "fighters/SoundText.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/body/Ragdoll.h"
 #include "world_plugins/RDDisapearEffect.h"
 
 RDWPDeadEffect::RDWPDeadEffect()

@@ -3,12 +3,12 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/FrameClock.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDClothes.h"
-#include "fighters/RDItem.h"
-#include "fighters/RDItemTypeEnum.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/held/RDItem.h"
+#include "fighters/held/RDItemTypeEnum.h"
+#include "fighters/physics/FrameClock.h"
 
 #include <algorithm>
 #include <cmath>

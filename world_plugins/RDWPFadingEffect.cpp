@@ -6,10 +6,10 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/FrameClock.h"
-#include "fighters/RDClothes.h"
 #include "fighters/RDWPDelegate.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/FrameClock.h"
 #include "world_plugins/BodyParts.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fighters/FadeParticle.h"
 #include "fighters/RDWorldPlugin.h"
+#include "fighters/body/FadeParticle.h"
 
 #include <utility>
 #include <vector>

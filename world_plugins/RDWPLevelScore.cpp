@@ -1,8 +1,8 @@
 #include "world_plugins/RDWPLevelScore.h"
 
 #include "app/ui/GameRandom.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
 #include "world_plugins/ChestPoint.h"
 #include "world_plugins/ScoreEffect.h"
 

@@ -1,7 +1,7 @@
 #include "world_plugins/RDWPMagicBolt.h"
 
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/FrameClock.h"
-#include "fighters/RDClothes.h"
-#include "fighters/RDItem.h"
-#include "fighters/RDItemTypeEnum.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/held/RDItem.h"
+#include "fighters/held/RDItemTypeEnum.h"
+#include "fighters/physics/FrameClock.h"
 
 #include <box2d/box2d.h>
 

@@ -6,7 +6,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
 #include "app/ui/GameUtility.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "world_plugins/RDWPStopMotion.h"
 
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
 #include "world_plugins/StopMotionWatcher.h"
 
 RDWPStopMotion::~RDWPStopMotion() { ClearWatchers(); }

@@ -1,11 +1,11 @@
 #include "world_plugins/RDWPWeapon.h"
 
 #include "app/ui/GameActionManager.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
-#include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
-#include "fighters/RDItem.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/held/RDItem.h"
 #include "world_plugins/DropSceneDelegate.h"
 
 #include <cstdlib>

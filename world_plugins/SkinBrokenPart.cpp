@@ -4,12 +4,12 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/CoverClothes.h"
-#include "fighters/FrameClock.h"
-#include "fighters/PhysicBridge.h"
-#include "fighters/RDSoftBody.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/CoverClothes.h"
+#include "fighters/body/RDSoftBody.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/FrameClock.h"
+#include "fighters/physics/PhysicBridge.h"
 #include "world_plugins/BodyParts.h"
 
 #include <cmath>

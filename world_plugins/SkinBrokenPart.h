@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/graphics/GameColor.h"
-#include "fighters/BodyTypeEnum.h"
+#include "fighters/body/BodyTypeEnum.h"
 
 #include <box2d/b2_math.h>
 

@@ -1,9 +1,9 @@
 #include "world_plugins/StopMotionWatcher.h"
 
 #include "app/GameGlobals.h"
-#include "fighters/FrameClock.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/FrameClock.h"
 
 #include <box2d/box2d.h>
 

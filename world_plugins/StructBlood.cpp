@@ -4,7 +4,7 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/FrameClock.h"
+#include "fighters/physics/FrameClock.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "ai_bot_scene.h"
 
-#include "fighters/RDTeleportEffect.h"
+#include "fighters/body/RDTeleportEffect.h"
 #include "items/RDItemGun.h"
 #include "items/RDItemRock.h"
 #include "items/RDItemTraining.h"

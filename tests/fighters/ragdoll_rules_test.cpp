@@ -1,8 +1,8 @@
 // The fighter's own rules between its control and its body: steering, strikes, hands.
 
 #include "app/data/GameSoundManager.h"
-#include "fighters/RDItem.h"
 #include "fighters/SoundText.h"
+#include "fighters/held/RDItem.h"
 #include "ragdoll_scene.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // fireball or a bolt in the striking hand, at the cost of the strike's energy; ki sets the
 // body's ki flag. Their auras stay within their bounds.
 
-#include "fighters/FireAura.h"
-#include "fighters/RDSkillFire.h"
-#include "fighters/RDSkillKi.h"
-#include "fighters/RDSkillLightning.h"
 #include "fighters/ragdoll_scene.h"
+#include "fighters/skills/FireAura.h"
+#include "fighters/skills/RDSkillFire.h"
+#include "fighters/skills/RDSkillKi.h"
+#include "fighters/skills/RDSkillLightning.h"
 #include "items/RDItemFire.h"
 #include "items/RDItemLightning.h"
 

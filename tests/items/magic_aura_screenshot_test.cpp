@@ -6,7 +6,7 @@
 #include "app/graphics/GameCamera.h"
 #include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameGraphic.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "items/LightningFireAura.h"
 #include "items/RDItemFire.h"
 #include "platform/Director.h"

@@ -2,9 +2,9 @@
 // jitter countdown, the stream layout, the frost puff and the bounds of every glow.
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/MagicEffects.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
 #include "fighters/ragdoll_scene.h"
+#include "fighters/skills/MagicEffects.h"
 #include "items/AirFireAura.h"
 #include "items/AirItemAura.h"
 #include "items/FireItemAura.h"

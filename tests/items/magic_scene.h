@@ -6,8 +6,8 @@
 // body by hand, so that a cast happens at a chosen moment and toward a chosen point.
 
 #include "app/ui/GameActionManager.h"
-#include "fighters/RDItem.h"
 #include "fighters/SoundText.h"
+#include "fighters/held/RDItem.h"
 #include "fighters/ragdoll_scene.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A long seeded fight of bots armed with every thrown, fired and bursting item: nothing
 // turns to NaN, every item ends in time, and nothing leaks (the sanitizers watch the run).
 
-#include "fighters/RDControlAI.h"
+#include "fighters/control/RDControlAI.h"
 #include "items/RDItemBomb.h"
 #include "items/RDItemBombBlash.h"
 #include "items/RDItemBombFrozen.h"

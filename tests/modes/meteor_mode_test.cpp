@@ -6,7 +6,7 @@
 
 #include "app/GameGlobals.h"
 #include "app/ui/BlinkEffect.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "modes/meteor/BreakableItem.h"
 #include "modes/meteor/MeteorGame.h"
 #include "modes/meteor/RingBarrier.h"

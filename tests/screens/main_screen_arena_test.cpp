@@ -4,9 +4,9 @@
 #include "fighters/ai_bot_scene.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDControlAI.h"
-#include "fighters/RDItem.h"
-#include "fighters/RayCastLimitCallback.h"
+#include "fighters/control/RDControlAI.h"
+#include "fighters/held/RDItem.h"
+#include "fighters/physics/RayCastLimitCallback.h"
 #include "items/RDItemSword.h"
 #include "items/RDItemTraining.h"
 #include "platform/FileSystem.h"

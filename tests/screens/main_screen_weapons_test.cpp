@@ -3,8 +3,8 @@
 
 #include "fighters/ai_bot_scene.h"
 
-#include "fighters/RDItem.h"
 #include "fighters/RagdollWorld.h"
+#include "fighters/held/RDItem.h"
 #include "items/RDItemTraining.h"
 #include "modes/ArenaGame.h"
 #include "screens/ScreenMain.h"

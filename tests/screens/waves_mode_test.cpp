@@ -6,8 +6,8 @@
 
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/BotFactory.h"
-#include "fighters/RDSkin.h"
+#include "fighters/body/RDSkin.h"
+#include "fighters/factories/BotFactory.h"
 #include "modes/WavesGame.h"
 #include "modes/shared/BotSpawningSetting.h"
 #include "modes/shared/LostView.h"

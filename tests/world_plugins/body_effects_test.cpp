@@ -2,8 +2,8 @@
 // the blur of a defence and the streaks of a teleport.
 
 #include "app/graphics/GameCustomImage.h"
-#include "fighters/RDItem.h"
-#include "fighters/RDTeleportEffect.h"
+#include "fighters/body/RDTeleportEffect.h"
+#include "fighters/held/RDItem.h"
 #include "world_plugins/RDWPFadingEffect.h"
 #include "world_plugins/RDWPFrozenEffect.h"
 #include "world_plugins/RDWPZapEffect.h"

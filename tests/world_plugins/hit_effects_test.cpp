@@ -1,6 +1,6 @@
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDItem.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/held/RDItem.h"
 #include "items/RDExploreEffect.h"
 #include "world_plugins/RDWPDizzyEffect.h"
 #include "world_plugins/RDWPExploreEffect.h"

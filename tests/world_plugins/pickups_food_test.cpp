@@ -1,4 +1,4 @@
-#include "fighters/AttackTypeEnum.h"
+#include "fighters/body/AttackTypeEnum.h"
 #include "items/RDItemSmallRock.h"
 #include "scene/BattleScene.h"
 #include "world_plugins/RDItemFood.h"

@@ -2,7 +2,7 @@
 // the ground, a speech bubble, lying food and a mana potion, a potion being drunk, a ki spot
 // with its trail and a life bolt falling onto a fighter with its beam.
 
-#include "fighters/AttackTypeEnum.h"
+#include "fighters/body/AttackTypeEnum.h"
 #include "support/OffscreenFightTest.h"
 #include "world_plugins/ChestPoint.h"
 #include "world_plugins/RDItemFood.h"

@@ -1,5 +1,5 @@
-#include "fighters/RDItem.h"
-#include "fighters/RagdollFactory.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/held/RDItem.h"
 #include "scene/BattleScene.h"
 #include "world_plugins/RDWPWeapon.h"
 #include "world_plugins/pickup_scene.h"
