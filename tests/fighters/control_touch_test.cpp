@@ -4,7 +4,7 @@
 #include "fighters/control/DummyControl.h"
 #include "fighters/control/RDControlEasy.h"
 #include "fighters/physics/PhysicBridge.h"
-#include "items/RDItemTraining.h"
+#include "items/melee/RDItemTraining.h"
 #include "ragdoll_scene.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "fighters/plugins/RDPHeadbutt.h"
 #include "fighters/plugins/RDPMelee.h"
 #include "fighters/plugins/RDPStrongAttack.h"
-#include "items/RDItemTraining.h"
+#include "items/melee/RDItemTraining.h"
 #include "ragdoll_scene.h"
 
 #include <cmath>

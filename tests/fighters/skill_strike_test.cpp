@@ -7,8 +7,8 @@
 #include "fighters/skills/RDSkillFire.h"
 #include "fighters/skills/RDSkillKi.h"
 #include "fighters/skills/RDSkillLightning.h"
-#include "items/RDItemFire.h"
-#include "items/RDItemLightning.h"
+#include "items/magic/RDItemFire.h"
+#include "items/magic/RDItemLightning.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "fighters/control/RDControlEasy.h"
 #include "fighters/ragdoll_scene.h"
-#include "items/RDItemTraining.h"
+#include "items/melee/RDItemTraining.h"
 
 #include <gtest/gtest.h>
 

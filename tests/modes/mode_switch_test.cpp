@@ -6,7 +6,7 @@
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "fighters/ragdoll_scene.h"
-#include "items/RDItemTraining.h"
+#include "items/melee/RDItemTraining.h"
 #include "modes/PracticeGame.h"
 #include "modes/GameProcess.h"
 #include "modes/GameProcessDelegate.h"

@@ -12,7 +12,7 @@
 #include "fighters/body/Ragdoll.h"
 #include "fighters/factories/BotFactory.h"
 #include "fighters/factories/RagdollFactory.h"
-#include "items/RDItemTraining.h"
+#include "items/melee/RDItemTraining.h"
 #include "modes/GameProcess.h"
 #include "platform/FileSystem.h"
 #include "scene/ArenaMap.h"

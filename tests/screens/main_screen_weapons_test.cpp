@@ -5,7 +5,7 @@
 
 #include "fighters/RagdollWorld.h"
 #include "fighters/held/RDItem.h"
-#include "items/RDItemTraining.h"
+#include "items/melee/RDItemTraining.h"
 #include "modes/ArenaGame.h"
 #include "screens/ScreenMain.h"
 #include "screens/arena_screen.h"

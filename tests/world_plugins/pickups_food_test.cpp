@@ -1,5 +1,5 @@
 #include "fighters/body/AttackTypeEnum.h"
-#include "items/RDItemSmallRock.h"
+#include "items/thrown/RDItemSmallRock.h"
 #include "scene/BattleScene.h"
 #include "world_plugins/RDItemFood.h"
 #include "world_plugins/RDItemPotion.h"
