@@ -30,8 +30,8 @@
 #include "scene/SpaceMessage.h"
 #include "scene/space/ShipController.h"
 #include "scene/space/SpaceShip.h"
-#include "world_plugins/MagicBolt.h"
-#include "world_plugins/RDWPRagdollMessage.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
+#include "world_plugins/pickups/MagicBolt.h"
 
 #include <algorithm>
 #include <string>

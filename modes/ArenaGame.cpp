@@ -14,7 +14,7 @@
 #include "modes/GameProcessDelegate.h"
 #include "scene/ArenaMap.h"
 #include "scene/BattleScene.h"
-#include "world_plugins/RDWPBoneBrokenEffect.h"
+#include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 
 #include <box2d/box2d.h>
 

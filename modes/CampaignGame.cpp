@@ -32,12 +32,12 @@
 #include "scene/SceneMessage.h"
 #include "scene/SpaceMessage.h"
 #include "scene/space/ShipController.h"
-#include "world_plugins/MagicBolt.h"
-#include "world_plugins/RDWPBoneBrokenEffect.h"
-#include "world_plugins/RDWPDamageEffect.h"
-#include "world_plugins/RDWPFood.h"
-#include "world_plugins/RDWPRagdollMessage.h"
-#include "world_plugins/RDWPWeapon.h"
+#include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
+#include "world_plugins/hit/RDWPDamageEffect.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
+#include "world_plugins/pickups/MagicBolt.h"
+#include "world_plugins/pickups/RDWPFood.h"
+#include "world_plugins/pickups/RDWPWeapon.h"
 
 #include <box2d/box2d.h>
 

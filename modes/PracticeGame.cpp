@@ -34,8 +34,8 @@
 #include "scene/SceneMap.h"
 #include "scene/space/ShipController.h"
 #include "scene/space/SpaceShip.h"
-#include "world_plugins/RDWPBoneBrokenEffect.h"
-#include "world_plugins/RDWPRagdollMessage.h"
+#include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
 
 #include <box2d/box2d.h>
 

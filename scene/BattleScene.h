@@ -4,7 +4,7 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "scene/SceneMapEnum.h"
 #include "scene/WorldShakingCtrl.h"
-#include "world_plugins/DropSceneDelegate.h"
+#include "world_plugins/pickups/DropSceneDelegate.h"
 
 #include <box2d/b2_math.h>
 

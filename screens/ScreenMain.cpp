@@ -39,7 +39,7 @@
 #include "screens/MenuSupport.h"
 #include "store/CharacterInfo.h"
 #include "store/CustomSkin.h"
-#include "world_plugins/RDWPSoundText.h"
+#include "world_plugins/hit/RDWPSoundText.h"
 
 #include <algorithm>
 #include <cmath>

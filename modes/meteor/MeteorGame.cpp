@@ -21,7 +21,7 @@
 #include "modes/shared/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "scene/BattleScene.h"
-#include "world_plugins/RDWPRagdollMessage.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
 
 #include <box2d/box2d.h>
 

@@ -17,7 +17,7 @@
 #include "modes/meteor/BreakableItem.h"
 #include "modes/meteor/RingBarrier.h"
 #include "scene/BattleScene.h"
-#include "world_plugins/MagicBolt.h"
+#include "world_plugins/pickups/MagicBolt.h"
 
 #include <box2d/box2d.h>
 

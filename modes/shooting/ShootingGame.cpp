@@ -25,8 +25,8 @@
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "scene/space/ShipController.h"
-#include "world_plugins/RDWPBoneBrokenEffect.h"
-#include "world_plugins/RDWPRagdollMessage.h"
+#include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -25,7 +25,7 @@
 #include "scene/BattleScene.h"
 #include "scene/space/ShipController.h"
 #include "scene/space/SpaceShip.h"
-#include "world_plugins/RDWPRagdollMessage.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
 
 #include <box2d/box2d.h>
 

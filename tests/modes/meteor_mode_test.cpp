@@ -11,9 +11,9 @@
 #include "modes/meteor/MeteorGame.h"
 #include "modes/meteor/RingBarrier.h"
 #include "modes/shared/LostView.h"
-#include "world_plugins/HealthSpot.h"
-#include "world_plugins/RDWPLevelScore.h"
-#include "world_plugins/RDWPMagicBolt.h"
+#include "world_plugins/pickups/HealthSpot.h"
+#include "world_plugins/pickups/RDWPLevelScore.h"
+#include "world_plugins/pickups/RDWPMagicBolt.h"
 
 #include <box2d/box2d.h>
 

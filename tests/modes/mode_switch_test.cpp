@@ -13,9 +13,9 @@
 #include "platform/FileSystem.h"
 #include "scene/BattleScene.h"
 #include "screens/ScreenMain.h"
-#include "world_plugins/RDWPStopMotion.h"
-#include "world_plugins/StopMotionWatcher.h"
 #include "support/TestFiles.h"
+#include "world_plugins/hit/RDWPStopMotion.h"
+#include "world_plugins/hit/StopMotionWatcher.h"
 
 #include <gtest/gtest.h>
 

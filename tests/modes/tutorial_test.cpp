@@ -18,8 +18,8 @@
 #include "scene/decorations/SpaceFireworks.h"
 #include "screens/ScreenMain.h"
 #include "screens/screen_scene.h"
-#include "world_plugins/MessageItem.h"
-#include "world_plugins/RDWPRagdollMessage.h"
+#include "world_plugins/hit/MessageItem.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "screens/menu_screen.h"
 #include "store/QuickWeaponMenu.h"
 #include "support/OffscreenGameTest.h"
-#include "world_plugins/RDWPStopMotion.h"
+#include "world_plugins/hit/RDWPStopMotion.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "fighters/held/RDItem.h"
 #include "world_plugins/BodyParts.h"
-#include "world_plugins/RDWPBleedingEffect.h"
 #include "plugin_scene.h"
+#include "world_plugins/dismemberment/RDWPBleedingEffect.h"
 
 #include <cmath>
 

@@ -4,10 +4,10 @@
 #include "app/graphics/GameCustomImage.h"
 #include "fighters/body/RDTeleportEffect.h"
 #include "fighters/held/RDItem.h"
-#include "world_plugins/RDWPFadingEffect.h"
-#include "world_plugins/RDWPFrozenEffect.h"
-#include "world_plugins/RDWPZapEffect.h"
 #include "plugin_scene.h"
+#include "world_plugins/hit/RDWPFadingEffect.h"
+#include "world_plugins/hit/RDWPFrozenEffect.h"
+#include "world_plugins/hit/RDWPZapEffect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "fighters/body/CoverClothes.h"
 #include "fighters/held/RDItem.h"
 #include "support/OffscreenFightTest.h"
-#include "world_plugins/RDWPBoneBrokenEffect.h"
-#include "world_plugins/RDWPFrozenEffect.h"
-#include "world_plugins/SkinBrokenPart.h"
+#include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
+#include "world_plugins/dismemberment/SkinBrokenPart.h"
+#include "world_plugins/hit/RDWPFrozenEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "fighters/body/CoverClothes.h"
 #include "fighters/skills/RDSkillFire.h"
 #include "world_plugins/BodyParts.h"
-#include "world_plugins/RDWPBleedingEffect.h"
-#include "world_plugins/RDWPBoneBrokenEffect.h"
-#include "world_plugins/SkinBrokenPart.h"
 #include "plugin_scene.h"
+#include "world_plugins/dismemberment/RDWPBleedingEffect.h"
+#include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
+#include "world_plugins/dismemberment/SkinBrokenPart.h"
 
 #include <cmath>
 #include <limits>

@@ -2,10 +2,10 @@
 #include "fighters/body/RDBone.h"
 #include "fighters/held/RDItem.h"
 #include "items/RDExploreEffect.h"
-#include "world_plugins/RDWPDizzyEffect.h"
-#include "world_plugins/RDWPExploreEffect.h"
-#include "world_plugins/RDWPSmackEffect.h"
-#include "world_plugins/RDWPSmokeEffect.h"
+#include "world_plugins/hit/RDWPDizzyEffect.h"
+#include "world_plugins/hit/RDWPExploreEffect.h"
+#include "world_plugins/hit/RDWPSmackEffect.h"
+#include "world_plugins/hit/RDWPSmokeEffect.h"
 #include "world_plugins/plugin_scene.h"
 
 namespace {
