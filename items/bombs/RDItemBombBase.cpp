@@ -19,6 +19,28 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+// clang-format off
+const BombKind kBombs[] = {
+//   type              image          draw  colour                             gravity  burstSound   burst                    shake  push    painMin  fadeA  fadeB  timerA  timerB  ringColour
+    {ITEM_BOMB,        "bomb",        3.0f, GameColor(0.0f, 0.0f, 0.0f, 1.0f), 0.0085f, "explosion", BombKind::BURST_CONTACT, 0.0f,  200.0f, 60.0f,   0.15f, 0.05f, 0.0f,   0.0f,   GameColor(0.0f, 0.0f, 0.0f, 0.0f)},
+    {ITEM_BOMB_BLASH,  "bomb_blash",  2.8f, GameColor(0.0f, 0.0f, 0.0f, 1.0f), 0.004f,  "blast",     BombKind::BURST_BLAST,   1.8f,  300.0f, 60.0f,   0.1f,  0.1f,  0.05f,  0.04f,  GameColor(1.0f, 0.0f, 0.0f, 0.4f)},
+    {ITEM_BOMB_FROZEN, "bomb_frozen", 2.8f, GameColor(1.0f, 1.0f, 1.0f, 1.0f), 0.004f,  "frozen",    BombKind::BURST_FREEZE,  0.0f,  0.0f,   30.0f,   0.1f,  0.1f,  0.025f, 0.02f,  GameColor(0.0f, 1.0f, 1.0f, 0.6f)},
+};
+// clang-format on
+
+}  // namespace
+
+BombKind const& BombKind::Of(RDItemTypeEnum type)
+{
+    for (BombKind const& row : kBombs) {
+        if (row.type == type)
+            return row;
+    }
+    return kBombs[0];
+}
+
 RDItemBombBase::RDItemBombBase(BombKind const& bombKind, PhysicWorld* physics, b2Vec2 const& position)
     : RDItemCommon(bombKind.type, physics, bombKind.image), kind(bombKind)
 {

@@ -26,6 +26,9 @@ struct BombKind {
     float fadeA, fadeB;      // the bomb picture's fade after the burst
     float timerA, timerB;    // the burst timer's fall (area bombs)
     GameColor ringColour;    // the growing ring of an area burst; alpha x timer
+
+    // The row of `type` in the bomb table; the first row for a kind that is no bomb.
+    static BombKind const& Of(RDItemTypeEnum type);
 };
 
 // A bomb carried in one hand and thrown when that hand strikes. In flight it goes off at the

@@ -14,6 +14,28 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// clang-format off
+const BulletKind kBullets[] = {
+//   type                    image          size           flashWidth  push    painMin  pierces  images
+    {ITEM_GUN_BULLET,        "ball_bullet", {0.65f, 0.0f}, 5.0f,       100.0f, 240.0f,  false,   2},
+    {ITEM_SNIPER_BULLET,     "bullet",      {2.0f, 0.4f},  7.0f,       150.0f, 300.0f,  true,    1},
+    {ITEM_MODERN_GUN_BULLET, "bullet",      {1.2f, 0.0f},  5.0f,       100.0f, 240.0f,  false,   2},
+};
+// clang-format on
+
+}  // namespace
+
+BulletKind const& BulletKind::Of(RDItemTypeEnum type)
+{
+    for (BulletKind const& row : kBullets) {
+        if (row.type == type)
+            return row;
+    }
+    return kBullets[0];
+}
+
 RDItemBulletBase::RDItemBulletBase(BulletKind const& bulletKind, Ragdoll* shooter, PhysicWorld* physics,
                                    b2Vec2 const& start, b2Vec2 const& direction)
     : RDItemCommon(bulletKind.type, physics, bulletKind.image), kind(bulletKind)

@@ -14,6 +14,9 @@ struct BulletKind {
     float painMinimum;
     bool pierces;         // flies on through every fighter, hitting each once
     int images;           // drawn this many times a frame (once while paused)
+
+    // The row of `type` in the bullet table; the first row for a kind that is no bullet.
+    static BulletKind const& Of(RDItemTypeEnum type);
 };
 
 // A shot: a long sensor box (1 behind its point, 9 ahead) in the shooter's group, moved 3

@@ -5,8 +5,6 @@
 // A pistol: it fires one ball per attack of its hand, aimed at a locked target by bots.
 class RDItemGun : public RDItemGunBase {
 public:
-    static GunKind const kKind;
-
     // Lying at `position` in `physics`.
     RDItemGun(PhysicWorld* physics, b2Vec2 const& position);
 };

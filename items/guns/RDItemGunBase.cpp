@@ -14,10 +14,28 @@
 #include "fighters/physics/CorePhysicUtility.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "items/ItemStrike.h"
+#include "items/guns/RDItemGunBullet.h"
+#include "items/guns/RDItemModernGunBullet.h"
+#include "items/guns/RDItemSniperBullet.h"
 
 #include <cmath>
 
 namespace {
+
+template <class T>
+RDItem* MakeBullet(Ragdoll* shooter, PhysicWorld* physics, b2Vec2 const& start, b2Vec2 const& direction)
+{
+    return new T(shooter, physics, start, direction);
+}
+
+// clang-format off
+const GunKind kGuns[] = {
+//   type             image         width  halfWidth  gripFraction      muzzleFraction  queryHalf  makeBullet                          shotSound      shake  locks  tossed
+    {ITEM_GUN,        "gun",        5.5f,  2.75f,     {-0.25f, -0.1f},  {0.4f, 0.15f},  1.6f,      &MakeBullet<RDItemGunBullet>,       "gun_shot",    0.0f,  true,  true},
+    {ITEM_SNIPER,     "sniper",     10.0f, 5.0f,      {-0.075f, -0.1f}, {0.46f, 0.22f}, 4.0f,      &MakeBullet<RDItemSniperBullet>,    "sniper_shot", 1.3f,  false, false},
+    {ITEM_MODERN_GUN, "gun_modern", 3.2f,  1.6f,      {-0.2f, -0.075f}, {0.4f, 0.325f}, 1.6f,      &MakeBullet<RDItemModernGunBullet>, "gun_shot",    0.0f,  true,  true},
+};
+// clang-format on
 
 // The signed turn from angle g to direction d.
 float TurnTo(float g, b2Vec2 const& d)
@@ -28,6 +46,15 @@ float TurnTo(float g, b2Vec2 const& d)
 }
 
 }  // namespace
+
+GunKind const& GunKind::Of(RDItemTypeEnum type)
+{
+    for (GunKind const& row : kGuns) {
+        if (row.type == type)
+            return row;
+    }
+    return kGuns[0];
+}
 
 RDItemGunBase::RDItemGunBase(GunKind const& gunKind, PhysicWorld* physics, b2Vec2 const& position)
     : RDItemCommon(gunKind.type, physics, gunKind.image), kind(gunKind)

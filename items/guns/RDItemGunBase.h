@@ -19,6 +19,9 @@ struct GunKind {
     float shake;                    // view shake posted after a shot; 0 for none
     bool locksTarget;
     bool tossed;                    // returned to the world when its holder leaves
+
+    // The row of `type` in the gun table; the first row for a kind that is no gun.
+    static GunKind const& Of(RDItemTypeEnum type);
 };
 
 // A gun resting on its hand. When its hand's attack begins it turns toward the attack

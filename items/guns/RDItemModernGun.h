@@ -5,8 +5,6 @@
 // A compact modern pistol firing bullets, one per attack of its hand.
 class RDItemModernGun : public RDItemGunBase {
 public:
-    static GunKind const kKind;
-
     // Lying at `position` in `physics`.
     RDItemModernGun(PhysicWorld* physics, b2Vec2 const& position);
 };

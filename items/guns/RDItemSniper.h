@@ -5,8 +5,6 @@
 // A sniper rifle: its bullet pierces everybody in its path and the shot shakes the view; it never comes back once its holder falls.
 class RDItemSniper : public RDItemGunBase {
 public:
-    static GunKind const kKind;
-
     // Lying at `position` in `physics`.
     RDItemSniper(PhysicWorld* physics, b2Vec2 const& position);
 };

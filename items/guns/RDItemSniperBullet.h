@@ -5,8 +5,6 @@
 // The sniper rifle's bullet: it pierces every fighter in its path, hitting each once, and flies its whole life.
 class RDItemSniperBullet : public RDItemBulletBase {
 public:
-    static BulletKind const kKind;
-
     // Fired by `shooter` in `physics` from `start` along the unit vector `direction`.
     RDItemSniperBullet(Ragdoll* shooter, PhysicWorld* physics, b2Vec2 const& start, b2Vec2 const& direction);
 };
