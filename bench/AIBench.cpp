@@ -2,12 +2,12 @@
 // bots' controls, the whole ragdoll world update and the physics step, each timed on its
 // own. Counters are microseconds per tick; `ai_share` is the controls' part of the tick.
 #include "bench/BenchArena.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDControlAI.h"
-#include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
-#include "fighters/DemoFightTuning.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/control/DemoFightTuning.h"
+#include "fighters/control/RDControlAI.h"
+#include "fighters/physics/PhysicWorld.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

@@ -2,12 +2,12 @@
 
 // The battle ground the benchmarks fight on: flat ground 240 units wide with a platform
 // 30 wide at height 12, and the bots' knowledge of it.
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicBridge.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDControlAI.h"
+#include "fighters/control/RDControlAI.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicBridge.h"
+#include "fighters/physics/PhysicWorld.h"
 
-#include "fighters/FrameClock.h"
+#include "fighters/physics/FrameClock.h"
 
 #include <box2d/box2d.h>
 

@@ -4,9 +4,9 @@
 // state that tick starts from (so the bodies fight, not lie limp). Prints microseconds per tick
 // and the ratio.
 #include "bench/BenchArena.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 
 #include <box2d/box2d.h>
 

@@ -8,9 +8,6 @@ function(game_area target folder)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARGN} Threads::Threads)
-    # The areas call each other in a loop (screens build fighters, fighters hold items, items
-    # use app utilities): repeat the loop often enough on the link line for every order.
-    set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -25,5 +22,8 @@ function(game_area_cycle a b)
   get_target_property(tb ${b} TYPE)
   if(ta STREQUAL "STATIC_LIBRARY" AND tb STREQUAL "STATIC_LIBRARY")
     target_link_libraries(${a} PUBLIC ${b})
+    # Areas in a loop call each other in either order: repeat the loop often enough on the
+    # link line for every order.
+    set_property(TARGET ${a} ${b} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   endif()
 endfunction()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/HitType.h"
+#include "fighters/body/HitType.h"
 
 #include <box2d/b2_math.h>
 

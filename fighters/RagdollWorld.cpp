@@ -1,12 +1,12 @@
 #include "fighters/RagdollWorld.h"
 
 #include "app/graphics/GameGraphic.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDControl.h"
 #include "fighters/RDWorldDelegate.h"
 #include "fighters/RDWorldPlugin.h"
-#include "fighters/Ragdoll.h"
-#include "items/RDItem.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/control/RDControl.h"
+#include "fighters/held/RDItem.h"
 
 #include <algorithm>
 

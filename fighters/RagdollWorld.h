@@ -1,8 +1,8 @@
 #pragma once
 
 #include "fighters/RDWPDelegate.h"
-#include "fighters/RagdollDelegate.h"
-#include "items/RDItemDelegate.h"
+#include "fighters/body/RagdollDelegate.h"
+#include "fighters/held/RDItemDelegate.h"
 
 #include <vector>
 

@@ -22,7 +22,7 @@
 
 #include "app/graphics/GameImage.h"
 #include "app/graphics/GameImageManager.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/maps/EntityLayer.h"
 #include "scene/maps/SceneLoader.h"
 #include "scene/maps/SceneryMap.h"

@@ -3,8 +3,8 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameUtility.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "items/ItemStrike.h"
 
 #include <algorithm>

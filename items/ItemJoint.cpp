@@ -1,6 +1,6 @@
 #include "items/ItemJoint.h"
 
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 
 ItemJoint::ItemJoint(b2Joint** field) : mirror(field) {}
 

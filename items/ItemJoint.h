@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/PhysicEventDelegate.h"
+#include "fighters/physics/PhysicEventDelegate.h"
 
 class PhysicWorld;
 class b2World;

@@ -6,12 +6,12 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/FrameClock.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDBoneDelegate.h"
-#include "fighters/RDClothes.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDBoneDelegate.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/FrameClock.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "items/ItemStrike.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/graphics/GameColor.h"
-#include "items/RDItem.h"
+#include "fighters/held/RDItem.h"
 
 #include <box2d/box2d.h>
 

@@ -13,10 +13,10 @@
 #include "app/ui/ActionScheduleItem.h"
 #include "app/ui/BlinkEffect.h"
 #include "app/ui/GameActionManager.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDControlEasy.h"
-#include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/control/RDControlEasy.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/shared/ArcadeSupport.h"
 #include "modes/shared/AvatarInfo.h"
@@ -30,8 +30,8 @@
 #include "scene/SpaceMessage.h"
 #include "scene/space/ShipController.h"
 #include "scene/space/SpaceShip.h"
-#include "world_plugins/MagicBolt.h"
-#include "world_plugins/RDWPRagdollMessage.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
+#include "world_plugins/pickups/MagicBolt.h"
 
 #include <algorithm>
 #include <string>

@@ -3,9 +3,9 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "modes/GameProcess.h"
 #include "modes/shared/LostView.h"
-#include "world_plugins/RDWPCoin.h"
-#include "world_plugins/RDWPLevelScore.h"
-#include "world_plugins/RDWPMagicBolt.h"
+#include "world_plugins/pickups/RDWPCoin.h"
+#include "world_plugins/pickups/RDWPLevelScore.h"
+#include "world_plugins/pickups/RDWPMagicBolt.h"
 
 #include <vector>
 

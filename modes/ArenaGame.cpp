@@ -2,19 +2,19 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
-#include "fighters/BotFactory.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDControlAI.h"
-#include "fighters/Ragdoll.h"
-#include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
-#include "items/RDItemSword.h"
-#include "items/RDItemTraining.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/control/RDControlAI.h"
+#include "fighters/factories/BotFactory.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/physics/PhysicWorld.h"
+#include "items/melee/RDItemSword.h"
+#include "items/melee/RDItemTraining.h"
 #include "modes/GameProcessDelegate.h"
 #include "scene/ArenaMap.h"
 #include "scene/BattleScene.h"
-#include "world_plugins/RDWPBoneBrokenEffect.h"
+#include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 
 #include <box2d/box2d.h>
 

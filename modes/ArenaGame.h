@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fighters/AIPath.h"
-#include "fighters/BotDef.h"
-#include "items/RDItemTypeEnum.h"
+#include "fighters/control/AIPath.h"
+#include "fighters/factories/BotDef.h"
+#include "fighters/held/RDItemTypeEnum.h"
 #include "modes/GameProcess.h"
 
 #include <box2d/b2_math.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/ActionItemDelegate.h"
-#include "fighters/RDBoneDef.h"
+#include "fighters/body/RDBoneDef.h"
 #include "modes/GameProcess.h"
 
 class GameActionManager;

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app/ui/ActionItemDelegate.h"
-#include "fighters/BotDef.h"
+#include "fighters/factories/BotDef.h"
 #include "modes/GameProcess.h"
 #include "modes/shared/BotSpawningSetting.h"
 #include "modes/shared/LostView.h"
 #include "modes/shared/WeaponBag.h"
-#include "world_plugins/RDWPCoin.h"
-#include "world_plugins/RDWPLevelScore.h"
-#include "world_plugins/RDWPMagicBolt.h"
+#include "world_plugins/pickups/RDWPCoin.h"
+#include "world_plugins/pickups/RDWPLevelScore.h"
+#include "world_plugins/pickups/RDWPMagicBolt.h"
 
 #include <box2d/b2_math.h>
 

@@ -3,9 +3,9 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicBridge.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicBridge.h"
+#include "fighters/physics/PhysicWorld.h"
 
 #include <box2d/box2d.h>
 

@@ -4,6 +4,7 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "scene/SceneMapEnum.h"
 #include "scene/WorldShakingCtrl.h"
+#include "world_plugins/pickups/DropSceneDelegate.h"
 
 #include <box2d/b2_math.h>
 
@@ -38,7 +39,7 @@ class SpaceStars;
 //
 // Members are public: the main screen and the modes read and write several of them directly
 // (hurt flash, dead zone, camera centre, floating trigger, the message lists, ...).
-class BattleScene : public ActionItemDelegate, public WorldShakingCtrlDelegate {
+class BattleScene : public ActionItemDelegate, public WorldShakingCtrlDelegate, public DropSceneDelegate {
 public:
     static constexpr float kMapFadeOutTime = 30.0f;
     static constexpr float kMapFadeInTime = 45.0f;
@@ -68,7 +69,10 @@ public:
     void RefreshBackground();
     // A drop point above the map near a living fighter of the player's side, within the
     // playable width less 8 on each side; (0, 0) without such fighters.
-    b2Vec2 GetSpawLocation(float spread);
+    b2Vec2 GetSpawLocation(float spread) override;
+    // The ragdoll world and the physics the scene was made with, for the drop plug-ins.
+    RagdollWorld* DropRagdollWorld() override { return ragdollWorld; }
+    PhysicWorld* DropPhysicWorld() override { return physicWorld; }
     // Celebrates a win: with `inSpace` the congratulation ship and its fireworks rise through
     // the sky (at the camera's x on a map wider than 150, else at the fixed point's); in
     // every case the confetti starts again, and its "win" sound plays 60 frames later.

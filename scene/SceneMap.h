@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/AIPath.h"
+#include "fighters/control/AIPath.h"
 #include "scene/SceneMapEnum.h"
 
 #include <box2d/b2_math.h>

@@ -6,7 +6,7 @@
 #include "app/graphics/GameEffect.h"
 #include "app/ui/ActionScheduleItem.h"
 #include "app/ui/GameActionManager.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/Ragdoll.h"
 #include "platform/ProgramState.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"

@@ -4,9 +4,9 @@
 #include "app/GameGlobals.h"
 #include "app/data/Setting.h"
 #include "app/ui/GameActionManager.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/PhysicWorld.h"
 
 #include <algorithm>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
-#include "fighters/RDSkin.h"
+#include "fighters/body/RDSkin.h"
 #include "modes/shared/HudSupport.h"
 #include "platform/FileSystem.h"
 #include "screens/BotPickerItem.h"

@@ -9,7 +9,7 @@
 #include "app/ui/BlinkEffect.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/WidgetSupport.h"
-#include "fighters/FireAura.h"
+#include "fighters/skills/FireAura.h"
 #include "screens/MenuSupport.h"
 #include "screens/StoryRecords.h"
 

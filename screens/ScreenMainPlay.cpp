@@ -13,7 +13,7 @@
 #include "app/data/Setting.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "modes/GameProcess.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"

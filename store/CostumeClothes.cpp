@@ -4,8 +4,8 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDBone.h"
-#include "items/AttackEffect.h"
+#include "fighters/body/AttackEffect.h"
+#include "fighters/body/RDBone.h"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/graphics/GameColor.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
 
 // What tells one costume from another: its picture folder under
 // "game_images/skin/clothes/", whether it has hand pictures, and its swinging cloth.

@@ -2,7 +2,7 @@
 
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "items/AttackEffect.h"
+#include "fighters/body/AttackEffect.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "screens/CoinBag.h"
 #include "store/MenuFade.h"
 #include "store/WeaponStore.h"
-#include "world_plugins/ScoreEffect.h"
+#include "world_plugins/hit/ScoreEffect.h"
 
 QuickWeaponMenu::QuickWeaponMenu(QuickWeaponMenuDelegate* owner)
     : delegate(owner),

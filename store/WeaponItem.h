@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/GameButtonDelegate.h"
-#include "items/RDItemTypeEnum.h"
+#include "fighters/held/RDItemTypeEnum.h"
 
 #include <box2d/b2_math.h>
 

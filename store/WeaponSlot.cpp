@@ -9,7 +9,7 @@
 #include "modes/shared/HudSupport.h"
 #include "screens/CoinBag.h"
 #include "store/WeaponStore.h"
-#include "world_plugins/ScoreEffect.h"
+#include "world_plugins/hit/ScoreEffect.h"
 
 namespace {
 

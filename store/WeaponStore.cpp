@@ -11,7 +11,7 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
-#include "fighters/RagdollFactory.h"
+#include "fighters/factories/RagdollFactory.h"
 #include "modes/shared/HudSupport.h"
 #include "store/MenuFade.h"
 #include "store/WeaponInfoDisplayer.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fighters/AIMath.h"
-#include "fighters/BodyTypeEnum.h"
-#include "fighters/RDBone.h"
+#include "fighters/body/BodyTypeEnum.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/control/AIMath.h"
 
 // Looking a fighter's parts up by number, always through its current body: the speed force
 // may swap the body for another, so no plug-in keeps a part's Box2D body between frames.

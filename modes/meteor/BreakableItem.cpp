@@ -4,11 +4,11 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/SoundText.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "items/BrokenEffect.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "world_plugins/SoundText.h"
 
 #include <box2d/box2d.h>
 

@@ -8,12 +8,12 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/ActionItemDef.h"
 #include "app/ui/GameActionManager.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDSkin.h"
-#include "fighters/Ragdoll.h"
-#include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDSkin.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "modes/AutoGame.h"
 #include "modes/meteor/BreakableItem.h"
 #include "modes/meteor/MasterAura.h"
@@ -21,7 +21,7 @@
 #include "modes/shared/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "scene/BattleScene.h"
-#include "world_plugins/RDWPRagdollMessage.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
 
 #include <box2d/box2d.h>
 

@@ -9,15 +9,15 @@
 #include "app/graphics/GameCamera.h"
 #include "app/ui/GameRandom.h"
 #include "app/ui/GameUtility.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
-#include "fighters/RagdollFactory.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "modes/AutoGame.h"
 #include "modes/meteor/BreakableItem.h"
 #include "modes/meteor/RingBarrier.h"
 #include "scene/BattleScene.h"
-#include "world_plugins/MagicBolt.h"
+#include "world_plugins/pickups/MagicBolt.h"
 
 #include <box2d/box2d.h>
 

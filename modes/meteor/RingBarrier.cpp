@@ -5,12 +5,12 @@
 #include "app/ui/ActionScheduleItem.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/SoundText.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "modes/shared/ArcadeSupport.h"
 #include "modes/shared/HudSupport.h"
-#include "world_plugins/SoundText.h"
 
 #include <box2d/box2d.h>
 

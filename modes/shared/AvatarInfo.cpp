@@ -3,9 +3,9 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/WidgetSupport.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDSkin.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDSkin.h"
+#include "fighters/body/Ragdoll.h"
 #include "modes/shared/HudSupport.h"
 
 #include <cstdio>

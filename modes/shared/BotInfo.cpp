@@ -3,7 +3,7 @@
 #include "app/GameGlobals.h"
 #include "app/ui/ActionScheduleItem.h"
 #include "app/ui/GameActionManager.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/Ragdoll.h"
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/HudSupport.h"
 

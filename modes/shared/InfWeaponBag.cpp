@@ -5,9 +5,9 @@
 #include "app/data/Setting.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/GameButton.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
-#include "items/RDItem.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/held/RDItem.h"
 #include "modes/shared/HudSupport.h"
 #include "modes/shared/WeaponBag.h"
 

@@ -1,7 +1,7 @@
 #include "modes/shared/InfoDisplayer.h"
 
 #include "app/GameGlobals.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/Ragdoll.h"
 #include "modes/shared/BotInfo.h"
 #include "modes/shared/PlayerInfo.h"
 #include "modes/shared/SimpleInfoDisplayer.h"

@@ -1,8 +1,8 @@
 #include "modes/shared/SimpleInfoDisplayer.h"
 
 #include "app/GameGlobals.h"
-#include "fighters/RDSkin.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDSkin.h"
+#include "fighters/body/Ragdoll.h"
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
 

@@ -6,10 +6,10 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
-#include "fighters/RagdollFactory.h"
-#include "items/RDItem.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/held/RDItem.h"
 #include "modes/shared/HudSupport.h"
 
 #include <algorithm>

@@ -9,8 +9,8 @@
 #include "app/ui/BlinkEffect.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
 #include "modes/shared/ArcadeSupport.h"
 #include "modes/shared/HudSupport.h"
 

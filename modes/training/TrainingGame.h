@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/ActionItemDelegate.h"
-#include "fighters/AttackTypeEnum.h"
+#include "fighters/body/AttackTypeEnum.h"
 #include "modes/GameProcess.h"
 #include "modes/training/TrainingTarget.h"
 

@@ -9,8 +9,8 @@
 #include "app/ui/ActionV2Item.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/WidgetSupport.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "items/BrokenEffect.h"
 #include "modes/shared/HudSupport.h"
 

@@ -1,9 +1,9 @@
 #include "scene/maps/BasePhysicMask.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/BoneGeometry.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/body/BoneGeometry.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 
 #include <box2d/box2d.h>
 

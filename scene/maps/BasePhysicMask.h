@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/maps/Geometry.h"
+#include "fighters/physics/Geometry.h"
 #include "scene/maps/MaskEntity.h"
 
 #include <vector>

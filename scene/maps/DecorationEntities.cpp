@@ -6,8 +6,8 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
-#include "fighters/BoneGeometry.h"
-#include "fighters/FrameClock.h"
+#include "fighters/body/BoneGeometry.h"
+#include "fighters/physics/FrameClock.h"
 
 #include <algorithm>
 #include <cmath>

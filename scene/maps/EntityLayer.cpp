@@ -1,8 +1,8 @@
 #include "scene/maps/EntityLayer.h"
 
 #include "app/ui/GameUtility.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/maps/JointMask.h"
 #include "scene/maps/MaskEntity.h"
 #include "scene/maps/MaskLayer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fighters/AIPath.h"
-#include "scene/maps/Geometry.h"
+#include "fighters/control/AIPath.h"
+#include "fighters/physics/Geometry.h"
 
 #include <box2d/b2_math.h>
 

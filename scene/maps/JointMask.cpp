@@ -1,8 +1,8 @@
 #include "scene/maps/JointMask.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "scene/maps/MagicPenEntity.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/BoneGeometry.h"
+#include "fighters/body/BoneGeometry.h"
 #include "scene/maps/MagicPenMask.h"
 
 #include <box2d/box2d.h>

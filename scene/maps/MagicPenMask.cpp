@@ -1,9 +1,9 @@
 #include "scene/maps/MagicPenMask.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/BoneGeometry.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/body/BoneGeometry.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/maps/MagicPenEntity.h"
 
 #include <algorithm>

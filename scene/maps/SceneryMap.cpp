@@ -3,7 +3,7 @@
 #include "app/GameContext.h"
 #include "app/graphics/GameCamera.h"
 #include "app/graphics/GameGraphic.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/maps/EntityLayer.h"
 #include "scene/maps/MaskLayer.h"
 #include "scene/maps/SceneLoader.h"

@@ -2,8 +2,8 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/maps/EntityLayer.h"
 #include "scene/maps/SceneAmbient.h"
 #include "scene/maps/SceneryMap.h"

@@ -1,7 +1,7 @@
 #include "scene/space/FlatShip.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/space/Propeller.h"
 #include "scene/space/ShipHull.h"
 

@@ -1,7 +1,7 @@
 #include "scene/space/GroundShip.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/SceneSprite.h"
 #include "scene/space/ShipHull.h"
 

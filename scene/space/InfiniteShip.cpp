@@ -4,7 +4,7 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameCamera.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/SceneSprite.h"
 #include "scene/space/ShipHull.h"
 

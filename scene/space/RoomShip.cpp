@@ -1,6 +1,6 @@
 #include "scene/space/RoomShip.h"
 
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/space/ShipHull.h"
 
 RoomShip::RoomShip(PhysicWorld* physics) : SpaceShipMap(physics)

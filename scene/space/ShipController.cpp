@@ -1,7 +1,7 @@
 #include "scene/space/ShipController.h"
 
 #include "app/ui/GameRandom.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/Ragdoll.h"
 #include "scene/BattleScene.h"
 #include "scene/space/SpaceShip.h"
 

@@ -1,6 +1,6 @@
 #include "scene/space/ShipHull.h"
 
-#include "fighters/PhysicBridge.h"
+#include "fighters/physics/PhysicBridge.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ui/ActionItemDelegate.h"
-#include "fighters/PhysicEventDelegate.h"
-#include "fighters/RDBoneDef.h"
+#include "fighters/body/RDBoneDef.h"
+#include "fighters/physics/PhysicEventDelegate.h"
 
 #include <box2d/b2_math.h>
 

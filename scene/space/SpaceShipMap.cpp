@@ -3,7 +3,7 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/SceneSprite.h"
 #include "scene/space/ShipHull.h"
 

@@ -1,5 +1,5 @@
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicBridge.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicBridge.h"
 
 #include <gtest/gtest.h>
 

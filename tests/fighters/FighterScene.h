@@ -1,10 +1,10 @@
 #pragma once
 
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicBridge.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDBoneDelegate.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDBoneDelegate.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicBridge.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "support/SceneTicks.h"
 
 #include <box2d/box2d.h>

@@ -1,4 +1,4 @@
-#include "fighters/PhysicBridge.h"
+#include "fighters/physics/PhysicBridge.h"
 
 #include <gtest/gtest.h>
 

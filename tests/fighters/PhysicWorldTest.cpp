@@ -1,7 +1,7 @@
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicBridge.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RayCastLimitCallback.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicBridge.h"
+#include "fighters/physics/PhysicWorld.h"
+#include "fighters/physics/RayCastLimitCallback.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "ragdoll_scene.h"
 
-#include "fighters/PhysicBridge.h"
-#include "fighters/RDControlAI.h"
+#include "fighters/control/RDControlAI.h"
+#include "fighters/physics/PhysicBridge.h"
 
 #include <cmath>
 

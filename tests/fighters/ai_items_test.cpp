@@ -1,9 +1,9 @@
 #include "ai_bot_scene.h"
 
-#include "fighters/RDTeleportEffect.h"
-#include "items/RDItemGun.h"
-#include "items/RDItemRock.h"
-#include "items/RDItemTraining.h"
+#include "fighters/body/RDTeleportEffect.h"
+#include "items/guns/RDItemGun.h"
+#include "items/melee/RDItemTraining.h"
+#include "items/thrown/RDItemRock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ai_fake_fighter.h"
 
-#include "fighters/RDControlAI.h"
+#include "fighters/control/RDControlAI.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ai_bot_scene.h"
-#include "fighters/DemoFightTuning.h"
+#include "fighters/control/DemoFightTuning.h"
 
 #include <gtest/gtest.h>
 

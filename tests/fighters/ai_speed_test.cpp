@@ -1,4 +1,4 @@
-#include "fighters/RDControlAI.h"
+#include "fighters/control/RDControlAI.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The player's touch control, driven by finger slots written as the input record would hold
 // them, on a fighter standing on flat ground.
 
-#include "fighters/DummyControl.h"
-#include "fighters/PhysicBridge.h"
-#include "fighters/RDControlEasy.h"
-#include "items/RDItemTraining.h"
+#include "fighters/control/DummyControl.h"
+#include "fighters/control/RDControlEasy.h"
+#include "fighters/physics/PhysicBridge.h"
+#include "items/melee/RDItemTraining.h"
 #include "ragdoll_scene.h"
 
 #include <gtest/gtest.h>

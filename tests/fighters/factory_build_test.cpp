@@ -1,18 +1,18 @@
 // The fighter and item factory: collision groups, colours, the player's and the bots'
 // fighters, dressing and arming bots from recipes, plug-ins by weapon and items by kind.
 
-#include "fighters/BotFactory.h"
-#include "fighters/CoverClothes.h"
-#include "fighters/RDControlAI.h"
-#include "fighters/RDPFire.h"
-#include "fighters/RDPHeadbutt.h"
-#include "fighters/RDPMelee.h"
-#include "fighters/RDPStrongAttack.h"
-#include "fighters/RDSkillFire.h"
-#include "fighters/RDSkillKi.h"
-#include "fighters/RDSkillLightning.h"
-#include "fighters/RagdollFactory.h"
-#include "items/RDItem.h"
+#include "fighters/body/CoverClothes.h"
+#include "fighters/control/RDControlAI.h"
+#include "fighters/factories/BotFactory.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/held/RDItem.h"
+#include "fighters/plugins/RDPFire.h"
+#include "fighters/plugins/RDPHeadbutt.h"
+#include "fighters/plugins/RDPMelee.h"
+#include "fighters/plugins/RDPStrongAttack.h"
+#include "fighters/skills/RDSkillFire.h"
+#include "fighters/skills/RDSkillKi.h"
+#include "fighters/skills/RDSkillLightning.h"
 #include "ragdoll_scene.h"
 
 #include <cstring>

@@ -3,9 +3,9 @@
 // modes assemble them. They must run to the end without a non-finite body or a sanitizer
 // report.
 
-#include "fighters/BotFactory.h"
-#include "fighters/RDControlAI.h"
-#include "fighters/RagdollFactory.h"
+#include "fighters/control/RDControlAI.h"
+#include "fighters/factories/BotFactory.h"
+#include "fighters/factories/RagdollFactory.h"
 #include "ragdoll_scene.h"
 
 #include <cmath>

@@ -1,14 +1,14 @@
 // Fighter plug-ins: the weapon keeper and re-armer, the strong attack's boost, restore and
 // hit conversion, and the headbutt.
 
-#include "fighters/RDControlAI.h"
-#include "fighters/RDPFire.h"
-#include "fighters/RDPHeadbutt.h"
-#include "fighters/RDPMelee.h"
-#include "fighters/RDPStrongAttack.h"
-#include "fighters/RagdollFactory.h"
-#include "items/RDItemCreator.h"
-#include "items/RDItemTraining.h"
+#include "fighters/control/RDControlAI.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/held/RDItemCreator.h"
+#include "fighters/plugins/RDPFire.h"
+#include "fighters/plugins/RDPHeadbutt.h"
+#include "fighters/plugins/RDPMelee.h"
+#include "fighters/plugins/RDPStrongAttack.h"
+#include "items/melee/RDItemTraining.h"
 #include "ragdoll_scene.h"
 
 #include <cmath>

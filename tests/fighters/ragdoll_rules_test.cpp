@@ -1,9 +1,9 @@
 // The fighter's own rules between its control and its body: steering, strikes, hands.
 
 #include "app/data/GameSoundManager.h"
-#include "items/RDItem.h"
+#include "fighters/SoundText.h"
+#include "fighters/held/RDItem.h"
 #include "ragdoll_scene.h"
-#include "world_plugins/SoundText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Bot rosters: map bosses, recipes by role, wave and story rosters, co-op rosters, the final
 // boss's arms and level scaling.
 
-#include "fighters/BotFactory.h"
+#include "fighters/factories/BotFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // fireball or a bolt in the striking hand, at the cost of the strike's energy; ki sets the
 // body's ki flag. Their auras stay within their bounds.
 
-#include "fighters/FireAura.h"
-#include "fighters/RDSkillFire.h"
-#include "fighters/RDSkillKi.h"
-#include "fighters/RDSkillLightning.h"
 #include "fighters/ragdoll_scene.h"
-#include "items/RDItemFire.h"
-#include "items/RDItemLightning.h"
+#include "fighters/skills/FireAura.h"
+#include "fighters/skills/RDSkillFire.h"
+#include "fighters/skills/RDSkillKi.h"
+#include "fighters/skills/RDSkillLightning.h"
+#include "items/magic/RDItemFire.h"
+#include "items/magic/RDItemLightning.h"
 
 #include <gtest/gtest.h>
 

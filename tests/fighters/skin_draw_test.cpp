@@ -2,10 +2,10 @@
 
 #include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/CoverClothes.h"
-#include "fighters/RDClothes.h"
-#include "fighters/RDSkin.h"
-#include "items/AttackEffect.h"
+#include "fighters/body/AttackEffect.h"
+#include "fighters/body/CoverClothes.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/body/RDSkin.h"
 #include "ragdoll_scene.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The ragdoll world's answers about its loose items.
 
-#include "items/RDItem.h"
+#include "fighters/held/RDItem.h"
 #include "ragdoll_scene.h"
 
 #include <gtest/gtest.h>

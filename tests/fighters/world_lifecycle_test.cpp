@@ -1,7 +1,7 @@
 // The ragdoll world's bookkeeping: who is a target, who is listed, and how the dead leave.
 
-#include "fighters/RDControl.h"
-#include "items/RDItem.h"
+#include "fighters/control/RDControl.h"
+#include "fighters/held/RDItem.h"
 #include "ragdoll_scene.h"
 
 #include <gtest/gtest.h>

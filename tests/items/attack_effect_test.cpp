@@ -1,9 +1,9 @@
 // The after-image trail: when it records, where it puts the records and how they fade.
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/AttackEffect.h"
+#include "fighters/body/RDClothes.h"
 #include "fighters/ragdoll_scene.h"
-#include "items/AttackEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // with distance, the blast bomb's reach and view shake, the frozen bomb's freeze, one-way
 // platforms and defenders, and an area burst with no world to reach into.
 
-#include "items/FrozenEffect.h"
-#include "items/RDItemBomb.h"
-#include "items/RDItemBombBlash.h"
-#include "items/RDItemBombFrozen.h"
+#include "items/RDExploreEffect.h"
+#include "items/bombs/FrozenEffect.h"
+#include "items/bombs/RDItemBomb.h"
+#include "items/bombs/RDItemBombBlash.h"
+#include "items/bombs/RDItemBombFrozen.h"
 #include "items/ranged_scene.h"
-#include "world_plugins/RDExploreEffect.h"
 
 #include <gtest/gtest.h>
 

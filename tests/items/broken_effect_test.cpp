@@ -3,8 +3,8 @@
 
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameUtility.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/physics/CorePhysicUtility.h"
 #include "fighters/ragdoll_scene.h"
 #include "items/BrokenEffect.h"
 

@@ -1,9 +1,9 @@
 // The common life of an item in a battle: lying, picked up, held, worn out, tossed back,
 // orphaned and faded, and its hits on fighters.
 
-#include "fighters/RDControlEasy.h"
+#include "fighters/control/RDControlEasy.h"
 #include "fighters/ragdoll_scene.h"
-#include "items/RDItemTraining.h"
+#include "items/melee/RDItemTraining.h"
 
 #include <gtest/gtest.h>
 

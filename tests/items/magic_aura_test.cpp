@@ -2,18 +2,18 @@
 // jitter countdown, the stream layout, the frost puff and the bounds of every glow.
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
 #include "fighters/ragdoll_scene.h"
-#include "items/AirFireAura.h"
-#include "items/AirItemAura.h"
-#include "items/FireItemAura.h"
-#include "items/FireSpearAura.h"
-#include "items/IceFireAura.h"
-#include "items/IceFrozenEffect.h"
-#include "items/IceItemAura.h"
-#include "items/LightningFireAura.h"
-#include "items/LightningItemAura.h"
-#include "items/MagicEffects.h"
+#include "fighters/skills/MagicEffects.h"
+#include "items/magic/AirFireAura.h"
+#include "items/magic/AirItemAura.h"
+#include "items/magic/FireItemAura.h"
+#include "items/magic/FireSpearAura.h"
+#include "items/magic/IceFireAura.h"
+#include "items/magic/IceFrozenEffect.h"
+#include "items/magic/IceItemAura.h"
+#include "items/magic/LightningFireAura.h"
+#include "items/magic/LightningItemAura.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // once the thrust is over or the strike has touched a fighter; out of the hand into the
 // world's loose items, with its caster kept as owner and never usable again.
 
-#include "items/RDItemAir.h"
-#include "items/RDItemFire.h"
-#include "items/RDItemIce.h"
-#include "items/RDItemKiBall.h"
-#include "items/RDItemLazer.h"
-#include "items/RDItemLightning.h"
+#include "items/magic/RDItemAir.h"
+#include "items/magic/RDItemFire.h"
+#include "items/magic/RDItemIce.h"
+#include "items/magic/RDItemKiBall.h"
+#include "items/magic/RDItemLazer.h"
+#include "items/magic/RDItemLightning.h"
 #include "items/magic_scene.h"
 
 #include <functional>

@@ -1,18 +1,18 @@
 // Each magic's life after its cast: flight or beam, whom it hits and how, and its end.
 
 #include "app/GameGlobals.h"
-#include "items/AirFireAura.h"
-#include "items/FireItemAura.h"
-#include "items/IceFrozenEffect.h"
-#include "items/KiBall.h"
-#include "items/RDItemAir.h"
-#include "items/RDItemFire.h"
-#include "items/RDItemIce.h"
-#include "items/RDItemKiBall.h"
-#include "items/RDItemLazer.h"
-#include "items/RDItemLightning.h"
+#include "items/RDExploreEffect.h"
+#include "items/magic/AirFireAura.h"
+#include "items/magic/FireItemAura.h"
+#include "items/magic/IceFrozenEffect.h"
+#include "items/magic/KiBall.h"
+#include "items/magic/RDItemAir.h"
+#include "items/magic/RDItemFire.h"
+#include "items/magic/RDItemIce.h"
+#include "items/magic/RDItemKiBall.h"
+#include "items/magic/RDItemLazer.h"
+#include "items/magic/RDItemLightning.h"
 #include "items/magic_scene.h"
-#include "world_plugins/RDExploreEffect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 // body by hand, so that a cast happens at a chosen moment and toward a chosen point.
 
 #include "app/ui/GameActionManager.h"
+#include "fighters/SoundText.h"
+#include "fighters/held/RDItem.h"
 #include "fighters/ragdoll_scene.h"
-#include "items/RDItem.h"
-#include "world_plugins/SoundText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The fire spear: its flame, its spin in the hand, its blast hits with smoke bursts, the use
 // it spends and the bursts that play on after it has left the hand.
 
-#include "items/FireSpearAura.h"
-#include "items/RDItemFireSpear.h"
+#include "items/RDExploreEffect.h"
+#include "items/magic/FireSpearAura.h"
+#include "items/magic/RDItemFireSpear.h"
 #include "items/magic_scene.h"
-#include "world_plugins/RDExploreEffect.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // Thrown blades: the throw, the flight, sticking into walls and fighters, the one-sided
 // edges, team-mates and defenders, lying, tossing back and fading.
 
-#include "items/RDItemKunai.h"
-#include "items/RDItemShuriken.h"
-#include "items/RDItemTreeKnife.h"
 #include "items/ranged_scene.h"
+#include "items/thrown/RDItemKunai.h"
+#include "items/thrown/RDItemShuriken.h"
+#include "items/thrown/RDItemTreeKnife.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 
 #include "app/GameContext.h"
 #include "items/BrokenEffect.h"
-#include "items/RDItemBombBlash.h"
-#include "items/RDItemBombFrozen.h"
-#include "items/RDItemGunBullet.h"
-#include "items/RDItemKunai.h"
-#include "items/RDItemRock.h"
-#include "items/RDItemSniperBullet.h"
+#include "items/bombs/RDItemBombBlash.h"
+#include "items/bombs/RDItemBombFrozen.h"
+#include "items/guns/RDItemGunBullet.h"
+#include "items/guns/RDItemSniperBullet.h"
 #include "items/ranged_scene.h"
+#include "items/thrown/RDItemKunai.h"
+#include "items/thrown/RDItemRock.h"
 
 #include <gtest/gtest.h>
 

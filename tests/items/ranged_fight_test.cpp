@@ -1,19 +1,19 @@
 // A long seeded fight of bots armed with every thrown, fired and bursting item: nothing
 // turns to NaN, every item ends in time, and nothing leaks (the sanitizers watch the run).
 
-#include "fighters/RDControlAI.h"
-#include "items/RDItemBomb.h"
-#include "items/RDItemBombBlash.h"
-#include "items/RDItemBombFrozen.h"
-#include "items/RDItemGun.h"
-#include "items/RDItemKunai.h"
-#include "items/RDItemModernGun.h"
-#include "items/RDItemRock.h"
-#include "items/RDItemShuriken.h"
-#include "items/RDItemSmallRock.h"
-#include "items/RDItemSniper.h"
-#include "items/RDItemTreeKnife.h"
+#include "fighters/control/RDControlAI.h"
+#include "items/bombs/RDItemBomb.h"
+#include "items/bombs/RDItemBombBlash.h"
+#include "items/bombs/RDItemBombFrozen.h"
+#include "items/guns/RDItemGun.h"
+#include "items/guns/RDItemModernGun.h"
+#include "items/guns/RDItemSniper.h"
 #include "items/ranged_scene.h"
+#include "items/thrown/RDItemKunai.h"
+#include "items/thrown/RDItemRock.h"
+#include "items/thrown/RDItemShuriken.h"
+#include "items/thrown/RDItemSmallRock.h"
+#include "items/thrown/RDItemTreeKnife.h"
 
 #include <gtest/gtest.h>
 

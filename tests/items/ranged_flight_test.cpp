@@ -1,12 +1,12 @@
 // Nothing thrown falls for ever: a throw that meets nothing ends once it has dropped far
 // below the map or flown for a long time.
 
-#include "items/RDItemBomb.h"
-#include "items/RDItemBombBlash.h"
-#include "items/RDItemKunai.h"
-#include "items/RDItemRock.h"
-#include "items/RDItemShuriken.h"
+#include "items/bombs/RDItemBomb.h"
+#include "items/bombs/RDItemBombBlash.h"
 #include "items/ranged_scene.h"
+#include "items/thrown/RDItemKunai.h"
+#include "items/thrown/RDItemRock.h"
+#include "items/thrown/RDItemShuriken.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 
 #include "app/graphics/GameSprite.h"
 #include "items/ItemStrike.h"
-#include "items/RDItemGun.h"
-#include "items/RDItemGunBullet.h"
-#include "items/RDItemModernGun.h"
-#include "items/RDItemModernGunBullet.h"
-#include "items/RDItemSniper.h"
-#include "items/RDItemSniperBullet.h"
+#include "items/guns/RDItemGun.h"
+#include "items/guns/RDItemGunBullet.h"
+#include "items/guns/RDItemModernGun.h"
+#include "items/guns/RDItemModernGunBullet.h"
+#include "items/guns/RDItemSniper.h"
+#include "items/guns/RDItemSniperBullet.h"
 #include "items/ranged_scene.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // hurting the fighter part they hit, fading with their shards.
 
 #include "items/BrokenEffect.h"
-#include "items/RDItemRock.h"
-#include "items/RDItemSmallRock.h"
 #include "items/ranged_scene.h"
+#include "items/thrown/RDItemRock.h"
+#include "items/thrown/RDItemSmallRock.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // direction at once, without the body's own strike.
 
 #include "app/GameNotification.h"
-#include "fighters/PhysicBridge.h"
+#include "fighters/physics/PhysicBridge.h"
 #include "fighters/ragdoll_scene.h"
 #include "items/RDItemCommon.h"
 #include "platform/audio/AudioEngine.h"

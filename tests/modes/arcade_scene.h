@@ -7,9 +7,9 @@
 #include "screens/screen_scene.h"
 
 #include "app/data/Config.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
 #include "modes/GameProcess.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMapEnum.h"

@@ -8,7 +8,7 @@
 #include "app/data/Setting.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/Ragdoll.h"
 #include "modes/meteor/BreakableItem.h"
 #include "modes/meteor/MeteorGame.h"
 #include "modes/meteor/RingBarrier.h"

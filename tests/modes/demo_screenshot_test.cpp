@@ -5,7 +5,7 @@
 #include "app/data/Setting.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/Ragdoll.h"
 #include "modes/AutoGame.h"
 #include "scene/BattleScene.h"
 #include "screens/GameMenu.h"

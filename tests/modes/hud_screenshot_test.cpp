@@ -6,6 +6,7 @@
 #include "app/data/Setting.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
+#include "fighters/factories/RagdollFactory.h"
 #include "modes/shared/BotInfo.h"
 #include "modes/shared/BotPointer.h"
 #include "modes/shared/BotSpawningSetting.h"
@@ -15,7 +16,6 @@
 #include "modes/shared/PlayerInfo.h"
 #include "modes/shared/PowerPotion.h"
 #include "modes/shared/WeaponBag.h"
-#include "fighters/RagdollFactory.h"
 #include "support/OffscreenFightTest.h"
 
 #include <gtest/gtest.h>

@@ -6,14 +6,14 @@
 
 #include "app/GameGlobals.h"
 #include "app/ui/BlinkEffect.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "modes/meteor/BreakableItem.h"
 #include "modes/meteor/MeteorGame.h"
 #include "modes/meteor/RingBarrier.h"
 #include "modes/shared/LostView.h"
-#include "world_plugins/HealthSpot.h"
-#include "world_plugins/RDWPLevelScore.h"
-#include "world_plugins/RDWPMagicBolt.h"
+#include "world_plugins/pickups/HealthSpot.h"
+#include "world_plugins/pickups/RDWPLevelScore.h"
+#include "world_plugins/pickups/RDWPMagicBolt.h"
 
 #include <box2d/box2d.h>
 

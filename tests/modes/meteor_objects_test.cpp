@@ -9,10 +9,10 @@
 #include "tests/modes/hud_scene.h"
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

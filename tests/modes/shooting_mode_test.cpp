@@ -5,8 +5,8 @@
 
 #include "app/ui/BlinkEffect.h"
 #include "app/ui/GameButton.h"
-#include "items/RDItem.h"
-#include "items/RDItemTypeEnum.h"
+#include "fighters/held/RDItem.h"
+#include "fighters/held/RDItemTypeEnum.h"
 #include "modes/shared/LostView.h"
 #include "modes/shooting/ShootingGame.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/graphics/GameSprite.h"
 #include "app/ui/WidgetSupport.h"
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "modes/training/TipEffects.h"
 #include "modes/training/TrainingTarget.h"
 #include "tests/modes/hud_scene.h"

@@ -6,10 +6,10 @@
 #include "app/graphics/GameCamera.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
-#include "items/RDItem.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/held/RDItem.h"
 #include "modes/AutoGame.h"
 #include "modes/training/TrainingGame.h"
 #include "scene/BattleScene.h"
@@ -18,8 +18,8 @@
 #include "scene/decorations/SpaceFireworks.h"
 #include "screens/ScreenMain.h"
 #include "screens/screen_scene.h"
-#include "world_plugins/MessageItem.h"
-#include "world_plugins/RDWPRagdollMessage.h"
+#include "world_plugins/hit/MessageItem.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
 
 #include <gtest/gtest.h>
 

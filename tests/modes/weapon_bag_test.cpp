@@ -4,8 +4,8 @@
 #include "app/data/Setting.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "fighters/RagdollFactory.h"
-#include "items/RDItem.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/held/RDItem.h"
 #include "modes/shared/WeaponBag.h"
 #include "tests/modes/hud_scene.h"
 

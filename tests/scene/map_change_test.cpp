@@ -6,8 +6,8 @@
 
 #include "app/graphics/GameEffect.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
 #include "platform/Director.h"
 #include "platform/Renderer.h"
 

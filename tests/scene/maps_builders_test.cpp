@@ -1,7 +1,7 @@
 // The map body builders: ground shapes, copies, props, planks and chains in a Box2D world.
 
-#include "fighters/CorePhysicUtility.h"
-#include "scene/maps/Geometry.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/Geometry.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

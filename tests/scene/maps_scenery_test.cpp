@@ -4,7 +4,7 @@
 #include "maps_scene.h"
 
 #include "app/graphics/GameCamera.h"
-#include "fighters/RDControlAI.h"
+#include "fighters/control/RDControlAI.h"
 #include "scene/maps/SceneryMaps.h"
 
 #include <string>

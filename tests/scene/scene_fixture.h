@@ -7,7 +7,7 @@
 #include "fighters/ragdoll_scene.h"
 
 #include "app/ui/GameActionManager.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/BattleScene.h"
 #include "scene/BattleSceneDelegate.h"
 #include "scene/SceneMap.h"

@@ -5,7 +5,7 @@
 #include "maps_scene.h"
 
 #include "app/GameGlobals.h"
-#include "fighters/RDControlAI.h"
+#include "fighters/control/RDControlAI.h"
 #include "platform/audio/AudioEngine.h"
 #include "scene/maps/SceneAmbient.h"
 #include "scene/maps/SceneryMaps.h"

@@ -4,7 +4,7 @@
 
 #include "ship_fixture.h"
 
-#include "fighters/RDControl.h"
+#include "fighters/control/RDControl.h"
 
 #include <gtest/gtest.h>
 

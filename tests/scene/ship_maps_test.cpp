@@ -4,11 +4,11 @@
 
 #include "ship_fixture.h"
 
-#include "fighters/RDControlAI.h"
+#include "fighters/control/DemoFightTuning.h"
+#include "fighters/control/RDControlAI.h"
 #include "scene/space/GroundShip.h"
 #include "scene/space/InfiniteShip.h"
 #include "scene/space/RoomShip.h"
-#include "fighters/DemoFightTuning.h"
 
 #include <gtest/gtest.h>
 

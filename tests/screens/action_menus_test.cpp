@@ -10,8 +10,8 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
-#include "fighters/RagdollFactory.h"
-#include "fighters/Ragdoll.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/factories/RagdollFactory.h"
 #include "support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>

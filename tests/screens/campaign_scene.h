@@ -7,10 +7,10 @@
 
 #include "screens/screen_scene.h"
 
-#include "fighters/BotDef.h"
-#include "fighters/RDBone.h"
-#include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/factories/BotDef.h"
 #include "modes/CampaignGame.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMessage.h"

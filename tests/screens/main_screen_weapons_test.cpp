@@ -4,8 +4,8 @@
 #include "fighters/ai_bot_scene.h"
 
 #include "fighters/RagdollWorld.h"
-#include "items/RDItem.h"
-#include "items/RDItemTraining.h"
+#include "fighters/held/RDItem.h"
+#include "items/melee/RDItemTraining.h"
 #include "modes/ArenaGame.h"
 #include "screens/ScreenMain.h"
 #include "screens/arena_screen.h"

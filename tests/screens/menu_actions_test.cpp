@@ -12,7 +12,7 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/GameSlider.h"
 #include "app/ui/LoadingIndicator.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/BattleScene.h"
 #include "screens/GameMenu.h"
 #include "screens/LaunchChoice.h"
@@ -22,7 +22,7 @@
 #include "screens/menu_screen.h"
 #include "store/QuickWeaponMenu.h"
 #include "support/OffscreenGameTest.h"
-#include "world_plugins/RDWPStopMotion.h"
+#include "world_plugins/hit/RDWPStopMotion.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameSlider.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "scene/BattleScene.h"
 #include "screens/GemBag.h"
 #include "screens/GemMenu.h"

@@ -5,7 +5,7 @@
 #include "screens/campaign_scene.h"
 
 #include "app/GameNotification.h"
-#include "fighters/BotFactory.h"
+#include "fighters/factories/BotFactory.h"
 #include "modes/StoryGame.h"
 #include "modes/shared/LostView.h"
 #include "scene/decorations/SpaceFireworks.h"

@@ -1,7 +1,7 @@
 // A fighter in each costume, standing on the ground, drawn with real GL on SDL's offscreen
 // driver, saved as a picture and read back. TAMBERK_KEEP_SHOTS=<folder> keeps the pictures.
 
-#include "fighters/RDClothes.h"
+#include "fighters/body/RDClothes.h"
 #include "store/ClothesItem.h"
 #include "support/OffscreenFightTest.h"
 

@@ -3,9 +3,9 @@
 // ones, the after-image trail, and the catalogue that makes them.
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDSkin.h"
+#include "fighters/body/AttackEffect.h"
+#include "fighters/body/RDSkin.h"
 #include "fighters/ragdoll_scene.h"
-#include "items/AttackEffect.h"
 #include "store/ClothesItem.h"
 #include "store/Costumes.h"
 

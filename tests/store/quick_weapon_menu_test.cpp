@@ -4,7 +4,7 @@
 #include "store/QuickWeaponMenu.h"
 #include "store/WeaponStore.h"
 #include "tests/store/store_scene.h"
-#include "world_plugins/ScoreEffect.h"
+#include "world_plugins/hit/ScoreEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/ToastMessage.h"
-#include "fighters/RagdollFactory.h"
+#include "fighters/factories/RagdollFactory.h"
 #include "modes/shared/HudSupport.h"
 #include "screens/CoinBag.h"
 #include "store/WeaponItem.h"

@@ -3,7 +3,7 @@
 
 #include "store/WeaponTrade.h"
 #include "tests/store/store_scene.h"
-#include "world_plugins/ScoreEffect.h"
+#include "world_plugins/hit/ScoreEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "fighters/CorePhysicUtility.h"
-#include "fighters/RDBone.h"
-#include "fighters/RDSkin.h"
-#include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDSkin.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/CorePhysicUtility.h"
 #include "support/OffscreenGameTest.h"
 
 namespace testsupport {

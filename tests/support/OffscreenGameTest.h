@@ -6,7 +6,7 @@
 #include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/GameInput.h"
-#include "fighters/PhysicWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"

@@ -2,10 +2,10 @@
 // game speed, and stops when its part is cut off or its fighter leaves; drops fall, turn
 // along their flight and fade over 40 frame units.
 
-#include "items/RDItem.h"
+#include "fighters/held/RDItem.h"
 #include "world_plugins/BodyParts.h"
-#include "world_plugins/RDWPBleedingEffect.h"
 #include "plugin_scene.h"
+#include "world_plugins/dismemberment/RDWPBleedingEffect.h"
 
 #include <cmath>
 

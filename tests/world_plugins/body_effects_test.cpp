@@ -2,12 +2,12 @@
 // the blur of a defence and the streaks of a teleport.
 
 #include "app/graphics/GameCustomImage.h"
-#include "fighters/RDTeleportEffect.h"
-#include "items/RDItem.h"
-#include "world_plugins/RDWPFadingEffect.h"
-#include "world_plugins/RDWPFrozenEffect.h"
-#include "world_plugins/RDWPZapEffect.h"
+#include "fighters/body/RDTeleportEffect.h"
+#include "fighters/held/RDItem.h"
 #include "plugin_scene.h"
+#include "world_plugins/hit/RDWPFadingEffect.h"
+#include "world_plugins/hit/RDWPFrozenEffect.h"
+#include "world_plugins/hit/RDWPZapEffect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // Severed fighters and an ice-covered fighter drawn with real GL on SDL's offscreen driver:
 // the pieces in the stickman's and the clothes' looks with their blood, and the ice chunks.
 
-#include "fighters/CoverClothes.h"
-#include "items/RDItem.h"
+#include "fighters/body/CoverClothes.h"
+#include "fighters/held/RDItem.h"
 #include "support/OffscreenFightTest.h"
-#include "world_plugins/RDWPBoneBrokenEffect.h"
-#include "world_plugins/RDWPFrozenEffect.h"
-#include "world_plugins/SkinBrokenPart.h"
+#include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
+#include "world_plugins/dismemberment/SkinBrokenPart.h"
+#include "world_plugins/hit/RDWPFrozenEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // become, who may be cut, the weapon a cut hand drops, the stump's pivot hit, records from
 // outside that are not cuts, and blades that cut on contact.
 
-#include "fighters/CoverClothes.h"
-#include "fighters/RDSkillFire.h"
+#include "fighters/body/CoverClothes.h"
+#include "fighters/skills/RDSkillFire.h"
 #include "world_plugins/BodyParts.h"
-#include "world_plugins/RDWPBleedingEffect.h"
-#include "world_plugins/RDWPBoneBrokenEffect.h"
-#include "world_plugins/SkinBrokenPart.h"
 #include "plugin_scene.h"
+#include "world_plugins/dismemberment/RDWPBleedingEffect.h"
+#include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
+#include "world_plugins/dismemberment/SkinBrokenPart.h"
 
 #include <cmath>
 #include <limits>

@@ -2,14 +2,14 @@
 // dizzy stars, a fire burst, a vanish cloud, sound words and a damage number over two fighters.
 
 #include "support/OffscreenFightTest.h"
-#include "world_plugins/RDDisapearEffect.h"
-#include "world_plugins/RDWPDamageEffect.h"
-#include "world_plugins/RDWPDeadEffect.h"
-#include "world_plugins/RDWPDizzyEffect.h"
-#include "world_plugins/RDWPExploreEffect.h"
-#include "world_plugins/RDWPSmackEffect.h"
-#include "world_plugins/RDWPSmokeEffect.h"
-#include "world_plugins/RDWPSoundText.h"
+#include "world_plugins/dismemberment/RDDisapearEffect.h"
+#include "world_plugins/dismemberment/RDWPDeadEffect.h"
+#include "world_plugins/hit/RDWPDamageEffect.h"
+#include "world_plugins/hit/RDWPDizzyEffect.h"
+#include "world_plugins/hit/RDWPExploreEffect.h"
+#include "world_plugins/hit/RDWPSmackEffect.h"
+#include "world_plugins/hit/RDWPSmokeEffect.h"
+#include "world_plugins/hit/RDWPSoundText.h"
 
 #include <gtest/gtest.h>
 

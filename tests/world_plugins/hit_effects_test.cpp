@@ -1,11 +1,11 @@
 #include "app/graphics/GameSprite.h"
-#include "fighters/RDBone.h"
-#include "items/RDItem.h"
-#include "world_plugins/RDExploreEffect.h"
-#include "world_plugins/RDWPDizzyEffect.h"
-#include "world_plugins/RDWPExploreEffect.h"
-#include "world_plugins/RDWPSmackEffect.h"
-#include "world_plugins/RDWPSmokeEffect.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/held/RDItem.h"
+#include "items/RDExploreEffect.h"
+#include "world_plugins/hit/RDWPDizzyEffect.h"
+#include "world_plugins/hit/RDWPExploreEffect.h"
+#include "world_plugins/hit/RDWPSmackEffect.h"
+#include "world_plugins/hit/RDWPSmokeEffect.h"
 #include "world_plugins/plugin_scene.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/ui/GameActionManager.h"
-#include "world_plugins/RDWPDamageEffect.h"
-#include "world_plugins/ScoreEffect.h"
+#include "world_plugins/hit/RDWPDamageEffect.h"
+#include "world_plugins/hit/ScoreEffect.h"
 #include "world_plugins/plugin_scene.h"
 
 namespace {

@@ -6,8 +6,8 @@
 // as the frame loop does.
 
 #include "app/ui/GameActionManager.h"
-#include "fighters/RDControl.h"
-#include "items/RDItem.h"
+#include "fighters/control/RDControl.h"
+#include "fighters/held/RDItem.h"
 #include "world_plugins/plugin_scene.h"
 
 namespace plugin_test {

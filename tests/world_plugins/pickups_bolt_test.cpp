@@ -1,6 +1,6 @@
-#include "world_plugins/ChestPoint.h"
-#include "world_plugins/RDWPMagicBolt.h"
 #include "world_plugins/pickup_scene.h"
+#include "world_plugins/pickups/ChestPoint.h"
+#include "world_plugins/pickups/RDWPMagicBolt.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "world_plugins/RDCoin.h"
-#include "world_plugins/RDWPCoin.h"
 #include "world_plugins/pickup_scene.h"
+#include "world_plugins/pickups/RDCoin.h"
+#include "world_plugins/pickups/RDWPCoin.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "fighters/AttackTypeEnum.h"
-#include "items/RDItemSmallRock.h"
+#include "fighters/body/AttackTypeEnum.h"
+#include "items/thrown/RDItemSmallRock.h"
 #include "scene/BattleScene.h"
-#include "world_plugins/RDItemFood.h"
-#include "world_plugins/RDItemPotion.h"
-#include "world_plugins/RDWPFood.h"
 #include "world_plugins/pickup_scene.h"
+#include "world_plugins/pickups/RDItemFood.h"
+#include "world_plugins/pickups/RDItemPotion.h"
+#include "world_plugins/pickups/RDWPFood.h"
 
 #include <memory>
 

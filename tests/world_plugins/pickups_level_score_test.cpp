@@ -1,8 +1,8 @@
-#include "world_plugins/ChestPoint.h"
-#include "world_plugins/CurveLine.h"
-#include "world_plugins/RDWPLevelScore.h"
-#include "world_plugins/ScoreEffect.h"
+#include "world_plugins/hit/ScoreEffect.h"
 #include "world_plugins/pickup_scene.h"
+#include "world_plugins/pickups/ChestPoint.h"
+#include "world_plugins/pickups/CurveLine.h"
+#include "world_plugins/pickups/RDWPLevelScore.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
-#include "world_plugins/MessageItem.h"
-#include "world_plugins/RDWPRagdollMessage.h"
+#include "world_plugins/hit/MessageItem.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
 #include "world_plugins/pickup_scene.h"
 
 #include <string>

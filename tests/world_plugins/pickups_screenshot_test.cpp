@@ -2,16 +2,16 @@
 // the ground, a speech bubble, lying food and a mana potion, a potion being drunk, a ki spot
 // with its trail and a life bolt falling onto a fighter with its beam.
 
-#include "fighters/AttackTypeEnum.h"
+#include "fighters/body/AttackTypeEnum.h"
 #include "support/OffscreenFightTest.h"
-#include "world_plugins/ChestPoint.h"
-#include "world_plugins/RDItemFood.h"
-#include "world_plugins/RDItemPotion.h"
-#include "world_plugins/RDWPCoin.h"
-#include "world_plugins/RDWPFood.h"
-#include "world_plugins/RDWPLevelScore.h"
-#include "world_plugins/RDWPMagicBolt.h"
-#include "world_plugins/RDWPRagdollMessage.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
+#include "world_plugins/pickups/ChestPoint.h"
+#include "world_plugins/pickups/RDItemFood.h"
+#include "world_plugins/pickups/RDItemPotion.h"
+#include "world_plugins/pickups/RDWPCoin.h"
+#include "world_plugins/pickups/RDWPFood.h"
+#include "world_plugins/pickups/RDWPLevelScore.h"
+#include "world_plugins/pickups/RDWPMagicBolt.h"
 
 #include <gtest/gtest.h>
 

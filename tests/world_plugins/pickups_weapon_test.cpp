@@ -1,8 +1,8 @@
-#include "fighters/RagdollFactory.h"
-#include "items/RDItem.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/held/RDItem.h"
 #include "scene/BattleScene.h"
-#include "world_plugins/RDWPWeapon.h"
 #include "world_plugins/pickup_scene.h"
+#include "world_plugins/pickups/RDWPWeapon.h"
 
 #include <memory>
 

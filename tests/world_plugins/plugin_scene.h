@@ -8,9 +8,9 @@
 // speed, set on the global and the physics world together as the main screen does.
 
 #include "app/graphics/GameGraphic.h"
+#include "fighters/SoundText.h"
 #include "fighters/ragdoll_scene.h"
 #include "platform/audio/AudioEngine.h"
-#include "world_plugins/SoundText.h"
 
 #include <gtest/gtest.h>
 

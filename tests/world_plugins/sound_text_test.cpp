@@ -1,4 +1,4 @@
-#include "world_plugins/RDWPSoundText.h"
+#include "world_plugins/hit/RDWPSoundText.h"
 
 #include "app/GameGlobals.h"
 #include "app/graphics/GameSprite.h"

@@ -1,5 +1,5 @@
-#include "world_plugins/RDWPStopMotion.h"
-#include "world_plugins/StopMotionWatcher.h"
+#include "world_plugins/hit/RDWPStopMotion.h"
+#include "world_plugins/hit/StopMotionWatcher.h"
 #include "world_plugins/plugin_scene.h"
 
 #include <algorithm>

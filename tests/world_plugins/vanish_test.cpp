@@ -1,5 +1,5 @@
-#include "world_plugins/RDDisapearEffect.h"
-#include "world_plugins/RDWPDeadEffect.h"
+#include "world_plugins/dismemberment/RDDisapearEffect.h"
+#include "world_plugins/dismemberment/RDWPDeadEffect.h"
 #include "world_plugins/plugin_scene.h"
 
 #include <algorithm>

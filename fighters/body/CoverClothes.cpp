@@ -1,0 +1,234 @@
+#include "fighters/body/CoverClothes.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameImageManager.h"
+#include "app/graphics/GameSprite.h"
+#include "fighters/body/AttackEffect.h"
+#include "fighters/body/RDBone.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+CoverClothes::CoverClothes(char const* name)
+{
+    std::snprintf(folder, sizeof(folder), "%s", name != nullptr ? name : "");
+    headSprite = PartSprite("/head");
+    eyeSprite = PartSprite("/eye");
+    if (eyeSprite != nullptr && GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr) {
+        const std::string death = std::string(folder) + "/eye_death";
+        GameImage* dead = GAME_CONTEXT->imageManager->FindImage(death.c_str());
+        if (dead != nullptr) {
+            std::vector<GameImage*> frames{eyeSprite->frames.front(), dead};
+            delete eyeSprite;
+            eyeSprite = new GameSprite(frames);
+        }
+    }
+    leftHand = PartSprite("/hand");
+    rightHand = RightSprite("/rhand", leftHand);
+    leftFoot = PartSprite("/feet");
+    rightFoot = RightSprite("/rfeet", leftFoot);
+    body = PartSprite("/body");
+    hip = PartSprite("/hip");
+    leftUpperArm = PartSprite("/upper_arm");
+    leftLowerArm = PartSprite("/lower_arm");
+    rightUpperArm = RightSprite("/rupper_arm", leftUpperArm);
+    rightLowerArm = RightSprite("/rlower_arm", leftLowerArm);
+    leftUpperLeg = PartSprite("/upper_leg");
+    leftLowerLeg = PartSprite("/lower_leg");
+    rightUpperLeg = RightSprite("/rupper_leg", leftUpperLeg);
+    rightLowerLeg = RightSprite("/rlower_leg", leftLowerLeg);
+    // The head picture sits 1.6 units (at natural size) above the head body.
+    if (headSprite != nullptr && headSprite->naturalSize.y > 0.0f) {
+        const float anchorY = -1.6f / headSprite->naturalSize.y;
+        headSprite->anchor.y = anchorY;
+        if (eyeSprite != nullptr)
+            eyeSprite->anchor.y = anchorY;
+    }
+}
+
+CoverClothes::~CoverClothes()
+{
+    for (GameSprite* sprite : {headSprite, eyeSprite, leftHand, rightHand, leftFoot, rightFoot, body, hip,
+                               leftUpperArm, leftLowerArm, rightUpperArm, rightLowerArm, leftUpperLeg, leftLowerLeg,
+                               rightUpperLeg, rightLowerLeg})
+        delete sprite;
+}
+
+GameSprite* CoverClothes::PartSprite(char const* part) const
+{
+    const std::string name = std::string(folder) + part;
+    return MakeSprite(name.c_str());
+}
+
+GameSprite* CoverClothes::RightSprite(char const* part, GameSprite* left) const
+{
+    const std::string name = std::string(folder) + part;
+    const bool listed = GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr &&
+                        GAME_CONTEXT->imageManager->FindLastImage(name.c_str()) != nullptr;
+    if (listed || left == nullptr)
+        return MakeSprite(name.c_str());
+    GameSprite* mirrored = new GameSprite(left);
+    mirrored->flip = FLIP_HORIZONTAL;
+    return mirrored;
+}
+
+RDClothes* CoverClothes::Clone() { return new CoverClothes(folder); }
+
+void CoverClothes::AddAttackEffectPart(AttackTypeEnum type, AttackEffect* trail)
+{
+    GameSprite* sprite = StrikingSprite(type, leftHand, rightHand, leftFoot, rightFoot);
+    if (sprite != nullptr && trail != nullptr)
+        trail->Add(sprite, GameColor(0.0f, 0.0f, 0.0f, 0.5f));
+}
+
+void CoverClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
+{
+    if (bone == nullptr || bone->hip == nullptr)
+        return;
+    if (eyeSprite != nullptr)
+        eyeSprite->frameIndex = (bone->health <= 0.0f && eyeSprite->frameCount > 1) ? 1 : 0;
+    for (GameSprite* sprite : {headSprite, eyeSprite}) {
+        if (sprite != nullptr)
+            sprite->size = (headScale * scale) * sprite->naturalSize;
+    }
+    for (GameSprite* sprite : {leftHand, rightHand, leftFoot, rightFoot}) {
+        if (sprite != nullptr)
+            sprite->size = scale * sprite->naturalSize;
+    }
+    const b2Vec2 hipAt = bone->hip->GetPosition();
+    const b2Vec2 neck = bone->neck->GetPosition();
+    const float* L = bone->lengths;
+    constexpr float kQuarter = 1.5708f;
+    constexpr float kHalf = 3.1416f;
+    LaySegment(body, hipAt, neck, SegmentSide::Height, L[1], -kQuarter, scale);
+    if (hip != nullptr) {
+        hip->size = scale * hip->naturalSize;
+        hip->position = hipAt;
+        hip->angle = body != nullptr ? body->angle : 0.0f;
+    }
+    LaySegment(leftUpperArm, neck, bone->leftElbow->GetPosition(), SegmentSide::Width, L[2], -kHalf, scale);
+    LaySegment(leftLowerArm, bone->leftElbow->GetPosition(), bone->leftHand->GetPosition(), SegmentSide::Width, L[3],
+               -kHalf, scale);
+    LaySegment(rightUpperArm, neck, bone->rightElbow->GetPosition(), SegmentSide::Width, L[2], 0.0f, scale);
+    LaySegment(rightLowerArm, bone->rightElbow->GetPosition(), bone->rightHand->GetPosition(), SegmentSide::Width, L[3],
+               0.0f, scale);
+    LaySegment(leftUpperLeg, hipAt, bone->leftKnee->GetPosition(), SegmentSide::Height, L[4], kQuarter, scale);
+    LaySegment(leftLowerLeg, bone->leftKnee->GetPosition(), bone->leftFoot->GetPosition(), SegmentSide::Height, L[5],
+               kQuarter, scale);
+    LaySegment(rightUpperLeg, hipAt, bone->rightKnee->GetPosition(), SegmentSide::Height, L[4], kQuarter, scale);
+    LaySegment(rightLowerLeg, bone->rightKnee->GetPosition(), bone->rightFoot->GetPosition(), SegmentSide::Height,
+               L[5], kQuarter, scale);
+    for (GameSprite* sprite : {body, hip, leftUpperArm, leftLowerArm, rightUpperArm, rightLowerArm, leftUpperLeg,
+                               leftLowerLeg, rightUpperLeg, rightLowerLeg, leftHand, rightHand, leftFoot, rightFoot}) {
+        if (sprite != nullptr)
+            sprite->position += offset;
+    }
+}
+
+bool CoverClothes::IsCoverLeftUpArm() { return true; }
+bool CoverClothes::IsCoverLeftLowArm() { return true; }
+bool CoverClothes::IsCoverRightUpArm() { return true; }
+bool CoverClothes::IsCoverRightLowArm() { return true; }
+bool CoverClothes::IsCoverLeftUpLeg() { return true; }
+bool CoverClothes::IsCoverLeftLowLeg() { return true; }
+bool CoverClothes::IsCoverRightUpLeg() { return true; }
+bool CoverClothes::IsCoverRightLowLeg() { return true; }
+bool CoverClothes::IsCoverBody() { return true; }
+
+void CoverClothes::DrawBlack(GameGraphic* graphic, GameSprite* sprite)
+{
+    graphic->PushColor();
+    graphic->SetColor(GameColor(0.0f, 0.0f, 0.0f, 1.0f));
+    DrawSprite(graphic, sprite);
+    graphic->PopColor();
+}
+
+void CoverClothes::DrawLeftUpArm(GameGraphic* graphic) { DrawBlack(graphic, leftUpperArm); }
+void CoverClothes::DrawLeftLowArm(GameGraphic* graphic) { DrawBlack(graphic, leftLowerArm); }
+void CoverClothes::DrawRightUpArm(GameGraphic* graphic) { DrawBlack(graphic, rightUpperArm); }
+void CoverClothes::DrawRightLowArm(GameGraphic* graphic) { DrawBlack(graphic, rightLowerArm); }
+void CoverClothes::DrawLeftUpLeg(GameGraphic* graphic) { DrawBlack(graphic, leftUpperLeg); }
+void CoverClothes::DrawLeftLowLeg(GameGraphic* graphic) { DrawBlack(graphic, leftLowerLeg); }
+void CoverClothes::DrawRightUpLeg(GameGraphic* graphic) { DrawBlack(graphic, rightUpperLeg); }
+void CoverClothes::DrawRightLowLeg(GameGraphic* graphic) { DrawBlack(graphic, rightLowerLeg); }
+
+void CoverClothes::DrawBody(GameGraphic* graphic)
+{
+    graphic->PushColor();
+    graphic->SetColor(GameColor(0.0f, 0.0f, 0.0f, 1.0f));
+    DrawSprite(graphic, body);
+    DrawSprite(graphic, hip);
+    graphic->PopColor();
+}
+
+bool CoverClothes::DrawHead(GameGraphic* graphic, GameSprite* head)
+{
+    for (GameSprite* sprite : {headSprite, eyeSprite}) {
+        if (sprite != nullptr && head != nullptr) {
+            sprite->position = head->position;
+            sprite->angle = head->angle;
+            sprite->flip = head->flip;
+        }
+    }
+    graphic->PushColor();
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
+    DrawSprite(graphic, headSprite);
+    graphic->SetColor(eyeColor);
+    DrawSprite(graphic, eyeSprite);
+    graphic->PopColor();
+    return true;
+}
+
+bool CoverClothes::DrawInPlaceOf(GameGraphic* graphic, GameSprite* own, GameSprite* skinSprite)
+{
+    if (own != nullptr && skinSprite != nullptr) {
+        own->position = skinSprite->position;
+        own->angle = skinSprite->angle;
+        own->flip = skinSprite->flip;
+    }
+    DrawBlack(graphic, own);
+    return true;
+}
+
+bool CoverClothes::DrawLeftHand(GameGraphic* graphic, GameSprite* hand) { return DrawInPlaceOf(graphic, leftHand, hand); }
+bool CoverClothes::DrawRightHand(GameGraphic* graphic, GameSprite* hand)
+{
+    return DrawInPlaceOf(graphic, rightHand, hand);
+}
+bool CoverClothes::DrawLeftFeet(GameGraphic* graphic, GameSprite* foot) { return DrawInPlaceOf(graphic, leftFoot, foot); }
+bool CoverClothes::DrawRightFeet(GameGraphic* graphic, GameSprite* foot)
+{
+    return DrawInPlaceOf(graphic, rightFoot, foot);
+}
+
+bool CoverClothes::DrawAvartar(GameGraphic* graphic, float size, b2Vec2 const& position, bool upright)
+{
+    const float savedHead = headSprite != nullptr ? headSprite->angle : 0.0f;
+    const float savedEye = eyeSprite != nullptr ? eyeSprite->angle : 0.0f;
+    for (GameSprite* sprite : {headSprite, eyeSprite}) {
+        if (sprite == nullptr)
+            continue;
+        sprite->position = position;
+        if (upright)
+            sprite->angle = 0.0f;
+        sprite->size = (headScale * size) * sprite->naturalSize;
+    }
+    const float a = graphic->color.a;
+    graphic->PushColor();
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, a));
+    DrawSprite(graphic, headSprite);
+    graphic->SetColor(GameColor(eyeColor.r, eyeColor.g, eyeColor.b, eyeColor.a * a));
+    DrawSprite(graphic, eyeSprite);
+    graphic->PopColor();
+    if (upright) {
+        if (headSprite != nullptr)
+            headSprite->angle = savedHead;
+        if (eyeSprite != nullptr)
+            eyeSprite->angle = savedEye;
+    }
+    return true;
+}

@@ -1,0 +1,545 @@
+#include "fighters/body/RDBone.h"
+
+#include "fighters/body/BoneGeometry.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicBridge.h"
+#include "fighters/physics/PhysicWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+using BoneGeometry::Angle;
+using BoneGeometry::Dir;
+
+namespace {
+
+constexpr uint16_t kCircleCategory = 0x0001;
+constexpr uint16_t kCircleMask = 0x0002;
+constexpr uint16_t kHandBlockMask = 0x8000;
+constexpr uint16_t kFootBlockMask = 0x0010;
+constexpr uint16_t kSensorCategory = 0x000A;
+constexpr uint16_t kSensorMask = 0xFFF5;
+constexpr uint16_t kMainSensorMask = 0x8000;
+constexpr float kHeadLimit = 0.7854f;
+constexpr float kQuarterTurn = 1.5708f;
+
+void SetFilter(b2Body* body, uint16_t category, uint16_t mask, int group)
+{
+    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        b2Filter filter;
+        filter.categoryBits = category;
+        filter.maskBits = mask;
+        filter.groupIndex = static_cast<int16>(group);
+        f->SetFilterData(filter);
+    }
+}
+
+void SetFriction(b2Body* body, float friction)
+{
+    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext())
+        f->SetFriction(friction);
+}
+
+b2Body* CreateCircle(b2World* world, const b2Vec2& position, float radius, float density, bool sensor)
+{
+    PhysicBridge::AssertFinite(position);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = position;
+    def.angle = 0.0f;
+    def.awake = true;
+    def.allowSleep = true;
+    def.gravityScale = 1.0f;
+    b2Body* body = world->CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.friction = 0.3f;
+    fixture.restitution = 0.0f;
+    fixture.density = density;
+    fixture.isSensor = sensor;
+    body->CreateFixture(&fixture);
+    return body;
+}
+
+}  // namespace
+
+RDBone::RDBone()
+{
+    userTag.kind = 1;
+    userTag.owner = this;
+}
+
+RDBone::~RDBone()
+{
+    if (world == nullptr)
+        return;
+    physicWorld->RemoveObserver(this);
+    for (b2Body* body : bodies)
+        world->DestroyBody(body);
+    if (mainSensor != nullptr)
+        world->DestroyBody(mainSensor);
+    // A copy's extra sensor lives in the world of the fighters it strikes, not in ours.
+    for (b2Body* sensor : subSensors)
+        sensor->GetWorld()->DestroyBody(sensor);
+    bodies.clear();
+    jointBodies.clear();
+    subSensors.clear();
+    mainSensor = nullptr;
+    // Box2D freed every joint of those bodies with them.
+    ForgetJointPointers();
+}
+
+RDBone* RDBone::FromBody(const b2Body* body)
+{
+    const RDBodyTag* tag = static_cast<const RDBodyTag*>(PhysicBridge::GetBodyTag(body));
+    if (tag == nullptr || tag->kind != 1)
+        return nullptr;
+    return tag->owner;
+}
+
+float RDBone::WorldSpeed() const
+{
+    return physicWorld != nullptr ? physicWorld->speedFactor : 1.0f;
+}
+
+void RDBone::CreateRagdollBone(PhysicWorld* pw, b2Vec2 position, float s, int g, const RDBoneDef& def)
+{
+    physicWorld = pw;
+    world = pw->world;
+    anchorBody = pw->anchorBody;
+    group = g;
+
+    springStiffness *= s;
+    springDamping *= s;
+    segmentFrequency /= s;
+    stepForce *= s * s;
+    attackForce *= s * s;
+    size = s;
+    sizeSquared = s * s;
+    footAnchorForce *= s * s;
+    footSlip *= s;
+
+    const float previousDensity = CorePhysicUtility::GetDefaultDensity();
+    CorePhysicUtility::SetDefaultDensity(density);
+    CreateTempRagdoll(position, def);
+    CreateRagdoll();
+    CreateJoints();
+    CreateFrictionJoint();
+    CorePhysicUtility::SetDefaultDensity(previousDensity);
+
+    leftHandTarget = b2Vec2(-1.8f * (lengths[2] + lengths[3]), 0.0f);
+    rightHandTarget = b2Vec2(1.8f * (lengths[2] + lengths[3]), 0.0f);
+    torsoTarget = b2Vec2(0.0f, 2.5f * lengths[1]);
+    headTarget = b2Vec2(0.0f, 3.0f * lengths[0]);
+    breathRate = 1.0f;
+    breathPhase = 0.0f;
+    stanceShift = 0.0f;
+    armSwing = true;
+}
+
+void RDBone::CreateTempRagdoll(b2Vec2 p, const RDBoneDef& def)
+{
+    // Scaled by the size already stored (CreateRagdollBone sets it first).
+    for (int i = 0; i < 8; ++i)
+        lengths[i] = def[i] * size;
+    height = lengths[0] + lengths[1] + lengths[4] + lengths[5];
+    radius = 0.45f * size;
+
+    b2Vec2* pt = posePoints;
+    pt[1] = p;                                          // hip
+    pt[0] = pt[1] + lengths[1] * Dir(def[9]);           // neck
+    pt[10] = pt[0] + lengths[0] * Dir(def[8]);          // head
+    pt[6] = pt[0] + lengths[2] * Dir(def[10]);          // left elbow
+    pt[2] = pt[6] + lengths[3] * Dir(def[11]);          // left hand
+    pt[7] = pt[0] + lengths[2] * Dir(def[12]);          // right elbow
+    pt[3] = pt[7] + lengths[3] * Dir(def[13]);          // right hand
+    pt[8] = pt[1] + lengths[4] * Dir(def[14]);          // left knee
+    pt[4] = pt[8] + lengths[5] * Dir(def[15]);          // left foot
+    pt[9] = pt[1] + lengths[4] * Dir(def[16]);          // right knee
+    pt[5] = pt[9] + lengths[5] * Dir(def[17]);          // right foot
+    pt[11] = pt[2] + lengths[6] * Dir(def[11]);         // left hand block
+    pt[12] = pt[3] + lengths[6] * Dir(def[13]);         // right hand block
+    pt[13] = pt[4] - b2Vec2(lengths[7], 0.0f);          // left foot block
+    pt[14] = pt[5] + b2Vec2(lengths[7], 0.0f);          // right foot block
+}
+
+void RDBone::CreateRagdoll()
+{
+    b2Body** circles[11] = {&neck,       &hip,        &leftHand, &rightHand, &leftFoot, &rightFoot,
+                            &leftElbow,  &rightElbow, &leftKnee, &rightKnee, &head};
+    for (int i = 0; i < 11; ++i) {
+        const float r = (i == 10) ? 1.5f * radius : radius;
+        *circles[i] = CreateCircle(world, posePoints[i], r, density, false);
+    }
+    // The bigger head weighs no more than a joint.
+    b2MassData neckMass;
+    neck->GetMassData(&neckMass);
+    head->SetMassData(&neckMass);
+    neck->SetFixedRotation(true);
+    hip->SetFixedRotation(true);
+
+    const int g = group;
+    const float f = segmentFrequency;
+    const float d = segmentDamping;
+    torso.CreateRDSoftBody(physicWorld, neck, hip, false, g, f, d);
+    leftUpperArm.CreateRDSoftBody(physicWorld, neck, leftElbow, false, g, f, d);
+    leftLowerArm.CreateRDSoftBody(physicWorld, leftElbow, leftHand, true, g, f, d);
+    rightUpperArm.CreateRDSoftBody(physicWorld, neck, rightElbow, false, g, f, d);
+    rightLowerArm.CreateRDSoftBody(physicWorld, rightElbow, rightHand, true, g, f, d);
+    leftThigh.CreateRDSoftBody(physicWorld, hip, leftKnee, false, g, f, d);
+    leftShin.CreateRDSoftBody(physicWorld, leftKnee, leftFoot, true, g, f, d);
+    rightThigh.CreateRDSoftBody(physicWorld, hip, rightKnee, false, g, f, d);
+    rightShin.CreateRDSoftBody(physicWorld, rightKnee, rightFoot, true, g, f, d);
+    segments = {&torso,     &leftUpperArm, &leftLowerArm, &rightUpperArm, &rightLowerArm,
+                &leftThigh, &leftShin,     &rightThigh,   &rightShin};
+
+    const float s = size;
+    leftHandBlock = CorePhysicUtility::CreateRectBody(world, 0.45f * s, 0.4f * s, posePoints[11],
+                                                      Angle(leftElbow->GetPosition() - leftHand->GetPosition()), g);
+    rightHandBlock = CorePhysicUtility::CreateRectBody(world, 0.45f * s, 0.4f * s, posePoints[12],
+                                                       Angle(rightHand->GetPosition() - rightElbow->GetPosition()), g);
+    const std::vector<b2Vec2> leftFootShape = {{-0.55f * s, 0.0f},
+                                               {-0.275f * s, -0.35f * s},
+                                               {0.55f * s, -0.35f * s},
+                                               {0.55f * s, 0.35f * s},
+                                               {-0.275f * s, 0.35f * s}};
+    const std::vector<b2Vec2> rightFootShape = {{0.55f * s, 0.0f},
+                                                {0.275f * s, 0.35f * s},
+                                                {-0.55f * s, 0.35f * s},
+                                                {-0.55f * s, -0.35f * s},
+                                                {0.275f * s, -0.35f * s}};
+    leftFootBlock = CorePhysicUtility::CreatePolygonBody(world, leftFootShape, posePoints[13], 0.0f, g);
+    rightFootBlock = CorePhysicUtility::CreatePolygonBody(world, rightFootShape, posePoints[14], 0.0f, g);
+    for (b2Body* block : {leftHandBlock, rightHandBlock, leftFootBlock, rightFootBlock})
+        SetFriction(block, 0.0f);
+
+    jointBodies = {neck, hip, leftHand, rightHand, leftFoot, rightFoot, leftElbow, rightElbow, leftKnee, rightKnee, head};
+    bodies = jointBodies;
+    bodies.insert(bodies.end(), {leftHandBlock, rightHandBlock, leftFootBlock, rightFootBlock});
+
+    for (b2Body* body : bodies)
+        PhysicBridge::SetBodyTag(body, &userTag);
+
+    SetFilter(leftHandBlock, kCircleCategory, kHandBlockMask, g);
+    SetFilter(rightHandBlock, kCircleCategory, kHandBlockMask, g);
+    // The body group here; the first Step gives the foot blocks group 0.
+    SetFilter(leftFootBlock, kCircleCategory, kFootBlockMask, g);
+    SetFilter(rightFootBlock, kCircleCategory, kFootBlockMask, g);
+    for (b2Body* circle : jointBodies)
+        SetFilter(circle, kCircleCategory, kCircleMask, g);
+
+    for (size_t i = bodies.size(); i-- > 0;)
+        physicWorld->AddContactObserver(bodies[i], this);
+
+    AddSubAttackSensor(physicWorld);
+
+    mainSensor = CreateCircle(world, b2Vec2(0.0f, 0.0f), radius, density, true);
+    PhysicBridge::SetBodyTag(mainSensor, &userTag);
+    SetFilter(mainSensor, 0x0000, kMainSensorMask, g);
+    mainSensor->SetGravityScale(0.0f);
+    mainSensor->SetEnabled(false);
+}
+
+void RDBone::AddSubAttackSensor(PhysicWorld* pw)
+{
+    b2Body* sensor = CreateCircle(pw->world, b2Vec2(0.0f, 0.0f), 3.0f * radius,
+                                  CorePhysicUtility::GetDefaultDensity(), true);
+    SetFilter(sensor, kSensorCategory, kSensorMask, group);
+    sensor->SetGravityScale(0.0f);
+    sensor->SetSleepingAllowed(false);
+    sensor->SetAwake(true);
+    sensor->SetEnabled(false);
+    PhysicBridge::SetBodyTag(sensor, &userTag);
+    subSensors.push_back(sensor);
+}
+
+void RDBone::CreateJoints()
+{
+    b2RevoluteJointDef headJoint;
+    headJoint.Initialize(head, neck, neck->GetPosition());
+    headJoint.enableLimit = true;
+    // The joint angle at creation is 0: both bodies start at angle 0.
+    headJoint.lowerAngle = -kHeadLimit;
+    headJoint.upperAngle = kHeadLimit;
+    world->CreateJoint(&headJoint);
+
+    auto block = [this](b2Body* limb, b2Body* blockBody, const b2Vec2& anchor) {
+        b2RevoluteJointDef def;
+        def.Initialize(limb, blockBody, anchor);
+        return static_cast<b2RevoluteJoint*>(world->CreateJoint(&def));
+    };
+    leftHandBlockJoint = block(leftHand, leftHandBlock, posePoints[2]);
+    rightHandBlockJoint = block(rightHand, rightHandBlock, posePoints[3]);
+    leftFootBlockJoint = block(leftFoot, leftFootBlock, posePoints[4]);
+    rightFootBlockJoint = block(rightFoot, rightFootBlock, posePoints[5]);
+}
+
+void RDBone::CreateFrictionJoint()
+{
+    b2Body* pairs[14][2] = {{neck, head},          {hip, neck},           {neck, leftElbow},
+                            {neck, rightElbow},    {leftElbow, leftHand}, {rightElbow, rightHand},
+                            {hip, leftKnee},       {hip, rightKnee},      {leftKnee, leftFoot},
+                            {rightKnee, rightFoot}, {leftHand, leftHandBlock}, {rightHand, rightHandBlock},
+                            {leftFoot, leftFootBlock}, {rightFoot, rightFootBlock}};
+    for (int i = 0; i < 14; ++i) {
+        b2FrictionJointDef def;
+        def.bodyA = pairs[i][0];
+        def.bodyB = pairs[i][1];
+        def.localAnchorA.SetZero();
+        def.localAnchorB.SetZero();
+        def.maxForce = 0.0f;
+        def.maxTorque = 0.0f;
+        frictionJoints[i] = static_cast<b2FrictionJoint*>(world->CreateJoint(&def));
+    }
+    stiffnessMode = 0;
+    SetFrictionForce(15.0f, 2.0f);
+}
+
+void RDBone::SetFrictionForce(float forceFactor, float torqueFactor)
+{
+    if (forceFactor == frictionForceFactor && torqueFactor == frictionTorqueFactor)
+        return;
+    frictionForceFactor = forceFactor;
+    frictionTorqueFactor = torqueFactor;
+    const float s2 = sizeSquared;
+    for (int i = 0; i < 14; ++i) {
+        frictionJoints[i]->SetMaxTorque(s2 * torqueFactor);
+        float force = s2 * forceFactor;
+        if (i == 10 || i == 11)
+            force *= 0.2f;
+        else if (i >= 12)
+            force *= 0.1f;
+        frictionJoints[i]->SetMaxForce(force);
+    }
+    leftHandBlock->SetAngularDamping(0.3f * s2 * forceFactor);
+    rightHandBlock->SetAngularDamping(0.3f * s2 * forceFactor);
+    leftFootBlock->SetAngularDamping(0.1f * s2 * forceFactor);
+    rightFootBlock->SetAngularDamping(0.1f * s2 * forceFactor);
+    head->SetAngularDamping(0.2f * s2 * forceFactor);
+}
+
+RDBone* RDBone::Clone(PhysicWorld* pw)
+{
+    RDBone* copy = new RDBone();
+    copy->CreateRagdollBone(pw, b2Vec2(0.0f, 0.0f), size, group, RDBoneDef());
+    copy->CoppyAttribute(this);
+    return copy;
+}
+
+void RDBone::CoppyAttribute(RDBone* o)
+{
+    maxHealth = o->maxHealth;
+    maxEnergy = o->maxEnergy;
+    maxMana = o->maxMana;
+    health = std::max(0.0f, std::min(maxHealth, o->health));
+    if (health <= 0.0f)
+        DisableAllAction();
+    energy = std::max(0.0f, std::min(maxEnergy, o->energy));
+    mana = std::max(0.0f, std::min(maxMana, o->mana));
+    strength = o->strength;
+    kiFlag = o->kiFlag;
+    defending = o->defending;
+    if (health <= 0.0f || freezeTimer > 0.0f || painTimer > 30.0f)
+        defending = false;
+    else if (defending)
+        ForceStopAttack();
+    CopyLocation(o);
+    if (stiffnessMode != 0) {
+        stiffnessMode = 0;
+        SetFrictionForce(15.0f, 2.0f);
+    }
+    for (size_t i = 0; i < segments.size() && i < o->segments.size(); ++i) {
+        segments[i]->targetFrequency = o->segments[i]->targetFrequency;
+        segments[i]->SetFrequency(o->segments[i]->GetFrequency());
+    }
+}
+
+void RDBone::CopyLocation(RDBone* o)
+{
+    for (size_t i = 0; i < bodies.size() && i < o->bodies.size(); ++i) {
+        b2Body* body = bodies[i];
+        b2Body* from = o->bodies[i];
+        // Putting a body to sleep clears its velocities and accumulated forces.
+        body->SetAwake(false);
+        body->SetAwake(true);
+        body->SetTransform(from->GetPosition(), from->GetAngle());
+        if (body->GetType() == b2_dynamicBody) {
+            body->SetLinearVelocity(from->GetLinearVelocity());
+            body->SetAngularVelocity(from->GetAngularVelocity());
+        }
+    }
+    leftHandTarget = o->leftHandTarget;
+    rightHandTarget = o->rightHandTarget;
+    stanceShift = o->stanceShift;
+    armSwing = o->armSwing;
+    breathRate = o->breathRate;
+    breathPhase = o->breathPhase;
+}
+
+void RDBone::SetPosition(const b2Vec2& position)
+{
+    PhysicBridge::AssertFinite(position);
+    DisableAllAction();
+    std::vector<b2Joint*> foreign;
+    for (b2Body* body : bodies) {
+        for (b2JointEdge* je = body->GetJointList(); je != nullptr; je = je->next) {
+            if (FromBody(je->other) != this &&
+                std::find(foreign.begin(), foreign.end(), je->joint) == foreign.end())
+                foreign.push_back(je->joint);
+        }
+    }
+    for (b2Joint* joint : foreign)
+        DestroyJoint(joint);
+    hitQueue.clear();
+    const b2Vec2 shift = position - hip->GetPosition();
+    for (b2Body* body : bodies)
+        body->SetTransform(body->GetPosition() + shift, body->GetAngle());
+}
+
+void RDBone::SetRagdollPose(const RDBoneDef& def)
+{
+    RDBoneDef scaled = def;
+    // The stored lengths, not the pose's: CreateTempRagdoll multiplies them by the size.
+    for (int i = 0; i < 8; ++i)
+        scaled[i] = size > 0.0f ? lengths[i] / size : 0.0f;
+    CreateTempRagdoll(hip->GetPosition(), scaled);
+
+    const b2Vec2* pt = posePoints;
+    auto place = [](b2Body* body, const b2Vec2& p, float angle) {
+        PhysicBridge::AssertFinite(p);
+        body->SetTransform(p, angle);
+    };
+    place(neck, pt[0], neck->GetAngle());
+    place(hip, pt[1], hip->GetAngle());
+    place(head, pt[10], Angle(pt[10] - pt[0]) - kQuarterTurn);
+    place(leftHandBlock, pt[11], Angle(pt[6] - pt[2]));
+    place(rightHandBlock, pt[12], Angle(pt[3] - pt[7]));
+    place(leftFootBlock, pt[13], 0.0f);
+    place(rightFootBlock, pt[14], 0.0f);
+    const float leftArm = Angle(pt[2] - pt[6]);
+    const float rightArm = Angle(pt[3] - pt[7]);
+    const float leftLeg = Angle(pt[4] - pt[8]);
+    const float rightLeg = Angle(pt[5] - pt[9]);
+    place(leftElbow, pt[6], leftArm);
+    place(leftHand, pt[2], leftArm);
+    place(rightElbow, pt[7], rightArm);
+    place(rightHand, pt[3], rightArm);
+    place(leftKnee, pt[8], leftLeg);
+    place(leftFoot, pt[4], leftLeg);
+    place(rightKnee, pt[9], rightLeg);
+    place(rightFoot, pt[5], rightLeg);
+    armReplanTimer = 0.0f;
+}
+
+void RDBone::GoodbyeRagdoll(RDBone* other)
+{
+    hitFighters.erase(std::remove(hitFighters.begin(), hitFighters.end(), other), hitFighters.end());
+    touchedBodies.erase(std::remove_if(touchedBodies.begin(), touchedBodies.end(),
+                                       [other](b2Body* b) { return FromBody(b) == other; }),
+                        touchedBodies.end());
+    // A hit whose attacker has left would reach the plug-ins with a freed source.
+    hitQueue.erase(std::remove_if(hitQueue.begin(), hitQueue.end(),
+                                  [other](const HitEntry& e) { return e.source == other; }),
+                   hitQueue.end());
+}
+
+void RDBone::BodyDestruction(b2Body* body)
+{
+    if (leftGround != nullptr && leftGround->GetBody() == body) {
+        leftGround = nullptr;
+        leftDropFixture = nullptr;
+    } else if (rightGround != nullptr && rightGround->GetBody() == body) {
+        rightGround = nullptr;
+        rightDropFixture = nullptr;
+    }
+}
+
+b2Body* RDBone::GetStrikingBody(int type) const
+{
+    switch (type) {
+    case ATTACK_HEAD: return head;
+    case ATTACK_LEFT_HAND: return leftHand;
+    case ATTACK_RIGHT_HAND: return rightHand;
+    case ATTACK_LEFT_ELBOW: return leftElbow;
+    case ATTACK_RIGHT_ELBOW: return rightElbow;
+    case ATTACK_LEFT_FOOT: return leftFoot;
+    case ATTACK_RIGHT_FOOT: return rightFoot;
+    case ATTACK_LEFT_KNEE: return leftKnee;
+    case ATTACK_RIGHT_KNEE: return rightKnee;
+    default: return nullptr;
+    }
+}
+
+void RDBone::DestroyJoint(b2Joint* joint)
+{
+    if (joint != nullptr)
+        physicWorld->DestroyJoint(joint);
+}
+
+void RDBone::ForgetJointPointers()
+{
+    for (RDSoftBody* segment : segments)
+        segment->spring = nullptr;
+    leftFootBlockJoint = rightFootBlockJoint = nullptr;
+    leftHandBlockJoint = rightHandBlockJoint = nullptr;
+    legSpreadJoint = nullptr;
+    leftFootAnchor = rightFootAnchor = nullptr;
+    stepJoint = plantJoint = nullptr;
+    for (b2FrictionJoint*& joint : frictionJoints)
+        joint = nullptr;
+    strikeGuide = nullptr;
+    sensorPin = nullptr;
+    strikeBlockJoint = nullptr;
+}
+
+void RDBone::SetVelocity(b2Body* body, const b2Vec2& v)
+{
+    if (body == nullptr || body->GetType() != b2_dynamicBody)
+        return;
+    PhysicBridge::AssertFinite(v);
+    body->SetLinearVelocity(v);
+    if (v.x != 0.0f || v.y != 0.0f)
+        body->SetAwake(true);
+}
+
+void RDBone::ApplyForce(b2Body* body, const b2Vec2& f)
+{
+    if (body == nullptr || body->GetType() != b2_dynamicBody)
+        return;
+    PhysicBridge::AssertFinite(f);
+    body->ApplyForceToCenter(f, true);
+}
+
+void RDBone::ScaleAllVelocities(float factor)
+{
+    for (b2Body* body : bodies)
+        SetVelocity(body, factor * body->GetLinearVelocity());
+}
+
+void RDBone::ZeroAllVelocities()
+{
+    for (b2Body* body : bodies)
+        SetVelocity(body, b2Vec2(0.0f, 0.0f));
+}
+
+void RDBone::Spring(b2Body* a, const b2Vec2& localA, b2Body* b, const b2Vec2& localB, float stiffness)
+{
+    CorePhysicUtility::AddSpringForce(a, localA, b, localB, stiffness, springDamping, 0.0f);
+}
+
+b2MouseJoint*& RDBone::FootAnchorOf(b2Body* foot)
+{
+    return foot == leftFoot ? leftFootAnchor : rightFootAnchor;
+}
+
+b2Fixture*& RDBone::GroundOf(b2Body* foot)
+{
+    return foot == leftFoot ? leftGround : rightGround;
+}
+
+b2Fixture*& RDBone::DropFixtureOf(b2Body* foot)
+{
+    return foot == leftFoot ? leftDropFixture : rightDropFixture;
+}

@@ -1,0 +1,319 @@
+#pragma once
+
+#include "fighters/body/AttackTypeEnum.h"
+#include "fighters/body/BodyTypeEnum.h"
+#include "fighters/body/HitEntry.h"
+#include "fighters/body/JumpTypeEnum.h"
+#include "fighters/body/RDBoneDef.h"
+#include "fighters/body/RDSoftBody.h"
+#include "fighters/physics/PhysicEventDelegate.h"
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+class PhysicWorld;
+class RDBone;
+class RDBoneDelegate;
+
+// What every Box2D body of a fighter carries as user data: kind 1 and the fighter's body.
+struct RDBodyTag {
+    int32_t kind = 1;
+    RDBone* owner = nullptr;
+};
+
+// A fighter's body: fifteen Box2D bodies (eleven circles at the joint points, two hand
+// blocks, two foot blocks) tied by joints and nine spring segments, held upright and posed
+// by spring forces every frame, with its stats, its walking and striking state and the
+// queue of hits it has received. Lengths scale with the size s, spring stiffness and
+// damping with s, forces with s squared. Timers count frame units.
+class RDBone : public PhysicEventDelegate {
+public:
+    RDBoneDelegate* delegate = nullptr;  // the fighter; not owned
+    float strength = 100.0f;
+    float health = 0.0f;
+    float energy = 0.0f;
+    float energyRegen = 0.4f;
+    float mana = 0.0f;
+    float maxHealth = 0.0f;
+    float maxEnergy = 0.0f;
+    float maxMana = 0.0f;
+    float attackCost = 10.0f;
+
+    // The fifteen bodies, in pose order; owned.
+    b2Body* neck = nullptr;
+    b2Body* hip = nullptr;
+    b2Body* leftHand = nullptr;
+    b2Body* rightHand = nullptr;
+    b2Body* leftFoot = nullptr;
+    b2Body* rightFoot = nullptr;
+    b2Body* leftElbow = nullptr;
+    b2Body* rightElbow = nullptr;
+    b2Body* leftKnee = nullptr;
+    b2Body* rightKnee = nullptr;
+    b2Body* head = nullptr;
+    b2Body* leftHandBlock = nullptr;
+    b2Body* rightHandBlock = nullptr;
+    b2Body* leftFootBlock = nullptr;
+    b2Body* rightFootBlock = nullptr;
+    std::vector<b2Body*> bodies;       // the fifteen, pose order
+    std::vector<b2Body*> jointBodies;  // the eleven circles, pose order
+
+    RDSoftBody torso;
+    RDSoftBody leftUpperArm;
+    RDSoftBody leftLowerArm;
+    RDSoftBody rightUpperArm;
+    RDSoftBody rightLowerArm;
+    RDSoftBody leftThigh;
+    RDSoftBody leftShin;
+    RDSoftBody rightThigh;
+    RDSoftBody rightShin;
+    std::vector<RDSoftBody*> segments;  // the nine, in that order
+
+    b2Vec2 posePoints[15] = {};  // pose order
+    float lengths[8] = {};       // pose lengths times the size
+    b2RevoluteJoint* leftFootBlockJoint = nullptr;
+    b2RevoluteJoint* rightFootBlockJoint = nullptr;
+    b2RevoluteJoint* leftHandBlockJoint = nullptr;
+    b2RevoluteJoint* rightHandBlockJoint = nullptr;
+    PhysicWorld* physicWorld = nullptr;  // not owned
+    b2World* world = nullptr;
+    b2Body* anchorBody = nullptr;        // the physics world's static anchor
+    bool ignorePlatforms = false;
+    int group = -1;                      // negative: fighters of one side never collide
+    float height = 0.0f;
+    float size = 0.0f;
+    float sizeSquared = 0.0f;
+    float limbFriction = 0.2f;
+    float radius = 0.0f;                 // 0.45 s: the circles' radius, base of distance tests
+    float density = 1.0f;
+    RDBodyTag userTag;
+    float hitStun = 20.0f;               // pain time this fighter's strikes give
+    float painDecay = 1.0f;
+    float painTimer = 0.0f;              // while > 0 the body does not act
+
+    // Posture targets: the neck relative to the hip, hands and head relative to the neck.
+    b2Vec2 torsoTarget{0.0f, 0.0f};
+    b2Vec2 leftHandTarget{0.0f, 0.0f};
+    b2Vec2 rightHandTarget{0.0f, 0.0f};
+    b2Vec2 headTarget{0.0f, 0.0f};
+    float stanceShift = 0.0f;
+    float armReplanPeriod = 60.0f;
+    float armReplanTimer = 0.0f;
+    float springStiffness = 150.0f;
+    float springDamping = 20.0f;
+    float breathRate = 0.0f;
+    float breathPhase = 0.0f;
+    bool armSwing = false;
+    float segmentFrequency = 30.0f;
+    float segmentDamping = 5.0f;
+    float footAnchorForce = 1000.0f;
+    float footSlip = 0.2f;
+    float footAnchorFrequency = 20.0f;
+    b2DistanceJoint* legSpreadJoint = nullptr;
+    // The foot ground joints: the body is anchored while at least one exists.
+    b2MouseJoint* leftFootAnchor = nullptr;
+    b2MouseJoint* rightFootAnchor = nullptr;
+    b2Fixture* leftGround = nullptr;   // the fixture each foot last stood on
+    b2Fixture* rightGround = nullptr;
+    float stepForce = 5000.0f;
+    float stepFrequency = 50.0f;
+    b2MouseJoint* stepJoint = nullptr;   // on the stepping foot
+    b2MouseJoint* plantJoint = nullptr;  // on the planted foot
+    b2Vec2 stepPivot{0.0f, 0.0f};
+    int moveDirection = 0;               // 0 none, 1 left, 2 right
+    float moveTargetX = 0.0f;
+    float restThreshold = 15.0f;
+    float restCounter = 0.0f;
+    float restSampler = 0.0f;
+    b2Vec2 restPoint{0.0f, 0.0f};
+    float stepTurnRate = 0.8f;
+    bool pendingJump = false;
+    b2Vec2 airTarget{0.0f, 0.0f};
+    float jumpSpeed = 0.0f;
+    b2Fixture* leftDropFixture = nullptr;   // platforms the feet are passing through
+    b2Fixture* rightDropFixture = nullptr;
+    float airTime = 0.0f;
+    bool jumpFlag = false;
+    int postureOff = 0;                  // 1 while the player keeps the fighter lying down
+    // neck-head, hip-neck, neck-left elbow, neck-right elbow, left elbow-hand, right
+    // elbow-hand, hip-left knee, hip-right knee, left knee-foot, right knee-foot, then the
+    // four block joints (left hand, right hand, left foot, right foot).
+    b2FrictionJoint* frictionJoints[14] = {};
+    float frictionForceFactor = 0.0f;
+    float frictionTorqueFactor = 0.0f;
+    int stiffnessMode = 0;               // 0 normal, 2 frozen stiff, 3 striking
+    float attackForce = 3500.0f;
+    b2Vec2 attackDirection{0.0f, 0.0f};
+    std::vector<b2Body*> subSensors;     // attack sensors; owned
+
+    // The attack state.
+    float attackReach = 0.0f;
+    bool strikeBlocked = false;
+    bool throwStrike = false;
+    bool stopAtGround = false;
+    b2Vec2 strikeForce{0.0f, 0.0f};
+    float strikeTime = 0.0f;
+    float strikeTimer = 0.0f;
+    float recoveryTime = 10.0f;
+    float recoveryTimer = 0.0f;
+    std::vector<RDBone*> hitFighters;
+    std::vector<b2Body*> touchedBodies;
+    std::vector<HitEntry> hitQueue;
+    b2Body* striker = nullptr;           // non-null exactly while an attack is under way
+    b2PrismaticJoint* strikeGuide = nullptr;
+    b2Body* mainSensor = nullptr;        // owned
+    b2RevoluteJoint* sensorPin = nullptr;
+    b2Vec2 attackTarget{0.0f, 0.0f};
+    int attackType = 0;
+    b2Vec2 bodyCentre{0.0f, 0.0f};
+    b2Vec2 attackCentre{0.0f, 0.0f};
+    b2Vec2 attackEnd{0.0f, 0.0f};
+    b2Vec2 strikeStart{0.0f, 0.0f};
+    int attackCounter = 0;
+    b2RevoluteJoint* strikeBlockJoint = nullptr;
+    bool hitSolid = false;
+    bool speedCapPending = false;
+    bool speedCapSkip = false;
+    bool kiFlag = false;
+    bool defending = false;
+    float freezeTimer = 0.0f;
+    // While set the body's strikes land on nobody (fighters shown in a waiting room).
+    bool noAttack = false;
+
+    // An empty body; nothing exists in any world yet.
+    RDBone();
+    // Destroys every body of the fighter (Box2D frees their joints) and its registrations.
+    // Must run before its physics world is deleted.
+    ~RDBone() override;
+    RDBone(const RDBone&) = delete;
+    RDBone& operator=(const RDBone&) = delete;
+
+    // The fighter body a Box2D body belongs to (user data of kind 1), or null.
+    static RDBone* FromBody(const b2Body* body);
+
+    // --- construction ---
+    // Builds the whole body with its hip at `position`.
+    void CreateRagdollBone(PhysicWorld* world, b2Vec2 position, float size, int group, const RDBoneDef& def);
+    // Computes lengths, height, radius and the fifteen pose points for a hip at `position`.
+    void CreateTempRagdoll(b2Vec2 position, const RDBoneDef& def);
+    // Building steps: bodies and segments; joints; friction joints; one attack sensor.
+    void CreateRagdoll();
+    void CreateJoints();
+    void CreateFrictionJoint();
+    void AddSubAttackSensor(PhysicWorld* world);
+    // Sets the friction joints' forces and torques (normal setting (15, 2)); nothing when
+    // both factors are unchanged.
+    void SetFrictionForce(float forceFactor, float torqueFactor);
+    // A new body in `world` with the stock pose, size and group, hip at (0, 0), then this
+    // body's attributes; the caller owns it.
+    RDBone* Clone(PhysicWorld* world);
+    // Copies stats (clamped to this body's maxima), flags and location from `other`.
+    void CoppyAttribute(RDBone* other);
+    // Copies every part's transform and velocities and the posture targets from a body of
+    // the same layout.
+    void CopyLocation(RDBone* other);
+    // Moves the whole body so that the hip lands on `position`; joints to anything that is
+    // not this fighter are destroyed and the hit queue emptied.
+    void SetPosition(const b2Vec2& position);
+    // Re-poses the body around its hip (velocities kept).
+    void SetRagdollPose(const RDBoneDef& def);
+    // Forgets a leaving fighter: its touched bodies, its place among the fighters hit and
+    // the hits it queued on this body.
+    void GoodbyeRagdoll(RDBone* other);
+    // A ground body a foot stands on is being destroyed.
+    void BodyDestruction(b2Body* body) override;
+
+    // --- motion ---
+    // The per-frame update: called once per frame by the fighter.
+    void Update();
+    // Posture and balance forces, energy and rest bookkeeping; from Update while alive.
+    void Step();
+    // Caps the body's speed after being struck by another fighter.
+    void BalanceSpeed();
+    // Creates, follows and breaks the foot ground joints.
+    void StandingUpdate();
+    // The ground fixture `foot` may anchor on, or null.
+    b2Fixture* FindAnchorBody(b2Body* foot);
+    // Whether `foot` has lost its ground.
+    bool CheckStandingBreaking(b2Body* foot);
+    // The stepping gait toward moveTargetX.
+    void MovingUpdate();
+    // A directed jump, or a drop through the one-way platform the feet stand on.
+    void DoJump(JumpTypeEnum type, b2Vec2 velocity);
+    // Throws the body to the ground.
+    void DoLying();
+    // Ends walking with a brake.
+    void StopMoving();
+    // Ends walking at once.
+    void ForceStopMoving();
+    // Cancels everything the body does: anchors, walking, striking, freezing.
+    void DisableAllAction();
+
+    // --- attacks ---
+    // Starts a strike with `type` toward `target`; false (nothing done) for type 0, in pain
+    // or without the energy an attack costs.
+    bool Attack(AttackTypeEnum type, const b2Vec2& target, float power);
+    // Sets the strike up: sensors, guide, stiff friction, softened segments.
+    void DoAttack();
+    // The per-frame strike, from Update.
+    void AttackUpdate();
+    // Finds the other fighters' parts the strike reaches and queues hits on them.
+    void AttackOtherBody();
+    // Appends the other fighters' parts reached through `sensor`.
+    void FindAttackedBody(std::vector<b2Body*>& out, b2Body* sensor);
+    // This body's parts near `point`: the head within 1.5 radius + extra, segment ends
+    // within 0.75 radius + extra; no duplicates.
+    std::vector<b2Body*> HitTest(const b2Vec2& point, float extra);
+    // Deflects or ends a strike that meets static ground.
+    void HitTheGroundProcess();
+    // Ends the push of a strike; the recovery hold follows.
+    void StopActtackTrigger();
+    // Caps the speed given to the fighters struck.
+    void LastAttackPush();
+    // Ends an attack completely.
+    void ForceStopAttack();
+    // Where a strike of `type` in `direction` with `power` would end, without striking.
+    b2Vec2 GetEndAttackPoint(AttackTypeEnum type, const b2Vec2& direction, float power);
+    // Whether a strike of `type` with `power` would reach `point`.
+    bool CanHit(AttackTypeEnum type, const b2Vec2& point, float power);
+    // The fighter's own one-way platform rule; always false so that the world applies none.
+    bool PreSolveContact(b2Body* own, b2Body* other, b2Contact* contact) override;
+
+    // The striking body of an attack type, or null for 0.
+    b2Body* GetStrikingBody(int type) const;
+    // The game speed of this body's world.
+    float WorldSpeed() const;
+    // Whether either foot ground joint exists.
+    bool IsAnchored() const { return leftFootAnchor != nullptr || rightFootAnchor != nullptr; }
+    // The ground joint, ground fixture and drop fixture of a foot (leftFoot or rightFoot).
+    b2MouseJoint*& FootAnchorOf(b2Body* foot);
+    b2Fixture*& GroundOf(b2Body* foot);
+    b2Fixture*& DropFixtureOf(b2Body* foot);
+
+private:
+    void DestroyJoint(b2Joint* joint);
+    template <typename T>
+    void DestroyOwnJoint(T*& joint)
+    {
+        DestroyJoint(joint);
+        joint = nullptr;
+    }
+    void ForgetJointPointers();
+    b2MouseJoint* CreateFootAnchor(b2Body* foot);
+    b2MouseJoint* CreateWalkingJoint(b2Body* foot);
+    void SetGround(b2Fixture*& ground, b2Fixture* fixture);
+    void SetVelocity(b2Body* body, const b2Vec2& v);
+    void ApplyForce(b2Body* body, const b2Vec2& f);
+    void ScaleAllVelocities(float factor);
+    void ZeroAllVelocities();
+    void Spring(b2Body* a, const b2Vec2& localA, b2Body* b, const b2Vec2& localB, float stiffness);
+    void ProcessHitQueue();
+    void StrikePosture();
+    bool IsLegStrike() const;
+    b2Vec2 CircleBoxCentre() const;
+    void LimbBodies(int type, b2Body*& a, b2Body*& b) const;
+    void StrikePlan(b2Body* strikingBody, const b2Vec2& direction, const b2Vec2& speedDirection, float power,
+                    float& powerFactor, b2Vec2& centre, b2Vec2& end) const;
+};

@@ -1,0 +1,657 @@
+// The fighter body's motion: standing on its feet, balance, the stepping gait, jumps,
+// lying down and the posture springs that keep it upright.
+#include "fighters/body/RDBone.h"
+
+#include "fighters/body/BoneGeometry.h"
+#include "fighters/body/RDBoneDelegate.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/FrameClock.h"
+#include "fighters/physics/PhysicBridge.h"
+#include "fighters/physics/PhysicWorld.h"
+#include "fighters/physics/RayCastLimitCallback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using BoneGeometry::PerpDown;
+using BoneGeometry::PerpUp;
+using BoneGeometry::Random01;
+using BoneGeometry::Rotate;
+using BoneGeometry::Unit;
+
+namespace {
+
+constexpr uint16_t kStandingMask = 0x0002;
+constexpr uint16_t kDropPlatformBit = 0x0020;
+constexpr float kAnchorDampingRatio = 0.7f;
+constexpr float kLegSpreadFrequency = 8.0f;
+constexpr float kLegSpreadDampingRatio = 2.0f;
+// Contact points within 45 degrees of straight down carry a foot.
+constexpr float kFootDownMin = -2.3562f;
+constexpr float kFootDownMax = -0.7854f;
+// A fighter's parts flung faster than this on average get slowed.
+constexpr float kSpeedCap = 120.0f;
+constexpr float kBodySpeedCap = 180.0f;
+constexpr float kBlockSpinCap = 70.0f;
+
+bool MaskIsStanding(b2Body* foot)
+{
+    const b2Fixture* f = foot->GetFixtureList();
+    return f != nullptr && f->GetFilterData().maskBits == kStandingMask;
+}
+
+bool HasMaskBit(b2Body* body, uint16_t bit)
+{
+    const b2Fixture* f = body->GetFixtureList();
+    return f != nullptr && (f->GetFilterData().maskBits & bit) != 0;
+}
+
+bool IsDropPlatform(const b2Fixture* fixture)
+{
+    return fixture != nullptr && (fixture->GetFilterData().categoryBits & kDropPlatformBit) != 0;
+}
+
+void SetFilterIfChanged(b2Body* body, uint16_t category, uint16_t mask, int group)
+{
+    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        const b2Filter& current = f->GetFilterData();
+        if (current.categoryBits == category && current.maskBits == mask && current.groupIndex == group)
+            continue;
+        b2Filter filter;
+        filter.categoryBits = category;
+        filter.maskBits = mask;
+        filter.groupIndex = static_cast<int16>(group);
+        f->SetFilterData(filter);
+    }
+}
+
+}  // namespace
+
+void RDBone::Update()
+{
+    if (head == nullptr || !head->IsEnabled())
+        return;
+    const float ff = FrameClock::FrameFactor();
+    const float wsf = WorldSpeed();
+
+    restSampler += ff * wsf;
+    while (restSampler >= 1.0f) {
+        restSampler -= 1.0f;
+        if (striker != nullptr) {
+            restCounter = 0.0f;
+            restPoint = hip->GetPosition();
+        } else if (b2Distance(hip->GetPosition(), restPoint) < 0.1f) {
+            restCounter += 1.0f;
+        } else {
+            restCounter = 0.0f;
+            restPoint = hip->GetPosition();
+        }
+    }
+
+    BalanceSpeed();
+
+    for (RDSoftBody* segment : segments) {
+        if (segment->recoverTime <= 0.0f)
+            continue;
+        segment->recoverTime -= ff * wsf;
+        if (segment->recoverTime < 0.00001f)
+            segment->recoverTime = 0.0f;
+        const float f = segment->GetFrequency();
+        segment->SetFrequency(f + (segment->targetFrequency - f) / (segment->recoverTime + 1.0f));
+    }
+
+    if (freezeTimer <= 0.0f) {
+        if (painTimer > 0.0f) {
+            painTimer -= ff * painDecay * wsf * (kiFlag ? 2.0f : 1.0f);
+        } else {
+            painTimer = 0.0f;
+            if (health > 0.0f) {
+                AttackUpdate();
+                if (airTime <= 0.0f)
+                    StandingUpdate();
+                MovingUpdate();
+            }
+        }
+        if (health > 0.0f)
+            Step();
+    } else {
+        bool grounded = IsAnchored();
+        for (size_t i = 0; i < jointBodies.size() && !grounded; ++i) {
+            for (b2ContactEdge* ce = jointBodies[i]->GetContactList(); ce != nullptr; ce = ce->next) {
+                const b2Contact* c = ce->contact;
+                const b2Fixture* first = ce->other->GetFixtureList();
+                if (c->IsTouching() && c->IsEnabled() && first != nullptr &&
+                    (first->GetFilterData().categoryBits & 0x0010) != 0) {
+                    grounded = true;
+                    break;
+                }
+            }
+        }
+        // A frozen fighter stays where it stands.
+        if (grounded)
+            ZeroAllVelocities();
+        const float thaw = ff * painDecay * wsf * (kiFlag ? 2.0f : 1.0f);
+        freezeTimer -= thaw;
+        painTimer -= thaw;
+        if (freezeTimer <= 0.0f) {
+            freezeTimer = 0.0f;
+            painTimer = 0.0f;
+            if (stiffnessMode != 0) {
+                stiffnessMode = 0;
+                SetFrictionForce(15.0f, 2.0f);
+            }
+        }
+    }
+
+    ProcessHitQueue();
+}
+
+void RDBone::ProcessHitQueue()
+{
+    // The delegate may act on this body; work on the entries taken out.
+    std::vector<HitEntry> queue;
+    queue.swap(hitQueue);
+    if (defending)
+        return;
+    for (const HitEntry& entry : queue) {
+        if (entry.damage == 0.0f && entry.stun == 0.0f)
+            continue;
+        const float d = std::min(std::round(entry.damage), health);
+        health -= d;
+        if (health <= 0.00001f)
+            health = 0.0f;
+        painTimer = std::max(painTimer, entry.stun);
+        jumpFlag = false;
+        attackCounter = 0;
+        DisableAllAction();
+        if (delegate != nullptr)
+            delegate->BeAttacked(entry.body, d, entry.direction, entry.hitType, entry.source);
+    }
+}
+
+void RDBone::BalanceSpeed()
+{
+    if (!speedCapPending)
+        return;
+    if (striker != nullptr) {
+        speedCapPending = false;
+        return;
+    }
+    b2Vec2 sum(0.0f, 0.0f);
+    for (b2Body* body : bodies)
+        sum += body->GetLinearVelocity();
+    for (b2Body* block : {leftHandBlock, rightHandBlock, leftFootBlock, rightFootBlock}) {
+        if (block->GetAngularVelocity() > kBlockSpinCap)
+            block->SetAngularVelocity(block->GetAngularVelocity() * 0.75f);
+    }
+    if (speedCapSkip) {
+        speedCapSkip = false;
+        return;
+    }
+    const float mean = sum.Length() / 15.0f;
+    if (mean <= kSpeedCap)
+        return;
+    const float factor = kSpeedCap / mean + (1.0f - kSpeedCap / mean) * 0.5f;
+    for (b2Body* body : bodies) {
+        if (body->GetType() != b2_dynamicBody)
+            continue;
+        b2Vec2 v = factor * body->GetLinearVelocity();
+        const float speed = v.Length();
+        if (speed > kBodySpeedCap)
+            v = ((60.0f + 0.5f * speed) / speed) * v;
+        SetVelocity(body, v);
+    }
+}
+
+b2MouseJoint* RDBone::CreateFootAnchor(b2Body* foot)
+{
+    return PhysicBridge::CreateMouseJoint(world, anchorBody, foot, foot->GetPosition(), footAnchorForce,
+                                          footAnchorFrequency, kAnchorDampingRatio);
+}
+
+b2MouseJoint* RDBone::CreateWalkingJoint(b2Body* foot)
+{
+    return PhysicBridge::CreateMouseJoint(world, anchorBody, foot, foot->GetPosition(), 2.0f * stepForce,
+                                          2.0f * stepFrequency, kAnchorDampingRatio);
+}
+
+void RDBone::SetGround(b2Fixture*& ground, b2Fixture* fixture)
+{
+    b2Body* oldBody = ground != nullptr ? ground->GetBody() : nullptr;
+    b2Body* newBody = fixture->GetBody();
+    if (oldBody != newBody) {
+        if (oldBody != nullptr)
+            physicWorld->RemoveDestructionObserver(oldBody, this);
+        physicWorld->AddDestructionObserver(newBody, this);
+    }
+    ground = fixture;
+}
+
+void RDBone::StandingUpdate()
+{
+    if (striker != nullptr)
+        return;
+    for (b2Body* foot : {leftFoot, rightFoot}) {
+        b2MouseJoint*& anchor = FootAnchorOf(foot);
+        if (anchor != nullptr)
+            continue;
+        b2Fixture* fixture = FindAnchorBody(foot);
+        if (fixture == nullptr)
+            continue;
+        anchor = CreateFootAnchor(foot);
+        SetGround(GroundOf(foot), fixture);
+        b2Fixture*& drop = DropFixtureOf(foot);
+        if (drop != fixture)
+            drop = nullptr;
+    }
+    for (b2Body* foot : {leftFoot, rightFoot}) {
+        b2MouseJoint*& anchor = FootAnchorOf(foot);
+        if (anchor != nullptr && CheckStandingBreaking(foot))
+            DestroyOwnJoint(anchor);
+    }
+    for (b2Body* foot : {leftFoot, rightFoot}) {
+        b2MouseJoint* anchor = FootAnchorOf(foot);
+        if (anchor != nullptr && b2Distance(foot->GetPosition(), anchor->GetTarget()) > footSlip)
+            anchor->SetTarget(foot->GetPosition());
+    }
+    if (leftFootAnchor != nullptr && rightFootAnchor != nullptr && striker == nullptr && moveDirection == 0) {
+        if (legSpreadJoint == nullptr) {
+            const b2Vec2 l = leftFoot->GetPosition();
+            const b2Vec2 r = rightFoot->GetPosition();
+            legSpreadJoint = PhysicBridge::CreateSpring(world, leftFoot, rightFoot, l, r,
+                                                        std::max(b2Distance(l, r), 1.5f * size),
+                                                        kLegSpreadFrequency, kLegSpreadDampingRatio);
+        }
+    } else {
+        DestroyOwnJoint(legSpreadJoint);
+    }
+    if (IsAnchored()) {
+        attackCounter = 0;
+        jumpFlag = false;
+    }
+}
+
+b2Fixture* RDBone::FindAnchorBody(b2Body* foot)
+{
+    if (moveDirection == 0 && !MaskIsStanding(foot))
+        return nullptr;
+    if (stepJoint != nullptr && plantJoint != nullptr) {
+        const float stepX = stepJoint->GetBodyB()->GetPosition().x;
+        const float plantX = plantJoint->GetBodyB()->GetPosition().x;
+        if ((moveDirection == 2 && stepX < plantX) || (moveDirection == 1 && stepX > plantX))
+            return nullptr;
+    }
+    const b2Vec2 centre = foot->GetPosition();
+    bool carried = false;
+    b2Fixture* last = nullptr;
+    for (b2ContactEdge* ce = foot->GetContactList(); ce != nullptr; ce = ce->next) {
+        b2Contact* c = ce->contact;
+        if (!c->IsTouching() || !c->IsEnabled())
+            continue;
+        last = c->GetFixtureA()->GetBody() == foot ? c->GetFixtureB() : c->GetFixtureA();
+        b2WorldManifold manifold;
+        c->GetWorldManifold(&manifold);
+        const int count = c->GetManifold()->pointCount;
+        for (int i = 0; i < count; ++i) {
+            const b2Vec2 d = manifold.points[i] - centre;
+            const float angle = std::atan2(d.y, d.x);
+            if (angle > kFootDownMin && angle < kFootDownMax)
+                carried = true;
+        }
+    }
+    return carried ? last : nullptr;
+}
+
+bool RDBone::CheckStandingBreaking(b2Body* foot)
+{
+    if (moveDirection == 0 && !MaskIsStanding(foot))
+        return true;
+    RayCastLimitCallback ray;
+    ray.skipSensors = true;
+    ray.categoryMask = kStandingMask;
+    ray.allHits = false;
+    const b2Vec2 from = foot->GetPosition();
+    const b2Vec2 to = from - b2Vec2(0.0f, radius + footSlip);
+    world->RayCast(&ray, from, to);
+    return ray.points.empty();
+}
+
+void RDBone::MovingUpdate()
+{
+    if (striker != nullptr || moveDirection == 0)
+        return;
+    const bool right = moveDirection == 2;
+    const float ff = FrameClock::FrameFactor();
+    const float wsf = WorldSpeed();
+    // "Ahead" in the walking direction.
+    auto ahead = [right](float a, float b) { return right ? a > b : a < b; };
+
+    if (stepJoint != nullptr && plantJoint != nullptr) {
+        b2Body* stepping = stepJoint->GetBodyB();
+        b2Body* planted = plantJoint->GetBodyB();
+        if (ahead(hip->GetPosition().x, moveTargetX) && leftFootAnchor != nullptr && rightFootAnchor != nullptr &&
+            ahead(stepping->GetPosition().x, planted->GetPosition().x)) {
+            StopMoving();
+            return;
+        }
+    }
+
+    if (stepJoint == nullptr) {
+        // The trailing foot steps while the leading one holds.
+        const float lx = leftFoot->GetPosition().x;
+        const float rx = rightFoot->GetPosition().x;
+        const bool leftTrails = right ? rx > lx : lx > rx;
+        b2Body* stepping = leftTrails ? leftFoot : rightFoot;
+        b2Body* planted = leftTrails ? rightFoot : leftFoot;
+        if (FootAnchorOf(planted) == nullptr)
+            return;
+        DestroyOwnJoint(FootAnchorOf(stepping));
+
+        const b2Vec2 from = stepping->GetPosition();
+        const b2Vec2 d = planted->GetPosition() - from;
+        const b2Vec2 m = Unit(d);
+        const float c = (HasMaskBit(leftFoot, kStandingMask) && HasMaskBit(rightFoot, kStandingMask)) ? 1.0f : 0.75f;
+        const float stepLength = 3.0f * c * size + d.Length();
+        const float apex = c * size;
+        const b2Vec2 n = m.x >= 0.0f ? b2Vec2(-m.y, m.x) : b2Vec2(m.y, -m.x);
+        const b2Vec2 mid = from + (0.5f * stepLength) * m;
+        const float w = (mid + apex * n - from).Length();
+        const float r = w * w / (2.0f * apex);
+        stepPivot = mid - (r - apex) * n;
+        stepJoint = CreateWalkingJoint(stepping);
+        plantJoint = CreateWalkingJoint(planted);
+    }
+
+    b2Body* stepping = stepJoint->GetBodyB();
+    b2Body* planted = plantJoint->GetBodyB();
+    if (ahead(stepping->GetPosition().x, planted->GetPosition().x) && FootAnchorOf(stepping) != nullptr) {
+        DestroyOwnJoint(stepJoint);
+        DestroyOwnJoint(plantJoint);
+        leftDropFixture = rightDropFixture = nullptr;
+        return;
+    }
+
+    const b2Vec2 target = stepJoint->GetTarget();
+    const b2Vec2 foot = stepping->GetPosition();
+    const bool caughtUp = b2Distance(target, foot) < 0.5f * ff * wsf;
+    if (!caughtUp && !ahead(foot.x, target.x))
+        return;
+
+    b2Fixture* ground = GroundOf(planted);
+    if (ground != nullptr && ground->GetType() == b2Shape::e_edge) {
+        const std::vector<b2Vec2> path = CorePhysicUtility::FindFixturePath(ground);
+        if (path.size() >= 2 && BoneGeometry::IsBelowPath(path, foot + b2Vec2(0.0f, 0.75f * radius))) {
+            // The stepping foot went over the platform's edge: the fighter falls off it.
+            DestroyOwnJoint(stepJoint);
+            DestroyOwnJoint(plantJoint);
+            DestroyOwnJoint(leftFootAnchor);
+            DestroyOwnJoint(rightFootAnchor);
+            leftDropFixture = leftGround;
+            rightDropFixture = rightGround;
+            return;
+        }
+    }
+    const float turn = 0.12f * stepTurnRate * ff * wsf * (right ? -1.0f : 1.0f);
+    stepJoint->SetTarget(stepPivot + Rotate(target - stepPivot, turn));
+}
+
+void RDBone::DoJump(JumpTypeEnum type, b2Vec2 v)
+{
+    PhysicBridge::AssertFinite(v);
+    if (type == JUMP_DOWN) {
+        if (leftGround != nullptr && rightGround != nullptr && !IsDropPlatform(leftGround) &&
+            !IsDropPlatform(rightGround))
+            return;
+        leftDropFixture = leftFootAnchor != nullptr ? leftGround : nullptr;
+        rightDropFixture = rightFootAnchor != nullptr ? rightGround : nullptr;
+    }
+    DestroyOwnJoint(leftFootAnchor);
+    DestroyOwnJoint(rightFootAnchor);
+    ForceStopAttack();
+    ZeroAllVelocities();
+    if (type == JUMP_DIRECTED)
+        v.y = std::max(v.y, 0.0f);
+    jumpSpeed = v.Length();
+    for (b2Body* body : {head, neck, hip})
+        SetVelocity(body, v);
+    for (b2Body* body : {leftElbow, rightElbow, leftHand, rightHand, leftKnee, rightKnee, leftFoot, rightFoot}) {
+        const float spread = Random01() * 0.8f - 0.4f;
+        SetVelocity(body, Rotate(v, spread));
+    }
+    airTime = 10.0f;
+    jumpFlag = true;
+}
+
+void RDBone::DoLying()
+{
+    for (b2Body* body : {head, neck, leftElbow, rightElbow, leftHand, rightHand, leftFoot, rightFoot})
+        SetVelocity(body, b2Vec2(0.0f, -50.0f));
+}
+
+void RDBone::StopMoving()
+{
+    if (moveDirection != 0 && IsAnchored())
+        ScaleAllVelocities(0.4f);
+    DestroyOwnJoint(stepJoint);
+    DestroyOwnJoint(plantJoint);
+    moveDirection = 0;
+    leftDropFixture = rightDropFixture = nullptr;
+}
+
+void RDBone::ForceStopMoving()
+{
+    moveDirection = 0;
+    DestroyOwnJoint(stepJoint);
+    DestroyOwnJoint(plantJoint);
+    leftDropFixture = rightDropFixture = nullptr;
+    for (b2MouseJoint* anchor : {leftFootAnchor, rightFootAnchor}) {
+        if (anchor == nullptr)
+            continue;
+        PhysicBridge::SetMouseFrequency(anchor, footAnchorFrequency, kAnchorDampingRatio);
+        anchor->SetMaxForce(footAnchorForce);
+    }
+}
+
+void RDBone::DisableAllAction()
+{
+    DestroyOwnJoint(legSpreadJoint);
+    DestroyOwnJoint(leftFootAnchor);
+    DestroyOwnJoint(rightFootAnchor);
+    airTime = 0.0f;
+    ForceStopMoving();
+    ForceStopAttack();
+    if (freezeTimer > 0.0f) {
+        freezeTimer = 0.0f;
+        painTimer = 0.0f;
+    }
+    if (stiffnessMode != 0) {
+        stiffnessMode = 0;
+        SetFrictionForce(15.0f, 2.0f);
+    }
+}
+
+bool RDBone::IsLegStrike() const
+{
+    return striker != nullptr && attackType >= ATTACK_LEFT_FOOT && attackType <= ATTACK_RIGHT_KNEE;
+}
+
+void RDBone::Step()
+{
+    const float ff = FrameClock::FrameFactor();
+    const float wsf = WorldSpeed();
+    const float s = size;
+    const b2Vec2 hipP = hip->GetPosition();
+    const b2Vec2 neckP = neck->GetPosition();
+    const b2Vec2 headP = head->GetPosition();
+    const b2Vec2 leftFootP = leftFoot->GetPosition();
+    const b2Vec2 rightFootP = rightFoot->GetPosition();
+    const b2Vec2 leftKneeP = leftKnee->GetPosition();
+    const b2Vec2 rightKneeP = rightKnee->GetPosition();
+    const bool anchored = IsAnchored();
+    const bool bothAnchored = leftFootAnchor != nullptr && rightFootAnchor != nullptr;
+
+    // A standing fighter feels gravity (0, -30) instead of the world's.
+    if (anchored) {
+        const b2Vec2 relief = b2Vec2(0.0f, -30.0f) - world->GetGravity();
+        for (b2Body* body : bodies)
+            ApplyForce(body, body->GetMass() * relief);
+    }
+
+    if (IsLegStrike()) {
+        b2Body* kicking = (attackType == ATTACK_LEFT_FOOT || attackType == ATTACK_LEFT_KNEE) ? leftFootBlock
+                                                                                             : rightFootBlock;
+        SetFilterIfChanged(kicking, 0x0001, 0x8000, group);
+    } else {
+        SetFilterIfChanged(leftFootBlock, 0x0001, 0x0010, 0);
+        SetFilterIfChanged(rightFootBlock, 0x0001, 0x0010, 0);
+    }
+
+    if (striker != nullptr && strikeTimer > 0.0f)
+        StrikePosture();
+
+    if (!anchored && striker == nullptr && freezeTimer <= 0.0f && painTimer <= 0.0f) {
+        const float o = 30.0f * sizeSquared;
+        struct Limb {
+            b2Body* part;
+            b2Vec2 partP;
+            b2Vec2 parentP;
+            float limit;
+        };
+        // The right leg's limits are a full segment length, so only a leg that points
+        // straight up is turned there.
+        const Limb limbs[4] = {{leftFoot, leftFootP, leftKneeP, -0.25f * lengths[5]},
+                               {rightFoot, rightFootP, rightKneeP, lengths[5]},
+                               {leftKnee, leftKneeP, hipP, -0.25f * lengths[4]},
+                               {rightKnee, rightKneeP, hipP, lengths[4]}};
+        for (const Limb& limb : limbs) {
+            if (limb.partP.y - limb.parentP.y > limb.limit)
+                ApplyForce(limb.part, o * PerpDown(Unit(limb.partP - limb.parentP)));
+        }
+        if (hipP.y - neckP.y > -0.25f * lengths[1]) {
+            const b2Vec2 p = PerpDown(Unit(hipP - neckP));
+            ApplyForce(hip, 3.0f * o * p);
+            ApplyForce(neck, -3.0f * o * p);
+        }
+        const b2Vec2 toHead = headP - neckP;
+        if (toHead.y < 0.0f)
+            ApplyForce(head, 2.0f * o * PerpUp(Unit(toHead)));
+        else
+            Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 0.3f * springStiffness);
+    }
+
+    armReplanTimer -= ff * wsf;
+    if (armReplanTimer <= 0.0f) {
+        armReplanTimer = armReplanPeriod;
+        const float h = 1.5f * s;
+        const b2Vec2 leftOffset = leftHand->GetPosition() - neckP;
+        const b2Vec2 rightOffset = rightHand->GetPosition() - neckP;
+        if (b2Distance(leftOffset, leftHandTarget) > h) {
+            leftHandTarget = leftOffset;
+            if (leftOffset.x > 0.0f)
+                leftHandTarget.x = -h;
+            stanceShift = static_cast<float>(std::rand() % 3 - 1) * 0.5f;
+            armSwing = false;
+        }
+        if (b2Distance(rightOffset, rightHandTarget) > h) {
+            rightHandTarget = rightOffset;
+            if (rightOffset.x < 0.0f)
+                rightHandTarget.x = h;
+            stanceShift = static_cast<float>(std::rand() % 3 - 1) * 0.5f;
+            armSwing = false;
+        }
+        if (std::fabs(leftHandTarget.x) + std::fabs(rightHandTarget.x) < 2.0f * h) {
+            const float a = h * (0.5f + Random01());
+            leftHandTarget.x = -a;
+            rightHandTarget.x = 2.0f * h - a;
+            armSwing = false;
+        }
+        if (std::fabs(leftHandTarget.y) > s && std::fabs(rightHandTarget.y) > s &&
+            (leftHandTarget.y > 0.0f) == (rightHandTarget.y > 0.0f)) {
+            if ((std::rand() & 1) == 0)
+                leftHandTarget.y = 0.0f;
+            else
+                rightHandTarget.y = 0.0f;
+            armSwing = false;
+        }
+    }
+
+    if (painTimer <= 0.0f) {
+        float q = -1.0f;
+        if (IsLegStrike())
+            q = 0.8f;
+        else if (striker == nullptr && anchored && postureOff == 0)
+            q = 1.0f;
+
+        if (q > 0.0f) {
+            breathPhase += breathRate * ff;
+            if (breathPhase <= 0.0f || breathPhase >= 100.0f) {
+                const bool comingDown = breathPhase <= 0.0f;
+                breathPhase = comingDown ? 0.0f : 100.0f;
+                breathRate = -breathRate;
+                if (comingDown)
+                    armSwing = true;
+            }
+
+            float k = q * springStiffness;
+            float meanX = 0.5f * (leftFootP.x + rightFootP.x);
+            if (bothAnchored)
+                meanX += (leftFootP.x - rightFootP.x) * stanceShift;
+            if (striker == nullptr && !bothAnchored)
+                k *= 1.1f;
+            if (attackType != ATTACK_LEFT_FOOT && attackType != ATTACK_LEFT_KNEE)
+                Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, leftFootP.y - 2.0f * s)), leftFoot, b2Vec2(0.0f, 0.0f), k);
+            if (attackType != ATTACK_RIGHT_FOOT && attackType != ATTACK_RIGHT_KNEE)
+                Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, rightFootP.y - 2.0f * s)), rightFoot, b2Vec2(0.0f, 0.0f),
+                       k);
+
+            const float sway = armSwing ? 0.004f * s * breathPhase : 0.0f;
+            Spring(leftHand, b2Vec2(0.0f, 0.0f), neck, leftHandTarget + b2Vec2(sway, 0.0f), q * springStiffness);
+            Spring(rightHand, b2Vec2(0.0f, 0.0f), neck, rightHandTarget - b2Vec2(sway, 0.0f), q * springStiffness);
+
+            const b2Vec2 leftH = leftHand->GetPosition();
+            const b2Vec2 rightH = rightHand->GetPosition();
+            const b2Vec2 leftBlockPoint = leftH + lengths[6] * Unit(leftH - leftElbow->GetPosition());
+            const b2Vec2 rightBlockPoint = rightH + lengths[6] * Unit(rightH - rightElbow->GetPosition());
+            Spring(leftHand, leftHand->GetLocalPoint(leftBlockPoint), leftHandBlock, b2Vec2(0.0f, 0.0f),
+                   0.75f * springStiffness);
+            Spring(rightHand, rightHand->GetLocalPoint(rightBlockPoint), rightHandBlock, b2Vec2(0.0f, 0.0f),
+                   0.75f * springStiffness);
+
+            Spring(neck, b2Vec2(0.0f, 0.0f), hip, torsoTarget + b2Vec2(0.0f, 4.0f * s - 0.06f * s * breathPhase),
+                   1.5f * springStiffness);
+            if (striker == nullptr)
+                Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 1.44f * springStiffness);
+        } else if (striker == nullptr && anchored) {
+            Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 1.2f * springStiffness);
+        }
+    }
+
+    const float legLength = lengths[4] + lengths[5];
+    const float feetApart = b2Distance(leftFootP, rightFootP);
+    if (airTime > 0.0f && feetApart > legLength) {
+        const float k = feetApart / (2.0f * legLength) * 0.8f * springStiffness;
+        const float meanX = 0.5f * (leftFootP.x + rightFootP.x);
+        Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, leftFootP.y - 2.0f * s)), leftFoot, b2Vec2(0.0f, 0.0f), k);
+        Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, rightFootP.y - 2.0f * s)), rightFoot, b2Vec2(0.0f, 0.0f), k);
+        Spring(leftFoot, b2Vec2(0.0f, 0.0f), rightFoot, b2Vec2(0.0f, 0.0f), k);
+    }
+
+    if (energy < maxEnergy) {
+        float gain = ff * energyRegen;
+        if (kiFlag)
+            gain *= 1.5f;
+        if (attackCounter > 0)
+            gain *= 0.2f;
+        energy = std::min(energy + gain, maxEnergy);
+    }
+
+    if (airTime > 0.0f)
+        airTime -= ff * wsf;
+
+    if (restCounter >= restThreshold && freezeTimer <= 0.0f && painTimer <= 0.0f && (!anchored || moveDirection != 0)) {
+        jumpFlag = false;
+        attackCounter = 0;
+        ForceStopMoving();
+    }
+}

@@ -1,0 +1,534 @@
+#include "fighters/body/Ragdoll.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/data/GameSoundManager.h"
+#include "app/graphics/GameGraphic.h"
+#include "fighters/SoundText.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RagdollDelegate.h"
+#include "fighters/control/RDControl.h"
+#include "fighters/held/RDItem.h"
+#include "fighters/physics/FrameClock.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr float kEpsilon = 1.1920929e-7f;
+
+b2Vec2 Unit(b2Vec2 v)
+{
+    const float n = v.Length();
+    return n < kEpsilon ? v : (1.0f / n) * v;
+}
+
+// The ground bit of a part's mask; dismemberment clears it on a severed part.
+bool Attached(const b2Body* body)
+{
+    const b2Fixture* f = body != nullptr ? body->GetFixtureList() : nullptr;
+    return f != nullptr && (f->GetFilterData().maskBits & 0x0002) != 0;
+}
+
+}  // namespace
+
+Ragdoll::Ragdoll(RDBone* body)
+{
+    if (GAME_CONTEXT != nullptr)
+        soundManager = GAME_CONTEXT->soundManager;
+    SetBone(body);
+}
+
+Ragdoll::~Ragdoll()
+{
+    for (RDPlugin* plugin : plugins)
+        delete plugin;
+    plugins.clear();
+    delete skill;
+    delete skin;
+    delete control;
+    delete leftItem;
+    delete rightItem;
+    delete bone;
+}
+
+void Ragdoll::SetBone(RDBone* body)
+{
+    if (body == bone)
+        return;
+    delete bone;
+    bone = body;
+    if (bone != nullptr)
+        bone->delegate = this;
+}
+
+void Ragdoll::SetSkin(RDSkin* look)
+{
+    if (look == skin)
+        return;
+    delete skin;
+    skin = look;
+    if (skin != nullptr)
+        skin->delegate = this;
+}
+
+void Ragdoll::SetControl(RDControl* driver)
+{
+    if (driver == control)
+        return;
+    delete control;
+    control = driver;
+    if (control != nullptr)
+        control->SetDelegate(this);
+}
+
+bool Ragdoll::IsAlive() const
+{
+    return bone != nullptr && bone->health > 0.0f;
+}
+
+RDItem*& Ragdoll::Slot(BodyTypeEnum hand)
+{
+    return hand == BODY_LEFT_HAND_BLOCK ? leftItem : rightItem;
+}
+
+void Ragdoll::ShowWord(int kind, b2Vec2 const& position)
+{
+    if (soundText != nullptr)
+        soundText->AddSoundText(static_cast<SoundTextEnum>(kind), position);
+}
+
+// --- queries ---
+
+RDBone* Ragdoll::GetBone() { return bone; }
+float Ragdoll::GetDyingTime() { return dyingTime; }
+RDControl* Ragdoll::GetControl() { return control; }
+b2Vec2 Ragdoll::GetPosition() { return bone != nullptr && bone->hip != nullptr ? bone->hip->GetPosition() : b2Vec2_zero; }
+int Ragdoll::GetType() { return type; }
+int Ragdoll::GetGen() { return gen; }
+std::vector<RDPlugin*> Ragdoll::GetPluginList() { return plugins; }
+
+RDPlugin* Ragdoll::GetPlugin(RDPluginTypeEnum pluginType)
+{
+    for (size_t i = plugins.size(); i-- > 0;) {
+        if (plugins[i]->GetType() == pluginType)
+            return plugins[i];
+    }
+    return nullptr;
+}
+
+SkillTypeEnum Ragdoll::GetBendingType() { return skill != nullptr ? skill->GetType() : SKILL_NONE; }
+bool Ragdoll::IsBending() { return skill != nullptr && skill->IsActive(); }
+bool Ragdoll::CanBending() { return skill != nullptr; }
+bool Ragdoll::CanPickupItem() { return (canPickLeft && leftItem == nullptr) || (canPickRight && rightItem == nullptr); }
+bool Ragdoll::CanPickupFood() { return canPickFood; }
+
+std::vector<RDBone*> Ragdoll::FindOtherRagdollBone()
+{
+    std::vector<RDBone*> others;
+    if (world == nullptr)
+        return others;
+    for (Ragdoll* fighter : world->GetRagdollList()) {
+        if (fighter != this && fighter->bone != nullptr)
+            others.push_back(fighter->bone);
+    }
+    return others;
+}
+
+Ragdoll* Ragdoll::GetTargetRagdoll() { return world != nullptr ? world->GetTargetRagdoll(this) : nullptr; }
+
+std::vector<Ragdoll*> Ragdoll::GetTargetRagdolls()
+{
+    return world != nullptr ? world->GetTargetRagdolls(this) : std::vector<Ragdoll*>();
+}
+
+std::vector<RDItem*> Ragdoll::GetUsableItems()
+{
+    return world != nullptr ? world->GetUsableItems() : std::vector<RDItem*>();
+}
+
+std::vector<RDItem*> Ragdoll::GetItemList() { return world != nullptr ? world->GetItemList() : std::vector<RDItem*>(); }
+
+RDItem* Ragdoll::GetHittestItem(b2Vec2 const& lower, b2Vec2 const& upper)
+{
+    return world != nullptr ? world->GetHittestItem(lower, upper) : nullptr;
+}
+
+// --- hands ---
+
+void Ragdoll::SetPickupItemAbility(bool left, bool right, bool food)
+{
+    canPickLeft = left;
+    canPickRight = right;
+    canPickFood = food;
+}
+
+void Ragdoll::SetPickupTarggetItem(RDItem* item) { pickupTarget = item; }
+
+BodyTypeEnum Ragdoll::GetFreeHandToPickUpItem()
+{
+    const bool rightFree = canPickRight && rightItem == nullptr;
+    const bool leftFree = canPickLeft && leftItem == nullptr;
+    if (rightFree) {
+        if (leftFree)
+            return (std::rand() & 1) != 0 ? BODY_RIGHT_HAND_BLOCK : BODY_LEFT_HAND_BLOCK;
+        return BODY_RIGHT_HAND_BLOCK;
+    }
+    return leftFree ? BODY_LEFT_HAND_BLOCK : BODY_NONE;
+}
+
+RDItem* Ragdoll::GetUsingItem(BodyTypeEnum hand)
+{
+    if (hand == BODY_LEFT_HAND_BLOCK)
+        return leftItem;
+    if (hand == BODY_RIGHT_HAND_BLOCK)
+        return rightItem;
+    if (leftItem != nullptr && rightItem != nullptr)
+        return (std::rand() & 1) != 0 ? rightItem : leftItem;
+    return leftItem != nullptr ? leftItem : rightItem;
+}
+
+BodyTypeEnum Ragdoll::GetRDPartHoldingItem(RDItem* item)
+{
+    if (item == nullptr)
+        return BODY_NONE;
+    if (item == leftItem)
+        return BODY_LEFT_HAND_BLOCK;
+    if (item == rightItem)
+        return BODY_RIGHT_HAND_BLOCK;
+    return BODY_NONE;
+}
+
+void Ragdoll::TakeItem(RDItem* item, BodyTypeEnum hand)
+{
+    RDItem*& slot = Slot(hand);
+    RDItem*& other = hand == BODY_LEFT_HAND_BLOCK ? rightItem : leftItem;
+    const bool retaken = item != nullptr && item == slot;
+    // Handing over the item the other hand holds moves it: one item never sits in two slots.
+    if (item != nullptr && item == other)
+        other = nullptr;
+    if (!retaken) {
+        // A weapon held in both hands sits in both slots: it goes once, from both.
+        if (slot != nullptr && slot == other)
+            other = nullptr;
+        delete slot;
+    }
+    slot = item;
+    if (item == nullptr)
+        return;
+    if (!retaken)
+        item->power *= damageMultiplier;
+    if (world != nullptr)
+        world->AddWorldDelegateForItem(item);
+    item->SetOwner(this);
+    item->Update(GAME_CONTEXT);
+}
+
+// --- actions ---
+
+void Ragdoll::Move(float dx)
+{
+    if (!IsAlive() || bone->striker != nullptr)
+        return;
+    bone->moveTargetX = bone->hip->GetPosition().x + dx;
+    const int direction = dx < 0.0f ? 1 : 2;
+    if (bone->moveDirection != direction) {
+        if (bone->moveDirection != 0)
+            bone->StopMoving();
+        bone->restCounter = 0.0f;
+    }
+    bone->moveDirection = direction;
+}
+
+void Ragdoll::Jump(JumpTypeEnum jumpType, b2Vec2 const& velocity)
+{
+    if (jumpLocked || !IsAlive())
+        return;
+    // A fallen fighter gets up only after lying still.
+    if (!bone->IsAnchored() &&
+        (bone->restCounter < bone->restThreshold || bone->freezeTimer > 0.0f || bone->painTimer > 0.0f))
+        return;
+    bone->ForceStopMoving();
+    bone->DoJump(jumpType, velocity);
+    // The body updates later this frame, before it has moved: still counted at rest and no
+    // longer anchored, it would stop "trying" and clear the drop fixtures of this very drop.
+    if (jumpType == JUMP_DOWN && !bone->IsAnchored())
+        bone->restCounter = 0.0f;
+}
+
+void Ragdoll::JumpDown() { Jump(JUMP_DOWN, b2Vec2(0.0f, -50.0f)); }
+
+void Ragdoll::StopMoving()
+{
+    if (bone != nullptr)
+        bone->StopMoving();
+}
+
+bool Ragdoll::Attack(AttackTypeEnum attackType, b2Vec2 const& target, float power, bool onlyWhenIdle)
+{
+    if (attackLocked || bone == nullptr)
+        return false;
+    if (!IsAlive() || (onlyWhenIdle && bone->striker != nullptr) || !bone->Attack(attackType, target, power)) {
+        attackRefused = true;
+        return false;
+    }
+    static const char* const kShouts[4] = {"attack1", "attack2", "attack3", "attack4"};
+    const int r = std::rand() % 4;
+    const float volume = (r == 3 || bone->kiFlag) ? 1.0f : 0.75f;
+    if (soundManager != nullptr)
+        soundManager->PlaySound(kShouts[r], volume, false);
+    ShowWord(SOUND_TEXT_ATTACK, bone->head->GetPosition());
+    return true;
+}
+
+void Ragdoll::JumpToAirTarget()
+{
+    bone->pendingJump = false;
+    bone->DoJump(JUMP_DIRECTED, bone->jumpSpeed * Unit(bone->airTarget - bone->hip->GetPosition()));
+}
+
+void Ragdoll::MovingControl(b2Vec2 point)
+{
+    controlPoint = point;
+    if (bone == nullptr)
+        return;
+    const b2Vec2 hip = bone->hip->GetPosition();
+    b2Vec2 d = point - hip;
+    float dist = d.Length();
+    b2Vec2 u = d;
+    if (dist < kEpsilon)
+        dist = 0.0f;
+    else
+        u = (1.0f / dist) * d;
+    const float lowestFoot = std::min(bone->leftFoot->GetPosition().y, bone->rightFoot->GetPosition().y);
+    const bool alive = IsAlive();
+    if (alive)
+        bone->postureOff = 0;
+
+    if (!bone->IsAnchored() && bone->restCounter < bone->restThreshold) {
+        if (alive) {
+            bone->airTarget = point;
+            bone->jumpSpeed = 50.0f;
+            if (bone->striker != nullptr)
+                bone->pendingJump = true;
+        }
+        if (rejumpTicks > 0.0f)
+            JumpToAirTarget();
+        return;
+    }
+    const float H = bone->height;
+    const float t = 1.1f * H;
+    if (dist < 0.55f * H) {
+        // The fighter lies down and stays down.
+        if (!lieLocked && alive) {
+            if (bone->IsAnchored())
+                bone->DoLying();
+            bone->postureOff = 1;
+        }
+    } else if (point.y >= lowestFoot + t) {
+        Jump(JUMP_DIRECTED, 60.0f * u);
+    } else if (point.y < lowestFoot && hip.x - t < point.x && point.x < hip.x + t) {
+        JumpDown();
+    } else {
+        Move(d.x);
+    }
+}
+
+bool Ragdoll::AttackControl(AttackTypeEnum attackType, b2Vec2 const& point, float power, bool onlyWhenIdle)
+{
+    controlPoint = point;
+    bool throwOrShot = false;
+    if (attackType == ATTACK_LEFT_HAND || attackType == ATTACK_RIGHT_HAND) {
+        RDItem* held = attackType == ATTACK_LEFT_HAND ? leftItem : rightItem;
+        throwOrShot = (held != nullptr && held->IsThrowItem()) ||
+                      (skill != nullptr && skill->IsActive() && skill->IsShotSkill());
+    }
+    if (throwOrShot) {
+        power *= 0.4f;
+        if (power <= 0.0f)
+            return false;
+    }
+    const bool ok = Attack(attackType, point, power, onlyWhenIdle);
+    if (ok && IsAlive())
+        bone->postureOff = 0;
+    if (ok && throwOrShot && bone->striker != nullptr) {
+        bone->throwStrike = true;
+        bone->stopAtGround = true;
+    }
+    return ok;
+}
+
+void Ragdoll::BendingControl()
+{
+    if (skillLocked || !IsAlive() || skill == nullptr || skill->IsActive())
+        return;
+    skill->StartSkill();
+}
+
+void Ragdoll::SpecialControl(ControlTypeEnum /*controlType*/) { BendingControl(); }
+
+// --- hits ---
+
+void Ragdoll::BeAttacked(b2Body* part, float damage, b2Vec2 const& direction, HitType hitType, void* source)
+{
+    if (world != nullptr)
+        world->RagdollBeAttacked(this, part, damage, direction, hitType, source);
+    if (control != nullptr)
+        control->BeAttacked(part, damage, direction, hitType, source);
+    for (size_t i = 0, n = plugins.size(); i < n && i < plugins.size(); ++i)
+        plugins[i]->BeAttacked(part, damage, direction, hitType, source);
+
+    const b2Vec2 partAt = part != nullptr ? part->GetPosition() : GetPosition();
+    switch (hitType) {
+    case HIT_NORMAL: {
+        static const char* const kHits[3] = {"hit1", "hit2", "hit3"};
+        if (soundManager != nullptr)
+            soundManager->PlaySound(kHits[std::rand() % 3], 0.85f, false);
+        ShowWord(SOUND_TEXT_HIT, partAt);
+        break;
+    }
+    case HIT_STRONG:
+    case HIT_STUN:
+        if (soundManager != nullptr)
+            soundManager->PlaySound("hit_strong", 1.0f, false);
+        ShowWord(SOUND_TEXT_STRONG, partAt);
+        break;
+    case HIT_ITEM:
+        if (source != nullptr) {
+            RDItem* item = static_cast<RDItem*>(source);
+            if (item->IsStabItem())
+                ShowWord(SOUND_TEXT_STAB, bone->head->GetPosition());
+            else if (item->itemType == 25 || item->itemType == 11)
+                ShowWord(SOUND_TEXT_LASER_HIT, partAt);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Ragdoll::BeBlocked(RDBone* other, b2Vec2 const& point)
+{
+    if (world != nullptr) {
+        Ragdoll* attacker = other != nullptr ? dynamic_cast<Ragdoll*>(other->delegate) : nullptr;
+        world->RagdollBeBlocked(this, attacker, point);
+    }
+    if (soundManager != nullptr)
+        soundManager->PlaySound("attack_block", 1.0f, false);
+    ShowWord(SOUND_TEXT_HIT, point);
+}
+
+// --- frame ---
+
+void Ragdoll::Update(GameContext* context)
+{
+    if (!active || bone == nullptr)
+        return;
+    const float ff = context != nullptr ? context->frameFactor : FrameClock::FrameFactor();
+    attackRefused = false;
+    if (control != nullptr && controlEnabled)
+        control->Update(context);
+    bone->Update();
+    if (skill != nullptr) {
+        skill->Update(context);
+        if (bone->health <= 0.0f)
+            skill->StopSkill();
+    }
+    for (size_t i = 0; i < plugins.size(); ++i)
+        plugins[i]->Update(context);
+    ItemUpdate(context);
+    if (bone->health <= 0.0f && dyingTime > 0.0f && dyingCountdown) {
+        // The last 10 units run at least at 0.6 of real time, even in slow motion.
+        dyingTime -= ff * (dyingTime > 10.0f ? WORLD_SPEED_RATIO : 0.4f * WORLD_SPEED_RATIO + 0.6f);
+    }
+    if (rejumpTicks > 0.0f)
+        rejumpTicks -= 1.0f;
+}
+
+void Ragdoll::ItemUpdate(GameContext* context)
+{
+    for (BodyTypeEnum hand : {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK}) {
+        RDItem*& slot = Slot(hand);
+        b2Body* handBody = hand == BODY_LEFT_HAND_BLOCK ? bone->leftHand : bone->rightHand;
+        if (Attached(handBody)) {
+            if (slot != nullptr) {
+                slot->Update(context);
+            } else {
+                RDItem* taken = TryTakeItem(hand);
+                if (taken != nullptr) {
+                    slot = taken;
+                    // A picked-up item talks to the world as a handed one does.
+                    if (world != nullptr)
+                        world->AddWorldDelegateForItem(taken);
+                    taken->SetOwner(this);
+                }
+            }
+        } else if (slot != nullptr) {
+            // The hand was cut off.
+            delete slot;
+            slot = nullptr;
+        }
+        if (bone->striker == nullptr)
+            pickupTarget = nullptr;
+        if (slot != nullptr && !slot->alive) {
+            delete slot;
+            slot = nullptr;
+        }
+    }
+}
+
+RDItem* Ragdoll::TryTakeItem(BodyTypeEnum hand)
+{
+    const bool may = hand == BODY_LEFT_HAND_BLOCK ? canPickLeft : canPickRight;
+    const int reach = hand == BODY_LEFT_HAND_BLOCK ? ATTACK_LEFT_HAND : ATTACK_RIGHT_HAND;
+    if (pickupTarget == nullptr || !may || world == nullptr || bone->striker == nullptr || bone->attackType != reach)
+        return nullptr;
+    b2Body* handBody = hand == BODY_LEFT_HAND_BLOCK ? bone->leftHand : bone->rightHand;
+    const b2Vec2 at = handBody->GetPosition();
+    const b2Vec2 half(bone->radius, bone->radius);
+    RDItem* item = pickupTarget;
+    if (!world->CanTakeItem(item, at - half, at + half))
+        return nullptr;
+    pickupTarget = nullptr;
+    world->TakeItemOutWorld(item);
+    if (bone->pendingJump) {
+        JumpToAirTarget();
+    } else {
+        bone->ForceStopAttack();
+        rejumpTicks = 10.0f;
+    }
+    return item;
+}
+
+void Ragdoll::Draw(GameGraphic* graphic)
+{
+    if (!active)
+        return;
+    graphic->PushColor();
+    if (skin != nullptr)
+        skin->Draw(graphic);
+    if (skill != nullptr)
+        skill->Draw(graphic);
+    if (control != nullptr && controlEnabled)
+        control->Draw(graphic);
+    for (size_t i = 0; i < plugins.size(); ++i)
+        plugins[i]->Draw(graphic);
+    if (leftItem != nullptr)
+        leftItem->Draw(graphic);
+    if (rightItem != nullptr)
+        rightItem->Draw(graphic);
+    graphic->PopColor();
+}
+
+void Ragdoll::SetActive(bool flag)
+{
+    active = flag;
+    if (bone == nullptr)
+        return;
+    bone->DisableAllAction();
+    if (!flag)
+        bone->DisableAllAction();
+    for (b2Body* body : bone->bodies)
+        body->SetEnabled(flag);
+}

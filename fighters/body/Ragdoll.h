@@ -1,0 +1,147 @@
+#pragma once
+
+#include "fighters/body/RDBoneDelegate.h"
+#include "fighters/body/RDSkin.h"
+#include "fighters/control/RDControlDelegate.h"
+#include "fighters/plugins/RDPlugin.h"
+#include "fighters/skills/RDSkill.h"
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+class GameContext;
+class GameGraphic;
+class GameSoundManager;
+class RagdollDelegate;
+class RDBone;
+class RDControl;
+class RDItem;
+class SoundText;
+
+// One fighter of a battle: its body, look, control, skill, plug-ins and the items in its two
+// hands (slots 12 and 13), all owned. It turns its control's wishes into body actions under
+// the fighter's rules (locks, energy, held weapons), plays its sounds, hands its hits on to
+// its world, control and plug-ins and counts down its dying time. Its world updates, draws
+// and finally deletes it.
+class Ragdoll : public RDSkinDelegate,
+                public RDBoneDelegate,
+                public RDControlDelegate,
+                public RDSkillDelegate,
+                public RDPluginDelegate {
+public:
+    bool active = true;               // while false neither updated nor drawn
+    RagdollDelegate* world = nullptr;  // set by the world; not owned
+    int32_t type = 0;                 // 1 player, 2 enemy
+    int32_t gen = 0;
+    GameSoundManager* soundManager = nullptr;  // not owned
+    SoundText* soundText = nullptr;           // not owned; may be null
+    RDBone* bone = nullptr;
+    RDSkin* skin = nullptr;
+    RDControl* control = nullptr;
+    RDSkill* skill = nullptr;
+    b2Vec2 controlPoint{0.0f, 0.0f};  // the last point steered or struck at
+    std::vector<RDPlugin*> plugins;
+    bool canPickLeft = false;
+    bool canPickRight = false;
+    bool canPickFood = false;
+    RDItem* leftItem = nullptr;   // hand 12
+    RDItem* rightItem = nullptr;  // hand 13
+    float damageMultiplier = 1.0f;
+    RDItem* pickupTarget = nullptr;  // the loose item being reached for; not owned
+    float dyingTime = 1.0f;          // frame units; the world removes the dead at <= 0
+    bool dyingCountdown = true;
+    bool jumpLocked = false;
+    bool attackLocked = false;
+    bool skillLocked = false;
+    bool lieLocked = false;
+    bool attackRefused = false;  // the last Attack of this frame was refused
+    float rejumpTicks = 0.0f;    // frames in which steering in the air jumps again at once
+    bool controlEnabled = false;
+
+    // A fighter around `body` (owned from now on; may be null until set with SetBone), with
+    // the context's sound manager.
+    explicit Ragdoll(RDBone* body = nullptr);
+    // Deletes the plug-ins, skill, skin, control, both held items and the body, in that order.
+    ~Ragdoll() override;
+    Ragdoll(const Ragdoll&) = delete;
+    Ragdoll& operator=(const Ragdoll&) = delete;
+
+    // Takes `body` (owned) as the fighter's body and becomes its delegate.
+    void SetBone(RDBone* body);
+    // Takes `look` (owned) and becomes its delegate; the old skin is deleted.
+    void SetSkin(RDSkin* look);
+    // Takes `driver` (owned) and becomes its delegate; the old control is deleted.
+    void SetControl(RDControl* driver);
+
+    // --- queries ---
+    RDBone* GetBone() override;
+    float GetDyingTime() override;
+    RDControl* GetControl() override;
+    b2Vec2 GetPosition() override;
+    int GetType() override;
+    int GetGen() override;
+    std::vector<RDPlugin*> GetPluginList() override;
+    RDPlugin* GetPlugin(RDPluginTypeEnum pluginType) override;
+    SkillTypeEnum GetBendingType() override;
+    bool IsBending() override;
+    bool CanBending() override;
+    bool CanPickupItem() override;
+    bool CanPickupFood() override;
+    std::vector<RDBone*> FindOtherRagdollBone() override;
+    // Forwarded to the world.
+    Ragdoll* GetTargetRagdoll() override;
+    std::vector<Ragdoll*> GetTargetRagdolls() override;
+    std::vector<RDItem*> GetUsableItems() override;
+    std::vector<RDItem*> GetItemList() override;
+    RDItem* GetHittestItem(b2Vec2 const& lower, b2Vec2 const& upper) override;
+
+    // --- hands ---
+    void SetPickupItemAbility(bool left, bool right, bool food) override;
+    void SetPickupTarggetItem(RDItem* item) override;
+    BodyTypeEnum GetFreeHandToPickUpItem() override;
+    RDItem* GetUsingItem(BodyTypeEnum hand) override;
+    BodyTypeEnum GetRDPartHoldingItem(RDItem* item) override;
+    // Puts `item` (owned from now on) into hand 12, else 13: the item held there is deleted
+    // (unless it is this very item), its power takes the damage multiplier, the world becomes
+    // its delegate, it is told its owner and updated once. Null deletes the item held there
+    // and leaves the hand empty (both hands, for an item held in both).
+    void TakeItem(RDItem* item, BodyTypeEnum hand) override;
+
+    // --- actions ---
+    void Move(float dx) override;
+    void Jump(JumpTypeEnum jumpType, b2Vec2 const& velocity) override;
+    void JumpDown() override;
+    void StopMoving() override;
+    bool Attack(AttackTypeEnum attackType, b2Vec2 const& target, float power, bool onlyWhenIdle) override;
+    void MovingControl(b2Vec2 point) override;
+    bool AttackControl(AttackTypeEnum attackType, b2Vec2 const& point, float power, bool onlyWhenIdle) override;
+    void BendingControl() override;
+    using RDControlDelegate::BendingControl;
+    void SpecialControl(ControlTypeEnum controlType) override;
+
+    // --- hits ---
+    // Tells the world, the control and the plug-ins (in that order), then plays the hit.
+    void BeAttacked(b2Body* part, float damage, b2Vec2 const& direction, HitType hitType, void* source) override;
+    // Tells the world of the clash and plays the block.
+    void BeBlocked(RDBone* other, b2Vec2 const& point) override;
+
+    // --- frame ---
+    // Control, body, skill, plug-ins, items, dying time; nothing while not active.
+    void Update(GameContext* context);
+    // Updates the held items, picks up, drops the items of severed hands and dead items.
+    void ItemUpdate(GameContext* context);
+    // The reached-for item the striking hand `hand` takes out of the world now, or null.
+    RDItem* TryTakeItem(BodyTypeEnum hand);
+    // Skin, skill, control, plug-ins, then the held items; nothing while not active.
+    void Draw(GameGraphic* graphic);
+    // Freezes the fighter out of the world (or back in), keeping its state.
+    void SetActive(bool flag);
+
+private:
+    bool IsAlive() const;
+    RDItem*& Slot(BodyTypeEnum hand);
+    void ShowWord(int kind, b2Vec2 const& position);
+    void JumpToAirTarget();
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "fighters/body/HitType.h"
+
+#include <box2d/b2_math.h>
+
+#include <cstdint>
+
+class GameContext;
+class GameGraphic;
+class GameInput;
+class Ragdoll;
+class RDControlDelegate;
+class b2Body;
+
+// What drives a fighter: the touch control, the dummy or the AI. The fighter updates it
+// at the start of its own update while play runs and deletes it.
+class RDControl {
+public:
+    int32_t controlType = 0;                // 0 touch and dummy, 3 AI
+    RDControlDelegate* delegate = nullptr;  // the fighter; not owned
+
+    virtual ~RDControl() = default;
+
+    // The fighter this control drives.
+    virtual void SetDelegate(RDControlDelegate* fighter);
+    // A fighter has left the world.
+    virtual void GoodbyeRagdoll(Ragdoll* fighter);
+    // Forgets the current gesture or plan.
+    virtual void Reset();
+    // The fighter was hit.
+    virtual void BeAttacked(b2Body* part, float damage, b2Vec2 const& direction, HitType type, void* source);
+    // Does nothing in every control.
+    virtual void SkipAttack();
+    // Does nothing in every control.
+    virtual void ControlWithVisualInput(GameInput* input);
+    // One frame of control.
+    virtual void Update(GameContext* context) = 0;
+    // Overlay drawing.
+    virtual void Draw(GameGraphic* graphic) = 0;
+};

@@ -1,0 +1,381 @@
+#include "fighters/control/RDControlEasy.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/graphics/GameCamera.h"
+#include "app/ui/GameInput.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/control/RDControlDelegate.h"
+#include "fighters/held/RDItem.h"
+#include "fighters/physics/PhysicWorld.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr float kEpsilon = 1.1920929e-7f;
+
+float Norm(b2Vec2 v)
+{
+    const float n = v.Length();
+    return n < kEpsilon ? 0.0f : n;
+}
+
+b2Vec2 CameraPoint(const Finger& finger)
+{
+    return b2Vec2(finger.camX, finger.camY);
+}
+
+// Whether any joint circle touches a body whose first fixture is of the ground category.
+bool TouchesGround(RDBone* bone)
+{
+    for (b2Body* body : bone->jointBodies) {
+        for (b2ContactEdge* ce = body->GetContactList(); ce != nullptr; ce = ce->next) {
+            const b2Fixture* first = ce->other->GetFixtureList();
+            if (ce->contact->IsTouching() && ce->contact->IsEnabled() && first != nullptr &&
+                (first->GetFilterData().categoryBits & 0x0010) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Droppable(const b2Fixture* ground)
+{
+    return ground == nullptr || (ground->GetFilterData().categoryBits & 0x0020) != 0;
+}
+
+}  // namespace
+
+RDControlEasy::RDControlEasy(GameContext* context)
+    : camera(context != nullptr ? context->camera : nullptr), swipeThreshold(3.5f * DEVICE_DPI_RATIO)
+{
+    controlType = 0;
+}
+
+void RDControlEasy::Reset()
+{
+    swiped = false;
+    fingerActive = false;
+    swipeCommand = 0;
+}
+
+void RDControlEasy::Draw(GameGraphic* /*graphic*/) {}
+
+bool RDControlEasy::IsAlive() const
+{
+    return delegate->GetBone()->health > 0.0f;
+}
+
+bool RDControlEasy::HasFooting() const
+{
+    RDBone* bone = delegate->GetBone();
+    return bone->IsAnchored() ||
+           (bone->restCounter >= bone->restThreshold && bone->freezeTimer <= 0.0f && bone->painTimer <= 0.0f);
+}
+
+void RDControlEasy::WalkLike(float dx)
+{
+    // As the fighter's Move does; the swipe walks even where Move's own guards would differ.
+    RDBone* bone = delegate->GetBone();
+    bone->moveTargetX = bone->hip->GetPosition().x + dx;
+    const int direction = dx < 0.0f ? 1 : 2;
+    if (bone->moveDirection != direction) {
+        if (bone->moveDirection != 0)
+            bone->StopMoving();
+        bone->restCounter = 0.0f;
+    }
+    bone->moveDirection = direction;
+}
+
+void RDControlEasy::Update(GameContext* context)
+{
+    if (!enabled || delegate == nullptr || context == nullptr || context->input == nullptr)
+        return;
+    RDBone* bone = delegate->GetBone();
+    if (bone == nullptr)
+        return;
+    GameInput* input = context->input;
+    ProcessFinger1(&input->fingers[0]);
+
+    if (input->fingers[1].state == 1 && fingerActive) {
+        fingerActive = false;
+        swipeCommand = 0;
+        if (bone->moveDirection != 0)
+            delegate->StopMoving();
+    }
+
+    const float zoom = camera != nullptr ? camera->zoom : 1.0f;
+    if (fingerActive) {
+        const b2Vec2 d = fingerRelative - swipeReference;
+        const float n = Norm(d);
+        if (n * zoom < swipeThreshold) {
+            if (n > 0.0f)
+                swipeReference += (0.1f / n) * d;
+            if (n * zoom < 0.1f)
+                swipeReference = fingerRelative;
+        }
+    }
+
+    if (swipeCommand != 0 && HasFooting()) {
+        const bool alive = IsAlive();
+        if (swipeCommand == 1 || swipeCommand == 2) {
+            if (alive && bone->striker == nullptr)
+                WalkLike(swipeCommand == 1 ? -1e9f : 1e9f);
+        } else if (swipeCommand == 3) {
+            if (alive) {
+                bone->ForceStopMoving();
+                bone->DoJump(JUMP_DIRECTED, 60.0f * jumpDirection);
+                return;
+            }
+        }
+        if (bone->postureOff == 1 && bone->moveDirection != 0 && alive)
+            bone->postureOff = 0;
+    }
+
+    const float speed = bone->physicWorld != nullptr ? bone->physicWorld->speedFactor : 1.0f;
+    const float step = context->frameFactor * speed;
+    const bool strikeOver = bone->striker != nullptr && bone->strikeTimer <= 0.0f;
+    if (attackCooldown > 0.0f) {
+        if (bone->striker == nullptr)
+            attackCooldown = -step;
+        else if (strikeOver && !strikeWasOver)
+            attackCooldown = (bone->hitFighters.empty() ? 0.0f : 4.0f) - step;
+        else
+            attackCooldown -= step;
+    }
+    strikeWasOver = strikeOver;
+
+    if (pickupWindow > 0.0f)
+        pickupWindow -= step;
+
+    if (bone->striker == nullptr && pickupHand != 0) {
+        pickupHand = 0;
+        delegate->SetPickupItemAbility(false, false, false);
+        if (delegate->GetUsingItem(BODY_NONE) != nullptr) {
+            if (bone->pendingJump) {
+                bone->pendingJump = false;
+                const b2Vec2 to = bone->airTarget - bone->hip->GetPosition();
+                const float n = Norm(to);
+                const b2Vec2 u = n > 0.0f ? (1.0f / n) * to : to;
+                bone->DoJump(JUMP_DIRECTED, bone->jumpSpeed * u);
+            } else {
+                bone->ForceStopAttack();
+                pickupWindow = 10.0f;
+            }
+        }
+    }
+}
+
+void RDControlEasy::ProcessFinger1(Finger* finger)
+{
+    const b2Vec2 at = CameraPoint(*finger);
+    const b2Vec2 centre = camera != nullptr ? camera->centre : b2Vec2_zero;
+    if (finger->state == 1) {
+        swiped = false;
+        fingerActive = true;
+        touchDownPoint = at;
+        swipeReference = at - centre;
+        fingerRelative = at - centre;
+    } else if (finger->state == 2) {
+        Finger1TouchUp(at);
+    } else if (finger->x != finger->prevX || finger->y != finger->prevY) {
+        Finger1TouchMove(at);
+    }
+}
+
+void RDControlEasy::Finger1TouchMove(b2Vec2 const& p)
+{
+    if (!fingerActive)
+        return;
+    const b2Vec2 centre = camera != nullptr ? camera->centre : b2Vec2_zero;
+    const float zoom = camera != nullptr ? camera->zoom : 1.0f;
+    fingerRelative = p - centre;
+    const b2Vec2 d = fingerRelative - swipeReference;
+    const float n = Norm(d);
+    if (n * zoom < swipeThreshold)
+        return;
+    attackCooldown = 0.0f;
+    swipeCommand = 0;
+    swiped = true;
+    swipeReference = fingerRelative;
+    RDBone* bone = delegate->GetBone();
+    const bool alive = IsAlive();
+    const float a = std::atan2(d.y, d.x);
+    const float deg = INVERT_ANGLE_RATIO;
+    if (-70.0f * deg < a && a < 20.0f * deg) {
+        swipeCommand = 2;
+    } else if (a < -110.0f * deg || a > 160.0f * deg) {
+        swipeCommand = 1;
+    } else if (20.0f * deg < a && a < 160.0f * deg) {
+        swipeCommand = 3;
+        jumpDirection = (1.0f / n) * d;
+        const bool striking = bone->striker != nullptr;
+        if ((striking || pickupWindow > 0.0f) && alive) {
+            bone->airTarget = bone->hip->GetPosition() + 1000.0f * jumpDirection;
+            bone->jumpSpeed = 50.0f;
+            if (striking)
+                bone->pendingJump = true;
+            if (pickupWindow > 0.0f) {
+                bone->pendingJump = false;
+                const b2Vec2 to = bone->airTarget - bone->hip->GetPosition();
+                const float m = Norm(to);
+                bone->DoJump(JUMP_DIRECTED, bone->jumpSpeed * (m > 0.0f ? (1.0f / m) * to : to));
+            }
+        }
+    } else {
+        // Downward: drop through the platform underfoot, or lie down.
+        delegate->StopMoving();
+        if (bone->postureOff == 1)
+            return;
+        const bool onGround = bone->IsAnchored() || TouchesGround(bone);
+        if (onGround && (Droppable(bone->leftGround) || Droppable(bone->rightGround))) {
+            bone->leftDropFixture = bone->leftFootAnchor != nullptr ? bone->leftGround : nullptr;
+            bone->rightDropFixture = bone->rightFootAnchor != nullptr ? bone->rightGround : nullptr;
+            if (alive && HasFooting()) {
+                bone->ForceStopMoving();
+                bone->DoJump(JUMP_DOWN, b2Vec2(0.0f, -50.0f));
+                // As the fighter's own drop: off its rest, or the body's update later this
+                // frame would clear the drop fixtures before the fall has begun.
+                if (!bone->IsAnchored())
+                    bone->restCounter = 0.0f;
+            }
+            fingerActive = false;
+        } else if (alive) {
+            if (bone->IsAnchored())
+                bone->DoLying();
+            bone->postureOff = 1;
+        }
+    }
+}
+
+void RDControlEasy::Finger1TouchUp(b2Vec2 const& p)
+{
+    if (!fingerActive)
+        return;
+    fingerActive = false;
+    swipeCommand = 0;
+    RDBone* bone = delegate->GetBone();
+    if (bone->moveDirection != 0)
+        delegate->StopMoving();
+    if (bone->postureOff == 1 && IsAlive())
+        bone->postureOff = 0;
+    if (swiped || attackCooldown > 0.0f)
+        return;
+    Tap(p);
+}
+
+void RDControlEasy::Tap(b2Vec2 const& p)
+{
+    RDBone* bone = delegate->GetBone();
+    RDItem* held12 = delegate->GetUsingItem(BODY_LEFT_HAND_BLOCK);
+    RDItem* held13 = delegate->GetUsingItem(BODY_RIGHT_HAND_BLOCK);
+    const b2Vec2 reach(3.5f, 3.5f);
+    RDItem* item = delegate->GetHittestItem(touchDownPoint - reach, touchDownPoint + reach);
+    int attack = ATTACK_NONE;
+
+    if (item != nullptr && item->IsEatable()) {
+        const b2Vec2 head = bone->head->GetPosition();
+        b2Vec2 v = item->GetPosition() - head;
+        float L = v.Length();
+        b2Vec2 direction(1.0f, 0.0f);
+        if (L < kEpsilon)
+            L = 1.0f;
+        else
+            direction = (1.0f / L) * v;
+        const b2Vec2 end = bone->GetEndAttackPoint(ATTACK_HEAD, direction, 1.0f);
+        if (b2Distance(head, end) > L) {
+            attack = ATTACK_HEAD;
+            touchDownPoint = item->GetPosition();
+        }
+    }
+    if (attack == ATTACK_NONE && (held12 != nullptr || held13 != nullptr)) {
+        if (held12 != nullptr && held13 != nullptr) {
+            // The hand farther from the tap swings.
+            const float d4 = b2Distance(bone->leftHand->GetPosition(), p);
+            const float d5 = b2Distance(bone->rightHand->GetPosition(), p);
+            attack = d4 <= d5 ? ATTACK_RIGHT_HAND : ATTACK_LEFT_HAND;
+        } else {
+            attack = held12 != nullptr ? ATTACK_LEFT_HAND : ATTACK_RIGHT_HAND;
+        }
+    }
+    if (attack == ATTACK_NONE) {
+        delegate->SetPickupItemAbility(true, true, false);
+        const BodyTypeEnum hand = delegate->GetFreeHandToPickUpItem();
+        if (item != nullptr && !item->IsEatable() && hand != BODY_NONE) {
+            const AttackTypeEnum handReach = hand == BODY_LEFT_HAND_BLOCK ? ATTACK_LEFT_HAND : ATTACK_RIGHT_HAND;
+            if (bone->CanHit(handReach, item->GetPosition(), 1.0f)) {
+                pickupHand = hand;
+                touchDownPoint = item->GetPosition();
+                delegate->SetPickupTarggetItem(item);
+                attack = handReach;
+            }
+        }
+    }
+    if (attack == ATTACK_NONE) {
+        delegate->SetPickupItemAbility(false, false, false);
+        // The two candidate parts farthest from the tap; hands and elbows only when no item
+        // lay under the finger.
+        std::vector<int> candidates{BODY_LEFT_FOOT, BODY_RIGHT_FOOT, BODY_LEFT_KNEE, BODY_RIGHT_KNEE};
+        if (item == nullptr) {
+            for (int part : {BODY_LEFT_HAND, BODY_RIGHT_HAND, BODY_LEFT_ELBOW, BODY_RIGHT_ELBOW})
+                candidates.push_back(part);
+        }
+        auto bodyOf = [&](int part) -> b2Body* {
+            switch (part) {
+            case BODY_LEFT_HAND: return bone->leftHand;
+            case BODY_RIGHT_HAND: return bone->rightHand;
+            case BODY_LEFT_ELBOW: return bone->leftElbow;
+            case BODY_RIGHT_ELBOW: return bone->rightElbow;
+            case BODY_LEFT_FOOT: return bone->leftFoot;
+            case BODY_RIGHT_FOOT: return bone->rightFoot;
+            case BODY_LEFT_KNEE: return bone->leftKnee;
+            default: return bone->rightKnee;
+            }
+        };
+        int places[2] = {BODY_NONE, BODY_NONE};
+        for (int k = 0; k < 2; ++k) {
+            float best = -1.0f;
+            for (int part : candidates) {
+                if (k == 1 && part == places[0])
+                    continue;
+                const float d = b2Distance(bodyOf(part)->GetPosition(), p);
+                if (d > best) {
+                    best = d;
+                    places[k] = part;
+                }
+            }
+        }
+        const int r = std::rand() % 11;
+        int pairA;
+        if (r <= 1)
+            pairA = BODY_LEFT_KNEE;
+        else if (r == 2)
+            pairA = BODY_LEFT_ELBOW;
+        else if (r <= 6)
+            pairA = BODY_LEFT_HAND;
+        else
+            pairA = BODY_LEFT_FOOT;
+        auto inPair = [&](int part) { return part == pairA || part == pairA + 1; };
+        int part;
+        if (inPair(places[0]))
+            part = places[0];
+        else if (inPair(places[1]))
+            part = places[1];
+        else
+            part = places[std::rand() % 2];
+        switch (part) {
+        case BODY_LEFT_HAND: attack = ATTACK_LEFT_HAND; break;
+        case BODY_RIGHT_HAND: attack = ATTACK_RIGHT_HAND; break;
+        case BODY_LEFT_ELBOW: attack = ATTACK_LEFT_ELBOW; break;
+        case BODY_RIGHT_ELBOW: attack = ATTACK_RIGHT_ELBOW; break;
+        case BODY_LEFT_FOOT: attack = ATTACK_LEFT_FOOT; break;
+        case BODY_RIGHT_FOOT: attack = ATTACK_RIGHT_FOOT; break;
+        case BODY_LEFT_KNEE: attack = ATTACK_LEFT_KNEE; break;
+        default: attack = ATTACK_RIGHT_KNEE; break;
+        }
+    }
+    delegate->AttackControl(static_cast<AttackTypeEnum>(attack), touchDownPoint, 1.0f, false);
+    attackCooldown = bone->kiFlag ? 15.0f : 25.0f;
+}

@@ -1,0 +1,79 @@
+#include "fighters/plugins/RDPHeadbutt.h"
+
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/control/RDControlAI.h"
+
+#include <algorithm>
+
+RDPHeadbutt::RDPHeadbutt(float damageValue) : RDPlugin(PLUGIN_HEADBUTT)
+{
+    value = damageValue;
+}
+
+void RDPHeadbutt::SetGameSoundText(SoundText* words) { soundText = words; }
+
+void RDPHeadbutt::Update(GameContext* /*context*/)
+{
+    RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
+    if (bone == nullptr)
+        return;
+    if (bone->striker == nullptr) {
+        skipAttack = false;
+        RDControl* control = delegate->GetControl();
+        if (control != nullptr && control->controlType == 3) {
+            Ragdoll* enemy = static_cast<RDControlAI*>(control)->enemy;
+            RDBone* target = enemy != nullptr ? enemy->bone : nullptr;
+            if (target != nullptr && (target->freezeTimer > 0.0f || target->painTimer > 0.0f))
+                skipAttack = true;
+        }
+        return;
+    }
+    if (skipAttack)
+        return;
+    if (bone->attackType != ATTACK_HEAD) {
+        const b2Vec2 target = bone->attackTarget;
+        bone->ForceStopAttack();
+        if (bone->health > 0.0f && bone->striker == nullptr)
+            bone->Attack(ATTACK_HEAD, target, 1.0f);
+    }
+    // The strike's own touches queue empty hits; this plug-in fills them in.
+    if (bone->striker != nullptr)
+        bone->throwStrike = true;
+    CheckHitTarget();
+}
+
+void RDPHeadbutt::Draw(GameGraphic* /*graphic*/) {}
+
+void RDPHeadbutt::CheckHitTarget()
+{
+    RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
+    if (bone == nullptr || bone->striker == nullptr)
+        return;
+    const b2Vec2 p = bone->striker->GetPosition();
+    for (size_t i = bone->hitFighters.size(); i-- > 0;) {
+        RDBone* victim = bone->hitFighters[i];
+        for (size_t k = victim->hitQueue.size(); k-- > 0;) {
+            HitEntry& entry = victim->hitQueue[k];
+            if (entry.source != bone || entry.hitType != HIT_NORMAL)
+                continue;
+            entry.hitType = HIT_STUN;
+            entry.stun = 300.0f;
+            entry.damage = value + bone->strength;
+            const b2Vec2 push = (bone->size * 100.0f) * entry.direction;
+            for (size_t b = victim->bodies.size(); b-- > 0;) {
+                b2Body* part = victim->bodies[b];
+                if (part == nullptr || part->GetType() != b2_dynamicBody)
+                    continue;
+                float f = 0.0f;
+                if (victim->height > 0.0f)
+                    f = std::clamp(1.0f - (part->GetPosition() - p).Length() / victim->height, 0.0f, 1.0f);
+                const float mass = part->GetMass();
+                const float inverseMass = mass > 0.0f ? 1.0f / mass : 0.0f;
+                part->SetAwake(true);
+                part->SetLinearVelocity(part->GetLinearVelocity() + (f * inverseMass) * push);
+            }
+            break;
+        }
+    }
+}

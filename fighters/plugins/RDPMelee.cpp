@@ -1,0 +1,20 @@
+#include "fighters/plugins/RDPMelee.h"
+
+#include "fighters/body/RDBone.h"
+
+RDPMelee::RDPMelee(RDItemCreator* itemCreator, BodyTypeEnum handSlot, RDItemTypeEnum type)
+    : RDPluginHand(PLUGIN_WEAPON_KEEPER, itemCreator, handSlot), itemType(type)
+{
+}
+
+void RDPMelee::Update(GameContext* /*context*/)
+{
+    RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
+    if (bone == nullptr || bone->health <= 0.0f || keptItem != nullptr || !IsHandSlot())
+        return;
+    keptItem = MakeWeapon(itemType);
+    if (keptItem != nullptr)
+        delegate->TakeItem(keptItem, hand);
+}
+
+void RDPMelee::Draw(GameGraphic* /*graphic*/) {}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "fighters/body/BodyTypeEnum.h"
+
+class RDBone;
+class RDItem;
+
+// The fighter as its skill sees it.
+class RDSkillDelegate {
+public:
+    virtual ~RDSkillDelegate() = default;
+
+    // The fighter's body.
+    virtual RDBone* GetBone() = 0;
+    // Puts `item` into hand 12 or 13, deleting what that hand held.
+    virtual void TakeItem(RDItem* item, BodyTypeEnum hand) = 0;
+};

@@ -1,3 +1,0 @@
-#include "items/RDItemClaw.h"
-
-RDItemClaw::RDItemClaw(PhysicWorld* physics, b2Vec2 const& position) : RDItemMelee(ITEM_CLAW, physics, position) {}

@@ -1,3 +1,0 @@
-#include "items/RDItemKatana.h"
-
-RDItemKatana::RDItemKatana(PhysicWorld* physics, b2Vec2 const& position) : RDItemMelee(ITEM_KATANA, physics, position) {}

@@ -1,3 +1,0 @@
-#include "items/RDItemNavySword.h"
-
-RDItemNavySword::RDItemNavySword(PhysicWorld* physics, b2Vec2 const& position) : RDItemMelee(ITEM_NAVY_SWORD, physics, position) {}

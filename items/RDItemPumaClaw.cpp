@@ -1,3 +1,0 @@
-#include "items/RDItemPumaClaw.h"
-
-RDItemPumaClaw::RDItemPumaClaw(PhysicWorld* physics, b2Vec2 const& position) : RDItemMelee(ITEM_PUMA_CLAW, physics, position) {}

@@ -1,3 +1,0 @@
-#include "items/RDItemSais.h"
-
-RDItemSais::RDItemSais(PhysicWorld* physics, b2Vec2 const& position) : RDItemMelee(ITEM_SAIS, physics, position) {}

@@ -1,3 +1,0 @@
-#include "items/RDItemSpear.h"
-
-RDItemSpear::RDItemSpear(PhysicWorld* physics, b2Vec2 const& position) : RDItemMelee(ITEM_SPEAR, physics, position) {}

@@ -1,3 +1,0 @@
-#include "items/RDItemSword.h"
-
-RDItemSword::RDItemSword(PhysicWorld* physics, b2Vec2 const& position) : RDItemMelee(ITEM_SWORD, physics, position) {}

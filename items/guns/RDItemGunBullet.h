@@ -1,0 +1,10 @@
+#pragma once
+
+#include "items/guns/RDItemBulletBase.h"
+
+// The gun's ball: it ends at the first fighter part it passes, the one nearest the muzzle.
+class RDItemGunBullet : public RDItemBulletBase {
+public:
+    // Fired by `shooter` in `physics` from `start` along the unit vector `direction`.
+    RDItemGunBullet(Ragdoll* shooter, PhysicWorld* physics, b2Vec2 const& start, b2Vec2 const& direction);
+};

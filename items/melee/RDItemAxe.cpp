@@ -1,0 +1,40 @@
+#include "items/melee/RDItemAxe.h"
+
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "fighters/physics/PhysicWorld.h"
+
+RDItemAxe::RDItemAxe(PhysicWorld* physics, b2Vec2 const& position) : RDItemMelee(ITEM_AXE, physics, position) {}
+
+RDItemAxe::~RDItemAxe()
+{
+    handGrip.Destroy();
+}
+
+bool RDItemAxe::Respaw()
+{
+    handGrip.Destroy();
+    return RDItemMelee::Respaw();
+}
+
+void RDItemAxe::BeforeUpdate()
+{
+    if (owner == nullptr || owner->bone == nullptr)
+        return;
+    RDBone* holder = owner->bone;
+    if (holder->physicWorld == nullptr || holder->physicWorld->world == nullptr || holder->leftHandBlock == nullptr ||
+        holder->rightHandBlock == nullptr)
+        return;
+    if (handGrip.IsIn(holder->physicWorld))
+        return;
+    handGrip.Destroy();
+    b2RevoluteJointDef grip;
+    grip.bodyA = holder->leftHandBlock;
+    grip.bodyB = holder->rightHandBlock;
+    grip.localAnchorA.SetZero();
+    grip.localAnchorB.SetZero();
+    grip.enableLimit = false;
+    grip.enableMotor = false;
+    grip.collideConnected = false;
+    handGrip.Keep(holder->physicWorld, holder->physicWorld->world->CreateJoint(&grip));
+}

@@ -1,0 +1,3 @@
+#include "items/melee/RDItemClaw.h"
+
+RDItemClaw::RDItemClaw(PhysicWorld* physics, b2Vec2 const& position) : RDItemMelee(ITEM_CLAW, physics, position) {}
