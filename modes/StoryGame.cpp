@@ -10,7 +10,7 @@
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "modes/GameProcessDelegate.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "modes/shared/LostView.h"
 #include "modes/shared/WeaponBag.h"
 #include "scene/BattleScene.h"

@@ -12,11 +12,12 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "fighters/RDSkin.h"
-#include "modes/shared/HudSupport.h"
 #include "platform/FileSystem.h"
-#include "screens/BotPickerItem.h"
 #include "screens/MenuSupport.h"
-#include "screens/MenuView.h"
+#include "widgets/BotFace.h"
+#include "widgets/BotPickerItem.h"
+#include "widgets/HudSupport.h"
+#include "widgets/MenuView.h"
 
 #include <algorithm>
 #include <string>
@@ -31,10 +32,7 @@ constexpr float kDoneSide = 10.0f;
 const b2Vec2 kDonePosition(0.0f, -12.0f);
 // Faces are drawn at half their picture's world size.
 constexpr float kFaceScale = 0.5f;
-constexpr char kCatFace[] = "game_images/skin/stick/meme/mycat";
 constexpr char kSaveFile[] = "setting.dat";
-
-std::string PhotoName(int number) { return "CustomSkin" + std::to_string(number); }
 
 Setting* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
 
@@ -140,7 +138,7 @@ void BotPicker::RemoveClosedItems()
 void BotPicker::ForgetPhoto(int number)
 {
     // A file already gone is no error: its numbers go all the same.
-    platform::FileSystem::Remove(platform::FileSystem::WritablePath() + PhotoName(number) + ".png");
+    platform::FileSystem::Remove(platform::FileSystem::WritablePath() + BotFace::PhotoName(number) + ".png");
     Setting* setting = Saved();
     if (setting == nullptr)
         return;
@@ -253,41 +251,3 @@ void BotPicker::DidFinishAction(int id)
 }
 
 void BotPicker::ActionStateChange(int, float) {}
-
-GameSprite* BotPicker::GetSkin(SkinType type, int number)
-{
-    std::string name;
-    if (type == SKIN_TYPE_CUSTOM)
-        name = PhotoName(number);
-    else if (type == SKIN_TYPE_DEFAULT)
-        name = kCatFace;
-    else
-        return nullptr;
-    // An unknown name gives the default picture; only without any picture is there none.
-    GameImage* image = menu::Picture(name.c_str());
-    if (image == nullptr)
-        return nullptr;
-    GameSprite* sprite = new GameSprite(image);
-    sprite->size = image->worldSize;
-    return sprite;
-}
-
-bool BotPicker::ApplyFace(RDSkin* skin, CustomBot const& bot)
-{
-    if (skin == nullptr)
-        return false;
-    // A photo that was never loaded (its file gone) would put the default picture on the bot.
-    if (bot.skinType == SKIN_TYPE_CUSTOM) {
-        GameImageManager* images = GAME_CONTEXT != nullptr ? GAME_CONTEXT->imageManager : nullptr;
-        if (images == nullptr || images->FindLastImage(PhotoName(bot.skinNumber).c_str()) == nullptr)
-            return false;
-    }
-    GameSprite* face = GetSkin(static_cast<SkinType>(bot.skinType), bot.skinNumber);
-    if (face == nullptr)
-        return false;
-    if (skin->skinSprite != nullptr)
-        face->size = skin->skinSprite->size;
-    skin->SetFace(face, true);
-    skin->faceColor = skin->bodyColor;
-    return true;
-}

@@ -5,8 +5,8 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/GameButtonDelegate.h"
 #include "screens/BotPickerDelegate.h"
-#include "store/CustomSkin.h"
-#include "store/SkinItem.h"
+#include "widgets/CustomSkin.h"
+#include "widgets/SkinItem.h"
 
 #include <box2d/b2_math.h>
 
@@ -23,7 +23,7 @@ class RDSkin;
 // on or off with a tap, new ones made from a photo with the custom skin editor, those made
 // from photos removed with their picture file, and Done. The roster is the saved list
 // `customBots`: adding and removing reach the save at once, the switches when Done is pressed.
-// The game modes dress the bots of a fight with GetSkin. Menu view in world units, +y up;
+// The game modes dress the bots of a fight with BotFace. Menu view in world units, +y up;
 // times in frame units.
 class BotPicker : public GameButtonDelegate,
                   public ActionItemDelegate,
@@ -66,15 +66,6 @@ public:
     void DidFinishAction(int id) override;
     void ActionStateChange(int id, float value) override;
     using ActionItemDelegate::ActionStateChange;
-
-    // A new face sprite for a custom bot at its picture's world size, owned by the caller:
-    // "CustomSkin<number>" for type 25, the built-in cat for type 0 (the default picture
-    // when that name is not loaded); null for any other type.
-    static GameSprite* GetSkin(SkinType type, int number);
-    // Puts the custom bot's face on `skin` as a custom head tinted in the body colour. A bot
-    // whose face cannot be made, or whose photo is not loaded, keeps the factory's face. True
-    // when the face was put on.
-    static bool ApplyFace(RDSkin* skin, CustomBot const& bot);
 
     BotPickerDelegate* delegate;  // not owned
     GameActionManager* actionManager = nullptr;  // owned; runs while paused

@@ -7,7 +7,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/WidgetSupport.h"
-#include "screens/MenuView.h"
+#include "widgets/MenuView.h"
 
 #include <cstdio>
 #include <vector>

@@ -8,10 +8,10 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
-#include "modes/shared/HudSupport.h"
-#include "screens/GemBag.h"
+#include "widgets/HudSupport.h"
+#include "widgets/GemBag.h"
 #include "screens/MenuActionDelegate.h"
-#include "screens/MenuView.h"
+#include "widgets/MenuView.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/ui/WidgetSupport.h"
 #include "fighters/RDSkin.h"
 #include "fighters/Ragdoll.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "screens/MenuActionDelegate.h"
 #include "screens/MenuSupport.h"
 
@@ -153,6 +153,19 @@ void MainActionMenu::Draw(GameGraphic* graphic)
             gemButton->Draw(graphic);
     }
     graphic->PopColor();
+}
+
+float MainActionMenu::PauseOpacity() const { return pauseButton != nullptr ? pauseButton->opacity : 1.0f; }
+
+void MainActionMenu::EnableGemButton(bool enabled)
+{
+    if (gemButton == nullptr)
+        return;
+    gemButton->enabled = enabled;
+    if (!enabled) {
+        gemButton->pressed = false;
+        gemButton->state = GameButton::kStateNormal;
+    }
 }
 
 void MainActionMenu::ButtonClickEventHandler(void* button)

@@ -3,7 +3,8 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/GameButtonDelegate.h"
 #include "app/ui/GameSliderDelegate.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/ActionBarButtons.h"
+#include "widgets/HudSupport.h"
 
 #include <box2d/b2_math.h>
 
@@ -20,8 +21,11 @@ class Ragdoll;
 // pause overlay (replay, menu, settings and the player's avatar). Drawn by hand in the menu
 // view; every button reports to the main screen. The screen fades the overlay through
 // `overlayAlpha` with `fadeInId`/`fadeOutId`, and the modes read the pause button's opacity to
-// fade their HUD with the bar.
-class MainActionMenu : public GameButtonDelegate, public ActionItemDelegate, public GameSliderDelegate {
+// fade their HUD with the bar (through ActionBarButtons).
+class MainActionMenu : public GameButtonDelegate,
+                       public ActionItemDelegate,
+                       public GameSliderDelegate,
+                       public ActionBarButtons {
 public:
     explicit MainActionMenu(MenuActionDelegate* owner);
     ~MainActionMenu() override;
@@ -40,6 +44,10 @@ public:
     void DidFinishAction(int actionId) override;
     void ActionStateChange(int actionId, float value) override;
     using ActionItemDelegate::ActionStateChange;
+
+    // ActionBarButtons, for the modes.
+    float PauseOpacity() const override;
+    void EnableGemButton(bool enabled) override;
 
     // Slides the overlay so that the view is centred on `target`; a slide away from the
     // origin hides the menu when it ends.

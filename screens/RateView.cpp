@@ -10,8 +10,8 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
-#include "modes/shared/HudSupport.h"
-#include "screens/MenuView.h"
+#include "widgets/HudSupport.h"
+#include "widgets/MenuView.h"
 
 namespace {
 

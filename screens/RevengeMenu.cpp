@@ -5,7 +5,7 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/WidgetSupport.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "screens/MenuActionDelegate.h"
 #include "screens/MenuSupport.h"
 

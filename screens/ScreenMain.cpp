@@ -37,8 +37,7 @@
 #include "screens/LaunchChoice.h"
 #include "screens/MainActionMenu.h"
 #include "screens/MenuSupport.h"
-#include "store/CharacterInfo.h"
-#include "store/CustomSkin.h"
+#include "widgets/CustomSkin.h"
 #include "world_plugins/RDWPSoundText.h"
 
 #include <algorithm>
@@ -119,8 +118,7 @@ ScreenMain::~ScreenMain()
     shipController.reset();
     doorEffect.reset();
     // The character screen draws and polls the wallets, which go with the menus.
-    delete characterInfo;
-    characterInfo = nullptr;
+    characterInfo.reset();
     DeleteMenus();
     // The other menus go here once they exist. Fighters, plug-ins and items destroy their
     // bodies through the physics world, and the fighters' plug-ins still use the factory and

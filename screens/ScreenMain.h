@@ -12,11 +12,10 @@
 #include "scene/DoorEffect.h"
 #include "scene/SlowMotion.h"
 #include "screens/BotPickerDelegate.h"
-#include "screens/CoinBag.h"
-#include "screens/GemBag.h"
+#include "widgets/CoinBag.h"
+#include "widgets/GemBag.h"
 #include "screens/MenuActionDelegate.h"
-#include "store/CharacterInfoDelegate.h"
-#include "store/QuickWeaponMenu.h"
+#include "screens/StoreScreens.h"
 
 #include <box2d/b2_math.h>
 
@@ -27,7 +26,6 @@
 class BattleScene;
 class BotPicker;
 class BotFactory;
-class CharacterInfo;
 class DoorEffect;
 class GameActionManager;
 class GameEffect;
@@ -250,7 +248,7 @@ public:
     // The quick weapon menu closes (its changes saved) and the fight goes on; nothing unless it
     // is open or opening. Also how a lost fight and a mode change close it.
     void ResumeWeaponAction() override;
-    QuickWeaponMenu* GetWeaponMenu() const { return weaponMenu.get(); }
+    WeaponMenu* GetWeaponMenu() const { return weaponMenu.get(); }
 
 public:
     // Rewarded videos: each asks for one to pay for its reward (see TakeReward).
@@ -284,7 +282,7 @@ public:
     void DoneUpdateInfo() override;
     // The character screen catches up with what the quick weapon menu bought and equipped.
     void RefreshCharacterInfo();
-    CharacterInfo* GetCharacterInfo() const { return characterInfo; }
+    CharacterScreen* GetCharacterInfo() const { return characterInfo.get(); }
 
     SettingMenu* GetSettingMenu() const { return settingMenu; }
     GemMenu* GetGemMenu() const { return gemMenu; }
@@ -383,7 +381,7 @@ private:
     std::unique_ptr<SlowMotion> slowMotion;
     std::unique_ptr<DoorEffect> doorEffect;
     // Its weapons read the factory's prices; it goes before the factory.
-    std::unique_ptr<QuickWeaponMenu> weaponMenu;
+    std::unique_ptr<WeaponMenu> weaponMenu;
     Ragdoll* player = nullptr;
     std::vector<AIPath> arenaPaths;
     std::vector<b2Vec2> groundArea;
@@ -403,7 +401,7 @@ private:
     LoadingIndicator* loadingIndicator = nullptr;
     GemMenu* gemMenu = nullptr;
     BotPicker* botPicker = nullptr;  // owned
-    CharacterInfo* characterInfo = nullptr;  // owned
+    std::unique_ptr<CharacterScreen> characterInfo;
     // The gem chosen last, kept until it is used.
     GemType selectedGem = GEM_LEVEL_UP;
     int pendingReward = 0;  // kReward*, 0 when no video is waited for

@@ -6,7 +6,7 @@
 #include "app/GameGlobals.h"
 #include "app/ui/GameActionManager.h"
 #include "modes/GameProcess.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "scene/BattleScene.h"
 #include "screens/BotPicker.h"
 #include "screens/GemMenu.h"

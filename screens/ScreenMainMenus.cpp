@@ -28,7 +28,6 @@
 #include "screens/RateView.h"
 #include "screens/RevengeMenu.h"
 #include "screens/SettingMenu.h"
-#include "store/CharacterInfo.h"
 
 #include <algorithm>
 #include <iterator>
@@ -45,7 +44,8 @@ void ScreenMain::StartMenus()
     botPicker = new BotPicker(this);
     revengeMenu = new RevengeMenu(this);
     gemMenu = new GemMenu(this);
-    weaponMenu = std::make_unique<QuickWeaponMenu>(this);
+    if (StoreScreens::Installed().makeWeaponMenu)
+        weaponMenu = StoreScreens::Installed().makeWeaponMenu(this);
     rateView = new RateView();
     loadingIndicator = new LoadingIndicator(this);
     pendingReward = kRewardNone;

@@ -281,7 +281,7 @@ void ScreenMain::ShowInterstitial()
 void* ScreenMain::GetExtendVariable(ExtendVariable variable)
 {
     switch (variable) {
-    case EXTEND_ACTION_MENU: return actionMenu;
+    case EXTEND_ACTION_MENU: return static_cast<ActionBarButtons*>(actionMenu);
     case EXTEND_GAME_MENU: return gameMenu;
     case EXTEND_FILTER: return filterEffect;
     default: return nullptr;

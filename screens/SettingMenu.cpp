@@ -11,8 +11,8 @@
 #include "app/ui/GameSlider.h"
 #include "app/ui/WidgetSupport.h"
 #include "screens/MenuActionDelegate.h"
-#include "modes/shared/HudSupport.h"
-#include "screens/MenuView.h"
+#include "widgets/HudSupport.h"
+#include "widgets/MenuView.h"
 
 #include <algorithm>
 

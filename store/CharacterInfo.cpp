@@ -23,12 +23,12 @@
 #include "items/AttackEffect.h"
 #include "scene/maps/Geometry.h"
 #include "scene/space/Propeller.h"
-#include "screens/CoinBag.h"
+#include "widgets/CoinBag.h"
 #include "screens/ColorPalette.h"
 #include "screens/GameProgress.h"
-#include "screens/GemBag.h"
+#include "widgets/GemBag.h"
 #include "screens/MenuSupport.h"
-#include "screens/MenuView.h"
+#include "widgets/MenuView.h"
 #include "screens/StoryRecords.h"
 
 #include <algorithm>
@@ -600,6 +600,20 @@ void CharacterInfo::Slide(b2Vec2 const& offset, bool animated)
     fadeTweenId = actionManager->AddAction(
         background->opacity, MenuSupport::Tween(0, 1, kFadeTime, onScreen ? 0.0f : 1.0f, onScreen ? 1.0f : 0.0f),
         this);
+}
+
+void CharacterInfo::FadeOut()
+{
+    background->opacity = 1.0f;
+    ownerFadeOutId =
+        actionManager->AddAction(background->opacity, MenuSupport::Tween(1, 1, MenuSupport::kFadeTime, 1.0f, 0.0f), this);
+}
+
+void CharacterInfo::Refresh()
+{
+    weaponTrade->store->ApplySetting();
+    weaponTrade->InitListPosition();
+    RefreshCurrentLevel();
 }
 
 void CharacterInfo::DidFinishAction(int id)

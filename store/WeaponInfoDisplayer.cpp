@@ -5,9 +5,9 @@
 #include "app/graphics/TextFont.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/WidgetSupport.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "store/MenuFade.h"
-#include "store/WeaponItem.h"
+#include "widgets/WeaponItem.h"
 #include "store/WeaponStore.h"
 
 #include <string>

@@ -6,8 +6,8 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "modes/shared/HudSupport.h"
-#include "screens/CoinBag.h"
+#include "widgets/HudSupport.h"
+#include "widgets/CoinBag.h"
 #include "store/WeaponStore.h"
 #include "world_plugins/ScoreEffect.h"
 

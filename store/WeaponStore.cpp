@@ -12,7 +12,7 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
 #include "fighters/RagdollFactory.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "store/MenuFade.h"
 #include "store/WeaponInfoDisplayer.h"
 

@@ -18,7 +18,7 @@
 #include "modes/meteor/BreakableItem.h"
 #include "modes/meteor/MasterAura.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "scene/BattleScene.h"
 #include "world_plugins/RDWPRagdollMessage.h"

@@ -9,7 +9,7 @@
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/SoundText.h"
 
 #include <box2d/box2d.h>

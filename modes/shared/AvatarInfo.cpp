@@ -6,7 +6,7 @@
 #include "fighters/RDBone.h"
 #include "fighters/RDSkin.h"
 #include "fighters/Ragdoll.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <cstdio>
 

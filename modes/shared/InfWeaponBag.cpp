@@ -8,7 +8,7 @@
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "items/RDItem.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "modes/shared/WeaponBag.h"
 
 InfWeaponBag::InfWeaponBag(Ragdoll* owner, InfWeaponBagDelegate* bagDelegate, float size, float space)

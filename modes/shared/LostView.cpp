@@ -12,8 +12,8 @@
 #include "app/ui/WidgetSupport.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
-#include "modes/shared/HudSupport.h"
-#include "screens/GemBag.h"
+#include "widgets/HudSupport.h"
+#include "widgets/GemBag.h"
 
 #include <cstdio>
 

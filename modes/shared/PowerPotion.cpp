@@ -17,7 +17,7 @@
 #include "fighters/RDTeleportEffect.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollFactory.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "world_plugins/SoundText.h"

@@ -10,7 +10,7 @@
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollFactory.h"
 #include "items/RDItem.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <algorithm>
 

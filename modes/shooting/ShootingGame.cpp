@@ -19,7 +19,7 @@
 #include "fighters/RagdollWorld.h"
 #include "items/RDItem.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/PowerPotion.h"
 #include "scene/BattleScene.h"

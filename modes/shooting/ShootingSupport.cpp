@@ -12,7 +12,7 @@
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <algorithm>
 #include <string>

@@ -19,7 +19,7 @@
 #include "items/RDItem.h"
 #include "items/RDItemTypeEnum.h"
 #include "modes/GameProcessDelegate.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "modes/training/TipEffects.h"
 #include "scene/BattleScene.h"
 #include "scene/space/ShipController.h"

@@ -9,7 +9,7 @@
 #include "modes/shared/BotInfo.h"
 #include "modes/shared/BotPointer.h"
 #include "modes/shared/BotSpawningSetting.h"
-#include "screens/GemBag.h"
+#include "widgets/GemBag.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/LostView.h"
 #include "modes/shared/PlayerInfo.h"

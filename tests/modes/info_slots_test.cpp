@@ -3,7 +3,7 @@
 
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/PlayerInfo.h"
 #include "tests/modes/hud_scene.h"

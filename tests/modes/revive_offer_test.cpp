@@ -5,7 +5,7 @@
 #include "app/GameNotification.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "screens/GemBag.h"
+#include "widgets/GemBag.h"
 #include "modes/shared/LostView.h"
 #include "tests/modes/hud_scene.h"
 

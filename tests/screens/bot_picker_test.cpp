@@ -25,11 +25,12 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/java/DesktopJavaSide.h"
 #include "screens/BotPicker.h"
-#include "screens/BotPickerItem.h"
+#include "widgets/BotFace.h"
+#include "widgets/BotPickerItem.h"
 #include "screens/GemItem.h"
 #include "screens/GemMenu.h"
 #include "screens/menu_screen.h"
-#include "store/CustomSkin.h"
+#include "widgets/CustomSkin.h"
 #include "support/OffscreenEngine.h"
 #include "support/OffscreenGameTest.h"
 #include "support/SavedScreenGlobals.h"
@@ -417,7 +418,7 @@ TEST_F(BotPickerTest, FacesForTheModesBots)
     ASSERT_NE(cases[2].image, cases[3].image);
     for (Case const& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.number));
-        std::unique_ptr<GameSprite> face(BotPicker::GetSkin(static_cast<SkinType>(c.type), c.number));
+        std::unique_ptr<GameSprite> face(BotFace::GetSkin(static_cast<SkinType>(c.type), c.number));
         if (c.image == nullptr) {
             EXPECT_EQ(face.get(), nullptr);
             continue;

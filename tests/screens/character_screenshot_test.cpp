@@ -113,7 +113,7 @@ TEST_F(CharacterScreenshot, TheCharacterScreenOverTheTitleMenu)
         GameActionManager::Process();
         context->input->ResetInput();
     }
-    CharacterInfo* info = screen->GetCharacterInfo();
+    auto* info = static_cast<CharacterInfo*>(screen->GetCharacterInfo());
     ASSERT_TRUE(info->CoversView());
     platform::Image shot;
     ASSERT_TRUE(Shoot("character_screen.png", shot));

@@ -5,7 +5,7 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/ToastMessage.h"
-#include "screens/GemBag.h"
+#include "widgets/GemBag.h"
 #include "screens/GemMenu.h"
 #include "screens/menu_scene.h"
 

@@ -20,7 +20,7 @@
 #include "scene/SceneMap.h"
 #include "screens/ColorPalette.h"
 #include "screens/MainActionMenu.h"
-#include "store/CustomSkin.h"
+#include "widgets/CustomSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST_F(MainScreenLifecycle, AFirstRunStartsTheTutorialAndWritesTheSaveFile)
     EXPECT_GT(skin->bodyColor.r, 0.5f);
     EXPECT_LT(skin->eyeColor.r, 0.1f);
     EXPECT_EQ(screen->GetExtendVariable(EXTEND_FILTER), screen->GetFilterEffect());
-    EXPECT_EQ(screen->GetExtendVariable(EXTEND_ACTION_MENU), screen->GetActionMenu());
+    EXPECT_EQ(screen->GetExtendVariable(EXTEND_ACTION_MENU), static_cast<ActionBarButtons*>(screen->GetActionMenu()));
     ASSERT_NE(screen->GetActionMenu(), nullptr);
     EXPECT_TRUE(screen->GetActionMenu()->shown) << "the tutorial is played with the action bar";
     ASSERT_TRUE(platform::FileSystem::Exists(dir.Path() + "setting.dat")) << "saved at the first mode";

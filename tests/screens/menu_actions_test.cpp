@@ -392,7 +392,7 @@ TEST_F(MenuActions, TheWeaponMenuPausesUnderTheFilmAndClosingResumes)
     StartScreen(JavaSideSettings::Ads::Offline, false);
     Rebuild(PROCESS_WAVES);
     Bar()->ShowPlayAction(false);
-    QuickWeaponMenu* weapons = screen->GetWeaponMenu();
+    auto* weapons = static_cast<QuickWeaponMenu*>(screen->GetWeaponMenu());
     screen->WeaponMenuAction();
     EXPECT_TRUE(weapons->shown);
     EXPECT_TRUE(context->paused);

@@ -17,7 +17,7 @@
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
-#include "screens/GemBag.h"
+#include "widgets/GemBag.h"
 #include "screens/GemMenu.h"
 #include "screens/RateView.h"
 #include "screens/SettingMenu.h"

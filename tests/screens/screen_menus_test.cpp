@@ -7,7 +7,7 @@
 #include "app/ui/GameSlider.h"
 #include "fighters/PhysicWorld.h"
 #include "scene/BattleScene.h"
-#include "screens/GemBag.h"
+#include "widgets/GemBag.h"
 #include "screens/GemMenu.h"
 #include "screens/RateView.h"
 #include "screens/SettingMenu.h"

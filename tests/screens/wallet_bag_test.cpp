@@ -6,9 +6,9 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/ToastMessage.h"
 #include "app/ui/ToastMessageItem.h"
-#include "screens/CoinBag.h"
-#include "modes/shared/HudSupport.h"
-#include "screens/GemBag.h"
+#include "widgets/CoinBag.h"
+#include "widgets/HudSupport.h"
+#include "widgets/GemBag.h"
 #include "tests/modes/hud_scene.h"
 
 #include <gtest/gtest.h>

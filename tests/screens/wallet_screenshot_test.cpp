@@ -4,8 +4,8 @@
 #include "app/data/Setting.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "screens/CoinBag.h"
-#include "screens/GemBag.h"
+#include "widgets/CoinBag.h"
+#include "widgets/GemBag.h"
 #include "support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,7 @@
 #include "modes/shared/LostView.h"
 #include "scene/decorations/SpaceFireworks.h"
 #include "screens/BotPicker.h"
+#include "widgets/BotFace.h"
 #include "world_plugins/MessageItem.h"
 #include "world_plugins/RDWPBoneBrokenEffect.h"
 #include "world_plugins/RDWPCoin.h"
@@ -382,12 +383,12 @@ TEST_F(WavesMode, CustomBotFacesAndANullFaceLeavesTheFactorysFace)
 
     RDSkin skin;
     GameSprite* factoryFace = skin.skinSprite;
-    EXPECT_FALSE(BotPicker::ApplyFace(&skin, {7, 0, true}));
-    EXPECT_FALSE(BotPicker::ApplyFace(&skin, {SKIN_TYPE_CUSTOM, 42, true}));
+    EXPECT_FALSE(BotFace::ApplyFace(&skin, {7, 0, true}));
+    EXPECT_FALSE(BotFace::ApplyFace(&skin, {SKIN_TYPE_CUSTOM, 42, true}));
     EXPECT_EQ(skin.skinSprite, factoryFace);
     EXPECT_FALSE(skin.customSkin);
     skin.bodyColor = GameColor(0.2f, 0.4f, 0.6f, 1.0f);
-    EXPECT_TRUE(BotPicker::ApplyFace(&skin, {SKIN_TYPE_DEFAULT, 0, true}));
+    EXPECT_TRUE(BotFace::ApplyFace(&skin, {SKIN_TYPE_DEFAULT, 0, true}));
     EXPECT_TRUE(skin.customSkin);
     EXPECT_NE(skin.skinSprite, nullptr);
     EXPECT_FLOAT_EQ(skin.faceColor.b, 0.6f);

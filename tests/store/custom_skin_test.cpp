@@ -1,4 +1,4 @@
-#include "store/CustomSkin.h"
+#include "widgets/CustomSkin.h"
 
 #include "app/data/Setting.h"
 #include "app/graphics/GameCustomImage.h"

@@ -17,7 +17,7 @@
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
-#include "screens/CoinBag.h"
+#include "widgets/CoinBag.h"
 #include "store/QuickWeaponMenu.h"
 #include "store/WeaponTrade.h"
 #include "support/OffscreenEngine.h"

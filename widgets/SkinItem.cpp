@@ -1,7 +1,7 @@
-#include "store/SkinItem.h"
+#include "widgets/SkinItem.h"
 
 #include "app/graphics/GameSprite.h"
-#include "store/PickerSupport.h"
+#include "widgets/PickerSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screens/GemBag.h"
+#include "widgets/GemBag.h"
 
 #include "app/data/Setting.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/GameButtonDelegate.h"
-#include "store/SkinItem.h"
+#include "widgets/SkinItem.h"
 
 class GameButton;
 class GameGraphic;

@@ -1,4 +1,4 @@
-#include "screens/WalletBag.h"
+#include "widgets/WalletBag.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"

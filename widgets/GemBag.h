@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/WalletBag.h"
+#include "widgets/WalletBag.h"
 
 // The owner of the gem bag, asked for a rewarded video that pays gems.
 class GemBagDelegate {

@@ -1,4 +1,4 @@
-#include "store/PickerSupport.h"
+#include "widgets/PickerSupport.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"

@@ -1,4 +1,4 @@
-#include "screens/BotPickerItem.h"
+#include "widgets/BotPickerItem.h"
 
 #include "app/graphics/GameColor.h"
 #include "app/graphics/GameGraphic.h"
@@ -6,8 +6,8 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/WidgetSupport.h"
-#include "modes/shared/HudSupport.h"
-#include "screens/MenuView.h"
+#include "widgets/HudSupport.h"
+#include "widgets/MenuView.h"
 
 #include <string>
 

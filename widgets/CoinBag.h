@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/WalletBag.h"
+#include "widgets/WalletBag.h"
 
 // The owner of the coin bag, asked for a rewarded video that pays coins.
 class CoinBagDelegate {

@@ -8,11 +8,10 @@ class GameButton;
 class GameButtonDelegate;
 class GameCamera;
 class GameInput;
-class GameProcessDelegate;
 class GameSprite;
 
-// What the modes' HUD objects share: the screen-fixed view they draw and take touches in,
-// the way they poll a button, their pictures by name and the fill of their bars.
+// What the HUD objects of the modes and the menus share: the screen-fixed view they draw and
+// take touches in, the way they poll a button, their pictures by name and the fill of their bars.
 namespace hud {
 
 // The game camera switched to the screen-fixed view (zoom 1, centre (0, 0), world units from
@@ -48,13 +47,6 @@ enum Power { kSquare = 0, kCube = 1, kFourth = 2 };
 // after `delay`, on `manager`, reported to `owner`; returns its id.
 int Tween(GameActionManager* manager, float& value, float from, float to, float duration, float delay,
           ActionItemDelegate* owner, Curve curve = kLinear, Power power = kSquare);
-
-// The opacity of the action bar's pause button, with which the modes fade their overlays (0
-// while a menu covers the fight); 1 without a screen or a bar.
-float ActionBarOpacity(GameProcessDelegate* screen);
-// Switches the action bar's gem button on or off (while a revive offer is up); switched off
-// it also drops a press under way. Nothing without a screen or a bar.
-void SetGemButtonEnabled(GameProcessDelegate* screen, bool enabled);
 
 // Scales the sprite to `width` keeping its picture's aspect.
 void FitWidth(GameSprite* sprite, float width);

@@ -1,4 +1,4 @@
-#include "store/StripItem.h"
+#include "widgets/StripItem.h"
 
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"

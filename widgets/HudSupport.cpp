@@ -1,4 +1,4 @@
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
@@ -8,8 +8,6 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameButtonDelegate.h"
 #include "app/ui/WidgetSupport.h"
-#include "modes/GameProcessDelegate.h"
-#include "screens/MainActionMenu.h"
 
 #include <algorithm>
 
@@ -28,34 +26,6 @@ ScreenSpace::~ScreenSpace()
 }
 
 GameInput* Input() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr; }
-
-namespace {
-
-MainActionMenu* ActionBar(GameProcessDelegate* screen)
-{
-    return screen != nullptr ? static_cast<MainActionMenu*>(screen->GetExtendVariable(EXTEND_ACTION_MENU)) : nullptr;
-}
-
-}  // namespace
-
-float ActionBarOpacity(GameProcessDelegate* screen)
-{
-    MainActionMenu* bar = ActionBar(screen);
-    return bar != nullptr && bar->pauseButton != nullptr ? bar->pauseButton->opacity : 1.0f;
-}
-
-void SetGemButtonEnabled(GameProcessDelegate* screen, bool enabled)
-{
-    MainActionMenu* bar = ActionBar(screen);
-    GameButton* gem = bar != nullptr ? bar->gemButton : nullptr;
-    if (gem == nullptr)
-        return;
-    gem->enabled = enabled;
-    if (!enabled) {
-        gem->pressed = false;
-        gem->state = GameButton::kStateNormal;
-    }
-}
 
 void PollButton(GameButton* button)
 {

@@ -1,4 +1,4 @@
-#include "store/CustomSkin.h"
+#include "widgets/CustomSkin.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
@@ -14,7 +14,7 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/GameSlider.h"
 #include "app/ui/WidgetSupport.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/RenderTexture.h"
 

@@ -1,4 +1,4 @@
-#include "screens/CoinBag.h"
+#include "widgets/CoinBag.h"
 
 #include "app/data/Setting.h"
 

@@ -1,4 +1,4 @@
-#include "screens/MenuView.h"
+#include "widgets/MenuView.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"

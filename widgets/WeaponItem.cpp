@@ -1,10 +1,10 @@
-#include "store/WeaponItem.h"
+#include "widgets/WeaponItem.h"
 
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/WidgetSupport.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <cstdio>
 #include <string>
