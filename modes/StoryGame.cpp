@@ -10,12 +10,12 @@
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "modes/GameProcessDelegate.h"
-#include "widgets/HudSupport.h"
 #include "modes/shared/LostView.h"
 #include "modes/shared/WeaponBag.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMessage.h"
 #include "scene/SpaceMessage.h"
+#include "widgets/HudSupport.h"
 
 #include <algorithm>
 

@@ -11,11 +11,11 @@
 #include "scene/BattleSceneDelegate.h"
 #include "scene/DoorEffect.h"
 #include "scene/SlowMotion.h"
-#include "screens/BotPickerDelegate.h"
-#include "widgets/CoinBag.h"
-#include "widgets/GemBag.h"
 #include "screens/MenuActionDelegate.h"
 #include "screens/StoreScreens.h"
+#include "screens/bots/BotPickerDelegate.h"
+#include "widgets/CoinBag.h"
+#include "widgets/GemBag.h"
 
 #include <box2d/b2_math.h>
 

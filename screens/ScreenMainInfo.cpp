@@ -11,8 +11,8 @@
 #include "fighters/Ragdoll.h"
 #include "modes/GameProcess.h"
 #include "scene/BattleScene.h"
-#include "screens/GameMenu.h"
-#include "screens/MainActionMenu.h"
+#include "screens/title/GameMenu.h"
+#include "screens/play/MainActionMenu.h"
 #include "screens/MenuSupport.h"
 
 void ScreenMain::StartCharacterInfo()

@@ -26,7 +26,7 @@
 #include "modes/shooting/ShootingGame.h"
 #include "modes/training/TrainingGame.h"
 #include "scene/BattleScene.h"
-#include "screens/MainActionMenu.h"
+#include "screens/play/MainActionMenu.h"
 #include "world_plugins/RDWPBleedingEffect.h"
 #include "world_plugins/RDWPDeadEffect.h"
 #include "world_plugins/RDWPDizzyEffect.h"

@@ -23,13 +23,13 @@
 #include "items/AttackEffect.h"
 #include "scene/maps/Geometry.h"
 #include "scene/space/Propeller.h"
-#include "widgets/CoinBag.h"
 #include "screens/ColorPalette.h"
-#include "screens/GameProgress.h"
-#include "widgets/GemBag.h"
 #include "screens/MenuSupport.h"
+#include "screens/title/GameProgress.h"
+#include "screens/title/StoryRecords.h"
+#include "widgets/CoinBag.h"
+#include "widgets/GemBag.h"
 #include "widgets/MenuView.h"
-#include "screens/StoryRecords.h"
 
 #include <algorithm>
 #include <cmath>

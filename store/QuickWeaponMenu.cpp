@@ -6,10 +6,10 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
-#include "widgets/HudSupport.h"
-#include "widgets/CoinBag.h"
 #include "store/MenuFade.h"
 #include "store/WeaponStore.h"
+#include "widgets/CoinBag.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/ScoreEffect.h"
 
 QuickWeaponMenu::QuickWeaponMenu(QuickWeaponMenuDelegate* owner)

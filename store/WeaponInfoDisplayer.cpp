@@ -5,10 +5,10 @@
 #include "app/graphics/TextFont.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/WidgetSupport.h"
-#include "widgets/HudSupport.h"
 #include "store/MenuFade.h"
-#include "widgets/WeaponItem.h"
 #include "store/WeaponStore.h"
+#include "widgets/HudSupport.h"
+#include "widgets/WeaponItem.h"
 
 #include <string>
 

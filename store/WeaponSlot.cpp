@@ -6,9 +6,9 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "widgets/HudSupport.h"
-#include "widgets/CoinBag.h"
 #include "store/WeaponStore.h"
+#include "widgets/CoinBag.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/ScoreEffect.h"
 
 namespace {

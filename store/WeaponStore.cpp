@@ -12,9 +12,9 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
 #include "fighters/RagdollFactory.h"
-#include "widgets/HudSupport.h"
 #include "store/MenuFade.h"
 #include "store/WeaponInfoDisplayer.h"
+#include "widgets/HudSupport.h"
 
 #include <cmath>
 

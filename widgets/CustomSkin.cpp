@@ -14,9 +14,9 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/GameSlider.h"
 #include "app/ui/WidgetSupport.h"
-#include "widgets/HudSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/RenderTexture.h"
+#include "widgets/HudSupport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "items/RDItem.h"
-#include "widgets/HudSupport.h"
 #include "modes/shared/WeaponBag.h"
+#include "widgets/HudSupport.h"
 
 InfWeaponBag::InfWeaponBag(Ragdoll* owner, InfWeaponBagDelegate* bagDelegate, float size, float space)
     : fighter(owner), iconSize(size), gap(space), delegate(bagDelegate)

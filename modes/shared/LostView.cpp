@@ -12,8 +12,8 @@
 #include "app/ui/WidgetSupport.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
-#include "widgets/HudSupport.h"
 #include "widgets/GemBag.h"
+#include "widgets/HudSupport.h"
 
 #include <cstdio>
 

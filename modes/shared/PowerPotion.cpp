@@ -17,9 +17,9 @@
 #include "fighters/RDTeleportEffect.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollFactory.h"
-#include "widgets/HudSupport.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/SoundText.h"
 
 #include <algorithm>

@@ -19,12 +19,12 @@
 #include "fighters/RagdollWorld.h"
 #include "items/RDItem.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "widgets/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/PowerPotion.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "scene/space/ShipController.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/RDWPBoneBrokenEffect.h"
 #include "world_plugins/RDWPRagdollMessage.h"
 

@@ -19,11 +19,11 @@
 #include "items/RDItem.h"
 #include "items/RDItemTypeEnum.h"
 #include "modes/GameProcessDelegate.h"
-#include "widgets/HudSupport.h"
 #include "modes/training/TipEffects.h"
 #include "scene/BattleScene.h"
 #include "scene/space/ShipController.h"
 #include "scene/space/SpaceShip.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/RDWPRagdollMessage.h"
 #include "world_plugins/SoundText.h"
 

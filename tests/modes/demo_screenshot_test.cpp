@@ -8,8 +8,8 @@
 #include "fighters/Ragdoll.h"
 #include "modes/AutoGame.h"
 #include "scene/BattleScene.h"
-#include "screens/GameMenu.h"
 #include "screens/ScreenMain.h"
+#include "screens/title/GameMenu.h"
 #include "support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>

@@ -6,17 +6,17 @@
 #include "app/data/Setting.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
+#include "fighters/RagdollFactory.h"
 #include "modes/shared/BotInfo.h"
 #include "modes/shared/BotPointer.h"
 #include "modes/shared/BotSpawningSetting.h"
-#include "widgets/GemBag.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/LostView.h"
 #include "modes/shared/PlayerInfo.h"
 #include "modes/shared/PowerPotion.h"
 #include "modes/shared/WeaponBag.h"
-#include "fighters/RagdollFactory.h"
 #include "support/OffscreenFightTest.h"
+#include "widgets/GemBag.h"
 
 #include <gtest/gtest.h>
 

@@ -24,17 +24,17 @@
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/java/DesktopJavaSide.h"
-#include "screens/BotPicker.h"
-#include "widgets/BotFace.h"
-#include "widgets/BotPickerItem.h"
-#include "screens/GemItem.h"
-#include "screens/GemMenu.h"
+#include "screens/bots/BotPicker.h"
 #include "screens/menu_screen.h"
-#include "widgets/CustomSkin.h"
+#include "screens/wallets/GemItem.h"
+#include "screens/wallets/GemMenu.h"
 #include "support/OffscreenEngine.h"
 #include "support/OffscreenGameTest.h"
 #include "support/SavedScreenGlobals.h"
 #include "support/TestFiles.h"
+#include "widgets/BotFace.h"
+#include "widgets/BotPickerItem.h"
+#include "widgets/CustomSkin.h"
 
 #include <gtest/gtest.h>
 

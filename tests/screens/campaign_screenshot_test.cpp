@@ -15,7 +15,7 @@
 #include "modes/shared/LostView.h"
 #include "scene/BattleScene.h"
 #include "screens/LaunchChoice.h"
-#include "screens/RateView.h"
+#include "screens/settings/RateView.h"
 #include "screens/ScreenMain.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "screens/ColorPalette.h"
-#include "screens/MainActionMenu.h"
+#include "screens/play/MainActionMenu.h"
 #include "widgets/CustomSkin.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // is saved with the coins it cost, and the fight goes on.
 
 #include "app/GameContext.h"
-#include "widgets/CoinBag.h"
 #include "store/QuickWeaponMenu.h"
 #include "tests/screens/screen_scene.h"
+#include "widgets/CoinBag.h"
 
 #include <gtest/gtest.h>
 

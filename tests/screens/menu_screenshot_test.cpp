@@ -17,15 +17,15 @@
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
-#include "widgets/GemBag.h"
-#include "screens/GemMenu.h"
-#include "screens/RateView.h"
-#include "screens/SettingMenu.h"
 #include "screens/menu_scene.h"
+#include "screens/settings/RateView.h"
+#include "screens/settings/SettingMenu.h"
+#include "screens/wallets/GemMenu.h"
 #include "support/OffscreenEngine.h"
 #include "support/OffscreenGameTest.h"
 #include "support/SavedScreenGlobals.h"
 #include "support/TestFiles.h"
+#include "widgets/GemBag.h"
 
 #include <gtest/gtest.h>
 

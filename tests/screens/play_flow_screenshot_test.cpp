@@ -16,8 +16,8 @@
 #include "modes/shared/LostView.h"
 #include "scene/BattleScene.h"
 #include "screens/LaunchChoice.h"
-#include "screens/MainActionMenu.h"
-#include "screens/RateView.h"
+#include "screens/play/MainActionMenu.h"
+#include "screens/settings/RateView.h"
 #include "screens/ScreenMain.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/ToastMessage.h"
 #include "app/ui/ToastMessageItem.h"
-#include "widgets/CoinBag.h"
-#include "widgets/HudSupport.h"
-#include "widgets/GemBag.h"
 #include "tests/modes/hud_scene.h"
+#include "widgets/CoinBag.h"
+#include "widgets/GemBag.h"
+#include "widgets/HudSupport.h"
 
 #include <gtest/gtest.h>
 

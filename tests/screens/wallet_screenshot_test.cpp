@@ -4,9 +4,9 @@
 #include "app/data/Setting.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
+#include "support/OffscreenGameTest.h"
 #include "widgets/CoinBag.h"
 #include "widgets/GemBag.h"
-#include "support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "modes/shared/BotSpawningSetting.h"
 #include "modes/shared/LostView.h"
 #include "scene/decorations/SpaceFireworks.h"
-#include "screens/BotPicker.h"
+#include "screens/bots/BotPicker.h"
 #include "widgets/BotFace.h"
 #include "world_plugins/MessageItem.h"
 #include "world_plugins/RDWPBoneBrokenEffect.h"

@@ -10,10 +10,10 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/ToastMessage.h"
 #include "fighters/RagdollFactory.h"
-#include "widgets/HudSupport.h"
-#include "widgets/CoinBag.h"
-#include "widgets/WeaponItem.h"
 #include "tests/modes/hud_scene.h"
+#include "widgets/CoinBag.h"
+#include "widgets/HudSupport.h"
+#include "widgets/WeaponItem.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
-#include "screens/RevengeMenu.h"
+#include "screens/play/RevengeMenu.h"
 
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/WidgetSupport.h"
-#include "widgets/HudSupport.h"
 #include "screens/MenuActionDelegate.h"
 #include "screens/MenuSupport.h"
+#include "widgets/HudSupport.h"
 
 namespace {
 

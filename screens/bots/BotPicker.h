@@ -4,7 +4,7 @@
 #include "app/data/CustomBot.h"
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/GameButtonDelegate.h"
-#include "screens/BotPickerDelegate.h"
+#include "screens/bots/BotPickerDelegate.h"
 #include "widgets/CustomSkin.h"
 #include "widgets/SkinItem.h"
 

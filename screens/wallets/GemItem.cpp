@@ -1,4 +1,4 @@
-#include "screens/GemItem.h"
+#include "screens/wallets/GemItem.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"

@@ -1,4 +1,4 @@
-#include "screens/GameProgress.h"
+#include "screens/title/GameProgress.h"
 
 #include "app/data/Config.h"
 #include "app/graphics/GameGraphic.h"
@@ -7,9 +7,9 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameSlider.h"
 #include "app/ui/WidgetSupport.h"
-#include "screens/GameProgressDelegate.h"
 #include "screens/MenuSupport.h"
-#include "screens/StoryRecords.h"
+#include "screens/title/GameProgressDelegate.h"
+#include "screens/title/StoryRecords.h"
 
 #include <algorithm>
 #include <cmath>

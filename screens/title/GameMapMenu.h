@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/ActionItemDelegate.h"
-#include "screens/GamePlayMode.h"
+#include "screens/title/GamePlayMode.h"
 
 #include <box2d/b2_math.h>
 

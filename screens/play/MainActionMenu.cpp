@@ -1,4 +1,4 @@
-#include "screens/MainActionMenu.h"
+#include "screens/play/MainActionMenu.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
@@ -13,9 +13,9 @@
 #include "app/ui/WidgetSupport.h"
 #include "fighters/RDSkin.h"
 #include "fighters/Ragdoll.h"
-#include "widgets/HudSupport.h"
 #include "screens/MenuActionDelegate.h"
 #include "screens/MenuSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <cmath>
 #include <cstdlib>

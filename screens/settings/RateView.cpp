@@ -1,4 +1,4 @@
-#include "screens/RateView.h"
+#include "screens/settings/RateView.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"

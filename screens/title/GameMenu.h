@@ -2,9 +2,9 @@
 
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/GameButtonDelegate.h"
-#include "screens/GameMapMenuDelegate.h"
-#include "screens/GameModeMenuDelegate.h"
-#include "screens/GameProgressDelegate.h"
+#include "screens/title/GameMapMenuDelegate.h"
+#include "screens/title/GameModeMenuDelegate.h"
+#include "screens/title/GameProgressDelegate.h"
 
 #include <box2d/b2_math.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/GamePlayMode.h"
+#include "screens/title/GamePlayMode.h"
 
 // The owner of the strip of play modes (the title menu).
 class GameModeMenuDelegate {

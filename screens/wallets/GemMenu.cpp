@@ -1,4 +1,4 @@
-#include "screens/GemMenu.h"
+#include "screens/wallets/GemMenu.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
@@ -8,9 +8,9 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
-#include "widgets/HudSupport.h"
-#include "widgets/GemBag.h"
 #include "screens/MenuActionDelegate.h"
+#include "widgets/GemBag.h"
+#include "widgets/HudSupport.h"
 #include "widgets/MenuView.h"
 
 namespace {

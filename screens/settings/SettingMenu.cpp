@@ -1,4 +1,4 @@
-#include "screens/SettingMenu.h"
+#include "screens/settings/SettingMenu.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"

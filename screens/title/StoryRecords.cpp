@@ -1,4 +1,4 @@
-#include "screens/StoryRecords.h"
+#include "screens/title/StoryRecords.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/GamePlayMode.h"
+#include "screens/title/GamePlayMode.h"
 
 class GameGraphic;
 class GameSprite;

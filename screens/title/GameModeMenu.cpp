@@ -1,11 +1,11 @@
-#include "screens/GameModeMenu.h"
+#include "screens/title/GameModeMenu.h"
 
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
-#include "screens/GameModeItem.h"
-#include "screens/GameModeMenuDelegate.h"
 #include "screens/MenuSupport.h"
+#include "screens/title/GameModeItem.h"
+#include "screens/title/GameModeMenuDelegate.h"
 
 #include <cmath>
 

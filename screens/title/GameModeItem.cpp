@@ -1,4 +1,4 @@
-#include "screens/GameModeItem.h"
+#include "screens/title/GameModeItem.h"
 
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"

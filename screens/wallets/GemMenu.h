@@ -2,7 +2,7 @@
 
 #include "app/ui/ActionItemDelegate.h"
 #include "modes/GemType.h"
-#include "screens/GemItem.h"
+#include "screens/wallets/GemItem.h"
 
 #include <box2d/b2_math.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/ui/ActionItemDelegate.h"
 #include "scene/SceneMapEnum.h"
-#include "screens/GamePlayMode.h"
+#include "screens/title/GamePlayMode.h"
 
 class BlinkEffect;
 class FireAura;

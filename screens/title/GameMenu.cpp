@@ -1,4 +1,4 @@
-#include "screens/GameMenu.h"
+#include "screens/title/GameMenu.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
@@ -17,14 +17,14 @@
 #include "app/ui/WidgetSupport.h"
 #include "fighters/RDSkin.h"
 #include "fighters/Ragdoll.h"
-#include "screens/GameMapItem.h"
-#include "screens/GameMapMenu.h"
-#include "screens/GameModeItem.h"
-#include "screens/GameModeMenu.h"
-#include "screens/GameProgress.h"
 #include "screens/MenuActionDelegate.h"
 #include "screens/MenuSupport.h"
-#include "screens/StoryRecords.h"
+#include "screens/title/GameMapItem.h"
+#include "screens/title/GameMapMenu.h"
+#include "screens/title/GameModeItem.h"
+#include "screens/title/GameModeMenu.h"
+#include "screens/title/GameProgress.h"
+#include "screens/title/StoryRecords.h"
 
 #include <cmath>
 #include <cstdlib>

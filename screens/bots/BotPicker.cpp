@@ -1,4 +1,4 @@
-#include "screens/BotPicker.h"
+#include "screens/bots/BotPicker.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"

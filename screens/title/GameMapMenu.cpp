@@ -1,12 +1,12 @@
-#include "screens/GameMapMenu.h"
+#include "screens/title/GameMapMenu.h"
 
 #include "app/data/Config.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
-#include "screens/GameMapItem.h"
-#include "screens/GameMapMenuDelegate.h"
 #include "screens/MenuSupport.h"
-#include "screens/StoryRecords.h"
+#include "screens/title/GameMapItem.h"
+#include "screens/title/GameMapMenuDelegate.h"
+#include "screens/title/StoryRecords.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "screens/GameMapItem.h"
+#include "screens/title/GameMapItem.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
@@ -11,7 +11,7 @@
 #include "app/ui/WidgetSupport.h"
 #include "fighters/FireAura.h"
 #include "screens/MenuSupport.h"
-#include "screens/StoryRecords.h"
+#include "screens/title/StoryRecords.h"
 
 #include <cmath>
 #include <cstdio>
