@@ -5,7 +5,6 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/LoadingIndicatorDelegate.h"
 #include "fighters/AIPath.h"
-#include "fighters/RDWorldDelegate.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/ProcessMode.h"
 #include "scene/BattleSceneDelegate.h"
@@ -54,9 +53,10 @@ class b2Body;
 // the toast centre and the colour palette; StartScreen builds the battle's physics world, the
 // ragdoll world with the standard hit-feedback plug-ins, the sound words, the fighter factory
 // and roster writer (RD_FACTORY, BOT_FACTORY while it lives), the player in the saved colours,
-// the battle scene on the saved map and the first mode. It runs exactly one mode at a time,
-// replaces it on request after clearing the battlefield, hears every hit and passes it on,
-// and draws the fighters and the mode's layers from the scene's drawing hooks. It owns the
+// the battle scene on the saved map and the first mode. It runs exactly one mode at a time and
+// replaces it on request after clearing the battlefield; the running mode is the ragdoll world's
+// delegate, and a plug-in of the screen's own shakes the view on strong hits and forgets the
+// fighters that leave. It draws the fighters and the mode's layers from the scene's drawing hooks. It owns the
 // wallets, the settings, the gem menu, the rate-us request and the loading indicator, and
 // asks the advertising service for the rewarded videos they want.
 //
@@ -66,7 +66,6 @@ class b2Body;
 // the bot picker are not built yet: every place that would reach them says so.
 class ScreenMain : public GameScreen,
                    public ActionItemDelegate,
-                   public RDWorldDelegate,
                    public GameProcessDelegate,
                    public BattleSceneDelegate,
                    public SlowMotionDelegate,
@@ -128,12 +127,6 @@ public:
     void DidFinishAction(int id) override;
     void ActionStateChange(int id, float value) override;
     using ActionItemDelegate::ActionStateChange;
-
-    // A hit of the battle: passed on to the mode; a strong hit then shakes the view.
-    void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
-                           void* source) override;
-    // A fighter leaves: the mode hears of it when its maximum health is positive.
-    void GoodbyeRagdoll(Ragdoll* fighter) override;
 
     // GameProcessDelegate
     void ChangeGameSpeed(float speed) override;
@@ -321,6 +314,14 @@ public:
     void ClearShip();
 
 private:
+    // The screen's own plug-in in the ragdoll world (ScreenMain.cpp).
+    class FighterWatch;
+    // A strong hit shakes the view.
+    void StrongHit();
+    // A leaving fighter: the ships let go of it, and the player's pointer and the speed force's
+    // copy go with the player.
+    void FighterLeaving(Ragdoll* fighter);
+
     // The player in the saved colours, steered by touch.
     void AddPlayer();
     // The character screen; the player and the menus' avatars take its preview's look.

@@ -120,9 +120,11 @@ void ScreenMain::SwitchProcess()
     // An open weapon menu closes with what was bought saved before the counts change.
     ResumeWeaponAction();
     ClearShip();
+    world->worldDelegate = nullptr;
     delete process;
     processMode = pendingMode;
     process = BuildProcess(processMode);
+    world->worldDelegate = process->WorldDelegate();
     process->processDelegate = this;
     process->physicWorld = physics.get();
     process->battleScene = scene.get();

@@ -110,7 +110,7 @@ protected:
     void Fell(Ragdoll* victim, float dying = 3.0f)
     {
         victim->bone->health = 0.0f;
-        screen->RagdollBeAttacked(victim, nullptr, 1000.0f, victim->GetPosition(), HIT_NORMAL, nullptr);
+        screen->GetProcess()->RagdollBeAttacked(victim, nullptr, 1000.0f, victim->GetPosition(), HIT_NORMAL, nullptr);
         if (victim != Player())
             victim->dyingTime = std::min(victim->dyingTime, dying);
     }

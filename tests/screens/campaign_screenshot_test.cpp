@@ -66,7 +66,7 @@ TEST_F(CampaignScreenshot, WonStoryLevelShowsItsStars)
     story->roster.clear();
     story->killCount = story->waveSize - 1;
     bot->bone->health = 0.0f;
-    screen->RagdollBeAttacked(bot, nullptr, 1000.0f, bot->GetPosition(), HIT_NORMAL, nullptr);
+    screen->GetProcess()->RagdollBeAttacked(bot, nullptr, 1000.0f, bot->GetPosition(), HIT_NORMAL, nullptr);
     bot->dyingTime = 2.0f;
     Ticks(260);
     EXPECT_TRUE(story->won);

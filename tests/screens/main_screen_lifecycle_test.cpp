@@ -188,7 +188,7 @@ TEST_F(MainScreenLifecycle, AModeChangeClearsTheFieldAndEasesTheCameraToTheNewMo
     EXPECT_EQ(world->ragdolls, std::vector<Ragdoll*>{player});
 }
 
-TEST_F(MainScreenLifecycle, AStrongHitShakesTheViewAfterTheModeHasSeenIt)
+TEST_F(MainScreenLifecycle, EveryHitOfTheWorldReachesTheModeAndAStrongOneShakesTheView)
 {
     class CountingScreen : public ScreenMain {
     protected:
@@ -207,7 +207,7 @@ TEST_F(MainScreenLifecycle, AStrongHitShakesTheViewAfterTheModeHasSeenIt)
     context->notification->AddObserver(&shakes, NOTIFICATION_IMPACT_SHAKING);
     Ragdoll* player = screen->GetPlayer();
     for (HitType type : {HIT_ITEM, HIT_NORMAL, HIT_STRONG, HIT_BLAST, HIT_STUN, HIT_FIRE, HIT_LIGHTNING})
-        screen->RagdollBeAttacked(player, player->bone->head, 1.0f, player->GetPosition(), type, nullptr);
+        screen->GetWorld()->RagdollBeAttacked(player, player->bone->head, 1.0f, player->GetPosition(), type, nullptr);
     context->notification->RemoveObserver(&shakes, NOTIFICATION_IMPACT_SHAKING);
     EXPECT_EQ(mode->hits, 7);
     EXPECT_EQ(shakes.strengths, std::vector<float>{0.8f});

@@ -637,7 +637,7 @@ TEST_F(StoryFlow, ARoundByMouseFromTheTitleMenuThroughAPauseAndAWinBackToIt)
         if (fighter->type != 2 || !fighter->active)
             continue;
         fighter->bone->health = 0.0f;
-        screen->RagdollBeAttacked(fighter, nullptr, 1000.0f, fighter->GetPosition(), HIT_NORMAL, nullptr);
+        screen->GetProcess()->RagdollBeAttacked(fighter, nullptr, 1000.0f, fighter->GetPosition(), HIT_NORMAL, nullptr);
         fighter->dyingTime = std::min(fighter->dyingTime, 3.0f);
     }
     // The win is celebrated once the world has slowed down, with the next button.
