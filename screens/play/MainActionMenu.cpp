@@ -271,53 +271,54 @@ void MainActionMenu::HidePlayAction(bool animated)
 
 void MainActionMenu::ShowSideButton(bool animated)
 {
-    MenuSupport::StopTweenPair(actionManager, sideTweenId);
+    sidePanel.Stop(actionManager, sideTweenId);
     if (!animated) {
         gemButton->opacity = 1.0f;
         weaponButton->opacity = 1.0f;
         return;
     }
     const float from = weaponButton->opacity;
-    hud::Tween(actionManager, gemButton->opacity, from, 1.0f, kFadeTime, 0.0f, this, kEaseIn, kFourth);
-    sideTweenId = hud::Tween(actionManager, weaponButton->opacity, from, 1.0f, kFadeTime, 0.0f, this, kEaseIn, kFourth);
+    const int gem = hud::Tween(actionManager, gemButton->opacity, from, 1.0f, kFadeTime, 0.0f, this, kEaseIn, kFourth);
+    sideTweenId = sidePanel.Moved(
+        gem, hud::Tween(actionManager, weaponButton->opacity, from, 1.0f, kFadeTime, 0.0f, this, kEaseIn, kFourth));
 }
 
 void MainActionMenu::HideSideButton(bool animated)
 {
-    MenuSupport::StopTweenPair(actionManager, sideTweenId);
+    sidePanel.Stop(actionManager, sideTweenId);
     if (!animated) {
         gemButton->opacity = 0.0f;
         weaponButton->opacity = 0.0f;
         return;
     }
     const float from = weaponButton->opacity;
-    hud::Tween(actionManager, gemButton->opacity, from, 0.0f, kFadeTime, 0.0f, this, kEaseOut, kFourth);
-    sideTweenId =
-        hud::Tween(actionManager, weaponButton->opacity, from, 0.0f, kFadeTime, 0.0f, this, kEaseOut, kFourth);
+    const int gem = hud::Tween(actionManager, gemButton->opacity, from, 0.0f, kFadeTime, 0.0f, this, kEaseOut, kFourth);
+    sideTweenId = sidePanel.Moved(
+        gem, hud::Tween(actionManager, weaponButton->opacity, from, 0.0f, kFadeTime, 0.0f, this, kEaseOut, kFourth));
 }
 
 void MainActionMenu::ShowNextButton(bool animated)
 {
-    MenuSupport::StopTweenPair(actionManager, nextTweenId);
+    nextPanel.Stop(actionManager, nextTweenId);
     if (!animated || nextButton->sprite == nullptr) {
         nextButton->opacity = 1.0f;
         Place(nextButton, b2Vec2(kNextX, Centre(nextButton).y));
         return;
     }
-    FadeTo(nextButton->sprite->position.x, kNextX, kLinear, kCube, kNextTime);
-    nextTweenId = FadeTo(nextButton->opacity, 1.0f, kLinear, kCube, kNextTime);
+    const int slide = FadeTo(nextButton->sprite->position.x, kNextX, kLinear, kCube, kNextTime);
+    nextTweenId = nextPanel.Moved(slide, FadeTo(nextButton->opacity, 1.0f, kLinear, kCube, kNextTime));
 }
 
 void MainActionMenu::HideNextButton(bool animated)
 {
-    MenuSupport::StopTweenPair(actionManager, nextTweenId);
+    nextPanel.Stop(actionManager, nextTweenId);
     if (!animated || nextButton->sprite == nullptr) {
         nextButton->opacity = 0.0f;
         Place(nextButton, b2Vec2(0.0f, Centre(nextButton).y));
         return;
     }
-    FadeTo(nextButton->sprite->position.x, 0.0f, kLinear, kCube, kNextTime);
-    nextTweenId = FadeTo(nextButton->opacity, 0.0f, kLinear, kCube, kNextTime);
+    const int slide = FadeTo(nextButton->sprite->position.x, 0.0f, kLinear, kCube, kNextTime);
+    nextTweenId = nextPanel.Moved(slide, FadeTo(nextButton->opacity, 0.0f, kLinear, kCube, kNextTime));
 }
 
 void MainActionMenu::UpdateAvatar(Ragdoll* fighter)

@@ -5,6 +5,7 @@
 #include "app/ui/GameSliderDelegate.h"
 #include "widgets/ActionBarButtons.h"
 #include "widgets/HudSupport.h"
+#include "widgets/SlidingPanel.h"
 
 #include <box2d/b2_math.h>
 
@@ -90,6 +91,9 @@ public:
     int playTweenId = 0;
     int nextTweenId = 0;
     int sideTweenId = 0;
+    // The first tweens of the next button's and the side buttons' moves.
+    SlidingPanel nextPanel;
+    SlidingPanel sidePanel;
     int slideTweenId = 0;
     b2Vec2 slideOffset{0.0f, 0.0f};
     bool tapToResume = true;

@@ -89,7 +89,7 @@ void GameMapItem::SetMode(GamePlayMode mode, bool animated)
     const GamePlayMode shown = currentMode;
     currentMode = mode;
     // A cross-fade still running is replaced, not left writing the same alphas.
-    MenuSupport::StopTweenPair(actionManager, modeFadeId);
+    modeFade.Stop(actionManager, modeFadeId);
     if (!animated) {
         previousMode = mode;
         currentRecordsAlpha = 1.0f;
@@ -98,8 +98,10 @@ void GameMapItem::SetMode(GamePlayMode mode, bool animated)
     }
     // What was shown fades out, also when an earlier fade had not ended.
     previousMode = shown;
-    actionManager->AddAction(currentRecordsAlpha, MenuSupport::Tween(0, 1, kModeFadeTime, 0.0f, 1.0f), this);
-    modeFadeId = actionManager->AddAction(previousRecordsAlpha, MenuSupport::Tween(0, 1, kModeFadeTime, 1.0f, 0.0f), this);
+    const int fadeIn =
+        actionManager->AddAction(currentRecordsAlpha, MenuSupport::Tween(0, 1, kModeFadeTime, 0.0f, 1.0f), this);
+    modeFadeId = modeFade.Moved(
+        fadeIn, actionManager->AddAction(previousRecordsAlpha, MenuSupport::Tween(0, 1, kModeFadeTime, 1.0f, 0.0f), this));
 }
 
 void GameMapItem::Draw(GameGraphic* graphic)

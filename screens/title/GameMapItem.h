@@ -3,6 +3,7 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "scene/SceneMapEnum.h"
 #include "screens/title/GamePlayMode.h"
+#include "widgets/SlidingPanel.h"
 
 class BlinkEffect;
 class FireAura;
@@ -75,6 +76,7 @@ public:
     float previousRecordsAlpha = 0.0f;
     // The fade of the previous records (with the fade-in just before it); 0 when none.
     int modeFadeId = 0;
+    SlidingPanel modeFade;  // the records' cross-fade
     // The lock's fade; 0 when none.
     int unlockTweenId = 0;
     FireAura* fireAura = nullptr;  // owned

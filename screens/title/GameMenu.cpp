@@ -325,7 +325,7 @@ void GameMenu::UpdateAvatar(Ragdoll* fighter)
 void GameMenu::Slide(b2Vec2 const& target, bool animated)
 {
     const bool home = AtHome(target);
-    MenuSupport::StopTweenPair(actionManager, slideTweenId);
+    slidePanel.Stop(actionManager, slideTweenId);
     if (!animated) {
         slideOffset = target;
         shown = home;
@@ -339,9 +339,10 @@ void GameMenu::Slide(b2Vec2 const& target, bool animated)
     ActionItemDef move = MenuSupport::Tween(1, 1, kSlideTime, 0.0f, 0.0f);
     move.startPoint = slideOffset;
     move.endPoint = target;
-    actionManager->AddItem(new ActionV2Item(&slideOffset, move), this);
-    slideTweenId = actionManager->AddAction(
-        menuAlpha, MenuSupport::Tween(0, 0, kSlideTime, home ? 0.0f : 1.0f, home ? 1.0f : 0.0f), this);
+    const int slide = actionManager->AddItem(new ActionV2Item(&slideOffset, move), this);
+    slideTweenId = slidePanel.Moved(
+        slide, actionManager->AddAction(
+                   menuAlpha, MenuSupport::Tween(0, 0, kSlideTime, home ? 0.0f : 1.0f, home ? 1.0f : 0.0f), this));
     ProcessUpdate();
 }
 

@@ -5,6 +5,7 @@
 #include "screens/title/GameMapMenuDelegate.h"
 #include "screens/title/GameModeMenuDelegate.h"
 #include "screens/title/GameProgressDelegate.h"
+#include "widgets/SlidingPanel.h"
 
 #include <box2d/b2_math.h>
 
@@ -87,6 +88,7 @@ public:
     GameActionManager* actionManager;  // owned; runs while the game is paused
     // The slide's fade (the point tween just before it); 0 when none.
     int slideTweenId = 0;
+    SlidingPanel slidePanel;
     b2Vec2 slideOffset{0.0f, 0.0f};
     bool shown = true;
     GameMapMenu* mapMenu = nullptr;  // owned

@@ -140,7 +140,7 @@ void GameProgress::Show(bool animated)
     if (showTweenId != 0 || (shown && hideTweenId == 0))
         return;
     // A quick change of mind (a mode chosen and left at once) must not leave the panel hidden.
-    MenuSupport::StopTweenPair(actionManager, hideTweenId);
+    panel.Stop(actionManager, hideTweenId);
     shown = true;
     if (!animated) {
         panelAlpha = 1.0f;
@@ -154,7 +154,7 @@ void GameProgress::Hide(bool animated)
 {
     if (!shown || hideTweenId != 0)
         return;
-    MenuSupport::StopTweenPair(actionManager, showTweenId);
+    panel.Stop(actionManager, showTweenId);
     StopProgressAnimation();
     if (!animated) {
         shown = false;
@@ -191,22 +191,24 @@ bool GameProgress::IsRankUp() const
 
 int GameProgress::FadePanel(float to)
 {
-    actionManager->AddAction(panelHeight, MenuSupport::Tween(1, 1, kFadeTime, panelHeight, to * panelTargetHeight),
-                             this);
-    return actionManager->AddAction(panelAlpha, MenuSupport::Tween(1, 1, kFadeTime, panelAlpha, to), this);
+    const int height = actionManager->AddAction(
+        panelHeight, MenuSupport::Tween(1, 1, kFadeTime, panelHeight, to * panelTargetHeight), this);
+    return panel.Moved(height,
+                       actionManager->AddAction(panelAlpha, MenuSupport::Tween(1, 1, kFadeTime, panelAlpha, to), this));
 }
 
-int GameProgress::TweenBelt(float width, float opacity, int curve, int power, float delay)
+int GameProgress::TweenBelt(SlidingPanel& belt, float width, float opacity, int curve, int power, float delay)
 {
-    actionManager->AddAction(beltWidth, MenuSupport::Tween(curve, power, kRankUpTime, beltWidth, width, delay), this);
-    return actionManager->AddAction(beltOpacity,
-                                    MenuSupport::Tween(curve, power, kRankUpTime, beltOpacity, opacity, delay), this);
+    const int grow =
+        actionManager->AddAction(beltWidth, MenuSupport::Tween(curve, power, kRankUpTime, beltWidth, width, delay), this);
+    return belt.Moved(grow, actionManager->AddAction(
+                                beltOpacity, MenuSupport::Tween(curve, power, kRankUpTime, beltOpacity, opacity, delay), this));
 }
 
 void GameProgress::StopRankTweens()
 {
-    MenuSupport::StopTweenPair(actionManager, rankUpTweenId);
-    MenuSupport::StopTweenPair(actionManager, switchTweenId);
+    rankUpBelt.Stop(actionManager, rankUpTweenId);
+    switchBelt.Stop(actionManager, switchTweenId);
 }
 
 void GameProgress::StartRankUpAnimation()
@@ -216,7 +218,7 @@ void GameProgress::StartRankUpAnimation()
     const int present = StoryRecords::Rank(StoryRecords::Scores(), config);
     const float delay = present < config.stepsPerMap ? kRankUpDelay : kWarriorDelay;
     beltOpacity = 1.0f;
-    rankUpTweenId = TweenBelt(rankUpZoom * beltWidth, 0.0f, 1, 1, delay);
+    rankUpTweenId = TweenBelt(rankUpBelt, rankUpZoom * beltWidth, 0.0f, 1, 1, delay);
 }
 
 void GameProgress::SwitchRank()
@@ -225,7 +227,7 @@ void GameProgress::SwitchRank()
     beltBlink->sprite = GetCurrentRankSprite();
     beltOpacity = 0.0f;
     beltWidth = rankUpZoom * kBeltWidth;
-    switchTweenId = TweenBelt(kBeltWidth, 1.0f, 2, 2, 0.0f);
+    switchTweenId = TweenBelt(switchBelt, kBeltWidth, 1.0f, 2, 2, 0.0f);
 }
 
 void GameProgress::ReplaceBelt()

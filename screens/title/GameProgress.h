@@ -3,6 +3,7 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/GameButtonDelegate.h"
 #include "app/ui/GameSliderDelegate.h"
+#include "widgets/SlidingPanel.h"
 
 #include <box2d/b2_math.h>
 
@@ -91,16 +92,19 @@ public:
     b2Vec2 barCentre{0.0f, -6.0f};
     int showTweenId = 0;
     int hideTweenId = 0;
+    SlidingPanel panel;  // the panel's show and hide
     bool shown = false;
     float panelAlpha = 0.0f;
     float panelTargetHeight = kPanelHeight;
     // The title menu moves its strips and buttons by it.
     float panelHeight = 0.0f;
     float storyRatio = 0.0f;
-    // The old belt's fade (the growth tween just before it); 0 when none.
+    // The old belt's fade (started with its growth, kept in rankUpBelt); 0 when none.
     int rankUpTweenId = 0;
-    // The new belt's fade (the shrink tween just before it); 0 when none.
+    SlidingPanel rankUpBelt;
+    // The new belt's fade (started with its shrink, kept in switchBelt); 0 when none.
     int switchTweenId = 0;
+    SlidingPanel switchBelt;
     float rankUpZoom = 5.0f;
     int rank = 0;
     int starsSum = 0;
@@ -122,8 +126,9 @@ private:
     // The panel's height and alpha eased from where they are to `to` of their full values;
     // returns the alpha's id.
     int FadePanel(float to);
-    // Two tweens of the belt (width to `width`, opacity to `opacity`); returns the opacity's id.
-    int TweenBelt(float width, float opacity, int curve, int power, float delay);
+    // Two tweens of the belt (width to `width`, opacity to `opacity`) as a move of `belt`;
+    // returns the opacity's id.
+    int TweenBelt(SlidingPanel& belt, float width, float opacity, int curve, int power, float delay);
     // Stops both halves of a rank-up, clearing their ids.
     void StopRankTweens();
     // The slider value of the last level (at least 1, so that it can divide).
