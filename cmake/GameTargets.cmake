@@ -8,8 +8,8 @@ function(game_area target folder)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARGN} Threads::Threads)
-    # The areas call each other in a loop (screens build fighters, fighters hold items, items
-    # use app utilities): repeat the loop often enough on the link line for every order.
+    # Some lower areas still call each other in a loop (fighters hold items, items hit
+    # fighters): repeat the loop often enough on the link line for every order.
     set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   else()
     add_library(${target} INTERFACE)

@@ -142,9 +142,8 @@ ScreenMain::~ScreenMain()
     // The character screen draws and polls the wallets, which go with the menus.
     characterInfo.reset();
     DeleteMenus();
-    // The other menus go here once they exist. Fighters, plug-ins and items destroy their
-    // bodies through the physics world, and the fighters' plug-ins still use the factory and
-    // the sound words.
+    // Fighters, plug-ins and items destroy their bodies through the physics world, and the
+    // fighters' plug-ins still use the factory and the sound words.
     world.reset();
     player = nullptr;
     stopMotion = nullptr;

@@ -62,8 +62,10 @@ class b2Body;
 //
 // A returning player starts in the demo under the title menu, a new player in the tutorial;
 // the title menu's play button starts the chosen mode, and the action bar pauses it, plays it
-// again, goes on to the next story level or back to the title menu. The character screen and
-// the bot picker are not built yet: every place that would reach them says so.
+// again, goes on to the next story level or back to the title menu. The bot picker is the
+// screen's own; the character screen and the quick weapon menu live in the store above it and
+// come from the makers the game installs (StoreScreens): without them the screen runs without
+// either.
 class ScreenMain : public GameScreen,
                    public ActionItemDelegate,
                    public GameProcessDelegate,
@@ -402,7 +404,7 @@ private:
     LoadingIndicator* loadingIndicator = nullptr;
     GemMenu* gemMenu = nullptr;
     BotPicker* botPicker = nullptr;  // owned
-    std::unique_ptr<CharacterScreen> characterInfo;
+    std::unique_ptr<CharacterScreen> characterInfo;  // from the store's maker; null without one
     // The gem chosen last, kept until it is used.
     GemType selectedGem = GEM_LEVEL_UP;
     int pendingReward = 0;  // kReward*, 0 when no video is waited for
