@@ -16,12 +16,6 @@ constexpr int kResolutionNoBorder = 1;
 
 }  // namespace
 
-platform::Application* platform::CreateGameApplication()
-{
-    delete platform::Application::Current();
-    return new AppDelegate();
-}
-
 void AppDelegate::ConfigureContext(platform::ContextAttributes& attributes)
 {
     attributes.red = 8;

@@ -5,7 +5,18 @@
 #include "app/GameNotification.h"
 #include "app/ScreenLoading.h"
 #include "app/data/Setting.h"
-#include "screens/ScreenMain.h"
+
+#include <utility>
+
+namespace {
+
+std::function<GameScreen*()>& MainScreenMaker()
+{
+    static std::function<GameScreen*()> maker;
+    return maker;
+}
+
+}  // namespace
 
 GameController::GameController()
 {
@@ -22,7 +33,7 @@ GameScreen* GameController::SwitchScreen(int screenId)
 {
     switch (screenId) {
     case SCREEN_ID_MAIN:
-        return new ScreenMain();
+        return MainScreenMaker() ? MainScreenMaker()() : nullptr;
     case SCREEN_ID_LOADING:
     case SCREEN_ID_LOADING_FIRST:
         return new ScreenLoading();
@@ -30,3 +41,5 @@ GameScreen* GameController::SwitchScreen(int screenId)
         return nullptr;
     }
 }
+
+void GameController::SetMainScreenMaker(std::function<GameScreen*()> maker) { MainScreenMaker() = std::move(maker); }

@@ -15,15 +15,3 @@ function(game_area target folder)
   endif()
   set(GAME_AREAS ${GAME_AREAS} ${target} CACHE INTERNAL "")
 endfunction()
-
-# game_area_cycle(<a> <b>): lets two static areas call each other.
-function(game_area_cycle a b)
-  get_target_property(ta ${a} TYPE)
-  get_target_property(tb ${b} TYPE)
-  if(ta STREQUAL "STATIC_LIBRARY" AND tb STREQUAL "STATIC_LIBRARY")
-    target_link_libraries(${a} PUBLIC ${b})
-    # Areas in a loop call each other in either order: repeat the loop often enough on the
-    # link line for every order.
-    set_property(TARGET ${a} ${b} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
-  endif()
-endfunction()

@@ -1,5 +1,5 @@
 // The asset manifest's line format, as the asset generator reads it.
-#include "src/ManifestParser.h"
+#include "tools/src/ManifestParser.h"
 
 #include <cstdint>
 #include <string>

@@ -3,6 +3,8 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/data/Setting.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
 
 namespace {
 
@@ -51,6 +53,18 @@ void GameProcess::RagdollBeAttacked(Ragdoll* /*victim*/, b2Body* /*part*/, float
 {
 }
 void GameProcess::GoodbyeRagdoll(Ragdoll* /*fighter*/) {}
+
+void GameProcess::WorldReports::RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point,
+                                                  HitType type, void* source)
+{
+    mode->RagdollBeAttacked(victim, part, damage, point, type, source);
+}
+
+void GameProcess::WorldReports::GoodbyeRagdoll(Ragdoll* fighter)
+{
+    if (fighter->bone != nullptr && fighter->bone->maxHealth > 1e-5f)
+        mode->GoodbyeRagdoll(fighter);
+}
 void GameProcess::Update() {}
 void GameProcess::PreDrawLayer(GameGraphic* /*graphic*/) {}
 void GameProcess::SufDrawLayer(GameGraphic* /*graphic*/) {}

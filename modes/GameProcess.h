@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fighters/RDWorldDelegate.h"
 #include "fighters/body/HitType.h"
 #include "modes/GemType.h"
 
@@ -30,7 +31,16 @@ public:
     Ragdoll* playerRagdoll = nullptr;                // lives as long as the screen; not owned
     ShipController* shipController = nullptr;        // not owned; null without ships
 
+    GameProcess() = default;
     virtual ~GameProcess() = default;
+    // Its world reports point back at it.
+    GameProcess(GameProcess const&) = delete;
+    GameProcess& operator=(GameProcess const&) = delete;
+
+    // What the ragdoll world reports to while this mode runs (the screen hands it to the world):
+    // every hit, and every leaving fighter with a positive maximum health, reach the mode's
+    // RagdollBeAttacked and GoodbyeRagdoll.
+    RDWorldDelegate* WorldDelegate() { return &worldReports; }
 
     // Multiplies the frame factor by which the interstitial relax timer grows (0 stops it).
     virtual int GetTimeTick();
@@ -80,4 +90,18 @@ public:
     virtual void SufDrawLayer(GameGraphic* graphic);
     // After the whole battle.
     virtual void Draw(GameGraphic* graphic);
+
+private:
+    class WorldReports : public RDWorldDelegate {
+    public:
+        explicit WorldReports(GameProcess* owner) : mode(owner) {}
+        void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
+                               void* source) override;
+        // The old mode's fighters leave with no health at all: the new mode never hears of them.
+        void GoodbyeRagdoll(Ragdoll* fighter) override;
+
+    private:
+        GameProcess* mode;
+    };
+    WorldReports worldReports{this};
 };

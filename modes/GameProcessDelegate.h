@@ -6,7 +6,7 @@
 
 // What GameProcessDelegate::GetExtendVariable hands out; any other value gives null.
 enum ExtendVariable : int32_t {
-    EXTEND_ACTION_MENU = 0,  // the in-game action bar
+    EXTEND_ACTION_MENU = 0,  // the in-game action bar, as its ActionBarButtons
     EXTEND_GAME_MENU = 1,    // the title menu
     EXTEND_FILTER = 2,       // the scene filter effect
 };

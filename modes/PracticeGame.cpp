@@ -3,8 +3,8 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/data/Config.h"
-#include "app/data/Setting.h"
 #include "app/data/GameSoundManager.h"
+#include "app/data/Setting.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/graphics/TextFont.h"
@@ -25,15 +25,15 @@
 #include "modes/GameProcessDelegate.h"
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
-#include "screens/BotPicker.h"
 #include "modes/shared/BotPointer.h"
-#include "modes/shared/HudSupport.h"
 #include "modes/shared/PowerPotion.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "scene/space/ShipController.h"
 #include "scene/space/SpaceShip.h"
+#include "widgets/BotFace.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 #include "world_plugins/hit/RDWPRagdollMessage.h"
 
@@ -318,7 +318,7 @@ void PracticeGame::ApplyCustomSkin(Ragdoll* fighter)
         return;
     CustomBot const& bot = customBots[static_cast<size_t>(std::rand()) % customBots.size()];
     // A face that cannot be made leaves the factory's face on.
-    BotPicker::ApplyFace(fighter->skin, bot);
+    BotFace::ApplyFace(fighter->skin, bot);
 }
 
 void PracticeGame::Drop(Ragdoll* fighter)

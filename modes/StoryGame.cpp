@@ -10,12 +10,12 @@
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
 #include "modes/GameProcessDelegate.h"
-#include "modes/shared/HudSupport.h"
 #include "modes/shared/LostView.h"
 #include "modes/shared/WeaponBag.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMessage.h"
 #include "scene/SpaceMessage.h"
+#include "widgets/HudSupport.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "fighters/control/RDControl.h"
 #include "scene/BattleScene.h"
 #include "scene/space/ShipController.h"
-#include "screens/BotPicker.h"
+#include "widgets/BotFace.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -185,7 +185,7 @@ void WavesGame::ApplyCustomSkin(Ragdoll* fighter)
     if (customBots.empty() || fighter == nullptr)
         return;
     CustomBot const& bot = customBots[static_cast<size_t>(std::rand()) % customBots.size()];
-    BotPicker::ApplyFace(fighter->skin, bot);
+    BotFace::ApplyFace(fighter->skin, bot);
 }
 
 void WavesGame::DrawProcess(GameGraphic* graphic)

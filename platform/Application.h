@@ -30,7 +30,7 @@ public:
 };
 
 // The engine's start hook: deletes any earlier application and returns the new one, owned by the
-// caller of the hook (desktop_main). Defined by the game in app/.
+// caller of the hook (desktop_main). Defined by the game's top (game/), which wires its floors first.
 Application* CreateGameApplication();
 
 // A command-line option of the game itself rather than of the engine, defined by the game:

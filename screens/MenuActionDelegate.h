@@ -2,7 +2,7 @@
 
 #include "modes/GemType.h"
 #include "scene/SceneMapEnum.h"
-#include "screens/GamePlayMode.h"
+#include "screens/title/GamePlayMode.h"
 
 // What the menus ask of the main screen. Every request does nothing unless the main screen
 // answers it, so that each menu can be built before the screen knows all of them. The menus

@@ -56,13 +56,6 @@ void MenuSupport::StopTween(GameActionManager* manager, int& id)
     id = 0;
 }
 
-void MenuSupport::StopTweenPair(GameActionManager* manager, int& id)
-{
-    if (id != 0 && manager != nullptr)
-        manager->StopAction(id - 1);
-    StopTween(manager, id);
-}
-
 ActionItemDef MenuSupport::Tween(int curve, int power, float duration, float from, float to, float delay)
 {
     ActionItemDef def;

@@ -43,8 +43,6 @@ public:
     // Stops the tween `id` (which then reports nothing more) and clears the stored id, so
     // that no menu goes on waiting for it. 0 stops nothing.
     static void StopTween(GameActionManager* manager, int& id);
-    // The same for two tweens started together: `id` and the one just before it.
-    static void StopTweenPair(GameActionManager* manager, int& id);
 
     // A tween played once from `from` to `to`: curve 0 linear, 1 ease-out, 2 ease-in; power 0
     // square, 1 cube, 2 fourth power; frame units.

@@ -3,6 +3,7 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/GameNotification.h"
+#include "app/NativeUtils.h"
 #include "app/data/Config.h"
 #include "app/data/DefaultSetting.h"
 #include "app/data/GameSoundManager.h"
@@ -11,7 +12,9 @@
 #include "app/graphics/GameEffect.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameImageManager.h"
-#include "app/NativeUtils.h"
+#include "app/ui/GameActionManager.h"
+#include "app/ui/ToastMessage.h"
+#include "fighters/RDWorldPlugin.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDClothes.h"
 #include "fighters/body/RDSkin.h"
@@ -21,8 +24,6 @@
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "platform/ProgramState.h"
-#include "app/ui/GameActionManager.h"
-#include "app/ui/ToastMessage.h"
 #include "fighters/RagdollWorld.h"
 #include "modes/GameProcess.h"
 #include "scene/ArenaMap.h"
@@ -31,14 +32,13 @@
 #include "scene/SpeedForce.h"
 #include "scene/space/ShipController.h"
 #include "screens/ColorPalette.h"
-#include "screens/GameMapItem.h"
-#include "screens/GameMapMenu.h"
-#include "screens/GameMenu.h"
 #include "screens/LaunchChoice.h"
-#include "screens/MainActionMenu.h"
 #include "screens/MenuSupport.h"
-#include "store/CharacterInfo.h"
-#include "store/CustomSkin.h"
+#include "screens/play/MainActionMenu.h"
+#include "screens/title/GameMapItem.h"
+#include "screens/title/GameMapMenu.h"
+#include "screens/title/GameMenu.h"
+#include "widgets/CustomSkin.h"
 #include "world_plugins/hit/RDWPSoundText.h"
 
 #include <algorithm>
@@ -48,9 +48,9 @@
 
 namespace {
 
-// Where the player is made; the map places it at once.
 // How hard a strong hit shakes the view.
 constexpr float kStrongHitShake = 0.8f;
+// Where the player is made; the map places it at once.
 const b2Vec2 kPlayerStart(0.0f, -37.0f);
 constexpr char kFilterShader[] = "GameData/Shaders/scene_filter.fsh";
 // The filter works on a picture 800 pixels wide, as high as the view's proportion.
@@ -60,6 +60,25 @@ constexpr float kMusicVolume = 0.6f;
 constexpr float kPlacementLift = 12.0f;
 
 }  // namespace
+
+// The screen's ears in the ragdoll world, installed after the standard plug-ins: the running
+// mode is the world's delegate, but the view's shake and the ships and the player's pointer are
+// the screen's.
+class ScreenMain::FighterWatch : public RDWorldPlugin {
+public:
+    explicit FighterWatch(ScreenMain* owner) : screen(owner) {}
+
+    void RagdollBeAttacked(Ragdoll* /*victim*/, b2Body* /*part*/, float /*damage*/, b2Vec2 const& /*point*/,
+                           HitType type, void* /*source*/) override
+    {
+        if (type == HIT_STRONG)
+            screen->StrongHit();
+    }
+    void GoodbyeRagdoll(Ragdoll* fighter) override { screen->FighterLeaving(fighter); }
+
+private:
+    ScreenMain* screen;
+};
 
 ScreenMain::ScreenMain()
 {
@@ -111,6 +130,8 @@ ScreenMain::~ScreenMain()
     delete pauseProofManager;
     pauseProofManager = nullptr;
     // The mode takes its plug-ins out of the world and may hold bodies and scene objects.
+    if (world)
+        world->worldDelegate = nullptr;
     delete process;
     process = nullptr;
     // The player back in its own body, the ships' platforms gone, the door: they act on the
@@ -119,12 +140,10 @@ ScreenMain::~ScreenMain()
     shipController.reset();
     doorEffect.reset();
     // The character screen draws and polls the wallets, which go with the menus.
-    delete characterInfo;
-    characterInfo = nullptr;
+    characterInfo.reset();
     DeleteMenus();
-    // The other menus go here once they exist. Fighters, plug-ins and items destroy their
-    // bodies through the physics world, and the fighters' plug-ins still use the factory and
-    // the sound words.
+    // Fighters, plug-ins and items destroy their bodies through the physics world, and the
+    // fighters' plug-ins still use the factory and the sound words.
     world.reset();
     player = nullptr;
     stopMotion = nullptr;
@@ -163,9 +182,11 @@ void ScreenMain::StartScreen()
         sounds->SetMusicOn(setting->musicOn);
     }
     physics = std::make_unique<PhysicWorld>();
-    world = std::make_unique<RagdollWorld>(this);
+    // The running mode becomes its delegate.
+    world = std::make_unique<RagdollWorld>();
     soundText = std::make_unique<RDWPSoundText>();
     InstallPlugins();
+    world->AddPlugin(new FighterWatch(this));
     factory = std::make_unique<RagdollFactory>(physics.get(), soundText.get());
     rosters = std::make_unique<BotFactory>();
     RD_FACTORY = factory.get();
@@ -236,23 +257,16 @@ void ScreenMain::AddPlayer()
     world->AddRagdoll(player);
 }
 
-void ScreenMain::RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
-                                   void* source)
+void ScreenMain::StrongHit()
 {
-    // A ship carrying the fighter lets go of it once the ships exist.
-    if (process != nullptr)
-        process->RagdollBeAttacked(victim, part, damage, point, type, source);
-    if (type == HIT_STRONG && GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr) {
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr) {
         float strength = kStrongHitShake;
         GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
     }
 }
 
-void ScreenMain::GoodbyeRagdoll(Ragdoll* fighter)
+void ScreenMain::FighterLeaving(Ragdoll* fighter)
 {
-    // The old mode's fighters leave with no health at all: the new mode never hears of them.
-    if (process != nullptr && fighter->bone != nullptr && fighter->bone->maxHealth > 1e-5f)
-        process->GoodbyeRagdoll(fighter);
     if (shipController)
         shipController->GoodbyeRagdoll(fighter);
     if (fighter == player) {

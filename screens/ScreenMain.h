@@ -4,19 +4,17 @@
 #include "app/GameScreen.h"
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/LoadingIndicatorDelegate.h"
-#include "fighters/RDWorldDelegate.h"
 #include "fighters/control/AIPath.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/ProcessMode.h"
 #include "scene/BattleSceneDelegate.h"
 #include "scene/DoorEffect.h"
 #include "scene/SlowMotion.h"
-#include "screens/BotPickerDelegate.h"
-#include "screens/CoinBag.h"
-#include "screens/GemBag.h"
 #include "screens/MenuActionDelegate.h"
-#include "store/CharacterInfoDelegate.h"
-#include "store/QuickWeaponMenu.h"
+#include "screens/StoreScreens.h"
+#include "screens/bots/BotPickerDelegate.h"
+#include "widgets/CoinBag.h"
+#include "widgets/GemBag.h"
 
 #include <box2d/b2_math.h>
 
@@ -27,7 +25,6 @@
 class BattleScene;
 class BotPicker;
 class BotFactory;
-class CharacterInfo;
 class DoorEffect;
 class GameActionManager;
 class GameEffect;
@@ -56,19 +53,21 @@ class b2Body;
 // the toast centre and the colour palette; StartScreen builds the battle's physics world, the
 // ragdoll world with the standard hit-feedback plug-ins, the sound words, the fighter factory
 // and roster writer (RD_FACTORY, BOT_FACTORY while it lives), the player in the saved colours,
-// the battle scene on the saved map and the first mode. It runs exactly one mode at a time,
-// replaces it on request after clearing the battlefield, hears every hit and passes it on,
-// and draws the fighters and the mode's layers from the scene's drawing hooks. It owns the
+// the battle scene on the saved map and the first mode. It runs exactly one mode at a time and
+// replaces it on request after clearing the battlefield; the running mode is the ragdoll world's
+// delegate, and a plug-in of the screen's own shakes the view on strong hits and forgets the
+// fighters that leave. It draws the fighters and the mode's layers from the scene's drawing hooks. It owns the
 // wallets, the settings, the gem menu, the rate-us request and the loading indicator, and
 // asks the advertising service for the rewarded videos they want.
 //
 // A returning player starts in the demo under the title menu, a new player in the tutorial;
 // the title menu's play button starts the chosen mode, and the action bar pauses it, plays it
-// again, goes on to the next story level or back to the title menu. The character screen and
-// the bot picker are not built yet: every place that would reach them says so.
+// again, goes on to the next story level or back to the title menu. The bot picker is the
+// screen's own; the character screen and the quick weapon menu live in the store above it and
+// come from the makers the game installs (StoreScreens): without them the screen runs without
+// either.
 class ScreenMain : public GameScreen,
                    public ActionItemDelegate,
-                   public RDWorldDelegate,
                    public GameProcessDelegate,
                    public BattleSceneDelegate,
                    public SlowMotionDelegate,
@@ -130,12 +129,6 @@ public:
     void DidFinishAction(int id) override;
     void ActionStateChange(int id, float value) override;
     using ActionItemDelegate::ActionStateChange;
-
-    // A hit of the battle: passed on to the mode; a strong hit then shakes the view.
-    void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
-                           void* source) override;
-    // A fighter leaves: the mode hears of it when its maximum health is positive.
-    void GoodbyeRagdoll(Ragdoll* fighter) override;
 
     // GameProcessDelegate
     void ChangeGameSpeed(float speed) override;
@@ -250,7 +243,7 @@ public:
     // The quick weapon menu closes (its changes saved) and the fight goes on; nothing unless it
     // is open or opening. Also how a lost fight and a mode change close it.
     void ResumeWeaponAction() override;
-    QuickWeaponMenu* GetWeaponMenu() const { return weaponMenu.get(); }
+    WeaponMenu* GetWeaponMenu() const { return weaponMenu.get(); }
 
 public:
     // Rewarded videos: each asks for one to pay for its reward (see TakeReward).
@@ -284,7 +277,7 @@ public:
     void DoneUpdateInfo() override;
     // The character screen catches up with what the quick weapon menu bought and equipped.
     void RefreshCharacterInfo();
-    CharacterInfo* GetCharacterInfo() const { return characterInfo; }
+    CharacterScreen* GetCharacterInfo() const { return characterInfo.get(); }
 
     SettingMenu* GetSettingMenu() const { return settingMenu; }
     GemMenu* GetGemMenu() const { return gemMenu; }
@@ -323,6 +316,14 @@ public:
     void ClearShip();
 
 private:
+    // The screen's own plug-in in the ragdoll world (ScreenMain.cpp).
+    class FighterWatch;
+    // A strong hit shakes the view.
+    void StrongHit();
+    // A leaving fighter: the ships let go of it, and the player's pointer and the speed force's
+    // copy go with the player.
+    void FighterLeaving(Ragdoll* fighter);
+
     // The player in the saved colours, steered by touch.
     void AddPlayer();
     // The character screen; the player and the menus' avatars take its preview's look.
@@ -383,7 +384,7 @@ private:
     std::unique_ptr<SlowMotion> slowMotion;
     std::unique_ptr<DoorEffect> doorEffect;
     // Its weapons read the factory's prices; it goes before the factory.
-    std::unique_ptr<QuickWeaponMenu> weaponMenu;
+    std::unique_ptr<WeaponMenu> weaponMenu;
     Ragdoll* player = nullptr;
     std::vector<AIPath> arenaPaths;
     std::vector<b2Vec2> groundArea;
@@ -403,7 +404,7 @@ private:
     LoadingIndicator* loadingIndicator = nullptr;
     GemMenu* gemMenu = nullptr;
     BotPicker* botPicker = nullptr;  // owned
-    CharacterInfo* characterInfo = nullptr;  // owned
+    std::unique_ptr<CharacterScreen> characterInfo;  // from the store's maker; null without one
     // The gem chosen last, kept until it is used.
     GemType selectedGem = GEM_LEVEL_UP;
     int pendingReward = 0;  // kReward*, 0 when no video is waited for

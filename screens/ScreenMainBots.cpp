@@ -6,11 +6,11 @@
 #include "app/GameGlobals.h"
 #include "app/ui/GameActionManager.h"
 #include "modes/GameProcess.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "scene/BattleScene.h"
-#include "screens/BotPicker.h"
-#include "screens/GemMenu.h"
-#include "screens/MainActionMenu.h"
+#include "screens/bots/BotPicker.h"
+#include "screens/wallets/GemMenu.h"
+#include "screens/play/MainActionMenu.h"
 #include "screens/MenuSupport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "fighters/physics/PhysicWorld.h"
 #include "modes/GameProcess.h"
 #include "scene/SpeedForce.h"
-#include "screens/MainActionMenu.h"
+#include "screens/play/MainActionMenu.h"
 
 void ScreenMain::StartEffects()
 {

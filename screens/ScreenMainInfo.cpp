@@ -11,20 +11,20 @@
 #include "fighters/body/Ragdoll.h"
 #include "modes/GameProcess.h"
 #include "scene/BattleScene.h"
-#include "screens/GameMenu.h"
-#include "screens/MainActionMenu.h"
+#include "screens/title/GameMenu.h"
+#include "screens/play/MainActionMenu.h"
 #include "screens/MenuSupport.h"
-#include "store/CharacterInfo.h"
 
 void ScreenMain::StartCharacterInfo()
 {
-    characterInfo = new CharacterInfo(this);
+    if (StoreScreens::Installed().makeCharacterScreen)
+        characterInfo = StoreScreens::Installed().makeCharacterScreen(this);
     CopyPreviewLook();
 }
 
 void ScreenMain::CopyPreviewLook()
 {
-    Ragdoll* preview = characterInfo != nullptr ? characterInfo->character : nullptr;
+    Ragdoll* preview = characterInfo != nullptr ? characterInfo->Preview() : nullptr;
     if (preview == nullptr)
         return;
     if (player != nullptr)
@@ -63,9 +63,7 @@ void ScreenMain::DoneUpdateInfo()
         Resume();
     } else if (opener == actionMenu && actionMenu != nullptr) {
         // Back to the fight in place: the screen fades out where it stands.
-        characterInfo->background->opacity = 1.0f;
-        characterInfo->ownerFadeOutId = characterInfo->actionManager->AddAction(
-            characterInfo->background->opacity, MenuSupport::Tween(1, 1, MenuSupport::kFadeTime, 1.0f, 0.0f), characterInfo);
+        characterInfo->FadeOut();
         actionMenu->slideOffset.SetZero();
         actionMenu->shown = true;
         actionMenu->ShowPlayAction(true);
@@ -82,7 +80,5 @@ void ScreenMain::RefreshCharacterInfo()
 {
     if (characterInfo == nullptr)
         return;
-    characterInfo->weaponTrade->store->ApplySetting();
-    characterInfo->weaponTrade->InitListPosition();
-    characterInfo->RefreshCurrentLevel();
+    characterInfo->Refresh();
 }

@@ -19,16 +19,15 @@
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "scene/space/ShipController.h"
-#include "screens/BotPicker.h"
-#include "screens/GameMenu.h"
-#include "screens/GameModeMenu.h"
-#include "screens/GemMenu.h"
-#include "screens/MainActionMenu.h"
+#include "screens/bots/BotPicker.h"
+#include "screens/title/GameMenu.h"
+#include "screens/title/GameModeMenu.h"
+#include "screens/wallets/GemMenu.h"
+#include "screens/play/MainActionMenu.h"
 #include "screens/MenuSupport.h"
-#include "screens/RateView.h"
-#include "screens/RevengeMenu.h"
-#include "screens/SettingMenu.h"
-#include "store/CharacterInfo.h"
+#include "screens/settings/RateView.h"
+#include "screens/play/RevengeMenu.h"
+#include "screens/settings/SettingMenu.h"
 
 #include <algorithm>
 #include <iterator>
@@ -45,7 +44,8 @@ void ScreenMain::StartMenus()
     botPicker = new BotPicker(this);
     revengeMenu = new RevengeMenu(this);
     gemMenu = new GemMenu(this);
-    weaponMenu = std::make_unique<QuickWeaponMenu>(this);
+    if (StoreScreens::Installed().makeWeaponMenu)
+        weaponMenu = StoreScreens::Installed().makeWeaponMenu(this);
     rateView = new RateView();
     loadingIndicator = new LoadingIndicator(this);
     pendingReward = kRewardNone;

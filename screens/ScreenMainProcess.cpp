@@ -26,7 +26,7 @@
 #include "modes/shooting/ShootingGame.h"
 #include "modes/training/TrainingGame.h"
 #include "scene/BattleScene.h"
-#include "screens/MainActionMenu.h"
+#include "screens/play/MainActionMenu.h"
 #include "world_plugins/dismemberment/RDWPBleedingEffect.h"
 #include "world_plugins/dismemberment/RDWPDeadEffect.h"
 #include "world_plugins/hit/RDWPDizzyEffect.h"
@@ -120,9 +120,11 @@ void ScreenMain::SwitchProcess()
     // An open weapon menu closes with what was bought saved before the counts change.
     ResumeWeaponAction();
     ClearShip();
+    world->worldDelegate = nullptr;
     delete process;
     processMode = pendingMode;
     process = BuildProcess(processMode);
+    world->worldDelegate = process->WorldDelegate();
     process->processDelegate = this;
     process->physicWorld = physics.get();
     process->battleScene = scene.get();
@@ -281,7 +283,7 @@ void ScreenMain::ShowInterstitial()
 void* ScreenMain::GetExtendVariable(ExtendVariable variable)
 {
     switch (variable) {
-    case EXTEND_ACTION_MENU: return actionMenu;
+    case EXTEND_ACTION_MENU: return static_cast<ActionBarButtons*>(actionMenu);
     case EXTEND_GAME_MENU: return gameMenu;
     case EXTEND_FILTER: return filterEffect;
     default: return nullptr;

@@ -2,11 +2,15 @@
 # Builds everything twice and runs every test (unit tests and the offscreen smoke tests) in both:
 # build/test with AddressSanitizer and UndefinedBehaviorSanitizer, build/opt optimised without
 # sanitizers (faults that only show at full speed, such as timing, show there). Warnings are errors.
-# Then each fuzz target runs over its seed corpus and a fixed number of mutated inputs.
+# The floor check runs first. Then each fuzz target runs over its seed corpus and a fixed number
+# of mutated inputs.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install_deps.sh"
 JOBS="${JOBS:-$(nproc)}"
+
+# No floor of the game includes a floor above it: fails before anything is built.
+python3 "$ROOT/scripts/check_floors.py" "$ROOT"
 
 BUILD="$ROOT/build/test"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \

@@ -23,13 +23,13 @@
 #include "fighters/physics/Geometry.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "scene/space/Propeller.h"
-#include "screens/CoinBag.h"
 #include "screens/ColorPalette.h"
-#include "screens/GameProgress.h"
-#include "screens/GemBag.h"
 #include "screens/MenuSupport.h"
-#include "screens/MenuView.h"
-#include "screens/StoryRecords.h"
+#include "screens/title/GameProgress.h"
+#include "screens/title/StoryRecords.h"
+#include "widgets/CoinBag.h"
+#include "widgets/GemBag.h"
+#include "widgets/MenuView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -600,6 +600,20 @@ void CharacterInfo::Slide(b2Vec2 const& offset, bool animated)
     fadeTweenId = actionManager->AddAction(
         background->opacity, MenuSupport::Tween(0, 1, kFadeTime, onScreen ? 0.0f : 1.0f, onScreen ? 1.0f : 0.0f),
         this);
+}
+
+void CharacterInfo::FadeOut()
+{
+    background->opacity = 1.0f;
+    ownerFadeOutId =
+        actionManager->AddAction(background->opacity, MenuSupport::Tween(1, 1, MenuSupport::kFadeTime, 1.0f, 0.0f), this);
+}
+
+void CharacterInfo::Refresh()
+{
+    weaponTrade->store->ApplySetting();
+    weaponTrade->InitListPosition();
+    RefreshCurrentLevel();
 }
 
 void CharacterInfo::DidFinishAction(int id)

@@ -3,12 +3,13 @@
 #include "app/GameNotification.h"
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/GameButtonDelegate.h"
-#include "store/CharacterInfoDelegate.h"
+#include "screens/CharacterInfoDelegate.h"
+#include "screens/CharacterScreen.h"
 #include "store/ClothesTrade.h"
 #include "store/ColorPicker.h"
-#include "store/CustomSkin.h"
 #include "store/SkinTrade.h"
 #include "store/WeaponTrade.h"
+#include "widgets/CustomSkin.h"
 
 #include <box2d/b2_math.h>
 
@@ -35,7 +36,8 @@ class b2Body;
 //
 // Positions are world units of the menu view (zoom 1, +y up, centred on (0, 0) for input and
 // on the slide offset for drawing); times are frame units.
-class CharacterInfo : public GameButtonDelegate,
+class CharacterInfo : public CharacterScreen,
+                      public GameButtonDelegate,
                       public ActionItemDelegate,
                       public SkinTradeDelegate,
                       public WeaponTradeDelegate,
@@ -64,13 +66,18 @@ public:
 
     // Once per frame: the bob always; while visible the preview's world and fighter, the
     // propeller and, unless a slide or fade runs, the input. A visible screen takes finger 0.
-    void Update();
+    void Update() override;
     // Nothing while hidden; otherwise the whole screen moved by minus the slide offset (the
     // background stays put).
-    void Draw(GameGraphic* graphic);
+    void Draw(GameGraphic* graphic) override;
     // Moves the screen to `offset`; (0, 0) shows it. Sliding in reloads the store's counts,
     // the loadout and the level panel. Animated, the slide goes with a fade of the screen.
-    void Slide(b2Vec2 const& offset, bool animated);
+    void Slide(b2Vec2 const& offset, bool animated) override;
+    // The owner's fade-out in place, kFadeTime long, on the screen's own manager.
+    void FadeOut() override;
+    // The store's counts, the loadout and the level panel, as the quick weapon menu left them.
+    void Refresh() override;
+    Ragdoll* Preview() const override { return character; }
 
     // The belt picture and its ring from the saved story records.
     void RefreshCurrentLevel();
@@ -103,13 +110,12 @@ public:
     using ActionItemDelegate::ActionStateChange;
 
     // Whether the screen is up and still: shown, no slide or fade running, at (0, 0).
-    bool CoversView() const;
+    bool CoversView() const override;
     // The fade of the whole screen (the background's opacity).
     float Fade() const;
 
     CharacterInfoDelegate* delegate = nullptr;  // not owned
     GameActionManager* actionManager = nullptr;  // owned; runs while paused
-    void* opener = nullptr;  // the menu that opened the screen; the owner's business
     GameSprite* background = nullptr;  // owned; tiled, its opacity fades the whole screen
     PhysicWorld* world = nullptr;      // owned; the preview's own
     GameSprite* shipSprite = nullptr;  // owned

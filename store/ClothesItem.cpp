@@ -2,7 +2,7 @@
 
 #include "app/graphics/GameSprite.h"
 #include "store/Costumes.h"
-#include "store/PickerSupport.h"
+#include "widgets/PickerSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/StripItem.h"
+#include "widgets/StripItem.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
 #include "screens/ColorPalette.h"
-#include "store/PickerSupport.h"
+#include "widgets/PickerSupport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
 #include "store/ClothesItem.h"
-#include "store/PickerSupport.h"
-#include "store/SkinItem.h"
+#include "widgets/PickerSupport.h"
+#include "widgets/SkinItem.h"
 
 #include <algorithm>
 #include <cmath>

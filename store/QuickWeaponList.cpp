@@ -5,9 +5,9 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
-#include "modes/shared/HudSupport.h"
 #include "store/MenuFade.h"
 #include "store/WeaponStore.h"
+#include "widgets/HudSupport.h"
 
 #include <algorithm>
 

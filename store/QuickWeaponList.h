@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/ActionItemDelegate.h"
-#include "store/WeaponItem.h"
+#include "widgets/WeaponItem.h"
 
 #include <vector>
 

@@ -6,10 +6,10 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
-#include "modes/shared/HudSupport.h"
-#include "screens/CoinBag.h"
 #include "store/MenuFade.h"
 #include "store/WeaponStore.h"
+#include "widgets/CoinBag.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/hit/ScoreEffect.h"
 
 QuickWeaponMenu::QuickWeaponMenu(QuickWeaponMenuDelegate* owner)

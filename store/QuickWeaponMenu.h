@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/ActionItemDelegate.h"
+#include "screens/WeaponMenu.h"
 #include "store/QuickWeaponList.h"
 #include "store/QuickWeaponSlot.h"
 
@@ -10,14 +11,6 @@ class GameActionManager;
 class GameGraphic;
 class ScoreEffect;
 
-// The main screen's side of the quick weapon menu.
-class QuickWeaponMenuDelegate {
-public:
-    virtual ~QuickWeaponMenuDelegate() = default;
-    // The player closed the menu (its changes are saved): fade it out and go on fighting.
-    virtual void ResumeWeaponAction() = 0;
-};
-
 // The weapon menu over a fight: the loadout slots along the bottom left, the coins at the top
 // and, for an empty slot, the list of every weapon to pick from. Filled slots buy packs and
 // have a delete button. A touch-down on empty space closes it. However it closes (that touch,
@@ -25,7 +18,10 @@ public:
 // and the counts are written to the save data and saved once, so no coin is paid without its
 // units. With `unlimited` (the practice mode) there are no counts, coins or purchases, and the
 // counts are not saved.
-class QuickWeaponMenu : public QuickWeaponSlotDelegate, public ActionItemDelegate, public QuickWeaponListDelegate {
+class QuickWeaponMenu : public WeaponMenu,
+                        public QuickWeaponSlotDelegate,
+                        public ActionItemDelegate,
+                        public QuickWeaponListDelegate {
 public:
     static constexpr float kSlotSize = 8.0f;
     static constexpr float kFadeTime = 30.0f;  // frame units
@@ -38,9 +34,9 @@ public:
     QuickWeaponMenu& operator=(QuickWeaponMenu const&) = delete;
 
     // Reads the saved counts and loadout afresh, rebuilds the slots and fades in.
-    void Show();
+    void Show() override;
     // Fades out. An open menu whose changes are not saved yet saves them first.
-    void Hide();
+    void Hide() override;
     // Rebuilds the slots from the saved loadout with the list's weapons.
     void InitListPosition();
     // `_equipWeapons` from the slots, `_weapons` from the list's counts (unless unlimited),
@@ -48,13 +44,13 @@ public:
     void ApplyChange();
     // Whether the practice mode's unlimited weapons are on; on, every weapon of the list
     // counts as unlimited until the next Show after it is off.
-    void SetUnlimited(bool on);
+    void SetUnlimited(bool on) override;
 
     // Only while shown and not fading: the coin bag's free button, the list, the slots (last
     // first); a touch-down nothing took closes the menu.
-    void Update();
+    void Update() override;
     // Only while shown, in the menu view: the slots, the list, the cost pop-ups, the coins.
-    void Draw(GameGraphic* graphic);
+    void Draw(GameGraphic* graphic) override;
 
     void DidBuyWeapon(QuickWeaponSlot* slot) override;
     void DidRemoveWeapon(QuickWeaponSlot* slot) override;
@@ -64,7 +60,7 @@ public:
     using ActionItemDelegate::ActionStateChange;
 
     // Open, or fading in: what the main screen may close.
-    bool IsOpen() const { return shown && closeTweenId == 0; }
+    bool IsOpen() const override { return shown && closeTweenId == 0; }
 
     QuickWeaponMenuDelegate* delegate = nullptr;  // not owned
     GameActionManager* actionManager = nullptr;   // owned; runs while paused

@@ -7,7 +7,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "platform/FileSystem.h"
-#include "store/PickerSupport.h"
+#include "widgets/PickerSupport.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/ItemStrip.h"
-#include "store/SkinItem.h"
+#include "widgets/SkinItem.h"
 
 // What the skin strip tells the character screen.
 class SkinTradeDelegate {

@@ -5,10 +5,10 @@
 #include "app/graphics/TextFont.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/WidgetSupport.h"
-#include "modes/shared/HudSupport.h"
 #include "store/MenuFade.h"
-#include "store/WeaponItem.h"
 #include "store/WeaponStore.h"
+#include "widgets/HudSupport.h"
+#include "widgets/WeaponItem.h"
 
 #include <string>
 
@@ -54,25 +54,20 @@ void WeaponInfoDisplayer::PlaceIcon()
 void WeaponInfoDisplayer::Show(b2Vec2 anchor)
 {
     shown = true;
-    hud::Tween(actionManager, position.x, anchor.x - kSlideDistance, anchor.x, kSlideTime, 0.0f, this, hud::kEaseOut,
-               hud::kFourth);
-    openTweenId = hud::Tween(actionManager, opacity, 0.0f, 1.0f, kSlideTime, 0.0f, this);
+    const int slide = hud::Tween(actionManager, position.x, anchor.x - kSlideDistance, anchor.x, kSlideTime, 0.0f, this,
+                                 hud::kEaseOut, hud::kFourth);
+    openTweenId = panel.Moved(slide, hud::Tween(actionManager, opacity, 0.0f, 1.0f, kSlideTime, 0.0f, this));
 }
 
 void WeaponInfoDisplayer::Hide()
 {
     if (closeTweenId != 0)
         return;
-    if (openTweenId != 0) {
-        // The slide was started just before the fade.
-        actionManager->StopAction(openTweenId);
-        actionManager->StopAction(openTweenId - 1);
-        openTweenId = 0;
-    }
-    hud::Tween(actionManager, position.x, position.x, position.x - kSlideDistance, kSlideTime, 0.0f, this,
-               hud::kEaseOut, hud::kFourth);
-    closeTweenId =
-        hud::Tween(actionManager, opacity, opacity, 0.0f, kSlideTime, 0.0f, this, hud::kEaseOut, hud::kFourth);
+    panel.Stop(actionManager, openTweenId);
+    const int slide = hud::Tween(actionManager, position.x, position.x, position.x - kSlideDistance, kSlideTime, 0.0f,
+                                 this, hud::kEaseOut, hud::kFourth);
+    closeTweenId = panel.Moved(
+        slide, hud::Tween(actionManager, opacity, opacity, 0.0f, kSlideTime, 0.0f, this, hud::kEaseOut, hud::kFourth));
 }
 
 void WeaponInfoDisplayer::DidFinishAction(int actionId) { FinishOpenOrClose(actionId, openTweenId, closeTweenId, shown); }

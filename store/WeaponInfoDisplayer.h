@@ -2,6 +2,7 @@
 
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/GameButtonDelegate.h"
+#include "widgets/SlidingPanel.h"
 
 #include <box2d/b2_math.h>
 
@@ -44,6 +45,7 @@ public:
     b2Vec2 position{0.0f, 0.0f};                 // top-left corner; its x slides
     int openTweenId = 0;
     int closeTweenId = 0;
+    SlidingPanel panel;  // the slide with each fade
     bool shown = false;  // false again once closed: the store then deletes the panel
     float opacity = 0.0f;
 

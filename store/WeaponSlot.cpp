@@ -6,9 +6,9 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "modes/shared/HudSupport.h"
-#include "screens/CoinBag.h"
 #include "store/WeaponStore.h"
+#include "widgets/CoinBag.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/hit/ScoreEffect.h"
 
 namespace {

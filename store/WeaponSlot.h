@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/GameButtonDelegate.h"
-#include "store/WeaponItem.h"
+#include "widgets/WeaponItem.h"
 
 #include <box2d/b2_math.h>
 

@@ -12,7 +12,7 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
 #include "fighters/factories/RagdollFactory.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "store/MenuFade.h"
 #include "store/WeaponInfoDisplayer.h"
 
@@ -161,28 +161,22 @@ void WeaponStore::Show()
     selectedItem = nullptr;
     if (openTweenId != 0)
         return;
-    if (closeTweenId != 0) {
-        actionManager->StopAction(closeTweenId);
-        actionManager->StopAction(closeTweenId - 1);
-        closeTweenId = 0;
-    }
-    hud::Tween(actionManager, gridCentre.x, gridCentre.x, gridCentre.x + slideDistance, kSlideTime, 0.0f, this,
-               hud::kEaseOut, hud::kFourth);
-    openTweenId = hud::Tween(actionManager, backgroundSprite->opacity, 0.0f, 1.0f, kSlideTime, 0.0f, this);
+    panel.Stop(actionManager, closeTweenId);
+    const int slide = hud::Tween(actionManager, gridCentre.x, gridCentre.x, gridCentre.x + slideDistance, kSlideTime,
+                                 0.0f, this, hud::kEaseOut, hud::kFourth);
+    openTweenId =
+        panel.Moved(slide, hud::Tween(actionManager, backgroundSprite->opacity, 0.0f, 1.0f, kSlideTime, 0.0f, this));
 }
 
 void WeaponStore::Hide()
 {
     if (closeTweenId != 0)
         return;
-    if (openTweenId != 0) {
-        actionManager->StopAction(openTweenId);
-        actionManager->StopAction(openTweenId - 1);
-        openTweenId = 0;
-    }
-    hud::Tween(actionManager, gridCentre.x, gridCentre.x, gridCentre.x - slideDistance, kSlideTime, 0.0f, this,
-               hud::kEaseOut, hud::kFourth);
-    closeTweenId = hud::Tween(actionManager, backgroundSprite->opacity, 1.0f, 0.0f, kSlideTime, 0.0f, this);
+    panel.Stop(actionManager, openTweenId);
+    const int slide = hud::Tween(actionManager, gridCentre.x, gridCentre.x, gridCentre.x - slideDistance, kSlideTime,
+                                 0.0f, this, hud::kEaseOut, hud::kFourth);
+    closeTweenId =
+        panel.Moved(slide, hud::Tween(actionManager, backgroundSprite->opacity, 1.0f, 0.0f, kSlideTime, 0.0f, this));
 }
 
 void WeaponStore::ShowInfo(WeaponItem* item)

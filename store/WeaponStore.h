@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/ui/ActionItemDelegate.h"
-#include "store/WeaponItem.h"
+#include "widgets/SlidingPanel.h"
+#include "widgets/WeaponItem.h"
 
 #include <box2d/b2_math.h>
 
@@ -84,6 +85,7 @@ public:
     b2Vec2 infoAnchor{0.0f, 0.0f};  // where an info panel's top-left corner comes to rest
     int openTweenId = 0;
     int closeTweenId = 0;
+    SlidingPanel panel;  // the grid's slide with each fade
     bool shown = false;
     b2Vec2 gridCentre{0.0f, 0.0f};  // its x slides
     float slideDistance = 0.0f;

@@ -2,7 +2,7 @@
 
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/WidgetSupport.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/hit/ScoreEffect.h"
 
 WeaponTrade::WeaponTrade(WeaponTradeDelegate* owner)

@@ -18,9 +18,9 @@
 #include "modes/meteor/BreakableItem.h"
 #include "modes/meteor/MasterAura.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "modes/shared/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "scene/BattleScene.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/hit/RDWPRagdollMessage.h"
 
 #include <box2d/box2d.h>

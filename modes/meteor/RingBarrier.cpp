@@ -10,7 +10,7 @@
 #include "fighters/body/Ragdoll.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <box2d/box2d.h>
 

@@ -6,7 +6,7 @@
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDSkin.h"
 #include "fighters/body/Ragdoll.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <cstdio>
 

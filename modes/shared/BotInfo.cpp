@@ -5,7 +5,7 @@
 #include "app/ui/GameActionManager.h"
 #include "fighters/body/Ragdoll.h"
 #include "modes/shared/AvatarInfo.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 BotInfo::BotInfo(Ragdoll* ragdoll, InfoSlot* place, float size)
     : actionManager(new GameActionManager()), avatar(new AvatarInfo(ragdoll, place->position, size)), slot(place)

@@ -9,7 +9,7 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/GameSlider.h"
 #include "app/ui/WidgetSupport.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 BotSpawningSetting::BotSpawningSetting(BotSpawningSettingDelegate* owner) : delegate(owner)
 {

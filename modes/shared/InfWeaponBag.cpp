@@ -8,7 +8,7 @@
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
 #include "fighters/held/RDItem.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "modes/shared/WeaponBag.h"
 
 InfWeaponBag::InfWeaponBag(Ragdoll* owner, InfWeaponBagDelegate* bagDelegate, float size, float space)

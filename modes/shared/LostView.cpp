@@ -12,8 +12,8 @@
 #include "app/ui/WidgetSupport.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
-#include "modes/shared/HudSupport.h"
-#include "screens/GemBag.h"
+#include "widgets/HudSupport.h"
+#include "widgets/GemBag.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/WidgetSupport.h"
 #include "modes/shared/AvatarInfo.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <cstdio>
 #include <vector>

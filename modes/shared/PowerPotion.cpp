@@ -18,7 +18,7 @@
 #include "fighters/physics/PhysicWorld.h"
 #include "fighters/plugins/RDPStrongAttack.h"
 #include "fighters/skills/RDSkillKi.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 

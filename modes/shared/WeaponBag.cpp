@@ -10,7 +10,7 @@
 #include "fighters/body/Ragdoll.h"
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/held/RDItem.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <algorithm>
 

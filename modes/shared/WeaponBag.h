@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/WeaponItem.h"
+#include "widgets/WeaponItem.h"
 
 #include <vector>
 

@@ -19,12 +19,12 @@
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/held/RDItem.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "modes/shared/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/PowerPotion.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "scene/space/ShipController.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 #include "world_plugins/hit/RDWPRagdollMessage.h"
 

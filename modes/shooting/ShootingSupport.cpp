@@ -12,7 +12,7 @@
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
 #include "modes/shared/ArcadeSupport.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <algorithm>
 #include <string>

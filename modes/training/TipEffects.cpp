@@ -7,7 +7,7 @@
 #include "app/ui/ActionScheduleItem.h"
 #include "app/ui/ActionV2Item.h"
 #include "app/ui/GameActionManager.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <cmath>
 

@@ -20,11 +20,11 @@
 #include "fighters/held/RDItemTypeEnum.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "modes/GameProcessDelegate.h"
-#include "modes/shared/HudSupport.h"
 #include "modes/training/TipEffects.h"
 #include "scene/BattleScene.h"
 #include "scene/space/ShipController.h"
 #include "scene/space/SpaceShip.h"
+#include "widgets/HudSupport.h"
 #include "world_plugins/hit/RDWPRagdollMessage.h"
 
 #include <box2d/box2d.h>

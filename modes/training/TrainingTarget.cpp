@@ -12,7 +12,7 @@
 #include "fighters/physics/CorePhysicUtility.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "items/BrokenEffect.h"
-#include "modes/shared/HudSupport.h"
+#include "widgets/HudSupport.h"
 
 #include <box2d/box2d.h>
 

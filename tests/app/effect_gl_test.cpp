@@ -8,8 +8,8 @@
 #include "platform/Program.h"
 #include "platform/RenderTexture.h"
 #include "platform/Renderer.h"
-#include "support/TestFiles.h"
-#include "support/OffscreenEngine.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/OffscreenEngine.h"
 
 #include <gtest/gtest.h>
 

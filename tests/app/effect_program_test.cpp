@@ -3,7 +3,7 @@
 #include "platform/Director.h"
 #include "platform/FileSystem.h"
 #include "platform/Program.h"
-#include "support/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "widgets_test_support.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "platform/GLView.h"
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
-#include "support/TestFiles.h"
-#include "support/OffscreenEngine.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/OffscreenEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "platform/Image.h"
 #include "platform/Renderer.h"
 #include "platform/TestHost.h"
-#include "support/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

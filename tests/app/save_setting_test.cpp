@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "support/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "save_test_support.h"
 
 namespace {

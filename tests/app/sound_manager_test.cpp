@@ -2,7 +2,7 @@
 #include "platform/FileSystem.h"
 #include "platform/TestHost.h"
 #include "platform/audio/AudioEngine.h"
-#include "support/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "fighters/physics/CorePhysicUtility.h"
 #include "fighters/physics/PhysicBridge.h"
 #include "fighters/physics/PhysicWorld.h"
-#include "support/SceneTicks.h"
+#include "tests/support/SceneTicks.h"
 
 #include <box2d/box2d.h>
 

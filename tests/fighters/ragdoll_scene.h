@@ -25,8 +25,8 @@
 #include "platform/Renderer.h"
 #include "platform/TestHost.h"
 #include "platform/audio/AudioEngine.h"
-#include "support/SavedScreenGlobals.h"
-#include "support/SceneTicks.h"
+#include "tests/support/SavedScreenGlobals.h"
+#include "tests/support/SceneTicks.h"
 
 #include <gtest/gtest.h>
 

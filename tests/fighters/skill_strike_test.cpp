@@ -2,7 +2,7 @@
 // fireball or a bolt in the striking hand, at the cost of the strike's energy; ki sets the
 // body's ki flag. Their auras stay within their bounds.
 
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 #include "fighters/skills/FireAura.h"
 #include "fighters/skills/RDSkillFire.h"
 #include "fighters/skills/RDSkillKi.h"

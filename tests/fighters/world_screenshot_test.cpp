@@ -1,7 +1,7 @@
 // Two fighters standing on the ground, drawn with real GL on SDL's offscreen driver into a
 // render target, saved as a picture and read back.
 
-#include "support/OffscreenFightTest.h"
+#include "tests/support/OffscreenFightTest.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "app/graphics/GameSprite.h"
 #include "fighters/body/AttackEffect.h"
 #include "fighters/body/RDClothes.h"
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "items/bombs/RDItemBomb.h"
 #include "items/bombs/RDItemBombBlash.h"
 #include "items/bombs/RDItemBombFrozen.h"
-#include "items/ranged_scene.h"
+#include "tests/items/ranged_scene.h"
 
 #include <gtest/gtest.h>
 

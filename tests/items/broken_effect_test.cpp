@@ -5,7 +5,7 @@
 #include "app/ui/GameUtility.h"
 #include "fighters/body/RDClothes.h"
 #include "fighters/physics/CorePhysicUtility.h"
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 #include "items/BrokenEffect.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // orphaned and faded, and its hits on fighters.
 
 #include "fighters/control/RDControlEasy.h"
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 #include "items/melee/RDItemTraining.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
-#include "support/OffscreenGameTest.h"
+#include "tests/support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 

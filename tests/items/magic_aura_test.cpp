@@ -3,7 +3,7 @@
 
 #include "app/graphics/GameSprite.h"
 #include "fighters/body/RDClothes.h"
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 #include "fighters/skills/MagicEffects.h"
 #include "items/magic/AirFireAura.h"
 #include "items/magic/AirItemAura.h"

@@ -8,7 +8,7 @@
 #include "items/magic/RDItemKiBall.h"
 #include "items/magic/RDItemLazer.h"
 #include "items/magic/RDItemLightning.h"
-#include "items/magic_scene.h"
+#include "tests/items/magic_scene.h"
 
 #include <functional>
 #include <ostream>

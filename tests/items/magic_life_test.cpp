@@ -12,7 +12,7 @@
 #include "items/magic/RDItemKiBall.h"
 #include "items/magic/RDItemLazer.h"
 #include "items/magic/RDItemLightning.h"
-#include "items/magic_scene.h"
+#include "tests/items/magic_scene.h"
 
 #include <algorithm>
 #include <cmath>

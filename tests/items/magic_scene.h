@@ -8,7 +8,7 @@
 #include "app/ui/GameActionManager.h"
 #include "fighters/SoundText.h"
 #include "fighters/held/RDItem.h"
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 
 #include <gtest/gtest.h>
 

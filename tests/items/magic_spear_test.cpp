@@ -4,7 +4,7 @@
 #include "items/RDExploreEffect.h"
 #include "items/magic/FireSpearAura.h"
 #include "items/magic/RDItemFireSpear.h"
-#include "items/magic_scene.h"
+#include "tests/items/magic_scene.h"
 
 #include <cmath>
 

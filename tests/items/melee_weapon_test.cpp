@@ -2,7 +2,7 @@
 // and the joints they keep.
 
 #include "app/graphics/GameSprite.h"
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 #include "items/melee/MeleeWeaponDef.h"
 #include "items/melee/RDItemAxe.h"
 #include "items/melee/RDItemCSword.h"

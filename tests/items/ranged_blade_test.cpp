@@ -1,7 +1,7 @@
 // Thrown blades: the throw, the flight, sticking into walls and fighters, the one-sided
 // edges, team-mates and defenders, lying, tossing back and fading.
 
-#include "items/ranged_scene.h"
+#include "tests/items/ranged_scene.h"
 #include "items/thrown/RDItemKunai.h"
 #include "items/thrown/RDItemShuriken.h"
 #include "items/thrown/RDItemTreeKnife.h"

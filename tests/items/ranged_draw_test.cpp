@@ -8,7 +8,7 @@
 #include "items/bombs/RDItemBombFrozen.h"
 #include "items/guns/RDItemGunBullet.h"
 #include "items/guns/RDItemSniperBullet.h"
-#include "items/ranged_scene.h"
+#include "tests/items/ranged_scene.h"
 #include "items/thrown/RDItemKunai.h"
 #include "items/thrown/RDItemRock.h"
 

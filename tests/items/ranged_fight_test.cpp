@@ -8,7 +8,7 @@
 #include "items/guns/RDItemGun.h"
 #include "items/guns/RDItemModernGun.h"
 #include "items/guns/RDItemSniper.h"
-#include "items/ranged_scene.h"
+#include "tests/items/ranged_scene.h"
 #include "items/thrown/RDItemKunai.h"
 #include "items/thrown/RDItemRock.h"
 #include "items/thrown/RDItemShuriken.h"

@@ -3,7 +3,7 @@
 
 #include "items/bombs/RDItemBomb.h"
 #include "items/bombs/RDItemBombBlash.h"
-#include "items/ranged_scene.h"
+#include "tests/items/ranged_scene.h"
 #include "items/thrown/RDItemKunai.h"
 #include "items/thrown/RDItemRock.h"
 #include "items/thrown/RDItemShuriken.h"

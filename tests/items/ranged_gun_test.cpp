@@ -10,7 +10,7 @@
 #include "items/guns/RDItemModernGunBullet.h"
 #include "items/guns/RDItemSniper.h"
 #include "items/guns/RDItemSniperBullet.h"
-#include "items/ranged_scene.h"
+#include "tests/items/ranged_scene.h"
 
 #include <gtest/gtest.h>
 

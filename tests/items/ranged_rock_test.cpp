@@ -2,7 +2,7 @@
 // hurting the fighter part they hit, fading with their shards.
 
 #include "items/BrokenEffect.h"
-#include "items/ranged_scene.h"
+#include "tests/items/ranged_scene.h"
 #include "items/thrown/RDItemRock.h"
 #include "items/thrown/RDItemSmallRock.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/GameNotification.h"
 #include "fighters/physics/PhysicBridge.h"
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 #include "items/RDItemCommon.h"
 #include "platform/audio/AudioEngine.h"
 

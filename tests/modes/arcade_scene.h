@@ -4,7 +4,7 @@
 // at the next frame and handed back typed. Kills are reported the way the ragdoll world does
 // after the blow that empties a fighter's health.
 
-#include "screens/screen_scene.h"
+#include "tests/screens/screen_scene.h"
 
 #include "app/data/Config.h"
 #include "fighters/RagdollWorld.h"

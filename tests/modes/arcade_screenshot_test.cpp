@@ -15,7 +15,7 @@
 #include "modes/shooting/ShootingGame.h"
 #include "scene/BattleScene.h"
 #include "screens/ScreenMain.h"
-#include "support/OffscreenGameTest.h"
+#include "tests/support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 

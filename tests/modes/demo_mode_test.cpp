@@ -7,12 +7,12 @@
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
 #include "fighters/control/RDControlAI.h"
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 #include "modes/AutoGame.h"
 #include "platform/FileSystem.h"
 #include "scene/BattleScene.h"
 #include "screens/ScreenMain.h"
-#include "support/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "fighters/body/Ragdoll.h"
 #include "modes/AutoGame.h"
 #include "scene/BattleScene.h"
-#include "screens/GameMenu.h"
 #include "screens/ScreenMain.h"
-#include "support/OffscreenGameTest.h"
+#include "screens/title/GameMenu.h"
+#include "tests/support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 

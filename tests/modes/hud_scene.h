@@ -11,8 +11,8 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
 #include "platform/FileSystem.h"
-#include "support/TestFiles.h"
-#include "world_plugins/plugin_scene.h"
+#include "tests/support/TestFiles.h"
+#include "tests/world_plugins/plugin_scene.h"
 
 #include <functional>
 #include <string>

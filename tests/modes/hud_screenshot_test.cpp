@@ -10,13 +10,13 @@
 #include "modes/shared/BotInfo.h"
 #include "modes/shared/BotPointer.h"
 #include "modes/shared/BotSpawningSetting.h"
-#include "screens/GemBag.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/LostView.h"
 #include "modes/shared/PlayerInfo.h"
 #include "modes/shared/PowerPotion.h"
 #include "modes/shared/WeaponBag.h"
-#include "support/OffscreenFightTest.h"
+#include "tests/support/OffscreenFightTest.h"
+#include "widgets/GemBag.h"
 
 #include <gtest/gtest.h>
 

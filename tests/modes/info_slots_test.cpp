@@ -3,10 +3,10 @@
 
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
-#include "modes/shared/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/PlayerInfo.h"
 #include "tests/modes/hud_scene.h"
+#include "widgets/HudSupport.h"
 
 #include <gtest/gtest.h>
 

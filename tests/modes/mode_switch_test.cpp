@@ -5,7 +5,7 @@
 #include "fighters/body/Ragdoll.h"
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/physics/PhysicWorld.h"
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 #include "items/melee/RDItemTraining.h"
 #include "modes/PracticeGame.h"
 #include "modes/GameProcess.h"
@@ -13,7 +13,7 @@
 #include "platform/FileSystem.h"
 #include "scene/BattleScene.h"
 #include "screens/ScreenMain.h"
-#include "support/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "world_plugins/hit/RDWPStopMotion.h"
 #include "world_plugins/hit/StopMotionWatcher.h"
 

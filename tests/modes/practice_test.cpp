@@ -21,12 +21,12 @@
 #include "modes/PracticeGame.h"
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
-#include "screens/BotPicker.h"
 #include "modes/shared/BotSetting.h"
 #include "modes/shared/InfWeaponBag.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
 #include "screens/ScreenMain.h"
-#include "screens/screen_scene.h"
+#include "screens/bots/BotPicker.h"
+#include "tests/screens/screen_scene.h"
 #include "tests/modes/hud_scene.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "app/GameNotification.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "screens/GemBag.h"
 #include "modes/shared/LostView.h"
 #include "tests/modes/hud_scene.h"
+#include "widgets/GemBag.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "scene/decorations/CheerFirework.h"
 #include "scene/decorations/SpaceFireworks.h"
 #include "screens/ScreenMain.h"
-#include "screens/screen_scene.h"
+#include "tests/screens/screen_scene.h"
 #include "world_plugins/hit/MessageItem.h"
 #include "world_plugins/hit/RDWPRagdollMessage.h"
 

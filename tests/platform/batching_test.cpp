@@ -12,9 +12,9 @@
 #include "platform/backend/Letterbox.h"
 #include "platform/backend/NullBackend.h"
 
-#include "support/OffscreenEngine.h"
-#include "support/StripQuad.h"
-#include "support/TestFiles.h"
+#include "tests/support/OffscreenEngine.h"
+#include "tests/support/StripQuad.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

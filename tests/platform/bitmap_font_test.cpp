@@ -11,8 +11,8 @@
 #include "platform/backend/Backend.h"
 #include "platform/text/BitmapFont.h"
 
-#include "support/OffscreenEngine.h"
-#include "support/TestFiles.h"
+#include "tests/support/OffscreenEngine.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

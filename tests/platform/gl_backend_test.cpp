@@ -11,9 +11,9 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/SdlSyntheticInput.h"
 
-#include "support/TestFiles.h"
-#include "support/OffscreenEngine.h"
-#include "support/StripQuad.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/OffscreenEngine.h"
+#include "tests/support/StripQuad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/Image.h"
 
-#include "support/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -4,7 +4,7 @@
 #include "platform/java/JavaBridge.h"
 #include "platform/java/SkinPhotoImport.h"
 
-#include "support/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/java/DesktopJavaSide.h"
 #include "platform/java/SkinPhotoImport.h"
 
-#include "support/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "platform/backend/NullBackend.h"
 #include "platform/text/LabelRasterizer.h"
 
-#include "support/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/Renderer.h"
 #include "platform/TestHost.h"
 
-#include "support/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // The map tests' battle: the ragdoll tests' null engine, pictures and world, without their
 // flat ground, plus helpers that read map text and build scenery maps from it.
 
-#include "fighters/ai_bot_scene.h"
+#include "tests/fighters/ai_bot_scene.h"
 
 #include "scene/maps/EntityLayer.h"
 #include "scene/maps/MaskEntity.h"

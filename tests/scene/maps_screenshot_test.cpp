@@ -5,8 +5,8 @@
 #include "app/graphics/GameGraphic.h"
 #include "platform/Image.h"
 #include "scene/maps/SceneryMaps.h"
-#include "scene/map_shot.h"
-#include "support/OffscreenGameTest.h"
+#include "tests/scene/map_shot.h"
+#include "tests/support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 

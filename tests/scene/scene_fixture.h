@@ -4,7 +4,7 @@
 // a throw-away test map built from the map interface: each map number can be given its own
 // size, width, fixed point and kind, and every map logs what the scene asks of it.
 
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 
 #include "app/ui/GameActionManager.h"
 #include "fighters/physics/PhysicWorld.h"

@@ -17,7 +17,7 @@
 #include "scene/ArenaMap.h"
 #include "scene/BattleScene.h"
 #include "scene/BattleSceneDelegate.h"
-#include "support/OffscreenGameTest.h"
+#include "tests/support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 

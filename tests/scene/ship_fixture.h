@@ -4,7 +4,7 @@
 // maps, the ragdoll world's fighters and bots, the ship controller, and the game's frame
 // order (physics, scene, fighters, ships, then every tween and timer).
 
-#include "fighters/ai_bot_scene.h"
+#include "tests/fighters/ai_bot_scene.h"
 
 #include "app/ui/GameActionManager.h"
 #include "scene/BattleScene.h"

@@ -18,7 +18,7 @@
 #include "scene/SlowMotion.h"
 #include "scene/space/ShipController.h"
 #include "scene/space/SpaceShip.h"
-#include "support/OffscreenFightTest.h"
+#include "tests/support/OffscreenFightTest.h"
 
 #include <gtest/gtest.h>
 

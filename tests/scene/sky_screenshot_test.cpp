@@ -20,7 +20,7 @@
 #include "scene/decorations/SpaceMeteors.h"
 #include "scene/decorations/SpaceSatellites.h"
 #include "scene/decorations/SpaceStars.h"
-#include "support/OffscreenFightTest.h"
+#include "tests/support/OffscreenFightTest.h"
 
 #include <gtest/gtest.h>
 

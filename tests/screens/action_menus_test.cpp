@@ -1,9 +1,9 @@
 // The in-game action bar with its pause overlay, and the revenge choice: what each button asks
 // of the screen, when they take no input, the next-button choreography, the slide, the avatar
 // canvas and the row of lives.
-#include "screens/MainActionMenu.h"
 #include "screens/MenuActionDelegate.h"
-#include "screens/RevengeMenu.h"
+#include "screens/play/MainActionMenu.h"
+#include "screens/play/RevengeMenu.h"
 
 #include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameSprite.h"
@@ -12,7 +12,7 @@
 #include "app/ui/GameInput.h"
 #include "fighters/body/Ragdoll.h"
 #include "fighters/factories/RagdollFactory.h"
-#include "support/OffscreenGameTest.h"
+#include "tests/support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 

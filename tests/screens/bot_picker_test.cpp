@@ -24,16 +24,17 @@
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/java/DesktopJavaSide.h"
-#include "screens/BotPicker.h"
-#include "screens/BotPickerItem.h"
-#include "screens/GemItem.h"
-#include "screens/GemMenu.h"
-#include "screens/menu_screen.h"
-#include "store/CustomSkin.h"
-#include "support/OffscreenEngine.h"
-#include "support/OffscreenGameTest.h"
-#include "support/SavedScreenGlobals.h"
-#include "support/TestFiles.h"
+#include "screens/bots/BotPicker.h"
+#include "tests/screens/menu_screen.h"
+#include "screens/wallets/GemItem.h"
+#include "screens/wallets/GemMenu.h"
+#include "tests/support/OffscreenEngine.h"
+#include "tests/support/OffscreenGameTest.h"
+#include "tests/support/SavedScreenGlobals.h"
+#include "tests/support/TestFiles.h"
+#include "widgets/BotFace.h"
+#include "widgets/BotPickerItem.h"
+#include "widgets/CustomSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -417,7 +418,7 @@ TEST_F(BotPickerTest, FacesForTheModesBots)
     ASSERT_NE(cases[2].image, cases[3].image);
     for (Case const& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.number));
-        std::unique_ptr<GameSprite> face(BotPicker::GetSkin(static_cast<SkinType>(c.type), c.number));
+        std::unique_ptr<GameSprite> face(BotFace::GetSkin(static_cast<SkinType>(c.type), c.number));
         if (c.image == nullptr) {
             EXPECT_EQ(face.get(), nullptr);
             continue;

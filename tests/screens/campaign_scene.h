@@ -5,7 +5,7 @@
 // drawing (the fights' logic does not draw), and a test can fell any fighter as a deadly hit
 // of the battle would.
 
-#include "screens/screen_scene.h"
+#include "tests/screens/screen_scene.h"
 
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
@@ -110,7 +110,7 @@ protected:
     void Fell(Ragdoll* victim, float dying = 3.0f)
     {
         victim->bone->health = 0.0f;
-        screen->RagdollBeAttacked(victim, nullptr, 1000.0f, victim->GetPosition(), HIT_NORMAL, nullptr);
+        screen->GetProcess()->RagdollBeAttacked(victim, nullptr, 1000.0f, victim->GetPosition(), HIT_NORMAL, nullptr);
         if (victim != Player())
             victim->dyingTime = std::min(victim->dyingTime, dying);
     }

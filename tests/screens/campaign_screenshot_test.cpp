@@ -15,7 +15,7 @@
 #include "modes/shared/LostView.h"
 #include "scene/BattleScene.h"
 #include "screens/LaunchChoice.h"
-#include "screens/RateView.h"
+#include "screens/settings/RateView.h"
 #include "screens/ScreenMain.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ TEST_F(CampaignScreenshot, WonStoryLevelShowsItsStars)
     story->roster.clear();
     story->killCount = story->waveSize - 1;
     bot->bone->health = 0.0f;
-    screen->RagdollBeAttacked(bot, nullptr, 1000.0f, bot->GetPosition(), HIT_NORMAL, nullptr);
+    screen->GetProcess()->RagdollBeAttacked(bot, nullptr, 1000.0f, bot->GetPosition(), HIT_NORMAL, nullptr);
     bot->dyingTime = 2.0f;
     Ticks(260);
     EXPECT_TRUE(story->won);

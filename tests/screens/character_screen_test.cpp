@@ -16,10 +16,11 @@
 #include "fighters/body/Ragdoll.h"
 #include "modes/GameProcess.h"
 #include "screens/ColorPalette.h"
-#include "screens/GameMenu.h"
-#include "screens/MainActionMenu.h"
+#include "screens/title/GameMenu.h"
+#include "screens/play/MainActionMenu.h"
 #include "screens/MenuSupport.h"
 #include "store/CharacterInfo.h"
+#include "store/QuickWeaponMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ protected:
         screen->StartScreen();
         Frames(20);
     }
-    CharacterInfo* Info() const { return screen->GetCharacterInfo(); }
+    CharacterInfo* Info() const { return static_cast<CharacterInfo*>(screen->GetCharacterInfo()); }
 
     InfoScreen* info = nullptr;
 };
@@ -205,7 +206,7 @@ TEST_F(CharacterOnScreen, ClosingTheQuickWeaponMenuBringsTheLoadoutAndTheBeltUpT
     screen->WeaponMenuAction();
     Frames(20);
     // The first weapon taken out of the loadout in the menu, and a cycle won meanwhile.
-    QuickWeaponMenu* menu = screen->GetWeaponMenu();
+    auto* menu = static_cast<QuickWeaponMenu*>(screen->GetWeaponMenu());
     ASSERT_TRUE(menu->IsOpen());
     ASSERT_FALSE(menu->slots.empty());
     const std::vector<int> before = context->setting->equipWeapons;

@@ -18,13 +18,13 @@
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
-#include "screens/GameMenu.h"
 #include "screens/ScreenMain.h"
+#include "screens/title/GameMenu.h"
 #include "store/CharacterInfo.h"
-#include "support/OffscreenEngine.h"
-#include "support/OffscreenGameTest.h"
-#include "support/SavedScreenGlobals.h"
-#include "support/TestFiles.h"
+#include "tests/support/OffscreenEngine.h"
+#include "tests/support/OffscreenGameTest.h"
+#include "tests/support/SavedScreenGlobals.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,7 @@ TEST_F(CharacterScreenshot, TheCharacterScreenOverTheTitleMenu)
         GameActionManager::Process();
         context->input->ResetInput();
     }
-    CharacterInfo* info = screen->GetCharacterInfo();
+    auto* info = static_cast<CharacterInfo*>(screen->GetCharacterInfo());
     ASSERT_TRUE(info->CoversView());
     platform::Image shot;
     ASSERT_TRUE(Shoot("character_screen.png", shot));

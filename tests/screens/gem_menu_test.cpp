@@ -5,9 +5,9 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/ToastMessage.h"
-#include "screens/GemBag.h"
-#include "screens/GemMenu.h"
-#include "screens/menu_scene.h"
+#include "tests/screens/menu_scene.h"
+#include "screens/wallets/GemMenu.h"
+#include "widgets/GemBag.h"
 
 #include <gtest/gtest.h>
 

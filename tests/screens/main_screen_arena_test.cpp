@@ -1,7 +1,7 @@
 // The main screen's practice arena on the null engine: its ledges as the bots get them, and
 // seeded runs of the whole screen with the player against the bot.
 
-#include "fighters/ai_bot_scene.h"
+#include "tests/fighters/ai_bot_scene.h"
 
 #include "app/graphics/GameSprite.h"
 #include "fighters/control/RDControlAI.h"
@@ -12,7 +12,7 @@
 #include "platform/FileSystem.h"
 #include "modes/ArenaGame.h"
 #include "screens/ScreenMain.h"
-#include "screens/arena_screen.h"
+#include "tests/screens/arena_screen.h"
 
 #include <gtest/gtest.h>
 

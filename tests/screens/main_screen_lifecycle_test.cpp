@@ -19,8 +19,8 @@
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "screens/ColorPalette.h"
-#include "screens/MainActionMenu.h"
-#include "store/CustomSkin.h"
+#include "screens/play/MainActionMenu.h"
+#include "widgets/CustomSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST_F(MainScreenLifecycle, AFirstRunStartsTheTutorialAndWritesTheSaveFile)
     EXPECT_GT(skin->bodyColor.r, 0.5f);
     EXPECT_LT(skin->eyeColor.r, 0.1f);
     EXPECT_EQ(screen->GetExtendVariable(EXTEND_FILTER), screen->GetFilterEffect());
-    EXPECT_EQ(screen->GetExtendVariable(EXTEND_ACTION_MENU), screen->GetActionMenu());
+    EXPECT_EQ(screen->GetExtendVariable(EXTEND_ACTION_MENU), static_cast<ActionBarButtons*>(screen->GetActionMenu()));
     ASSERT_NE(screen->GetActionMenu(), nullptr);
     EXPECT_TRUE(screen->GetActionMenu()->shown) << "the tutorial is played with the action bar";
     ASSERT_TRUE(platform::FileSystem::Exists(dir.Path() + "setting.dat")) << "saved at the first mode";
@@ -188,7 +188,7 @@ TEST_F(MainScreenLifecycle, AModeChangeClearsTheFieldAndEasesTheCameraToTheNewMo
     EXPECT_EQ(world->ragdolls, std::vector<Ragdoll*>{player});
 }
 
-TEST_F(MainScreenLifecycle, AStrongHitShakesTheViewAfterTheModeHasSeenIt)
+TEST_F(MainScreenLifecycle, EveryHitOfTheWorldReachesTheModeAndAStrongOneShakesTheView)
 {
     class CountingScreen : public ScreenMain {
     protected:
@@ -207,7 +207,7 @@ TEST_F(MainScreenLifecycle, AStrongHitShakesTheViewAfterTheModeHasSeenIt)
     context->notification->AddObserver(&shakes, NOTIFICATION_IMPACT_SHAKING);
     Ragdoll* player = screen->GetPlayer();
     for (HitType type : {HIT_ITEM, HIT_NORMAL, HIT_STRONG, HIT_BLAST, HIT_STUN, HIT_FIRE, HIT_LIGHTNING})
-        screen->RagdollBeAttacked(player, player->bone->head, 1.0f, player->GetPosition(), type, nullptr);
+        screen->GetWorld()->RagdollBeAttacked(player, player->bone->head, 1.0f, player->GetPosition(), type, nullptr);
     context->notification->RemoveObserver(&shakes, NOTIFICATION_IMPACT_SHAKING);
     EXPECT_EQ(mode->hits, 7);
     EXPECT_EQ(shakes.strengths, std::vector<float>{0.8f});

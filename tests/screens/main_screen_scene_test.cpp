@@ -7,7 +7,7 @@
 #include "fighters/RagdollWorld.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
-#include "support/SceneTicks.h"
+#include "tests/support/SceneTicks.h"
 
 #include <gtest/gtest.h>
 

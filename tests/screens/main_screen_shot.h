@@ -10,8 +10,8 @@
 #include "scene/BattleScene.h"
 #include "screens/LaunchChoice.h"
 #include "screens/ScreenMain.h"
-#include "support/OffscreenEngine.h"
-#include "support/OffscreenGameTest.h"
+#include "tests/support/OffscreenEngine.h"
+#include "tests/support/OffscreenGameTest.h"
 
 #include <cstdlib>
 #include <memory>

@@ -3,9 +3,9 @@
 // is saved with the coins it cost, and the fight goes on.
 
 #include "app/GameContext.h"
-#include "screens/CoinBag.h"
 #include "store/QuickWeaponMenu.h"
 #include "tests/screens/screen_scene.h"
+#include "widgets/CoinBag.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST_F(MainScreenWeaponMenu, EveryWayOfClosingKeepsWhatWasBought)
     for (CloseCase const& c : cases) {
         SCOPED_TRACE(c.name);
         OpenInAFight();
-        QuickWeaponMenu* menu = screen->GetWeaponMenu();
+        auto* menu = static_cast<QuickWeaponMenu*>(screen->GetWeaponMenu());
         ASSERT_TRUE(menu->IsOpen());
         EXPECT_FALSE(menu->unlimited);
         EXPECT_TRUE(context->paused) << "the fight waits";
@@ -102,16 +102,16 @@ TEST_F(MainScreenWeaponMenu, TheLanLobbyIsNotPausedAndClosingTwiceDoesNothing)
 {
     OpenInAFight();
     screen->ResumeWeaponAction();
-    const int closing = screen->GetWeaponMenu()->closeTweenId;
+    const int closing = static_cast<QuickWeaponMenu*>(screen->GetWeaponMenu())->closeTweenId;
     screen->ResumeWeaponAction();
-    EXPECT_EQ(screen->GetWeaponMenu()->closeTweenId, closing) << "already closing";
+    EXPECT_EQ(static_cast<QuickWeaponMenu*>(screen->GetWeaponMenu())->closeTweenId, closing) << "already closing";
     Frames(70);
 
     screen->SwitchGame(PROCESS_LAN);
     Frame();
     screen->WeaponMenuAction();
     EXPECT_FALSE(context->paused);
-    EXPECT_TRUE(screen->GetWeaponMenu()->shown);
+    EXPECT_TRUE(static_cast<QuickWeaponMenu*>(screen->GetWeaponMenu())->shown);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // The main screen's practice weapons on the null engine: one of every kind lying left of the
 // player, laid anew a while after it is gone, and seeded runs with the bots taking them.
 
-#include "fighters/ai_bot_scene.h"
+#include "tests/fighters/ai_bot_scene.h"
 
 #include "fighters/RagdollWorld.h"
 #include "fighters/held/RDItem.h"
 #include "items/melee/RDItemTraining.h"
 #include "modes/ArenaGame.h"
 #include "screens/ScreenMain.h"
-#include "screens/arena_screen.h"
+#include "tests/screens/arena_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -14,14 +14,14 @@
 #include "app/ui/LoadingIndicator.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "scene/BattleScene.h"
-#include "screens/GameMenu.h"
 #include "screens/LaunchChoice.h"
-#include "screens/GemMenu.h"
-#include "screens/MainActionMenu.h"
-#include "screens/SettingMenu.h"
-#include "screens/menu_screen.h"
+#include "tests/screens/menu_screen.h"
+#include "screens/play/MainActionMenu.h"
+#include "screens/settings/SettingMenu.h"
+#include "screens/title/GameMenu.h"
+#include "screens/wallets/GemMenu.h"
 #include "store/QuickWeaponMenu.h"
-#include "support/OffscreenGameTest.h"
+#include "tests/support/OffscreenGameTest.h"
 #include "world_plugins/hit/RDWPStopMotion.h"
 
 #include <gtest/gtest.h>
@@ -392,7 +392,7 @@ TEST_F(MenuActions, TheWeaponMenuPausesUnderTheFilmAndClosingResumes)
     StartScreen(JavaSideSettings::Ads::Offline, false);
     Rebuild(PROCESS_WAVES);
     Bar()->ShowPlayAction(false);
-    QuickWeaponMenu* weapons = screen->GetWeaponMenu();
+    auto* weapons = static_cast<QuickWeaponMenu*>(screen->GetWeaponMenu());
     screen->WeaponMenuAction();
     EXPECT_TRUE(weapons->shown);
     EXPECT_TRUE(context->paused);

@@ -5,7 +5,7 @@
 // test's own, null audio that records what plays) with a recording stand-in for the main
 // screen. Finger positions are world units of the menu view (zoom 1 round the origin).
 
-#include "modes/hud_scene.h"
+#include "tests/modes/hud_scene.h"
 #include "platform/java/DesktopJavaSide.h"
 #include "screens/MenuActionDelegate.h"
 

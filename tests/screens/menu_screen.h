@@ -10,7 +10,7 @@
 #include "app/NativeUtils.h"
 #include "modes/GameProcess.h"
 #include "platform/java/DesktopJavaSide.h"
-#include "screens/screen_scene.h"
+#include "tests/screens/screen_scene.h"
 
 #include <string>
 #include <utility>

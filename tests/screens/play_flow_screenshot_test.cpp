@@ -16,8 +16,8 @@
 #include "modes/shared/LostView.h"
 #include "scene/BattleScene.h"
 #include "screens/LaunchChoice.h"
-#include "screens/MainActionMenu.h"
-#include "screens/RateView.h"
+#include "screens/play/MainActionMenu.h"
+#include "screens/settings/RateView.h"
 #include "screens/ScreenMain.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ TEST_F(PlayFlowScreenshot, AWonStoryLevelOffersTheNextOne)
         if (fighter->type != 2 || !fighter->active)
             continue;
         fighter->bone->health = 0.0f;
-        screen->RagdollBeAttacked(fighter, nullptr, 1000.0f, fighter->GetPosition(), HIT_NORMAL, nullptr);
+        screen->GetProcess()->RagdollBeAttacked(fighter, nullptr, 1000.0f, fighter->GetPosition(), HIT_NORMAL, nullptr);
         fighter->dyingTime = 2.0f;
     }
     MainActionMenu* bar = screen->GetActionMenu();

@@ -20,17 +20,17 @@
 #include "modes/shared/LostView.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
-#include "screens/GameMapItem.h"
-#include "screens/GameMapMenu.h"
-#include "screens/GameMenu.h"
-#include "screens/GameModeItem.h"
-#include "screens/GameModeMenu.h"
-#include "screens/GameProgress.h"
+#include "screens/title/GameMapItem.h"
+#include "screens/title/GameMapMenu.h"
+#include "screens/title/GameMenu.h"
+#include "screens/title/GameModeItem.h"
+#include "screens/title/GameModeMenu.h"
+#include "screens/title/GameProgress.h"
 #include "screens/LaunchChoice.h"
-#include "screens/MainActionMenu.h"
+#include "screens/play/MainActionMenu.h"
 #include "screens/MenuSupport.h"
-#include "screens/RateView.h"
-#include "screens/RevengeMenu.h"
+#include "screens/settings/RateView.h"
+#include "screens/play/RevengeMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -637,7 +637,7 @@ TEST_F(StoryFlow, ARoundByMouseFromTheTitleMenuThroughAPauseAndAWinBackToIt)
         if (fighter->type != 2 || !fighter->active)
             continue;
         fighter->bone->health = 0.0f;
-        screen->RagdollBeAttacked(fighter, nullptr, 1000.0f, fighter->GetPosition(), HIT_NORMAL, nullptr);
+        screen->GetProcess()->RagdollBeAttacked(fighter, nullptr, 1000.0f, fighter->GetPosition(), HIT_NORMAL, nullptr);
         fighter->dyingTime = std::min(fighter->dyingTime, 3.0f);
     }
     // The win is celebrated once the world has slowed down, with the next button.

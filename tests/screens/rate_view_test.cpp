@@ -5,8 +5,8 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
-#include "screens/RateView.h"
-#include "screens/menu_scene.h"
+#include "tests/screens/menu_scene.h"
+#include "screens/settings/RateView.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "app/ui/ToastMessage.h"
 #include "app/ui/ToastMessageItem.h"
 #include "platform/audio/AudioEngine.h"
-#include "screens/GemMenu.h"
-#include "screens/SettingMenu.h"
-#include "screens/menu_screen.h"
+#include "tests/screens/menu_screen.h"
+#include "screens/settings/SettingMenu.h"
+#include "screens/wallets/GemMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include "app/ui/GameSlider.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "scene/BattleScene.h"
-#include "screens/GemBag.h"
-#include "screens/GemMenu.h"
-#include "screens/RateView.h"
-#include "screens/SettingMenu.h"
-#include "screens/menu_screen.h"
+#include "tests/screens/menu_screen.h"
+#include "screens/settings/RateView.h"
+#include "screens/settings/SettingMenu.h"
+#include "screens/wallets/GemMenu.h"
+#include "widgets/GemBag.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // The main screen as the game makes it: on the fighter tests' engine and context, with save
 // data and a writable directory of the test's own, so that no test reads or writes the
 // player's real save file.
-#include "fighters/ai_bot_scene.h"
+#include "tests/fighters/ai_bot_scene.h"
 
 #include "app/data/Config.h"
 #include "app/data/DefaultSetting.h"
@@ -14,8 +14,8 @@
 #include "platform/FileSystem.h"
 #include "screens/MenuSupport.h"
 #include "screens/ScreenMain.h"
-#include "screens/arena_screen.h"
-#include "support/TestFiles.h"
+#include "tests/screens/arena_screen.h"
+#include "tests/support/TestFiles.h"
 
 #include <functional>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameSlider.h"
-#include "screens/SettingMenu.h"
-#include "screens/menu_scene.h"
+#include "tests/screens/menu_scene.h"
+#include "screens/settings/SettingMenu.h"
 
 #include <gtest/gtest.h>
 

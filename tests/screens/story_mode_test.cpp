@@ -2,7 +2,7 @@
 // die once the level is won or the player is dead, the stars and records of a cleared level,
 // the rate request, and a saved story list too short for the item.
 
-#include "screens/campaign_scene.h"
+#include "tests/screens/campaign_scene.h"
 
 #include "app/GameNotification.h"
 #include "fighters/factories/BotFactory.h"

@@ -8,11 +8,11 @@
 #include "app/data/Setting.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
-#include "screens/GameMenu.h"
-#include "screens/GameModeMenu.h"
-#include "screens/GameProgress.h"
 #include "screens/ScreenMain.h"
-#include "support/OffscreenGameTest.h"
+#include "screens/title/GameMenu.h"
+#include "screens/title/GameModeMenu.h"
+#include "screens/title/GameProgress.h"
+#include "tests/support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // pace, Boss Time, the next wave and its save, the level-up maths, gems, custom faces, the
 // progress bar, and a seeded run of a few waves to game over read back from the save file.
 
-#include "screens/campaign_scene.h"
+#include "tests/screens/campaign_scene.h"
 
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameSprite.h"
@@ -12,7 +12,8 @@
 #include "modes/shared/BotSpawningSetting.h"
 #include "modes/shared/LostView.h"
 #include "scene/decorations/SpaceFireworks.h"
-#include "screens/BotPicker.h"
+#include "screens/bots/BotPicker.h"
+#include "widgets/BotFace.h"
 #include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 #include "world_plugins/hit/MessageItem.h"
 #include "world_plugins/hit/RDWPDamageEffect.h"
@@ -382,12 +383,12 @@ TEST_F(WavesMode, CustomBotFacesAndANullFaceLeavesTheFactorysFace)
 
     RDSkin skin;
     GameSprite* factoryFace = skin.skinSprite;
-    EXPECT_FALSE(BotPicker::ApplyFace(&skin, {7, 0, true}));
-    EXPECT_FALSE(BotPicker::ApplyFace(&skin, {SKIN_TYPE_CUSTOM, 42, true}));
+    EXPECT_FALSE(BotFace::ApplyFace(&skin, {7, 0, true}));
+    EXPECT_FALSE(BotFace::ApplyFace(&skin, {SKIN_TYPE_CUSTOM, 42, true}));
     EXPECT_EQ(skin.skinSprite, factoryFace);
     EXPECT_FALSE(skin.customSkin);
     skin.bodyColor = GameColor(0.2f, 0.4f, 0.6f, 1.0f);
-    EXPECT_TRUE(BotPicker::ApplyFace(&skin, {SKIN_TYPE_DEFAULT, 0, true}));
+    EXPECT_TRUE(BotFace::ApplyFace(&skin, {SKIN_TYPE_DEFAULT, 0, true}));
     EXPECT_TRUE(skin.customSkin);
     EXPECT_NE(skin.skinSprite, nullptr);
     EXPECT_FLOAT_EQ(skin.faceColor.b, 0.6f);

@@ -3,7 +3,7 @@
 
 #include "fighters/body/RDClothes.h"
 #include "store/ClothesItem.h"
-#include "support/OffscreenFightTest.h"
+#include "tests/support/OffscreenFightTest.h"
 
 #include <gtest/gtest.h>
 

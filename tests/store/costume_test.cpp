@@ -5,7 +5,7 @@
 #include "app/graphics/GameSprite.h"
 #include "fighters/body/AttackEffect.h"
 #include "fighters/body/RDSkin.h"
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 #include "store/ClothesItem.h"
 #include "store/Costumes.h"
 

@@ -16,8 +16,8 @@
 #include "platform/FileSystem.h"
 #include "platform/TestHost.h"
 #include "platform/audio/AudioEngine.h"
-#include "support/SavedScreenGlobals.h"
-#include "support/TestFiles.h"
+#include "tests/support/SavedScreenGlobals.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

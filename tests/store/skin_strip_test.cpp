@@ -3,7 +3,7 @@
 
 #include "app/graphics/GameSprite.h"
 #include "store/SkinTrade.h"
-#include "support/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "looks_scene.h"
 
 #include <memory>

@@ -10,9 +10,9 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/ToastMessage.h"
 #include "fighters/factories/RagdollFactory.h"
-#include "modes/shared/HudSupport.h"
-#include "screens/CoinBag.h"
-#include "store/WeaponItem.h"
+#include "widgets/HudSupport.h"
+#include "widgets/CoinBag.h"
+#include "widgets/WeaponItem.h"
 #include "tests/modes/hud_scene.h"
 
 #include <vector>

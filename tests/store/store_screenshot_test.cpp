@@ -17,13 +17,13 @@
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
-#include "screens/CoinBag.h"
 #include "store/QuickWeaponMenu.h"
 #include "store/WeaponTrade.h"
-#include "support/OffscreenEngine.h"
-#include "support/OffscreenGameTest.h"
-#include "support/SavedScreenGlobals.h"
-#include "support/TestFiles.h"
+#include "tests/support/OffscreenEngine.h"
+#include "tests/support/OffscreenGameTest.h"
+#include "tests/support/SavedScreenGlobals.h"
+#include "tests/support/TestFiles.h"
+#include "widgets/CoinBag.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The weapon button: frame, icon, count and add frame as the count and type ask, in the
 // caller's colour; the add frame stays where it was made.
 
-#include "store/WeaponItem.h"
 #include "tests/store/store_scene.h"
+#include "widgets/WeaponItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/OffscreenEngine.h"
+#include "tests/support/OffscreenEngine.h"
 
 #include "platform/Director.h"
 #include "platform/GLView.h"

@@ -5,7 +5,7 @@
 #include "fighters/body/RDSkin.h"
 #include "fighters/body/Ragdoll.h"
 #include "fighters/physics/CorePhysicUtility.h"
-#include "support/OffscreenGameTest.h"
+#include "tests/support/OffscreenGameTest.h"
 
 namespace testsupport {
 

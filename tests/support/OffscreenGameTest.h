@@ -11,9 +11,9 @@
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
 #include "platform/audio/AudioEngine.h"
-#include "support/OffscreenEngine.h"
-#include "support/SavedScreenGlobals.h"
-#include "support/TestFiles.h"
+#include "tests/support/OffscreenEngine.h"
+#include "tests/support/SavedScreenGlobals.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

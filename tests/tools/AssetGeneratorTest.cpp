@@ -1,9 +1,9 @@
 #include "app/graphics/PixelBlockSwap.h"
 #include "platform/audio/WavHeader.h"
-#include "src/AssetGenerator.h"
-#include "src/ManifestParser.h"
-#include "src/PictureRenderer.h"
-#include "support/TestFiles.h"
+#include "tools/src/AssetGenerator.h"
+#include "tools/src/ManifestParser.h"
+#include "tools/src/PictureRenderer.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

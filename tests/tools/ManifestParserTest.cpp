@@ -1,4 +1,4 @@
-#include "src/ManifestParser.h"
+#include "tools/src/ManifestParser.h"
 
 #include <gtest/gtest.h>
 

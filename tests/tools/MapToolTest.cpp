@@ -1,12 +1,12 @@
 // The map tool: the strict validator's verdicts on map files and descriptions, the written
 // map file, and the generator's map step that fails the build on a broken map.
 
-#include "maptool/src/MapDescription.h"
-#include "maptool/src/MapPicture.h"
-#include "maptool/src/MapTool.h"
-#include "maptool/src/MapValidator.h"
-#include "src/AssetGenerator.h"
-#include "src/ManifestParser.h"
+#include "tools/maptool/src/MapDescription.h"
+#include "tools/maptool/src/MapPicture.h"
+#include "tools/maptool/src/MapTool.h"
+#include "tools/maptool/src/MapValidator.h"
+#include "tools/src/AssetGenerator.h"
+#include "tools/src/ManifestParser.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

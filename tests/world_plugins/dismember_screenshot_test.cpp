@@ -3,7 +3,7 @@
 
 #include "fighters/body/CoverClothes.h"
 #include "fighters/held/RDItem.h"
-#include "support/OffscreenFightTest.h"
+#include "tests/support/OffscreenFightTest.h"
 #include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 #include "world_plugins/dismemberment/SkinBrokenPart.h"
 #include "world_plugins/hit/RDWPFrozenEffect.h"

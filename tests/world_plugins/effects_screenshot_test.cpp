@@ -1,7 +1,7 @@
 // The hit feedback of a fight drawn with real GL on SDL's offscreen driver: smoke, shockwaves,
 // dizzy stars, a fire burst, a vanish cloud, sound words and a damage number over two fighters.
 
-#include "support/OffscreenFightTest.h"
+#include "tests/support/OffscreenFightTest.h"
 #include "world_plugins/dismemberment/RDDisapearEffect.h"
 #include "world_plugins/dismemberment/RDWPDeadEffect.h"
 #include "world_plugins/hit/RDWPDamageEffect.h"

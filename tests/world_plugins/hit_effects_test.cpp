@@ -6,7 +6,7 @@
 #include "world_plugins/hit/RDWPExploreEffect.h"
 #include "world_plugins/hit/RDWPSmackEffect.h"
 #include "world_plugins/hit/RDWPSmokeEffect.h"
-#include "world_plugins/plugin_scene.h"
+#include "tests/world_plugins/plugin_scene.h"
 
 namespace {
 

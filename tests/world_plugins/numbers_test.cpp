@@ -1,7 +1,7 @@
 #include "app/ui/GameActionManager.h"
 #include "world_plugins/hit/RDWPDamageEffect.h"
 #include "world_plugins/hit/ScoreEffect.h"
-#include "world_plugins/plugin_scene.h"
+#include "tests/world_plugins/plugin_scene.h"
 
 namespace {
 

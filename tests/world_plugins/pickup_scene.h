@@ -8,7 +8,7 @@
 #include "app/ui/GameActionManager.h"
 #include "fighters/control/RDControl.h"
 #include "fighters/held/RDItem.h"
-#include "world_plugins/plugin_scene.h"
+#include "tests/world_plugins/plugin_scene.h"
 
 namespace plugin_test {
 

@@ -1,4 +1,4 @@
-#include "world_plugins/pickup_scene.h"
+#include "tests/world_plugins/pickup_scene.h"
 #include "world_plugins/pickups/ChestPoint.h"
 #include "world_plugins/pickups/RDWPMagicBolt.h"
 

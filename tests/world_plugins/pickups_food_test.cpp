@@ -1,7 +1,7 @@
 #include "fighters/body/AttackTypeEnum.h"
 #include "items/thrown/RDItemSmallRock.h"
 #include "scene/BattleScene.h"
-#include "world_plugins/pickup_scene.h"
+#include "tests/world_plugins/pickup_scene.h"
 #include "world_plugins/pickups/RDItemFood.h"
 #include "world_plugins/pickups/RDItemPotion.h"
 #include "world_plugins/pickups/RDWPFood.h"

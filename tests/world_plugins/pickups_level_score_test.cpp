@@ -1,5 +1,5 @@
 #include "world_plugins/hit/ScoreEffect.h"
-#include "world_plugins/pickup_scene.h"
+#include "tests/world_plugins/pickup_scene.h"
 #include "world_plugins/pickups/ChestPoint.h"
 #include "world_plugins/pickups/CurveLine.h"
 #include "world_plugins/pickups/RDWPLevelScore.h"

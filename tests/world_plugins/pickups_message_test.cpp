@@ -1,6 +1,6 @@
 #include "world_plugins/hit/MessageItem.h"
 #include "world_plugins/hit/RDWPRagdollMessage.h"
-#include "world_plugins/pickup_scene.h"
+#include "tests/world_plugins/pickup_scene.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // with its trail and a life bolt falling onto a fighter with its beam.
 
 #include "fighters/body/AttackTypeEnum.h"
-#include "support/OffscreenFightTest.h"
+#include "tests/support/OffscreenFightTest.h"
 #include "world_plugins/hit/RDWPRagdollMessage.h"
 #include "world_plugins/pickups/ChestPoint.h"
 #include "world_plugins/pickups/RDItemFood.h"

@@ -1,7 +1,7 @@
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/held/RDItem.h"
 #include "scene/BattleScene.h"
-#include "world_plugins/pickup_scene.h"
+#include "tests/world_plugins/pickup_scene.h"
 #include "world_plugins/pickups/RDWPWeapon.h"
 
 #include <memory>

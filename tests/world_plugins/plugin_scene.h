@@ -9,7 +9,7 @@
 
 #include "app/graphics/GameGraphic.h"
 #include "fighters/SoundText.h"
-#include "fighters/ragdoll_scene.h"
+#include "tests/fighters/ragdoll_scene.h"
 #include "platform/audio/AudioEngine.h"
 
 #include <gtest/gtest.h>

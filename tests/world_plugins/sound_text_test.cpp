@@ -4,7 +4,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameRandom.h"
 #include "app/ui/GameUtility.h"
-#include "world_plugins/plugin_scene.h"
+#include "tests/world_plugins/plugin_scene.h"
 
 #include <cmath>
 #include <cstdlib>

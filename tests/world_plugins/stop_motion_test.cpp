@@ -1,6 +1,6 @@
 #include "world_plugins/hit/RDWPStopMotion.h"
 #include "world_plugins/hit/StopMotionWatcher.h"
-#include "world_plugins/plugin_scene.h"
+#include "tests/world_plugins/plugin_scene.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "world_plugins/dismemberment/RDDisapearEffect.h"
 #include "world_plugins/dismemberment/RDWPDeadEffect.h"
-#include "world_plugins/plugin_scene.h"
+#include "tests/world_plugins/plugin_scene.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 // playable width from the game's table. Every fault is printed as "file:line: reason"; the
 // exit status is 1 when there was one (draw: when no picture was drawn; it marks the faults).
 
-#include "maptool/src/MapTool.h"
+#include "tools/maptool/src/MapTool.h"
 
 #include <cstdio>
 #include <exception>

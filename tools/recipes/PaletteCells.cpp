@@ -1,4 +1,4 @@
-#include "recipes/PaletteCells.h"
+#include "tools/recipes/PaletteCells.h"
 
 #include <cairo.h>
 

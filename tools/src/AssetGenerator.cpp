@@ -1,13 +1,13 @@
-#include "src/AssetGenerator.h"
+#include "tools/src/AssetGenerator.h"
 
 #include "app/graphics/PixelBlockSwap.h"
-#include "maptool/src/MapTool.h"
-#include "src/BitmapFontWriter.h"
-#include "src/ManifestParser.h"
-#include "src/PictureRenderer.h"
-#include "src/PngWriter.h"
-#include "src/SoundSynth.h"
-#include "src/WavWriter.h"
+#include "tools/maptool/src/MapTool.h"
+#include "tools/src/BitmapFontWriter.h"
+#include "tools/src/ManifestParser.h"
+#include "tools/src/PictureRenderer.h"
+#include "tools/src/PngWriter.h"
+#include "tools/src/SoundSynth.h"
+#include "tools/src/WavWriter.h"
 
 #include <algorithm>
 #include <filesystem>

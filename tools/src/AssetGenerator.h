@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/Manifest.h"
+#include "tools/src/Manifest.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "src/BitmapFontWriter.h"
+#include "tools/src/BitmapFontWriter.h"
 
-#include "src/PngWriter.h"
+#include "tools/src/PngWriter.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

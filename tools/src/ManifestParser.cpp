@@ -1,6 +1,6 @@
-#include "src/ManifestParser.h"
+#include "tools/src/ManifestParser.h"
 
-#include "src/RecipeBook.h"
+#include "tools/src/RecipeBook.h"
 
 #include <charconv>
 #include <cmath>

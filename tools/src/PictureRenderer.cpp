@@ -1,6 +1,6 @@
-#include "src/PictureRenderer.h"
+#include "tools/src/PictureRenderer.h"
 
-#include "src/RecipeBook.h"
+#include "tools/src/RecipeBook.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>

@@ -1,4 +1,4 @@
-#include "src/PngWriter.h"
+#include "tools/src/PngWriter.h"
 
 #include <png.h>
 

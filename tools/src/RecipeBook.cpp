@@ -1,6 +1,6 @@
-#include "src/RecipeBook.h"
+#include "tools/src/RecipeBook.h"
 
-#include "recipes/PaletteCells.h"
+#include "tools/recipes/PaletteCells.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "src/SoundSynth.h"
+#include "tools/src/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "src/WavWriter.h"
+#include "tools/src/WavWriter.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "maptool/src/MapDescription.h"
+#include "tools/maptool/src/MapDescription.h"
 
 #include "scene/maps/SceneLoader.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "maptool/src/MapJson.h"
-#include "maptool/src/MapModel.h"
+#include "tools/maptool/src/MapJson.h"
+#include "tools/maptool/src/MapModel.h"
 #include "scene/maps/SceneryMapTable.h"
 
 #include <string>

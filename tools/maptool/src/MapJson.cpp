@@ -1,4 +1,4 @@
-#include "maptool/src/MapJson.h"
+#include "tools/maptool/src/MapJson.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "maptool/src/MapPicture.h"
+#include "tools/maptool/src/MapPicture.h"
 
 #include <cairo.h>
 

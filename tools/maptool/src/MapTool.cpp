@@ -1,8 +1,8 @@
-#include "maptool/src/MapTool.h"
+#include "tools/maptool/src/MapTool.h"
 
-#include "maptool/src/MapDescription.h"
-#include "maptool/src/MapPicture.h"
-#include "maptool/src/MapValidator.h"
+#include "tools/maptool/src/MapDescription.h"
+#include "tools/maptool/src/MapPicture.h"
+#include "tools/maptool/src/MapValidator.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maptool/src/MapModel.h"
+#include "tools/maptool/src/MapModel.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "maptool/src/MapValidator.h"
+#include "tools/maptool/src/MapValidator.h"
 
 #include "scene/maps/SceneLoader.h"
 

@@ -1,0 +1,253 @@
+#include "screens/bots/BotPicker.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/NativeUtils.h"
+#include "app/data/Setting.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameImage.h"
+#include "app/graphics/GameImageManager.h"
+#include "app/graphics/GameSprite.h"
+#include "app/ui/GameActionManager.h"
+#include "app/ui/GameButton.h"
+#include "app/ui/GameInput.h"
+#include "fighters/body/RDSkin.h"
+#include "widgets/HudSupport.h"
+#include "platform/FileSystem.h"
+#include "screens/MenuSupport.h"
+#include "widgets/BotFace.h"
+#include "widgets/BotPickerItem.h"
+#include "widgets/MenuView.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr float kSlotWidth = 10.0f;
+constexpr float kSlotGap = 1.0f;
+constexpr float kRowY = 2.0f;
+constexpr float kAddSide = 8.0f;
+constexpr float kDoneSide = 10.0f;
+const b2Vec2 kDonePosition(0.0f, -12.0f);
+// Faces are drawn at half their picture's world size.
+constexpr float kFaceScale = 0.5f;
+constexpr char kSaveFile[] = "setting.dat";
+
+Setting* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
+
+GameNotification* Notifications() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->notification : nullptr; }
+
+}  // namespace
+
+BotPicker::BotPicker(BotPickerDelegate* delegate) : delegate(delegate)
+{
+    actionManager = new GameActionManager();
+    actionManager->runWhilePaused = true;
+    editor = new CustomSkin(this);
+    doneButton = menu::MakeImageButton("game_images/menu/btn_done", "game_images/menu/btn_done",
+                                       b2Vec2(kDoneSide, kDoneSide), this);
+    addButton = menu::MakeImageButton("game_images/menu/btn_add", "game_images/menu/btn_add",
+                                      b2Vec2(kAddSide, kAddSide), this);
+    LoadConfig();
+}
+
+BotPicker::~BotPicker()
+{
+    if (GameNotification* notification = Notifications())
+        notification->RemoveAllObservers(this);
+    delete actionManager;
+    delete doneButton;
+    delete addButton;
+    delete editor;
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        delete *it;
+}
+
+void BotPicker::LoadConfig()
+{
+    for (BotPickerItem* item : items)
+        delete item;
+    items.clear();
+    if (Setting* setting = Saved()) {
+        // A damaged save may list any number of bots: the roster and the list it is saved to
+        // keep the first ones the roster can show.
+        if (setting->customBots.size() > static_cast<size_t>(maximum))
+            setting->customBots.resize(static_cast<size_t>(maximum));
+        for (CustomBot const& bot : setting->customBots)
+            items.push_back(new BotPickerItem(static_cast<SkinType>(bot.skinType), bot.skinNumber, bot.flag));
+    }
+    UpdateTrasnform();
+}
+
+void BotPicker::UpdateTrasnform()
+{
+    const int n = static_cast<int>(items.size());
+    const int m = n < maximum ? n + 1 : n;
+    auto slotX = [m](int i) {
+        return kSlotWidth * 0.5f - ((kSlotWidth + kSlotGap) * m - kSlotGap) * 0.5f + (kSlotWidth + kSlotGap) * i;
+    };
+    for (int i = 0; i < n; ++i) {
+        BotPickerItem* item = items[static_cast<size_t>(i)];
+        const b2Vec2 at(slotX(i), kRowY);
+        item->picture->position = at;
+        item->selectButton->sprite->position = at;
+        GameImage* image = item->picture->CurrentImage();
+        const float d = image != nullptr && image->worldSize.x > 0.0f ? item->picture->size.x / image->worldSize.x
+                                                                       : kFaceScale;
+        item->checkMark->position.Set(at.x - 5.0f * d, at.y + 7.0f * d);
+        item->closeButton->sprite->position.Set(at.x - 5.0f * d, at.y - 7.0f * d);
+    }
+    addButton->sprite->position.Set(slotX(n), kRowY);
+    doneButton->sprite->position = kDonePosition;
+}
+
+void BotPicker::Update()
+{
+    if (!visible)
+        return;
+    menu::ViewScope view;
+    if (fadeTweenId != 0 || slideTweenId != 0)
+        return;
+    editor->Update();
+    hud::PollButton(doneButton);
+    if (static_cast<int>(items.size()) < maximum)
+        hud::PollButton(addButton);
+    for (BotPickerItem* item : items)
+        item->Update();
+    RemoveClosedItems();
+    UpdateTrasnform();
+    // Nothing under the roster sees the touch.
+    if (GameInput* input = hud::Input())
+        input->fingers[0].state = 0;
+}
+
+void BotPicker::RemoveClosedItems()
+{
+    for (size_t i = items.size(); i-- > 0;) {
+        BotPickerItem* item = items[i];
+        if (item->alive)
+            continue;
+        if (item->IsPhoto())
+            ForgetPhoto(item->skinNumber);
+        delete item;
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void BotPicker::ForgetPhoto(int number)
+{
+    // A file already gone is no error: its numbers go all the same.
+    platform::FileSystem::Remove(platform::FileSystem::WritablePath() + BotFace::PhotoName(number) + ".png");
+    Setting* setting = Saved();
+    if (setting == nullptr)
+        return;
+    std::vector<int>& skins = setting->customSkins;
+    auto skin = std::find(skins.rbegin(), skins.rend(), number);
+    if (skin != skins.rend())
+        skins.erase(std::next(skin).base());
+    std::vector<CustomBot>& bots = setting->customBots;
+    auto bot = std::find_if(bots.rbegin(), bots.rend(), [number](CustomBot const& b) {
+        return b.skinType == SKIN_TYPE_CUSTOM && b.skinNumber == number;
+    });
+    if (bot != bots.rend())
+        bots.erase(std::next(bot).base());
+    setting->Save(kSaveFile);
+}
+
+void BotPicker::Draw(GameGraphic* graphic)
+{
+    if (!visible || graphic == nullptr)
+        return;
+    menu::ViewScope view(slideOffset);
+    // The roster gives way to the editor as it fades in.
+    const float editorFade = editor->IsShown() ? editor->backdrop->opacity : 0.0f;
+    const float w = opacity * (1.0f - editorFade);
+    graphic->PushColor();
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, w));
+    for (BotPickerItem* item : items)
+        item->Draw(graphic);
+    if (static_cast<int>(items.size()) < maximum) {
+        graphic->SetColor(GameColor(0.5f, 0.5f, 1.0f, w));
+        addButton->Draw(graphic);
+    }
+    graphic->SetColor(GameColor(0.2f, 0.8f, 0.2f, w));
+    doneButton->Draw(graphic);
+    graphic->PopColor();
+    editor->Draw(graphic);
+}
+
+void BotPicker::Slide(b2Vec2 const& offset, bool animated)
+{
+    MenuSupport::StopTween(actionManager, slideTweenId);
+    if (!animated) {
+        slideOffset = offset;
+        visible = menu::AtRest(offset);
+        opacity = visible ? 1.0f : 0.0f;
+        return;
+    }
+    opacity = 1.0f;
+    visible = true;
+    slideTweenId = menu::StartSlide(actionManager, &slideOffset, offset, this);
+}
+
+void BotPicker::ButtonClickEventHandler(void* button)
+{
+    GameNotification* notification = Notifications();
+    if (button == doneButton) {
+        if (notification != nullptr)
+            notification->RemoveObserver(this, NATIVE_DID_LOAD_IMAGE);
+        if (Setting* setting = Saved()) {
+            setting->customBots.clear();
+            for (BotPickerItem const* item : items)
+                setting->customBots.push_back({item->skinType, item->skinNumber, item->selected});
+            setting->Save(kSaveFile);
+        }
+        if (delegate != nullptr)
+            delegate->DonePickingBots();
+    } else if (button == addButton) {
+        // One registration, and the newest: a photo asked for here must reach the picker even
+        // when another screen observed the photo picker since.
+        if (notification != nullptr) {
+            notification->RemoveObserver(this, NATIVE_DID_LOAD_IMAGE);
+            notification->AddObserver(this, NATIVE_DID_LOAD_IMAGE);
+        }
+        NativeUtils::LoadImage();
+    }
+}
+
+void BotPicker::NotificationCallback(int id, void*)
+{
+    // A photo that arrives once the roster is full would make a bot it has no room for.
+    if (id == NATIVE_DID_LOAD_IMAGE && static_cast<int>(items.size()) < maximum)
+        editor->Show(false);
+}
+
+void BotPicker::DidCreateSkin(int number)
+{
+    // The face itself is kept among the custom skins by the editor either way.
+    if (static_cast<int>(items.size()) >= maximum)
+        return;
+    if (Setting* setting = Saved()) {
+        setting->customBots.push_back({SKIN_TYPE_CUSTOM, number, true});
+        setting->Save(kSaveFile);
+    }
+    items.push_back(new BotPickerItem(SKIN_TYPE_CUSTOM, number, true));
+    UpdateTrasnform();
+}
+
+void BotPicker::DidFinishAction(int id)
+{
+    if (id == 0)
+        return;
+    if (id == slideTweenId) {
+        slideTweenId = 0;
+        if (!menu::AtRest(slideOffset))
+            visible = false;
+    } else if (id == fadeTweenId) {
+        fadeTweenId = 0;
+        visible = false;
+    }
+}
+
+void BotPicker::ActionStateChange(int, float) {}
