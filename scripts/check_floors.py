@@ -4,9 +4,6 @@
 The floors, from the bottom: each may include its own headers and those of the floors below.
 A folder inside a floor belongs to that floor unless it is listed as a floor of its own.
 Usage: check_floors.py [ROOT]   (prints every include against the grain; exit 1 if any)
-
-Crossings of a pair of floors whose cut is under way (PENDING) are listed but do not fail the
-check; a pair leaves the list once its cut has landed.
 """
 import os
 import re
@@ -28,8 +25,6 @@ FLOORS = [
     "net/modes",
 ]
 RANK = {name: i for i, name in enumerate(FLOORS)}
-# (floor, floor above it) pairs still crossing while their cut is under way.
-PENDING = set()
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -46,7 +41,6 @@ def floor_of(path):
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     bad = []
-    pending = []
     for top in sorted({f.split("/")[0] for f in FLOORS}):
         base = os.path.join(root, top)
         for folder, _, files in os.walk(base):
@@ -63,7 +57,7 @@ def main():
                         target = floor_of(match.group(1))
                         if target is not None and RANK[target] > RANK[own]:
                             found = f"{rel}:{number}: floor {own} includes {match.group(1)} of floor {target} above it"
-                            (pending if (own, target) in PENDING else bad).append(found)
+                            bad.append(found)
     with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as cmake:
         for number, line in enumerate(cmake, 1):
             if not re.search(r"game_area_cycle\s*\(", line) or line.lstrip().startswith("#"):
@@ -71,9 +65,7 @@ def main():
             cycle = re.search(r"game_area_cycle\s*\(\s*game_(\w+)\s+game_(\w+)", line)
             pair = tuple(sorted(cycle.groups(), key=lambda f: RANK.get(f, -1))) if cycle else ("?", "?")
             message = f"CMakeLists.txt:{number}: a link cycle between floors {pair[0]} and {pair[1]} is declared"
-            (pending if pair in PENDING else bad).append(message)
-    for line in pending:
-        print(line + " (cut under way)")
+            bad.append(message)
     for line in bad:
         print(line)
     if bad:

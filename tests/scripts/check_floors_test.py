@@ -33,8 +33,8 @@ class FloorCheck(unittest.TestCase):
              "floor net/objects includes net/modes/B.h of floor net/modes"),
             ("outside the floors", {"tests/a.cpp": '#include "store/A.h"\n', "game/G.cpp": '#include "store/A.h"\n'},
              True, None),
-            ("a cut under way", {"fighters/A.cpp": '#include "items/B.h"\n'}, True,
-             "floor fighters includes items/B.h of floor items above it (cut under way)"),
+            ("fighters reaching the items", {"fighters/A.cpp": '#include "items/B.h"\n'}, False,
+             "floor fighters includes items/B.h of floor items above it"),
         ]
         for what, files, passes, expected in cases:
             with self.subTest(what):
@@ -48,8 +48,8 @@ class FloorCheck(unittest.TestCase):
             ("screens and store", "game_area_cycle(game_screens game_store)\n", False,
              "link cycle between floors screens and store"),
             ("commented out", "# game_area_cycle(game_screens game_store)\n", True, None),
-            ("a cut under way, either order", "game_area_cycle(game_scene game_world_plugins)\n", True,
-             "floors world_plugins and scene is declared (cut under way)"),
+            ("either order", "game_area_cycle(game_scene game_world_plugins)\n", False,
+             "floors world_plugins and scene is declared"),
         ]
         for what, cmake, passes, expected in cases:
             with self.subTest(what):
