@@ -104,10 +104,7 @@ void SpeedForce::EnterSpeedForce()
     ragdoll->bone = cloneBone;
     cloneBone->delegate = ragdoll;
     if (ownBone->painTimer > 0.0f || ownBone->freezeTimer > 0.0f) {
-        cloneBone->painTimer = std::max(cloneBone->painTimer, kMinCopyPain);
-        cloneBone->jumpFlag = false;
-        cloneBone->attackCounter = 0;
-        cloneBone->DisableAllAction();
+        cloneBone->Stun(kMinCopyPain);
     }
     PhysicWorld* battle = ownBone->physicWorld;
     const float from = battle != nullptr ? battle->speedFactor : WORLD_SPEED_RATIO;
@@ -127,7 +124,7 @@ void SpeedForce::OutSpeedForce()
     cloneBone->DisableAllAction();
     cloneBone->DisableAllAction();
     ReleaseForeignJoints(cloneBone);
-    ownBone->painTimer = 0.0f;
+    ownBone->EndPain();
     ownBone->CoppyAttribute(cloneBone);
     for (size_t i = ownBone->bodies.size(); i-- > 0;)
         ownBone->bodies[i]->SetEnabled(true);
