@@ -185,7 +185,7 @@ void ArenaGame::SpawnBot()
 {
     const b2Vec2 at = PlayerOnLeft() ? kBotSpawnRight : kBotSpawnLeft;
     bot = RD_FACTORY->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * kFighterSize), kFighterSize);
-    bot->bone->health = bot->bone->maxHealth = kBot.health;
+    bot->bone->ResetHealth(kBot.health);
     // Dressed as the sword fighter, though its sword is the arena's own.
     BotDef look = BotFactory::MakeBot(BOT_SWORD_FIGHTER, BOT_ROLE_BOSS);
     RD_FACTORY->ChangeSkin(bot->skin, look);
@@ -237,7 +237,7 @@ void ArenaGame::SpawnWaveBot(BotDef const& recipe)
     const b2Vec2 at = PlayerOnLeft() ? kBotSpawnRight : kBotSpawnLeft;
     Ragdoll* fighter = RD_FACTORY->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * recipe.size), recipe.size);
     RD_FACTORY->ChangeSkin(fighter->skin, recipe);
-    fighter->bone->health = fighter->bone->maxHealth = recipe.life;
+    fighter->bone->ResetHealth(recipe.life);
     fighter->bone->strength = recipe.strength;
     RD_FACTORY->SetRagdollAbility(fighter, recipe);
     if (fighter->control != nullptr && fighter->control->controlType == 3)

@@ -77,10 +77,9 @@ void AutoGame::UpdateCharacterRagdoll()
     playerRagdoll->SetControl(ai);
     playerRagdoll->controlEnabled = true;
     playerRagdoll->SetPickupItemAbility(false, false, false);
-    body->painTimer = 0.0f;
-    body->maxHealth = kLasting;
+    body->EndPain();
+    body->ResetHealth(kLasting);
     body->strength = 0.0f;
-    body->health = kLasting;
 }
 
 void AutoGame::FloatingCharacter()
@@ -95,10 +94,7 @@ void AutoGame::FloatingCharacter()
         part->SetAwake(true);
     }
     body->SetPosition(fixed + b2Vec2(0.0f, kHoverRise));
-    body->painTimer = std::max(body->painTimer, kLasting);
-    body->jumpFlag = false;
-    body->attackCounter = 0;
-    body->DisableAllAction();
+    body->Stun(kLasting);
     body->SetRagdollPose(FloatingPose());
 
     bobOffset = 0.0f;

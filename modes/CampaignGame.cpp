@@ -230,9 +230,8 @@ void CampaignGame::UpdateCharacterRagdoll()
     playerRagdoll->SetControl(touch);
     playerRagdoll->controlEnabled = true;
     playerRagdoll->SetPickupItemAbility(true, true, false);
-    body->painTimer = 0.0f;
-    body->energy = 50.0f;
-    body->maxEnergy = 50.0f;
+    body->EndPain();
+    body->ResetEnergy(50.0f);
     ApplyPlayerStats();
 }
 
@@ -243,8 +242,8 @@ void CampaignGame::ApplyPlayerStats()
     Setting* setting = Saved();
     const int level = setting != nullptr ? setting->level : 0;
     RDBone* body = playerRagdoll->bone;
-    body->health = body->maxHealth = PlayerHealth(level);
-    body->mana = body->maxMana = PlayerMana(level);
+    body->ResetHealth(PlayerHealth(level));
+    body->ResetMana(PlayerMana(level));
     body->strength = PlayerStrength(level, strengthBonus);
 }
 
@@ -322,7 +321,7 @@ void CampaignGame::SpawEnemyRagdoll()
     Ragdoll* fighter = RD_FACTORY->CreateEnemy(b2Vec2(0.0f, 0.0f), recipe.size);
     RD_FACTORY->ChangeSkin(fighter->skin, recipe);
     ApplyCustomSkin(fighter);
-    fighter->bone->health = fighter->bone->maxHealth = recipe.life;
+    fighter->bone->ResetHealth(recipe.life);
     fighter->bone->strength = recipe.strength;
     fighter->dyingTime = 100.0f;
     fighter->dyingCountdown = true;
@@ -603,7 +602,7 @@ void CampaignGame::DidScore(int points)
 void CampaignGame::FillPotionMana()
 {
     if (powerPotion != nullptr && powerPotion->ragdoll != nullptr && powerPotion->ragdoll->bone != nullptr)
-        powerPotion->ragdoll->bone->mana = powerPotion->ragdoll->bone->maxMana;
+        powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->maxMana);
 }
 
 void CampaignGame::RestoreAndBoost()
@@ -687,9 +686,7 @@ void CampaignGame::UseGem(GemType type)
     case GEM_HEALTH_POTION:
         if (body != nullptr) {
             const float before = body->health;
-            body->health = std::max(0.0f, body->maxHealth);
-            if (body->health <= 0.0f)
-                body->DisableAllAction();
+            body->RestoreHealth(body->maxHealth);
             Say(before < kAlmostDead ? "Phewww, I'm almost die" : "I'm healing");
             Play("potiondrink");
         }
@@ -697,7 +694,7 @@ void CampaignGame::UseGem(GemType type)
     case GEM_MANA_POTION:
         if (powerPotion != nullptr && powerPotion->ragdoll != nullptr && powerPotion->ragdoll->bone != nullptr) {
             RDBone* potionBody = powerPotion->ragdoll->bone;
-            potionBody->mana = std::max(0.0f, std::min(potionBody->maxMana, potionBody->mana + kPotionMana));
+            potionBody->SetMana(potionBody->mana + kPotionMana);
         }
         Say("My power is back");
         Play("potiondrink");

@@ -193,7 +193,7 @@ void ShootingGame::SpawEnemyRagdoll()
     def.skill = kind.skill;
     ragdollWorld->AddRagdoll(enemy);
     RDBone* body = enemy->bone;
-    body->maxHealth = body->health = def.life;
+    body->ResetHealth(def.life);
     body->strength = def.strength;
     enemy->dyingTime = kEnemyDyingTime;
     enemy->dyingCountdown = true;
