@@ -39,7 +39,7 @@ void RDControlAI::HoldBackIfNeeded()
     for (Ragdoll* other : delegate->GetTargetRagdolls()) {
         RDControl* control = other != nullptr ? other->GetControl() : nullptr;
         RDBone* body = other != nullptr ? other->GetBone() : nullptr;
-        if (control == nullptr || body == nullptr || control->controlType != 3)
+        if (control == nullptr || body == nullptr || control->controlType != CONTROL_KIND_AI)
             continue;
         const RDControlAI* ai = dynamic_cast<const RDControlAI*>(control);
         if (ai != nullptr && body->striker != nullptr && body->strikeTimer > 0.0f && ai->enemy == self) {

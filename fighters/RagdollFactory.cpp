@@ -386,7 +386,7 @@ void RagdollFactory::SetRagdollAbility(Ragdoll* fighter, BotDef const& recipe)
     if (control == nullptr)
         return;
     // Only an AI control has the tuning a recipe sets.
-    RDControlAI* ai = control->controlType == 3 ? static_cast<RDControlAI*>(control) : nullptr;
+    RDControlAI* ai = control->controlType == CONTROL_KIND_AI ? static_cast<RDControlAI*>(control) : nullptr;
     if (ai != nullptr) {
         ai->blastCost = recipe.blastCost;
         ai->guardCost = recipe.guardCost;
