@@ -12,6 +12,7 @@
 #include "items/RDItemSword.h"
 #include "items/RDItemTraining.h"
 #include "modes/GameProcessDelegate.h"
+#include "modes/shared/BotPlacement.h"
 #include "scene/ArenaMap.h"
 #include "scene/BattleScene.h"
 #include "world_plugins/RDWPBoneBrokenEffect.h"
@@ -240,8 +241,8 @@ void ArenaGame::SpawnWaveBot(BotDef const& recipe)
     fighter->bone->ResetHealth(recipe.life);
     fighter->bone->strength = recipe.strength;
     RD_FACTORY->SetRagdollAbility(fighter, recipe);
-    if (fighter->control != nullptr && fighter->control->controlType == 3)
-        TeachArena(static_cast<RDControlAI*>(fighter->control));
+    if (RDControlAI* ai = bots::AIControlOf(fighter))
+        TeachArena(ai);
     ragdollWorld->AddRagdoll(fighter);
     waveBots.push_back(fighter);
 }
@@ -359,9 +360,7 @@ void ArenaGame::UpdateWeapons(float ff)
 
 RDControlAI* ArenaGame::GetBotControl() const
 {
-    if (bot == nullptr || bot->control == nullptr || bot->control->controlType != 3)
-        return nullptr;
-    return static_cast<RDControlAI*>(bot->control);
+    return bots::AIControlOf(bot);
 }
 
 void ArenaGame::GoodbyeRagdoll(Ragdoll* fighter)

@@ -11,6 +11,7 @@
 #include "fighters/RDControlAI.h"
 #include "fighters/Ragdoll.h"
 #include "modes/GameProcessDelegate.h"
+#include "modes/shared/BotPlacement.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 
@@ -68,9 +69,7 @@ void AutoGame::UpdateCharacterRagdoll()
             ai->paths = map->GetAIPaths();
             ai->SetGroundArea(map->GetGroundArea());
         }
-        const float half = (battleScene->playableWidth + 4.0f) / 2.0f;
-        ai->areaMin.Set(-half, -kLasting);
-        ai->areaMax.Set(half, kLasting);
+        bots::SetBattleArea(ai, battleScene);
     }
     RDBone* body = playerRagdoll->bone;
     body->DisableAllAction();

@@ -22,6 +22,7 @@
 #include "fighters/RagdollFactory.h"
 #include "fighters/RagdollWorld.h"
 #include "modes/GameProcessDelegate.h"
+#include "modes/shared/BotPlacement.h"
 #include "modes/shared/BotPointer.h"
 #include "modes/shared/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
@@ -326,19 +327,8 @@ void CampaignGame::SpawEnemyRagdoll()
     fighter->dyingTime = 100.0f;
     fighter->dyingCountdown = true;
     ragdollWorld->AddRagdoll(fighter);
-    if (fighter->control != nullptr && fighter->control->controlType == 3) {
-        auto* ai = static_cast<RDControlAI*>(fighter->control);
-        // Pauses before strikes rather than aiming arrows, at the recipe's level.
-        ai->telegraph = false;
-        ai->UpdateAISpeed(ai->level);
-        if (battleScene != nullptr && battleScene->sceneMap != nullptr) {
-            ai->SetPaths(battleScene->sceneMap->GetAIPaths());
-            ai->SetGroundArea(battleScene->sceneMap->GetGroundArea());
-        }
-        const float half = ((battleScene != nullptr ? battleScene->playableWidth : 0.0f) + 4.0f) / 2.0f;
-        ai->areaMin.Set(-half, -1e9f);
-        ai->areaMax.Set(half, 1e9f);
-    }
+    if (RDControlAI* ai = bots::AIControlOf(fighter))
+        bots::PlaceInScene(ai, battleScene);
     RD_FACTORY->SetRagdollAbility(fighter, recipe);
     if (battleScene != nullptr && battleScene->IsSpaceMap() && shipController != nullptr) {
         const b2Vec2 target = playerRagdoll != nullptr ? playerRagdoll->GetPosition() : b2Vec2(0.0f, 0.0f);

@@ -25,6 +25,7 @@
 #include "modes/GameProcessDelegate.h"
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
+#include "modes/shared/BotPlacement.h"
 #include "screens/BotPicker.h"
 #include "modes/shared/BotPointer.h"
 #include "modes/shared/HudSupport.h"
@@ -362,15 +363,7 @@ void PracticeGame::SetBotControl(Ragdoll* fighter, int level)
         return;
     }
     auto* ai = new RDControlAI(GAME_CONTEXT);
-    // As the other modes set their bots: pauses before strikes rather than aiming arrows.
-    ai->telegraph = false;
-    ai->UpdateAISpeed(ai->level);
-    if (battleScene != nullptr && battleScene->sceneMap != nullptr) {
-        ai->SetPaths(battleScene->sceneMap->GetAIPaths());
-        ai->SetGroundArea(battleScene->sceneMap->GetGroundArea());
-    }
-    ai->areaMin.Set(-half, -kLasting);
-    ai->areaMax.Set(half, kLasting);
+    bots::PlaceInScene(ai, battleScene);
     fighter->SetControl(ai);
     fighter->controlEnabled = true;
     BotDef def;

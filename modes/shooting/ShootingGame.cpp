@@ -19,6 +19,7 @@
 #include "fighters/RagdollWorld.h"
 #include "items/RDItem.h"
 #include "modes/shared/ArcadeSupport.h"
+#include "modes/shared/BotPlacement.h"
 #include "modes/shared/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/PowerPotion.h"
@@ -198,18 +199,8 @@ void ShootingGame::SpawEnemyRagdoll()
     enemy->dyingTime = kEnemyDyingTime;
     enemy->dyingCountdown = true;
     body->painDecay = kEnemyRecovery;
-    if (enemy->control != nullptr && enemy->control->controlType == 3) {
-        auto* ai = static_cast<RDControlAI*>(enemy->control);
-        ai->telegraph = false;
-        ai->UpdateAISpeed(ai->level);
-        if (battleScene != nullptr && battleScene->sceneMap != nullptr) {
-            ai->SetPaths(battleScene->sceneMap->GetAIPaths());
-            ai->SetGroundArea(battleScene->sceneMap->GetGroundArea());
-        }
-        const float half = ((battleScene != nullptr ? battleScene->playableWidth : 0.0f) + 4.0f) / 2.0f;
-        ai->areaMin.Set(-half, -1e9f);
-        ai->areaMax.Set(half, 1e9f);
-    }
+    if (RDControlAI* ai = bots::AIControlOf(enemy))
+        bots::PlaceInScene(ai, battleScene);
     RD_FACTORY->SetRagdollAbility(enemy, def);
     if (shipController != nullptr && battleScene != nullptr) {
         battleScene->fixedPoint.y += kShipLift;
