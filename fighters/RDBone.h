@@ -251,8 +251,8 @@ public:
     // Cancels everything the body does: anchors, walking, striking, freezing.
     void DisableAllAction();
 
-    // --- health, energy, mana and pain ---
-    // The only writers of these stats from outside the body: each holds its clamp here.
+    // --- health, energy, mana, pain and the strike's timers ---
+    // How everything outside the body changes these, so that each clamp is held once, here.
     // Makes `full` the maximum health (energy, mana) and fills the stat up to it.
     void ResetHealth(float full);
     void ResetEnergy(float full);

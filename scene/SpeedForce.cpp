@@ -103,9 +103,8 @@ void SpeedForce::EnterSpeedForce()
         ownBone->bodies[i]->SetEnabled(false);
     ragdoll->bone = cloneBone;
     cloneBone->delegate = ragdoll;
-    if (ownBone->painTimer > 0.0f || ownBone->freezeTimer > 0.0f) {
+    if (ownBone->painTimer > 0.0f || ownBone->freezeTimer > 0.0f)
         cloneBone->Stun(kMinCopyPain);
-    }
     PhysicWorld* battle = ownBone->physicWorld;
     const float from = battle != nullptr ? battle->speedFactor : WORLD_SPEED_RATIO;
     SetWorldSpeed(world, from);
