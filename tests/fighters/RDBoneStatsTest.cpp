@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0.0f}),
     [](const ::testing::TestParamInfo<StatCase>& info) { return std::string(info.param.name); });
 
-TEST(StatClamp, ResetMakesTheNewFullAndFillsUp)
+TEST(Stats, ResetMakesTheNewFullAndFillsUp)
 {
     RDBone bone;
     bone.ResetHealth(100.0f);
