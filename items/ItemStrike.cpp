@@ -106,18 +106,7 @@ float ItemStrike::Hit(RDItem* source, RDBone* victim, b2Body* part, float power,
 {
     if (victim == nullptr)
         return 0.0f;
-    // std::round rounds halves away from zero.
-    const float damage = std::min(std::round(power + strength), victim->health);
-    victim->health -= damage;
-    if (victim->health <= 0.00001f)
-        victim->health = 0.0f;
-    victim->painTimer = std::max(victim->painTimer, painMinimum);
-    victim->jumpFlag = false;
-    victim->attackCounter = 0;
-    victim->DisableAllAction();
-    if (victim->delegate != nullptr)
-        victim->delegate->BeAttacked(part, damage, direction, HIT_ITEM, source);
-    return damage;
+    return victim->TakeHit(part, power + strength, painMinimum, direction, HIT_ITEM, source);
 }
 
 void ItemStrike::Land(RDItemCommon* item, b2Body* part, b2Vec2 const& velocity, char const* fleshSound,

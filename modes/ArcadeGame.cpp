@@ -139,9 +139,9 @@ void ArcadeGame::ReadyPlayer(float energy)
         }
     }
     Setting* setting = Saved();
-    body->painTimer = 0.0f;
-    body->energy = body->maxEnergy = energy;
-    body->mana = body->maxMana = 990.0f + 10.0f * static_cast<float>(setting != nullptr ? setting->level : 0);
+    body->EndPain();
+    body->ResetEnergy(energy);
+    body->ResetMana(990.0f + 10.0f * static_cast<float>(setting != nullptr ? setting->level : 0));
     RestorePlayer();
     infoDisplayer->playerInfo->avatar->barColour.a = 0.0f;
 }
@@ -149,9 +149,8 @@ void ArcadeGame::ReadyPlayer(float energy)
 void ArcadeGame::RestorePlayer()
 {
     RDBone* body = playerRagdoll->bone;
-    body->maxHealth = 1.0f;
+    body->ResetHealth(1.0f);
     body->strength = 0.0f;
-    body->health = 1.0f;
 }
 
 void ArcadeGame::PowerUp()
@@ -237,14 +236,14 @@ void ArcadeGame::DoRevenge()
     --lifeCount;
     RestorePlayer();
     if (powerPotion != nullptr && powerPotion->ragdoll != nullptr)
-        powerPotion->ragdoll->bone->mana = powerPotion->ragdoll->bone->maxMana;
+        powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->maxMana);
 }
 
 void ArcadeGame::UseGem(GemType type)
 {
     RDBone* body = playerRagdoll->bone;
     if (type == GEM_MANA_POTION) {
-        body->mana = std::max(0.0f, std::min(body->maxMana, body->mana + kMostMana));
+        body->SetMana(body->mana + kMostMana);
         ragdollMessage->ShowRagdollMessage(playerRagdoll, "My power is back", kShowTime, 0.0f);
         arcade::PlaySound("potiondrink");
     } else if (type == GEM_X2_SCORE) {
@@ -336,7 +335,7 @@ void ArcadeGame::DidRevive() { magicBolt->LifeBolt(playerRagdoll); }
 void ArcadeGame::GrantLife(Ragdoll* /*fighter*/)
 {
     RestorePlayer();
-    powerPotion->ragdoll->bone->mana = powerPotion->ragdoll->bone->maxMana;
+    powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->maxMana);
     PowerUp();
     ragdollMessage->ShowRagdollMessage(playerRagdoll, "I'm back", kShowTime, 0.0f);
     infoDisplayer->playerInfo->lifeCount = lostView->lifeCount;
@@ -351,8 +350,8 @@ void ArcadeGame::GrantLevel(Ragdoll* /*fighter*/)
     const int level = setting != nullptr ? setting->level : 0;
     RDBone* body = playerRagdoll->bone;
     RestorePlayer();
-    body->mana = body->maxMana = 990.0f + 10.0f * static_cast<float>(level);
-    powerPotion->ragdoll->bone->mana = powerPotion->ragdoll->bone->maxMana;
+    body->ResetMana(990.0f + 10.0f * static_cast<float>(level));
+    powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->maxMana);
     PowerUp();
     const std::string line = "I reach level " + std::to_string(level);
     ragdollMessage->ShowRagdollMessage(playerRagdoll, line.c_str(), kShowTime, 0.0f);

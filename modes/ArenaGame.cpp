@@ -12,6 +12,7 @@
 #include "items/melee/RDItemSword.h"
 #include "items/melee/RDItemTraining.h"
 #include "modes/GameProcessDelegate.h"
+#include "modes/shared/BotPlacement.h"
 #include "scene/ArenaMap.h"
 #include "scene/BattleScene.h"
 #include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
@@ -185,7 +186,7 @@ void ArenaGame::SpawnBot()
 {
     const b2Vec2 at = PlayerOnLeft() ? kBotSpawnRight : kBotSpawnLeft;
     bot = RD_FACTORY->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * kFighterSize), kFighterSize);
-    bot->bone->health = bot->bone->maxHealth = kBot.health;
+    bot->bone->ResetHealth(kBot.health);
     // Dressed as the sword fighter, though its sword is the arena's own.
     BotDef look = BotFactory::MakeBot(BOT_SWORD_FIGHTER, BOT_ROLE_BOSS);
     RD_FACTORY->ChangeSkin(bot->skin, look);
@@ -237,11 +238,11 @@ void ArenaGame::SpawnWaveBot(BotDef const& recipe)
     const b2Vec2 at = PlayerOnLeft() ? kBotSpawnRight : kBotSpawnLeft;
     Ragdoll* fighter = RD_FACTORY->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * recipe.size), recipe.size);
     RD_FACTORY->ChangeSkin(fighter->skin, recipe);
-    fighter->bone->health = fighter->bone->maxHealth = recipe.life;
+    fighter->bone->ResetHealth(recipe.life);
     fighter->bone->strength = recipe.strength;
     RD_FACTORY->SetRagdollAbility(fighter, recipe);
-    if (fighter->control != nullptr && fighter->control->controlType == 3)
-        TeachArena(static_cast<RDControlAI*>(fighter->control));
+    if (RDControlAI* ai = bots::AIControlOf(fighter))
+        TeachArena(ai);
     ragdollWorld->AddRagdoll(fighter);
     waveBots.push_back(fighter);
 }
@@ -359,9 +360,7 @@ void ArenaGame::UpdateWeapons(float ff)
 
 RDControlAI* ArenaGame::GetBotControl() const
 {
-    if (bot == nullptr || bot->control == nullptr || bot->control->controlType != 3)
-        return nullptr;
-    return static_cast<RDControlAI*>(bot->control);
+    return bots::AIControlOf(bot);
 }
 
 void ArenaGame::GoodbyeRagdoll(Ragdoll* fighter)

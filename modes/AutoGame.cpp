@@ -11,6 +11,7 @@
 #include "fighters/control/RDControlAI.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "modes/GameProcessDelegate.h"
+#include "modes/shared/BotPlacement.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 
@@ -68,19 +69,16 @@ void AutoGame::UpdateCharacterRagdoll()
             ai->paths = map->GetAIPaths();
             ai->SetGroundArea(map->GetGroundArea());
         }
-        const float half = (battleScene->playableWidth + 4.0f) / 2.0f;
-        ai->areaMin.Set(-half, -kLasting);
-        ai->areaMax.Set(half, kLasting);
+        bots::SetBattleArea(ai, battleScene);
     }
     RDBone* body = playerRagdoll->bone;
     body->DisableAllAction();
     playerRagdoll->SetControl(ai);
     playerRagdoll->controlEnabled = true;
     playerRagdoll->SetPickupItemAbility(false, false, false);
-    body->painTimer = 0.0f;
-    body->maxHealth = kLasting;
+    body->EndPain();
+    body->ResetHealth(kLasting);
     body->strength = 0.0f;
-    body->health = kLasting;
 }
 
 void AutoGame::FloatingCharacter()
@@ -95,10 +93,7 @@ void AutoGame::FloatingCharacter()
         part->SetAwake(true);
     }
     body->SetPosition(fixed + b2Vec2(0.0f, kHoverRise));
-    body->painTimer = std::max(body->painTimer, kLasting);
-    body->jumpFlag = false;
-    body->attackCounter = 0;
-    body->DisableAllAction();
+    body->Stun(kLasting);
     body->SetRagdollPose(FloatingPose());
 
     bobOffset = 0.0f;

@@ -23,6 +23,7 @@
 #include "fighters/factories/RagdollFactory.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/shared/ActionBarSupport.h"
+#include "modes/shared/BotPlacement.h"
 #include "modes/shared/BotPointer.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/PlayerInfo.h"
@@ -231,9 +232,8 @@ void CampaignGame::UpdateCharacterRagdoll()
     playerRagdoll->SetControl(touch);
     playerRagdoll->controlEnabled = true;
     playerRagdoll->SetPickupItemAbility(true, true, false);
-    body->painTimer = 0.0f;
-    body->energy = 50.0f;
-    body->maxEnergy = 50.0f;
+    body->EndPain();
+    body->ResetEnergy(50.0f);
     ApplyPlayerStats();
 }
 
@@ -244,8 +244,8 @@ void CampaignGame::ApplyPlayerStats()
     Setting* setting = Saved();
     const int level = setting != nullptr ? setting->level : 0;
     RDBone* body = playerRagdoll->bone;
-    body->health = body->maxHealth = PlayerHealth(level);
-    body->mana = body->maxMana = PlayerMana(level);
+    body->ResetHealth(PlayerHealth(level));
+    body->ResetMana(PlayerMana(level));
     body->strength = PlayerStrength(level, strengthBonus);
 }
 
@@ -323,24 +323,13 @@ void CampaignGame::SpawEnemyRagdoll()
     Ragdoll* fighter = RD_FACTORY->CreateEnemy(b2Vec2(0.0f, 0.0f), recipe.size);
     RD_FACTORY->ChangeSkin(fighter->skin, recipe);
     ApplyCustomSkin(fighter);
-    fighter->bone->health = fighter->bone->maxHealth = recipe.life;
+    fighter->bone->ResetHealth(recipe.life);
     fighter->bone->strength = recipe.strength;
     fighter->dyingTime = 100.0f;
     fighter->dyingCountdown = true;
     ragdollWorld->AddRagdoll(fighter);
-    if (fighter->control != nullptr && fighter->control->controlType == 3) {
-        auto* ai = static_cast<RDControlAI*>(fighter->control);
-        // Pauses before strikes rather than aiming arrows, at the recipe's level.
-        ai->telegraph = false;
-        ai->UpdateAISpeed(ai->level);
-        if (battleScene != nullptr && battleScene->sceneMap != nullptr) {
-            ai->SetPaths(battleScene->sceneMap->GetAIPaths());
-            ai->SetGroundArea(battleScene->sceneMap->GetGroundArea());
-        }
-        const float half = ((battleScene != nullptr ? battleScene->playableWidth : 0.0f) + 4.0f) / 2.0f;
-        ai->areaMin.Set(-half, -1e9f);
-        ai->areaMax.Set(half, 1e9f);
-    }
+    if (RDControlAI* ai = bots::AIControlOf(fighter))
+        bots::PlaceInScene(ai, battleScene);
     RD_FACTORY->SetRagdollAbility(fighter, recipe);
     if (battleScene != nullptr && battleScene->IsSpaceMap() && shipController != nullptr) {
         const b2Vec2 target = playerRagdoll != nullptr ? playerRagdoll->GetPosition() : b2Vec2(0.0f, 0.0f);
@@ -604,7 +593,7 @@ void CampaignGame::DidScore(int points)
 void CampaignGame::FillPotionMana()
 {
     if (powerPotion != nullptr && powerPotion->ragdoll != nullptr && powerPotion->ragdoll->bone != nullptr)
-        powerPotion->ragdoll->bone->mana = powerPotion->ragdoll->bone->maxMana;
+        powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->maxMana);
 }
 
 void CampaignGame::RestoreAndBoost()
@@ -688,9 +677,7 @@ void CampaignGame::UseGem(GemType type)
     case GEM_HEALTH_POTION:
         if (body != nullptr) {
             const float before = body->health;
-            body->health = std::max(0.0f, body->maxHealth);
-            if (body->health <= 0.0f)
-                body->DisableAllAction();
+            body->RestoreHealth(body->maxHealth);
             Say(before < kAlmostDead ? "Phewww, I'm almost die" : "I'm healing");
             Play("potiondrink");
         }
@@ -698,7 +685,7 @@ void CampaignGame::UseGem(GemType type)
     case GEM_MANA_POTION:
         if (powerPotion != nullptr && powerPotion->ragdoll != nullptr && powerPotion->ragdoll->bone != nullptr) {
             RDBone* potionBody = powerPotion->ragdoll->bone;
-            potionBody->mana = std::max(0.0f, std::min(potionBody->maxMana, potionBody->mana + kPotionMana));
+            potionBody->SetMana(potionBody->mana + kPotionMana);
         }
         Say("My power is back");
         Play("potiondrink");

@@ -25,6 +25,7 @@
 #include "modes/GameProcessDelegate.h"
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
+#include "modes/shared/BotPlacement.h"
 #include "modes/shared/BotPointer.h"
 #include "modes/shared/PowerPotion.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
@@ -150,12 +151,11 @@ void PracticeGame::UpdateCharacterRagdoll()
             playerRagdoll->control->Reset();
         }
     }
-    body->painTimer = 0.0f;
-    body->energy = body->maxEnergy = 50.0f;
-    body->mana = body->maxMana = kLasting;
-    body->maxHealth = kPlayerHealth;
+    body->EndPain();
+    body->ResetEnergy(50.0f);
+    body->ResetMana(kLasting);
+    body->ResetHealth(kPlayerHealth);
     body->strength = 1.0f;
-    body->health = kPlayerHealth;
     // The player's health is not worth showing in a sandbox.
     if (!cards->playerCards.empty())
         cards->playerCards.front()->avatar->barColour.a = 0.0f;
@@ -201,7 +201,7 @@ void PracticeGame::UseGem(GemType type)
     powerPotion->hasSuperSpeed = powerPotion->hasDefend = powerPotion->hasPowerBoost = powerPotion->hasTeleport = true;
     powerPotion->UpdatePowerPosition();
     if (playerRagdoll != nullptr && playerRagdoll->bone != nullptr)
-        playerRagdoll->bone->mana = playerRagdoll->bone->maxMana;
+        playerRagdoll->bone->SetMana(playerRagdoll->bone->maxMana);
     if (ragdollMessage != nullptr)
         ragdollMessage->ShowRagdollMessage(playerRagdoll, "I can move with super speed", 180.0f, 0.0f);
 }
@@ -253,7 +253,7 @@ void PracticeGame::ChangeBotHealthAction(int health)
     for (Ragdoll* enemy : Enemies()) {
         if (enemy->bone->health <= 0.0f)
             continue;
-        enemy->bone->maxHealth = enemy->bone->health = static_cast<float>(health);
+        enemy->bone->ResetHealth(static_cast<float>(health));
         enemy->bone->strength = 0.0f;
     }
 }
@@ -284,8 +284,7 @@ void PracticeGame::DidRemoveBot()
             ++living;
             continue;
         }
-        enemy->bone->health = 0.0f;
-        enemy->bone->DisableAllAction();
+        enemy->bone->Kill();
         enemy->dyingTime = 10.0f * static_cast<float>(i + 1);
         enemy->dyingCountdown = true;
         return;
@@ -304,7 +303,7 @@ void PracticeGame::SpawEnemyRagdoll()
     fighter->dyingCountdown = true;
     SetBotControl(fighter, botLevel);
     ragdollWorld->AddRagdoll(fighter);
-    fighter->bone->maxHealth = fighter->bone->health = static_cast<float>(botHealth);
+    fighter->bone->ResetHealth(static_cast<float>(botHealth));
     fighter->bone->strength = 0.0f;
     if (battleScene != nullptr && battleScene->IsSpaceMap() && shipController != nullptr && playerRagdoll != nullptr)
         shipController->AddShip(fighter, playerRagdoll->GetPosition(), 0.0f);
@@ -364,15 +363,7 @@ void PracticeGame::SetBotControl(Ragdoll* fighter, int level)
         return;
     }
     auto* ai = new RDControlAI(GAME_CONTEXT);
-    // As the other modes set their bots: pauses before strikes rather than aiming arrows.
-    ai->telegraph = false;
-    ai->UpdateAISpeed(ai->level);
-    if (battleScene != nullptr && battleScene->sceneMap != nullptr) {
-        ai->SetPaths(battleScene->sceneMap->GetAIPaths());
-        ai->SetGroundArea(battleScene->sceneMap->GetGroundArea());
-    }
-    ai->areaMin.Set(-half, -kLasting);
-    ai->areaMax.Set(half, kLasting);
+    bots::PlaceInScene(ai, battleScene);
     fighter->SetControl(ai);
     fighter->controlEnabled = true;
     BotDef def;

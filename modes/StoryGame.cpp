@@ -94,9 +94,7 @@ void StoryGame::PlayerFell()
     if (killCount == waveSize) {
         // The level is won: the player stays on its feet.
         RDBone* body = playerRagdoll->bone;
-        body->health = std::max(0.0f, std::min(1.0f, body->maxHealth));
-        if (body->health <= 0.0f)
-            body->DisableAllAction();
+        body->RestoreHealth(1.0f);
         return;
     }
     CampaignGame::PlayerFell();
@@ -107,7 +105,7 @@ void StoryGame::EnemyFell(Ragdoll* victim)
     RDBone* player = playerRagdoll != nullptr ? playerRagdoll->bone : nullptr;
     if (player != nullptr && player->health <= 0.0f) {
         // The player is dead: no bot dies until the revive offer decides.
-        victim->bone->health = std::max(0.0f, std::min(1.0f, victim->bone->maxHealth));
+        victim->bone->SetHealth(1.0f);
         return;
     }
     ++killCount;

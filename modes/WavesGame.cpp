@@ -123,8 +123,7 @@ void WavesGame::GoToWave(int wave)
                 if (fighter->control != nullptr)
                     fighter->control->Reset();
             }
-            fighter->bone->health = 0.0f;
-            fighter->bone->DisableAllAction();
+            fighter->bone->Kill();
             fighter->dyingCountdown = true;
             fighter->dyingTime = kVanishGap * static_cast<float>(i) - 2.0f;
         }

@@ -103,12 +103,8 @@ void SpeedForce::EnterSpeedForce()
         ownBone->bodies[i]->SetEnabled(false);
     ragdoll->bone = cloneBone;
     cloneBone->delegate = ragdoll;
-    if (ownBone->painTimer > 0.0f || ownBone->freezeTimer > 0.0f) {
-        cloneBone->painTimer = std::max(cloneBone->painTimer, kMinCopyPain);
-        cloneBone->jumpFlag = false;
-        cloneBone->attackCounter = 0;
-        cloneBone->DisableAllAction();
-    }
+    if (ownBone->painTimer > 0.0f || ownBone->freezeTimer > 0.0f)
+        cloneBone->Stun(kMinCopyPain);
     PhysicWorld* battle = ownBone->physicWorld;
     const float from = battle != nullptr ? battle->speedFactor : WORLD_SPEED_RATIO;
     SetWorldSpeed(world, from);
@@ -127,7 +123,7 @@ void SpeedForce::OutSpeedForce()
     cloneBone->DisableAllAction();
     cloneBone->DisableAllAction();
     ReleaseForeignJoints(cloneBone);
-    ownBone->painTimer = 0.0f;
+    ownBone->EndPain();
     ownBone->CoppyAttribute(cloneBone);
     for (size_t i = ownBone->bodies.size(); i-- > 0;)
         ownBone->bodies[i]->SetEnabled(true);

@@ -193,7 +193,7 @@ ProcessMode ScreenMain::PlayModeProcess(int playMode) const
     case PLAY_MODE_LAN: return PROCESS_LAN;
     case PLAY_MODE_STORY: return PROCESS_STORY;
     // The demo is no game of its own: a plain mode.
-    case PLAY_MODE_DEMO: return static_cast<ProcessMode>(8);
+    case PLAY_MODE_DEMO: return PROCESS_PLAIN;
     default: return pendingMode;
     }
 }

@@ -101,9 +101,8 @@ void ScreenMain::ClearShip()
                 fighter->control->Reset();
             }
         }
-        fighter->bone->health = 0.0f;
-        fighter->bone->DisableAllAction();
-        fighter->bone->maxHealth = 0.0f;
+        fighter->bone->Kill();
+        fighter->bone->ResetHealth(0.0f);
         fighter->dyingTime = kVanishGap * static_cast<float>(i) - 2.0f;
         fighter->dyingCountdown = true;
     }

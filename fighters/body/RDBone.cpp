@@ -333,11 +333,9 @@ void RDBone::CoppyAttribute(RDBone* o)
     maxHealth = o->maxHealth;
     maxEnergy = o->maxEnergy;
     maxMana = o->maxMana;
-    health = std::max(0.0f, std::min(maxHealth, o->health));
-    if (health <= 0.0f)
-        DisableAllAction();
-    energy = std::max(0.0f, std::min(maxEnergy, o->energy));
-    mana = std::max(0.0f, std::min(maxMana, o->mana));
+    RestoreHealth(o->health);
+    SetEnergy(o->energy);
+    SetMana(o->mana);
     strength = o->strength;
     kiFlag = o->kiFlag;
     defending = o->defending;

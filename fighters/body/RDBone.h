@@ -251,6 +251,40 @@ public:
     // Cancels everything the body does: anchors, walking, striking, freezing.
     void DisableAllAction();
 
+    // --- health, energy, mana, pain and the strike's timers ---
+    // How everything outside the body changes these, so that each clamp is held once, here.
+    // Makes `full` the maximum health (energy, mana) and fills the stat up to it.
+    void ResetHealth(float full);
+    void ResetEnergy(float full);
+    void ResetMana(float full);
+    // Sets the health (energy, mana) to `value` held within [0, maximum]; nothing else changes.
+    void SetHealth(float value);
+    void SetEnergy(float value);
+    void SetMana(float value);
+    // SetHealth, then a body left without health stops every action as a fallen one does.
+    void RestoreHealth(float value);
+    // No health left and every action stopped; the maximum stays.
+    void Kill();
+    // Takes round(damage) (halves away from zero), never more than the health left, then
+    // Stun(pain) and tells the fighter; returns the damage taken (0 for a dead body).
+    float TakeHit(b2Body* part, float damage, float pain, const b2Vec2& direction, HitType hitType,
+                  void* source);
+    // At least `pain` frame units of pain; the jump and the strike count end, every action stops.
+    void Stun(float pain);
+    // Stops every action and holds the body stiff for `time` frame units, in pain as long.
+    void Freeze(float time);
+    // Ends a freeze: no freeze or pain left, normal stiffness; nothing for a body not frozen.
+    void Thaw();
+    // Ends the pain at once; a frozen body stays frozen.
+    void EndPain();
+    // Shortens the push of the strike under way to at most `frames` frame units.
+    void CutStrike(float frames);
+    // Sets the frame units left of the strike's push to `frames`, longer or shorter.
+    void SetStrikeLeft(float frames);
+    // Ends the push of a strike (StopActtackTrigger) and holds the recovery `extra` frame
+    // units longer than the body's own.
+    void StopStrikeAndHold(float extra);
+
     // --- attacks ---
     // Starts a strike with `type` toward `target`; false (nothing done) for type 0, in pain
     // or without the energy an attack costs.

@@ -157,17 +157,91 @@ void RDBone::ProcessHitQueue()
     for (const HitEntry& entry : queue) {
         if (entry.damage == 0.0f && entry.stun == 0.0f)
             continue;
-        const float d = std::min(std::round(entry.damage), health);
-        health -= d;
-        if (health <= 0.00001f)
-            health = 0.0f;
-        painTimer = std::max(painTimer, entry.stun);
-        jumpFlag = false;
-        attackCounter = 0;
-        DisableAllAction();
-        if (delegate != nullptr)
-            delegate->BeAttacked(entry.body, d, entry.direction, entry.hitType, entry.source);
+        TakeHit(entry.body, entry.damage, entry.stun, entry.direction, entry.hitType, entry.source);
     }
+}
+
+void RDBone::ResetHealth(float full) { health = maxHealth = full; }
+
+void RDBone::ResetEnergy(float full) { energy = maxEnergy = full; }
+
+void RDBone::ResetMana(float full) { mana = maxMana = full; }
+
+void RDBone::SetHealth(float value) { health = std::max(0.0f, std::min(maxHealth, value)); }
+
+void RDBone::SetEnergy(float value) { energy = std::max(0.0f, std::min(maxEnergy, value)); }
+
+void RDBone::SetMana(float value) { mana = std::max(0.0f, std::min(maxMana, value)); }
+
+void RDBone::RestoreHealth(float value)
+{
+    SetHealth(value);
+    if (health <= 0.0f)
+        DisableAllAction();
+}
+
+void RDBone::Kill()
+{
+    health = 0.0f;
+    DisableAllAction();
+}
+
+float RDBone::TakeHit(b2Body* part, float damage, float pain, const b2Vec2& direction, HitType hitType,
+                      void* source)
+{
+    // std::round rounds halves away from zero.
+    const float d = std::min(std::round(damage), health);
+    health -= d;
+    // What float subtraction leaves of a spent health counts as none.
+    if (health <= 0.00001f)
+        health = 0.0f;
+    Stun(pain);
+    if (delegate != nullptr)
+        delegate->BeAttacked(part, d, direction, hitType, source);
+    return d;
+}
+
+void RDBone::Stun(float pain)
+{
+    painTimer = std::max(painTimer, pain);
+    jumpFlag = false;
+    attackCounter = 0;
+    DisableAllAction();
+}
+
+void RDBone::Freeze(float time)
+{
+    DisableAllAction();
+    freezeTimer = time;
+    painTimer = std::max(painTimer, time);
+    if (stiffnessMode != 2) {
+        stiffnessMode = 2;
+        SetFrictionForce(5000.0f, 100.0f);
+    }
+}
+
+void RDBone::Thaw()
+{
+    if (freezeTimer <= 0.0f)
+        return;
+    freezeTimer = 0.0f;
+    painTimer = 0.0f;
+    if (stiffnessMode != 0) {
+        stiffnessMode = 0;
+        SetFrictionForce(15.0f, 2.0f);
+    }
+}
+
+void RDBone::EndPain() { painTimer = 0.0f; }
+
+void RDBone::CutStrike(float frames) { strikeTimer = std::min(strikeTimer, frames); }
+
+void RDBone::SetStrikeLeft(float frames) { strikeTimer = frames; }
+
+void RDBone::StopStrikeAndHold(float extra)
+{
+    StopActtackTrigger();
+    recoveryTimer = recoveryTime + extra;
 }
 
 void RDBone::BalanceSpeed()

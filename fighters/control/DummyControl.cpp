@@ -14,7 +14,7 @@
 
 DummyControl::DummyControl()
 {
-    controlType = 0;
+    controlType = CONTROL_KIND_TOUCH;
 }
 
 void DummyControl::Draw(GameGraphic* /*graphic*/) {}

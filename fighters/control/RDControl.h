@@ -13,11 +13,17 @@ class Ragdoll;
 class RDControlDelegate;
 class b2Body;
 
+// The kind of control in `RDControl::controlType`: plug-ins and modes tell a bot by it.
+enum RDControlKind : int32_t {
+    CONTROL_KIND_TOUCH = 0,  // the touch control and the dummy
+    CONTROL_KIND_AI = 3,
+};
+
 // What drives a fighter: the touch control, the dummy or the AI. The fighter updates it
 // at the start of its own update while play runs and deletes it.
 class RDControl {
 public:
-    int32_t controlType = 0;                // 0 touch and dummy, 3 AI
+    int32_t controlType = CONTROL_KIND_TOUCH;  // an RDControlKind
     RDControlDelegate* delegate = nullptr;  // the fighter; not owned
 
     virtual ~RDControl() = default;

@@ -57,7 +57,7 @@ bool Attached(const b2Body* body)
 
 RDControlAI::RDControlAI(GameContext* ctx) : context(ctx)
 {
-    controlType = 3;
+    controlType = CONTROL_KIND_AI;
     UpdateAISpeed(0);
     arrowSprite = MakeSprite(ctx, "game_images/aiming_direct");
     arrowLightSprite = MakeSprite(ctx, "game_images/aiming_direct_light");

@@ -39,7 +39,7 @@ void RDControlAI::HoldBackIfNeeded()
     for (Ragdoll* other : delegate->GetTargetRagdolls()) {
         RDControl* control = other != nullptr ? other->GetControl() : nullptr;
         RDBone* body = other != nullptr ? other->GetBone() : nullptr;
-        if (control == nullptr || body == nullptr || control->controlType != 3)
+        if (control == nullptr || body == nullptr || control->controlType != CONTROL_KIND_AI)
             continue;
         const RDControlAI* ai = dynamic_cast<const RDControlAI*>(control);
         if (ai != nullptr && body->striker != nullptr && body->strikeTimer > 0.0f && ai->enemy == self) {
@@ -259,7 +259,7 @@ void RDControlAI::FearingProcess()
         rage = 0.0f;
         if (fleeTimer > 0.0f && !bone->defending && !Frozen() && speedFactor > 0.5f &&
             std::fabs(ownPosition.x - tp.x) < tr) {
-            bone->painTimer = 0.0f;
+            bone->EndPain();
             bone->defending = true;
             if (!Alive())
                 bone->defending = false;
@@ -431,15 +431,8 @@ void RDControlAI::BlastingProcess()
     blastProgress = 1.0f;
     rage = 0.0f;
     blastCentre = bone->hip->GetPosition();
-    if (Frozen()) {
-        bone->freezeTimer = 0.0f;
-        bone->painTimer = 0.0f;
-        if (bone->stiffnessMode != 0) {
-            bone->stiffnessMode = 0;
-            bone->SetFrictionForce(15.0f, 2.0f);
-        }
-    }
-    bone->painTimer = 0.0f;
+    bone->Thaw();
+    bone->EndPain();
     if (context != nullptr && context->soundManager != nullptr)
         context->soundManager->PlaySound("aura_start", 1.0f, false);
     if (context != nullptr && context->notification != nullptr) {
@@ -465,15 +458,8 @@ void RDControlAI::BlastingUpdate()
         if (d.Length() > 25.0f || std::find(blasted.begin(), blasted.end(), other) != blasted.end())
             continue;
         blasted.push_back(other);
-        // The blast only pushes: min(health, 0) is nothing for a living fighter.
-        const float damage = std::min(other->health, 0.0f);
-        other->health -= damage;
-        other->painTimer = std::max(other->painTimer, 40.0f);
-        other->jumpFlag = false;
-        other->attackCounter = 0;
-        other->DisableAllAction();
-        if (other->delegate != nullptr)
-            other->delegate->BeAttacked(nullptr, damage, dir, HIT_BLAST, nullptr);
+        // The blast only pushes: a hit of no damage, with its pain and its stop.
+        other->TakeHit(nullptr, 0.0f, 40.0f, dir, HIT_BLAST, nullptr);
         const b2Vec2 neck = other->neck->GetPosition();
         for (b2Body* body : other->bodies) {
             if (body->GetType() != b2_dynamicBody)

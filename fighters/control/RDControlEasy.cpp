@@ -51,7 +51,7 @@ bool Droppable(const b2Fixture* ground)
 RDControlEasy::RDControlEasy(GameContext* context)
     : camera(context != nullptr ? context->camera : nullptr), swipeThreshold(3.5f * DEVICE_DPI_RATIO)
 {
-    controlType = 0;
+    controlType = CONTROL_KIND_TOUCH;
 }
 
 void RDControlEasy::Reset()

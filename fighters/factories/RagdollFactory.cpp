@@ -163,12 +163,9 @@ Ragdoll* RagdollFactory::CreateRagdoll(b2Vec2 position, int group, float size)
     auto* bone = new RDBone();
     bone->CreateRagdollBone(world, position, size, group, RDBoneDef());
     bone->strength = 1.0f;
-    bone->health = 1e9f;
-    bone->energy = 30.0f;
-    bone->mana = 1e9f;
-    bone->maxHealth = 1e9f;
-    bone->maxEnergy = 30.0f;
-    bone->maxMana = 1e9f;
+    bone->ResetHealth(1e9f);
+    bone->ResetEnergy(30.0f);
+    bone->ResetMana(1e9f);
     bone->hitStun = 30.0f;
     auto* fighter = new Ragdoll(bone);
     fighter->soundText = soundText;
@@ -305,7 +302,7 @@ void RagdollFactory::SetRagdollAbility(Ragdoll* fighter, BotDef const& recipe)
     if (control == nullptr)
         return;
     // Only an AI control has the tuning a recipe sets.
-    RDControlAI* ai = control->controlType == 3 ? static_cast<RDControlAI*>(control) : nullptr;
+    RDControlAI* ai = control->controlType == CONTROL_KIND_AI ? static_cast<RDControlAI*>(control) : nullptr;
     if (ai != nullptr) {
         ai->blastCost = recipe.blastCost;
         ai->guardCost = recipe.guardCost;

@@ -17,7 +17,7 @@ RDPFire::RDPFire(RDItemCreator* itemCreator, BodyTypeEnum handSlot, float delay,
 bool RDPFire::HandBusyInLimbStrike()
 {
     RDControl* control = delegate->GetControl();
-    if (control == nullptr || control->controlType != 3)
+    if (control == nullptr || control->controlType != CONTROL_KIND_AI)
         return false;
     auto* ai = static_cast<RDControlAI*>(control);
     if (ai->state != AI_STATE_ATTACK)

@@ -21,7 +21,7 @@ void RDPHeadbutt::Update(GameContext* /*context*/)
     if (bone->striker == nullptr) {
         skipAttack = false;
         RDControl* control = delegate->GetControl();
-        if (control != nullptr && control->controlType == 3) {
+        if (control != nullptr && control->controlType == CONTROL_KIND_AI) {
             Ragdoll* enemy = static_cast<RDControlAI*>(control)->enemy;
             RDBone* target = enemy != nullptr ? enemy->bone : nullptr;
             if (target != nullptr && (target->freezeTimer > 0.0f || target->painTimer > 0.0f))

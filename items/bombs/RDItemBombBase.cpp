@@ -260,13 +260,7 @@ void RDItemBombBase::AreaHits()
             ItemStrike::Hit(this, b, b->neck, power, throwerStrength, painMinimum, dir);
         } else {
             ItemStrike::Hit(this, b, b->hip, power, throwerStrength, painMinimum, b2Vec2_zero);
-            b->DisableAllAction();
-            b->freezeTimer = 150.0f;
-            b->painTimer = std::max(b->painTimer, 150.0f);
-            if (b->stiffnessMode != 2) {
-                b->stiffnessMode = 2;
-                b->SetFrictionForce(5000.0f, 100.0f);
-            }
+            b->Freeze(150.0f);
         }
         hitList.push_back(b);
     }

@@ -136,8 +136,7 @@ void RDItemGunBase::Update(GameContext* context)
         aimStepsLeft = kAimSteps;
         aimTurnPerStep = rel / kAimSteps;
         aimDirection = d;
-        if (b->strikeTimer > kAimSteps)
-            b->strikeTimer = kAimSteps;
+        b->CutStrike(kAimSteps);
     }
     lastAttackTimer = b->strikeTimer;
     UpdateAttackBodyTransform();

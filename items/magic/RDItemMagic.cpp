@@ -130,21 +130,12 @@ void RDItemMagic::HitVictim(b2Body* part, RDBone* victim, b2Vec2 const& directio
 
 void RDItemMagic::Stun(RDBone* victim, float pain)
 {
-    victim->painTimer = std::max(victim->painTimer, pain);
-    victim->jumpFlag = false;
-    victim->attackCounter = 0;
-    victim->DisableAllAction();
+    victim->Stun(pain);
 }
 
 void RDItemMagic::Freeze(RDBone* victim, float time)
 {
-    victim->DisableAllAction();
-    victim->freezeTimer = time;
-    victim->painTimer = std::max(victim->painTimer, time);
-    if (victim->stiffnessMode != 2) {
-        victim->stiffnessMode = 2;
-        victim->SetFrictionForce(5000.0f, 100.0f);
-    }
+    victim->Freeze(time);
 }
 
 void RDItemMagic::Play(char const* sound)

@@ -38,8 +38,7 @@ void RDItemGlove::Update(GameContext* context)
 void RDItemGlove::TouchPart(b2Body* part, RDBone* victim)
 {
     RDBone* holder = owner->bone;
-    if (holder->strikeTimer > kStrikeCut)
-        holder->strikeTimer = kStrikeCut;
+    holder->CutStrike(kStrikeCut);
     RDItemMelee::TouchPart(part, victim);
 }
 

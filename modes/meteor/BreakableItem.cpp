@@ -111,7 +111,7 @@ void BreakableItem::BreakRock()
     shockwave->size.y = shockwave->size.x * (0.5f + 0.3f * GameRandom());
     arcade::PlaySound(GameRandom() < 0.5f ? "meteor_broken2" : "meteor_broken1");
     if (soundText != nullptr)
-        soundText->AddSoundText(static_cast<SoundTextEnum>(0), at);
+        soundText->AddSoundText(SOUND_TEXT_HIT, at);
     for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
         b2Filter filter = f->GetFilterData();
         filter.maskBits = kShatteredMask;

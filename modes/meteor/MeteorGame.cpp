@@ -121,17 +121,13 @@ void MeteorGame::CreateMaster()
     const b2Vec2 fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
     master = RD_FACTORY->CreateCharacter(fixed + b2Vec2(0.0f, kMasterHeight));
     RDBone* body = master->bone;
-    body->maxHealth = 1.0f;
+    body->ResetHealth(1.0f);
     body->strength = 0.0f;
-    body->health = 1.0f;
     // First in the list: the world updates and draws it before the player.
     ragdollWorld->AddRagdoll(master);
     std::rotate(ragdollWorld->ragdolls.begin(), ragdollWorld->ragdolls.end() - 1, ragdollWorld->ragdolls.end());
     master->skin->Copy(playerRagdoll->skin);
-    body->painTimer = std::max(body->painTimer, 1e9f);
-    body->jumpFlag = false;
-    body->attackCounter = 0;
-    body->DisableAllAction();
+    body->Stun(1e9f);
     body->SetRagdollPose(AutoGame::FloatingPose());
 
     masterRise = 0.0f;
@@ -253,10 +249,8 @@ void MeteorGame::UpdateScoreClock()
 void MeteorGame::KillMaster(BreakableItem* meteor)
 {
     RDBone* body = master->bone;
-    playerRagdoll->bone->health = 0.0f;
-    playerRagdoll->bone->DisableAllAction();
-    body->health = 0.0f;
-    body->DisableAllAction();
+    playerRagdoll->bone->Kill();
+    body->Kill();
     master->dyingTime = 1000.0f;
     master->dyingCountdown = true;
     masterAlpha = master->skin->alpha;
@@ -312,8 +306,7 @@ void MeteorGame::DidFinishAction(int id)
         masterFadeTween = 0;
         masterPulseTween = 0;
         if (master != nullptr) {
-            master->bone->health = 0.0f;
-            master->bone->DisableAllAction();
+            master->bone->Kill();
             master->dyingTime = 0.0f;
             master->dyingCountdown = true;
             master->SetActive(false);

@@ -171,10 +171,10 @@ void MeteorGame::CheckMeteorCollision(BreakableItem* meteor)
     }
     if (CheckMeteorBroken(meteor)) {
         RDBone* body = playerRagdoll->bone;
-        body->strikeTimer = kStrikeAfterBreak;
+        body->SetStrikeLeft(kStrikeAfterBreak);
         DropSpots(meteor, meteor->body->GetPosition());
         meteor->BreakRock();
-        body->energy = std::max(0.0f, std::min(body->maxEnergy, body->energy + body->attackCost));
+        body->SetEnergy(body->energy + body->attackCost);
         float strength = body->kiFlag ? 1.0f : 0.6f;
         if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
             GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);

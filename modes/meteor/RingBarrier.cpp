@@ -164,7 +164,7 @@ void RingBarrier::BreakBarrier()
     ArmCheck(kReformDelay);
     arcade::PlaySound("ring_impact");
     if (soundText != nullptr)
-        soundText->AddSoundText(static_cast<SoundTextEnum>(0), sprite->position);
+        soundText->AddSoundText(SOUND_TEXT_HIT, sprite->position);
     if (delegate != nullptr)
         delegate->DidBarrierBroken(this);
 }

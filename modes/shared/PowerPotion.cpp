@@ -148,11 +148,11 @@ void PowerPotion::ButtonEventHandler(void* button, int event)
     RDBone* body = ragdoll->bone;
     if (event != 1 || body == nullptr)
         return;
-    float& mana = body->mana;
+    const float mana = body->mana;
     if (button == powerBoostButton) {
         if (!hasPowerBoost || powerBoostTimer > 0.0f || mana < powerBoostCost)
             return;
-        mana -= powerBoostCost;
+        body->SetMana(mana - powerBoostCost);
         DoPowerBoost();
         DoBlast();
         if (delegate != nullptr)
@@ -160,7 +160,7 @@ void PowerPotion::ButtonEventHandler(void* button, int event)
     } else if (button == superSpeedButton) {
         if (body->physicWorld != homeWorld || !hasSuperSpeed || superSpeedTimer > 0.0f || mana < superSpeedCost)
             return;
-        mana -= superSpeedCost;
+        body->SetMana(mana - superSpeedCost);
         superSpeedTimer = superSpeedDuration;
         Post(NOTIFICATION_SLOW_MOTION, &superSpeedTimer);
     } else if (button == defendButton) {
@@ -170,7 +170,7 @@ void PowerPotion::ButtonEventHandler(void* button, int event)
         if (Alive() && body->freezeTimer <= 0.0f && body->painTimer <= 30.0f) {
             body->ForceStopAttack();
             if (body->defending) {
-                mana -= defendCost;
+                body->SetMana(body->mana - defendCost);
                 defendTimer = defendDuration;
             }
         } else {
@@ -198,15 +198,8 @@ void PowerPotion::DoPowerBoost()
         body->painDecay = 2.0f;
         ragdoll->BendingControl();
     }
-    body->painTimer = 0.0f;
-    if (body->freezeTimer > 0.0f) {
-        body->freezeTimer = 0.0f;
-        body->painTimer = 0.0f;
-        if (body->stiffnessMode != 0) {
-            body->stiffnessMode = 0;
-            body->SetFrictionForce(15.0f, 2.0f);
-        }
-    }
+    body->EndPain();
+    body->Thaw();
     pushedList.clear();
 }
 
@@ -253,16 +246,8 @@ void PowerPotion::PushAwayEnemies()
             continue;
         pushedList.push_back(other);
 
-        const float damage = std::min(other->health, 0.0f);
-        other->health -= damage;
-        if (other->health <= 0.00001f)
-            other->health = 0.0f;
-        other->painTimer = std::max(other->painTimer, 40.0f);
-        other->jumpFlag = false;
-        other->attackCounter = 0;
-        other->DisableAllAction();
-        if (other->delegate != nullptr)
-            other->delegate->BeAttacked(nullptr, damage, u, HIT_BLAST, nullptr);
+        // The blast only pushes: a hit of no damage, with its pain and its stop.
+        other->TakeHit(nullptr, 0.0f, 40.0f, u, HIT_BLAST, nullptr);
 
         const b2Vec2 neck = other->neck != nullptr ? other->neck->GetPosition() : other->hip->GetPosition();
         const float length = other->height > 0.0f ? other->height : 1.0f;
@@ -384,7 +369,7 @@ void PowerPotion::TeleportUpdate()
         teleportCountdown -= FrameFactor();
         if (teleportCountdown <= 0.0f) {
             DoTeleport();
-            body->mana -= teleportCost;
+            body->SetMana(body->mana - teleportCost);
             isTeleportArmed = false;
         }
     }

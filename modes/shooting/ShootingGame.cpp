@@ -19,12 +19,13 @@
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/held/RDItem.h"
 #include "modes/shared/ArcadeSupport.h"
+#include "modes/shared/BotPlacement.h"
+#include "widgets/HudSupport.h"
 #include "modes/shared/InfoDisplayer.h"
 #include "modes/shared/PowerPotion.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
 #include "scene/space/ShipController.h"
-#include "widgets/HudSupport.h"
 #include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 #include "world_plugins/hit/RDWPRagdollMessage.h"
 
@@ -193,23 +194,13 @@ void ShootingGame::SpawEnemyRagdoll()
     def.skill = kind.skill;
     ragdollWorld->AddRagdoll(enemy);
     RDBone* body = enemy->bone;
-    body->maxHealth = body->health = def.life;
+    body->ResetHealth(def.life);
     body->strength = def.strength;
     enemy->dyingTime = kEnemyDyingTime;
     enemy->dyingCountdown = true;
     body->painDecay = kEnemyRecovery;
-    if (enemy->control != nullptr && enemy->control->controlType == 3) {
-        auto* ai = static_cast<RDControlAI*>(enemy->control);
-        ai->telegraph = false;
-        ai->UpdateAISpeed(ai->level);
-        if (battleScene != nullptr && battleScene->sceneMap != nullptr) {
-            ai->SetPaths(battleScene->sceneMap->GetAIPaths());
-            ai->SetGroundArea(battleScene->sceneMap->GetGroundArea());
-        }
-        const float half = ((battleScene != nullptr ? battleScene->playableWidth : 0.0f) + 4.0f) / 2.0f;
-        ai->areaMin.Set(-half, -1e9f);
-        ai->areaMax.Set(half, 1e9f);
-    }
+    if (RDControlAI* ai = bots::AIControlOf(enemy))
+        bots::PlaceInScene(ai, battleScene);
     RD_FACTORY->SetRagdollAbility(enemy, def);
     if (shipController != nullptr && battleScene != nullptr) {
         battleScene->fixedPoint.y += kShipLift;

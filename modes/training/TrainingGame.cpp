@@ -110,7 +110,7 @@ void TrainingGame::InitProcess()
     if (playerRagdoll != nullptr && playerRagdoll->bone != nullptr) {
         RDBone* body = playerRagdoll->bone;
         body->DisableAllAction();
-        body->health = body->maxHealth = kLasting;
+        body->ResetHealth(kLasting);
         // The tutorial moves the fighter itself.
         playerRagdoll->SetControl(nullptr);
         playerRagdoll->controlEnabled = false;
@@ -654,7 +654,7 @@ bool TrainingGame::RestDone()
                 carried = carried || ship->ragdoll == playerRagdoll;
         }
         if (!carried && playerRagdoll->GetPosition().y < FallLimit()) {
-            playerRagdoll->bone->painTimer = 0.0f;
+            playerRagdoll->bone->EndPain();
             if (shipController != nullptr)
                 shipController->AddReviveShip(playerRagdoll, 40.0f);
         }
@@ -753,7 +753,7 @@ void TrainingGame::DidHitTarget(void* /*hit*/)
     if (soundManager != nullptr)
         soundManager->PlaySound("wood_broken", 1.0f, false);
     if (lesson != 4 && playerRagdoll != nullptr && playerRagdoll->bone != nullptr) {
-        playerRagdoll->bone->strikeTimer = 1.9f;
+        playerRagdoll->bone->SetStrikeLeft(1.9f);
         if (RD_FACTORY != nullptr && RD_FACTORY->soundText != nullptr)
             RD_FACTORY->soundText->AddSoundText(SOUND_TEXT_HIT, target->position);
     }

@@ -51,8 +51,7 @@ void StopMotionWatcher::Update()
         if (bone->striker != nullptr && !grew && bone->recoveryTimer >= kMinHold) {
             if (delay > 0.0f)
                 return;
-            bone->StopActtackTrigger();
-            bone->recoveryTimer = bone->recoveryTime + kHoldExtra;
+            bone->StopStrikeAndHold(kHoldExtra);
             freezeTimer = bone->recoveryTimer;
             BackupMotion();
             return;

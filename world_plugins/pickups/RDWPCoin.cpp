@@ -99,7 +99,7 @@ void RDWPCoin::Update(GameContext* context)
         return;
     for (Ragdoll* fighter : delegate->GetRagdollList()) {
         RDControl* control = fighter->GetControl();
-        if (control != nullptr && control->controlType != 3)
+        if (control != nullptr && control->controlType != CONTROL_KIND_AI)
             CollectCoins(fighter);
     }
 }

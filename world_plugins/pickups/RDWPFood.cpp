@@ -132,7 +132,7 @@ void RDWPFood::EatingFoodUpdate(Ragdoll* fighter)
     }
     meal->items.push_back(item);
     const bool potion = item->itemType == ITEM_POTION;
-    float& gauge = potion ? bone->mana : bone->health;
+    const float gauge = potion ? bone->mana : bone->health;
     const float maximum = potion ? bone->maxMana : bone->maxHealth;
     // The gauge keeps only its whole part: the gain is counted between whole numbers.
     const int c = static_cast<int>(gauge);
@@ -140,8 +140,13 @@ void RDWPFood::EatingFoodUpdate(Ragdoll* fighter)
     const int value = item->usesLeft;
     const int amount = value + c > m ? m - c : value;
     item->usesLeft = amount;
-    if (amount >= 1)
-        gauge = std::max(0.0f, std::min(maximum, static_cast<float>(c + amount)));
+    if (amount >= 1) {
+        const float filled = static_cast<float>(c + amount);
+        if (potion)
+            bone->SetMana(filled);
+        else
+            bone->SetHealth(filled);
+    }
     item->SetOwner(fighter);
 }
 

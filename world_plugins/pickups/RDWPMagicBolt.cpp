@@ -36,9 +36,7 @@ void RDWPMagicBolt::RagdollBeAttacked(Ragdoll* victim, b2Body* /*part*/, float d
     for (size_t i = bolts.size(); i-- > 0;) {
         if (bolts[i]->target != victim)
             continue;
-        bone->health = std::max(0.0f, std::min(bone->maxHealth, 1.0f));
-        if (bone->health <= 0.0f)
-            bone->DisableAllAction();
+        bone->RestoreHealth(1.0f);
         return;
     }
 }

@@ -1,0 +1,218 @@
+#include "FighterScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const b2Vec2 kStandPoint(0.0f, FighterScene::StandingHipY());
+
+// A fighter standing on both anchored feet, so that a stop of every action shows.
+RDBone* StandingFighter(FighterScene& scene)
+{
+    RDBone* bone = scene.AddFighter(kStandPoint, -1);
+    scene.Run(60);
+    return bone;
+}
+
+// --- the stats held within [0, maximum] ---
+
+struct StatCase {
+    const char* name;
+    float RDBone::*stat;
+    void (RDBone::*reset)(float);
+    void (RDBone::*set)(float);
+    float full;
+    float value;
+    float expected;
+};
+
+class StatClamp : public ::testing::TestWithParam<StatCase> {};
+
+TEST_P(StatClamp, SetHoldsTheStatBetweenNoneAndFull)
+{
+    const StatCase& c = GetParam();
+    RDBone bone;
+    (bone.*c.reset)(c.full);
+    ASSERT_EQ(bone.*c.stat, c.full);
+    (bone.*c.set)(c.value);
+    EXPECT_FLOAT_EQ(bone.*c.stat, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BodyStats, StatClamp,
+    ::testing::Values(
+        StatCase{"HealthWithin", &RDBone::health, &RDBone::ResetHealth, &RDBone::SetHealth, 100.0f, 40.0f, 40.0f},
+        StatCase{"HealingOverFull", &RDBone::health, &RDBone::ResetHealth, &RDBone::SetHealth, 100.0f, 130.0f, 100.0f},
+        StatCase{"HealthBelowNone", &RDBone::health, &RDBone::ResetHealth, &RDBone::SetHealth, 100.0f, -5.0f, 0.0f},
+        StatCase{"HealthWithNoFull", &RDBone::health, &RDBone::ResetHealth, &RDBone::SetHealth, 0.0f, 1.0f, 0.0f},
+        StatCase{"EnergyOverFull", &RDBone::energy, &RDBone::ResetEnergy, &RDBone::SetEnergy, 30.0f, 40.0f, 30.0f},
+        StatCase{"EnergyBelowNone", &RDBone::energy, &RDBone::ResetEnergy, &RDBone::SetEnergy, 30.0f, -10.0f, 0.0f},
+        StatCase{"ManaPotionOverFull", &RDBone::mana, &RDBone::ResetMana, &RDBone::SetMana, 990.0f, 1490.0f, 990.0f},
+        // A power paid for after the mana ran low leaves none, not a debt.
+        StatCase{"ManaSpentBeyondWhatIsLeft", &RDBone::mana, &RDBone::ResetMana, &RDBone::SetMana, 990.0f, -200.0f,
+                 0.0f}),
+    [](const ::testing::TestParamInfo<StatCase>& info) { return std::string(info.param.name); });
+
+TEST(Stats, ResetMakesTheNewFullAndFillsUp)
+{
+    RDBone bone;
+    bone.ResetHealth(100.0f);
+    bone.SetHealth(10.0f);
+    bone.ResetHealth(400.0f);
+    EXPECT_EQ(bone.health, 400.0f);
+    EXPECT_EQ(bone.maxHealth, 400.0f);
+}
+
+// --- hits ---
+
+struct HitCase {
+    const char* name;
+    float health;
+    float painBefore;
+    float damage;
+    float pain;
+    float taken;
+    float healthAfter;
+    float painAfter;
+};
+
+class TakeHit : public ::testing::TestWithParam<HitCase> {};
+
+TEST_P(TakeHit, TakesRoundedDamageUpToTheHealthLeftAndStopsTheFighter)
+{
+    const HitCase& c = GetParam();
+    FighterScene scene;
+    RDBone* bone = StandingFighter(scene);
+    ASSERT_TRUE(bone->IsAnchored());
+    bone->ResetHealth(100.0f);
+    bone->health = c.health;
+    bone->painTimer = c.painBefore;
+    bone->jumpFlag = true;
+    bone->attackCounter = 2;
+    int source = 0;
+
+    const float taken = bone->TakeHit(bone->head, c.damage, c.pain, b2Vec2(1.0f, 0.0f), HIT_ITEM, &source);
+
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(bone->health, c.healthAfter);
+    EXPECT_EQ(bone->painTimer, c.painAfter);
+    EXPECT_FALSE(bone->jumpFlag);
+    EXPECT_EQ(bone->attackCounter, 0);
+    EXPECT_FALSE(bone->IsAnchored()) << "every action stops";
+    const auto& hits = scene.DelegateOf(bone)->hits;
+    ASSERT_EQ(hits.size(), 1u) << "even a dead or unhurt fighter is told";
+    EXPECT_EQ(hits[0].part, bone->head);
+    EXPECT_EQ(hits[0].damage, c.taken);
+    EXPECT_EQ(hits[0].type, HIT_ITEM);
+    EXPECT_EQ(hits[0].source, &source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BodyHits, TakeHit,
+    ::testing::Values(HitCase{"Plain", 100.0f, 0.0f, 30.4f, 20.0f, 30.0f, 70.0f, 20.0f},
+                      HitCase{"HalfRoundsAwayFromZero", 100.0f, 0.0f, 2.5f, 20.0f, 3.0f, 97.0f, 20.0f},
+                      HitCase{"MoreThanIsLeft", 20.0f, 0.0f, 50.0f, 20.0f, 20.0f, 0.0f, 20.0f},
+                      HitCase{"DeadFighterLosesNothing", 0.0f, 0.0f, 10.0f, 20.0f, 0.0f, 0.0f, 20.0f},
+                      // What float subtraction leaves of a spent health is no health.
+                      HitCase{"CrumbsOfHealthCountAsNone", 10.000004f, 0.0f, 10.0f, 20.0f, 10.0f, 0.0f, 20.0f},
+                      HitCase{"LongerPainIsKept", 100.0f, 50.0f, 10.0f, 20.0f, 10.0f, 90.0f, 50.0f},
+                      HitCase{"BlastOnlyPains", 100.0f, 0.0f, 0.0f, 40.0f, 0.0f, 100.0f, 40.0f}),
+    [](const ::testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+
+// --- pain and freezing ---
+
+TEST(Pain, FreezeHoldsStiffAndEndPainLeavesTheFreeze)
+{
+    FighterScene scene;
+    RDBone* bone = StandingFighter(scene);
+    bone->painTimer = 150.0f;
+    bone->Freeze(100.0f);
+    EXPECT_EQ(bone->freezeTimer, 100.0f);
+    EXPECT_EQ(bone->painTimer, 150.0f) << "the longer pain stays";
+    EXPECT_EQ(bone->stiffnessMode, 2);
+    EXPECT_FALSE(bone->IsAnchored());
+
+    bone->EndPain();
+    EXPECT_EQ(bone->painTimer, 0.0f);
+    EXPECT_EQ(bone->freezeTimer, 100.0f);
+    EXPECT_EQ(bone->stiffnessMode, 2);
+
+    bone->Thaw();
+    EXPECT_EQ(bone->freezeTimer, 0.0f);
+    EXPECT_EQ(bone->painTimer, 0.0f);
+    EXPECT_EQ(bone->stiffnessMode, 0);
+}
+
+TEST(Pain, ThawLeavesABodyThatIsNotFrozenAsItIs)
+{
+    // The AI's blast thaws its own fighter; a strike's stiffness and pain must survive it.
+    RDBone bone;
+    bone.painTimer = 30.0f;
+    bone.stiffnessMode = 3;
+    bone.Thaw();
+    EXPECT_EQ(bone.painTimer, 30.0f);
+    EXPECT_EQ(bone.stiffnessMode, 3);
+}
+
+TEST(Pain, StunKeepsTheLongerPainAndEndsJumpAndStrikeCount)
+{
+    FighterScene scene;
+    RDBone* bone = StandingFighter(scene);
+    bone->painTimer = 10.0f;
+    bone->jumpFlag = true;
+    bone->attackCounter = 3;
+    bone->Stun(40.0f);
+    EXPECT_EQ(bone->painTimer, 40.0f);
+    bone->Stun(5.0f);
+    EXPECT_EQ(bone->painTimer, 40.0f);
+    EXPECT_FALSE(bone->jumpFlag);
+    EXPECT_EQ(bone->attackCounter, 0);
+    EXPECT_FALSE(bone->IsAnchored());
+    EXPECT_TRUE(scene.DelegateOf(bone)->hits.empty()) << "a stun is no hit";
+}
+
+// --- falling and getting up ---
+
+struct RestoreCase {
+    const char* name;
+    float full;
+    float value;
+    float healthAfter;
+    bool stopped;
+};
+
+class RestoreHealth : public ::testing::TestWithParam<RestoreCase> {};
+
+TEST_P(RestoreHealth, RevivesWithinFullAndStopsABodyLeftWithout)
+{
+    const RestoreCase& c = GetParam();
+    FighterScene scene;
+    RDBone* bone = StandingFighter(scene);
+    ASSERT_TRUE(bone->IsAnchored());
+    bone->ResetHealth(c.full);
+    bone->health = 0.0f;
+    bone->RestoreHealth(c.value);
+    EXPECT_EQ(bone->health, c.healthAfter);
+    EXPECT_EQ(bone->IsAnchored(), !c.stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Revive, RestoreHealth,
+                         ::testing::Values(RestoreCase{"OneHealthBack", 100.0f, 1.0f, 1.0f, false},
+                                           RestoreCase{"NoMoreThanFull", 0.5f, 1.0f, 0.5f, false},
+                                           RestoreCase{"NoFullStaysDown", 0.0f, 1.0f, 0.0f, true}),
+                         [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
+
+TEST(Kill, LeavesNoHealthKeepsTheFullAndStopsEveryAction)
+{
+    FighterScene scene;
+    RDBone* bone = StandingFighter(scene);
+    bone->ResetHealth(250.0f);
+    bone->Kill();
+    EXPECT_EQ(bone->health, 0.0f);
+    EXPECT_EQ(bone->maxHealth, 250.0f);
+    EXPECT_FALSE(bone->IsAnchored());
+    scene.Run(30);
+    EXPECT_FALSE(bone->IsAnchored()) << "a dead body does not stand up again";
+}
+
+}  // namespace
