@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--data") {
             if (!value || !*value) return Fail("--data", value, "a directory name");
-            options.dataDir = value;
+            // Resolved once, now: every reader and writer of the folder then names the same one.
+            options.dataDir = platform::FileSystem::AbsolutePath(value);
             ++i;
         } else if (arg == "--screenshot") {
             if (!value || !*value) return Fail("--screenshot", value, "a file name");
