@@ -84,8 +84,8 @@ void EntryGameScene::Update(float dt)
 void EntryGameScene::Draw(platform::Renderer& renderer)
 {
     platform::Layer::Draw(renderer);
-    // Until the tick is over, ticks + 1 is the frame being played, and the frame that touches
-    // arriving now are read by.
+    // ticks + 1 is this tick's frame until it ends: the touches played now are read by it, as
+    // are those the window sent since the last tick.
     PlayScript();
     controller->GameLoopProcess();
     ++ticks;
