@@ -7,6 +7,10 @@
 #include "app/GameService.h"
 #include "app/ui/GameInput.h"
 #include "platform/Director.h"
+#include "platform/Engine.h"
+
+#include <cstdio>
+#include <string>
 
 std::unique_ptr<platform::Scene> EntryGameScene::CreateScene()
 {
@@ -56,6 +60,16 @@ bool EntryGameScene::Init()
     // The controller observes the Java side's pause, so it too needs the context.
     controller = new GameController();
     controller->Init(GAME_CONTEXT);
+
+    if (const platform::Engine* engine = platform::Engine::Current()) {
+        std::string problem;
+        const std::string& input = engine->Options().inputFile;
+        if (!input.empty() && !script.Load(input, problem))
+            std::fprintf(stderr, "tamberk_game: cannot play %s: %s\n", input.c_str(), problem.c_str());
+        const std::string& record = engine->Options().recordFile;
+        if (!record.empty() && !recorder.Open(record, visible.width, visible.height, problem))
+            std::fprintf(stderr, "tamberk_game: cannot write the recording %s: %s\n", record.c_str(), problem.c_str());
+    }
     return true;
 }
 
@@ -70,23 +84,64 @@ void EntryGameScene::Update(float dt)
 void EntryGameScene::Draw(platform::Renderer& renderer)
 {
     platform::Layer::Draw(renderer);
+    // ticks + 1 is this tick's frame until it ends: the touches played now are read by it, as
+    // are those the window sent since the last tick.
+    PlayScript();
     controller->GameLoopProcess();
+    ++ticks;
+}
+
+void EntryGameScene::PlayScript()
+{
+    if (script.Done())
+        return;
+    const platform::Size visible = platform::Director::Get().VisibleSize();
+    for (const platform::ScriptedTouch& t : script.Take(ticks + 1, visible.width, visible.height)) {
+        const std::vector<platform::Touch> touches{platform::Touch{t.finger, platform::Vec2{t.x, t.y}}};
+        if (t.kind == platform::ScriptedTouch::Kind::Down)
+            OnTouchesBegan(touches);
+        else if (t.kind == platform::ScriptedTouch::Kind::Move)
+            OnTouchesMoved(touches);
+        else
+            OnTouchesEnded(touches);
+    }
+}
+
+void EntryGameScene::Record(platform::ScriptedTouch::Kind kind, const std::vector<platform::Touch>& touches)
+{
+    if (!recorder.IsOpen())
+        return;
+    for (const platform::Touch& touch : touches) {
+        if (touch.id < 0 || touch.id >= platform::InputScript::kMaxFingers)
+            continue;
+        platform::ScriptedTouch line;
+        // Touches that arrive between ticks are read by the next one.
+        line.frame = ticks + 1;
+        line.kind = kind;
+        line.finger = touch.id;
+        line.x = touch.location.x;
+        line.y = touch.location.y;
+        recorder.Write(line);
+    }
 }
 
 void EntryGameScene::OnTouchesBegan(const std::vector<platform::Touch>& touches)
 {
+    Record(platform::ScriptedTouch::Kind::Down, touches);
     for (const platform::Touch& touch : touches)
         GAME_CONTEXT->input->TouchBegan(touch.id, touch.location.x, touch.location.y);
 }
 
 void EntryGameScene::OnTouchesMoved(const std::vector<platform::Touch>& touches)
 {
+    Record(platform::ScriptedTouch::Kind::Move, touches);
     for (const platform::Touch& touch : touches)
         GAME_CONTEXT->input->TouchMoved(touch.id, touch.location.x, touch.location.y);
 }
 
 void EntryGameScene::OnTouchesEnded(const std::vector<platform::Touch>& touches)
 {
+    Record(platform::ScriptedTouch::Kind::Up, touches);
     for (const platform::Touch& touch : touches)
         GAME_CONTEXT->input->TouchEnded(touch.id, touch.location.x, touch.location.y);
 }

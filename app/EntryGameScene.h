@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/InputScript.h"
 #include "platform/Layer.h"
 #include "platform/Scene.h"
 
@@ -39,4 +40,15 @@ public:
 
     // The screen manager of the run, owned.
     GameController* controller = nullptr;
+
+    // Touches played by frame (--input), fed through the touch handlers before each tick as if
+    // the window had sent them; and the recording of every touch the run gets (--record).
+    platform::InputScript script;
+    platform::InputRecorder recorder;
+    // Game ticks run so far; the touches read by tick N are played and recorded as frame N.
+    long ticks = 0;
+
+private:
+    void Record(platform::ScriptedTouch::Kind kind, const std::vector<platform::Touch>& touches);
+    void PlayScript();
 };

@@ -1,21 +1,39 @@
 #pragma once
 
 // For targets whose reader takes a file: the input written to a file of its own in a folder
-// made once per fuzzing process.
+// made once per fuzzing process, in memory (/dev/shm) where the machine has it, so that the
+// disk does not set the pace.
+#include <dirent.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace fuzzfiles {
 
 inline const std::string& Folder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/tamberk_fuzz_XXXXXX";
-        const char* made = mkdtemp(name);
+        const char* root = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string name = std::string(root) + "/tamberk_fuzz_XXXXXX";
+        const char* made = mkdtemp(&name[0]);
         return std::string(made != nullptr ? made : "/tmp") + "/";
     }();
     return folder;
+}
+
+// Removes every file of the folder whose name does not begin with `keep` ("" keeps none).
+inline void EmptyFolder(const char* keep = "") {
+    DIR* dir = opendir(Folder().c_str());
+    if (dir == nullptr) return;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.' && (entry->d_name[1] == '\0' || entry->d_name[1] == '.')) continue;
+        if (*keep != '\0' && std::strncmp(entry->d_name, keep, std::strlen(keep)) == 0) continue;
+        unlink((Folder() + entry->d_name).c_str());
+    }
+    closedir(dir);
 }
 
 // The path of the file now holding the input; "" when it cannot be written.

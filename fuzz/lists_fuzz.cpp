@@ -1,20 +1,18 @@
-// The image and sound lists as the game reads them: the file through the shared reader, its
-// lines, and each line as an image list entry (the sound list takes the lines as they are).
+// The image and sound lists as the game reads them, on memory: the text up to its first zero
+// byte (as the shared reader leaves it), its lines, and each line as an image list entry (the
+// sound list takes the lines as they are).
 #include "app/data/GameLoader.h"
 #include "app/data/ImageList.h"
-#include "fuzz/FuzzFiles.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = fuzzfiles::WriteInput("image_data.dat", data, size);
-    if (path.empty()) return 0;
-    char* text = GameLoader::ReadFullContentOfFile(path.c_str());
-    if (text == nullptr) return 0;
+    if (size == 0) return 0;
+    std::vector<char> text(data, data + size);
+    text.push_back('\0');
     std::vector<char*> lines;
-    GameLoader::ParseLines(text, lines);
+    GameLoader::ParseLines(text.data(), lines);
     for (char* line : lines) {
         ImageListEntry entry;
         if (ImageListEntry::Parse(line, entry) &&
@@ -22,6 +20,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              entry.height > ImageListEntry::kMaxSide))
             __builtin_trap();
     }
-    delete[] text;
     return 0;
 }

@@ -62,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::srand(1);
-    PhysicWorld world;
+    // One world for the run: every map must leave it as it found it (checked below), so the
+    // next input starts from the same world without the cost of a new one.
+    static PhysicWorld& world = *new PhysicWorld();
     const int bodiesBefore = world.world->GetBodyCount();
     {
         SceneryMap map;

@@ -1,9 +1,16 @@
-// The save file, unscrambled: the damage check, then the parser on whatever it lets through,
-// and the lenient parser of older versions on everything.
+// The save file through the game's whole load path, in a folder of its own: the input is the
+// plain text, scrambled as the game writes it, beside a previous generation that is sound,
+// the same bytes, or missing (chosen by the first byte). Loading unscrambles, checks for
+// damage, moves a damaged file aside and falls back to the backup; what was loaded is then
+// saved and must read back the same. The lenient parser of older versions also runs on the
+// text in memory.
 #include "app/data/GameLoader.h"
 #include "app/data/Setting.h"
+#include "fuzz/FuzzFiles.h"
+#include "platform/FileSystem.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +18,6 @@ namespace {
 
 class FuzzedSetting : public Setting {
 public:
-    using Setting::FindDamage;
     using Setting::RepairValues;
 };
 
@@ -25,13 +31,61 @@ void Parse(FuzzedSetting& s, std::string text) {
     delete[] s.GetSaveData();
 }
 
+std::string PlainText(Setting& s) {
+    std::unique_ptr<char[]> data(s.GetSaveData());
+    return data.get();
+}
+
+void WriteScrambled(std::string const& name, std::string text) {
+    GameSetting::Scramble(&text[0], text.size());
+    platform::FileSystem::WriteAll(fuzzfiles::Folder() + name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// A sound previous generation, made once.
+std::string const& SoundBackup() {
+    static const std::string text = [] {
+        Setting s;
+        s.level = 12;
+        s.coin = 340;
+        s.weapons = {3, 1, 7};
+        s.customBots = {{3, 0, true}};
+        return PlainText(s);
+    }();
+    return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);
-    FuzzedSetting checked;
-    if (checked.FindDamage(text).empty() && text.find('\0') == std::string::npos) Parse(checked, text);
+    if (size == 0) return 0;
+    const int backup = data[0] % 3;
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    // The file's own checks run in Load below; the lenient parser is what older versions get.
     FuzzedSetting lenient;
     Parse(lenient, text);
+
+    static const bool folderSet = [] {
+        platform::FileSystem::SetWritablePath(fuzzfiles::Folder());
+        return true;
+    }();
+    (void)folderSet;
+    fuzzfiles::EmptyFolder(".");
+    WriteScrambled("setting.dat", text);
+    if (backup == 1) WriteScrambled("setting.dat.bak", SoundBackup());
+    if (backup == 2) WriteScrambled("setting.dat.bak", text);
+
+    Setting loaded;
+    loaded.Load("setting.dat");
+    // A sound backup is what a damaged file falls back to.
+    if (!loaded.loadProblem.empty() && backup == 1 && loaded.level != 12) __builtin_trap();
+    // What the game saves it reads back without complaint, and values it had read come back
+    // as they were (first-run values are repaired on reading, as the defaults of a new run).
+    if (loaded.Save("setting.dat")) {
+        Setting again;
+        again.Load("setting.dat");
+        if (!again.loadProblem.empty() || (!loaded.invalid && PlainText(again) != PlainText(loaded)))
+            __builtin_trap();
+    }
     return 0;
 }

@@ -25,6 +25,8 @@ struct EngineOptions {
     long frames = 0;         // 0: run until the window closes; N: quit after N frames
     std::string dataDir;     // writable directory; "" for the default
     std::string screenshot;  // written as PNG from the last frame before quitting; "" for none
+    std::string inputFile;   // recorded touches the game plays by frame (InputScript); "" for none
+    std::string recordFile;  // where the game writes the touches it gets; "" for none
     bool seeded = false;     // true: StartupSeed gives `seed` instead of the time
     unsigned seed = 0;
 };

@@ -51,13 +51,14 @@ std::string FindAssetRoot() {
 
 std::string DefaultWritable() {
     if (const char* env = std::getenv("TAMBERK_DATA_DIR")) {
-        if (*env) return WithSlash(env);
+        if (*env) return WithSlash(FileSystem::AbsolutePath(env));
     }
+    // The base-directory rules call a relative XDG_DATA_HOME invalid: it is passed over.
     if (const char* xdg = std::getenv("XDG_DATA_HOME")) {
-        if (*xdg) return WithSlash(xdg) + "TamberkGame/";
+        if (*xdg == '/') return WithSlash(xdg) + "TamberkGame/";
     }
     if (const char* home = std::getenv("HOME")) {
-        if (*home) return WithSlash(home) + ".local/share/TamberkGame/";
+        if (*home) return WithSlash(FileSystem::AbsolutePath(home)) + ".local/share/TamberkGame/";
     }
     // Services and cron jobs often run without HOME; the user database still knows the home.
     if (const passwd* user = getpwuid(getuid())) {
@@ -105,8 +106,20 @@ const std::string& FileSystem::WritablePath() {
 }
 
 void FileSystem::SetWritablePath(const std::string& dir) {
-    WritableSlot() = WithSlash(dir);
+    WritableSlot() = dir.empty() ? std::string() : WithSlash(AbsolutePath(dir));
     if (!dir.empty()) MakeDirectories(WritableSlot());
+}
+
+std::string FileSystem::AbsolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    std::string prefix = WithSlash(cwd);
+    // "./saves" and "saves" name one folder; keep the messages that name it short.
+    std::string rest = path;
+    while (rest.compare(0, 2, "./") == 0) rest.erase(0, 2);
+    if (rest == ".") rest.clear();
+    return rest.empty() ? prefix : prefix + rest;
 }
 
 std::string FileSystem::FullPath(const std::string& name) {

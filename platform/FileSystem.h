@@ -15,13 +15,18 @@ public:
     // "GameData", else the working directory.
     static const std::string& AssetRoot();
     static void SetAssetRoot(const std::string& dir);
-    // The writable directory, with a trailing '/', made if missing. Chosen at start-up: --data DIR,
-    // else TAMBERK_DATA_DIR, else $XDG_DATA_HOME/TamberkGame, else ~/.local/share/TamberkGame
+    // The writable directory, always absolute, with a trailing '/', made if missing: a relative
+    // name would otherwise be read under the asset root (FullPath) but written under the working
+    // directory. Chosen at start-up: --data DIR, else TAMBERK_DATA_DIR (both taken from the working
+    // directory when relative), else $XDG_DATA_HOME/TamberkGame when that is absolute, else
+    // ~/.local/share/TamberkGame
     // (the home folder taken from the user database when HOME is unset), else a folder of this
     // user's own under the temporary directory (see PrivateFallbackFolder).
     static const std::string& WritablePath();
     static void SetWritablePath(const std::string& dir);
 
+    // An absolute path is kept; a relative one is put under the working directory.
+    static std::string AbsolutePath(const std::string& path);
     // An absolute path is kept; a relative one is put under the asset root.
     static std::string FullPath(const std::string& name);
     // True when `path` (see FullPath) names an existing regular file.

@@ -58,6 +58,10 @@ constexpr float kFilterWidth = 800.0f;
 constexpr float kMusicVolume = 0.6f;
 // A map places the player's hip this far above its fixed point.
 constexpr float kPlacementLift = 12.0f;
+// The toast that tells of a save problem: small, high on the screen, about four seconds.
+constexpr float kNoticeSize = 2.5f;
+constexpr float kNoticeHeight = 20.0f;
+constexpr float kNoticeTime = 240.0f;
 
 }  // namespace
 
@@ -378,6 +382,12 @@ void ScreenMain::Update()
         return;
     if (toasts != nullptr)
         toasts->Update();
+    // A save that could not be read or written is told to the player, once, over whatever shows.
+    if (toasts != nullptr && setting != nullptr) {
+        const std::string notice = setting->TakeNotice();
+        if (!notice.empty())
+            toasts->ShowMessage(notice.c_str(), kNoticeSize, b2Vec2(0.0f, kNoticeHeight), kNoticeTime, 0.0f, false);
+    }
     // A change the menus ask for is carried out below in the same frame.
     UpdateMenus();
     GameContext* context = GAME_CONTEXT;

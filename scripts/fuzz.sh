@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang into build/fuzz and runs each one over its
 # seed corpus (fuzz/corpus/<name>/) plus mutated inputs.
-#   scripts/fuzz.sh                 # CI: RUNS mutated inputs a target (default 20000)
-#   scripts/fuzz.sh --hours 4       # long run: the hours shared out over the targets
+#   scripts/fuzz.sh                 # CI: RUNS mutated inputs a target (default 20000), one after another
+#   scripts/fuzz.sh --hours 4       # long run: every target for 4 hours, PARALLEL at a time
 #   scripts/fuzz.sh --hours 4 save  # only the named targets
 # New interesting inputs go to build/fuzz/found/<name>/, crashes to build/fuzz/crashes/.
 set -euo pipefail
@@ -10,7 +10,13 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$ROOT/build/fuzz"
 JOBS="${JOBS:-$(nproc)}"
 hours=""
-if [ "${1:-}" = "--hours" ]; then hours=$2; shift 2; fi
+if [ "${1:-}" = "--hours" ]; then
+  hours=${2:-}
+  case "$hours" in ''|*[!0-9]*) echo "fuzz.sh: --hours takes a whole number of hours" >&2; exit 2 ;; esac
+  shift 2
+fi
+# Long runs share the machine: at most this many targets at once (half the cores by default).
+PARALLEL="${PARALLEL:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}"
 cmake -S "$ROOT/fuzz" -B "$BUILD" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$BUILD" -j "$JOBS" >"$BUILD/build.log" 2>&1 || { tail -n 40 "$BUILD/build.log"; exit 1; }
 names=("$@")
@@ -18,20 +24,52 @@ if [ ${#names[@]} -eq 0 ]; then
   for src in "$ROOT"/fuzz/*_fuzz.cpp; do n=$(basename "$src" .cpp); names+=("${n%_fuzz}"); done
 fi
 mkdir -p "$BUILD/crashes"
-for name in "${names[@]}"; do
-  found="$BUILD/found/$name"
+
+# A small quarantine and short allocation stacks: the targets allocate and free a lot per input,
+# and ASan's bookkeeping of that, not the readers, would otherwise set the pace. Reports keep
+# their stacks; use-after-free is still caught for the memory of the input being run.
+export ASAN_OPTIONS="detect_leaks=1:quarantine_size_mb=1:malloc_context_size=4"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+# Inputs longer than a real file of that kind only slow a target down.
+max_len() {
+  case "$1" in
+    map_file) echo 16384 ;;
+    *) echo 65536 ;;
+  esac
+}
+
+run_one() {
+  local name=$1
+  local found="$BUILD/found/$name"
   mkdir -p "$found"
-  if [ -n "$hours" ]; then
-    limit=(-max_total_time=$(( hours * 3600 / ${#names[@]} )))
-  else
-    limit=(-runs="${RUNS:-20000}")
-  fi
-  echo "fuzzing $name"
+  local limit
+  if [ -n "$hours" ]; then limit=-max_total_time=$(( hours * 3600 )); else limit=-runs="${RUNS:-20000}"; fi
   # The found folder comes first: libFuzzer adds to the first corpus only, so the seeds in the
   # repository stay as they are.
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    "$BUILD/${name}_fuzz" "$found" "$ROOT/fuzz/corpus/$name" "${limit[@]}" -max_len=65536 \
+  "$BUILD/${name}_fuzz" "$found" "$ROOT/fuzz/corpus/$name" "$limit" -max_len="$(max_len "$name")" \
     -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$BUILD/crashes/${name}-" -print_final_stats=1 \
-    2>"$BUILD/$name.log" || { tail -n 40 "$BUILD/$name.log"; exit 1; }
-  grep -E "stat::number_of_executed_units" "$BUILD/$name.log" || true
+    2>"$BUILD/$name.log" || { echo "fuzz.sh: $name failed"; tail -n 40 "$BUILD/$name.log"; return 1; }
+  echo "$name: $(grep -E "stat::number_of_executed_units" "$BUILD/$name.log" | awk '{print $2}') inputs"
+}
+
+if [ -z "$hours" ]; then
+  for name in "${names[@]}"; do
+    echo "fuzzing $name"
+    run_one "$name"
+  done
+  exit 0
+fi
+
+# Long run: each target gets the whole time; a failure of one does not stop the others, but
+# the run fails at the end.
+echo "fuzzing ${names[*]} for $hours hour(s) each, $PARALLEL at a time"
+pids=()
+failed=0
+for name in "${names[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$PARALLEL" ]; do sleep 5; done
+  run_one "$name" &
+  pids+=($!)
 done
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+exit $failed

@@ -1,5 +1,6 @@
 #include "app/data/GameSetting.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -52,30 +54,39 @@ std::string GameSetting::FindDamage(std::string const&) const { return ""; }
 
 namespace {
 
-// The save file's bytes as they are on disk; false when it is missing or empty.
+// The save file's bytes as they are on disk; false when there is no such file. An empty file
+// is read as it is: the damage check refuses it.
 bool ReadSaveText(std::string const& path, std::string& text) {
+    text.clear();
     std::vector<uint8_t> bytes;
-    if (!platform::FileSystem::ReadAll(path, bytes) || bytes.empty()) return false;
+    if (!platform::FileSystem::ReadAll(path, bytes)) return false;
     text.assign(bytes.begin(), bytes.end());
     return true;
 }
 
+std::string ErrorText(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+
 // Writes all of `bytes` to a temporary file of this process beside `path`, makes it durable
-// and renames it over `path`. The temporary file is removed on any failure.
-bool ReplaceFile(std::string const& path, std::string const& bytes) {
-    const std::string temp = path + ".tmp." + std::to_string(getpid());
+// and renames it over `path`. The temporary file is removed on any failure. "" on success,
+// else what went wrong, in the system's words.
+std::string ReplaceFile(std::string const& path, std::string const& bytes) {
+    const std::string temp = path + GameSetting::kTemporaryInfix + std::to_string(getpid());
     // Binary mode: the scrambled bytes must reach the disk unchanged.
+    errno = 0;
     FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    if (file == nullptr) return ErrorText(errno);
+    std::string problem;
+    auto fail = [&](char const* step) {
+        if (problem.empty()) problem = std::string(step) + ": " + ErrorText(errno);
+    };
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) fail("writing");
+    if (std::fflush(file) != 0) fail("writing");
+    if (fsync(fileno(file)) != 0) fail("flushing to disk");
+    if (std::fclose(file) != 0) fail("closing");
+    if (problem.empty() && std::rename(temp.c_str(), path.c_str()) != 0) fail("replacing the old file");
+    if (!problem.empty()) std::remove(temp.c_str());
+    return problem;
 }
 
 // Makes the last rename survive a power cut as well.
@@ -98,13 +109,38 @@ std::string MoveAside(std::string const& path) {
     return "";
 }
 
+// The temporary files of saves that never finished (the game was killed between writing and
+// renaming). Called under the save lock, when no save of any game is under way.
+void RemoveStaleTemporaries(std::string const& path) {
+    const std::string dir = platform::FileSystem::DirectoryOf(path);
+    const std::string prefix = path.substr(dir.size() + 1) + GameSetting::kTemporaryInfix;
+    DIR* folder = opendir(dir.c_str());
+    if (folder == nullptr) return;
+    std::vector<std::string> stale;
+    while (dirent* entry = readdir(folder)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) stale.push_back(entry->d_name);
+    }
+    closedir(folder);
+    // unlink, not remove: a folder of that name is not a temporary file of ours.
+    for (std::string const& name : stale) unlink((dir + "/" + name).c_str());
+}
+
+// The text is the game's own format before scrambling: someone wrote it by hand.
+bool LooksHandWritten(std::string const& bytes) {
+    static constexpr char kPlainStart[] = "_version:";
+    return bytes.compare(0, sizeof kPlainStart - 1, kPlainStart) == 0;
+}
+
 }  // namespace
 
 std::string GameSetting::DamageOfFile(std::string& bytes) const {
+    // The game never writes an empty file; one that is empty was cut to nothing.
+    if (bytes.empty()) return "is empty";
+    if (LooksHandWritten(bytes)) return "is plain text, not a file the game wrote (was it edited by hand?)";
     // The writer never makes a zero byte, in the file or in its text; the text would end there.
-    if (bytes.find('\0') != std::string::npos) return "holds a zero byte";
+    if (bytes.find('\0') != std::string::npos) return "holds bytes the game never writes";
     Unscramble(&bytes[0], bytes.size());
-    if (bytes.find('\0') != std::string::npos) return "holds a zero byte";
+    if (bytes.find('\0') != std::string::npos) return "holds bytes the game never writes";
     return FindDamage(bytes);
 }
 
@@ -126,23 +162,37 @@ bool GameSetting::LoadFile(std::string const& path, std::string& damage) {
 void GameSetting::Load(char const* fileName) {
     loadProblem.clear();
     const std::string path = platform::FileSystem::WritablePath() + fileName;
-    std::string damage;
-    if (LoadFile(path, damage) || damage.empty()) return;
-
-    // The file is moved and the backup put back while no other game saves.
-    platform::FolderLock lock(platform::FileSystem::DirectoryOf(path), kLockName, true);
-    const std::string aside = MoveAside(path);
-    std::string message = "the save file " + path + " " + damage;
-    message += aside.empty() ? " and cannot be moved aside" : "; it was moved to " + aside;
     const std::string backup = path + kBackupSuffix;
+    // No other game saves meanwhile: what is found is whole, and a temporary file is stale.
+    platform::FolderLock lock(platform::FileSystem::DirectoryOf(path), kLockName, true);
+    RemoveStaleTemporaries(path);
+    std::string damage;
+    if (LoadFile(path, damage)) return;
+    std::string message = "the save file " + path + " ";
+    // Whether the previous generation may take the file's place.
+    bool putBack = false;
+    if (damage.empty()) {
+        // No file at all is a first run, unless a previous generation says otherwise.
+        if (!platform::FileSystem::Exists(backup)) return;
+        const bool unreadable = platform::FileSystem::Exists(path);
+        message += unreadable ? "cannot be read" : "is missing";
+        putBack = !unreadable;
+    } else {
+        const std::string aside = MoveAside(path);
+        message += damage;
+        message += aside.empty() ? " and cannot be moved aside" : "; it was moved to " + aside;
+        putBack = !aside.empty();
+    }
     std::string backupDamage;
     if (LoadFile(backup, backupDamage)) {
         // Back in place at once: a run that ends before its first save starts from it again.
         std::string bytes;
-        if (!aside.empty() && ReadSaveText(backup, bytes)) ReplaceFile(path, bytes);
+        if (putBack && ReadSaveText(backup, bytes)) ReplaceFile(path, bytes);
         message += "; the game goes on from the save before it (" + backup + ")";
+        notice = "Damaged save: the one before it is back";
     } else {
         message += "; the game starts with first-run values";
+        notice = "Damaged save: the game starts afresh";
     }
     loadProblem = message;
     std::fprintf(stderr, "tamberk_game: %s\n", message.c_str());
@@ -158,20 +208,41 @@ bool GameSetting::Save(char const* fileName) {
 
     const std::string path = platform::FileSystem::WritablePath() + fileName;
     const std::string dir = platform::FileSystem::DirectoryOf(path);
-    // Two games on one folder take turns: each save then moves whole generations.
-    platform::FolderLock lock(dir, kLockName, true);
-    // The file about to be replaced becomes the previous generation, when it is sound: a
-    // damaged file found later can then fall back to it.
-    std::string current;
-    if (ReadSaveText(path, current)) {
-        std::string plain = current;
-        if (DamageOfFile(plain).empty()) ReplaceFile(path + kBackupSuffix, current);
+    std::string problem;
+    {
+        // Two games on one folder take turns: each save then moves whole generations.
+        platform::FolderLock lock(dir, kLockName, true);
+        // The file about to be replaced becomes the previous generation, when it is sound: a
+        // damaged file found later can then fall back to it.
+        std::string current;
+        if (ReadSaveText(path, current)) {
+            std::string plain = current;
+            if (DamageOfFile(plain).empty()) ReplaceFile(path + kBackupSuffix, current);
+        }
+        // Only a complete temporary file replaces the old one; otherwise the player keeps
+        // the progress saved last time.
+        problem = ReplaceFile(path, bytes);
+        if (problem.empty()) SyncFolder(dir);
     }
-    // Only a complete temporary file replaces the old one; otherwise the player keeps
-    // the progress saved last time.
-    if (!ReplaceFile(path, bytes)) return false;
-    SyncFolder(dir);
-    return true;
+    if (problem.empty()) {
+        saveProblem.clear();
+        return true;
+    }
+    // The game saves after every change: a folder that stays broken is told about once, not at
+    // every coin. A different failure is news again.
+    if (problem != saveProblem) {
+        saveProblem = problem;
+        std::fprintf(stderr, "tamberk_game: cannot save the progress to %s (%s); the game goes on and tries again at the next save\n",
+                     path.c_str(), problem.c_str());
+        notice = "Your progress could not be saved";
+    }
+    return false;
+}
+
+std::string GameSetting::TakeNotice() {
+    std::string taken;
+    taken.swap(notice);
+    return taken;
 }
 
 void GameSetting::AppendDataIs(std::ostream& out, char const* key, std::vector<int> const& list) {

@@ -19,20 +19,30 @@ public:
     // Reads the unscrambled lines of a loaded file; the pointers may be split in place.
     virtual void ParseSaveData(std::vector<char*>& lines) = 0;
 
-    // Reads the writable directory's fileName. A missing or empty file changes nothing.
-    // A file that FindDamage refuses is moved aside (fileName + ".damaged-<time>") and the
-    // previous generation (fileName + ".bak") is read instead when it is sound, else nothing
-    // changes; what happened is told on stderr and kept in loadProblem.
+    // Reads the writable directory's fileName. A missing file without a previous generation
+    // (a first run) changes nothing. A file that FindDamage refuses (an empty one among them:
+    // the game never writes one) is moved aside (fileName + ".damaged-<time>") and the previous
+    // generation (fileName + ".bak") is read instead when it is sound, as it is when the file is
+    // missing beside it; else nothing changes. What happened is told on stderr and kept in
+    // loadProblem and notice. Temporary files of saves that never finished are removed.
     void Load(char const* fileName);
     // Writes the scrambled save data over the writable directory's fileName: first to a
     // temporary file of this process, then renamed over it, so that a failed write keeps the
     // old file. The file replaced becomes fileName + ".bak". Saves of every game on the folder
-    // take turns through a lock file. False when nothing was replaced; the game ignores it.
+    // take turns through a lock file. False when nothing was replaced: the reason is kept in
+    // saveProblem, and a reason that differs from the last one is told on stderr and in notice.
+    // The caller goes on; the next save tries again.
     bool Save(char const* fileName);
 
-    // What the last Load did about a damaged file, worded for the player; "" when the file
-    // was read as it stood or was missing. Menus show it as a toast.
+    // The short line for the player that the last Load or a newly failing Save left, emptied by
+    // the call; "" when there is nothing new. The main screen shows it as a toast.
+    std::string TakeNotice();
+
+    // What the last Load did about a damaged or missing file, with the paths; "" when the file
+    // was read as it stood or there was none (a first run).
     std::string loadProblem;
+    // Why the last Save failed, in the system's words; "" after a save that worked.
+    std::string saveProblem;
 
     // One line "key:a,b,c" (an empty list gives "key:").
     static void AppendDataIs(std::ostream& out, char const* key, std::vector<int> const& list);
@@ -65,6 +75,8 @@ public:
 
     static constexpr char const* kBackupSuffix = ".bak";
     static constexpr char const* kLockName = ".save.lock";
+    // A save is written to fileName + kTemporaryInfix + <process id> before it is renamed.
+    static constexpr char const* kTemporaryInfix = ".tmp.";
 
 protected:
     // Why an unscrambled save text cannot be trusted ("is cut short", ...), "" when it can.
@@ -74,6 +86,8 @@ protected:
     virtual void RepairValues() {}
 
 private:
+    std::string notice;
+
     // Unscrambles the file's bytes in place and tells why they cannot be trusted, "" when
     // they can.
     std::string DamageOfFile(std::string& bytes) const;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <set>
+#include <map>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -145,23 +145,28 @@ std::string Setting::FindDamage(std::string const& text) const {
     if (fileVersion < kSaveVersion) return "";
 
     if (text.back() != '\n') return "is cut short or has bytes after its last line";
-    std::set<std::string> seen;
+    // The keys by name, made once: every save is checked again before the next one.
+    static const std::map<std::string, size_t> index = [] {
+        std::map<std::string, size_t> byName;
+        for (size_t k = 0; k < SavedFields().size(); ++k) byName.emplace(SavedFields()[k].key, k);
+        return byName;
+    }();
+    std::vector<bool> seen(SavedFields().size(), false);
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const size_t colon = line.find(':');
-        const std::string where = "line " + std::to_string(i + 1);
         if (colon == std::string::npos || colon == 0 || line.find(':', colon + 1) != std::string::npos)
-            return "has a " + where + " that is not a key and a value";
+            return "has a line " + std::to_string(i + 1) + " that is not a key and a value";
         const std::string key = line.substr(0, colon);
-        SavedField const* field = nullptr;
-        for (SavedField const& f : SavedFields())
-            if (key == f.key) field = &f;
-        if (field == nullptr) return "has an unknown key on " + where;
-        if (!seen.insert(key).second) return "repeats the key " + key;
-        if (!HasValueOfItsType(*field, line.substr(colon + 1))) return "has a value of the wrong type for " + key;
+        const auto found = index.find(key);
+        if (found == index.end()) return "has an unknown key on line " + std::to_string(i + 1);
+        if (seen[found->second]) return "repeats the key " + key;
+        seen[found->second] = true;
+        if (!HasValueOfItsType(SavedFields()[found->second], line.substr(colon + 1)))
+            return "has a value of the wrong type for " + key;
     }
-    for (SavedField const& f : SavedFields())
-        if (seen.count(f.key) == 0) return "lacks the key " + std::string(f.key);
+    for (size_t k = 0; k < SavedFields().size(); ++k)
+        if (!seen[k]) return "lacks the key " + std::string(SavedFields()[k].key);
     return "";
 }
 

@@ -31,12 +31,13 @@ b2FixtureDef StandardFixture(const b2Shape* shape, int group, float density)
     return def;
 }
 
-b2Body* CreateStandardBody(b2World* world, const b2Shape& shape, b2Vec2 position, float angle, int group)
+b2Body* CreateStandardBody(b2World* world, const b2Shape& shape, b2Vec2 position, float angle, int group,
+                           b2BodyType type = b2_dynamicBody)
 {
     PhysicBridge::AssertFinite(position);
     PhysicBridge::AssertFinite(angle);
     b2BodyDef bodyDef;
-    bodyDef.type = b2_dynamicBody;
+    bodyDef.type = type;
     bodyDef.position = position;
     bodyDef.angle = angle;
     bodyDef.allowSleep = true;
@@ -65,11 +66,36 @@ void CorePhysicUtility::SetDefaultDensity(float density)
 }
 
 b2Body* CorePhysicUtility::CreateRectBody(b2World* world, float halfWidth, float halfHeight, b2Vec2 position,
-                                          float angle, int group)
+                                          float angle, int group, b2BodyType type)
 {
     b2PolygonShape box;
     box.SetAsBox(halfWidth, halfHeight);
-    return CreateStandardBody(world, box, position, angle, group);
+    return CreateStandardBody(world, box, position, angle, group, type);
+}
+
+bool CorePhysicUtility::KeepsInertia(const std::vector<b2MassData>& parts)
+{
+    // Box2D takes the inertia about the centre of mass as the inertia about the body's origin
+    // less m |c|^2, in floats, at every fixture added, and stops the program when the rest is
+    // not positive. For shapes far from the origin against their size the difference is lost
+    // to rounding; a millionth of the total leaves a wide margin over the float error.
+    constexpr double kKeptShare = 1e-6;
+    double mass = 0.0;
+    double cx = 0.0;
+    double cy = 0.0;
+    double inertia = 0.0;
+    for (const b2MassData& part : parts) {
+        mass += part.mass;
+        cx += double(part.mass) * part.center.x;
+        cy += double(part.mass) * part.center.y;
+        inertia += part.I;
+        if (!(mass > 0.0))
+            continue;
+        const double aboutCentre = inertia - (cx * cx + cy * cy) / mass;
+        if (!(aboutCentre > kKeptShare * inertia))
+            return false;
+    }
+    return true;
 }
 
 bool CorePhysicUtility::IsValidPolygon(const std::vector<b2Vec2>& vertices)
@@ -80,26 +106,68 @@ bool CorePhysicUtility::IsValidPolygon(const std::vector<b2Vec2>& vertices)
         if (!std::isfinite(v.x) || !std::isfinite(v.y))
             return false;
     }
-    // Box2D welds points closer than half a linear slop; fewer than three left is no polygon.
+    // What b2PolygonShape::Set does with the points, in the same order and arithmetic: it
+    // stops the program on a polygon it cannot make, so this must refuse every such one.
+    // Box2D welds points closer than half a linear slop.
     const float weld = 0.5f * b2_linearSlop;
-    std::vector<b2Vec2> distinct;
+    std::vector<b2Vec2> ps;
     for (const b2Vec2& v : vertices) {
         bool unique = true;
-        for (const b2Vec2& d : distinct) {
+        for (const b2Vec2& d : ps) {
             if (b2DistanceSquared(v, d) < weld * weld) {
                 unique = false;
                 break;
             }
         }
         if (unique)
-            distinct.push_back(v);
+            ps.push_back(v);
     }
-    if (distinct.size() < 3)
+    const int n = static_cast<int>(ps.size());
+    if (n < 3)
         return false;
-    float twiceArea = 0.0f;
-    for (size_t i = 0; i < distinct.size(); ++i)
-        twiceArea += b2Cross(distinct[i], distinct[(i + 1) % distinct.size()]);
-    return std::fabs(twiceArea) * 0.5f > b2_epsilon;
+    // The gift-wrapped hull from the rightmost point, collinear points dropped.
+    int i0 = 0;
+    for (int i = 1; i < n; ++i) {
+        if (ps[i].x > ps[i0].x || (ps[i].x == ps[i0].x && ps[i].y < ps[i0].y))
+            i0 = i;
+    }
+    std::vector<b2Vec2> hull;
+    int ih = i0;
+    for (;;) {
+        if (static_cast<int>(hull.size()) >= b2_maxPolygonVertices)
+            return false;
+        hull.push_back(ps[ih]);
+        int ie = 0;
+        for (int j = 1; j < n; ++j) {
+            if (ie == ih) {
+                ie = j;
+                continue;
+            }
+            const b2Vec2 r = ps[ie] - hull.back();
+            const b2Vec2 v = ps[j] - hull.back();
+            const float c = b2Cross(r, v);
+            if (c < 0.0f || (c == 0.0f && v.LengthSquared() > r.LengthSquared()))
+                ie = j;
+        }
+        ih = ie;
+        if (ie == i0)
+            break;
+    }
+    const int m = static_cast<int>(hull.size());
+    if (m < 3)
+        return false;
+    // Every edge must be longer than the weld distance (Box2D needs more than its epsilon;
+    // the margin keeps a rounding apart from the line), and the area, summed from the first
+    // hull point as Box2D sums it, must clear Box2D's epsilon by a margin as well.
+    float area = 0.0f;
+    for (int i = 0; i < m; ++i) {
+        const b2Vec2 e1 = hull[i] - hull[0];
+        const b2Vec2 e2 = hull[(i + 1) % m] - hull[0];
+        area += 0.5f * b2Cross(e1, e2);
+        if (b2DistanceSquared(hull[i], hull[(i + 1) % m]) < weld * weld)
+            return false;
+    }
+    return area > b2_linearSlop * b2_linearSlop;
 }
 
 b2Body* CorePhysicUtility::CreatePolygonBody(b2World* world, const std::vector<b2Vec2>& vertices,
@@ -271,12 +339,14 @@ b2FixtureDef GroundFixture(const b2Shape* shape, uint16_t category)
     return def;
 }
 
-// A convex polygon in counter-clockwise order, or false when it cannot be one.
+// A convex polygon in counter-clockwise order, or false when it cannot be one. The check
+// runs on the reordered points, the ones Box2D gets: the reordering changes which nearly
+// equal points are welded.
 bool MakePolygon(std::vector<b2Vec2> points, b2PolygonShape& polygon)
 {
+    CorePhysicUtility::ArrangeCouterClockwise(points);
     if (!CorePhysicUtility::IsValidPolygon(points))
         return false;
-    CorePhysicUtility::ArrangeCouterClockwise(points);
     polygon.Set(points.data(), static_cast<int32>(points.size()));
     return true;
 }
@@ -377,42 +447,58 @@ void CorePhysicUtility::CopyBody(b2Body* source, b2World* world)
 }
 
 b2Body* CorePhysicUtility::CreateCustomBody(b2World* world, b2Vec2 position, float angle, float scale,
-                                            const std::vector<Geometry>& geometries, b2Vec2 offset, int group)
+                                            const std::vector<Geometry>& geometries, b2Vec2 offset, int group,
+                                            b2BodyType type)
 {
     PhysicBridge::AssertFinite(position);
     PhysicBridge::AssertFinite(angle);
-    b2BodyDef bodyDef;
-    bodyDef.type = b2_dynamicBody;
-    bodyDef.position = position;
-    bodyDef.angle = angle;
-    b2Body* body = world->CreateBody(&bodyDef);
-    auto add = [&](const b2Shape& shape) {
-        const b2FixtureDef def = StandardFixture(&shape, group, 1.0f);
-        body->CreateFixture(&def);
-    };
+    // The shapes first: a moving body must keep its inertia with every one of them.
+    std::vector<b2PolygonShape> polygons;
+    std::vector<b2CircleShape> circles;
+    std::vector<const b2Shape*> shapes;
+    polygons.reserve(geometries.size());
+    circles.reserve(geometries.size());
     for (const Geometry& g : geometries) {
         const b2Vec2 c = scale * (g.position - offset);
         if (g.type == GEOMETRY_BOX) {
             if (!SolidSize(g.width * scale, g.height * scale) || !Finite(c) || !std::isfinite(g.angle))
                 continue;
-            b2PolygonShape box;
-            box.SetAsBox(g.width * scale * 0.5f, g.height * scale * 0.5f, c, g.angle);
-            add(box);
+            polygons.emplace_back();
+            polygons.back().SetAsBox(g.width * scale * 0.5f, g.height * scale * 0.5f, c, g.angle);
+            shapes.push_back(&polygons.back());
         } else if (g.type == GEOMETRY_CIRCLE) {
             if (!SolidSize(g.width * scale, g.width * scale) || !Finite(c))
                 continue;
-            b2CircleShape circle;
-            circle.m_radius = g.width * scale * 0.5f;
-            circle.m_p = c;
-            add(circle);
+            circles.emplace_back();
+            circles.back().m_radius = g.width * scale * 0.5f;
+            circles.back().m_p = c;
+            shapes.push_back(&circles.back());
         } else if (g.type == GEOMETRY_POLYGON) {
             std::vector<b2Vec2> points;
             for (const b2Vec2& v : g.vertices)
                 points.push_back(scale * (v - offset));
             b2PolygonShape polygon;
-            if (MakePolygon(points, polygon))
-                add(polygon);
+            if (MakePolygon(points, polygon)) {
+                polygons.push_back(polygon);
+                shapes.push_back(&polygons.back());
+            }
         }
+    }
+    b2BodyDef bodyDef;
+    bodyDef.type = type;
+    bodyDef.position = position;
+    bodyDef.angle = angle;
+    b2Body* body = world->CreateBody(&bodyDef);
+    if (type == b2_dynamicBody) {
+        std::vector<b2MassData> parts(shapes.size());
+        for (size_t i = 0; i < shapes.size(); ++i)
+            shapes[i]->ComputeMass(&parts[i], 1.0f);
+        if (!KeepsInertia(parts))
+            return body;
+    }
+    for (const b2Shape* shape : shapes) {
+        const b2FixtureDef def = StandardFixture(shape, group, 1.0f);
+        body->CreateFixture(&def);
     }
     return body;
 }
@@ -426,6 +512,8 @@ b2Body* CorePhysicUtility::CreateBodyForMagicPenBody(b2World* world, b2Vec2 posi
     bodyDef.type = b2_dynamicBody;
     bodyDef.position = position;
     b2Body* body = world->CreateBody(&bodyDef);
+    std::vector<b2PolygonShape> boxes;
+    std::vector<b2MassData> parts;
     for (size_t i = 1; i < points.size(); ++i) {
         const b2Vec2& p = points[i - 1];
         const b2Vec2& q = points[i];
@@ -433,8 +521,15 @@ b2Body* CorePhysicUtility::CreateBodyForMagicPenBody(b2World* world, b2Vec2 posi
         const float length = d.Length() + extra;
         if (!Finite(p) || !Finite(q) || !SolidSize(length, thickness))
             continue;
-        b2PolygonShape box;
-        box.SetAsBox(length * 0.5f, thickness * 0.5f, 0.5f * (p + q), std::atan2(d.y, d.x));
+        boxes.emplace_back();
+        boxes.back().SetAsBox(length * 0.5f, thickness * 0.5f, 0.5f * (p + q), std::atan2(d.y, d.x));
+        parts.emplace_back();
+        boxes.back().ComputeMass(&parts.back(), 1.0f);
+    }
+    // A line drawn far from its body's origin would lose its inertia (see KeepsInertia).
+    if (!KeepsInertia(parts))
+        return body;
+    for (const b2PolygonShape& box : boxes) {
         const b2FixtureDef def = StandardFixture(&box, group, 1.0f);
         body->CreateFixture(&def);
     }

@@ -19,16 +19,22 @@ public:
 
     // A dynamic box of the given half extents with the standard material (friction 0.3,
     // restitution 0, category 0x0001, mask 0xFFFF) and the caller's group index.
+    // `type` other than dynamic makes a body that never moves, so from its creation.
     static b2Body* CreateRectBody(b2World* world, float halfWidth, float halfHeight, b2Vec2 position,
-                                  float angle, int group);
+                                  float angle, int group, b2BodyType type = b2_dynamicBody);
     // A dynamic convex polygon from 3 to 8 body-space vertices with the standard material.
     // Returns null, creating nothing, when the points do not make a polygon (fewer than 3
     // distinct points, too many, or no area).
     static b2Body* CreatePolygonBody(b2World* world, const std::vector<b2Vec2>& vertices, b2Vec2 position,
                                      float angle, int group);
-    // Whether Box2D can build a polygon from these points: 3 to 8 points that stay distinct
-    // after welding and enclose a positive area.
+    // Whether Box2D can build a polygon from these points, in this order: 3 to 8 points that
+    // stay distinct after welding and whose hull has 3 corners or more, edges longer than the
+    // weld distance and an area above the square of the linear slop.
     static bool IsValidPolygon(const std::vector<b2Vec2>& vertices);
+    // Whether a moving body made of these parts (mass data about the body's origin, in the
+    // order the fixtures are added) keeps a positive inertia about its centre of mass after
+    // each part, with room for float rounding; Box2D stops the program otherwise.
+    static bool KeepsInertia(const std::vector<b2MassData>& parts);
 
     // Reorders the points of a convex polygon counter-clockwise, in place: from the leftmost
     // point along the lower side to the rightmost and back along the upper side.
@@ -56,12 +62,16 @@ public:
     // A copy of `source` in `world`: type, damping, fixtures with their material, filter and
     // sensor flag, the same transform; no user data, no velocity.
     static void CopyBody(b2Body* source, b2World* world);
-    // A dynamic prop from body-space shapes (boxes, circles, polygons), each moved by
-    // -offset and scaled by `scale`; category 0x0001 and the given group.
+    // A prop from body-space shapes (boxes, circles, polygons), each moved by -offset and
+    // scaled by `scale`; category 0x0001 and the given group. Dynamic unless `type` says
+    // otherwise. A moving prop whose shapes lie too far from its origin for its inertia
+    // (KeepsInertia) gets no fixture.
     static b2Body* CreateCustomBody(b2World* world, b2Vec2 position, float angle, float scale,
-                                    const std::vector<Geometry>& geometries, b2Vec2 offset, int group);
+                                    const std::vector<Geometry>& geometries, b2Vec2 offset, int group,
+                                    b2BodyType type = b2_dynamicBody);
     // A dynamic bent plank: one box of the given thickness per segment of the body-space
-    // polyline, each `extra` longer so that neighbours overlap.
+    // polyline, each `extra` longer so that neighbours overlap. No fixture when the line lies
+    // too far from the body's origin for its inertia (KeepsInertia).
     static b2Body* CreateBodyForMagicPenBody(b2World* world, b2Vec2 position, const std::vector<b2Vec2>& points,
                                              float thickness, float extra, int group);
     // A chain of dynamic links along the polyline, `linkLength` apart, each box

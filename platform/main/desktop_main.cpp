@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/FileSystem.h"
+#include "platform/InputScript.h"
 #include "platform/Program.h"
 
 #include <cstdio>
@@ -23,6 +24,8 @@ const char kUsage[] =
     "  --seed N             seed of the random generator (the time otherwise)\n"
     "  --data DIR           writable directory (save file, screenshots, custom skins)\n"
     "  --screenshot FILE    save the last frame as PNG before quitting\n"
+    "  --input FILE         play the recorded touches of FILE by frame (see README)\n"
+    "  --record FILE        write the touches of the run to FILE, in the --input format\n"
     "  --help               list the options\n";
 
 const char kSizeRange[] = "WIDTHxHEIGHT, each a whole number from 1 to 16384";
@@ -86,7 +89,20 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--data") {
             if (!value || !*value) return Fail("--data", value, "a directory name");
-            options.dataDir = value;
+            // Resolved once, now: every reader and writer of the folder then names the same one.
+            options.dataDir = platform::FileSystem::AbsolutePath(value);
+            ++i;
+        } else if (arg == "--input") {
+            if (!value || !*value) return Fail("--input", value, "a file of recorded touches");
+            // Read now: a recording that cannot be played is refused before the game starts.
+            platform::InputScript script;
+            std::string problem;
+            if (!script.Load(value, problem)) return Fail("--input", value, problem.c_str());
+            options.inputFile = platform::FileSystem::AbsolutePath(value);
+            ++i;
+        } else if (arg == "--record") {
+            if (!value || !*value) return Fail("--record", value, "a file name");
+            options.recordFile = platform::FileSystem::AbsolutePath(value);
             ++i;
         } else if (arg == "--screenshot") {
             if (!value || !*value) return Fail("--screenshot", value, "a file name");
@@ -115,6 +131,14 @@ int main(int argc, char** argv) {
     if (!platform::FileSystem::CheckWritable(dataDir, problem)) {
         std::fprintf(stderr, "tamberk_game: cannot use the data folder %s: %s\n", dataDir.c_str(), problem.c_str());
         return 1;
+    }
+    if (!options.recordFile.empty()) {
+        std::FILE* probe = std::fopen(options.recordFile.c_str(), "w");
+        if (probe == nullptr) {
+            std::fprintf(stderr, "tamberk_game: cannot write the recording %s\n", options.recordFile.c_str());
+            return 1;
+        }
+        std::fclose(probe);
     }
     const platform::FolderLock running(dataDir, ".running.lock", false);
     if (!running.Held()) {

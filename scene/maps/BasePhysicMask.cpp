@@ -83,13 +83,18 @@ SceneEntity* BasePhysicMask::GenerateSimpleEntity(PhysicWorld* physics)
     const float a = GetAngle();
     const float w = GetWidth();
     const float h = GetHeight();
+    // Static from its creation where the map says static: a body made moving first gets its
+    // mass and inertia computed from its shapes, which Box2D refuses for shapes far from its
+    // origin, even though the body never moves.
+    const b2BodyType bodyType = type == 5 || type == 6 || type == 7 ? b2_staticBody : b2_dynamicBody;
     b2Body* body = nullptr;
     switch (type) {
     case 2:
     case 5:
         if (!Buildable(w, h))
             return nullptr;
-        body = CorePhysicUtility::CreateCustomBody(world, p, a, w / ImageSize().x, shapes, shapeOffset, groupIndex);
+        body = CorePhysicUtility::CreateCustomBody(world, p, a, w / ImageSize().x, shapes, shapeOffset, groupIndex,
+                                                   bodyType);
         if (body->GetFixtureList() == nullptr) {
             world->DestroyBody(body);
             return nullptr;
@@ -101,7 +106,7 @@ SceneEntity* BasePhysicMask::GenerateSimpleEntity(PhysicWorld* physics)
         if (!Buildable(w, w))
             return nullptr;
         b2BodyDef def;
-        def.type = b2_dynamicBody;
+        def.type = bodyType;
         def.position = p;
         def.angle = a;
         body = world->CreateBody(&def);
@@ -121,13 +126,11 @@ SceneEntity* BasePhysicMask::GenerateSimpleEntity(PhysicWorld* physics)
     case 27:
         if (!Buildable(w, h))
             return nullptr;
-        body = CorePhysicUtility::CreateRectBody(world, w * 0.5f, h * 0.5f, p, a, groupIndex);
+        body = CorePhysicUtility::CreateRectBody(world, w * 0.5f, h * 0.5f, p, a, groupIndex, bodyType);
         break;
     default:
         return nullptr;
     }
-    if (type == 5 || type == 6 || type == 7)
-        body->SetType(b2_staticBody);
     if (isSolid)
         CorePhysicUtility::SetCategory(body, kSolidCategory);
 

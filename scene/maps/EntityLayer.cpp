@@ -4,23 +4,32 @@
 #include "fighters/physics/CorePhysicUtility.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "scene/maps/JointMask.h"
+#include "scene/maps/MapBudget.h"
 #include "scene/maps/MaskEntity.h"
 #include "scene/maps/MaskLayer.h"
 
 #include <box2d/box2d.h>
 
+#include <string>
+
 namespace {
 
 constexpr int kSlideJointType = 15;
 constexpr int kHiddenBoxType = 8;
+constexpr int kChainType = 24;
 
 }  // namespace
 
-EntityLayer::EntityLayer(MaskLayer* maskLayer, PhysicWorld* layerWorld) : world(layerWorld)
+EntityLayer::EntityLayer(MaskLayer* maskLayer, PhysicWorld* layerWorld, MapBudget* mapBudget)
+    : world(layerWorld), budget(mapBudget)
 {
     size.Set(maskLayer->width, maskLayer->height);
     isPhysicsLayer = maskLayer->isPhysicsLayer;
     aiPaths = maskLayer->aiPaths;
+    if (budget != nullptr) {
+        budget->BeginLayer();
+        budget->TrimGrounds(maskLayer->grounds);
+    }
     layerBody = CorePhysicUtility::CreateLayerBone(world->world, maskLayer->grounds);
     mapBodies.push_back(layerBody);
     BuildEntities(maskLayer->masks, world);
@@ -50,8 +59,23 @@ void EntityLayer::Generate(MaskEntity* mask, PhysicWorld* layerWorld)
     std::vector<b2Body*> made;
     for (b2Body* b = layerWorld->world->GetBodyList(); b != nullptr && b != oldHead; b = b->GetNext())
         made.push_back(b);
+    // Over the map's limits the mask is taken down again, as the layer's destructor would.
+    const bool holdsNone = entity == nullptr || mask->type == kHiddenBoxType;
+    if (budget != nullptr && !made.empty()) {
+        const b2Vec2 at = mask->GetPosition();
+        const std::string what = "the mask of type " + std::to_string(mask->type) + " at (" +
+                                 std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
+        if (!budget->Admit(made, mask->type == kChainType, what)) {
+            delete entity;
+            if (holdsNone) {
+                for (b2Body* body : made)
+                    layerWorld->world->DestroyBody(body);
+            }
+            return;
+        }
+    }
     mapBodies.insert(mapBodies.end(), made.begin(), made.end());
-    if (entity == nullptr || mask->type == kHiddenBoxType)
+    if (holdsNone)
         ownBodies.insert(ownBodies.end(), made.begin(), made.end());
     if (entity != nullptr) {
         entity->type = mask->type;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class GameGraphic;
+class MapBudget;
 class MaskEntity;
 class MaskLayer;
 class PhysicWorld;
@@ -33,8 +34,9 @@ public:
     std::vector<b2Body*> ownBodies;
 
     // Builds the layer from the loader's record into `world` (the battle's world for the
-    // physics layer). The record's masks are used, not taken.
-    EntityLayer(MaskLayer* maskLayer, PhysicWorld* world);
+    // physics layer). The record's masks are used, not taken. With a budget (the map's), ground
+    // shapes and masks past its limits are left out, each with a message.
+    EntityLayer(MaskLayer* maskLayer, PhysicWorld* world, MapBudget* budget = nullptr);
     // Deletes the entities last first, destroys the bodies it holds and its ground body,
     // then deletes its own world.
     ~EntityLayer();
@@ -55,6 +57,7 @@ public:
 
 private:
     PhysicWorld* world = nullptr;  // the layer's world; not owned here (see ownWorld)
+    MapBudget* budget = nullptr;   // not owned; null while nothing bounds the layer
     // One mask's entity; the bodies it made join mapBodies (and ownBodies when no entity holds them).
     void Generate(MaskEntity* mask, PhysicWorld* layerWorld);
 };

@@ -5,6 +5,7 @@
 #include "app/graphics/GameGraphic.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "scene/maps/EntityLayer.h"
+#include "scene/maps/MapBudget.h"
 #include "scene/maps/MaskLayer.h"
 #include "scene/maps/SceneLoader.h"
 
@@ -38,14 +39,15 @@ bool SceneryMap::Build(std::vector<MaskLayer*> maskLayers, PhysicWorld* world, s
     const bool valid = physics != nullptr && physics->width > 0.0f && physics->height > 0.0f;
     if (!valid && messages != nullptr)
         messages->push_back(physics == nullptr ? "no physics layer" : "the physics layer has no size");
+    MapBudget budget(messages);
     for (MaskLayer* maskLayer : maskLayers) {
         if (valid) {
             if (maskLayer->isPhysicsLayer) {
-                layers.push_back(new EntityLayer(maskLayer, world));
+                layers.push_back(new EntityLayer(maskLayer, world, &budget));
                 physicsLayer = layers.back();
             } else {
                 auto* own = new PhysicWorld();
-                auto* layer = new EntityLayer(maskLayer, own);
+                auto* layer = new EntityLayer(maskLayer, own, &budget);
                 layer->ownWorld = own;
                 layers.push_back(layer);
             }

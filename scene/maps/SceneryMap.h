@@ -29,7 +29,8 @@ public:
     bool Load(const char* fileName, PhysicWorld* world);
     // Builds the loader's layers (deleted here, built or not). A map needs a physics layer
     // with a width and height above 0: without one nothing is built, a message is appended
-    // and false returned.
+    // and false returned. What the layers build is bounded (MapBudget): shapes and masks past
+    // the limits are left out, each with a message.
     bool Build(std::vector<MaskLayer*> maskLayers, PhysicWorld* world, std::vector<std::string>* messages);
 
     // Every layer up to and including the first physics layer.

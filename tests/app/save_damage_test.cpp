@@ -93,7 +93,14 @@ const Damage kDamages[] = {
     {"inserted_byte", "wrong type for _coin", [](std::string const& p) { return Replace(p, "_coin:900", "_coin:9 00"); }},
     {"inserted_line_break", "not a key and a value",
      [](std::string const& p) { return Replace(p, "_weapons:", "_weap\nons:"); }},
-    {"nul_byte", "zero byte", [](std::string const& p) { return Replace(p, "_gem:4", std::string("_gem:\0", 6)); }},
+    {"emptied", "is empty", [](std::string const&) { return std::string(); }},
+    {"left_unscrambled", "edited by hand",
+     [](std::string const& p) {
+         std::string text = p;
+         GameSetting::Unscramble(&text[0], text.size());
+         return text;
+     }},
+    {"nul_byte", "bytes the game never writes", [](std::string const& p) { return Replace(p, "_gem:4", std::string("_gem:\0", 6)); }},
     {"bool_out_of_its_type", "wrong type for _musicOn",
      [](std::string const& p) { return Replace(p, "_musicOn:0", "_musicOn:7"); }},
     {"incomplete_bot_triple", "wrong type for _customBots",

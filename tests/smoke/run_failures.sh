@@ -5,7 +5,7 @@
 # Bad option values and a screenshot that cannot be written are refused the same way.
 # usage: run_failures.sh BINARY ASSET_ROOT
 set -u
-binary=$1
+binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 assets=$(cd "$2" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamberk_failures_XXXXXX")
 first=""
@@ -78,6 +78,35 @@ TABLE
 # A plain file where the screenshot's folder should be: the folder cannot be made.
 expect "unwritable screenshot" 1 "cannot write the screenshot $work/a_file/shot.png" \
   GAME_ASSET_ROOT="$assets" -- "${run[@]}" --data "$work/d5" --screenshot "$work/a_file/shot.png"
+
+# Recordings that cannot be played are refused before the game starts, naming the line; one
+# that cannot be written stops the run.
+printf '10 down 0 5 5\n9 up 0 5 5\n' >"$work/backwards.input"
+printf 'size 1280 720\n10 press 0 5 5\n' >"$work/unknown.input"
+printf '10 down 3 5 5\n' >"$work/finger.input"
+expect "recording out of order" 2 "--input: line 2: frame 9 comes after frame 10" -- --input "$work/backwards.input"
+expect "recording with an unknown touch" 2 "--input: line 2: \"press\" is not down, move or up" \
+  -- --input "$work/unknown.input"
+expect "recording with a fourth finger" 2 "--input: line 1: the finger is 0, 1 or 2" -- --input "$work/finger.input"
+expect "missing recording" 2 "--input: cannot read $work/none.input" -- --input "$work/none.input"
+expect "unwritable recording" 1 "cannot write the recording $work/a_file/rec.txt" \
+  GAME_ASSET_ROOT="$assets" -- "${run[@]}" --data "$work/d6" --record "$work/a_file/rec.txt"
+
+# A relative data folder is the working directory's, for reading as for writing: the second run
+# finds the first one's save where it was written and has nothing to complain about.
+mkdir -p "$work/cwd"
+for pass in 1 2; do
+  (cd "$work/cwd" && GAME_ASSET_ROOT="$assets" "$binary" --offscreen --fps 60 --frames 200 --data rel \
+    >/dev/null 2>"$work/err_rel_$pass")
+done
+if [ ! -s "$work/cwd/rel/setting.dat" ] || [ ! -s "$work/cwd/rel/setting.dat.bak" ] || \
+   grep -q "the save file" "$work/err_rel_2"; then
+  echo "FAIL relative data folder: the save was not found where it was written"
+  ls -la "$work/cwd/rel" 2>&1 | sed 's/^/    /'
+  failed=1
+else
+  echo "ok   relative data folder"
+fi
 
 # A second game on one data folder is told so and still runs.
 GAME_ASSET_ROOT="$assets" "$binary" --offscreen --fps 60 --frames 100000 --data "$work/shared" \
