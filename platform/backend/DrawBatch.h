@@ -53,9 +53,9 @@ struct DrawBatch {
 // are kept from batch to batch, so that once warm queuing allocates nothing.
 class StripBatcher {
 public:
-    // A batch is drawn once it holds this many vertices, so that the streamed buffer stays bounded
-    // and every index fits 16 bits.
-    static constexpr size_t kMaxVertices = 48 * 1024;
+    // A batch is drawn once it holds this many vertices (4,096 quads), so that the streamed buffer
+    // stays small and every index fits 16 bits.
+    static constexpr size_t kMaxVertices = 16 * 1024;
     static constexpr size_t kMaxIndices = 3 * kMaxVertices;
 
     // True when a strip of `count` vertices with `state` can join the pending batch.

@@ -16,9 +16,11 @@ namespace {
 
 enum AttributeSlot : GLuint { kPosition = 0, kColour = 1, kTexCoord = 2 };
 
-// The streams hold a few of the largest batches before they wrap round.
-constexpr size_t kStreamVertices = 4 * StripBatcher::kMaxVertices;
-constexpr size_t kStreamIndices = 4 * StripBatcher::kMaxIndices;
+// The streams hold the largest batch, and a whole ordinary frame, before they wrap round. Larger
+// ones cost resident memory: the software driver keeps every orphaned storage until the frame
+// that reads it is finished.
+constexpr size_t kStreamVertices = StripBatcher::kMaxVertices;
+constexpr size_t kStreamIndices = StripBatcher::kMaxIndices;
 
 void FlipRows(std::vector<uint8_t>& pixels, int width, int height) {
     const size_t row = size_t(width) * 4;
