@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <vector>
 
 namespace platform {
@@ -40,6 +43,13 @@ SdlBackend::~SdlBackend() { Stop(); }
 
 bool SdlBackend::Start(const EngineOptions& options) {
     options_ = options;
+#ifdef __GLIBC__
+    // Pictures are decoded, uploaded and let go all through a run, and the software driver keeps
+    // texture and buffer storage on the heap. With the allocator's moving threshold the large
+    // blocks soon come from the heap instead of their own mappings, and the holes they leave keep
+    // the resident size creeping up; a fixed threshold gives every large block back when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     if (options.offscreen) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -220,7 +220,7 @@ namespace {
 // with the GL context, so the store is emptied when the atlas generation changes.
 class RecentLayouts {
 public:
-    static constexpr size_t kMostTexts = 4096;
+    static constexpr size_t kMostTexts = 1024;
 
     static std::string Key(const std::string& text, const LabelStyle& style) {
         // The numbers go in as their bytes, after the path's terminating zero.
