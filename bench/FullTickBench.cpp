@@ -4,8 +4,8 @@
 // bodies, skills, plug-ins, items), the tick (both) and the draw into the null backend with the
 // test recording off (the batching still runs). Next to it, in the same run and on the same world
 // state, the bare Box2D step: every body's pose and velocity is saved, the world stepped without
-// the game's contact listener, and the pose put back before the game's own step. (No world
-// plug-in exists yet, so none is installed.) Counters are microseconds per tick;
+// the game's contact listener, and the pose put back before the game's own step. The arena
+// installs no world plug-in and runs no mode's update. Counters are microseconds per tick;
 // `tick_per_bare_step` is the tick over the bare step.
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"

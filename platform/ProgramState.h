@@ -22,9 +22,14 @@ public:
     const Value* Find(const std::string& name) const;
     // Every value, by name.
     const std::map<std::string, Value>& Values() const { return values_; }
+    // Changes whenever a value does (setting the value it has already changes nothing), so that a
+    // draw can tell the values it took are still current without comparing them. 0 until a value
+    // is set.
+    unsigned Version() const { return version_; }
 
 private:
     std::map<std::string, Value> values_;
+    unsigned version_ = 0;
 };
 
 }  // namespace platform

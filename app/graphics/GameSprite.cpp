@@ -5,6 +5,7 @@
 #include "app/graphics/GameImage.h"
 #include "platform/Image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -101,9 +102,19 @@ void GameSprite::Draw(GameGraphic* graphic) {
         graphic->drawing.DrawTile(frame, centre, angle, size.x, size.y, tileSize.x, tileSize.y, depth, flip);
         return;
     }
-    graphic->drawing.Draw(frame, position, size.x, size.y, angle, anchor, depth, flip);
+    const bool drawn = graphic->drawing.Draw(frame, position, size.x, size.y, angle, anchor, depth, flip);
     // The animation advances per draw call, not per time.
     if (frameCount != 1 && frameDelay != 0) {
+        // Every frame of a cycle being shown comes round again within the cycle, which can be
+        // longer than the idle time after which an unseen picture lets its texture go: without
+        // this each frame would be decoded again at every turn.
+        if (drawn) {
+            for (GameImage* image : frames) {
+                if (image->HasTexture()) {
+                    image->idleFrames = std::max(image->idleFrames, PolygonDrawing::kIdleFramesAfterDraw);
+                }
+            }
+        }
         frameCounter += 1;
         if (frameCounter >= frameDelay) {
             frameCounter = 0;

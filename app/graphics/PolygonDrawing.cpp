@@ -11,8 +11,6 @@
 
 namespace {
 
-// Idle updates a drawn image keeps its texture for.
-constexpr int kIdleFramesAfterDraw = 10;
 // Culling margin: a turned picture reaches at most this far beyond its half extent.
 constexpr float kCullMargin = 1.4f;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
@@ -70,8 +68,15 @@ bool PolygonDrawing::IsVisible(b2Vec2 centre, float width, float height) const {
            std::fabs(centre.y - camera->centre.y) < margin + camera->viewSize.y * 0.5f;
 }
 
+bool PolygonDrawing::Transparent() const {
+    // Colours are premultiplied and blending adds the source: a zero colour leaves the target as
+    // it is. Effect programs may not use the vertex colour, so they always draw.
+    return activeProgram == defaultProgram && drawColor[0] <= 0.0f && drawColor[1] <= 0.0f &&
+           drawColor[2] <= 0.0f && drawColor[3] <= 0.0f;
+}
+
 DrawingCommand* PolygonDrawing::BeginImageCommand(GameImage* image, b2Vec2 centre, float width, float height) {
-    if (!IsVisible(centre, width, height) || !EnsureTexture(image)) {
+    if (Transparent() || !IsVisible(centre, width, height) || !EnsureTexture(image)) {
         return nullptr;
     }
     image->idleFrames = kIdleFramesAfterDraw;
@@ -91,15 +96,15 @@ DrawingCommand* PolygonDrawing::GetDrawingCommand() {
     return command;
 }
 
-void PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float height, float angle,
+bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float height, float angle,
                           b2Vec2 anchor, float depth, FlipEnum flip) {
     if (image == nullptr || image->pixelWidth <= 0 || image->pixelHeight <= 0) {
-        return;
+        return false;
     }
     const b2Vec2 centre(position.x - anchor.x * width, position.y - anchor.y * height);
     DrawingCommand* command = BeginImageCommand(image, centre, width, height);
     if (command == nullptr) {
-        return;
+        return false;
     }
     FillQuad(command, image->pixelWidth * 0.5f, image->pixelHeight * 0.5f, depth, drawColor);
 
@@ -114,6 +119,7 @@ void PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
     const b2Vec2 nodeAnchor(kFlipNegatesX[row] ? -anchor.x : anchor.x,
                             kFlipNegatesY[row] ? -anchor.y : anchor.y);
     Queue(command, image->pixelWidth, image->pixelHeight, position, width, height, angle, nodeAnchor);
+    return true;
 }
 
 void PolygonDrawing::DrawTile(GameImage* image, b2Vec2 centre, float angle, float width, float height,

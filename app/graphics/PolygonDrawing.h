@@ -29,8 +29,9 @@ public:
     PolygonDrawing& operator=(const PolygonDrawing&) = delete;
 
     // One image as a quad. Loads a lazy image's texture on first use and marks it drawn; an
-    // image whose picture cannot be loaded is skipped.
-    void Draw(GameImage* image, b2Vec2 position, float width, float height, float angle,
+    // image whose picture cannot be loaded is skipped, and so is one culled or drawn fully
+    // transparent. True when the quad was queued.
+    bool Draw(GameImage* image, b2Vec2 position, float width, float height, float angle,
               b2Vec2 anchor, float depth, FlipEnum flip);
 
     // One image repeated over a width x height rectangle centred on `centre`, each repetition
@@ -66,7 +67,13 @@ public:
     // Vertex colour of the next primitives, premultiplied: (r*a, g*a, b*a, a).
     float drawColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
+    // Idle updates a drawn image keeps its texture for.
+    static constexpr int kIdleFramesAfterDraw = 10;
+
 private:
+    // True when the standard program would draw nothing in the current colour: such primitives
+    // are not queued (and their pictures are neither loaded nor kept for them).
+    bool Transparent() const;
     // Loads a lazy image's texture when it has none; false when it still has none.
     static bool EnsureTexture(GameImage* image);
     // Whether a primitive whose anchored centre is `centre` and whose half extent is the

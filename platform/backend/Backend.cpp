@@ -8,9 +8,10 @@ void Backend::QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned
     state_.texture = texture;
     state_.blend = Blend::Premultiplied;
     state_.projection = projection;
-    state_.uniforms = state.Values();
+    state_.uniformSource = &state;
+    state_.uniformVersion = state.Version();
     if (!batcher_.Fits(state_, draw.count)) Flush();
-    batcher_.Append(draw, state_);
+    batcher_.Append(draw, state_, state);
     if (!batching_) Flush();
 }
 

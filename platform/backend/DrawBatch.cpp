@@ -6,37 +6,34 @@
 
 namespace platform {
 
-namespace {
-
-bool SameValue(const ProgramState::Value& a, const ProgramState::Value& b) {
-    return a.components == b.components && a.v[0] == b.v[0] && (a.components < 2 || a.v[1] == b.v[1]);
-}
-
-}  // namespace
-
 bool BatchState::operator==(const BatchState& other) const {
-    if (program != other.program || texture != other.texture || blend != other.blend) return false;
-    if (std::memcmp(projection.m, other.projection.m, sizeof projection.m) != 0) return false;
-    if (uniforms.size() != other.uniforms.size()) return false;
-    for (auto a = uniforms.begin(), b = other.uniforms.begin(); a != uniforms.end(); ++a, ++b) {
-        if (a->first != b->first || !SameValue(a->second, b->second)) return false;
-    }
-    return true;
+    return program == other.program && texture == other.texture && blend == other.blend &&
+           uniformSource == other.uniformSource && uniformVersion == other.uniformVersion &&
+           std::memcmp(projection.m, other.projection.m, sizeof projection.m) == 0;
 }
 
 bool StripBatcher::Fits(const BatchState& state, int count) const {
     if (Empty()) return true;
-    const size_t added = size_t(count - 2) * 3;
-    return batch_.vertices.size() + added <= kMaxVertices && batch_.state == state;
+    return batch_.vertices.size() + size_t(count) <= kMaxVertices &&
+           batch_.indices.size() + size_t(count - 2) * 3 <= kMaxIndices && batch_.state == state;
 }
 
-void StripBatcher::Append(const StripDraw& draw, const BatchState& state) {
-    if (Empty()) batch_.state = state;
+void StripBatcher::Append(const StripDraw& draw, const BatchState& state, const ProgramState& uniforms) {
+    if (Empty()) {
+        batch_.state = state;
+        if (copiedSource_ != &uniforms || copiedVersion_ != uniforms.Version()) {
+            batch_.uniforms = uniforms.Values();
+            copiedSource_ = &uniforms;
+            copiedVersion_ = uniforms.Version();
+        }
+    }
     const float* m = draw.transform.m;
-    BatchVertex strip[Renderer::kMaxStripVertices];
+    const size_t first = batch_.vertices.size();
+    batch_.vertices.resize(first + size_t(draw.count));
+    BatchVertex* out = batch_.vertices.data() + first;
     for (int i = 0; i < draw.count; ++i) {
         const float* p = draw.positions + 3 * i;
-        BatchVertex& v = strip[i];
+        BatchVertex& v = out[i];
         for (int row = 0; row < 4; ++row) {
             v.position[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
         }
@@ -46,16 +43,18 @@ void StripBatcher::Append(const StripDraw& draw, const BatchState& state) {
     }
     // A strip of n vertices is the n - 2 triangles (i, i + 1, i + 2); culling is off, so the turn
     // of every second one does not matter.
+    const uint16_t base = uint16_t(first);
     for (int i = 0; i + 2 < draw.count; ++i) {
-        batch_.vertices.push_back(strip[i]);
-        batch_.vertices.push_back(strip[i + 1]);
-        batch_.vertices.push_back(strip[i + 2]);
+        batch_.indices.push_back(uint16_t(base + i));
+        batch_.indices.push_back(uint16_t(base + i + 1));
+        batch_.indices.push_back(uint16_t(base + i + 2));
     }
     ++batch_.strips;
 }
 
 void StripBatcher::Clear() {
     batch_.vertices.clear();
+    batch_.indices.clear();
     batch_.strips = 0;
 }
 

@@ -47,10 +47,12 @@ struct GlFunctions {
     X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f, glVertexAttrib4f)                                    \
     X(PFNGLVERTEXATTRIB2FPROC, VertexAttrib2f, glVertexAttrib2f)                                    \
     X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                                                \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                                          \
     X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                                                \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)                                       \
     X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                                                \
     X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                                \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData, glBufferSubData)                                       \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)                                 \
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, glDeleteFramebuffers)                        \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)                                 \

@@ -149,7 +149,7 @@ bool NullBackend::ReadTarget(unsigned target, int width, int height, Image& out)
 
 void NullBackend::DrawTriangles(const DrawBatch& batch) {
     strips_ += batch.strips;
-    calls_.push_back(Call{batch.state.program, batch.state.texture, batch.strips, int(batch.vertices.size()), bound_});
+    calls_.push_back(Call{batch.state.program, batch.state.texture, batch.strips, int(batch.indices.size()), bound_});
 }
 
 }  // namespace platform

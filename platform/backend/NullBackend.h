@@ -49,7 +49,7 @@ public:
         unsigned program = 0;
         unsigned texture = 0;
         int strips = 0;
-        int vertices = 0;  // triangle-list vertices
+        int vertices = 0;  // vertices drawn: three a triangle
         unsigned target = 0;
     };
     // The draw calls of the frame so far (cleared when a screen frame begins).

@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <vector>
 
 namespace platform {
@@ -15,6 +18,12 @@ namespace platform {
 namespace {
 
 enum AttributeSlot : GLuint { kPosition = 0, kColour = 1, kTexCoord = 2 };
+
+// The streams hold the largest batch, and a whole ordinary frame, before they wrap round. Larger
+// ones cost resident memory: the software driver keeps every orphaned storage until the frame
+// that reads it is finished.
+constexpr size_t kStreamVertices = StripBatcher::kMaxVertices;
+constexpr size_t kStreamIndices = StripBatcher::kMaxIndices;
 
 void FlipRows(std::vector<uint8_t>& pixels, int width, int height) {
     const size_t row = size_t(width) * 4;
@@ -34,6 +43,13 @@ SdlBackend::~SdlBackend() { Stop(); }
 
 bool SdlBackend::Start(const EngineOptions& options) {
     options_ = options;
+#ifdef __GLIBC__
+    // Pictures are decoded, uploaded and let go all through a run, and the software driver keeps
+    // texture and buffer storage on the heap. With the allocator's moving threshold the large
+    // blocks soon come from the heap instead of their own mappings, and the holes they leave keep
+    // the resident size creeping up; a fixed threshold gives every large block back when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     if (options.offscreen) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -102,19 +118,19 @@ bool SdlBackend::OpenWindow(const std::string& name, int width, int height,
     gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = CreateTexture(1, 1, white);
-    // One vertex buffer stays bound with the attribute layout of BatchVertex for the whole run.
+    // The two streams stay bound for the whole run, at the size of the largest batch.
     gl_.GenBuffers(1, &vertexBuffer_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const GLsizei stride = sizeof(BatchVertex);
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(kStreamVertices * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+    gl_.GenBuffers(1, &indexBuffer_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kStreamIndices * sizeof(uint16_t)), nullptr, GL_STREAM_DRAW);
+    streamVertex_ = 0;
+    streamIndex_ = 0;
     gl_.EnableVertexAttribArray(kPosition);
-    gl_.VertexAttribPointer(kPosition, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
     gl_.EnableVertexAttribArray(kColour);
-    gl_.VertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(BatchVertex, colour)));
     gl_.EnableVertexAttribArray(kTexCoord);
-    gl_.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(BatchVertex, texCoord)));
+    PointAttributes(0);
     screen_ = ScreenRect{0, 0, width, height};
     BindTarget(0, width, height);
     return true;
@@ -303,7 +319,9 @@ void SdlBackend::Stop() {
     targetTextures_.clear();
     programs_.clear();
     if (context_ && vertexBuffer_ != 0) gl_.DeleteBuffers(1, &vertexBuffer_);
+    if (context_ && indexBuffer_ != 0) gl_.DeleteBuffers(1, &indexBuffer_);
     vertexBuffer_ = 0;
+    indexBuffer_ = 0;
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
@@ -547,7 +565,7 @@ void SdlBackend::DrawTriangles(const DrawBatch& batch) {
         info.mvpValue = batch.state.projection;
         info.mvpSet = true;
     }
-    for (const auto& entry : batch.state.uniforms) {
+    for (const auto& entry : batch.uniforms) {
         auto slot = info.uniforms.find(entry.first);
         if (slot == info.uniforms.end()) {
             UniformSlot fresh;
@@ -565,10 +583,37 @@ void SdlBackend::DrawTriangles(const DrawBatch& batch) {
         u.value = v;
         u.set = true;
     }
-    // Orphaning the buffer with every fill lets the driver keep drawing from the previous one.
-    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices.size() * sizeof(BatchVertex)),
-                   batch.vertices.data(), GL_STREAM_DRAW);
-    gl_.DrawArrays(GL_TRIANGLES, 0, GLsizei(batch.vertices.size()));
+    const size_t vertices = batch.vertices.size();
+    const size_t indices = batch.indices.size();
+    if (streamVertex_ + vertices > kStreamVertices || streamIndex_ + indices > kStreamIndices) {
+        // Orphaning: the driver keeps the old storage for the draws that still read it.
+        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(kStreamVertices * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kStreamIndices * sizeof(uint16_t)), nullptr,
+                       GL_STREAM_DRAW);
+        streamVertex_ = 0;
+        streamIndex_ = 0;
+    }
+    gl_.BufferSubData(GL_ARRAY_BUFFER, GLintptr(streamVertex_ * sizeof(BatchVertex)),
+                      GLsizeiptr(vertices * sizeof(BatchVertex)), batch.vertices.data());
+    gl_.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(streamIndex_ * sizeof(uint16_t)),
+                      GLsizeiptr(indices * sizeof(uint16_t)), batch.indices.data());
+    // The indices count from the batch's first vertex: the attributes start there.
+    PointAttributes(streamVertex_);
+    gl_.DrawElements(GL_TRIANGLES, GLsizei(indices), GL_UNSIGNED_SHORT,
+                     reinterpret_cast<const void*>(streamIndex_ * sizeof(uint16_t)));
+    streamVertex_ += vertices;
+    streamIndex_ += indices;
+}
+
+void SdlBackend::PointAttributes(size_t first) {
+    const GLsizei stride = sizeof(BatchVertex);
+    const size_t base = first * sizeof(BatchVertex);
+    gl_.VertexAttribPointer(kPosition, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(base + offsetof(BatchVertex, position)));
+    gl_.VertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(base + offsetof(BatchVertex, colour)));
+    gl_.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(base + offsetof(BatchVertex, texCoord)));
 }
 
 }  // namespace platform

@@ -75,7 +75,13 @@ private:
     GLuint white_ = 0;
     GLuint currentProgram_ = 0;
     GLuint boundTexture_ = 0;
-    GLuint vertexBuffer_ = 0;  // streamed: refilled for every draw call
+    // The vertex and index streams: allocated once at their full size, every batch written after
+    // the one before; when one is full both are orphaned (the driver keeps what it still draws
+    // from) and writing starts again at the front.
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    size_t streamVertex_ = 0;  // next free vertex
+    size_t streamIndex_ = 0;   // next free index
     GLuint boundTarget_ = 0;
     int boundWidth_ = 0;
     int boundHeight_ = 0;
@@ -89,6 +95,8 @@ private:
     };
     ScreenRect screen_;
     std::map<unsigned, ProgramInfo> programs_;
+    // Points the attributes at the vertex stream from vertex `first` on.
+    void PointAttributes(size_t first);
     std::map<unsigned, GLuint> targetTextures_;  // framebuffer -> texture
     SDL_FingerID fingers_[3] = {0, 0, 0};
     bool fingerUsed_[3] = {false, false, false};

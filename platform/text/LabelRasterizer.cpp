@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace platform {
 
@@ -210,9 +212,67 @@ const AtlasGlyph& GlyphOf(GlyphAtlas& atlas, TTF_Font* font, uint32_t cp) {
 
 }  // namespace
 
+namespace {
+
+// Texts laid out lately, by style and text. Counters, scores and timers come back to texts they
+// showed before (and pooled labels swap texts between them every frame): those are looked up, not
+// shaped and measured again. The quads point into atlas pages, which live until the atlases go
+// with the GL context, so the store is emptied when the atlas generation changes.
+class RecentLayouts {
+public:
+    static constexpr size_t kMostTexts = 1024;
+
+    static std::string Key(const std::string& text, const LabelStyle& style) {
+        // The numbers go in as their bytes, after the path's terminating zero.
+        const int numbers[4] = {style.bold ? 1 : 0, style.outlineSize, int(style.align), 0};
+        const float sizes[2] = {style.fontSize, style.maxLineWidth};
+        std::string key;
+        key.reserve(style.fontPath.size() + 1 + sizeof numbers + sizeof sizes + text.size());
+        key.append(style.fontPath.c_str(), style.fontPath.size() + 1);
+        key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+        key.append(reinterpret_cast<const char*>(sizes), sizeof sizes);
+        key += text;
+        return key;
+    }
+    const LabelGlyphs* Find(const std::string& key) {
+        if (generation_ != GlyphAtlas::Generation()) {
+            layouts_.clear();
+            generation_ = GlyphAtlas::Generation();
+        }
+        auto it = layouts_.find(key);
+        return it == layouts_.end() ? nullptr : &it->second;
+    }
+    void Keep(std::string key, const LabelGlyphs& glyphs) {
+        // A run of ever new texts (a running clock in hundredths) starts the store afresh rather
+        // than growing it.
+        if (layouts_.size() >= kMostTexts) layouts_.clear();
+        layouts_.emplace(std::move(key), glyphs);
+    }
+
+private:
+    std::unordered_map<std::string, LabelGlyphs> layouts_;
+    int generation_ = 0;
+};
+
+RecentLayouts& Recent() {
+    static RecentLayouts recent;
+    return recent;
+}
+
+}  // namespace
+
 LabelGlyphs LabelRasterizer::Glyphs(const std::string& text, const LabelStyle& style) {
     FontCache& cache = FontCache::Shared();
     std::lock_guard<std::mutex> guard(cache.Lock());
+    std::string key = RecentLayouts::Key(text, style);
+    if (const LabelGlyphs* known = Recent().Find(key)) return *known;
+    LabelGlyphs out = LayOut(text, style);
+    Recent().Keep(std::move(key), out);
+    return out;
+}
+
+LabelGlyphs LabelRasterizer::LayOut(const std::string& text, const LabelStyle& style) {
+    FontCache& cache = FontCache::Shared();
     LabelGlyphs out;
     TTF_Font* font = cache.Get(style.fontPath, style.fontSize, style.bold, 0);
     Layout layout;

@@ -42,7 +42,8 @@ public:
     // The text drawn in `style`: glyphs in the text colour over their outline in the outline colour.
     static LabelBitmap Render(const std::string& text, const LabelStyle& style);
     // The text laid out as quads of glyph images from the atlas of its font, size and style
-    // (glyphs are rasterised once, on first use): changing a text costs a lookup per glyph.
+    // (glyphs are rasterised once, on first use): changing a text costs a lookup per glyph, and a
+    // text of the same style laid out lately costs one lookup.
     static LabelGlyphs Glyphs(const std::string& text, const LabelStyle& style);
     // The content size Render would give, without making pixels.
     static Size Measure(const std::string& text, const LabelStyle& style);
@@ -50,6 +51,10 @@ public:
     static bool CanOpen(const std::string& fontPath);
     // Closes every cached font (they reopen on demand).
     static void ReleaseFonts();
+
+private:
+    // Glyphs without the store of recent texts; the caller holds the font cache's lock.
+    static LabelGlyphs LayOut(const std::string& text, const LabelStyle& style);
 };
 
 }  // namespace platform

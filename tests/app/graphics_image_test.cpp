@@ -2,6 +2,7 @@
 #include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
 #include "graphics_test_support.h"
+#include "platform/Program.h"
 #include "platform/RenderTexture.h"
 #include "platform/Texture.h"
 
@@ -143,6 +144,60 @@ TEST_F(ImageTest, IdleTextureGoesOnTheTenthUpdateAfterItsLastDraw) {
     Draw(lazy);
     EXPECT_TRUE(lazy->HasTexture());
     EXPECT_EQ(lazy->idleFrames, 10);
+}
+
+TEST_F(ImageTest, CycleLongerThanTheIdleTimeDecodesEachFrameOnceWhileShown) {
+    WritePicture("film1", 4, 4, Solid(4, 4, 9, 9, 9, 255));
+    WritePicture("film2", 4, 4, Solid(4, 4, 9, 9, 9, 255));
+    WritePicture("film3", 4, 4, Solid(4, 4, 9, 9, 9, 255));
+    WriteImageList("film1 4 4\nfilm2 4 4\nfilm3 4 4\n");
+    GameImageManager manager;
+    manager.LoadAllImageInfo();
+    ASSERT_EQ(manager.images.size(), 3u);
+    // Three frames of six draws: each comes round every 18 updates, well past the idle time.
+    GameSprite film(manager.images);
+    film.frameDelay = 6;
+    std::vector<std::shared_ptr<platform::Texture>> first(3);
+    for (int update = 0; update < 60; ++update) {
+        film.Draw(&graphic);
+        manager.ReleaseIdleImages();
+        for (size_t i = 0; i < 3; ++i) {
+            const std::shared_ptr<platform::Texture>& now = manager.images[i]->texture2D;
+            if (first[i] == nullptr) first[i] = now;
+            // Holding the first texture keeps its address: a reload would give another one.
+            EXPECT_EQ(now, first[i]) << "frame " << i << " reloaded at update " << update;
+        }
+    }
+    ASSERT_TRUE(first[2] != nullptr);
+    // Once the film is no longer shown, its frames go after the usual idle time.
+    for (int update = 0; update < 10; ++update) manager.ReleaseIdleImages();
+    for (GameImage* frame : manager.images) EXPECT_FALSE(frame->HasTexture()) << frame->name;
+}
+
+TEST_F(ImageTest, FullyTransparentDrawsQueueNothingAndLoadNothing) {
+    std::unique_ptr<GameImage> first = ListedImage("cover1", 4, 4);
+    std::unique_ptr<GameImage> second = ListedImage("cover2", 4, 4);
+    GameSprite cover(std::vector<GameImage*>{first.get(), second.get()});
+    cover.frameDelay = 1;
+    graphic.SetColor(GameColor(1.0f, 1.0f, 1.0f, 0.0f));
+    cover.Draw(&graphic);
+    EXPECT_TRUE(Strips().empty());
+    EXPECT_FALSE(first->HasTexture());
+    // The animation goes on unseen, so the cover fades in where it would have been.
+    EXPECT_EQ(cover.frameIndex, 1);
+
+    graphic.SetColor(GameColor(1.0f, 1.0f, 1.0f, 0.01f));
+    cover.Draw(&graphic);
+    EXPECT_EQ(Strips().size(), 1u);
+    EXPECT_TRUE(second->HasTexture());
+
+    // An effect's program may not read the vertex colour: it draws whatever the colour.
+    graphic.SetProgram(platform::Program::Standard());
+    graphic.SetColor(GameColor(1.0f, 1.0f, 1.0f, 0.0f));
+    const bool drawn = graphic.drawing.Draw(first.get(), b2Vec2(0, 0), 1.0f, 1.0f, 0.0f, b2Vec2(0, 0), 0.0f,
+                                            FLIP_NONE);
+    graphic.ResetProgram();
+    EXPECT_TRUE(drawn);
 }
 
 TEST_F(ImageTest, ImagesLoadedAtOnceKeepTheirTextureWhenIdle) {

@@ -88,16 +88,20 @@ TEST_P(BlinkDrawTest, GhostGrowsAndFadesWhileTheSpriteSwellsAndSettles) {
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 0.8f));
     blink->Draw(graphic, false);
     const auto strips = Strips();
-    ASSERT_EQ(strips.size(), 2u);
-    EXPECT_NEAR(Extent(strips[0]).x, 40.0f * c.ghostSize, 0.01f);
-    EXPECT_NEAR(Alpha(strips[0]), 0.8f * c.ghostAlpha, 1e-5f);
-    EXPECT_NEAR(Extent(strips[1]).x, 40.0f * c.spriteSize, 0.01f);
-    EXPECT_NEAR(Alpha(strips[1]), 0.8f, 1e-5f);
+    // A ghost faded out completely is not drawn at all.
+    const bool ghostShows = c.ghostAlpha > 0.0f;
+    ASSERT_EQ(strips.size(), ghostShows ? 2u : 1u);
+    if (ghostShows) {
+        EXPECT_NEAR(Extent(strips[0]).x, 40.0f * c.ghostSize, 0.01f);
+        EXPECT_NEAR(Alpha(strips[0]), 0.8f * c.ghostAlpha, 1e-5f);
+    }
+    EXPECT_NEAR(Extent(strips.back()).x, 40.0f * c.spriteSize, 0.01f);
+    EXPECT_NEAR(Alpha(strips.back()), 0.8f, 1e-5f);
     EXPECT_FLOAT_EQ(graphic->color.a, 0.8f) << "the colour is restored";
 
     NextFrame();
     blink->Draw(graphic, true);
-    EXPECT_EQ(Strips().size(), 1u) << "pulse only: the ghost alone";
+    EXPECT_EQ(Strips().size(), ghostShows ? 1u : 0u) << "pulse only: the ghost alone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pulse, BlinkDrawTest,

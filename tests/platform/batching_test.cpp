@@ -149,6 +149,62 @@ TEST(Batching, BatchedAndUnbatchedDrawingGiveTheSamePicture) {
     }
 }
 
+// Uniform values are told apart by their version: setting the value a uniform holds keeps the
+// batch, a new value or a new uniform (even one of 0) ends it.
+TEST(Batching, OnlyUniformsThatChangeEndABatch) {
+    platform::TestHost host(200, 100);
+    ScriptLayer* layer = host.RunLayer(std::make_unique<ScriptLayer>());
+    std::shared_ptr<platform::Program> tint =
+        platform::Program::Create(platform::Program::StandardVertexSource(), kTintFragment);
+    ASSERT_TRUE(tint && tint->IsValid());
+    const float white[4] = {1, 1, 1, 1};
+    layer->draw = [&](platform::Renderer& r) {
+        tint->State().SetUniformFloat("u_amount", 0.5f);
+        DrawQuad(r, 0, 0, 10, 10, white, nullptr, tint.get());
+        tint->State().SetUniformFloat("u_amount", 0.5f);  // the value it has
+        DrawQuad(r, 20, 0, 30, 10, white, nullptr, tint.get());
+        tint->State().SetUniformFloat("u_other", 0.0f);  // new, with the value a fresh one starts at
+        DrawQuad(r, 40, 0, 50, 10, white, nullptr, tint.get());
+        tint->State().SetUniformVec2("u_other", 0.0f, 0.0f);  // now a vec2
+        DrawQuad(r, 60, 0, 70, 10, white, nullptr, tint.get());
+    };
+    host.Step();
+    const auto& calls = static_cast<platform::NullBackend&>(host.GetEngine().GetBackend()).Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].strips, 2);
+    EXPECT_EQ(calls[1].strips, 1);
+    EXPECT_EQ(calls[2].strips, 1);
+}
+
+// More vertices than the GL streams hold in one frame: they wrap round, and every batch still
+// draws what was queued for it.
+TEST(Batching, StreamsWrapRoundWithoutLosingAnyDraw) {
+    testsupport::ScopedTempDir dir;
+    std::unique_ptr<platform::Engine> engine = testsupport::StartOffscreenEngine(16, 4, dir.Path());
+    ASSERT_NE(engine, nullptr);
+    platform::Renderer& renderer = platform::Director::Get().GetRenderer();
+    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(16, 1);
+    ASSERT_NE(target, nullptr);
+    const long before = engine->GetBackend().DrawCalls();
+    target->BeginWithClear(0, 0, 0, 1);
+    // 16 cells, each drawn over 4,500 times; the last quad of each cell decides its red.
+    constexpr int kRounds = 4500;
+    auto red = [](int round, int cell) { return (round * 37 + cell * 11) % 256; };
+    for (int round = 0; round < kRounds; ++round) {
+        for (int cell = 0; cell < 16; ++cell) {
+            const float colour[4] = {red(round, cell) / 255.0f, 0, 0, 1};
+            DrawQuad(renderer, float(cell), 0, float(cell + 1), 1, colour);
+        }
+    }
+    target->End();
+    platform::Image image;
+    ASSERT_TRUE(target->ReadPixels(image));
+    EXPECT_GT(engine->GetBackend().DrawCalls() - before, 4) << "the frame needs several batches";
+    for (int cell = 0; cell < 16; ++cell) {
+        EXPECT_NEAR(image.Data()[cell * 4], red(kRounds - 1, cell), 1) << "cell " << cell;
+    }
+}
+
 // A click in a resized window lands where the picture shows it: the surface is scaled to fit and
 // centred with bars, and presses on the bars touch nothing.
 TEST(Letterbox, ClicksMapBackToTheSurfaceForEveryWindowSize) {

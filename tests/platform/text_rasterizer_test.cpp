@@ -1,10 +1,16 @@
 #include "platform/text/LabelRasterizer.h"
 
+#include "platform/Engine.h"
+#include "platform/text/GlyphAtlas.h"
+#include "tests/support/OffscreenEngine.h"
+#include "tests/support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 using platform::Color4B;
@@ -295,6 +301,48 @@ TEST_F(TextRasterizer, MultiByteTextRendersAndBadBytesDoNotCrash) {
         EXPECT_GT(bitmap.width, 0);
         EXPECT_EQ(bitmap.pixels.size(), std::size_t(bitmap.width) * bitmap.height * 4);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Laid-out texts are kept for their next use; when the atlases go with the GL context, the quads
+// must come from the new atlas, not from textures that are gone.
+TEST(LabelLayouts, KnownTextsAreLookedUpUntilTheAtlasesGo) {
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "fonts-comic-neue is not installed";
+    testsupport::ScopedTempDir dir;
+    std::unique_ptr<platform::Engine> engine = testsupport::StartOffscreenEngine(32, 32, dir.Path());
+    ASSERT_NE(engine, nullptr);
+    const LabelStyle style = Style(20.0f, 2);
+    const platform::LabelGlyphs first = LabelRasterizer::Glyphs("1:07", style);
+    ASSERT_FALSE(first.quads.empty());
+    const platform::LabelGlyphs again = LabelRasterizer::Glyphs("1:07", style);
+    ASSERT_EQ(again.quads.size(), first.quads.size());
+    for (size_t i = 0; i < first.quads.size(); ++i) {
+        EXPECT_EQ(again.quads[i].texture, first.quads[i].texture) << i;
+        EXPECT_EQ(again.quads[i].x, first.quads[i].x) << i;
+        EXPECT_EQ(again.quads[i].outline, first.quads[i].outline) << i;
+    }
+    // Another style of the same text is laid out on its own.
+    const platform::LabelGlyphs plain = LabelRasterizer::Glyphs("1:07", Style(20.0f));
+    EXPECT_LT(plain.quads.size(), first.quads.size()) << "no outline quads";
+
+    platform::GlyphAtlas::ReleaseAll();
+    const platform::LabelGlyphs renewed = LabelRasterizer::Glyphs("1:07", style);
+    ASSERT_EQ(renewed.quads.size(), first.quads.size());
+    // The first glyph quad (after the outline ones) is the "1" of the atlas made now.
+    const platform::GlyphQuad* one = nullptr;
+    for (const platform::GlyphQuad& q : renewed.quads) {
+        if (!q.outline) {
+            one = &q;
+            break;
+        }
+    }
+    ASSERT_NE(one, nullptr);
+    const platform::AtlasGlyph* stored = platform::GlyphAtlas::For(kFont, 80, false, 0).Find('1');
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(one->texture, stored->texture);
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+// The whole game on the real GL backend offscreen, once for the title menu and once for every mode
+// started as `--mode NAME --map N` starts it. Each run is a child process of its own (the game keeps
+// globals for one run), warms up past loading, then counts per frame: GL draw calls (median, p95,
+// max), the main thread's CPU time and the whole process's CPU time (the software driver's threads
+// included), and the resident size at the end.
+//
+//   bench_ModeFrameBench [--frames N] [--warmup N] [--size WxH] [--only NAME]
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/backend/Backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Run {
+    const char* label;
+    const char* mode;
+    const char* map;  // null: the saved one
+};
+
+// The title menu is the demo fight behind it; the fights on scenery maps where they have them.
+const Run kRuns[] = {
+    {"title menu", "demo", nullptr},   {"tutorial", "tutorial", nullptr}, {"practice", "practice", nullptr},
+    {"meteor", "meteor", nullptr},     {"shooting", "shooting", nullptr}, {"waves map 6", "waves", "6"},
+    {"story map 9", "story", "9"},
+};
+
+double Ms(const timespec& t) { return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6; }
+
+double Clock(clockid_t id) {
+    timespec t{};
+    clock_gettime(id, &t);
+    return Ms(t);
+}
+
+long ResidentKb() {
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+double Percentile(std::vector<long> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return double(values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))]);
+}
+
+// Runs one mode in this process and prints its line. Exit status 0 on success.
+int Measure(const Run& run, int warmup, int frames, int width, int height) {
+    std::string wanted;
+    if (platform::ParseGameOption("--mode", run.mode, wanted) != 2) return 2;
+    if (run.map != nullptr && platform::ParseGameOption("--map", run.map, wanted) != 2) return 2;
+    platform::EngineOptions options;
+    options.offscreen = true;
+    options.fps = 60;
+    options.width = width;
+    options.height = height;
+    options.seeded = true;
+    options.seed = 7;
+    char dir[] = "/tmp/tamberk_bench_XXXXXX";
+    if (mkdtemp(dir) == nullptr) return 3;
+    options.dataDir = std::string(dir) + "/";
+    int status = 0;
+    {
+        platform::Engine engine(options);
+        if (!engine.Start() ||
+            !engine.Launch(std::unique_ptr<platform::Application>(platform::CreateGameApplication()))) {
+            status = 4;
+        } else {
+            for (int i = 0; i < warmup; ++i) engine.RunFrame();
+            platform::Backend& backend = engine.GetBackend();
+            std::vector<long> calls;
+            calls.reserve(size_t(frames));
+            const double thread0 = Clock(CLOCK_THREAD_CPUTIME_ID);
+            const double process0 = Clock(CLOCK_PROCESS_CPUTIME_ID);
+            for (int i = 0; i < frames; ++i) {
+                const long before = backend.DrawCalls();
+                engine.RunFrame();
+                calls.push_back(backend.DrawCalls() - before);
+            }
+            const double threadMs = (Clock(CLOCK_THREAD_CPUTIME_ID) - thread0) / frames;
+            const double processMs = (Clock(CLOCK_PROCESS_CPUTIME_ID) - process0) / frames;
+            std::printf("| %-12s | %5.0f | %5.0f | %5.0f | %7.2f | %8.2f | %6.0f |\n", run.label,
+                        Percentile(calls, 0.5), Percentile(calls, 0.95), Percentile(calls, 1.0), threadMs,
+                        processMs, double(ResidentKb()) / 1024.0);
+            std::fflush(stdout);
+            engine.Shutdown();
+        }
+    }
+    std::filesystem::remove_all(dir);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600;
+    int warmup = 600;
+    int width = 1280;
+    int height = 720;
+    const char* only = nullptr;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::max(0, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--size") == 0) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
+        else if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::printf("%d frames after %d at %dx%d; draw calls per frame, CPU ms per frame\n\n", frames, warmup, width,
+                height);
+    std::printf("| run          | calls |   p95 |   max | main ms | whole ms | RSS MB |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+    std::fflush(stdout);
+    int failures = 0;
+    for (const Run& run : kRuns) {
+        if (only != nullptr && std::strcmp(only, run.mode) != 0) continue;
+        const pid_t child = fork();
+        if (child < 0) return 1;
+        if (child == 0) {
+            // The game's output (loading messages) stays out of the table.
+            if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(5);
+            _exit(Measure(run, warmup, frames, width, height));
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::printf("| %-12s | failed (status %d) |\n", run.label, status);
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
