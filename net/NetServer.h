@@ -61,7 +61,10 @@ public:
     // Takes an object out of the list; the others keep their order.
     void RemoveObject(NetObject* object);
 
+    // From the server, while it adopts a joiner: sends its Onboard (the first record on its
+    // reliable channel), then tells the mode.
     void WelcomeNewClient(int connectionId) override;
+    // From the server, while it reaps a closed connection: tells the mode.
     void GoodbyeClient(int connectionId) override;
 
     NetServerDelegate* delegate;  // not owned
