@@ -344,8 +344,12 @@ private:
     void UpdateMenus();
     void DrawMenus(GameGraphic* graphic);
     // Shows a video for the pending reward as soon as there is one, with the loading
-    // indicator while it loads (and, with no network ready, until the player taps).
+    // indicator while it loads; with no network ready the player is told at once.
     void RequestRewardedVideo();
+    // No video can be had for the pending reward: the toast says so and nothing waits. A mode
+    // whose revive offer asked gets the finished fight's overlay (play again, title menu) at
+    // once, so that a dead fighter is never a dead end.
+    void VideoUnavailable();
     // The notifications of the rewarded video and of a mode asking for one; true when `id`
     // was one of them.
     bool RewardNotification(int id);
