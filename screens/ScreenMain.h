@@ -83,6 +83,8 @@ class ScreenMain : public GameScreen,
                    public GemBagDelegate {
 public:
     // What a rewarded video pays for.
+    // What the title menu's LAN entry says until LAN play is built.
+    static constexpr const char* kLanComingText = "LAN play is coming soon";
     static constexpr int kRewardNone = 0;
     static constexpr int kRewardRevenge = 1;
     static constexpr int kRewardCoins = 2;
