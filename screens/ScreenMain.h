@@ -202,6 +202,11 @@ public:
     // The scene camera follows the centre of the box round the focus fighter's body parts
     // (the mode's, else the player), leaving out the hand and foot blocks.
     void UpdateSceneCamera(bool immediate);
+    // The player at the map's starting point, at rest, with the camera on it at once.
+    void PlacePlayerAtStart();
+    // A living fighter below the map's frame counts as fallen; the player of a mode it
+    // cannot lose in is brought back to the start.
+    void CatchFallenFighters();
 
     // SlowMotionDelegate: the world speed, and the mode's speed to return to (the player's
     // setting when the mode's is negative).

@@ -175,9 +175,11 @@ void ScreenMain::RestartAction()
     FadeOverlayOut();
     actionMenu->HideNextButton(true);
     actionMenu->ShowPlayAction(true);
-    // The same mode again, built at the next update.
+    // The same mode again, built at the next update, from the level's start rather than
+    // where the fighter fell.
     pendingMode = processMode;
     switchPending = true;
+    PlacePlayerAtStart();
     MenuSupport::StopTween(pauseProofManager, resumeTimer);
     RunGame();
 }
