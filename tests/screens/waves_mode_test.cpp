@@ -4,6 +4,7 @@
 
 #include "screens/campaign_scene.h"
 
+#include "app/AppDelegate.h"
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameSprite.h"
 #include "fighters/BotFactory.h"
@@ -282,6 +283,25 @@ TEST_F(WavesMode, ClearedWaveStartsTheNextAndSavesIt)
     const int wait = TickUntil([&] { return !LivingEnemies().empty(); }, 500);
     EXPECT_GE(wait, 300);
     EXPECT_LE(wait, 420);
+}
+
+TEST_F(WavesMode, WhatTheFightGainedIsKeptWhenTheGameLeaves)
+{
+    struct Case {
+        const char* how;
+        void (AppDelegate::*leave)();
+    } const cases[] = {{"to the background", &AppDelegate::OnEnterBackground}, {"window closed", &AppDelegate::OnQuit}};
+    for (Case const& c : cases) {
+        StartIn(PROCESS_WAVES, kGrass, 3, [](Setting& s) { s.coin = 100; });
+        Ticks(30);
+        Waves()->TakeCoin(250);
+        ASSERT_EQ(SavedFile().coin, 100) << c.how << ": nothing saved the coins yet";
+        AppDelegate app;
+        (app.*c.leave)();
+        EXPECT_EQ(SavedFile().coin, 350) << c.how;
+        app.OnEnterForeground();
+        screen.reset();
+    }
 }
 
 TEST_F(WavesMode, SkipGemClearsTheFieldAndJumpsToTheWave)
