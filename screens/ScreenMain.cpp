@@ -341,9 +341,16 @@ void ScreenMain::SufDrawLayer(GameGraphic* graphic)
     if (shipController)
         shipController->DrawShips(graphic);
     world->Draw(graphic);
-    if (process != nullptr)
+    // While the scene is drawn through a full-screen effect (the blur of a slow motion), the
+    // mode's HUD waits until after it: the blur belongs to the battle, the HUD stays sharp.
+    if (process != nullptr && !HudAfterScene())
         process->SufDrawLayer(graphic);
     graphic->PopColor();
+}
+
+bool ScreenMain::HudAfterScene() const
+{
+    return scene != nullptr && scene->effect != nullptr && scene->renderImage != nullptr;
 }
 
 void ScreenMain::UpdateScene()
@@ -432,8 +439,13 @@ void ScreenMain::Draw(GameGraphic* graphic)
         scene->UpdateCurrentCamera();
     // Nothing of the battle shows through the character screen once it is up and still.
     const bool covered = characterInfo != nullptr && characterInfo->CoversView();
-    if (scene && !covered)
+    if (scene && !covered) {
         scene->Draw(graphic);
+        if (process != nullptr && HudAfterScene()) {
+            graphic->SetColor(GameColor());
+            process->SufDrawLayer(graphic);
+        }
+    }
     if (process != nullptr && !covered) {
         graphic->SetColor(GameColor());
         process->Draw(graphic);

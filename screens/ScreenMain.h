@@ -207,6 +207,9 @@ public:
     // A living fighter below the map's frame counts as fallen; the player of a mode it
     // cannot lose in is brought back to the start.
     void CatchFallenFighters();
+    // Whether the mode's HUD is drawn after the scene rather than in its fight layer: while
+    // the scene is drawn through a full-screen effect, which must not blur the HUD.
+    bool HudAfterScene() const;
 
     // SlowMotionDelegate: the world speed, and the mode's speed to return to (the player's
     // setting when the mode's is negative).
