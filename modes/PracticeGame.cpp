@@ -440,7 +440,8 @@ void PracticeGame::SufDrawLayer(GameGraphic* graphic)
     if (ragdollWorld != nullptr)
         botPointer->Draw(graphic, ragdollWorld->ragdolls);
     DrawKillCounter(graphic);
-    weaponBag->Draw(graphic);
+    if (!hud::WeaponMenuShown(processDelegate))
+        weaponBag->Draw(graphic);
     botSetting->Draw(graphic);
     powerPotion->Draw(graphic);
 }

@@ -44,6 +44,11 @@ float ActionBarOpacity(GameProcessDelegate* screen)
     return bar != nullptr && bar->pauseButton != nullptr ? bar->pauseButton->opacity : 1.0f;
 }
 
+bool WeaponMenuShown(GameProcessDelegate* screen)
+{
+    return screen != nullptr && screen->GetExtendVariable(EXTEND_SHOWN_WEAPON_MENU) != nullptr;
+}
+
 void SetGemButtonEnabled(GameProcessDelegate* screen, bool enabled)
 {
     MainActionMenu* bar = ActionBar(screen);

@@ -29,6 +29,10 @@ private:
     GameCamera* camera;
 };
 
+// Whether the quick weapon menu is on screen: it shows the loadout itself, and the HUD's own
+// weapon row under it would show every weapon twice.
+bool WeaponMenuShown(GameProcessDelegate* screen);
+
 // The game's input record, or null without a game context.
 GameInput* Input();
 

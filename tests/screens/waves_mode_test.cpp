@@ -6,14 +6,17 @@
 
 #include "app/AppDelegate.h"
 #include "app/data/GameSoundManager.h"
+#include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
 #include "fighters/BotFactory.h"
 #include "fighters/RDSkin.h"
 #include "modes/WavesGame.h"
 #include "modes/shared/BotSpawningSetting.h"
 #include "modes/shared/LostView.h"
+#include "modes/shared/WeaponBag.h"
 #include "scene/decorations/SpaceFireworks.h"
 #include "screens/BotPicker.h"
+#include "store/WeaponItem.h"
 #include "world_plugins/MessageItem.h"
 #include "world_plugins/RDWPBoneBrokenEffect.h"
 #include "world_plugins/RDWPCoin.h"
@@ -302,6 +305,31 @@ TEST_F(WavesMode, WhatTheFightGainedIsKeptWhenTheGameLeaves)
         app.OnEnterForeground();
         screen.reset();
     }
+}
+
+TEST_F(WavesMode, TheOpenWeaponMenuTakesTheHudsWeaponRowsPlace)
+{
+    StartIn(PROCESS_WAVES, kGrass, 3);
+    Frames(60);
+    WeaponBag* bag = Waves()->weaponBag;
+    ASSERT_FALSE(bag->items.empty());
+    GameImage* picture = bag->items[0]->iconSprite->CurrentImage();
+    ASSERT_NE(picture, nullptr);
+    const std::string icon = PictureOf(static_cast<unsigned>(picture->textureName));
+    const auto drawnIcons = [&] {
+        ClearDrawn();
+        Frame();
+        const std::vector<std::string> drawn = DrawnPictures();
+        return std::count(drawn.begin(), drawn.end(), icon);
+    };
+    const auto alone = drawnIcons();
+    ASSERT_GE(alone, 1);
+    screen->WeaponMenuAction();
+    Frames(40);
+    EXPECT_EQ(drawnIcons(), alone) << "the menu's slot shows the weapon in place of the HUD's row";
+    screen->ResumeWeaponAction();
+    Frames(40);
+    EXPECT_EQ(drawnIcons(), alone) << "and the row comes back";
 }
 
 TEST_F(WavesMode, SkipGemClearsTheFieldAndJumpsToTheWave)
