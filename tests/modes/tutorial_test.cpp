@@ -6,6 +6,7 @@
 #include "app/graphics/GameCamera.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
+#include "fighters/PhysicWorld.h"
 #include "fighters/RDBone.h"
 #include "fighters/Ragdoll.h"
 #include "fighters/RagdollWorld.h"
@@ -265,6 +266,27 @@ TEST_F(Tutorial, LiftingTheFingerWhileWalkingStopsTheFighterAndAsksToHold)
     EXPECT_EQ(Player()->bone->moveDirection, 0);
     EXPECT_EQ(Mode()->GetPhase(), TrainingGame::kWait) << "the step is asked again";
     EXPECT_EQ(Bubble(), "Holding to keep moving");
+}
+
+TEST_F(Tutorial, TheSlowStrikeFreezesNearTheTopOfTheJumpOnTheMapsOwnGround)
+{
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    TrainingGame* mode = Mode();
+    mode->BeginLesson(3, 6);
+    PhysicWorld* physics = screen->GetPhysics();
+    const b2Vec2 at(Player()->GetPosition().x, 0.0f);
+    struct Case {
+        float aboveGround;  // of the fighter's hip
+        bool frozen;
+    } const cases[] = {{6.0f, false}, {12.5f, true}};
+    for (Case const& c : cases) {
+        // The slow strike's crawl, which the freeze waits for.
+        screen->ChangeGameSpeed(0.01f);
+        Player()->bone->SetPosition(b2Vec2(at.x, mode->GetGroundY() + c.aboveGround));
+        Frame();
+        EXPECT_EQ(physics->speedFactor == 0.0f, c.frozen) << c.aboveGround << " above the ground";
+    }
 }
 
 // What one gesture on finger 0 gives in a step, checked the frame it is made.
