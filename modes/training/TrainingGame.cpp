@@ -474,7 +474,11 @@ TrainingGame::CheckResult TrainingGame::CheckPlayerAction(GameInput* input)
     if (finger.state == 1) {
         touching = true;
         if (tapLessons) {
-            if ((at - tipPoint).Length() <= touchRadius) {
+            // The throw's hint stands in front of the target, on the line to it; a tap on the
+            // target itself aims the same way and is just as good.
+            const bool onTarget = lesson == 4 && step == kThrow && target != nullptr && HoldsKunai() &&
+                                  (at - target->position).Length() <= touchRadius;
+            if ((at - tipPoint).Length() <= touchRadius || onTarget) {
                 touchStart = at;
                 touchTip->visible = false;
                 return kNothing;

@@ -218,6 +218,26 @@ TEST_F(Tutorial, AFighterRightOfTheStartIsToldToGoLeft)
     EXPECT_EQ(Bubble(), "Go left");
 }
 
+TEST_F(Tutorial, TheThrowIsTakenOnTheHintAndOnTheTargetItself)
+{
+    ASSERT_TRUE(PlayThrough(KunaiLoss::kNone, 9000, [](TrainingGame* mode) {
+        return mode->GetLesson() == 4 && mode->GetStep() == 8 && mode->GetPhase() == TrainingGame::kWait;
+    }));
+    ASSERT_NE(Mode()->GetKunai(), nullptr);
+    ASSERT_EQ(Mode()->GetKunai()->owner, Player()) << "the kunai in hand";
+    TrainingGame* mode = Mode();
+    const b2Vec2 target = mode->GetTarget()->position;
+    ASSERT_GT((mode->GetTipPoint() - target).Length(), mode->GetTouchRadius()) << "the hint stands apart";
+    for (b2Vec2 const& at : {mode->GetTipPoint(), target}) {
+        Down(at);
+        EXPECT_EQ(mode->CheckPlayerAction(context->input), TrainingGame::kNothing) << "a press taken, not refused";
+        context->input->ResetInput();
+        Up();
+        EXPECT_EQ(mode->CheckPlayerAction(context->input), TrainingGame::kAccept);
+        context->input->ResetInput();
+    }
+}
+
 TEST_F(Tutorial, AKunaiLostAfterThePickUpIsPickedUpAgainBeforeTheThrow)
 {
     // Played up to the rest after the pick-up, the kunai in hand.
