@@ -82,6 +82,8 @@ class ScreenMain : public GameScreen,
                    public GemBagDelegate {
 public:
     // What a rewarded video pays for.
+    // What the title menu's LAN entry says until LAN play is built.
+    static constexpr const char* kLanComingText = "LAN play is coming soon";
     static constexpr int kRewardNone = 0;
     static constexpr int kRewardRevenge = 1;
     static constexpr int kRewardCoins = 2;
@@ -193,6 +195,14 @@ public:
     // The scene camera follows the centre of the box round the focus fighter's body parts
     // (the mode's, else the player), leaving out the hand and foot blocks.
     void UpdateSceneCamera(bool immediate);
+    // The player at the map's starting point, at rest, with the camera on it at once.
+    void PlacePlayerAtStart();
+    // A living fighter below the map's frame counts as fallen; the player of a mode it
+    // cannot lose in is brought back to the start.
+    void CatchFallenFighters();
+    // Whether the mode's HUD is drawn after the scene rather than in its fight layer: while
+    // the scene is drawn through a full-screen effect, which must not blur the HUD.
+    bool HudAfterScene() const;
 
     // SlowMotionDelegate: the world speed, and the mode's speed to return to (the player's
     // setting when the mode's is negative).
@@ -345,8 +355,12 @@ private:
     void UpdateMenus();
     void DrawMenus(GameGraphic* graphic);
     // Shows a video for the pending reward as soon as there is one, with the loading
-    // indicator while it loads (and, with no network ready, until the player taps).
+    // indicator while it loads; with no network ready the player is told at once.
     void RequestRewardedVideo();
+    // No video can be had for the pending reward: the toast says so and nothing waits. A mode
+    // whose revive offer asked gets the finished fight's overlay (play again, title menu) at
+    // once, so that a dead fighter is never a dead end.
+    void VideoUnavailable();
     // The notifications of the rewarded video and of a mode asking for one; true when `id`
     // was one of them.
     bool RewardNotification(int id);

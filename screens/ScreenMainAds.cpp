@@ -15,6 +15,7 @@
 #include "app/ui/LoadingIndicator.h"
 #include "app/ui/ToastMessage.h"
 #include "modes/GameProcess.h"
+#include "screens/play/MainActionMenu.h"
 
 namespace {
 
@@ -26,7 +27,11 @@ AdsService* Ads() { return GAME_SERVICE != nullptr ? GAME_SERVICE->ads : nullptr
 void ScreenMain::RequestRewardedVideo()
 {
     AdsService* ads = Ads();
-    if (ads != nullptr && ads->ready) {
+    if (ads == nullptr || !ads->ready) {
+        VideoUnavailable();
+        return;
+    }
+    {
         RewardAdsItem* video = ads->rewarded;
         if (video->loading) {
             video->showRequested = true;
@@ -42,8 +47,19 @@ void ScreenMain::RequestRewardedVideo()
             NativeUtils::LoadRewardedVideo();
         }
     }
-    // With no network ready the indicator stays until the player taps it away.
     loadingIndicator->Show();
+}
+
+void ScreenMain::VideoUnavailable()
+{
+    AdsService::ShowVideoUnavailable();
+    const bool revive = pendingReward == kRewardModeVideo;
+    pendingReward = kRewardNone;
+    loadingIndicator->Hide();
+    if (!revive || actionMenu == nullptr || (actionMenu->shown && !actionMenu->tapToResume))
+        return;
+    actionMenu->HidePlayAction(true);
+    BackToTitle();
 }
 
 void ScreenMain::RequestFreeCoin()
@@ -96,11 +112,8 @@ bool ScreenMain::RewardNotification(int id)
             loadingIndicator->Hide();
         return true;
     case NOTIFICATION_REWARDED_FAILED:
-        if (pendingReward != kRewardNone) {
-            AdsService::ShowVideoUnavailable();
-            pendingReward = kRewardNone;
-            loadingIndicator->Hide();
-        }
+        if (pendingReward != kRewardNone)
+            VideoUnavailable();
         return true;
     case NOTIFICATION_WATCH_VIDEO:
         pendingReward = kRewardModeVideo;

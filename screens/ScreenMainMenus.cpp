@@ -52,7 +52,7 @@ void ScreenMain::StartMenus()
     rewardTimer = 0;
     if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
         for (int id : {NOTIFICATION_REWARD_RECEIVED, NOTIFICATION_REWARDED_LOADED, NOTIFICATION_REWARDED_FAILED,
-                       NOTIFICATION_WATCH_VIDEO})
+                       NOTIFICATION_WATCH_VIDEO, NOTIFICATION_ENTER_BACKGROUND})
             GAME_CONTEXT->notification->AddObserver(this, id);
 }
 
