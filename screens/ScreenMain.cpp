@@ -336,9 +336,10 @@ void ScreenMain::CatchFallenFighters()
             continue;
         }
         const float damage = body->health;
-        body->health = 0.0f;
-        body->DisableAllAction();
-        RagdollBeAttacked(fighter, nullptr, damage, fighter->GetPosition(), HIT_NORMAL, nullptr);
+        body->Kill();
+        // The mode hears of the fall as of a killing hit: its counts, revive offer and game over.
+        if (process != nullptr)
+            process->RagdollBeAttacked(fighter, nullptr, damage, fighter->GetPosition(), HIT_NORMAL, nullptr);
     }
 }
 
