@@ -85,8 +85,9 @@ public:
 
         // A save of the bench's own, in a folder of its own, so that no real save is touched.
         char pattern[] = "/tmp/waves_tick_XXXXXX";
-        if (mkdtemp(pattern) != nullptr)
-            dir = std::string(pattern) + "/";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        dir = std::string(pattern) + "/";
         savedWritable = platform::FileSystem::WritablePath();
         platform::FileSystem::SetWritablePath(dir);
         {
@@ -145,8 +146,8 @@ public:
         GAME_CONTEXT = nullptr;
         delete context;
         LAUNCH_CHOICE = LaunchChoice();
-        platform::FileSystem::SetWritablePath(savedWritable);
         if (!dir.empty()) {
+            platform::FileSystem::SetWritablePath(savedWritable);
             std::error_code ignored;
             std::filesystem::remove_all(dir, ignored);
         }
