@@ -5,7 +5,8 @@
 // test recording off (the batching still runs). Next to it, in the same run and on the same world
 // state, the bare Box2D step: every body's pose and velocity is saved, the world stepped without
 // the game's contact listener, and the pose put back before the game's own step. The arena
-// installs no world plug-in and runs no mode's update. Counters are microseconds per tick;
+// installs no world plug-in and runs no mode's update (bench_WavesTickBench times the real mode
+// on real maps). Counters are microseconds per tick;
 // `tick_per_bare_step` is the tick over the bare step.
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
