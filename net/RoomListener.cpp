@@ -9,6 +9,7 @@ RoomListener::RoomListener(SocketLayer& layer) : layer_(layer), area_(UDPBuffer:
 
 bool RoomListener::Listen()
 {
+    std::lock_guard<std::mutex> lock(socketMutex_);
     if (socket_ || !thread_.IsGone())
         return false;
     socket_ = layer_.OpenDatagram(kReliablePort);

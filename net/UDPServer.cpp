@@ -179,7 +179,9 @@ void UDPServer::Stop()
 void UDPServer::SendBroadcastData(char const* text)
 {
     NetAddress to;
-    if (broadcastAddress_.empty() || !listener_ || !NetAddress::ParseIp(broadcastAddress_.c_str(), to.ip))
+    // Not started, or the room is closed.
+    if (broadcastAddress_.empty() || !listener_ || thread_.Stopping() ||
+        !NetAddress::ParseIp(broadcastAddress_.c_str(), to.ip))
         return;
     to.port = kReliablePort;
     if (!broadcast_) {

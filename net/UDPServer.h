@@ -53,7 +53,8 @@ public:
     std::vector<std::unique_ptr<UDPData>> GetData();
 
     // Announces the room: one DiscoveryBroadcast record with text ("mode,map") as payload to
-    // the chosen interface's broadcast address. Nothing before Start() has succeeded; a
+    // the chosen interface's broadcast address. Nothing before Start() has succeeded or after
+    // Stop(); a
     // refused send closes the broadcast socket and the next call opens a new one. Game thread.
     void SendBroadcastData(char const* text);
 

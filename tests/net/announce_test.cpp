@@ -180,6 +180,11 @@ TEST_F(Announcing, AHostIsHeardByTheLobbyWithTheExactBytes)
     EXPECT_EQ(rooms[0].address, "192.168.77.1");
     EXPECT_EQ(rooms[0].gameMode, 2);
     EXPECT_EQ(rooms[0].mapId, 4);
+
+    // A closed room is not announced any more.
+    rig.server->Stop();
+    rig.server->SendBroadcastData("2,4");
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 TEST_F(Announcing, ConnectingFreesTheAnnouncementPort)
