@@ -5,25 +5,25 @@
 
 namespace {
 
-// How often a writer looks whether its last piece has left.
+// How often a writer looks whether its last chunk has left.
 constexpr int kDrainWaitMs = 5;
 
 }  // namespace
 
 StreamConnection::StreamConnection(std::unique_ptr<StreamSocket> socket,
                                    std::shared_ptr<std::vector<uint8_t> const> data)
-    : socket_(std::move(socket)), data_(std::move(data)), pieces_(PieceSizes(data_ ? data_->size() : 0))
+    : socket_(std::move(socket)), data_(std::move(data)), chunks_(ChunkSizes(data_ ? data_->size() : 0))
 {
 }
 
-std::vector<size_t> StreamConnection::PieceSizes(size_t size)
+std::vector<size_t> StreamConnection::ChunkSizes(size_t size)
 {
     if (size == 0)
         return {0};
-    size_t const count = (size - 1) / kPieceSize + 1;
-    std::vector<size_t> pieces(count, size / count);
-    pieces.back() = size - (count - 1) * (size / count);
-    return pieces;
+    size_t const count = (size - 1) / kChunkSize + 1;
+    std::vector<size_t> chunks(count, size / count);
+    chunks.back() = size - (count - 1) * (size / count);
+    return chunks;
 }
 
 bool StreamConnection::StartWriter()
@@ -40,7 +40,7 @@ bool StreamConnection::DoStreamData()
         Close();
         return false;
     }
-    // The last piece has not left yet: a slow receiver is waited for, a stalled one dropped.
+    // The last chunk has not left yet: a slow receiver is waited for, a stalled one dropped.
     if (socket_->Unsent() > 0) {
         waitedMs_ += kDrainWaitMs;
         if (waitedMs_ > kStallMs) {
@@ -51,17 +51,17 @@ bool StreamConnection::DoStreamData()
         return true;
     }
     waitedMs_ = 0;
-    if (nextPiece_ >= pieces_.size()) {
+    if (nextChunk_ >= chunks_.size()) {
         // Everything has left: the receiver sees the end of the stream after the last byte.
         Close();
         return false;
     }
-    size_t const piece = pieces_[nextPiece_++];
-    if (piece > 0 && !socket_->Send(reinterpret_cast<char const*>(data_->data()) + offset_, piece)) {
+    size_t const chunk = chunks_[nextChunk_++];
+    if (chunk > 0 && !socket_->Send(reinterpret_cast<char const*>(data_->data()) + offset_, chunk)) {
         Close();
         return false;
     }
-    offset_ += piece;
+    offset_ += chunk;
     return true;
 }
 

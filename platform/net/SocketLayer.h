@@ -44,7 +44,7 @@ public:
     // The other end's address.
     virtual NetAddress Peer() const = 0;
     // Bytes handed to Send that the other end's system has not taken yet. A writer of a long
-    // stream waits for 0 before its next piece instead of piling up past the outgoing bound.
+    // stream waits for 0 before its next chunk instead of piling up past the outgoing bound.
     // Owner's thread only.
     virtual size_t Unsent() const { return 0; }
 };

@@ -25,15 +25,15 @@ std::vector<uint8_t> Picture(int width, int height)
     return pixels;
 }
 
-TEST(PictureSizes, PiecesAreFewNearlyEqualAndAtMostTenKilobytes)
+TEST(PictureSizes, ChunksAreFewNearlyEqualAndAtMostTenKilobytes)
 {
-    using Pieces = std::vector<size_t>;
-    EXPECT_EQ(StreamConnection::PieceSizes(65536), Pieces({9362, 9362, 9362, 9362, 9362, 9362, 9364}));
-    EXPECT_EQ(StreamConnection::PieceSizes(25000), Pieces({8333, 8333, 8334}));
-    EXPECT_EQ(StreamConnection::PieceSizes(10240), Pieces({10240}));
-    EXPECT_EQ(StreamConnection::PieceSizes(10241), Pieces({5120, 5121}));
-    EXPECT_EQ(StreamConnection::PieceSizes(1), Pieces({1}));
-    EXPECT_EQ(StreamConnection::PieceSizes(0), Pieces({0}));
+    using Chunks = std::vector<size_t>;
+    EXPECT_EQ(StreamConnection::ChunkSizes(65536), Chunks({9362, 9362, 9362, 9362, 9362, 9362, 9364}));
+    EXPECT_EQ(StreamConnection::ChunkSizes(25000), Chunks({8333, 8333, 8334}));
+    EXPECT_EQ(StreamConnection::ChunkSizes(10240), Chunks({10240}));
+    EXPECT_EQ(StreamConnection::ChunkSizes(10241), Chunks({5120, 5121}));
+    EXPECT_EQ(StreamConnection::ChunkSizes(1), Chunks({1}));
+    EXPECT_EQ(StreamConnection::ChunkSizes(0), Chunks({0}));
 }
 
 TEST(PictureSizes, SidesFromAPeerAreBoundedAndCountedWithoutOverflow)
