@@ -2,12 +2,14 @@
 
 #include "app/ui/SafeDelete.h"
 #include "net/NetPorts.h"
+#include "net/RoomListener.h"
 #include "net/UDPTransporter.h"
 
 UDPClient::UDPClient(SocketLayer& layer) : layer_(layer), area_(UDPBuffer::kReadSize) {}
 
 UDPClient::~UDPClient()
 {
+    listener_.reset();
     delete socket_.load();
     if (transporter_ != nullptr)
         SAFE_DELETE->AddSafeObject(transporter_);
@@ -19,6 +21,9 @@ bool UDPClient::Connect(char const* host)
     if (open_.load() || transporter_ != nullptr || !thread_.IsGone() || socket_.load() != nullptr ||
         !NetAddress::ParseIp(host, ip))
         return false;
+    // A joiner hears no more rooms; its own port is free for the next lobby.
+    if (listener_)
+        listener_->Close();
     hostAddress_ = host;
     hostIp_ = ip;
     auto* transporter = new UDPTransporter(layer_);
@@ -130,3 +135,28 @@ void UDPClient::Stop()
         transporter_ = nullptr;
     }
 }
+
+bool UDPClient::Listen()
+{
+    if (listener_ || open_.load() || transporter_ != nullptr)
+        return false;
+    auto listener = std::make_unique<RoomListener>(layer_);
+    if (!listener->Listen())
+        return false;
+    listener_ = std::move(listener);
+    return true;
+}
+
+std::vector<ServerInfo> UDPClient::TakeRooms()
+{
+    return listener_ ? listener_->TakeRooms() : std::vector<ServerInfo>();
+}
+
+void UDPClient::Delete()
+{
+    Stop();
+    if (listener_)
+        listener_->Close();
+}
+
+bool UDPClient::IsGone() { return thread_.IsGone() && (!listener_ || listener_->IsGone()); }

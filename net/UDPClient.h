@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/SafeObject.h"
+#include "net/ServerInfo.h"
 #include "net/UDPBuffer.h"
 #include "net/UDPDataQueue.h"
 #include "platform/net/SocketLayer.h"
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class RoomListener;
 class UDPTransporter;
 
 // The joiner endpoint: one TCP connection to the host, and the joiner's own fast channel.
@@ -51,10 +53,18 @@ public:
     int HostId() const { return hostId_; }
     std::string const& HostAddress() const { return hostAddress_; }
 
+    // Starts listening for room announcements on their port. False when the port cannot be
+    // bound (another lobby on this machine) or the client listened or connected before; the
+    // lobby then tries again later. Game thread.
+    bool Listen();
+    // The rooms heard since the last take; empty when not listening. Game thread.
+    std::vector<ServerInfo> TakeRooms();
+
     // Closes the TCP connection and hands the fast channel to SAFE_DELETE. Game thread.
     void Stop();
-    void Delete() override { Stop(); }
-    bool IsGone() override { return thread_.IsGone(); }
+    // Stop(), and the room listener closes too.
+    void Delete() override;
+    bool IsGone() override;
 
 private:
     // One turn of the reader thread: waits for bytes and queues the frames they finish. False
@@ -75,5 +85,6 @@ private:
     UDPDataQueue queue_;
     UDPBuffer buffer_;  // send area: game thread; receive side: the reader
     std::vector<char> area_;
+    std::unique_ptr<RoomListener> listener_;  // made by Listen; closed by Connect and Delete
     SocketThread thread_;
 };

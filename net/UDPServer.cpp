@@ -3,6 +3,7 @@
 #include "app/ui/SafeDelete.h"
 #include "net/NetPorts.h"
 #include "net/NetUtility.h"
+#include "net/ServerInfo.h"
 #include "net/UDPConnection.h"
 #include "net/UDPTransporter.h"
 
@@ -175,9 +176,34 @@ void UDPServer::Stop()
         SAFE_DELETE->AddSafeObject(transporter);
 }
 
+void UDPServer::SendBroadcastData(char const* text)
+{
+    NetAddress to;
+    // Not started, or the room is closed.
+    if (broadcastAddress_.empty() || !listener_ || thread_.Stopping() ||
+        !NetAddress::ParseIp(broadcastAddress_.c_str(), to.ip))
+        return;
+    to.port = kReliablePort;
+    if (!broadcast_) {
+        broadcast_ = layer_.OpenDatagram(0);
+        if (broadcast_ && !broadcast_->AllowBroadcast())
+            broadcast_.reset();
+        if (!broadcast_)
+            return;
+    }
+    UDPData announcement;
+    announcement.type = DiscoveryBroadcast;
+    announcement.ints = {NET_API_VERSION};
+    if (!broadcastBuffer_.PackData(announcement, text))
+        return;
+    if (!broadcast_->SendTo(to, broadcastBuffer_.Packed(), broadcastBuffer_.PackedSize()))
+        broadcast_.reset();
+}
+
 void UDPServer::Delete()
 {
     delegate_ = nullptr;
+    broadcast_.reset();
     {
         std::lock_guard<std::mutex> lock(acceptMutex_);
         stopping_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/SafeObject.h"
+#include "net/UDPBuffer.h"
 #include "net/UDPData.h"
 #include "platform/net/SocketLayer.h"
 #include "platform/net/SocketThread.h"
@@ -51,6 +52,12 @@ public:
     // another). Everything else that arrived on the fast channel is dropped. Game thread.
     std::vector<std::unique_ptr<UDPData>> GetData();
 
+    // Announces the room: one DiscoveryBroadcast record with text ("mode,map") as payload to
+    // the chosen interface's broadcast address. Nothing before Start() has succeeded or after
+    // Stop(); a
+    // refused send closes the broadcast socket and the next call opens a new one. Game thread.
+    void SendBroadcastData(char const* text);
+
     // Closes the listening socket and hands the fast channel to SAFE_DELETE; connections lose
     // their fast channel. Game thread.
     void Stop();
@@ -80,6 +87,8 @@ private:
     std::string ownAddress_;
     std::string broadcastAddress_;
     std::unique_ptr<StreamListener> listener_;  // the accept thread's; released by the destructor
+    std::unique_ptr<DatagramSocket> broadcast_;  // game thread; opened by the first announcement
+    UDPBuffer broadcastBuffer_;                  // game thread
     std::vector<UDPConnection*> connections_;   // game thread; handed to SAFE_DELETE when reaped
     std::vector<UDPConnection*> newConnections_;  // under acceptMutex_
     std::atomic<size_t> adoptedCount_{0};

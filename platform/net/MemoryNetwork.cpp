@@ -113,6 +113,12 @@ public:
     }
 
     NetAddress Peer() const override { return peer_; }
+    // What the other end has not read yet: the memory stream has no system buffer between.
+    size_t Unsent() const override
+    {
+        std::lock_guard<std::mutex> lock(out_.mutex);
+        return out_.bytes.size();
+    }
 
 private:
     std::shared_ptr<Wire> wire_;

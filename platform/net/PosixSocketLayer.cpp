@@ -137,6 +137,7 @@ public:
     }
 
     NetAddress Peer() const override { return peer_; }
+    size_t Unsent() const override { return pending_.size(); }
 
 private:
     // Writes without waiting; returns how much went out and marks the socket dead on a hard
@@ -271,6 +272,12 @@ public:
     }
 
     uint16_t Port() const override { return port_; }
+
+    bool AllowBroadcast() override
+    {
+        int const on = 1;
+        return setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0;
+    }
 
 private:
     int const fd_;

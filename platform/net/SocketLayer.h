@@ -43,6 +43,10 @@ public:
     virtual void Shutdown() = 0;
     // The other end's address.
     virtual NetAddress Peer() const = 0;
+    // Bytes handed to Send that the other end's system has not taken yet. A writer of a long
+    // stream waits for 0 before its next chunk instead of piling up past the outgoing bound.
+    // Owner's thread only.
+    virtual size_t Unsent() const { return 0; }
 };
 
 // A listening TCP socket.
@@ -71,6 +75,8 @@ public:
     virtual void Shutdown() = 0;
     // The bound port, 0 when unbound.
     virtual uint16_t Port() const = 0;
+    // Allows sending to a broadcast address; false if the system refuses. Owner's thread only.
+    virtual bool AllowBroadcast() { return true; }
 };
 
 // One IPv4 address of a network interface, in the order the system lists them.

@@ -2,6 +2,8 @@
 // namespaces of its own making:
 //   lan_peer host   --netns-outer ID --netns-own ID --joiners N
 //   lan_peer join   --netns-outer ID --netns-own ID --host 192.168.77.1
+//   lan_peer announce --netns-outer ID --netns-own ID --frames N   (a room of co-op waves, map 4)
+//   lan_peer lobby  --netns-outer ID --netns-own ID --frames N     (prints every room it takes)
 // ID is the text of /proc/self/ns/net. The peer refuses to run unless it sits in the namespace
 // the test made for it (own) and that namespace is not the machine's (outer): the game's LAN
 // ports and its interface choice must never meet a real network from a test. Every run is
@@ -9,12 +11,14 @@
 #include "app/ui/SafeDelete.h"
 #include "net/UDPClient.h"
 #include "net/UDPConnection.h"
+#include "net/ServerInfo.h"
 #include "net/UDPServer.h"
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -151,6 +155,61 @@ int Join(char const* hostAddress)
     return gotTcp && gotUdp && drained ? 0 : 1;
 }
 
+// A host that only announces its room, every 30 frames as the modes do.
+int Announce(int frames)
+{
+    Host host;
+    auto* server = new UDPServer(&host);
+    host.server = server;
+    if (!server->Start()) {
+        std::printf("announce start failed\n");
+        delete server;
+        return 1;
+    }
+    std::printf("announcing on %s\n", server->BroadcastAddress().c_str());
+    for (int frame = 0; frame < frames; ++frame) {
+        if (frame % 30 == 0)
+            server->SendBroadcastData("2,4");
+        server->WelcomeNewClients();
+        Frame();
+    }
+    SAFE_DELETE->AddSafeObject(server);
+    return DrainSafeDelete() ? 0 : 1;
+}
+
+// A lobby: takes the rooms every 10 frames and prints each with the take it came in. At the
+// end it tells, per address, in how many takes it was heard and the most times in one take.
+int Lobby(int frames)
+{
+    auto* client = new UDPClient();
+    if (!client->Listen()) {
+        std::printf("lobby listen failed\n");
+        delete client;
+        return 1;
+    }
+    std::map<std::string, int> takes, most;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (frame % 10 == 0) {
+            std::map<std::string, int> inTake;
+            for (ServerInfo const& room : client->TakeRooms()) {
+                std::printf("lobby room %s v%d mode %d map %d\n", room.address.c_str(), room.version, room.gameMode,
+                            room.mapId);
+                ++inTake[room.address];
+            }
+            for (auto const& entry : inTake) {
+                ++takes[entry.first];
+                most[entry.first] = std::max(most[entry.first], entry.second);
+            }
+        }
+        Frame();
+    }
+    for (auto const& entry : takes)
+        std::printf("lobby heard %s in %d takes, at most %d a take\n", entry.first.c_str(), entry.second,
+                    most[entry.first]);
+    SAFE_DELETE->AddSafeObject(client);
+    return DrainSafeDelete() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -170,5 +229,10 @@ int main(int argc, char** argv)
         return Host().Run(std::max(1, std::atoi(Arg(argc, argv, "--joiners").c_str())));
     if (role == "join")
         return Join(Arg(argc, argv, "--host").c_str());
+    int const frames = std::max(1, std::min(60 * 20, std::atoi(Arg(argc, argv, "--frames").c_str())));
+    if (role == "announce")
+        return Announce(frames);
+    if (role == "lobby")
+        return Lobby(frames);
     return 2;
 }

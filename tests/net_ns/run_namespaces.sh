@@ -66,13 +66,30 @@ status=0
 for p in $j1 $j2 $w; do wait "$p" || status=1; done
 wait "$host" || status=1
 kill "$v" 2>/dev/null; wait "$v" 2>/dev/null
+
+# Rooms: two lobbies hear a host of the real program and a hand-written announcer whose every
+# datagram carries two announcements, plus one of an older version.
+nsenter -t "$ns_join1" -n "$PEER" lobby --netns-outer "$OUTER" --netns-own "$(own "$ns_join1")" --frames 150 \
+  >"$OUT/lobby1.log" 2>&1 &
+l1=$!
+nsenter -t "$ns_join2" -n "$PEER" lobby --netns-outer "$OUTER" --netns-own "$(own "$ns_join2")" --frames 150 \
+  >"$OUT/lobby2.log" 2>&1 &
+l2=$!
+sleep 0.3
+nsenter -t "$ns_host" -n "$PEER" announce --netns-outer "$OUTER" --netns-own "$(own "$ns_host")" --frames 120 \
+  >"$OUT/announce.log" 2>&1 &
+a=$!
+nsenter -t "$ns_wire" -n ip addr add 192.168.77.6/24 dev eth0
+nsenter -t "$ns_wire" -n python3 "$HERE/wire_peer.py" 192.168.77.255 announce >"$OUT/announcer.log" 2>&1 &
+aw=$!
+for p in $a $aw $l1 $l2; do wait "$p" || status=1; done
 for p in $pids; do kill "$p" 2>/dev/null; done
 for p in $pids; do wait "$p" 2>/dev/null; done
 exit $status
 INNER
 status=$?
 
-for f in host join1 join2 wire vanish refused; do echo "== $f"; cat "$OUT/$f.log"; done
+for f in host join1 join2 wire vanish refused announce announcer lobby1 lobby2; do echo "== $f"; cat "$OUT/$f.log"; done
 fail() { echo "FAILED: $1"; exit 1; }
 grep -q "^host on 192.168.77.1 broadcast 192.168.77.255$" "$OUT/host.log" || fail "host did not choose the bridge"
 for j in join1 join2; do
@@ -84,5 +101,12 @@ grep -q "host got udp [0-9]* 1,0\*10.5,3,1.2,1,4.25,-2,0,0,0,0,0$" "$OUT/host.lo
 grep -q "^wire peer dropped by host$" "$OUT/wire.log" || fail "wire peer"
 grep -q "^host done 4 goodbyes$" "$OUT/host.log" || fail "host did not see everyone leave"
 grep -q "^refused exit 3$" "$OUT/refused.log" || fail "a peer ran outside its namespace"
+for l in lobby1 lobby2; do
+  grep -q "^lobby room 192.168.77.1 v52 mode 2 map 4$" "$OUT/$l.log" || fail "$l: did not hear the host's room"
+  grep -q "^lobby room 192.168.77.4 v52 mode 3 map 7$" "$OUT/$l.log" || fail "$l: missed the second record of a datagram"
+  grep -q "^lobby room 192.168.77.6 v51 mode 0 map 0$" "$OUT/$l.log" || fail "$l: an older room is not listed as such"
+  grep -q "^lobby heard 192.168.77.1 in [2-9] takes, at most 1 a take$" "$OUT/$l.log" || fail "$l: host not heard again"
+  grep -q "^lobby heard 192.168.77.4 in [0-9]* takes, at most 1 a take$" "$OUT/$l.log" || fail "$l: one source twice"
+done
 [ $status -eq 0 ] || fail "a peer failed"
 echo "1 passed, 0 failed"

@@ -6,6 +6,7 @@ connection. With "vanish" it only waits after the Onboard, while the test cuts i
 Every wait is bounded."""
 import socket
 import sys
+import time
 
 TABLE = {c: i + 1 for i, c in enumerate("0123456789-.,")}
 TABLE.update({"*": 0xF1, " ": 0xF2, "_": 0xF3, "\n": 0xF4, "<": 0xF5, ">": 0xF6})
@@ -38,8 +39,28 @@ def unpack(data):
     return text
 
 
+def announce(broadcast):
+    """Every half second one datagram holding a junk record and two announcements of one
+    room, and from a second address one announcement of an older version."""
+    own = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    own.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
+    own.bind(("192.168.77.4", 0))
+    old = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    old.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
+    old.bind(("192.168.77.6", 0))
+    datagram = pack("<-1,-1,0,0,0 >") + pack("<-1,-1,4,0,52 3,7>") + pack("<-1,-1,4,0,52 3,8>")
+    for _ in range(4):
+        own.sendto(datagram, (broadcast, 44122))
+        old.sendto(pack("<-1,-1,4,0,51 2,4>"), (broadcast, 44122))
+        time.sleep(0.5)
+    print("announcer done")
+    return 0
+
+
 def main():
     host = sys.argv[1]
+    if len(sys.argv) > 2 and sys.argv[2] == "announce":
+        return announce(host)
     s = socket.create_connection((host, 44122), timeout=5)
     s.settimeout(5)
     data = b""
