@@ -38,7 +38,10 @@
 #include "screens/title/GameMapItem.h"
 #include "screens/title/GameMapMenu.h"
 #include "screens/title/GameMenu.h"
+#include "screens/wallets/AdsPacing.h"
+#include "widgets/CoinBag.h"
 #include "widgets/CustomSkin.h"
+#include "widgets/GemBag.h"
 #include "world_plugins/hit/RDWPSoundText.h"
 
 #include <algorithm>
@@ -174,7 +177,6 @@ void ScreenMain::StartScreen()
     gameSpeed = setting != nullptr ? setting->speed : 1.0f;
     switchPending = false;
     zoomTween = offsetTween = 0;
-    relaxTimer = 0.0f;
     filterEffect = new GameEffect(kFilterShader);
     filterEffect->programState->SetUniformVec2("resolution", kFilterWidth, std::trunc(WORLD_HEIGHT * kFilterWidth / WORLD_WIDTH));
     actionManager = new GameActionManager();
@@ -389,18 +391,14 @@ void ScreenMain::Update()
             toasts->ShowMessage(notice.c_str(), kNoticeSize, b2Vec2(0.0f, kNoticeHeight), kNoticeTime, 0.0f, false);
     }
     // A change the menus ask for is carried out below in the same frame.
+    OfferInput();
     UpdateMenus();
-    GameContext* context = GAME_CONTEXT;
-    const float ff = context != nullptr ? context->frameFactor : 1.0f;
     if (switchPending) {
         switchPending = false;
         if (setting != nullptr)
             setting->Save("setting.dat");
         SwitchProcess();
-        if (processMode != PROCESS_DEMO && IsRelaxTime()) {
-            ShowInterstitial();
-            relaxTimer = 0.0f;
-        }
+        ads->ModeSwitched(processMode == PROCESS_DEMO);
     }
     process->Update();
     physics->Update();
@@ -408,8 +406,8 @@ void ScreenMain::Update()
     UpdateScene();
     UpdateSceneCamera(false);
     shipController->Update();
-    if (!(context != nullptr && context->paused))
-        relaxTimer += ff * static_cast<float>(process->GetTimeTick());
+    for (ScreenComponent* component : components)
+        component->Update();
 }
 
 void ScreenMain::Draw(GameGraphic* graphic)
@@ -443,8 +441,10 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->SetColor(GameColor());
         gameMenu->DrawContent(graphic);
     }
-    // The menus and the loading indicator; the toasts over them, and the door cover last.
+    // The menus and the components; the toasts over them, and the door cover last.
     DrawMenus(graphic);
+    for (ScreenComponent* component : components)
+        component->Draw(graphic);
     if (toasts != nullptr) {
         graphic->SetColor(GameColor());
         toasts->Draw(graphic);

@@ -3,7 +3,6 @@
 #include "app/GameNotification.h"
 #include "app/GameScreen.h"
 #include "app/ui/ActionItemDelegate.h"
-#include "app/ui/LoadingIndicatorDelegate.h"
 #include "fighters/control/AIPath.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/ProcessMode.h"
@@ -12,9 +11,8 @@
 #include "scene/SlowMotion.h"
 #include "screens/MenuActionDelegate.h"
 #include "screens/StoreScreens.h"
+#include "screens/ScreenComponent.h"
 #include "screens/bots/BotPickerDelegate.h"
-#include "widgets/CoinBag.h"
-#include "widgets/GemBag.h"
 
 #include <box2d/b2_math.h>
 
@@ -22,7 +20,10 @@
 #include <memory>
 #include <vector>
 
+class AdsPacing;
 class BattleScene;
+class CoinBag;
+class GemBag;
 class BotPicker;
 class BotFactory;
 class DoorEffect;
@@ -33,7 +34,6 @@ class MainActionMenu;
 class RevengeMenu;
 class GameProcess;
 class GemMenu;
-class LoadingIndicator;
 class RateView;
 class SettingMenu;
 class PhysicWorld;
@@ -57,8 +57,8 @@ class b2Body;
 // replaces it on request after clearing the battlefield; the running mode is the ragdoll world's
 // delegate, and a plug-in of the screen's own shakes the view on strong hits and forgets the
 // fighters that leave. It draws the fighters and the mode's layers from the scene's drawing hooks. It owns the
-// wallets, the settings, the gem menu, the rate-us request and the loading indicator, and
-// asks the advertising service for the rewarded videos they want.
+// wallets, the settings, the gem menu and the rate-us request; its ads pacing asks the
+// advertising service for the rewarded videos they want and paces the interstitials.
 //
 // A returning player starts in the demo under the title menu, a new player in the tutorial;
 // the title menu's play button starts the chosen mode, and the action bar pauses it, plays it
@@ -76,25 +76,10 @@ class ScreenMain : public GameScreen,
                    public MenuActionDelegate,
                    public QuickWeaponMenuDelegate,
                    public CharacterInfoDelegate,
-                   public LoadingIndicatorDelegate,
-                   public BotPickerDelegate,
-                   public CoinBagDelegate,
-                   public GemBagDelegate {
+                   public BotPickerDelegate {
 public:
-    // What a rewarded video pays for.
-    static constexpr int kRewardNone = 0;
-    static constexpr int kRewardRevenge = 1;
-    static constexpr int kRewardCoins = 2;
-    static constexpr int kRewardGems = 3;
-    static constexpr int kRewardGem = 4;        // the chosen gem power-up
-    static constexpr int kRewardModeVideo = 5;  // the mode that asked grants its own reward
-    static constexpr int kRewardX2Score = 6;
-    // Frame units the next interstitial waits after a rewarded video, besides the usual.
-    static constexpr float kRewardAdsDelay = 5400.0f;
     // Frame units between closing a pause and the game going on, except in the demo mode.
     static constexpr float kResumeDelay = 60.0f;
-    // The interstitial relax timer's limit, in frame units.
-    static constexpr float kRelaxLimit = 1800.0f;
 
     // Loads "setting.dat" afresh into the context's save data and brings it into shape
     // (InitDefaultSetting), makes TOAST_MESSAGE, COLOR_PALETTE (once a run) and loads the
@@ -140,6 +125,7 @@ public:
     void GameEnd() override;
     // An open gem menu or quick weapon menu closes (what was bought saved) and the game goes on.
     void GameLost() override;
+    // The interstitials are the ads pacing's.
     bool IsRelaxTime() override;
     void DelayAds(float frames) override;
     void ShowInterstitial() override;
@@ -246,17 +232,11 @@ public:
     WeaponMenu* GetWeaponMenu() const { return weaponMenu.get(); }
 
 public:
-    // Rewarded videos: each asks for one to pay for its reward (see TakeReward).
-    void RequestFreeCoin() override;
-    void RequestFreeGem() override;
-    void RevengeAction();
-    void X2ScoreRequest();
-    // LoadingIndicatorDelegate: the player gave up waiting for a video.
-    void CancelLoading() override;
-    // Grants what the video was asked for, then puts the next interstitial off.
-    void TakeReward();
-    // What the next rewarded video pays for (kReward*).
-    int GetPendingReward() const { return pendingReward; }
+    // The menus' rewarded videos, asked of the ads pacing (the wallets ask it themselves).
+    void RevengeAction() override;
+    void X2ScoreRequest() override;
+    // Made by StartScreen; null before.
+    AdsPacing* GetAds() const { return ads.get(); }
     // The revival a video paid for: the revenge menu fades, the mode revives the player in
     // slow motion, and the pause button comes back when it is over.
     void DoRevenge();
@@ -282,7 +262,6 @@ public:
     SettingMenu* GetSettingMenu() const { return settingMenu; }
     GemMenu* GetGemMenu() const { return gemMenu; }
     RateView* GetRateView() const { return rateView; }
-    LoadingIndicator* GetLoadingIndicator() const { return loadingIndicator; }
 
     ShipController* GetShipController() const { return shipController.get(); }
     SlowMotion* GetSlowMotion() const { return slowMotion.get(); }
@@ -291,8 +270,6 @@ public:
     // The map's ledges and walkable outline, as every bot is given them.
     std::vector<AIPath> const& GetArenaPaths() const { return arenaPaths; }
     std::vector<b2Vec2> const& GetGroundArea() const { return groundArea; }
-    // Frame units counted toward the next interstitial.
-    float GetRelaxTimer() const { return relaxTimer; }
     GameEffect* GetFilterEffect() const { return filterEffect; }
     // The ids of the running camera tweens of the last mode change; 0 when done.
     int GetZoomTween() const { return zoomTween; }
@@ -336,20 +313,17 @@ private:
     void UpdateSpeedForce();
     // The standard plug-ins, in the order they hear every hit.
     void InstallPlugins();
-    // The wallets (COIN_BAG, GEM_BAG while the screen lives), the settings, the gem menu, the
-    // rate view and the loading indicator; the screen hears the videos.
+    // The ads pacing, the wallets (COIN_BAG, GEM_BAG while the screen lives), the settings,
+    // the gem menu and the rate view; then the components' Init, and the screen hears their
+    // notifications.
     void StartMenus();
-    // Deletes the menus, the loading indicator and the wallets (no callbacks follow).
+    // Deletes the menus, the wallets and the ads pacing (no callbacks follow).
     void DeleteMenus();
-    // The menus in the order they take input; the loading indicator first, over all of them.
+    // The menus in the order they take input, after the components were offered it.
     void UpdateMenus();
     void DrawMenus(GameGraphic* graphic);
-    // Shows a video for the pending reward as soon as there is one, with the loading
-    // indicator while it loads (and, with no network ready, until the player taps).
-    void RequestRewardedVideo();
-    // The notifications of the rewarded video and of a mode asking for one; true when `id`
-    // was one of them.
-    bool RewardNotification(int id);
+    // Input offered to the components from the last one to the first, until one takes it.
+    void OfferInput();
 
     Setting* setting = nullptr;  // the game context's; not owned
     // Both in the global list of managers: the screen's own (stands still while paused) and
@@ -394,21 +368,21 @@ private:
     ProcessMode pendingMode = PROCESS_PRACTICE;
     bool switchPending = false;
     int resumeTimer = 0;  // the wait between a closed pause and the game going on (pause-proof)
-    float relaxTimer = 0.0f;   // frame units toward the next interstitial
 
+    // Made by StartScreen; COIN_BAG and GEM_BAG while they live.
+    std::unique_ptr<CoinBag> coinBag;
+    std::unique_ptr<GemBag> gemBag;
     // Owned; made by StartScreen.
-    CoinBag* coinBag = nullptr;
-    GemBag* gemBag = nullptr;
     SettingMenu* settingMenu = nullptr;
     RateView* rateView = nullptr;
-    LoadingIndicator* loadingIndicator = nullptr;
     GemMenu* gemMenu = nullptr;
     BotPicker* botPicker = nullptr;  // owned
     std::unique_ptr<CharacterScreen> characterInfo;  // from the store's maker; null without one
     // The gem chosen last, kept until it is used.
     GemType selectedGem = GEM_LEVEL_UP;
-    int pendingReward = 0;  // kReward*, 0 when no video is waited for
-    int rewardTimer = 0;    // the frame between a watched video and its reward
+    // The screen's components, each owned above; routed in this order (input in reverse).
+    std::unique_ptr<AdsPacing> ads;  // the wallets' delegate: it goes after them
+    std::vector<ScreenComponent*> components;
 
     // --- The play flow (ScreenMainPlay.cpp) ---
 public:

@@ -29,8 +29,9 @@ void ScreenMain::UpdateSpeedForce()
 
 void ScreenMain::NotificationCallback(int id, void* data)
 {
-    if (RewardNotification(id))
-        return;
+    for (ScreenComponent* component : components)
+        if (component->Notify(id, data))
+            return;
     if (id != NOTIFICATION_SLOW_MOTION || data == nullptr)
         return;
     // No pausing while the world crawls: the pause button comes back when it is over.
