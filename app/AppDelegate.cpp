@@ -54,6 +54,12 @@ void AppDelegate::OnEnterBackground()
         GAME_CONTEXT->notification->PostNotification(NOTIFICATION_ENTER_BACKGROUND, nullptr);
 }
 
+void AppDelegate::OnQuit()
+{
+    if (GAME_CONTEXT != nullptr)
+        GAME_CONTEXT->notification->PostNotification(NOTIFICATION_ENTER_BACKGROUND, nullptr);
+}
+
 void AppDelegate::OnEnterForeground()
 {
     platform::Director::Get().StartAnimation();

@@ -13,8 +13,11 @@ public:
     // Makes the window "TamberkGame" when there is none, selects the 2D projection, sets the
     // design resolution to the visible size and runs the game's scene.
     bool OnLaunch() override;
-    // Stops the frame callbacks and the audio; the notification centre goes inactive.
+    // Stops the frame callbacks and the audio; the notification centre goes inactive after
+    // telling the game, which saves its progress.
     void OnEnterBackground() override;
     // Restarts the frame callbacks and the audio; the notification centre comes back.
     void OnEnterForeground() override;
+    // A closing window is the game's last trip to the background: the same save runs.
+    void OnQuit() override;
 };

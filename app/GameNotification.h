@@ -32,6 +32,7 @@ enum NativeNotificationId {
     NATIVE_DID_LOAD_REWARDED_SUCCESS = -10,
     NATIVE_DID_LOAD_REWARDED_FAIL = -11,
     NATIVE_DID_RECEIVE_REWARD = -12,
+    NATIVE_DID_FAIL_LOAD_IMAGE = -13,  // a picked picture could not be used
 };
 
 // An observer of notification ids.

@@ -62,6 +62,7 @@ void NativeUtils::RegisterCallback(NativeCallbackDelegate* newReceiver)
     platform::JavaBridge::RegisterNatives(std::string(platform::JavaBridge::kAppPackage) + "ServiceUtils",
                                           {
                                               {"didLoadImage", &NativeUtils::DidLoadImage},
+                                              {"didFailLoadImage", &NativeUtils::DidFailLoadImage},
                                               {"didPause", &NativeUtils::DidPause},
                                               {"didResume", &NativeUtils::DidResume},
                                               {"didAdsReady", &NativeUtils::DidAdsReady},
@@ -75,6 +76,7 @@ void NativeUtils::RegisterCallback(NativeCallbackDelegate* newReceiver)
 }
 
 void NativeUtils::DidLoadImage() { Hand(NATIVE_DID_LOAD_IMAGE); }
+void NativeUtils::DidFailLoadImage() { Hand(NATIVE_DID_FAIL_LOAD_IMAGE); }
 void NativeUtils::DidAllowIDFA() { Hand(NATIVE_DID_ALLOW_IDFA); }
 void NativeUtils::DidDenyIDFA() { Hand(NATIVE_DID_DENY_IDFA); }
 void NativeUtils::DidAdsReady() { Hand(NATIVE_DID_ADS_READY); }

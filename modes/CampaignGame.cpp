@@ -738,7 +738,7 @@ void CampaignGame::SufDrawLayer(GameGraphic* graphic)
         spawnSetting->Draw(graphic);
     if (botPointer != nullptr && ragdollWorld != nullptr)
         botPointer->Draw(graphic, ragdollWorld->ragdolls);
-    if (weaponBag != nullptr)
+    if (weaponBag != nullptr && !hud::WeaponMenuShown(processDelegate))
         weaponBag->Draw(graphic);
     if (powerPotion != nullptr)
         powerPotion->Draw(graphic);

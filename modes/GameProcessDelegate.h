@@ -9,6 +9,7 @@ enum ExtendVariable : int32_t {
     EXTEND_ACTION_MENU = 0,  // the in-game action bar, as its ActionBarButtons
     EXTEND_GAME_MENU = 1,    // the title menu
     EXTEND_FILTER = 2,       // the scene filter effect
+    EXTEND_SHOWN_WEAPON_MENU = 3,  // the quick weapon menu while it is on screen, else null
 };
 
 // The main screen as a game mode calls it back. Rendering thread only.

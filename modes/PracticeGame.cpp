@@ -23,6 +23,7 @@
 #include "fighters/held/RDItem.h"
 #include "fighters/plugins/RDPlugin.h"
 #include "modes/GameProcessDelegate.h"
+#include "modes/shared/ActionBarSupport.h"
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
 #include "modes/shared/BotPlacement.h"
@@ -431,7 +432,8 @@ void PracticeGame::SufDrawLayer(GameGraphic* graphic)
     if (ragdollWorld != nullptr)
         botPointer->Draw(graphic, ragdollWorld->ragdolls);
     DrawKillCounter(graphic);
-    weaponBag->Draw(graphic);
+    if (!hud::WeaponMenuShown(processDelegate))
+        weaponBag->Draw(graphic);
     botSetting->Draw(graphic);
     powerPotion->Draw(graphic);
 }

@@ -26,6 +26,34 @@ bool ParseInt(char const* text, int32_t& value)
     return true;
 }
 
+bool ParseFloat(char const* text, float& value)
+{
+    if (text == nullptr)
+        return false;
+    char const* const end = text + std::strlen(text);
+    char const* c = text[0] == '-' ? text + 1 : text;
+    char const* const whole = c;
+    while (c != end && *c >= '0' && *c <= '9')
+        ++c;
+    if (c == whole)
+        return false;
+    if (c != end) {
+        if (*c != '.')
+            return false;
+        char const* const fraction = ++c;
+        while (c != end && *c >= '0' && *c <= '9')
+            ++c;
+        if (c == fraction || c != end)
+            return false;
+    }
+    float parsed = 0.0f;
+    auto const result = std::from_chars(text, end, parsed, std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
 void AppendInt(std::string& out, int32_t value)
 {
     char digits[16];

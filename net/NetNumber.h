@@ -12,6 +12,11 @@ namespace NetNumber {
 // "99999999999" makes its message invalid instead of turning into a quiet wrong number.
 bool ParseInt(char const* text, int32_t& value);
 
+// Reads a whole field as a finite float in the form the texts carry: an optional "-", at
+// least one digit, and optionally "." with at least one more digit. False (value untouched)
+// for anything else: exponents, "nan", "inf", a stray letter, a number too large for a float.
+bool ParseFloat(char const* text, float& value);
+
 // Appends an int32 in decimal.
 void AppendInt(std::string& out, int32_t value);
 

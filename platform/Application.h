@@ -24,6 +24,9 @@ public:
     virtual void OnEnterBackground() = 0;
     // The window was restored or got focus back.
     virtual void OnEnterForeground() = 0;
+    // The window is being closed: the last moment to keep what the run holds. Once, before
+    // the scene is torn down.
+    virtual void OnQuit() {}
 
     // The application alive now, or null.
     static Application* Current();

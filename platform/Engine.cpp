@@ -130,6 +130,7 @@ void Engine::Deliver(const InputEvent& event) {
         if (application_) application_->OnEnterForeground();
         return;
     case Kind::Quit:
+        if (!quit_ && application_) application_->OnQuit();
         quit_ = true;
         return;
     }

@@ -294,15 +294,7 @@ void ScreenMain::DidLoadMap()
     // The player leaves the speed force before its copy world goes with the old map.
     if (slowMotion)
         slowMotion->DidChangeMap();
-    if (player != nullptr) {
-        // Whatever the player did on the old map stops; it arrives at rest.
-        player->bone->DisableAllAction();
-        for (b2Body* part : player->bone->bodies)
-            if (part != nullptr && part->GetType() != b2_staticBody)
-                part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-        player->bone->SetPosition(scene->fixedPoint + b2Vec2(0.0f, kPlacementLift));
-        UpdateSceneCamera(true);
-    }
+    PlacePlayerAtStart();
     // The demo behind the title menu starts again on the new map (also when it is on its way
     // back after a story level), and the story's next level starts on its map.
     if (pendingMode == PROCESS_DEMO)
@@ -311,6 +303,46 @@ void ScreenMain::DidLoadMap()
     // A level a story win has just opened plays its unlock now that its map is there.
     if (gameMenu != nullptr && gameMenu->mapMenu->currentItem != nullptr)
         gameMenu->mapMenu->currentItem->UnlockIfNeeded();
+}
+
+void ScreenMain::PlacePlayerAtStart()
+{
+    if (player == nullptr || player->bone == nullptr || scene == nullptr)
+        return;
+    // Whatever the player did before stops; it arrives at rest.
+    player->bone->DisableAllAction();
+    for (b2Body* part : player->bone->bodies)
+        if (part != nullptr && part->GetType() != b2_staticBody)
+            part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    player->bone->SetPosition(scene->fixedPoint + b2Vec2(0.0f, kPlacementLift));
+    UpdateSceneCamera(true);
+}
+
+void ScreenMain::CatchFallenFighters()
+{
+    SceneMap* map = scene != nullptr ? scene->sceneMap : nullptr;
+    if (map == nullptr || map->mapId != scene->nextMap || map->mapSize.y <= 0.0f)
+        return;
+    // Below the map's frame nothing can be reached or seen: a fighter lying on the floor far
+    // under a ship's deck would hold up the fight for good.
+    const float bottom = -0.5f * map->mapSize.y;
+    // The modes where the player cannot lose bring it back instead.
+    const bool playerReturns =
+        processMode == PROCESS_DEMO || processMode == PROCESS_PRACTICE || processMode == PROCESS_TUTORIAL;
+    for (Ragdoll* fighter : std::vector<Ragdoll*>(world->ragdolls)) {
+        RDBone* body = fighter != nullptr ? fighter->bone : nullptr;
+        if (body == nullptr || !fighter->active || body->health <= 0.0f || fighter->GetPosition().y >= bottom)
+            continue;
+        if (fighter == player && playerReturns) {
+            PlacePlayerAtStart();
+            continue;
+        }
+        const float damage = body->health;
+        body->Kill();
+        // The mode hears of the fall as of a killing hit: its counts, revive offer and game over.
+        if (process != nullptr)
+            process->RagdollBeAttacked(fighter, nullptr, damage, fighter->GetPosition(), HIT_NORMAL, nullptr);
+    }
 }
 
 void ScreenMain::PreDrawLayer(GameGraphic* graphic)
@@ -330,9 +362,16 @@ void ScreenMain::SufDrawLayer(GameGraphic* graphic)
     if (shipController)
         shipController->DrawShips(graphic);
     world->Draw(graphic);
-    if (process != nullptr)
+    // While the scene is drawn through a full-screen effect (the blur of a slow motion), the
+    // mode's HUD waits until after it: the blur belongs to the battle, the HUD stays sharp.
+    if (process != nullptr && !HudAfterScene())
         process->SufDrawLayer(graphic);
     graphic->PopColor();
+}
+
+bool ScreenMain::HudAfterScene() const
+{
+    return scene != nullptr && scene->effect != nullptr && scene->renderImage != nullptr;
 }
 
 void ScreenMain::UpdateScene()
@@ -404,6 +443,7 @@ void ScreenMain::Update()
     physics->Update();
     UpdateSpeedForce();
     UpdateScene();
+    CatchFallenFighters();
     UpdateSceneCamera(false);
     shipController->Update();
     for (ScreenComponent* component : components)
@@ -422,8 +462,13 @@ void ScreenMain::Draw(GameGraphic* graphic)
         scene->UpdateCurrentCamera();
     // Nothing of the battle shows through the character screen once it is up and still.
     const bool covered = characterInfo != nullptr && characterInfo->CoversView();
-    if (scene && !covered)
+    if (scene && !covered) {
         scene->Draw(graphic);
+        if (process != nullptr && HudAfterScene()) {
+            graphic->SetColor(GameColor());
+            process->SufDrawLayer(graphic);
+        }
+    }
     if (process != nullptr && !covered) {
         graphic->SetColor(GameColor());
         process->Draw(graphic);

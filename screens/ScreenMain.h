@@ -78,6 +78,8 @@ class ScreenMain : public GameScreen,
                    public CharacterInfoDelegate,
                    public BotPickerDelegate {
 public:
+    // What the title menu's LAN entry says until LAN play is built.
+    static constexpr const char* kLanComingText = "LAN play is coming soon";
     // Frame units between closing a pause and the game going on, except in the demo mode.
     static constexpr float kResumeDelay = 60.0f;
 
@@ -179,6 +181,14 @@ public:
     // The scene camera follows the centre of the box round the focus fighter's body parts
     // (the mode's, else the player), leaving out the hand and foot blocks.
     void UpdateSceneCamera(bool immediate);
+    // The player at the map's starting point, at rest, with the camera on it at once.
+    void PlacePlayerAtStart();
+    // A living fighter below the map's frame counts as fallen; the player of a mode it
+    // cannot lose in is brought back to the start.
+    void CatchFallenFighters();
+    // Whether the mode's HUD is drawn after the scene rather than in its fight layer: while
+    // the scene is drawn through a full-screen effect, which must not blur the HUD.
+    bool HudAfterScene() const;
 
     // SlowMotionDelegate: the world speed, and the mode's speed to return to (the player's
     // setting when the mode's is negative).
@@ -324,6 +334,9 @@ private:
     void DrawMenus(GameGraphic* graphic);
     // Input offered to the components from the last one to the first, until one takes it.
     void OfferInput();
+    // A mode's revive offer found no video: the finished fight's overlay (play again, title
+    // menu) comes at once, so that a dead fighter is never a dead end.
+    void NoRevivalVideo();
 
     Setting* setting = nullptr;  // the game context's; not owned
     // Both in the global list of managers: the screen's own (stands still while paused) and

@@ -2,6 +2,7 @@
 
 #include "screens/ScreenMain.h"
 
+#include "screens/play/MainActionMenu.h"
 #include "screens/wallets/AdsPacing.h"
 
 void ScreenMain::RevengeAction() { ads->RequestReward(AdsPacing::kRewardRevenge); }
@@ -20,4 +21,12 @@ void ScreenMain::ShowInterstitial()
 {
     if (ads)
         ads->ShowInterstitial();
+}
+
+void ScreenMain::NoRevivalVideo()
+{
+    if (actionMenu == nullptr || (actionMenu->shown && !actionMenu->tapToResume))
+        return;
+    actionMenu->HidePlayAction(true);
+    BackToTitle();
 }

@@ -32,6 +32,13 @@ void ScreenMain::NotificationCallback(int id, void* data)
     for (ScreenComponent* component : components)
         if (component->Notify(id, data))
             return;
+    // Going to the background or closing the window: the coins and weapons of the fight so
+    // far are kept, whatever happens to the run next.
+    if (id == NOTIFICATION_ENTER_BACKGROUND) {
+        if (setting != nullptr)
+            setting->Save("setting.dat");
+        return;
+    }
     if (id != NOTIFICATION_SLOW_MOTION || data == nullptr)
         return;
     // No pausing while the world crawls: the pause button comes back when it is over.

@@ -41,6 +41,7 @@ void ScreenMain::StartMenus()
     AdsPacing::Grants grants;
     grants.revenge = [this] { DoRevenge(); };
     grants.gem = [this] { UseGem(); };
+    grants.noRevivalVideo = [this] { NoRevivalVideo(); };
     grants.timeTick = [this] { return process != nullptr ? process->GetTimeTick() : 1; };
     ads = std::make_unique<AdsPacing>(setting, pauseProofManager, std::move(grants));
     components = {ads.get()};
@@ -63,6 +64,8 @@ void ScreenMain::StartMenus()
             for (int id : component->Notifications())
                 GAME_CONTEXT->notification->AddObserver(this, id);
     }
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
+        GAME_CONTEXT->notification->AddObserver(this, NOTIFICATION_ENTER_BACKGROUND);
 }
 
 void ScreenMain::DeleteMenus()

@@ -13,6 +13,7 @@
 #include "app/data/Setting.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
+#include "app/ui/ToastMessage.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "modes/GameProcess.h"
 #include "scene/BattleScene.h"
@@ -174,9 +175,11 @@ void ScreenMain::RestartAction()
     FadeOverlayOut();
     actionMenu->HideNextButton(true);
     actionMenu->ShowPlayAction(true);
-    // The same mode again, built at the next update.
+    // The same mode again, built at the next update, from the level's start rather than
+    // where the fighter fell.
     pendingMode = processMode;
     switchPending = true;
+    PlacePlayerAtStart();
     MenuSupport::StopTween(pauseProofManager, resumeTimer);
     RunGame();
 }
@@ -216,6 +219,13 @@ void ScreenMain::GameMenuAction()
 
 void ScreenMain::PlayAction()
 {
+    // There is no LAN game to start yet: an empty field that ignores every touch would be a
+    // dead end, so the entry only says what is coming.
+    if (setting != nullptr && setting->selectedGame == PLAY_MODE_LAN) {
+        if (TOAST_MESSAGE != nullptr)
+            TOAST_MESSAGE->ShowMessage(kLanComingText, 3.5f, b2Vec2(0.0f, 0.0f), 180.0f, 0.0f, true);
+        return;
+    }
     // The chosen map is still on its way.
     if (scene == nullptr || scene->sceneMap == nullptr || scene->sceneMap->mapId != scene->nextMap)
         return;

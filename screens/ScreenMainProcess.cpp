@@ -249,6 +249,7 @@ void* ScreenMain::GetExtendVariable(ExtendVariable variable)
     case EXTEND_ACTION_MENU: return static_cast<ActionBarButtons*>(actionMenu);
     case EXTEND_GAME_MENU: return gameMenu;
     case EXTEND_FILTER: return filterEffect;
+    case EXTEND_SHOWN_WEAPON_MENU: return weaponMenu && weaponMenu->IsShown() ? weaponMenu.get() : nullptr;
     default: return nullptr;
     }
 }

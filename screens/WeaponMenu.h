@@ -22,6 +22,8 @@ public:
     virtual void Hide() = 0;
     // Open, or fading in: what the main screen may close.
     virtual bool IsOpen() const = 0;
+    // On screen at all, fading in or out included: the HUD hides its own weapon row meanwhile.
+    virtual bool IsShown() const = 0;
     // Whether the practice mode's unlimited weapons are on.
     virtual void SetUnlimited(bool on) = 0;
     virtual void Update() = 0;

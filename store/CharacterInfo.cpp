@@ -644,8 +644,10 @@ void CharacterInfo::ButtonClickEventHandler(void* button)
             colorPicker->Show(button, *saved);
         return;
     }
-    if (GameNotification* centre = Notifications())
+    if (GameNotification* centre = Notifications()) {
         centre->RemoveObserver(this, NATIVE_DID_LOAD_IMAGE);
+        centre->RemoveObserver(this, NATIVE_DID_FAIL_LOAD_IMAGE);
+    }
     if (Setting* s = SaveData()) {
         s->equipWeapons = weaponTrade->EquippedTypes();
         weaponTrade->store->WriteWeapons();
@@ -689,8 +691,10 @@ void CharacterInfo::DidSelectSkin(SkinItem* item)
 
 void CharacterInfo::LoadSkinRequest()
 {
-    if (GameNotification* centre = Notifications())
+    if (GameNotification* centre = Notifications()) {
         centre->AddObserver(this, NATIVE_DID_LOAD_IMAGE);
+        centre->AddObserver(this, NATIVE_DID_FAIL_LOAD_IMAGE);
+    }
     NativeUtils::LoadImage();
 }
 
@@ -698,6 +702,8 @@ void CharacterInfo::NotificationCallback(int id, void*)
 {
     if (id == NATIVE_DID_LOAD_IMAGE)
         customSkin->Show(true);
+    else if (id == NATIVE_DID_FAIL_LOAD_IMAGE)
+        CustomSkin::TellRefusal(CustomSkin::kMissingPhotoText);
 }
 
 void CharacterInfo::DidCreateSkin(int number)

@@ -61,6 +61,7 @@ public:
 
     // Open, or fading in: what the main screen may close.
     bool IsOpen() const override { return shown && closeTweenId == 0; }
+    bool IsShown() const override { return shown; }
 
     QuickWeaponMenuDelegate* delegate = nullptr;  // not owned
     GameActionManager* actionManager = nullptr;   // owned; runs while paused

@@ -13,6 +13,7 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/GameSlider.h"
+#include "app/ui/ToastMessage.h"
 #include "app/ui/WidgetSupport.h"
 #include "platform/FileSystem.h"
 #include "platform/RenderTexture.h"
@@ -118,6 +119,12 @@ CustomSkin::~CustomSkin()
     delete doneButton;
 }
 
+void CustomSkin::TellRefusal(char const* text)
+{
+    if (TOAST_MESSAGE != nullptr && text != nullptr)
+        TOAST_MESSAGE->ShowMessage(text, 3.0f, b2Vec2(0.0f, 0.0f), 180.0f, 0.0f, true);
+}
+
 void CustomSkin::Show(bool dim)
 {
     dimBackground = dim;
@@ -125,9 +132,12 @@ void CustomSkin::Show(bool dim)
     // replacing the picture now would save the old file under the wrong name.
     if (showActionId != 0 || isSaving)
         return;
-    // Without a usable photo the editor stays as it was, a closing fade included.
-    if (!LoadRawSkin())
+    // Without a usable photo the editor stays as it was, a closing fade included; the player
+    // hears why, or the plus button would seem to do nothing.
+    if (!LoadRawSkin()) {
+        TellRefusal(refusal);
         return;
+    }
     if (hideActionId != 0) {
         actionManager->StopAction(hideActionId);
         hideActionId = 0;
@@ -145,16 +155,19 @@ void CustomSkin::Show(bool dim)
 bool CustomSkin::LoadRawSkin()
 {
     const std::string path = platform::FileSystem::WritablePath() + kRawName;
+    refusal = kMissingPhotoText;
     if (!platform::FileSystem::Exists(path))
         return false;
     GameImage* loaded = new GameImage(path.c_str(), "CustomSkinRaw", false, true);
     // An undecodable, empty or oversized file is no photo: sizing it would divide by zero or
     // ask for a render target no device can make.
-    if (!loaded->HasTexture() || loaded->pixelWidth <= 0 || loaded->pixelHeight <= 0 ||
-        loaded->pixelWidth > kMaxPhotoSide || loaded->pixelHeight > kMaxPhotoSide) {
+    const bool large = loaded->pixelWidth > kMaxPhotoSide || loaded->pixelHeight > kMaxPhotoSide;
+    if (!loaded->HasTexture() || loaded->pixelWidth <= 0 || loaded->pixelHeight <= 0 || large) {
+        refusal = large ? kLargePhotoText : kUnreadablePhotoText;
         delete loaded;
         return false;
     }
+    refusal = nullptr;
     delete picture;
     delete rawImage;
     rawImage = loaded;

@@ -35,6 +35,10 @@ public:
     static int NEXT_SKIN_CODE;
     // Photos with a side above this are refused: no texture could hold them.
     static constexpr int kMaxPhotoSide = 2048;
+    // What the player is told when a picked photo cannot be used.
+    static constexpr char const* kMissingPhotoText = "This picture cannot be used, please pick another one";
+    static constexpr char const* kUnreadablePhotoText = "This picture cannot be read";
+    static constexpr char const* kLargePhotoText = "This picture is too large (at most 2048 pixels a side)";
 
     explicit CustomSkin(CustomSkinDelegate* owner);
     // Cancels a save still waiting for the end of its frame, so that no completion reaches a
@@ -43,15 +47,20 @@ public:
     CustomSkin(CustomSkin const&) = delete;
     CustomSkin& operator=(CustomSkin const&) = delete;
 
+    // Tells the player in a toast why a picked photo was refused (one of the k*PhotoText).
+    static void TellRefusal(char const* text);
     // Opens the editor on the picked photo, with the dimming backdrop when `dim`. Nothing
-    // happens while it is opening or saving, or when there is no usable photo.
+    // happens while it is opening or saving; a photo it cannot use is refused with a toast
+    // saying why.
     void Show(bool dim);
     // Loads "CustomSkinRaw.png" as the picture; false (and the former picture kept) when the
-    // file is missing, cannot be decoded, is empty or too large.
+    // file is missing, cannot be decoded, is empty or too large, with `refusal` saying which.
     bool LoadRawSkin();
     // Whether the kept pixels of `image` show transparency on a 5 x 5 grid of samples; an
     // image without 4 kept bytes per pixel counts as opaque.
     static bool IsAlphaImage(GameImage* image);
+    // Why the last LoadRawSkin refused the photo (one of the k*PhotoText), null after a success.
+    char const* refusal = nullptr;
 
     // Once per frame while shown: sliders, buttons and the drag of the picture. The editor
     // takes every touch while it is shown.

@@ -205,7 +205,7 @@ bool CoverClothes::DrawRightFeet(GameGraphic* graphic, GameSprite* foot)
     return DrawInPlaceOf(graphic, rightFoot, foot);
 }
 
-bool CoverClothes::DrawAvartar(GameGraphic* graphic, float size, b2Vec2 const& position, bool upright)
+bool CoverClothes::DrawAvartar(GameGraphic* graphic, float scale, b2Vec2 const& position, bool upright)
 {
     const float savedHead = headSprite != nullptr ? headSprite->angle : 0.0f;
     const float savedEye = eyeSprite != nullptr ? eyeSprite->angle : 0.0f;
@@ -215,7 +215,7 @@ bool CoverClothes::DrawAvartar(GameGraphic* graphic, float size, b2Vec2 const& p
         sprite->position = position;
         if (upright)
             sprite->angle = 0.0f;
-        sprite->size = (headScale * size) * sprite->naturalSize;
+        sprite->size = (headScale * scale) * sprite->naturalSize;
     }
     const float a = graphic->color.a;
     graphic->PushColor();

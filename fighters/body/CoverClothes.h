@@ -72,8 +72,8 @@ public:
     bool DrawRightHand(GameGraphic* graphic, GameSprite* hand) override;
     bool DrawLeftFeet(GameGraphic* graphic, GameSprite* foot) override;
     bool DrawRightFeet(GameGraphic* graphic, GameSprite* foot) override;
-    // The head and eyes at `position`, scaled by headScale x size.
-    bool DrawAvartar(GameGraphic* graphic, float size, b2Vec2 const& position, bool upright) override;
+    // The head and eyes at `position`, scaled by headScale x scale.
+    bool DrawAvartar(GameGraphic* graphic, float scale, b2Vec2 const& position, bool upright) override;
 
 private:
     GameSprite* PartSprite(char const* part) const;

@@ -36,7 +36,7 @@ bool RDClothes::DrawLeftHand(GameGraphic* /*graphic*/, GameSprite* /*hand*/) { r
 bool RDClothes::DrawRightHand(GameGraphic* /*graphic*/, GameSprite* /*hand*/) { return false; }
 bool RDClothes::DrawLeftFeet(GameGraphic* /*graphic*/, GameSprite* /*foot*/) { return false; }
 bool RDClothes::DrawRightFeet(GameGraphic* /*graphic*/, GameSprite* /*foot*/) { return false; }
-bool RDClothes::DrawAvartar(GameGraphic* /*graphic*/, float /*size*/, b2Vec2 const& /*position*/, bool /*upright*/)
+bool RDClothes::DrawAvartar(GameGraphic* /*graphic*/, float /*scale*/, b2Vec2 const& /*position*/, bool /*upright*/)
 {
     return false;
 }

@@ -53,8 +53,9 @@ public:
     virtual bool DrawRightHand(GameGraphic* graphic, GameSprite* hand);
     virtual bool DrawLeftFeet(GameGraphic* graphic, GameSprite* foot);
     virtual bool DrawRightFeet(GameGraphic* graphic, GameSprite* foot);
-    // Draws the avatar head instead of the skin; true when drawn.
-    virtual bool DrawAvartar(GameGraphic* graphic, float size, b2Vec2 const& position, bool upright);
+    // Draws the avatar head instead of the skin, `scale` times its size on a fighter of
+    // scale 1; true when drawn.
+    virtual bool DrawAvartar(GameGraphic* graphic, float scale, b2Vec2 const& position, bool upright);
 
     // Which side of a segment picture runs along its segment.
     enum class SegmentSide { Width, Height };

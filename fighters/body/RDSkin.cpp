@@ -445,7 +445,9 @@ void RDSkin::DrawAvartar(GameGraphic* graphic, float size, b2Vec2 const& positio
     if (customSkin) {
         graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, a * faceColor.a));
         RDClothes::DrawSprite(graphic, skinSprite);
-    } else if (plainHead || !clothes->DrawAvartar(graphic, size, position, upright)) {
+    // A costume draws its head at the scale of the plain head, as on the fighter: `size` is a
+    // width in world units, and taken as a scale it drew the costume's head many times over.
+    } else if (plainHead || !clothes->DrawAvartar(graphic, k, position, upright)) {
         graphic->SetColor(GameColor(bodyColor.r, bodyColor.g, bodyColor.b, bodyColor.a * a));
         RDClothes::DrawSprite(graphic, headSprite);
         graphic->SetColor(GameColor(faceColor.r, faceColor.g, faceColor.b, faceColor.a * a));

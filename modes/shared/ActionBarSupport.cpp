@@ -26,4 +26,9 @@ void SetGemButtonEnabled(GameProcessDelegate* screen, bool enabled)
         bar->EnableGemButton(enabled);
 }
 
+bool WeaponMenuShown(GameProcessDelegate* screen)
+{
+    return screen != nullptr && screen->GetExtendVariable(EXTEND_SHOWN_WEAPON_MENU) != nullptr;
+}
+
 }  // namespace hud

@@ -24,6 +24,11 @@ constexpr float kFadeTime = 30.0f;   // frame units
 constexpr float kShowDelay = 60.0f;  // the fighter's fall is seen first
 constexpr float kHideDelay = 15.0f;
 constexpr int kMostHearts = 10;
+constexpr float kTitleHeight = 6.0f;
+// The gem wallet shown with a gem price: its centre under the top edge, and half the height of
+// its free button.
+constexpr float kWalletDrop = 10.0f;
+constexpr float kWalletHalfHeight = 4.0f;
 
 GameNotification* Notifications() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->notification : nullptr; }
 
@@ -173,8 +178,15 @@ void LostView::Draw(GameGraphic* graphic)
     graphic->PushColor();
     graphic->text.SetFont("comic_sans.ttf");
     graphic->SetColor(GameColor(0.0f, 0.0f, 0.0f, fadeValue * a * 0.3f));
-    graphic->text.SetFontSize(6.0f);
-    const float titleY = button.y + (hasLife ? buttonHeight / 2.0f + 1.0f : 0.0f);
+    graphic->text.SetFontSize(kTitleHeight);
+    float titleY = button.y + (hasLife ? buttonHeight / 2.0f + 1.0f : 0.0f);
+    // On a short screen the wallet would cover the title: the title goes over the wallet
+    // when there is room for it there.
+    const bool wallet = hasLife && cost >= 1 && GEM_BAG != nullptr;
+    const float walletY = WORLD_HEIGHT / 2.0f - kWalletDrop;
+    if (wallet && titleY + kTitleHeight > walletY - kWalletHalfHeight &&
+        walletY + kWalletHalfHeight + kTitleHeight <= WORLD_HEIGHT / 2.0f)
+        titleY = walletY + kWalletHalfHeight;
     graphic->DrawString("GAME OVER", b2Vec2(button.x, titleY), 0.0f, TEXT_HALIGNMENT_CENTER, TEXT_VALIGNMENT_BOTTOM,
                         false, false, false);
 
@@ -220,9 +232,9 @@ void LostView::Draw(GameGraphic* graphic)
                 lifeSprite->Draw(graphic);
             }
         }
-        if (cost >= 1 && GEM_BAG != nullptr) {
+        if (wallet) {
             graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, a2));
-            GEM_BAG->Draw(graphic, b2Vec2(0.0f, WORLD_HEIGHT / 2.0f - 10.0f), 3.2f);
+            GEM_BAG->Draw(graphic, b2Vec2(0.0f, walletY), 3.2f);
         }
     }
     graphic->PopColor();

@@ -43,7 +43,10 @@ constexpr float kTargetSink = 5.0f;
 constexpr float kStartX = 20.0f;
 constexpr float kSay = 180.0f;
 constexpr float kKunaiGroundLife = 1e9f;
-constexpr float kFreezeAbove = -10.0f;
+// The slow strike's freeze: once the fighter's highest part is this far above the line it
+// stands on, near the top of its jump. Measured from the map's own ground, or a map whose
+// ground lies lower would never see it.
+constexpr float kFreezeRise = 15.3f;
 // Steps that walk, and their directions.
 constexpr int32_t kWalkLeft = 2;
 constexpr int32_t kWalkRight = 4;
@@ -228,7 +231,7 @@ void TrainingGame::Update()
         }
     }
     if (lesson == 3 && step == kSlowStrike && physicWorld != nullptr &&
-        std::fabs(physicWorld->speedFactor - slowSpeed) < 1e-5f && HighestY() > kFreezeAbove &&
+        std::fabs(physicWorld->speedFactor - slowSpeed) < 1e-5f && HighestY() > groundY + kFreezeRise &&
         processDelegate != nullptr)
         processDelegate->ChangeGameSpeed(0.0f);
     if (target != nullptr)
@@ -471,7 +474,11 @@ TrainingGame::CheckResult TrainingGame::CheckPlayerAction(GameInput* input)
     if (finger.state == 1) {
         touching = true;
         if (tapLessons) {
-            if ((at - tipPoint).Length() <= touchRadius) {
+            // The throw's hint stands in front of the target, on the line to it; a tap on the
+            // target itself aims the same way and is just as good.
+            const bool onTarget = lesson == 4 && step == kThrow && target != nullptr && HoldsKunai() &&
+                                  (at - target->position).Length() <= touchRadius;
+            if ((at - tipPoint).Length() <= touchRadius || onTarget) {
                 touchStart = at;
                 touchTip->visible = false;
                 return kNothing;

@@ -266,9 +266,9 @@ void DesktopJavaSide::FinishImport(bool stored, unsigned generation)
             return;
         picking_ = false;
     }
-    // A picture that cannot be used is answered like a cancelled pick: not at all.
-    if (stored)
-        JavaBridge::CallNative(CallbackClass(), "didLoadImage");
+    // A picture that cannot be used is told apart from a cancelled pick (which is not
+    // answered at all): the player who chose it hears that it was refused.
+    JavaBridge::CallNative(CallbackClass(), stored ? "didLoadImage" : "didFailLoadImage");
 }
 
 std::vector<std::string> DesktopJavaSide::Calls() const

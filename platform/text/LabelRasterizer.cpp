@@ -39,11 +39,20 @@ struct Layout {
 
 int OutlineOf(const LabelStyle& style) { return std::clamp(style.outlineSize, 0, kLargestOutline); }
 
+// The width the glyphs take when laid out one after another, kerned, as Glyphs lays them: a
+// bold font's own size of a text is narrower than its glyphs' advances, and a label measured
+// that way drew its text off the middle of what was fitted round it.
 int TextWidth(TTF_Font* font, const std::string& text) {
-    if (text.empty()) return 0;
-    int w = 0;
-    int h = 0;
-    return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+    int pen = 0;
+    uint32_t previous = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const uint32_t cp = NextCodepoint(text, i);
+        if (previous != 0) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, cp);
+        previous = cp;
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, cp, &minX, &maxX, &minY, &maxY, &advance) == 0) pen += advance;
+    }
+    return pen;
 }
 
 // End of the UTF-8 character that starts at `i`.

@@ -195,8 +195,10 @@ void BotPicker::ButtonClickEventHandler(void* button)
 {
     GameNotification* notification = Notifications();
     if (button == doneButton) {
-        if (notification != nullptr)
+        if (notification != nullptr) {
             notification->RemoveObserver(this, NATIVE_DID_LOAD_IMAGE);
+            notification->RemoveObserver(this, NATIVE_DID_FAIL_LOAD_IMAGE);
+        }
         if (Setting* setting = Saved()) {
             setting->customBots.clear();
             for (BotPickerItem const* item : items)
@@ -209,8 +211,10 @@ void BotPicker::ButtonClickEventHandler(void* button)
         // One registration, and the newest: a photo asked for here must reach the picker even
         // when another screen observed the photo picker since.
         if (notification != nullptr) {
-            notification->RemoveObserver(this, NATIVE_DID_LOAD_IMAGE);
-            notification->AddObserver(this, NATIVE_DID_LOAD_IMAGE);
+            for (int id : {NATIVE_DID_LOAD_IMAGE, NATIVE_DID_FAIL_LOAD_IMAGE}) {
+                notification->RemoveObserver(this, id);
+                notification->AddObserver(this, id);
+            }
         }
         NativeUtils::LoadImage();
     }
@@ -221,6 +225,8 @@ void BotPicker::NotificationCallback(int id, void*)
     // A photo that arrives once the roster is full would make a bot it has no room for.
     if (id == NATIVE_DID_LOAD_IMAGE && static_cast<int>(items.size()) < maximum)
         editor->Show(false);
+    else if (id == NATIVE_DID_FAIL_LOAD_IMAGE)
+        CustomSkin::TellRefusal(CustomSkin::kMissingPhotoText);
 }
 
 void BotPicker::DidCreateSkin(int number)

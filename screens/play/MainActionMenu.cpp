@@ -101,11 +101,15 @@ bool MainActionMenu::Busy() const
 
 void MainActionMenu::Update()
 {
-    if (!shown || Busy())
+    if (!shown)
         return;
     MenuView view;
     GameInput* input = MenuSupport::Input();
-    if (overlayAlpha > MenuSupport::kInvisible) {
+    // The overlay answers from the moment it is on its way in, while it fades in and while
+    // the pause button fades out under it: a tap it ignored would look like a dead button.
+    // Only a fade-out or a slide (the overlay on its way off) leaves it deaf.
+    const bool overlayUp = overlayAlpha > MenuSupport::kInvisible || fadeInId != 0;
+    if (overlayUp && fadeOutId == 0 && slideTweenId == 0) {
         for (GameButton* b : {settingButton, menuButton, avatarButton, replayButton})
             MenuSupport::PollButton(b, input);
         // The overlay's buttons took their own presses first.
@@ -115,6 +119,8 @@ void MainActionMenu::Update()
                 delegate->ResumeAction();
         }
     }
+    if (Busy())
+        return;
     MenuSupport::PollButton(pauseButton, input);
     MenuSupport::PollButton(nextButton, input);
     if (weaponShown)

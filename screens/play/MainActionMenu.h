@@ -36,8 +36,9 @@ public:
     // Makes the store badge and the eight buttons where the layout puts them.
     void InitMenuButton();
 
-    // Polls the buttons (nothing while any of the menu's tweens runs); a tap outside the
-    // overlay's buttons resumes while `tapToResume`.
+    // Polls the buttons: the overlay's from the moment it shows until it fades out or slides,
+    // the bar's while none of the menu's tweens runs; a tap outside the overlay's buttons
+    // resumes while `tapToResume`.
     void Update();
     void Draw(GameGraphic* graphic);
 

@@ -111,25 +111,37 @@ void AdsPacing::RequestReward(int reward)
 {
     pendingReward = reward;
     AdsService* ads = Ads();
-    if (ads != nullptr && ads->ready) {
-        RewardAdsItem* video = ads->rewarded;
-        if (video->loading) {
-            video->showRequested = true;
-        } else if (video->loaded) {
-            // Ready: shown at once, nothing to wait for.
-            video->loaded = false;
-            NativeUtils::ShowRewardedVideo();
-            return;
-        } else {
-            video->timer = 0.0f;
-            video->loading = true;
-            video->showRequested = true;
-            NativeUtils::LoadRewardedVideo();
-        }
+    if (ads == nullptr || !ads->ready) {
+        VideoUnavailable();
+        return;
     }
-    // With no network ready the indicator stays until the player taps it away.
+    RewardAdsItem* video = ads->rewarded;
+    if (video->loading) {
+        video->showRequested = true;
+    } else if (video->loaded) {
+        // Ready: shown at once, nothing to wait for.
+        video->loaded = false;
+        NativeUtils::ShowRewardedVideo();
+        return;
+    } else {
+        video->timer = 0.0f;
+        video->loading = true;
+        video->showRequested = true;
+        NativeUtils::LoadRewardedVideo();
+    }
     if (loadingIndicator)
         loadingIndicator->Show();
+}
+
+void AdsPacing::VideoUnavailable()
+{
+    AdsService::ShowVideoUnavailable();
+    const bool revive = pendingReward == kRewardModeVideo;
+    pendingReward = kRewardNone;
+    if (loadingIndicator)
+        loadingIndicator->Hide();
+    if (revive && grants.noRevivalVideo)
+        grants.noRevivalVideo();
 }
 
 void AdsPacing::CancelLoading()
@@ -165,12 +177,8 @@ bool AdsPacing::Notify(int id, void* /*data*/)
             loadingIndicator->Hide();
         return true;
     case NOTIFICATION_REWARDED_FAILED:
-        if (pendingReward != kRewardNone) {
-            AdsService::ShowVideoUnavailable();
-            pendingReward = kRewardNone;
-            if (loadingIndicator)
-                loadingIndicator->Hide();
-        }
+        if (pendingReward != kRewardNone)
+            VideoUnavailable();
         return true;
     case NOTIFICATION_WATCH_VIDEO: RequestReward(kRewardModeVideo); return true;
     default: return false;

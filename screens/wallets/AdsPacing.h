@@ -40,6 +40,8 @@ public:
     struct Grants {
         std::function<void()> revenge;
         std::function<void()> gem;
+        // A mode's revive offer asked for a video and none can be had.
+        std::function<void()> noRevivalVideo;
         // The running mode's weight of a frame of play (0 stops the count); none counts 1.
         std::function<int()> timeTick;
     };
@@ -75,7 +77,7 @@ public:
     void ModeSwitched(bool demo);
 
     // Shows a video that pays `reward` (kReward*) as soon as there is one, with the loading
-    // indicator while it loads (and, with no network ready, until the player taps).
+    // indicator while it loads; with no network ready the player is told at once.
     void RequestReward(int reward);
     // CoinBagDelegate, GemBagDelegate
     void RequestFreeCoin() override { RequestReward(kRewardCoins); }
@@ -96,6 +98,9 @@ public:
     LoadingIndicator* GetLoadingIndicator() const { return loadingIndicator.get(); }
 
 private:
+    // No video can be had for the pending reward: the toast says so and nothing waits.
+    void VideoUnavailable();
+
     Setting* setting = nullptr;
     GameActionManager* pauseProof = nullptr;
     Grants grants;

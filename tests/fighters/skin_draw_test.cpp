@@ -311,6 +311,22 @@ TEST_F(SkinDraw, TheAvatarDrawsTheHeadAloneAtTheGivenWidth)
     EXPECT_EQ(DrawnPictures(), (std::vector<std::string>{kHead, kBlank, kFace}));
     EXPECT_NEAR(skin->faceSprite->size.x, 6.0f, 1e-4f);
     EXPECT_EQ(skin->headSprite->position, b2Vec2(3.0f, 4.0f));
+
+    // A costume's head keeps its proportion to the plain head: a little wider than the card,
+    // never a width taken for a scale.
+    for (char const* folder : {"game_images/skinx/bone", "game_images/skinx/robot2", "game_images/skinx/fighter"}) {
+        delete skin->clothes;
+        auto* costume = new CoverClothes(folder);
+        skin->clothes = costume;
+        skin->plainHead = false;
+        skin->DrawAvartar(context->graphic, 6.0f, b2Vec2(3.0f, 4.0f), true);
+        ASSERT_NE(costume->headSprite, nullptr) << folder;
+        const float k = 6.0f / skin->faceSprite->naturalSize.x;
+        EXPECT_NEAR(costume->headSprite->size.x, costume->headScale * k * costume->headSprite->naturalSize.x, 1e-4f)
+            << folder;
+        EXPECT_LT(costume->headSprite->size.x, 1.5f * 6.0f) << folder;
+        EXPECT_EQ(costume->headSprite->position, b2Vec2(3.0f, 4.0f)) << folder;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // weapon bag; edge arrows toward a fighter out of sight. Set TAMBERK_TEST_SHOTS to a folder to
 // keep the pictures for a look.
 
+#include "app/GameGlobals.h"
 #include "app/data/Setting.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -134,6 +137,20 @@ TEST_F(HudScreenshot, ReviveOfferAndEdgeArrows)
     EXPECT_GT(CountPixels(shot, b2Vec2(-6, -6), b2Vec2(6, 6), green), 200) << "the revive button";
     EXPECT_GT(CountPixels(shot, b2Vec2(-7, -14), b2Vec2(7, -9), heart), 20) << "the hearts";
     EXPECT_GT(CountPixels(shot, b2Vec2(15, 0), b2Vec2(20, 8), dimRed), 5) << "the arrow at the right edge";
+    // The faint title (the sky darkened by a third) stands clear of the gem wallet, which on
+    // this short view would otherwise cover it: its "G", left of the wallet's backing, starts
+    // above the wallet's top.
+    auto title = [](const uint8_t* c) {
+        return std::abs(c[0] - 98) < 14 && std::abs(c[1] - 134) < 14 && std::abs(c[2] - 170) < 14;
+    };
+    const float walletTop = WORLD_HEIGHT / 2.0f - 10.0f + 4.0f;
+    float lowest = 1e9f;
+    for (float y = 0.0f; y < WORLD_HEIGHT / 2.0f - 0.2f; y += 0.1f)
+        for (float x = -15.8f; x < -13.2f; x += 0.1f)
+            if (title(Pixel(shot, b2Vec2(x, y))))
+                lowest = std::min(lowest, y);
+    ASSERT_LT(lowest, 1e8f) << "the title is drawn";
+    EXPECT_GT(lowest, walletTop) << "the title's lowest point, the wallet's top at " << walletTop;
 }
 
 TEST_F(HudScreenshot, PotionAndWeaponBag)

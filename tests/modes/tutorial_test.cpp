@@ -6,9 +6,10 @@
 #include "app/graphics/GameCamera.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
-#include "fighters/RagdollWorld.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
+#include "fighters/RagdollWorld.h"
 #include "fighters/held/RDItem.h"
 #include "modes/AutoGame.h"
 #include "modes/training/TrainingGame.h"
@@ -217,6 +218,26 @@ TEST_F(Tutorial, AFighterRightOfTheStartIsToldToGoLeft)
     EXPECT_EQ(Bubble(), "Go left");
 }
 
+TEST_F(Tutorial, TheThrowIsTakenOnTheHintAndOnTheTargetItself)
+{
+    ASSERT_TRUE(PlayThrough(KunaiLoss::kNone, 9000, [](TrainingGame* mode) {
+        return mode->GetLesson() == 4 && mode->GetStep() == 8 && mode->GetPhase() == TrainingGame::kWait;
+    }));
+    ASSERT_NE(Mode()->GetKunai(), nullptr);
+    ASSERT_EQ(Mode()->GetKunai()->owner, Player()) << "the kunai in hand";
+    TrainingGame* mode = Mode();
+    const b2Vec2 target = mode->GetTarget()->position;
+    ASSERT_GT((mode->GetTipPoint() - target).Length(), mode->GetTouchRadius()) << "the hint stands apart";
+    for (b2Vec2 const& at : {mode->GetTipPoint(), target}) {
+        Down(at);
+        EXPECT_EQ(mode->CheckPlayerAction(context->input), TrainingGame::kNothing) << "a press taken, not refused";
+        context->input->ResetInput();
+        Up();
+        EXPECT_EQ(mode->CheckPlayerAction(context->input), TrainingGame::kAccept);
+        context->input->ResetInput();
+    }
+}
+
 TEST_F(Tutorial, AKunaiLostAfterThePickUpIsPickedUpAgainBeforeTheThrow)
 {
     // Played up to the rest after the pick-up, the kunai in hand.
@@ -265,6 +286,27 @@ TEST_F(Tutorial, LiftingTheFingerWhileWalkingStopsTheFighterAndAsksToHold)
     EXPECT_EQ(Player()->bone->moveDirection, 0);
     EXPECT_EQ(Mode()->GetPhase(), TrainingGame::kWait) << "the step is asked again";
     EXPECT_EQ(Bubble(), "Holding to keep moving");
+}
+
+TEST_F(Tutorial, TheSlowStrikeFreezesNearTheTopOfTheJumpOnTheMapsOwnGround)
+{
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    TrainingGame* mode = Mode();
+    mode->BeginLesson(3, 6);
+    PhysicWorld* physics = screen->GetPhysics();
+    const b2Vec2 at(Player()->GetPosition().x, 0.0f);
+    struct Case {
+        float aboveGround;  // of the fighter's hip
+        bool frozen;
+    } const cases[] = {{6.0f, false}, {12.5f, true}};
+    for (Case const& c : cases) {
+        // The slow strike's crawl, which the freeze waits for.
+        screen->ChangeGameSpeed(0.01f);
+        Player()->bone->SetPosition(b2Vec2(at.x, mode->GetGroundY() + c.aboveGround));
+        Frame();
+        EXPECT_EQ(physics->speedFactor == 0.0f, c.frozen) << c.aboveGround << " above the ground";
+    }
 }
 
 // What one gesture on finger 0 gives in a step, checked the frame it is made.

@@ -87,6 +87,7 @@ public:
         log_.push_back("foreground");
         platform::Director::Get().StartAnimation();
     }
+    void OnQuit() override { log_.push_back("quit"); }
 
 private:
     Log& log_;
@@ -188,12 +189,13 @@ TEST(FrameLoop, BackgroundAndForegroundReachTheApplicationOnceEach) {
     }
 }
 
-TEST(FrameLoop, ClosingEndsTheLoopAndDestroysTheLayerBeforeTheApplication) {
+TEST(FrameLoop, ClosingTellsTheGameOnceEndsTheLoopAndDestroysTheLayerBeforeTheApplication) {
     Log log;
     {
         platform::TestHost host;
         ASSERT_TRUE(host.Launch(std::make_unique<LoggingApplication>(log)));
         host.Step(2);
+        host.Close();
         host.Close();
         host.Step(5);
         EXPECT_TRUE(host.Closed());
@@ -201,7 +203,8 @@ TEST(FrameLoop, ClosingEndsTheLoopAndDestroysTheLayerBeforeTheApplication) {
         for (const std::string& line : log) updates += line.rfind("update", 0) == 0;
         EXPECT_EQ(updates, 2u) << "no frame runs after the close";
     }
-    EXPECT_EQ(Events(log), (Log{"init", "layer destroyed", "application destroyed"}));
+    // The game hears of the close once, while its scene can still save.
+    EXPECT_EQ(Events(log), (Log{"init", "quit", "layer destroyed", "application destroyed"}));
 }
 
 // Replaces the running scene from its own Update.
@@ -314,7 +317,7 @@ TEST(FrameLoop, ClosedWindowStillLeavesTheAskedForScreenshot) {
     std::vector<uint8_t> rgba;
     EXPECT_TRUE(testsupport::ReadPngFile(dir.Path() + "closing.png", w, h, rgba));
     EXPECT_EQ(w, 16);
-    EXPECT_EQ(Events(log), (Log{"init", "layer destroyed", "application destroyed"}));
+    EXPECT_EQ(Events(log), (Log{"init", "quit", "layer destroyed", "application destroyed"}));
 }
 
 }  // namespace

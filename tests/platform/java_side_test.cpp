@@ -103,6 +103,7 @@ void RegisterRecorders()
     JavaBridge::RegisterNatives(
         kCallbacks, {
                         {"didLoadImage", &OnLoadImage},
+                        {"didFailLoadImage", [] { Got().Add("didFailLoadImage"); }},
                         {"didPause", [] { Got().Add("didPause"); }},
                         {"didResume", [] { Got().Add("didResume"); }},
                         {"didAdsReady", [] { Got().Add("didAdsReady"); }},
@@ -336,7 +337,7 @@ TEST_F(JavaSideTest, PickedPictureIsScaledWrittenAsRgbaAndOnlyThenAnnounced)
     }
 }
 
-TEST_F(JavaSideTest, UnusablePicturesSendNothingAndKeepTheOldPicture)
+TEST_F(JavaSideTest, UnusablePicturesAreToldAsRefusedAndKeepTheOldPicture)
 {
     WritePicture(dir.path + SkinPhotoImport::kFileName, 10, 10);
     const std::vector<uint8_t> before = ReadBytes(dir.path + SkinPhotoImport::kFileName);
@@ -368,17 +369,19 @@ TEST_F(JavaSideTest, UnusablePicturesSendNothingAndKeepTheOldPicture)
             WriteBytes(source, c.bytes);
         settings.imagePath = source;
         Apply();
+        Got().Clear();
         Call("loadImage");
         Settle();
-        EXPECT_TRUE(Got().Names().empty()) << c.name;
+        EXPECT_EQ(Got().Names(), (std::vector<std::string>{"didFailLoadImage"})) << c.name;
         EXPECT_EQ(ReadBytes(dir.path + SkinPhotoImport::kFileName), before) << c.name;
     }
     // A folder is not a picture either.
     settings.imagePath = dir.path;
     Apply();
+    Got().Clear();
     Call("loadImage");
     Settle();
-    EXPECT_TRUE(Got().Names().empty());
+    EXPECT_EQ(Got().Names(), (std::vector<std::string>{"didFailLoadImage"}));
 }
 
 TEST_F(JavaSideTest, WithoutPathOrChooserADroppedFileIsTaken)

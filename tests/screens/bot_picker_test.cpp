@@ -19,6 +19,8 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
+#include "app/ui/ToastMessage.h"
+#include "app/ui/ToastMessageItem.h"
 #include "platform/FileSystem.h"
 #include "platform/Image.h"
 #include "platform/RenderTexture.h"
@@ -321,6 +323,23 @@ TEST_F(BotPickerTest, APhotoBecomesABotSwitchedOnAndSavedAtOnce)
     EXPECT_EQ(SavedFile().customSkins, std::vector<int>{number});
     EXPECT_TRUE(platform::FileSystem::Exists(Writable("CustomSkin" + std::to_string(number) + ".png")));
     context->notification->RemoveAllObservers(&other);
+}
+
+TEST_F(BotPickerTest, APhotoThatCannotBeUsedIsToldAndMakesNoBot)
+{
+    ToastMessage toasts;
+    ToastMessage* const savedToasts = TOAST_MESSAGE;
+    TOAST_MESSAGE = &toasts;
+    // Not a picture at all: the importer refuses it.
+    ASSERT_TRUE(testsupport::WriteBytes(dir.Path() + "photo.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}));
+    Open();
+    Tap(picker->addButton->sprite->position);
+    DeliverPhoto();
+    EXPECT_FALSE(picker->editor->IsShown());
+    EXPECT_EQ(picker->items.size(), 1u);
+    ASSERT_EQ(toasts.items.size(), 1u) << "the plus button says why nothing opens";
+    EXPECT_STREQ(toasts.items[0]->text.c_str(), CustomSkin::kMissingPhotoText);
+    TOAST_MESSAGE = savedToasts;
 }
 
 TEST_F(BotPickerTest, RemovingAPhotoBotDeletesItsFileAndItsEntriesOnly)

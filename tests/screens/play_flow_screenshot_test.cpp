@@ -4,6 +4,7 @@
 
 #include "main_screen_shot.h"
 
+#include "app/GameNotification.h"
 #include "app/data/Setting.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
@@ -91,6 +92,36 @@ TEST_F(PlayFlowScreenshot, AWonStoryLevelOffersTheNextOne)
     const float y = -30.0f / 2.0f + 3.5f;
     EXPECT_GT(BlueAround(shot, b2Vec2(4.0f, y), 2.5f), 100) << "next";
     EXPECT_GT(BlueAround(shot, b2Vec2(-4.0f, y), 2.5f), 100) << "pause";
+}
+
+}  // namespace
+
+namespace {
+
+class ReviveBlurScreenshot : public screentest::MainScreenShot {};
+
+// A revival slows the world down under the speed blur, which belongs to the battle: the HUD's
+// hearts at the top left stay as sharp as before it.
+TEST_F(ReviveBlurScreenshot, TheBlurOfASlowMotionLeavesTheHudSharp)
+{
+    StartIn(PROCESS_WAVES, 4);
+    Ticks(200);
+    const auto red = [](const uint8_t* p) { return p[0] > 200 && p[1] < 100 && p[2] < 100; };
+    platform::Image before;
+    ASSERT_TRUE(Shot("hud_before_blur.png", before));
+    const b2Vec2 lower = viewCentre + b2Vec2(-20.0f, 5.0f);
+    const b2Vec2 upper = viewCentre + b2Vec2(0.0f, 15.0f);
+    const int sharp = CountPixels(before, lower, upper, red);
+    ASSERT_GT(sharp, 200) << "the hearts are there";
+
+    // What the revival's life bolt asks for.
+    float length = 400.0f;
+    context->notification->PostNotification(NOTIFICATION_SLOW_MOTION, &length);
+    Ticks(40);
+    ASSERT_NE(screen->GetScene()->effect, nullptr) << "the blur is on";
+    platform::Image blurred;
+    ASSERT_TRUE(Shot("hud_under_blur.png", blurred));
+    EXPECT_GT(CountPixels(blurred, lower, upper, red), sharp * 8 / 10);
 }
 
 }  // namespace

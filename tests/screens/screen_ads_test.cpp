@@ -1,6 +1,6 @@
 // Advertising on the main screen: interstitials at mode switches after enough weighted play,
 // rewarded videos with the simulated network for each of the six rewards, a failed video, and
-// the loading indicator that waits for a network that is not there.
+// the word at once when there is no network to wait for.
 
 #include "app/InterstitialAdsItem.h"
 #include "app/RewardAdsItem.h"
@@ -225,7 +225,7 @@ TEST_F(ScreenAds, AFailedVideoIsToldOnlyWhenWaitedFor)
     EXPECT_TRUE(VisibleToasts().empty());
 }
 
-TEST_F(ScreenAds, WithoutANetworkTheIndicatorWaitsForATap)
+TEST_F(ScreenAds, WithoutANetworkThePlayerIsToldAtOnce)
 {
     struct Case {
         const char* what;
@@ -237,25 +237,22 @@ TEST_F(ScreenAds, WithoutANetworkTheIndicatorWaitsForATap)
     };
     for (Case const& c : cases) {
         StartScreen(c.ads, c.service);
-        // The settings are open under the indicator: the tap must not reach their done button.
+        // The settings are open: a spinner over them would be a wait for nothing.
         screen->SettingAction(nullptr);
         AdsFrames(31);
         screen->GetAds()->RequestFreeCoin();
         EXPECT_TRUE(Side().Calls().empty()) << c.what << ": nothing is asked of the Java side";
-        AdsFrames(600);
-        LoadingIndicator* indicator = screen->GetAds()->GetLoadingIndicator();
-        EXPECT_TRUE(indicator->visible) << c.what;
-        EXPECT_EQ(screen->GetAds()->GetPendingReward(), AdsPacing::kRewardCoins) << c.what;
+        AdsFrame();
+        EXPECT_EQ(VisibleToasts(), std::vector<std::string>{AdsService::kVideoUnavailableText}) << c.what;
+        EXPECT_FALSE(screen->GetAds()->GetLoadingIndicator()->visible) << c.what;
+        EXPECT_EQ(screen->GetAds()->GetPendingReward(), AdsPacing::kRewardNone) << c.what;
+        // The settings still take their own taps.
         const b2Vec2 done = screen->GetSettingMenu()->doneButton->sprite->position;
         SetFinger(0, 1, done, done);
         AdsFrame();
-        EXPECT_FALSE(screen->GetSettingMenu()->doneButton->pressed) << c.what;
+        EXPECT_TRUE(screen->GetSettingMenu()->doneButton->pressed) << c.what;
         SetFinger(0, 2, done, done);
-        AdsFrame();
-        EXPECT_EQ(screen->GetAds()->GetPendingReward(), AdsPacing::kRewardNone) << c.what << ": the tap cancels";
-        EXPECT_NE(indicator->hideAction, 0) << c.what;
-        AdsFrames(31);
-        EXPECT_FALSE(indicator->visible) << c.what;
+        AdsFrames(200);
         EXPECT_EQ(context->setting->coin, 500) << c.what;
         screen.reset();
         delete GAME_SERVICE;

@@ -4,15 +4,19 @@
 
 #include "tests/screens/campaign_scene.h"
 
+#include "app/AppDelegate.h"
 #include "app/data/GameSoundManager.h"
+#include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
 #include "fighters/body/RDSkin.h"
 #include "fighters/factories/BotFactory.h"
 #include "modes/WavesGame.h"
 #include "modes/shared/BotSpawningSetting.h"
 #include "modes/shared/LostView.h"
+#include "modes/shared/WeaponBag.h"
 #include "scene/decorations/SpaceFireworks.h"
 #include "screens/bots/BotPicker.h"
+#include "widgets/WeaponItem.h"
 #include "widgets/BotFace.h"
 #include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 #include "world_plugins/hit/MessageItem.h"
@@ -283,6 +287,50 @@ TEST_F(WavesMode, ClearedWaveStartsTheNextAndSavesIt)
     const int wait = TickUntil([&] { return !LivingEnemies().empty(); }, 500);
     EXPECT_GE(wait, 300);
     EXPECT_LE(wait, 420);
+}
+
+TEST_F(WavesMode, WhatTheFightGainedIsKeptWhenTheGameLeaves)
+{
+    struct Case {
+        const char* how;
+        void (AppDelegate::*leave)();
+    } const cases[] = {{"to the background", &AppDelegate::OnEnterBackground}, {"window closed", &AppDelegate::OnQuit}};
+    for (Case const& c : cases) {
+        StartIn(PROCESS_WAVES, kGrass, 3, [](Setting& s) { s.coin = 100; });
+        Ticks(30);
+        Waves()->TakeCoin(250);
+        ASSERT_EQ(SavedFile().coin, 100) << c.how << ": nothing saved the coins yet";
+        AppDelegate app;
+        (app.*c.leave)();
+        EXPECT_EQ(SavedFile().coin, 350) << c.how;
+        app.OnEnterForeground();
+        screen.reset();
+    }
+}
+
+TEST_F(WavesMode, TheOpenWeaponMenuTakesTheHudsWeaponRowsPlace)
+{
+    StartIn(PROCESS_WAVES, kGrass, 3);
+    Frames(60);
+    WeaponBag* bag = Waves()->weaponBag;
+    ASSERT_FALSE(bag->items.empty());
+    GameImage* picture = bag->items[0]->iconSprite->CurrentImage();
+    ASSERT_NE(picture, nullptr);
+    const std::string icon = PictureOf(static_cast<unsigned>(picture->textureName));
+    const auto drawnIcons = [&] {
+        ClearDrawn();
+        Frame();
+        const std::vector<std::string> drawn = DrawnPictures();
+        return std::count(drawn.begin(), drawn.end(), icon);
+    };
+    const auto alone = drawnIcons();
+    ASSERT_GE(alone, 1);
+    screen->WeaponMenuAction();
+    Frames(40);
+    EXPECT_EQ(drawnIcons(), alone) << "the menu's slot shows the weapon in place of the HUD's row";
+    screen->ResumeWeaponAction();
+    Frames(40);
+    EXPECT_EQ(drawnIcons(), alone) << "and the row comes back";
 }
 
 TEST_F(WavesMode, SkipGemClearsTheFieldAndJumpsToTheWave)

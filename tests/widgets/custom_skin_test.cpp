@@ -9,6 +9,8 @@
 #include "app/ui/GameButton.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/GameSlider.h"
+#include "app/ui/ToastMessage.h"
+#include "app/ui/ToastMessageItem.h"
 #include "platform/FileSystem.h"
 #include "platform/Image.h"
 #include "tests/support/OffscreenGameTest.h"
@@ -186,19 +188,24 @@ TEST_F(CustomSkinTest, DragStartsPastOneUnitAndStaysNearTheHeadPoint)
     EXPECT_FALSE(editor->isPressed);
 }
 
-TEST_F(CustomSkinTest, UnusablePhotosLeaveTheEditorClosedWithoutTakingANumber)
+TEST_F(CustomSkinTest, UnusablePhotosLeaveTheEditorClosedWithoutTakingANumberAndSayWhy)
 {
     struct Case {
         char const* what;
         std::vector<uint8_t> bytes;  // empty: no file at all
-        int width = 0;               // above 0: a real picture of this width
+        int width;                   // above 0: a real picture of this width
+        char const* told;
     };
     std::vector<Case> cases = {
-        {"missing", {}},
-        {"not a picture", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
-        {"a cut-off PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0}},
-        {"wider than any texture", {}, CustomSkin::kMaxPhotoSide + 1},
+        {"missing", {}, 0, CustomSkin::kMissingPhotoText},
+        {"not a picture", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, 0, CustomSkin::kUnreadablePhotoText},
+        {"a cut-off PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0}, 0,
+         CustomSkin::kUnreadablePhotoText},
+        {"wider than any texture", {}, CustomSkin::kMaxPhotoSide + 1, CustomSkin::kLargePhotoText},
     };
+    ToastMessage toasts;
+    ToastMessage* const savedToasts = TOAST_MESSAGE;
+    TOAST_MESSAGE = &toasts;
     for (Case const& c : cases) {
         platform::FileSystem::Remove(Writable("CustomSkinRaw.png"));
         if (c.width > 0) {
@@ -210,7 +217,16 @@ TEST_F(CustomSkinTest, UnusablePhotosLeaveTheEditorClosedWithoutTakingANumber)
         EXPECT_FALSE(editor->IsShown()) << c.what;
         EXPECT_EQ(editor->picture, nullptr) << c.what;
         EXPECT_EQ(CustomSkin::NEXT_SKIN_CODE, 1) << c.what;
+        ASSERT_FALSE(toasts.items.empty()) << c.what;
+        EXPECT_EQ(toasts.items.back()->text, c.told) << c.what;
     }
+    TOAST_MESSAGE = savedToasts;
+    // A usable photo after them opens with nothing to say.
+    toasts.HideAll();
+    WritePhoto(50, 50);
+    editor->Show(true);
+    EXPECT_TRUE(editor->IsShown());
+    EXPECT_EQ(editor->refusal, nullptr);
 }
 
 TEST_F(CustomSkinTest, TransparencyIsSampledOnAFiveByFiveGrid)

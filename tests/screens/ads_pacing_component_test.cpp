@@ -1,11 +1,12 @@
 // The ads pacing on its own, without a screen: the weighted count toward the next interstitial,
 // the modal loading indicator, and the rewards that reach the screen only through its grants.
-// No advertising service: every video request waits under the indicator.
 
 #include "screens/wallets/AdsPacing.h"
 
+#include "app/AdsService.h"
 #include "app/GameContext.h"
 #include "app/GameNotification.h"
+#include "app/GameService.h"
 #include "app/data/Setting.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-class AdsPacingTest : public testsupport::OffscreenGameTest {
+class AdsPacingComponent : public testsupport::OffscreenGameTest {
 protected:
     void SetUp() override
     {
@@ -31,6 +32,7 @@ protected:
         AdsPacing::Grants grants;
         grants.revenge = [this] { ++revenges; };
         grants.gem = [this] { ++gems; };
+        grants.noRevivalVideo = [this] { ++deadEnds; };
         grants.timeTick = [this] { return tick; };
         ads = std::make_unique<AdsPacing>(&setting, pauseProof.get(), grants);
         ads->Init();
@@ -39,6 +41,8 @@ protected:
     {
         ads.reset();
         pauseProof.reset();
+        delete GAME_SERVICE;
+        GAME_SERVICE = nullptr;
         context->paused = false;
         testsupport::OffscreenGameTest::TearDown();
     }
@@ -56,9 +60,17 @@ protected:
     int tick = 1;
     int revenges = 0;
     int gems = 0;
+    int deadEnds = 0;
 };
 
-TEST_F(AdsPacingTest, UnpausedPlayCountsByTheModesWeightAndADelayStartsFromTheLimit)
+// An advertising layer that is up: videos load (nothing answers them here).
+void ReadyAds()
+{
+    GAME_SERVICE = new GameService(new AdsService());
+    GAME_SERVICE->ads->ready = true;
+}
+
+TEST_F(AdsPacingComponent, UnpausedPlayCountsByTheModesWeightAndADelayStartsFromTheLimit)
 {
     struct Case {
         const char* what;
@@ -76,7 +88,7 @@ TEST_F(AdsPacingTest, UnpausedPlayCountsByTheModesWeightAndADelayStartsFromTheLi
         {"a delay past the limit is taken from the limit", 100, false, 25, 60.0f, AdsPacing::kRelaxLimit - 60.0f},
     };
     for (Case const& c : cases) {
-        ads = std::make_unique<AdsPacing>(&setting, pauseProof.get(), AdsPacing::Grants{{}, {}, [&] { return c.tick; }});
+        ads = std::make_unique<AdsPacing>(&setting, pauseProof.get(), AdsPacing::Grants{{}, {}, {}, [&] { return c.tick; }});
         context->paused = c.paused;
         Frames(c.frames);
         ads->DelayAds(c.delay);
@@ -84,8 +96,28 @@ TEST_F(AdsPacingTest, UnpausedPlayCountsByTheModesWeightAndADelayStartsFromTheLi
     }
 }
 
-TEST_F(AdsPacingTest, TheLoadingIndicatorHoldsFingerZeroUntilARelease)
+TEST_F(AdsPacingComponent, WithoutAnAdvertisingLayerNothingWaitsAndARevivalIsNoDeadEnd)
 {
+    struct Case {
+        const char* what;
+        int reward;
+        int deadEnds;
+    } const cases[] = {
+        {"coins", AdsPacing::kRewardCoins, 0},
+        {"the mode's revive offer", AdsPacing::kRewardModeVideo, 1},
+    };
+    for (Case const& c : cases) {
+        deadEnds = 0;
+        ads->RequestReward(c.reward);
+        EXPECT_EQ(ads->GetPendingReward(), AdsPacing::kRewardNone) << c.what;
+        EXPECT_FALSE(ads->GetLoadingIndicator()->visible) << c.what;
+        EXPECT_EQ(deadEnds, c.deadEnds) << c.what;
+    }
+}
+
+TEST_F(AdsPacingComponent, TheLoadingIndicatorHoldsFingerZeroUntilARelease)
+{
+    ReadyAds();
     Finger& finger = context->input->fingers[0];
     finger.state = 1;
     EXPECT_FALSE(ads->TakeInput(context->input)) << "nothing waits: the touch is the menus'";
@@ -105,8 +137,9 @@ TEST_F(AdsPacingTest, TheLoadingIndicatorHoldsFingerZeroUntilARelease)
     EXPECT_NE(ads->GetLoadingIndicator()->hideAction, 0);
 }
 
-TEST_F(AdsPacingTest, AReceivedRewardIsGrantedOnceInTheNextFrameAlsoWhilePaused)
+TEST_F(AdsPacingComponent, AReceivedRewardIsGrantedOnceInTheNextFrameAlsoWhilePaused)
 {
+    ReadyAds();
     struct Case {
         const char* what;
         int reward;
