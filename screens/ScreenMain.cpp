@@ -32,6 +32,7 @@
 #include "scene/SpeedForce.h"
 #include "scene/space/ShipController.h"
 #include "screens/ColorPalette.h"
+#include "screens/character/CharacterScreenHost.h"
 #include "screens/LaunchChoice.h"
 #include "screens/MenuSupport.h"
 #include "screens/play/MainActionMenu.h"
@@ -147,7 +148,8 @@ ScreenMain::~ScreenMain()
     shipController.reset();
     doorEffect.reset();
     // The character screen draws and polls the wallets, which go with the menus.
-    characterInfo.reset();
+    components.clear();
+    characterHost.reset();
     DeleteMenus();
     // Fighters, plug-ins and items destroy their bodies through the physics world, and the
     // fighters' plug-ins still use the factory and the sound words.
@@ -212,8 +214,8 @@ void ScreenMain::StartScreen()
     shipController = std::make_unique<ShipController>(scene.get());
     // Slow motion on the first map, and the door that fades off the freshly built screen.
     StartEffects();
-    // The character screen, whose preview fighter gives the player its look.
-    StartCharacterInfo();
+    // The character screen, whose preview fighter gives the player its look, and the ads pacing.
+    StartComponents();
     // A new player's tutorial, and a mode chosen on the command line, are played with the
     // title menu out of the way and the action bar on screen; a chosen mode can be paused at
     // once.
@@ -461,7 +463,7 @@ void ScreenMain::Draw(GameGraphic* graphic)
     if (scene)
         scene->UpdateCurrentCamera();
     // Nothing of the battle shows through the character screen once it is up and still.
-    const bool covered = characterInfo != nullptr && characterInfo->CoversView();
+    const bool covered = characterHost && characterHost->CoversView();
     if (scene && !covered) {
         scene->Draw(graphic);
         if (process != nullptr && HudAfterScene()) {
@@ -477,10 +479,8 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->SetColor(GameColor());
         actionMenu->Draw(graphic);
     }
-    if (characterInfo != nullptr) {
-        graphic->SetColor(GameColor());
-        characterInfo->Draw(graphic);
-    }
+    if (characterHost)
+        characterHost->DrawScreen(graphic);
     if (gameMenu != nullptr && gameMenu->shown) {
         MenuView view(graphic->camera, gameMenu->slideOffset);
         graphic->SetColor(GameColor());

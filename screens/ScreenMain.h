@@ -22,6 +22,7 @@
 
 class AdsPacing;
 class BattleScene;
+class CharacterScreenHost;
 class CoinBag;
 class GemBag;
 class BotPicker;
@@ -56,16 +57,17 @@ class b2Body;
 // the battle scene on the saved map and the first mode. It runs exactly one mode at a time and
 // replaces it on request after clearing the battlefield; the running mode is the ragdoll world's
 // delegate, and a plug-in of the screen's own shakes the view on strong hits and forgets the
-// fighters that leave. It draws the fighters and the mode's layers from the scene's drawing hooks. It owns the
-// wallets, the settings, the gem menu and the rate-us request; its ads pacing asks the
-// advertising service for the rewarded videos they want and paces the interstitials.
+// fighters that leave. It draws the fighters and the mode's layers from the scene's drawing
+// hooks. It owns the wallets, the settings, the gem menu and the rate-us request, and its
+// components (ScreenComponent): the ads pacing, which asks the advertising service for the
+// rewarded videos they want and paces the interstitials, and the character-screen host.
 //
 // A returning player starts in the demo under the title menu, a new player in the tutorial;
 // the title menu's play button starts the chosen mode, and the action bar pauses it, plays it
 // again, goes on to the next story level or back to the title menu. The bot picker is the
-// screen's own; the character screen and the quick weapon menu live in the store above it and
-// come from the makers the game installs (StoreScreens): without them the screen runs without
-// either.
+// screen's own; the character screen (through its host) and the quick weapon menu live in the
+// store above it and come from the makers the game installs (StoreScreens): without them the
+// screen runs without either.
 class ScreenMain : public GameScreen,
                    public ActionItemDelegate,
                    public GameProcessDelegate,
@@ -75,7 +77,6 @@ class ScreenMain : public GameScreen,
                    public NotificationDelegate,
                    public MenuActionDelegate,
                    public QuickWeaponMenuDelegate,
-                   public CharacterInfoDelegate,
                    public BotPickerDelegate {
 public:
     // What the title menu's LAN entry says until LAN play is built.
@@ -258,16 +259,10 @@ public:
     void DonePickingBots() override;
     BotPicker* GetBotPicker() const { return botPicker; }
 
-    // The character screen (ScreenMainInfo.cpp).
-    // Slides the character screen in from the right and pauses the fight; the title menu or
-    // the action bar that opened it (`sender`) moves out of the way, another sender nothing.
+    // The title menu's and the pause overlay's character button: the host opens the screen.
     void InfoAction(void* sender) override;
-    // The choices are saved: the screen goes back the way it came, the fight goes on and the
-    // player wears the preview's look.
-    void DoneUpdateInfo() override;
-    // The character screen catches up with what the quick weapon menu bought and equipped.
-    void RefreshCharacterInfo();
-    CharacterScreen* GetCharacterInfo() const { return characterInfo.get(); }
+    // Made by StartScreen; null before.
+    CharacterScreenHost* GetCharacterHost() const { return characterHost.get(); }
 
     SettingMenu* GetSettingMenu() const { return settingMenu; }
     GemMenu* GetGemMenu() const { return gemMenu; }
@@ -313,10 +308,9 @@ private:
 
     // The player in the saved colours, steered by touch.
     void AddPlayer();
-    // The character screen; the player and the menus' avatars take its preview's look.
-    void StartCharacterInfo();
-    // The player's look becomes the preview fighter's; both avatars follow.
-    void CopyPreviewLook();
+    // The character-screen host, then every component's Init in the list's order; the screen
+    // hears their notifications.
+    void StartComponents();
     // Slow motion on the first map, the opening door, and the slow-motion notification.
     void StartEffects();
     // The speed force's copy world, stepped while the player lives in it.
@@ -324,8 +318,7 @@ private:
     // The standard plug-ins, in the order they hear every hit.
     void InstallPlugins();
     // The ads pacing, the wallets (COIN_BAG, GEM_BAG while the screen lives), the settings,
-    // the gem menu and the rate view; then the components' Init, and the screen hears their
-    // notifications.
+    // the gem menu and the rate view.
     void StartMenus();
     // Deletes the menus, the wallets and the ads pacing (no callbacks follow).
     void DeleteMenus();
@@ -390,7 +383,8 @@ private:
     RateView* rateView = nullptr;
     GemMenu* gemMenu = nullptr;
     BotPicker* botPicker = nullptr;  // owned
-    std::unique_ptr<CharacterScreen> characterInfo;  // from the store's maker; null without one
+    // Its character screen draws and polls the wallets: it goes before them.
+    std::unique_ptr<CharacterScreenHost> characterHost;
     // The gem chosen last, kept until it is used.
     GemType selectedGem = GEM_LEVEL_UP;
     // The screen's components, each owned above; routed in this order (input in reverse).

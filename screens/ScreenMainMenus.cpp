@@ -2,6 +2,7 @@
 // settings opened from the title menu or the pause overlay and what their controls change, and
 // the gem menu. The play flow is in ScreenMainPlay.cpp.
 
+#include "screens/character/CharacterScreenHost.h"
 #include "screens/ScreenMain.h"
 
 #include "app/GameContext.h"
@@ -44,7 +45,6 @@ void ScreenMain::StartMenus()
     grants.noRevivalVideo = [this] { NoRevivalVideo(); };
     grants.timeTick = [this] { return process != nullptr ? process->GetTimeTick() : 1; };
     ads = std::make_unique<AdsPacing>(setting, pauseProofManager, std::move(grants));
-    components = {ads.get()};
     coinBag = std::make_unique<CoinBag>(ads.get());
     gemBag = std::make_unique<GemBag>(ads.get());
     COIN_BAG = coinBag.get();
@@ -58,12 +58,6 @@ void ScreenMain::StartMenus()
     if (StoreScreens::Installed().makeWeaponMenu)
         weaponMenu = StoreScreens::Installed().makeWeaponMenu(this);
     rateView = new RateView();
-    for (ScreenComponent* component : components) {
-        component->Init();
-        if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
-            for (int id : component->Notifications())
-                GAME_CONTEXT->notification->AddObserver(this, id);
-    }
     if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
         GAME_CONTEXT->notification->AddObserver(this, NOTIFICATION_ENTER_BACKGROUND);
 }
@@ -113,8 +107,8 @@ void ScreenMain::UpdateMenus()
         rateView->Update();
     if (gameMenu != nullptr)
         gameMenu->Update();
-    if (characterInfo != nullptr)
-        characterInfo->Update();
+    if (characterHost)
+        characterHost->UpdateScreen();
     if (settingMenu != nullptr)
         settingMenu->Update();
     if (revengeMenu != nullptr)

@@ -1,6 +1,7 @@
 // The main screen's side of the game modes: the standard plug-ins, the mode change and the
 // callbacks a mode makes.
 
+#include "screens/character/CharacterScreenHost.h"
 #include "screens/ScreenMain.h"
 
 #include "app/GameContext.h"
@@ -238,7 +239,8 @@ void ScreenMain::ResumeWeaponAction()
     // Hide saves what was bought in the menu.
     weaponMenu->Hide();
     Resume();
-    RefreshCharacterInfo();
+    if (characterHost)
+        characterHost->Refresh();
     if (process != nullptr)
         process->Refresh();
 }

@@ -22,13 +22,13 @@ void CharacterScreenHost::Init()
     CopyPreviewLook();
 }
 
-void CharacterScreenHost::Update()
+void CharacterScreenHost::UpdateScreen()
 {
     if (screen)
         screen->Update();
 }
 
-void CharacterScreenHost::Draw(GameGraphic* graphic)
+void CharacterScreenHost::DrawScreen(GameGraphic* graphic)
 {
     if (!screen)
         return;
