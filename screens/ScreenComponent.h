@@ -8,7 +8,7 @@ class GameInput;
 // One part of the main screen behind a handful of hooks. The screen holds its components in a
 // list and only routes: Init once its worlds and menus exist, Update and Draw in the list's
 // order, input offered in reverse order (the last one drawn is on top) until one takes it, a
-// notification offered in order until one answers, and the map-load hook.
+// notification offered in order until one answers.
 class ScreenComponent {
 public:
     virtual ~ScreenComponent() = default;
@@ -22,6 +22,4 @@ public:
     virtual std::vector<int> Notifications() const { return {}; }
     // True when `id` was the component's.
     virtual bool Notify(int /*id*/, void* /*data*/) { return false; }
-    // The battle scene has loaded a new map.
-    virtual void DidLoadMap() {}
 };
