@@ -32,13 +32,17 @@
 #include "scene/SpeedForce.h"
 #include "scene/space/ShipController.h"
 #include "screens/ColorPalette.h"
+#include "screens/character/CharacterScreenHost.h"
 #include "screens/LaunchChoice.h"
 #include "screens/MenuSupport.h"
 #include "screens/play/MainActionMenu.h"
 #include "screens/title/GameMapItem.h"
 #include "screens/title/GameMapMenu.h"
 #include "screens/title/GameMenu.h"
+#include "screens/wallets/AdsPacing.h"
+#include "widgets/CoinBag.h"
 #include "widgets/CustomSkin.h"
+#include "widgets/GemBag.h"
 #include "world_plugins/hit/RDWPSoundText.h"
 
 #include <algorithm>
@@ -144,7 +148,8 @@ ScreenMain::~ScreenMain()
     shipController.reset();
     doorEffect.reset();
     // The character screen draws and polls the wallets, which go with the menus.
-    characterInfo.reset();
+    components.clear();
+    characterHost.reset();
     DeleteMenus();
     // Fighters, plug-ins and items destroy their bodies through the physics world, and the
     // fighters' plug-ins still use the factory and the sound words.
@@ -174,7 +179,6 @@ void ScreenMain::StartScreen()
     gameSpeed = setting != nullptr ? setting->speed : 1.0f;
     switchPending = false;
     zoomTween = offsetTween = 0;
-    relaxTimer = 0.0f;
     filterEffect = new GameEffect(kFilterShader);
     filterEffect->programState->SetUniformVec2("resolution", kFilterWidth, std::trunc(WORLD_HEIGHT * kFilterWidth / WORLD_WIDTH));
     actionManager = new GameActionManager();
@@ -210,8 +214,8 @@ void ScreenMain::StartScreen()
     shipController = std::make_unique<ShipController>(scene.get());
     // Slow motion on the first map, and the door that fades off the freshly built screen.
     StartEffects();
-    // The character screen, whose preview fighter gives the player its look.
-    StartCharacterInfo();
+    // The character screen, whose preview fighter gives the player its look, and the ads pacing.
+    StartComponents();
     // A new player's tutorial, and a mode chosen on the command line, are played with the
     // title menu out of the way and the action bar on screen; a chosen mode can be paused at
     // once.
@@ -428,18 +432,14 @@ void ScreenMain::Update()
             toasts->ShowMessage(notice.c_str(), kNoticeSize, b2Vec2(0.0f, kNoticeHeight), kNoticeTime, 0.0f, false);
     }
     // A change the menus ask for is carried out below in the same frame.
+    OfferInput();
     UpdateMenus();
-    GameContext* context = GAME_CONTEXT;
-    const float ff = context != nullptr ? context->frameFactor : 1.0f;
     if (switchPending) {
         switchPending = false;
         if (setting != nullptr)
             setting->Save("setting.dat");
         SwitchProcess();
-        if (processMode != PROCESS_DEMO && IsRelaxTime()) {
-            ShowInterstitial();
-            relaxTimer = 0.0f;
-        }
+        ads->ModeSwitched(processMode == PROCESS_DEMO);
     }
     process->Update();
     physics->Update();
@@ -448,8 +448,8 @@ void ScreenMain::Update()
     CatchFallenFighters();
     UpdateSceneCamera(false);
     shipController->Update();
-    if (!(context != nullptr && context->paused))
-        relaxTimer += ff * static_cast<float>(process->GetTimeTick());
+    for (ScreenComponent* component : components)
+        component->Update();
 }
 
 void ScreenMain::Draw(GameGraphic* graphic)
@@ -463,7 +463,7 @@ void ScreenMain::Draw(GameGraphic* graphic)
     if (scene)
         scene->UpdateCurrentCamera();
     // Nothing of the battle shows through the character screen once it is up and still.
-    const bool covered = characterInfo != nullptr && characterInfo->CoversView();
+    const bool covered = characterHost && characterHost->CoversView();
     if (scene && !covered) {
         scene->Draw(graphic);
         if (process != nullptr && HudAfterScene()) {
@@ -479,17 +479,17 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->SetColor(GameColor());
         actionMenu->Draw(graphic);
     }
-    if (characterInfo != nullptr) {
-        graphic->SetColor(GameColor());
-        characterInfo->Draw(graphic);
-    }
+    if (characterHost)
+        characterHost->DrawScreen(graphic);
     if (gameMenu != nullptr && gameMenu->shown) {
         MenuView view(graphic->camera, gameMenu->slideOffset);
         graphic->SetColor(GameColor());
         gameMenu->DrawContent(graphic);
     }
-    // The menus and the loading indicator; the toasts over them, and the door cover last.
+    // The menus and the components; the toasts over them, and the door cover last.
     DrawMenus(graphic);
+    for (ScreenComponent* component : components)
+        component->Draw(graphic);
     if (toasts != nullptr) {
         graphic->SetColor(GameColor());
         toasts->Draw(graphic);

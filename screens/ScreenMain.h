@@ -3,7 +3,6 @@
 #include "app/GameNotification.h"
 #include "app/GameScreen.h"
 #include "app/ui/ActionItemDelegate.h"
-#include "app/ui/LoadingIndicatorDelegate.h"
 #include "fighters/control/AIPath.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/ProcessMode.h"
@@ -12,9 +11,8 @@
 #include "scene/SlowMotion.h"
 #include "screens/MenuActionDelegate.h"
 #include "screens/StoreScreens.h"
+#include "screens/ScreenComponent.h"
 #include "screens/bots/BotPickerDelegate.h"
-#include "widgets/CoinBag.h"
-#include "widgets/GemBag.h"
 
 #include <box2d/b2_math.h>
 
@@ -22,7 +20,11 @@
 #include <memory>
 #include <vector>
 
+class AdsPacing;
 class BattleScene;
+class CharacterScreenHost;
+class CoinBag;
+class GemBag;
 class BotPicker;
 class BotFactory;
 class DoorEffect;
@@ -33,7 +35,6 @@ class MainActionMenu;
 class RevengeMenu;
 class GameProcess;
 class GemMenu;
-class LoadingIndicator;
 class RateView;
 class SettingMenu;
 class PhysicWorld;
@@ -56,16 +57,17 @@ class b2Body;
 // the battle scene on the saved map and the first mode. It runs exactly one mode at a time and
 // replaces it on request after clearing the battlefield; the running mode is the ragdoll world's
 // delegate, and a plug-in of the screen's own shakes the view on strong hits and forgets the
-// fighters that leave. It draws the fighters and the mode's layers from the scene's drawing hooks. It owns the
-// wallets, the settings, the gem menu, the rate-us request and the loading indicator, and
-// asks the advertising service for the rewarded videos they want.
+// fighters that leave. It draws the fighters and the mode's layers from the scene's drawing
+// hooks. It owns the wallets, the settings, the gem menu and the rate-us request, and its
+// components (ScreenComponent): the ads pacing, which asks the advertising service for the
+// rewarded videos they want and paces the interstitials, and the character-screen host.
 //
 // A returning player starts in the demo under the title menu, a new player in the tutorial;
 // the title menu's play button starts the chosen mode, and the action bar pauses it, plays it
 // again, goes on to the next story level or back to the title menu. The bot picker is the
-// screen's own; the character screen and the quick weapon menu live in the store above it and
-// come from the makers the game installs (StoreScreens): without them the screen runs without
-// either.
+// screen's own; the character screen (through its host) and the quick weapon menu live in the
+// store above it and come from the makers the game installs (StoreScreens): without them the
+// screen runs without either.
 class ScreenMain : public GameScreen,
                    public ActionItemDelegate,
                    public GameProcessDelegate,
@@ -75,28 +77,12 @@ class ScreenMain : public GameScreen,
                    public NotificationDelegate,
                    public MenuActionDelegate,
                    public QuickWeaponMenuDelegate,
-                   public CharacterInfoDelegate,
-                   public LoadingIndicatorDelegate,
-                   public BotPickerDelegate,
-                   public CoinBagDelegate,
-                   public GemBagDelegate {
+                   public BotPickerDelegate {
 public:
-    // What a rewarded video pays for.
     // What the title menu's LAN entry says until LAN play is built.
     static constexpr const char* kLanComingText = "LAN play is coming soon";
-    static constexpr int kRewardNone = 0;
-    static constexpr int kRewardRevenge = 1;
-    static constexpr int kRewardCoins = 2;
-    static constexpr int kRewardGems = 3;
-    static constexpr int kRewardGem = 4;        // the chosen gem power-up
-    static constexpr int kRewardModeVideo = 5;  // the mode that asked grants its own reward
-    static constexpr int kRewardX2Score = 6;
-    // Frame units the next interstitial waits after a rewarded video, besides the usual.
-    static constexpr float kRewardAdsDelay = 5400.0f;
     // Frame units between closing a pause and the game going on, except in the demo mode.
     static constexpr float kResumeDelay = 60.0f;
-    // The interstitial relax timer's limit, in frame units.
-    static constexpr float kRelaxLimit = 1800.0f;
 
     // Loads "setting.dat" afresh into the context's save data and brings it into shape
     // (InitDefaultSetting), makes TOAST_MESSAGE, COLOR_PALETTE (once a run) and loads the
@@ -142,6 +128,7 @@ public:
     void GameEnd() override;
     // An open gem menu or quick weapon menu closes (what was bought saved) and the game goes on.
     void GameLost() override;
+    // The interstitials are the ads pacing's.
     bool IsRelaxTime() override;
     void DelayAds(float frames) override;
     void ShowInterstitial() override;
@@ -256,17 +243,11 @@ public:
     WeaponMenu* GetWeaponMenu() const { return weaponMenu.get(); }
 
 public:
-    // Rewarded videos: each asks for one to pay for its reward (see TakeReward).
-    void RequestFreeCoin() override;
-    void RequestFreeGem() override;
-    void RevengeAction();
-    void X2ScoreRequest();
-    // LoadingIndicatorDelegate: the player gave up waiting for a video.
-    void CancelLoading() override;
-    // Grants what the video was asked for, then puts the next interstitial off.
-    void TakeReward();
-    // What the next rewarded video pays for (kReward*).
-    int GetPendingReward() const { return pendingReward; }
+    // The menus' rewarded videos, asked of the ads pacing (the wallets ask it themselves).
+    void RevengeAction() override;
+    void X2ScoreRequest() override;
+    // Made by StartScreen; null before.
+    AdsPacing* GetAds() const { return ads.get(); }
     // The revival a video paid for: the revenge menu fades, the mode revives the player in
     // slow motion, and the pause button comes back when it is over.
     void DoRevenge();
@@ -278,21 +259,14 @@ public:
     void DonePickingBots() override;
     BotPicker* GetBotPicker() const { return botPicker; }
 
-    // The character screen (ScreenMainInfo.cpp).
-    // Slides the character screen in from the right and pauses the fight; the title menu or
-    // the action bar that opened it (`sender`) moves out of the way, another sender nothing.
+    // The title menu's and the pause overlay's character button: the host opens the screen.
     void InfoAction(void* sender) override;
-    // The choices are saved: the screen goes back the way it came, the fight goes on and the
-    // player wears the preview's look.
-    void DoneUpdateInfo() override;
-    // The character screen catches up with what the quick weapon menu bought and equipped.
-    void RefreshCharacterInfo();
-    CharacterScreen* GetCharacterInfo() const { return characterInfo.get(); }
+    // Made by StartScreen; null before.
+    CharacterScreenHost* GetCharacterHost() const { return characterHost.get(); }
 
     SettingMenu* GetSettingMenu() const { return settingMenu; }
     GemMenu* GetGemMenu() const { return gemMenu; }
     RateView* GetRateView() const { return rateView; }
-    LoadingIndicator* GetLoadingIndicator() const { return loadingIndicator; }
 
     ShipController* GetShipController() const { return shipController.get(); }
     SlowMotion* GetSlowMotion() const { return slowMotion.get(); }
@@ -301,8 +275,6 @@ public:
     // The map's ledges and walkable outline, as every bot is given them.
     std::vector<AIPath> const& GetArenaPaths() const { return arenaPaths; }
     std::vector<b2Vec2> const& GetGroundArea() const { return groundArea; }
-    // Frame units counted toward the next interstitial.
-    float GetRelaxTimer() const { return relaxTimer; }
     GameEffect* GetFilterEffect() const { return filterEffect; }
     // The ids of the running camera tweens of the last mode change; 0 when done.
     int GetZoomTween() const { return zoomTween; }
@@ -336,34 +308,28 @@ private:
 
     // The player in the saved colours, steered by touch.
     void AddPlayer();
-    // The character screen; the player and the menus' avatars take its preview's look.
-    void StartCharacterInfo();
-    // The player's look becomes the preview fighter's; both avatars follow.
-    void CopyPreviewLook();
+    // The character-screen host, then every component's Init in the list's order; the screen
+    // hears their notifications.
+    void StartComponents();
     // Slow motion on the first map, the opening door, and the slow-motion notification.
     void StartEffects();
     // The speed force's copy world, stepped while the player lives in it.
     void UpdateSpeedForce();
     // The standard plug-ins, in the order they hear every hit.
     void InstallPlugins();
-    // The wallets (COIN_BAG, GEM_BAG while the screen lives), the settings, the gem menu, the
-    // rate view and the loading indicator; the screen hears the videos.
+    // The ads pacing, the wallets (COIN_BAG, GEM_BAG while the screen lives), the settings,
+    // the gem menu and the rate view.
     void StartMenus();
-    // Deletes the menus, the loading indicator and the wallets (no callbacks follow).
+    // Deletes the menus, the wallets and the ads pacing (no callbacks follow).
     void DeleteMenus();
-    // The menus in the order they take input; the loading indicator first, over all of them.
+    // The menus in the order they take input, after the components were offered it.
     void UpdateMenus();
     void DrawMenus(GameGraphic* graphic);
-    // Shows a video for the pending reward as soon as there is one, with the loading
-    // indicator while it loads; with no network ready the player is told at once.
-    void RequestRewardedVideo();
-    // No video can be had for the pending reward: the toast says so and nothing waits. A mode
-    // whose revive offer asked gets the finished fight's overlay (play again, title menu) at
-    // once, so that a dead fighter is never a dead end.
-    void VideoUnavailable();
-    // The notifications of the rewarded video and of a mode asking for one; true when `id`
-    // was one of them.
-    bool RewardNotification(int id);
+    // Input offered to the components from the last one to the first, until one takes it.
+    void OfferInput();
+    // A mode's revive offer found no video: the finished fight's overlay (play again, title
+    // menu) comes at once, so that a dead fighter is never a dead end.
+    void NoRevivalVideo();
 
     Setting* setting = nullptr;  // the game context's; not owned
     // Both in the global list of managers: the screen's own (stands still while paused) and
@@ -408,21 +374,22 @@ private:
     ProcessMode pendingMode = PROCESS_PRACTICE;
     bool switchPending = false;
     int resumeTimer = 0;  // the wait between a closed pause and the game going on (pause-proof)
-    float relaxTimer = 0.0f;   // frame units toward the next interstitial
 
+    // Made by StartScreen; COIN_BAG and GEM_BAG while they live.
+    std::unique_ptr<CoinBag> coinBag;
+    std::unique_ptr<GemBag> gemBag;
     // Owned; made by StartScreen.
-    CoinBag* coinBag = nullptr;
-    GemBag* gemBag = nullptr;
     SettingMenu* settingMenu = nullptr;
     RateView* rateView = nullptr;
-    LoadingIndicator* loadingIndicator = nullptr;
     GemMenu* gemMenu = nullptr;
     BotPicker* botPicker = nullptr;  // owned
-    std::unique_ptr<CharacterScreen> characterInfo;  // from the store's maker; null without one
+    // Its character screen draws and polls the wallets: it goes before them.
+    std::unique_ptr<CharacterScreenHost> characterHost;
     // The gem chosen last, kept until it is used.
     GemType selectedGem = GEM_LEVEL_UP;
-    int pendingReward = 0;  // kReward*, 0 when no video is waited for
-    int rewardTimer = 0;    // the frame between a watched video and its reward
+    // The screen's components, each owned above; routed in this order (input in reverse).
+    std::unique_ptr<AdsPacing> ads;  // the wallets' delegate: it goes after them
+    std::vector<ScreenComponent*> components;
 
     // --- The play flow (ScreenMainPlay.cpp) ---
 public:

@@ -29,8 +29,9 @@ void ScreenMain::UpdateSpeedForce()
 
 void ScreenMain::NotificationCallback(int id, void* data)
 {
-    if (RewardNotification(id))
-        return;
+    for (ScreenComponent* component : components)
+        if (component->Notify(id, data))
+            return;
     // Going to the background or closing the window: the coins and weapons of the fight so
     // far are kept, whatever happens to the run next.
     if (id == NOTIFICATION_ENTER_BACKGROUND) {

@@ -2,6 +2,7 @@
 // settings opened from the title menu or the pause overlay and what their controls change, and
 // the gem menu. The play flow is in ScreenMainPlay.cpp.
 
+#include "screens/character/CharacterScreenHost.h"
 #include "screens/ScreenMain.h"
 
 #include "app/GameContext.h"
@@ -28,16 +29,26 @@
 #include "screens/settings/RateView.h"
 #include "screens/play/RevengeMenu.h"
 #include "screens/settings/SettingMenu.h"
+#include "screens/wallets/AdsPacing.h"
+#include "widgets/CoinBag.h"
+#include "widgets/GemBag.h"
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 void ScreenMain::StartMenus()
 {
-    coinBag = new CoinBag(this);
-    gemBag = new GemBag(this);
-    COIN_BAG = coinBag;
-    GEM_BAG = gemBag;
+    AdsPacing::Grants grants;
+    grants.revenge = [this] { DoRevenge(); };
+    grants.gem = [this] { UseGem(); };
+    grants.noRevivalVideo = [this] { NoRevivalVideo(); };
+    grants.timeTick = [this] { return process != nullptr ? process->GetTimeTick() : 1; };
+    ads = std::make_unique<AdsPacing>(setting, pauseProofManager, std::move(grants));
+    coinBag = std::make_unique<CoinBag>(ads.get());
+    gemBag = std::make_unique<GemBag>(ads.get());
+    COIN_BAG = coinBag.get();
+    GEM_BAG = gemBag.get();
     actionMenu = new MainActionMenu(this);
     gameMenu = new GameMenu(this);
     settingMenu = new SettingMenu(this);
@@ -47,19 +58,12 @@ void ScreenMain::StartMenus()
     if (StoreScreens::Installed().makeWeaponMenu)
         weaponMenu = StoreScreens::Installed().makeWeaponMenu(this);
     rateView = new RateView();
-    loadingIndicator = new LoadingIndicator(this);
-    pendingReward = kRewardNone;
-    rewardTimer = 0;
     if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
-        for (int id : {NOTIFICATION_REWARD_RECEIVED, NOTIFICATION_REWARDED_LOADED, NOTIFICATION_REWARDED_FAILED,
-                       NOTIFICATION_WATCH_VIDEO, NOTIFICATION_ENTER_BACKGROUND})
-            GAME_CONTEXT->notification->AddObserver(this, id);
+        GAME_CONTEXT->notification->AddObserver(this, NOTIFICATION_ENTER_BACKGROUND);
 }
 
 void ScreenMain::DeleteMenus()
 {
-    delete loadingIndicator;
-    loadingIndicator = nullptr;
     delete rateView;
     rateView = nullptr;
     // The weapon menu saves what it bought when it closes, through the wallets.
@@ -77,36 +81,34 @@ void ScreenMain::DeleteMenus()
     delete actionMenu;
     actionMenu = nullptr;
     // Last: the menus draw and poll the wallets.
-    if (COIN_BAG == coinBag)
+    if (COIN_BAG == coinBag.get())
         COIN_BAG = nullptr;
-    if (GEM_BAG == gemBag)
+    if (GEM_BAG == gemBag.get())
         GEM_BAG = nullptr;
-    delete coinBag;
-    coinBag = nullptr;
-    delete gemBag;
-    gemBag = nullptr;
+    coinBag.reset();
+    gemBag.reset();
+    components.clear();
+    ads.reset();
+}
+
+void ScreenMain::OfferInput()
+{
+    GameInput* input = GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr;
+    for (auto it = components.rbegin(); it != components.rend(); ++it)
+        if ((*it)->TakeInput(input))
+            return;
 }
 
 void ScreenMain::UpdateMenus()
 {
-    GameInput* input = GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr;
-    // The loading indicator is modal: a release anywhere gives up the wait, and while it is
-    // up no menu or fighter sees finger 0.
-    if (loadingIndicator != nullptr && loadingIndicator->visible && input != nullptr) {
-        if (input->fingers[0].state == 2 && loadingIndicator->hideAction == 0) {
-            CancelLoading();
-            loadingIndicator->Hide();
-        }
-        input->fingers[0].state = 0;
-    }
     // In the order they take input: rate view, title menu, character screen, settings,
     // revenge menu, gem menu, weapon menu, bot picker, action bar.
     if (rateView != nullptr)
         rateView->Update();
     if (gameMenu != nullptr)
         gameMenu->Update();
-    if (characterInfo != nullptr)
-        characterInfo->Update();
+    if (characterHost)
+        characterHost->UpdateScreen();
     if (settingMenu != nullptr)
         settingMenu->Update();
     if (revengeMenu != nullptr)
@@ -136,8 +138,6 @@ void ScreenMain::DrawMenus(GameGraphic* graphic)
         botPicker->Draw(graphic);
     if (rateView != nullptr)
         rateView->Draw(graphic);
-    if (loadingIndicator != nullptr)
-        loadingIndicator->Draw(graphic);
 }
 
 void ScreenMain::SettingAction(void* sender)
@@ -278,8 +278,7 @@ void ScreenMain::GemAction(GemType gem, bool paid)
         return;
     }
     // Used when the video's reward arrives.
-    pendingReward = kRewardGem;
-    RequestRewardedVideo();
+    ads->RequestReward(AdsPacing::kRewardGem);
 }
 
 void ScreenMain::UseGem()

@@ -1,13 +1,11 @@
 // The main screen's side of the game modes: the standard plug-ins, the mode change and the
 // callbacks a mode makes.
 
+#include "screens/character/CharacterScreenHost.h"
 #include "screens/ScreenMain.h"
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
-#include "app/GameService.h"
-#include "app/InterstitialAdsItem.h"
-#include "app/NativeUtils.h"
 #include "app/ui/ActionItemDef.h"
 #include "app/ui/GameActionManager.h"
 #include "app/data/Setting.h"
@@ -43,8 +41,6 @@
 
 namespace {
 
-// Interstitials only come after the first few levels.
-constexpr int kAdsFromLevel = 3;
 // A mode change lets the old mode's fighters vanish one after another.
 constexpr float kVanishGap = 12.0f;
 // Frame units the camera eases to a new mode's zoom and view offset.
@@ -158,10 +154,7 @@ void ScreenMain::DidFinishAction(int id)
 {
     if (id == 0 || PlayFlowTimer(id))
         return;
-    if (id == rewardTimer) {
-        rewardTimer = 0;
-        TakeReward();
-    } else if (id == resumeTimer) {
+    if (id == resumeTimer) {
         resumeTimer = 0;
         RunGame();
     } else if (id == zoomTween)
@@ -246,37 +239,10 @@ void ScreenMain::ResumeWeaponAction()
     // Hide saves what was bought in the menu.
     weaponMenu->Hide();
     Resume();
-    RefreshCharacterInfo();
+    if (characterHost)
+        characterHost->Refresh();
     if (process != nullptr)
         process->Refresh();
-}
-
-bool ScreenMain::IsRelaxTime()
-{
-    AdsService* ads = GAME_SERVICE != nullptr ? GAME_SERVICE->ads : nullptr;
-    if (setting == nullptr || setting->level <= kAdsFromLevel || relaxTimer < kRelaxLimit || ads == nullptr ||
-        !ads->ready)
-        return false;
-    InterstitialAdsItem* interstitial = ads->interstitial;
-    if (interstitial->loaded)
-        return true;
-    if (!interstitial->loading) {
-        interstitial->timer = 0.0f;
-        interstitial->loading = true;
-        NativeUtils::LoadInterstitial();
-    }
-    return false;
-}
-
-void ScreenMain::DelayAds(float frames) { relaxTimer = std::min(relaxTimer, kRelaxLimit) - frames; }
-
-void ScreenMain::ShowInterstitial()
-{
-    AdsService* ads = GAME_SERVICE != nullptr ? GAME_SERVICE->ads : nullptr;
-    if (ads == nullptr || !ads->ready || !ads->interstitial->loaded)
-        return;
-    ads->interstitial->loaded = false;
-    NativeUtils::ShowInterstitial();
 }
 
 void* ScreenMain::GetExtendVariable(ExtendVariable variable)

@@ -13,6 +13,7 @@
 #include "scene/BattleScene.h"
 #include "screens/ScreenMain.h"
 #include "tests/support/TestFiles.h"
+#include "screens/wallets/AdsPacing.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST_F(DemoMode, TheFighterHoversAndBobsAboveTheFixedPoint)
     EXPECT_FLOAT_EQ(WORLD_SPEED_RATIO, 1.0f) << "a save without a speed runs the demo at full speed";
 
     const b2Vec2 fixed = demo->battleScene->fixedPoint;
-    const float relax = screen->GetRelaxTimer();
+    const float relax = screen->GetAds()->GetRelaxTimer();
     float lowest = 1e9f;
     float highest = -1e9f;
     for (int i = 0; i < 400; ++i) {
@@ -78,7 +79,7 @@ TEST_F(DemoMode, TheFighterHoversAndBobsAboveTheFixedPoint)
     // Half a swing at 0.03 a frame unit at most, tweened linearly both ways: 0.675 each way.
     EXPECT_NEAR(lowest, -0.675f, 0.05f);
     EXPECT_NEAR(highest, 0.675f, 0.05f);
-    EXPECT_FLOAT_EQ(screen->GetRelaxTimer(), relax) << "the demo does not pace the interstitials";
+    EXPECT_FLOAT_EQ(screen->GetAds()->GetRelaxTimer(), relax) << "the demo does not pace the interstitials";
     EXPECT_EQ(demo->GetTimeTick(), 0);
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/TestFiles.h"
 #include "world_plugins/hit/RDWPStopMotion.h"
 #include "world_plugins/hit/StopMotionWatcher.h"
+#include "screens/wallets/AdsPacing.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +217,7 @@ TEST_F(ModeSwitch, PauseStopsTheBattleOnlyForAPausableModeAndResumesLaterOutside
     Frames(5);
     EXPECT_EQ(player->bone->head->GetPosition(), at) << "no physics while paused";
     EXPECT_EQ(screen->log.size(), 5u) << "the mode runs on while paused";
-    const float relax = screen->GetRelaxTimer();
+    const float relax = screen->GetAds()->GetRelaxTimer();
     screen->Resume();
     // The wait is a timer of the screen's menus, which run while the game is paused.
     auto tick = [&](int n) {
@@ -227,7 +228,7 @@ TEST_F(ModeSwitch, PauseStopsTheBattleOnlyForAPausableModeAndResumesLaterOutside
     };
     tick(60);
     EXPECT_TRUE(context->paused) << "60 whole frames after closing";
-    EXPECT_FLOAT_EQ(screen->GetRelaxTimer(), relax);
+    EXPECT_FLOAT_EQ(screen->GetAds()->GetRelaxTimer(), relax);
     tick(1);
     EXPECT_FALSE(context->paused);
     Frame();
@@ -248,15 +249,15 @@ TEST_F(ModeSwitch, PauseStopsTheBattleOnlyForAPausableModeAndResumesLaterOutside
 TEST_F(ModeSwitch, TheTimeTickPacesTheRelaxTimerAndModesSetTheSpeed)
 {
     LogMode* waves = SwitchTo(PROCESS_WAVES);
-    float before = screen->GetRelaxTimer();
+    float before = screen->GetAds()->GetRelaxTimer();
     Frames(10);
-    EXPECT_FLOAT_EQ(screen->GetRelaxTimer() - before, 10.0f);
+    EXPECT_FLOAT_EQ(screen->GetAds()->GetRelaxTimer() - before, 10.0f);
     waves->timeTick = 0;
-    before = screen->GetRelaxTimer();
+    before = screen->GetAds()->GetRelaxTimer();
     Frames(10);
-    EXPECT_FLOAT_EQ(screen->GetRelaxTimer(), before) << "a time tick of 0 stops it";
-    screen->DelayAds(60.0f);
-    EXPECT_FLOAT_EQ(screen->GetRelaxTimer(), before - 60.0f);
+    EXPECT_FLOAT_EQ(screen->GetAds()->GetRelaxTimer(), before) << "a time tick of 0 stops it";
+    screen->GetAds()->DelayAds(60.0f);
+    EXPECT_FLOAT_EQ(screen->GetAds()->GetRelaxTimer(), before - 60.0f);
 
     screen->ChangeGameSpeed(0.25f);
     EXPECT_FLOAT_EQ(WORLD_SPEED_RATIO, 0.25f);
@@ -284,7 +285,7 @@ TEST_F(ModeSwitch, TheEndOfTheTutorialReachesTheScreen)
     tutorial->onUpdate = [](LogMode* self) { self->processDelegate->SwitchGame(PROCESS_DEMO); };
     Frames(2);
     EXPECT_EQ(context->setting->level, 5) << "only the first completion raises the level";
-    EXPECT_FALSE(screen->IsRelaxTime()) << "no advertising network in the tests";
+    EXPECT_FALSE(screen->GetAds()->IsRelaxTime()) << "no advertising network in the tests";
 }
 
 TEST_F(ModeSwitch, TheShakingSwitchTurnsHitStopOffAndEndsTheStopsUnderWay)

@@ -21,6 +21,7 @@
 #include "screens/MenuSupport.h"
 #include "store/CharacterInfo.h"
 #include "store/QuickWeaponMenu.h"
+#include "screens/character/CharacterScreenHost.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ protected:
         screen->StartScreen();
         Frames(20);
     }
-    CharacterInfo* Info() const { return static_cast<CharacterInfo*>(screen->GetCharacterInfo()); }
+    CharacterInfo* Info() const { return static_cast<CharacterInfo*>(screen->GetCharacterHost()->GetScreen()); }
 
     InfoScreen* info = nullptr;
 };
@@ -190,7 +191,7 @@ TEST_F(CharacterOnScreen, ASenderThatIsNeitherMenuOpensTheScreenAndDoneOnlyCopie
     EXPECT_TRUE(ci->CoversView());
     EXPECT_EQ(screen->GetGameMenu()->slideOffset.x, titleAt.x);
     ci->DidSelectColor(ci->faceColorButton, COLOR_PALETTE->GetColor(40), 40);
-    screen->DoneUpdateInfo();
+    screen->GetCharacterHost()->DoneUpdateInfo();
     EXPECT_TRUE(ci->CoversView()) << "nothing moves it";
     EXPECT_FLOAT_EQ(screen->GetPlayer()->skin->faceColor.r, COLOR_PALETTE->GetColor(40).r);
 }

@@ -25,6 +25,7 @@
 #include "tests/support/OffscreenGameTest.h"
 #include "tests/support/SavedScreenGlobals.h"
 #include "tests/support/TestFiles.h"
+#include "screens/character/CharacterScreenHost.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST_F(CharacterScreenshot, TheCharacterScreenOverTheTitleMenu)
         GameActionManager::Process();
         context->input->ResetInput();
     }
-    auto* info = static_cast<CharacterInfo*>(screen->GetCharacterInfo());
+    auto* info = static_cast<CharacterInfo*>(screen->GetCharacterHost()->GetScreen());
     ASSERT_TRUE(info->CoversView());
     platform::Image shot;
     ASSERT_TRUE(Shoot("character_screen.png", shot));

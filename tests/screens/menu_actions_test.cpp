@@ -23,6 +23,7 @@
 #include "store/QuickWeaponMenu.h"
 #include "tests/support/OffscreenGameTest.h"
 #include "world_plugins/hit/RDWPStopMotion.h"
+#include "screens/wallets/AdsPacing.h"
 
 #include <gtest/gtest.h>
 
@@ -342,7 +343,7 @@ TEST_F(MenuActions, AGemForAVideoIsUsedOnlyWhenTheRewardArrives)
     screen->GemMenuAction();
     AdsFrames(kSettle);
     TapAt(gems->shown[0]->frame->position);
-    EXPECT_EQ(screen->GetPendingReward(), ScreenMain::kRewardGem);
+    EXPECT_EQ(screen->GetAds()->GetPendingReward(), AdsPacing::kRewardGem);
     EXPECT_TRUE(modes->log.gemsUsed.empty()) << "not before the video";
     EXPECT_TRUE(gems->visible);
     EXPECT_EQ(gems->hideTween, 0);

@@ -16,6 +16,7 @@
 #include "tests/screens/menu_screen.h"
 #include "screens/settings/SettingMenu.h"
 #include "screens/wallets/GemMenu.h"
+#include "screens/wallets/AdsPacing.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST_F(ScreenAds, InterstitialsComeAtSwitchesAfterEnoughWeightedPlay)
         EXPECT_EQ(CountOf("showInterstitial"), c.shown ? 1 : 0) << c.what;
         EXPECT_EQ(Ads()->interstitial->loaded, c.loaded && !c.shown) << c.what;
         if (c.shown) {
-            EXPECT_LE(screen->GetRelaxTimer(), static_cast<float>(c.tick)) << c.what << ": counted from 0 again";
+            EXPECT_LE(screen->GetAds()->GetRelaxTimer(), static_cast<float>(c.tick)) << c.what << ": counted from 0 again";
         }
         screen.reset();
         delete GAME_SERVICE;
@@ -130,13 +131,13 @@ TEST_F(ScreenAds, EachRewardFollowsItsVideo)
     } const cases[] = {
         {"revival", [](ScreenMain* s) { s->RevengeAction(); },
          [this] { EXPECT_EQ(modes->log.revenges, 1); }},
-        {"coins", [](ScreenMain* s) { s->RequestFreeCoin(); },
+        {"coins", [](ScreenMain* s) { s->GetAds()->RequestFreeCoin(); },
          [this] {
              EXPECT_EQ(context->setting->coin, 500 + 500);
              EXPECT_EQ(SavedFile().coin, 1000) << "saved at once";
              EXPECT_EQ(VisibleToasts(), std::vector<std::string>{"+ 500 coins"});
          }},
-        {"gems", [](ScreenMain* s) { s->RequestFreeGem(); },
+        {"gems", [](ScreenMain* s) { s->GetAds()->RequestFreeGem(); },
          [this] {
              EXPECT_EQ(context->setting->gem, 50 + 15);
              EXPECT_EQ(SavedFile().gem, 65);
@@ -163,21 +164,21 @@ TEST_F(ScreenAds, EachRewardFollowsItsVideo)
         c.ask(screen.get());
         // The rest of the frame the player asked in: the tweens run after the screen.
         GameActionManager::Process();
-        EXPECT_NE(screen->GetPendingReward(), ScreenMain::kRewardNone) << c.what;
-        EXPECT_TRUE(screen->GetLoadingIndicator()->visible) << c.what << ": waits for the video to load";
+        EXPECT_NE(screen->GetAds()->GetPendingReward(), AdsPacing::kRewardNone) << c.what;
+        EXPECT_TRUE(screen->GetAds()->GetLoadingIndicator()->visible) << c.what << ": waits for the video to load";
         EXPECT_EQ(CountOf("loadRewardedVideo"), 1) << c.what;
         // Loaded: the indicator goes and the service shows the video, which pays at its end.
         Answer();
         EXPECT_EQ(CountOf("showRewardedVideo"), 1) << c.what;
-        EXPECT_NE(screen->GetLoadingIndicator()->hideAction, 0) << c.what;
+        EXPECT_NE(screen->GetAds()->GetLoadingIndicator()->hideAction, 0) << c.what;
         Answer();
         // The reward one frame after the video said so, even while paused.
         context->paused = true;
         AdsFrames(2);
         context->paused = false;
         c.granted();
-        EXPECT_EQ(screen->GetPendingReward(), ScreenMain::kRewardNone) << c.what;
-        EXPECT_LE(screen->GetRelaxTimer(), ScreenMain::kRelaxLimit - ScreenMain::kRewardAdsDelay) << c.what;
+        EXPECT_EQ(screen->GetAds()->GetPendingReward(), AdsPacing::kRewardNone) << c.what;
+        EXPECT_LE(screen->GetAds()->GetRelaxTimer(), AdsPacing::kRelaxLimit - AdsPacing::kRewardAdsDelay) << c.what;
         context->notification->RemoveAllObservers(&probe);
         // The flag lasts for the run: the tests after this one start without it.
         CONFIG->x2Score = false;
@@ -195,10 +196,10 @@ TEST_F(ScreenAds, AVideoAlreadyLoadedShowsAtOnce)
     Answer();
     ASSERT_TRUE(Ads()->rewarded->loaded);
     const int loads = CountOf("loadRewardedVideo");
-    screen->RequestFreeCoin();
+    screen->GetAds()->RequestFreeCoin();
     EXPECT_EQ(CountOf("showRewardedVideo"), 1);
     EXPECT_EQ(CountOf("loadRewardedVideo"), loads);
-    EXPECT_FALSE(screen->GetLoadingIndicator()->visible);
+    EXPECT_FALSE(screen->GetAds()->GetLoadingIndicator()->visible);
     Answer();
     AdsFrames(2);
     EXPECT_EQ(context->setting->coin, 1000);
@@ -207,12 +208,12 @@ TEST_F(ScreenAds, AVideoAlreadyLoadedShowsAtOnce)
 TEST_F(ScreenAds, AFailedVideoIsToldOnlyWhenWaitedFor)
 {
     StartScreen(JavaSideSettings::Ads::SimulatedFailing);
-    screen->RequestFreeGem();
+    screen->GetAds()->RequestFreeGem();
     GameActionManager::Process();
     Answer();
     EXPECT_EQ(VisibleToasts(), std::vector<std::string>{AdsService::kVideoUnavailableText});
-    EXPECT_EQ(screen->GetPendingReward(), ScreenMain::kRewardNone);
-    EXPECT_NE(screen->GetLoadingIndicator()->hideAction, 0);
+    EXPECT_EQ(screen->GetAds()->GetPendingReward(), AdsPacing::kRewardNone);
+    EXPECT_NE(screen->GetAds()->GetLoadingIndicator()->hideAction, 0);
     AdsFrames(200);
     EXPECT_EQ(context->setting->gem, 50);
 
@@ -239,12 +240,12 @@ TEST_F(ScreenAds, WithoutANetworkThePlayerIsToldAtOnce)
         // The settings are open: a spinner over them would be a wait for nothing.
         screen->SettingAction(nullptr);
         AdsFrames(31);
-        screen->RequestFreeCoin();
+        screen->GetAds()->RequestFreeCoin();
         EXPECT_TRUE(Side().Calls().empty()) << c.what << ": nothing is asked of the Java side";
         AdsFrame();
         EXPECT_EQ(VisibleToasts(), std::vector<std::string>{AdsService::kVideoUnavailableText}) << c.what;
-        EXPECT_FALSE(screen->GetLoadingIndicator()->visible) << c.what;
-        EXPECT_EQ(screen->GetPendingReward(), ScreenMain::kRewardNone) << c.what;
+        EXPECT_FALSE(screen->GetAds()->GetLoadingIndicator()->visible) << c.what;
+        EXPECT_EQ(screen->GetAds()->GetPendingReward(), AdsPacing::kRewardNone) << c.what;
         // The settings still take their own taps.
         const b2Vec2 done = screen->GetSettingMenu()->doneButton->sprite->position;
         SetFinger(0, 1, done, done);

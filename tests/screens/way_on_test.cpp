@@ -12,6 +12,7 @@
 #include "screens/title/GameMenu.h"
 #include "screens/title/GamePlayMode.h"
 #include "screens/play/MainActionMenu.h"
+#include "screens/wallets/AdsPacing.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST_F(WayOn, EveryStuckPlaceHasAWayOut)
         Tap(b2Vec2(0.0f, 0.0f));
         EXPECT_EQ(VisibleToasts(), std::vector<std::string>{AdsService::kVideoUnavailableText})
             << "the button says at once that there is no video";
-        EXPECT_EQ(screen->GetPendingReward(), ScreenMain::kRewardNone);
+        EXPECT_EQ(screen->GetAds()->GetPendingReward(), AdsPacing::kRewardNone);
         EXPECT_TRUE(Bar()->shown);
         EXPECT_FALSE(Bar()->tapToResume) << "the finished fight's overlay comes by itself";
         Frames(2);
