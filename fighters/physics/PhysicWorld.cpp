@@ -4,6 +4,7 @@
 #include "fighters/physics/FrameClock.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -171,8 +172,12 @@ void PhysicWorld::RemoveObserver(PhysicEventDelegate* observer)
 
 void PhysicWorld::ForgetJoint(b2Joint* joint)
 {
-    breakableJoints.erase(std::remove(breakableJoints.begin(), breakableJoints.end(), joint),
-                          breakableJoints.end());
+    // A joint is listed once, when it is made. A map of many links lets go of them all at once,
+    // mostly the last made first: look from the back and stop at the one found, instead of
+    // sweeping the whole list for each joint.
+    const auto breakable = std::find(breakableJoints.rbegin(), breakableJoints.rend(), joint);
+    if (breakable != breakableJoints.rend())
+        breakableJoints.erase(std::next(breakable).base());
     for (size_t i = motorJoints.size(); i-- > 0;) {
         if (motorJoints[i] == joint) {
             motorJoints.erase(motorJoints.begin() + static_cast<long>(i));
