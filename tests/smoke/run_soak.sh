@@ -7,7 +7,9 @@
 # still be in the save after the run, and a second short run on the same folder must read the
 # save back without a complaint. A run longer than the recording plays it again and again.
 # usage: run_soak.sh BINARY OUTDIR MODE [FRAMES [GAME OPTIONS...]]
-# SOAK_EXPECT="cut" also asks the saved sword count to have gone down: the blade struck home.
+# SOAK_EXPECT lists what the run must also have done, told by the saved counts: "cut" (the
+# sword count went down: the blade struck home), "revive" (gems went down: the fighter fell and
+# the paid revive was taken, the only spending of gems in a fight).
 set -eu
 binary=$1
 outdir=$2
@@ -39,6 +41,7 @@ weapon_count() {
 }
 python3 "$here/save_text.py" scramble "$here/soak_save.txt" "$data/setting.dat"
 coins_before=$(count_of _coin)
+gems_before=$(count_of _gem)
 swords_before=$(weapon_count 2)
 
 # The recording, played as many times as the run needs, one period after the other.
@@ -66,6 +69,12 @@ case " ${SOAK_EXPECT:-} " in
     [ -n "$swords_after" ] && [ "$swords_after" -lt "$swords_before" ] \
       || fail "the sword was never spent: ${swords_after:-no} of $swords_before left" ;;
 esac
+case " ${SOAK_EXPECT:-} " in
+  *" revive "*)
+    gems_after=$(count_of _gem)
+    [ -n "$gems_after" ] && [ "$gems_after" -lt "$gems_before" ] \
+      || fail "no revive was paid: ${gems_after:-no} gems of $gems_before left" ;;
+esac
 # The touches recorded are the touches of the recording up to the last frame, frame for frame,
 # with the positions scaled from its 1280x720 to the run's surface.
 scale=$(echo "$size" | awk -Fx '{ print $1 / 1280 }')
@@ -80,4 +89,4 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
   "$binary" --offscreen --fps 60 --frames 30 --seed 7 --size "$size" --data "$data" 2>"$err" \
   || fail "the run that reads the save back failed with status $?"
 if grep -E "the save file|cannot save" "$err" >/dev/null; then fail "the save did not read back cleanly"; fi
-echo "soak $mode: $played touches played over $frames frames, $coins_after coins and $(weapon_count 2) swords saved, save read back"
+echo "soak $mode: $played touches played over $frames frames, $coins_after coins, $(count_of _gem) gems and $(weapon_count 2) swords saved, save read back"
