@@ -4,7 +4,6 @@
 #include "fighters/physics/FrameClock.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -173,11 +172,18 @@ void PhysicWorld::RemoveObserver(PhysicEventDelegate* observer)
 void PhysicWorld::ForgetJoint(b2Joint* joint)
 {
     // A joint is listed once, when it is made. A map of many links lets go of them all at once,
-    // mostly the last made first: look from the back and stop at the one found, instead of
-    // sweeping the whole list for each joint.
-    const auto breakable = std::find(breakableJoints.rbegin(), breakableJoints.rend(), joint);
-    if (breakable != breakableJoints.rend())
-        breakableJoints.erase(std::next(breakable).base());
+    // the first made first or the last made first: look from both ends and stop at the one
+    // found, instead of sweeping the whole list for each joint. The order of the rest stays.
+    for (size_t front = 0, back = breakableJoints.size(); front < back; ++front) {
+        if (breakableJoints[front] == joint) {
+            breakableJoints.erase(breakableJoints.begin() + static_cast<long>(front));
+            break;
+        }
+        if (--back > front && breakableJoints[back] == joint) {
+            breakableJoints.erase(breakableJoints.begin() + static_cast<long>(back));
+            break;
+        }
+    }
     for (size_t i = motorJoints.size(); i-- > 0;) {
         if (motorJoints[i] == joint) {
             motorJoints.erase(motorJoints.begin() + static_cast<long>(i));
