@@ -14,14 +14,19 @@
 
 namespace fuzzfiles {
 
+inline void RemoveFolder();
+
 inline const std::string& Folder() {
-    static const std::string folder = [] {
+    // Never destroyed: the folder is removed at exit, after the statics have gone.
+    static const std::string* folder = [] {
         const char* root = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         std::string name = std::string(root) + "/tamberk_fuzz_XXXXXX";
         const char* made = mkdtemp(&name[0]);
-        return std::string(made != nullptr ? made : "/tmp") + "/";
+        // A long run starts a process for each job of its workers: each takes its folder along.
+        if (made != nullptr) std::atexit(RemoveFolder);
+        return new std::string(std::string(made != nullptr ? made : "/tmp") + "/");
     }();
-    return folder;
+    return *folder;
 }
 
 // Removes every file of the folder whose name does not begin with `keep` ("" keeps none).
@@ -34,6 +39,11 @@ inline void EmptyFolder(const char* keep = "") {
         unlink((Folder() + entry->d_name).c_str());
     }
     closedir(dir);
+}
+
+inline void RemoveFolder() {
+    EmptyFolder();
+    rmdir(Folder().c_str());
 }
 
 // The path of the file now holding the input; "" when it cannot be written.

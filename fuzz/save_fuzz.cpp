@@ -9,6 +9,8 @@
 #include "fuzz/FuzzFiles.h"
 #include "platform/FileSystem.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +56,15 @@ std::string const& SoundBackup() {
     return text;
 }
 
+// Where the load put a damaged file, as its message tells ("" when it moved none).
+std::string MovedAside(std::string const& problem) {
+    static const std::string mark = "; it was moved to ";
+    const size_t at = problem.find(mark);
+    if (at == std::string::npos) return "";
+    const size_t start = at + mark.size();
+    return problem.substr(start, problem.find(';', start) - start);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,7 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)folderSet;
-    fuzzfiles::EmptyFolder(".");
     WriteScrambled("setting.dat", text);
     if (backup == 1) WriteScrambled("setting.dat.bak", SoundBackup());
     if (backup == 2) WriteScrambled("setting.dat.bak", text);
@@ -87,5 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!again.loadProblem.empty() || (!loaded.invalid && PlainText(again) != PlainText(loaded)))
             __builtin_trap();
     }
+    // Only the files this input can have made go, by name: reading the folder for each input
+    // cost more than the load path itself.
+    for (char const* name : {"setting.dat", "setting.dat.bak"})
+        unlink((fuzzfiles::Folder() + name).c_str());
+    const std::string aside = MovedAside(loaded.loadProblem);
+    if (!aside.empty()) unlink(aside.c_str());
+    // Now and then a sweep, for anything a message did not name.
+    static unsigned runs = 0;
+    if (++runs % 4096 == 0) fuzzfiles::EmptyFolder(".");
     return 0;
 }

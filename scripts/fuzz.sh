@@ -39,18 +39,42 @@ max_len() {
   esac
 }
 
+# Worker processes of one target in a long run. The save target goes through the real folder
+# calls of every load and save (lock, rename, sync), which no in-memory copy can stand for; it
+# gets the cores to reach its inputs instead.
+workers() {
+  case "$1" in
+    save) echo "${SAVE_WORKERS:-4}" ;;
+    *) echo 1 ;;
+  esac
+}
+
+# Inputs run, from the final statistics of one process or the last status line of workers.
+inputs_run() {
+  local n
+  n=$(grep -E "stat::number_of_executed_units" "$1" | awk '{print $2}' | tail -n 1)
+  [ -n "$n" ] || n=$(grep -E '^#[0-9]+:' "$1" | tail -n 1 | sed -E 's/^#([0-9]+):.*/\1/')
+  echo "${n:-?}"
+}
+
 run_one() {
   local name=$1
   local found="$BUILD/found/$name"
   mkdir -p "$found"
   local limit
-  if [ -n "$hours" ]; then limit=-max_total_time=$(( hours * 3600 )); else limit=-runs="${RUNS:-20000}"; fi
+  local fork=""
+  if [ -n "$hours" ]; then
+    limit=-max_total_time=$(( hours * 3600 ))
+    [ "$(workers "$name")" -gt 1 ] && fork=-fork="$(workers "$name")"
+  else
+    limit=-runs="${RUNS:-20000}"
+  fi
   # The found folder comes first: libFuzzer adds to the first corpus only, so the seeds in the
   # repository stay as they are.
-  "$BUILD/${name}_fuzz" "$found" "$ROOT/fuzz/corpus/$name" "$limit" -max_len="$(max_len "$name")" \
+  "$BUILD/${name}_fuzz" "$found" "$ROOT/fuzz/corpus/$name" "$limit" ${fork:+"$fork"} -max_len="$(max_len "$name")" \
     -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$BUILD/crashes/${name}-" -print_final_stats=1 \
     2>"$BUILD/$name.log" || { echo "fuzz.sh: $name failed"; tail -n 40 "$BUILD/$name.log"; return 1; }
-  echo "$name: $(grep -E "stat::number_of_executed_units" "$BUILD/$name.log" | awk '{print $2}') inputs"
+  echo "$name: $(inputs_run "$BUILD/$name.log") inputs"
 }
 
 if [ -z "$hours" ]; then

@@ -171,8 +171,19 @@ void PhysicWorld::RemoveObserver(PhysicEventDelegate* observer)
 
 void PhysicWorld::ForgetJoint(b2Joint* joint)
 {
-    breakableJoints.erase(std::remove(breakableJoints.begin(), breakableJoints.end(), joint),
-                          breakableJoints.end());
+    // A joint is listed once, when it is made. A map of many links lets go of them all at once,
+    // the first made first or the last made first: look from both ends and stop at the one
+    // found, instead of sweeping the whole list for each joint. The order of the rest stays.
+    for (size_t front = 0, back = breakableJoints.size(); front < back; ++front) {
+        if (breakableJoints[front] == joint) {
+            breakableJoints.erase(breakableJoints.begin() + static_cast<long>(front));
+            break;
+        }
+        if (--back > front && breakableJoints[back] == joint) {
+            breakableJoints.erase(breakableJoints.begin() + static_cast<long>(back));
+            break;
+        }
+    }
     for (size_t i = motorJoints.size(); i-- > 0;) {
         if (motorJoints[i] == joint) {
             motorJoints.erase(motorJoints.begin() + static_cast<long>(i));
