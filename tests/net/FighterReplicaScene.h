@@ -111,10 +111,10 @@ protected:
     }
 
     static NetRagdoll* MakeFighter(PhysicWorld* physicWorld, RagdollWorld* into, float x, int group,
-                                   NetItemManager* registry)
+                                   NetItemManager* registry, float y = 4.5f)
     {
         auto* bone = new RDBone();
-        bone->CreateRagdollBone(physicWorld, b2Vec2(x, 4.5f), 2.0f, group, RDBoneDef());
+        bone->CreateRagdollBone(physicWorld, b2Vec2(x, y), 2.0f, group, RDBoneDef());
         bone->health = bone->maxHealth = 900.0f;
         bone->energy = bone->maxEnergy = 30.0f;
         bone->mana = bone->maxMana = 1000.0f;
@@ -126,7 +126,10 @@ protected:
         return fighter;
     }
 
-    NetRagdoll* HostFighter(float x, int group) { return MakeFighter(physics, world, x, group, &hostItems); }
+    NetRagdoll* HostFighter(float x, int group, float y = 4.5f)
+    {
+        return MakeFighter(physics, world, x, group, &hostItems, y);
+    }
     // A joiner replica, placed elsewhere so that applying a record visibly moves it.
     NetRagdoll* JoinerFighter(int id)
     {
