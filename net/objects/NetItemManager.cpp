@@ -4,6 +4,7 @@
 #include "fighters/body/BodyTypeEnum.h"
 #include "fighters/body/Ragdoll.h"
 #include "net/objects/NetItem.h"
+#include "net/objects/melee/NetMeleeItem.h"
 #include "world_plugins/pickups/RDWPFood.h"
 
 #include <algorithm>
@@ -98,9 +99,24 @@ NetItem* NetItemManager::CreateNetItem(RDItemTypeEnum type)
     return MakeReplica(type);
 }
 
-NetItem* NetItemManager::MakeReplica(RDItemTypeEnum)
+NetItem* NetItemManager::MakeReplica(RDItemTypeEnum type)
 {
-    return nullptr;
+    switch (type) {
+    case ITEM_SWORD: return new NetSword();
+    case ITEM_SABRE: return new NetSabre();
+    case ITEM_CLAW: return new NetClaw();
+    case ITEM_GLOVE: return new NetGlove();
+    case ITEM_HAMMER: return new NetHammer();
+    case ITEM_SPEAR: return new NetSpear();
+    case ITEM_AXE: return new NetAxe();
+    case ITEM_SAIS: return new NetSais();
+    case ITEM_CSWORD: return new NetCSword();
+    case ITEM_SMALL_AXE: return new NetSmallAxe();
+    case ITEM_PUMA_CLAW: return new NetPumaClaw();
+    case ITEM_KATANA: return new NetKatana();
+    case ITEM_NAVY_SWORD: return new NetNavySword();
+    default: return nullptr;
+    }
 }
 
 void NetItemManager::RemoveItem(NetItem* replica)
