@@ -115,6 +115,7 @@ NetItem* NetItemManager::MakeReplica(RDItemTypeEnum type)
     case ITEM_PUMA_CLAW: return new NetPumaClaw();
     case ITEM_KATANA: return new NetKatana();
     case ITEM_NAVY_SWORD: return new NetNavySword();
+    case ITEM_LIGHTSABER: return new NetLightsaber();
     default: return nullptr;
     }
 }

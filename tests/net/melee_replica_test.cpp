@@ -71,7 +71,7 @@ TEST_F(MeleeReplica, EveryMeleeKindHasItsReplica)
     Case const cases[] = {{ITEM_GLOVE, false},     {ITEM_CLAW, true},      {ITEM_SABRE, true},  {ITEM_SWORD, true},
                           {ITEM_AXE, true},        {ITEM_HAMMER, false},   {ITEM_SPEAR, true},  {ITEM_SAIS, true},
                           {ITEM_CSWORD, true},     {ITEM_SMALL_AXE, true}, {ITEM_PUMA_CLAW, true},
-                          {ITEM_KATANA, true},     {ITEM_NAVY_SWORD, true}};
+                          {ITEM_KATANA, true},     {ITEM_NAVY_SWORD, true}, {ITEM_LIGHTSABER, false}};
     for (Case const& c : cases) {
         auto replica = Replica(c.type);
         ASSERT_NE(replica, nullptr) << c.type;
@@ -154,6 +154,27 @@ TEST_F(MeleeReplica, ClawsKeepTheirFirstFlipSwordsTakeEachOne)
     Apply(sword.get(), Record(ITEM_SWORD, "0,0,0,5,1,0,1,0,0"));
     EXPECT_EQ(claw->sprite->flip, FLIP_VERTICAL);
     EXPECT_EQ(sword->sprite->flip, FLIP_NONE);
+}
+
+TEST_F(MeleeReplica, TheLightsaberHumsAndMirrorsBladeAndHandle)
+{
+    auto saber = Replica(ITEM_LIGHTSABER);
+    auto* both = dynamic_cast<NetLightsaber*>(saber.get());
+    ASSERT_NE(both, nullptr);
+    context->soundManager->playing.clear();
+    Apply(saber.get(), Record(ITEM_LIGHTSABER, "0,0,0,11,1,0,1,1,1"));
+    Apply(saber.get(), Record(ITEM_LIGHTSABER, "0,0,0,11,1,1,1,1,2"));
+    ASSERT_NE(both->handle, nullptr);
+    EXPECT_EQ(both->sprite->flip, FLIP_HORIZONTAL);
+    EXPECT_EQ(both->handle->flip, FLIP_HORIZONTAL);
+    EXPECT_EQ(Played("lightsaber"), 1);
+    EXPECT_EQ(Played("lightsaber_hit"), 2);
+    EXPECT_EQ(words.shown, std::vector<int>{SOUND_TEXT_SABER});
+    float const clock = both->flickerClock;
+    both->Draw(context->graphic);
+    both->Draw(context->graphic);
+    EXPECT_NEAR(both->flickerClock, clock + 0.8f, 1e-4f);
+    EXPECT_NE(both->trail, nullptr) << "drawn while swinging";
 }
 
 TEST_F(MeleeReplica, BetweenRecordsOnlyPlaceAngleAndAlphaMove)

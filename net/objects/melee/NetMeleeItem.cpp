@@ -8,6 +8,7 @@
 #include "app/graphics/GameSprite.h"
 #include "fighters/SoundText.h"
 #include "fighters/body/AttackEffect.h"
+#include "items/melee/RDItemLightsaber.h"
 #include "items/melee/RDItemMelee.h"
 #include "net/NetNumber.h"
 #include "net/objects/NetRecordFields.h"
@@ -34,6 +35,7 @@ const NetMeleeDef kMeleeReplicas[] = {
     {ITEM_PUMA_CLAW,   -1,       true},
     {ITEM_KATANA,      -1,       false},
     {ITEM_NAVY_SWORD,  -1,       false},
+    {ITEM_LIGHTSABER,  -1,       false},
 };
 // clang-format on
 
@@ -128,8 +130,8 @@ void NetMeleeItem::ApplyNetData(NetData const& record)
     alpha = std::clamp(f.alpha, 0.0f, 1.0f);
     if (!active)
         ActiveItem();
-    if (!replica.flipOnce && sprite != nullptr)
-        sprite->flip = static_cast<FlipEnum>(flip);
+    if (!replica.flipOnce)
+        TakeFlip(static_cast<FlipEnum>(flip));
 
     bool const nowSwinging = f.swinging == 1;
     if (nowSwinging && !swinging)
@@ -155,12 +157,31 @@ void NetMeleeItem::SyncDisplay(NetData const& record, float fraction)
 void NetMeleeItem::ActiveItem()
 {
     active = true;
+    MakeSprites();
+}
+
+GameSprite* NetMeleeItem::MakeSprite(char const* image)
+{
     if (GAME_CONTEXT == nullptr || GAME_CONTEXT->imageManager == nullptr)
+        return nullptr;
+    std::string const name = std::string("game_images/rdworld/") + image;
+    return new GameSprite(GAME_CONTEXT->imageManager->FindImage(name.c_str()));
+}
+
+void NetMeleeItem::MakeSprites()
+{
+    sprite = MakeSprite(weapon.image);
+    if (sprite == nullptr)
         return;
-    std::string const name = std::string("game_images/rdworld/") + weapon.image;
-    sprite = new GameSprite(GAME_CONTEXT->imageManager->FindImage(name.c_str()));
     sprite->size = size;
+    // Weapons drawn along the hand keep this first flip.
     sprite->flip = static_cast<FlipEnum>(flip);
+}
+
+void NetMeleeItem::TakeFlip(FlipEnum mirrored)
+{
+    if (sprite != nullptr)
+        sprite->flip = mirrored;
 }
 
 void NetMeleeItem::Draw(GameGraphic* graphic)
@@ -181,5 +202,55 @@ void NetMeleeItem::Draw(GameGraphic* graphic)
     // Also after the swing, so that its last after-images fade out.
     if (trail != nullptr)
         trail->Draw(graphic);
+    graphic->PopColor();
+}
+
+NetLightsaber::~NetLightsaber()
+{
+    delete handle;
+}
+
+void NetLightsaber::MakeSprites()
+{
+    handle = MakeSprite("lightsaber_handle");
+    NetMeleeItem::MakeSprites();
+}
+
+void NetLightsaber::TakeFlip(FlipEnum mirrored)
+{
+    NetMeleeItem::TakeFlip(mirrored);
+    if (handle != nullptr)
+        handle->flip = mirrored;
+}
+
+void NetLightsaber::Draw(GameGraphic* graphic)
+{
+    if (!active || sprite == nullptr || graphic == nullptr)
+        return;
+    graphic->PushColor();
+    sprite->size = size;
+    sprite->position = position;
+    sprite->angle = angle;
+    if (handle != nullptr) {
+        handle->size = size;
+        handle->position = position;
+        handle->angle = angle;
+    }
+    float const frameFactor = GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f;
+    flickerClock += 0.4f * frameFactor;
+    // The same flicker as the world's blade, so that both sides shimmer alike.
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, alpha * RDItemLightsaber::FlickerAt(flickerClock)));
+    sprite->Draw(graphic);
+    if (swinging) {
+        if (trail == nullptr)
+            trail = new AttackEffect();
+        trail->Add(sprite, GameColor(1.0f, 1.0f, 1.0f, 0.5f));
+    }
+    if (trail != nullptr)
+        trail->Draw(graphic);
+    if (handle != nullptr) {
+        graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, alpha));
+        handle->Draw(graphic);
+    }
     graphic->PopColor();
 }

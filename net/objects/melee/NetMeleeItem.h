@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/graphics/FlipEnum.h"
 #include "items/melee/MeleeWeaponDef.h"
 #include "net/objects/NetItem.h"
 
@@ -28,8 +29,6 @@ class NetMeleeItem : public NetItem {
 public:
     static constexpr size_t kFields = 9;
 
-    // A replica of a replicated melee kind (NetMeleeDef::Of is not null for it).
-    explicit NetMeleeItem(RDItemTypeEnum type);
     // Frees the sprite and the trail.
     ~NetMeleeItem() override;
 
@@ -44,7 +43,7 @@ public:
     // size, flip and the swing wait for the record itself.
     void SyncDisplay(NetData const& record, float fraction) override;
     void Draw(GameGraphic* graphic) override;
-    // Makes the sprite over the weapon's picture at the stored size.
+    // Makes the sprites over the weapon's pictures at the stored size.
     void ActiveItem();
 
     MeleeWeaponDef const& weapon;
@@ -59,6 +58,17 @@ public:
     float alpha = 1.0f;
     bool swinging = false;
     int32_t struckCount = 0;
+
+protected:
+    // Only the members are built: each names a kind that has a replica row.
+    explicit NetMeleeItem(RDItemTypeEnum type);
+    // The weapon's sprites, made once by ActiveItem.
+    virtual void MakeSprites();
+    // Mirrors every sprite of the weapon.
+    virtual void TakeFlip(FlipEnum mirrored);
+    // A sprite over "game_images/rdworld/" + image (the default picture for a name not
+    // listed); null without an image manager.
+    static GameSprite* MakeSprite(char const* image);
 
 private:
     struct Fields {
@@ -89,3 +99,20 @@ NET_MELEE_CLASS(NetPumaClaw, ITEM_PUMA_CLAW)
 NET_MELEE_CLASS(NetKatana, ITEM_KATANA)
 NET_MELEE_CLASS(NetNavySword, ITEM_NAVY_SWORD)
 #undef NET_MELEE_CLASS
+
+// The lightsaber: a glowing blade that flickers over its handle, both mirrored with each
+// record.
+class NetLightsaber : public NetMeleeItem {
+public:
+    NetLightsaber() : NetMeleeItem(ITEM_LIGHTSABER) {}
+    // Frees the handle; the base frees the blade and the trail.
+    ~NetLightsaber() override;
+    // Blade in white at alpha x flicker, its trail, then the handle at alpha.
+    void Draw(GameGraphic* graphic) override;
+    GameSprite* handle = nullptr;  // owned
+    float flickerClock = 10.0f;    // gains 0.4 a frame unit
+
+protected:
+    void MakeSprites() override;
+    void TakeFlip(FlipEnum mirrored) override;
+};
