@@ -4,6 +4,7 @@
 #include "fighters/body/BodyTypeEnum.h"
 #include "fighters/body/Ragdoll.h"
 #include "net/objects/NetItem.h"
+#include "net/objects/melee/NetFireSpear.h"
 #include "net/objects/melee/NetMeleeItem.h"
 #include "world_plugins/pickups/RDWPFood.h"
 
@@ -116,6 +117,7 @@ NetItem* NetItemManager::MakeReplica(RDItemTypeEnum type)
     case ITEM_KATANA: return new NetKatana();
     case ITEM_NAVY_SWORD: return new NetNavySword();
     case ITEM_LIGHTSABER: return new NetLightsaber();
+    case ITEM_FIRE_SPEAR: return new NetFireSpear();
     default: return nullptr;
     }
 }
