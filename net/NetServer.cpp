@@ -46,6 +46,8 @@ void NetServer::Update(float frameFactor)
         accumulator -= kSnapshotPeriod;
         if (std::fabs(accumulator) < 0.0001f)
             accumulator = 0.0f;
+        if (delegate != nullptr)
+            delegate->WillSendSnapshot();
         SyncData();
     }
 }

@@ -19,6 +19,9 @@ public:
     // A PlayerAction from that joiner. text is the payload in a copy of the server's own that
     // lives only for the call; it may be cut in place.
     virtual void ActionFromPlayer(int connectionId, char* text) = 0;
+    // A snapshot is about to be taken in this update, after the joiners' actions ran: the
+    // last moment to forget objects those actions may have freed.
+    virtual void WillSendSnapshot() {}
 };
 
 // The host's end of the replication layer: owns the host endpoint, lists the replicated

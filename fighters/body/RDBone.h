@@ -178,6 +178,9 @@ public:
     bool speedCapSkip = false;
     bool kiFlag = false;
     bool defending = false;
+    // The power of the strike under way, 0 when none: what a LAN record tells joiners so
+    // they can sound each new attack.
+    float attackPower = 0.0f;
     float freezeTimer = 0.0f;
     // While set the body's strikes land on nobody (fighters shown in a waiting room).
     bool noAttack = false;

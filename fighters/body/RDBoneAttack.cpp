@@ -106,6 +106,7 @@ bool RDBone::Attack(AttackTypeEnum type, const b2Vec2& target, float power)
     ForceStopAttack();
 
     attackType = type;
+    attackPower = power;
     attackTarget = target;
     attackCounter += 1;
     energy -= attackCost;
@@ -491,6 +492,7 @@ void RDBone::ForceStopAttack()
         return;
     StopActtackTrigger();
     striker = nullptr;
+    attackPower = 0.0f;
     hitFighters.clear();
     touchedBodies.clear();
     pendingJump = strikeBlocked = throwStrike = stopAtGround = hitSolid = false;

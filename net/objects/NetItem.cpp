@@ -1,0 +1,59 @@
+#include "net/objects/NetItem.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "fighters/factories/RagdollFactory.h"
+
+#include <cmath>
+
+NetItem::NetItem(RDItemTypeEnum type) : RDItem(type)
+{
+    kind = NetObjectItem;
+    if (GAME_CONTEXT != nullptr)
+        soundManager = GAME_CONTEXT->soundManager;
+    if (RD_FACTORY != nullptr)
+        soundText = RD_FACTORY->soundText;
+}
+
+NetItem* NetItem::FromObject(NetObject* object)
+{
+    if (object == nullptr || object->kind != NetObjectItem)
+        return nullptr;
+    return dynamic_cast<NetItem*>(object);
+}
+
+void NetItem::Update() {}
+
+void NetItem::Draw(GameGraphic*) {}
+
+bool NetItem::IsOwnRecord(NetData const& record) const
+{
+    return record.ints.size() >= 3 && record.ints[1] == NetObjectItem && record.ints[2] == itemType;
+}
+
+std::string NetItem::PackRecord(std::string const& fields) const
+{
+    NetData record;
+    record.ints = {objectId, NetObjectItem, itemType};
+    return record.PackData(fields.c_str());
+}
+
+float NetItem::ShortWayAngle(float current, float target, float t)
+{
+    // Bounded loops: the records' coordinates are capped, but a replica's own value may not
+    // be, and fmod keeps a huge one from spinning here.
+    auto normalise = [](float angle) {
+        if (std::fabs(angle) > 100.0f * kTurn)
+            angle = std::fmod(angle, kTurn);
+        while (angle > kTurn)
+            angle -= kTurn;
+        while (angle < 0.0f)
+            angle += kTurn;
+        return angle;
+    };
+    float const c = normalise(current);
+    float d = normalise(target);
+    if (std::fabs(d - c) > kHalfTurn)
+        d += d > c ? -kTurn : kTurn;
+    return c + (d - c) * t;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "fighters/held/RDItem.h"
+#include "net/NetObject.h"
+
+#include <cstdint>
+#include <string>
+
+class GameSoundManager;
+class SoundText;
+
+// The replica of one battle item. On the host it copies its world item's visible state into
+// a record at every snapshot; on a joiner it is built from the records alone, has no body,
+// runs no game logic, draws what the records say and moves smoothly between them. Every
+// record is [object id, 2, item type] "*" the family's fields joined by ",".
+class NetItem : public RDItem, public NetObject {
+public:
+    // The two constants the angle interpolation uses: decimal, not full-precision pi.
+    static constexpr float kTurn = 6.2832f;
+    static constexpr float kHalfTurn = 3.1416f;
+
+    // Host: the world item mirrored; never owned, and read only while the registry has seen
+    // it present this frame (null once it is gone). Null on joiners.
+    RDItem* sourceItem = nullptr;
+    // Host: that item's itemId, the key by which the registry matches; 0 on joiners.
+    int32_t sourceItemId = 0;
+    GameSoundManager* soundManager = nullptr;  // not owned; may be null
+    SoundText* soundText = nullptr;            // not owned; may be null
+
+    ~NetItem() override = default;
+
+    // The replica behind a found object, or null when it is no item (a fighter id named as
+    // an item source, say): callers never cast an object of another kind.
+    static NetItem* FromObject(NetObject* object);
+
+    // Joiner, once a frame: the family's own animation.
+    virtual void Update();
+    using RDItem::Update;
+    // Joiner: nothing in the base; families draw inside a push and pop of the colour.
+    void Draw(GameGraphic* graphic) override;
+
+    // Whether a record is one of this replica's: at least [id, 2, own item type].
+    bool IsOwnRecord(NetData const& record) const;
+    // The record of this replica with the family's fields.
+    std::string PackRecord(std::string const& fields) const;
+
+    // The angle a fraction t of the short way from current to target, each first brought
+    // into [0, kTurn]; the result is not normalised again.
+    static float ShortWayAngle(float current, float target, float t);
+
+protected:
+    // Takes the next item id, as every item does; kind 2, and the sound manager and
+    // sound-word sink of the running game when there are any.
+    explicit NetItem(RDItemTypeEnum type);
+};

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/graphics/FlipEnum.h"
+#include "items/melee/MeleeWeaponDef.h"
+#include "net/objects/NetItem.h"
+
+#include <box2d/box2d.h>
+
+#include <string>
+
+class AttackEffect;
+class GameSprite;
+
+// What a melee replica does that the world weapon's own row does not already say.
+struct NetMeleeDef {
+    RDItemTypeEnum type;
+    int hitWord;    // sound word when another fighter is struck; -1: none
+    bool flipOnce;  // the first record's flip stays (weapons drawn along the hand)
+    // The row of a replicated melee kind, or null.
+    static NetMeleeDef const* Of(RDItemTypeEnum type);
+};
+
+// The replica of a weapon swung in the hand, lying, flying or held: its record is
+// x, y, angle, width, height, flip, alpha, swinging (0 or 1), struck count. On a joiner it
+// sounds the start of each swing and each rise of the struck count, and draws the weapon
+// with its after-image trail while it swings. The picture, the sounds and the colours come
+// from the same weapon table the world weapons use, so both sides look and sound alike.
+class NetMeleeItem : public NetItem {
+public:
+    static constexpr size_t kFields = 9;
+
+    // Frees the sprite and the trail.
+    ~NetMeleeItem() override;
+
+    bool IsStabItem() override;
+
+    // Host: the world weapon's state when it is still present, else the stored values.
+    std::string GetNetData() override;
+    // Joiner: a record of another kind or type, with a field missing or extra, a number no
+    // float holds, a flip no picture has, is dropped whole.
+    void ApplyNetData(NetData const& record) override;
+    // Joiner: position and alpha move the fraction of the way, the angle the short way;
+    // size, flip and the swing wait for the record itself.
+    void SyncDisplay(NetData const& record, float fraction) override;
+    void Draw(GameGraphic* graphic) override;
+    // Makes the sprites over the weapon's pictures at the stored size.
+    void ActiveItem();
+
+    MeleeWeaponDef const& weapon;
+    NetMeleeDef const& replica;
+    GameSprite* sprite = nullptr;  // owned
+    bool active = false;
+    AttackEffect* trail = nullptr;  // owned; made by the first draw while swinging
+    b2Vec2 position{0.0f, 0.0f};
+    float angle = 0.0f;
+    b2Vec2 size{1.0f, 1.0f};
+    int32_t flip = 0;
+    float alpha = 1.0f;
+    bool swinging = false;
+    int32_t struckCount = 0;
+
+protected:
+    // Only the members are built: each names a kind that has a replica row.
+    explicit NetMeleeItem(RDItemTypeEnum type);
+    // The weapon's sprites, made once by ActiveItem.
+    virtual void MakeSprites();
+    // Mirrors every sprite of the weapon.
+    virtual void TakeFlip(FlipEnum mirrored);
+    // A sprite over "game_images/rdworld/" + image (the default picture for a name not
+    // listed); null without an image manager.
+    static GameSprite* MakeSprite(char const* image);
+
+private:
+    struct Fields {
+        float x, y, angle, width, height, alpha;
+        int32_t flip, swinging, struck;
+    };
+    bool Parse(NetData const& record, Fields& fields) const;
+    void Say(char const* sound, int word);
+};
+
+// The members, each only its kind.
+#define NET_MELEE_CLASS(Name, kind)                       \
+    class Name : public NetMeleeItem {                    \
+    public:                                               \
+        Name() : NetMeleeItem(kind) {}                    \
+    };
+NET_MELEE_CLASS(NetGlove, ITEM_GLOVE)
+NET_MELEE_CLASS(NetClaw, ITEM_CLAW)
+NET_MELEE_CLASS(NetSabre, ITEM_SABRE)
+NET_MELEE_CLASS(NetSword, ITEM_SWORD)
+NET_MELEE_CLASS(NetAxe, ITEM_AXE)
+NET_MELEE_CLASS(NetHammer, ITEM_HAMMER)
+NET_MELEE_CLASS(NetSpear, ITEM_SPEAR)
+NET_MELEE_CLASS(NetSais, ITEM_SAIS)
+NET_MELEE_CLASS(NetCSword, ITEM_CSWORD)
+NET_MELEE_CLASS(NetSmallAxe, ITEM_SMALL_AXE)
+NET_MELEE_CLASS(NetPumaClaw, ITEM_PUMA_CLAW)
+NET_MELEE_CLASS(NetKatana, ITEM_KATANA)
+NET_MELEE_CLASS(NetNavySword, ITEM_NAVY_SWORD)
+#undef NET_MELEE_CLASS
+
+// The lightsaber: a glowing blade that flickers over its handle, both mirrored with each
+// record.
+class NetLightsaber : public NetMeleeItem {
+public:
+    NetLightsaber() : NetMeleeItem(ITEM_LIGHTSABER) {}
+    // Frees the handle; the base frees the blade and the trail.
+    ~NetLightsaber() override;
+    // Blade in white at alpha x flicker, its trail, then the handle at alpha.
+    void Draw(GameGraphic* graphic) override;
+    GameSprite* handle = nullptr;  // owned
+    float flickerClock = 10.0f;    // gains 0.4 a frame unit
+
+protected:
+    void MakeSprites() override;
+    void TakeFlip(FlipEnum mirrored) override;
+};
