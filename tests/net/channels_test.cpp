@@ -143,7 +143,10 @@ TEST(LanChannels, RecordsNotMeantForTheHostNeverReachIt)
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0]->text, "8*");
     EXPECT_EQ(got[0]->sender, id1);
-    Settle();
+    // The forged datagrams come from other sockets and may reach the host's reader after the
+    // genuine one; on a loaded machine a socket thread can wait well past one short settle.
+    for (int i = 0; i < 6; ++i)
+        Settle();
     rig.server->WelcomeNewClients();
     EXPECT_TRUE(rig.server->GetData().empty());
     // What no joiner could claim was dropped, not kept for later.
