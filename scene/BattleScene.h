@@ -231,6 +231,9 @@ private:
     // Every decoration's step, in the band raised by the flight.
     void UpdateSpaceItems();
     void DrawSceneMessage(GameGraphic* graphic);
+    // Every scene message in its screen view; with `darkening` above 0, drawn once more over
+    // the pause darkening of that level.
+    void DrawSceneMessages(GameGraphic* graphic, float darkening);
     void DrawFadeScene(GameGraphic* graphic, float alpha);
     void DrawFadeBackgroundIfNeeded(GameGraphic* graphic);
     void DrawFilmCover(GameGraphic* graphic);
