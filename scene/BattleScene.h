@@ -118,7 +118,8 @@ public:
     void SetZoom(float zoom);
     // Keeps the view `offset` higher above the map's bottom; 0 or below is ignored.
     void SetOffset(float offset);
-    // Moves the centre towards `target` through the dead zone, snapping when `immediate`.
+    // Moves the centre towards `target` through the dead zone, snapping when `immediate`, and
+    // sideways as far as it takes to keep the target out of the HUD's corners.
     void UpdateCameraPosition(b2Vec2 const& target, bool immediate);
     // Copies zoom and centre into the game camera (and its outermost saved view).
     void UpdateCurrentCamera();
@@ -162,6 +163,10 @@ public:
     float cameraMinY = 0.0f;
     float bottomOffset = 0.0f;
     b2Vec2 deadZone{3.0f, 3.0f};  // half-size of the follow dead zone
+    // Width and height, in screen units at zoom 1, of the view's corners where the fight's HUD
+    // has its buttons (the potion and power-ups, the weapon slots, the cards): the follow keeps
+    // the target out of them, showing at most that much past the map's sides. (0, 0): off.
+    b2Vec2 hudCorners{12.0f, 26.0f};
     bool isChasing = false;
     int swayAction = 0;
     SceneMessages* sceneMessages = nullptr;
@@ -223,6 +228,10 @@ private:
     SceneMap* BuildNextMap();
     void RecomputeLimits();
     void ClampCenter();
+    // Moves the centre sideways so that `target` stands clear of the HUD's corners, past the
+    // map's side by at most the corner's width; once clear, eases back inside the limits.
+    // True when the centre moved.
+    bool KeepClearOfCorners(b2Vec2 const& target, bool immediate);
     // The background's placement rule: the centre of the tiles' view.
     b2Vec2 BackgroundViewCentre(bool raisedWhileFloating) const;
     void DrawScene(GameGraphic* graphic);
@@ -231,6 +240,9 @@ private:
     // Every decoration's step, in the band raised by the flight.
     void UpdateSpaceItems();
     void DrawSceneMessage(GameGraphic* graphic);
+    // Every scene message in its screen view; with `darkening` above 0, drawn once more over
+    // the pause darkening of that level.
+    void DrawSceneMessages(GameGraphic* graphic, float darkening);
     void DrawFadeScene(GameGraphic* graphic, float alpha);
     void DrawFadeBackgroundIfNeeded(GameGraphic* graphic);
     void DrawFilmCover(GameGraphic* graphic);

@@ -97,6 +97,8 @@ void BattleScene::UpdateCameraPosition(b2Vec2 const& goal, bool immediate)
                    Outside(target.y, cameraCenter.y - deadZone.y, cameraCenter.y + deadZone.y));
     if (d.x == 0.0f && d.y == 0.0f) {
         isChasing = false;
+        if (KeepClearOfCorners(goal, immediate))
+            UpdateCurrentCamera();
         return;
     }
     if (immediate) {
@@ -116,7 +118,47 @@ void BattleScene::UpdateCameraPosition(b2Vec2 const& goal, bool immediate)
             cameraCenter += (step / n) * d;
         }
     }
+    KeepClearOfCorners(goal, immediate);
     UpdateCurrentCamera();
+}
+
+bool BattleScene::KeepClearOfCorners(b2Vec2 const& goal, bool immediate)
+{
+    if (camera == nullptr || zoom <= 0.0f || hudCorners.x <= 0.0f || hudCorners.y <= 0.0f)
+        return false;
+    const b2Vec2 half = 0.5f * camera->viewSize;
+    const b2Vec2 corner = (1.0f / zoom) * hudCorners;
+    const float clearX = half.x - corner.x;
+    if (clearX <= 0.0f)
+        return false;
+    // The fighter never stands beyond the map, whatever the mode hands in.
+    const b2Vec2 halfMap = 0.5f * mapSize;
+    const b2Vec2 target(std::max(-halfMap.x, std::min(goal.x, halfMap.x)),
+                        std::max(-halfMap.y, std::min(goal.y, halfMap.y)));
+    // Sideways only: lifting or lowering the view would show beyond the map's ground. Low or
+    // high in the view the centre must stay within clearX of the fighter, and never goes
+    // further past the map's side than the corner is wide.
+    const bool inBand = std::fabs(target.y - cameraCenter.y) > half.y - corner.y;
+    const float widest = cameraMinX - corner.x;
+    const float widestMax = cameraMaxX + corner.x;
+    auto clampX = [](float v, float low, float high) { return std::max(low, std::min(v, high)); };
+    const float before = cameraCenter.x;
+    if (inBand && std::fabs(target.x - cameraCenter.x) > clearX) {
+        cameraCenter.x = clampX(clampX(cameraCenter.x, target.x - clearX, target.x + clearX), widest, widestMax);
+    } else {
+        float home = clampX(cameraCenter.x, cameraMinX, cameraMaxX);
+        if (inBand)
+            home = clampX(clampX(home, target.x - clearX, target.x + clearX), widest, widestMax);
+        const float excess = cameraCenter.x - home;
+        if (excess == 0.0f)
+            return false;
+        // Back inside the limits at the chase's pace, so that the view does not jump.
+        const float t = FrameFactor();
+        const float keep = (kChaseFrames - 2.0f * t) / kChaseFrames;
+        const float step = std::max(std::fabs(excess) * (1.0f - keep * keep), kMinChaseStep * t);
+        cameraCenter.x = immediate || step >= std::fabs(excess) ? home : cameraCenter.x - std::copysign(step, excess);
+    }
+    return cameraCenter.x != before;
 }
 
 namespace {

@@ -167,12 +167,18 @@ void BattleScene::DrawSpaceItems(GameGraphic* graphic)
     }
 }
 
-void BattleScene::DrawSceneMessage(GameGraphic* graphic)
+void BattleScene::DrawSceneMessage(GameGraphic* graphic) { DrawSceneMessages(graphic, 0.0f); }
+
+void BattleScene::DrawSceneMessages(GameGraphic* graphic, float darkening)
 {
     CameraScope saved(camera);
     saved.Set(b2Vec2(0.0f, -kMessageViewDrop * zoom), 1.0f);
     for (SceneMessage* message : sceneMessages->items) {
-        if (message != nullptr)
+        if (message == nullptr)
+            continue;
+        if (darkening > 0.0f)
+            message->DrawOverDarkening(graphic, darkening);
+        else
             message->Draw(graphic);
     }
 }
@@ -200,6 +206,9 @@ void BattleScene::DrawFilmCover(GameGraphic* graphic)
         ScopedColour colour(graphic, GameColor(0.0f, 0.0f, 0.0f, kFilmMaskAlpha * level));
         filmMask->Draw(graphic);
     }
+    // The level's title stays readable behind the pause menu.
+    if (level > 0.0f)
+        DrawSceneMessages(graphic, level);
     ScopedColour colour(graphic, GameColor(1.0f, 1.0f, 1.0f, kFilmAlpha * level));
     filmCover->Draw(graphic);
 }

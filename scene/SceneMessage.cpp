@@ -5,10 +5,15 @@
 #include "app/ui/GameActionManager.h"
 #include "scene/MessageParts.h"
 
+#include <algorithm>
+
 namespace {
 
 // Share of the colour's alpha a text and a picture are drawn at.
 constexpr float kTextAlpha = 0.3f;
+// Over the pause darkening a text is this much of the way to white, at this share of its alpha.
+constexpr float kDarkeningLift = 0.7f;
+constexpr float kDarkeningAlpha = 0.6f;
 constexpr float kImageAlpha = 0.4f;
 constexpr float kBlinkScale = 1.5f;
 
@@ -114,6 +119,16 @@ void SceneMessageText::Draw(GameGraphic* graphic)
     // Kept from the first draw: the rise does not change it.
     if (textHeight == 0.0f)
         textHeight = height;
+}
+
+void SceneMessageText::DrawOverDarkening(GameGraphic* graphic, float level)
+{
+    if (!isActive || graphic == nullptr || level <= 0.0f)
+        return;
+    const float clamped = std::min(level, 1.0f);
+    auto lift = [](float c) { return c + (1.0f - c) * kDarkeningLift; };
+    const GameColor lifted(lift(color.r), lift(color.g), lift(color.b), color.a * clamped);
+    MessageParts::DrawText(graphic, text, textSize, position, lifted, kDarkeningAlpha);
 }
 
 SceneMessageImage::SceneMessageImage(GameSprite* sprite, GameColor colour, float delay, float duration)

@@ -34,6 +34,9 @@ public:
     virtual b2Vec2 GetPosition() = 0;
     virtual void Update() {}
     virtual void Draw(GameGraphic* graphic) = 0;
+    // Drawn once more over the pause darkening, which leaves a dark message on a dark scene:
+    // faded in with the darkening's `level` (0 to 1). Pictures keep to their one draw.
+    virtual void DrawOverDarkening(GameGraphic*, float) {}
 };
 
 // The timed rise and fade both scene messages share, on the message's own manager. The y and
@@ -82,6 +85,8 @@ public:
     float GetBottom() override { return position.y - 0.5f * textHeight; }
     b2Vec2 GetPosition() override { return position; }
     void Draw(GameGraphic* graphic) override;
+    // Its colour lifted towards white and more opaque, so that it reads on the darkened scene.
+    void DrawOverDarkening(GameGraphic* graphic, float level) override;
     void DidFinishAction(int id) override;
     using ActionItemDelegate::ActionStateChange;
 

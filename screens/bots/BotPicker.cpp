@@ -20,6 +20,7 @@
 #include "widgets/MenuView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -30,9 +31,19 @@ constexpr float kRowY = 2.0f;
 constexpr float kAddSide = 8.0f;
 constexpr float kDoneSide = 10.0f;
 const b2Vec2 kDonePosition(0.0f, -12.0f);
-// Faces are drawn at half their picture's world size.
-constexpr float kFaceScale = 0.5f;
+// How much of a mark's side lies over the face at its corner.
+constexpr float kBadgeOverlap = 0.25f;
 constexpr char kSaveFile[] = "setting.dat";
+
+// Where a mark of `badge` size sits at the face corner `centre + corner`: moved out past the
+// corner so that only a quarter of its side lies over the face, whatever the face's size.
+b2Vec2 CornerBadge(b2Vec2 centre, b2Vec2 corner, b2Vec2 badge)
+{
+    const float outX = (0.5f - kBadgeOverlap) * std::fabs(badge.x);
+    const float outY = (0.5f - kBadgeOverlap) * std::fabs(badge.y);
+    return b2Vec2(centre.x + corner.x + (corner.x < 0.0f ? -outX : outX),
+                  centre.y + corner.y + (corner.y < 0.0f ? -outY : outY));
+}
 
 Setting* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
 
@@ -92,11 +103,14 @@ void BotPicker::UpdateTrasnform()
         const b2Vec2 at(slotX(i), kRowY);
         item->picture->position = at;
         item->selectButton->sprite->position = at;
-        GameImage* image = item->picture->CurrentImage();
-        const float d = image != nullptr && image->worldSize.x > 0.0f ? item->picture->size.x / image->worldSize.x
-                                                                       : kFaceScale;
-        item->checkMark->position.Set(at.x - 5.0f * d, at.y + 7.0f * d);
-        item->closeButton->sprite->position.Set(at.x - 5.0f * d, at.y - 7.0f * d);
+        // A photo face is as large as it was placed in the skin editor, so the marks hang
+        // off the corners of the face as drawn rather than at fixed distances from its centre.
+        GameSprite const* face = item->picture;
+        const b2Vec2 half = 0.5f * b2Vec2(std::fabs(face->size.x), std::fabs(face->size.y));
+        const b2Vec2 centre(at.x - face->anchor.x * face->size.x, at.y - face->anchor.y * face->size.y);
+        item->checkMark->position = CornerBadge(centre, b2Vec2(-half.x, half.y), item->checkMark->size);
+        item->closeButton->sprite->position =
+            CornerBadge(centre, b2Vec2(-half.x, -half.y), item->closeButton->sprite->size);
     }
     addButton->sprite->position.Set(slotX(n), kRowY);
     doneButton->sprite->position = kDonePosition;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -47,6 +48,7 @@ TEST_P(CameraFollow, MovesTheCentreByTheDeadZoneRules)
 {
     FollowCase const& c = GetParam();
     scene->ChangeMap(SCENE_MAP_GRASS, false);
+    scene->hudCorners.SetZero();
     scene->cameraCenter = c.start;
     scene->isChasing = c.chasing;
     scene->UpdateCameraPosition(c.target, c.immediate);
@@ -96,6 +98,7 @@ class CameraLimits : public SceneTest, public ::testing::WithParamInterface<Limi
 TEST_P(CameraLimits, FollowTheMapSizeZoomAndOffset)
 {
     LimitCase const& c = GetParam();
+    scene->hudCorners.SetZero();
     scene->shapes[SCENE_MAP_GATE].size = c.mapSize;
     scene->ChangeMap(SCENE_MAP_GATE, false);
     scene->SetZoom(c.zoom);
@@ -122,6 +125,71 @@ TEST_F(SceneTest, ANewZoomPullsTheCentreBackIntoTheLimits)
     scene->SetZoom(1.0f);
     EXPECT_FLOAT_EQ(scene->cameraCenter.x, 60.0f);
     EXPECT_FLOAT_EQ(context->camera->centre.x, 60.0f);
+}
+
+// The HUD has buttons in the view's corners, 12 x 26 units at zoom 1. A fighter at the map's
+// side low or high in the view would stand under them while the view stops at the map's edge:
+// the view goes on past the edge, at most by the corner's width, until the fighter stands
+// clear. Map 200 x 100 in the 80 x 60 view: limits x +-60, y +-20.
+struct CornerCase {
+    const char* name;
+    b2Vec2 fighter;
+    float zoom;
+    float centreX;  // where the view settles
+};
+
+std::ostream& operator<<(std::ostream& out, CornerCase const& c) { return out << c.name; }
+
+const CornerCase kCorners[] = {
+    {"low at the right side", {99, -45}, 1.0f, 71.0f},
+    {"low at the left side", {-99, -45}, 1.0f, -71.0f},
+    {"high at the right side", {99, 45}, 1.0f, 71.0f},
+    {"handed in beyond the map, counted at its side", {400, -45}, 1.0f, 72.0f},
+    {"zoomed in, the corner is smaller in the world", {99, -45}, 2.0f, 85.0f},
+    {"at the side between the corners", {99, -20}, 1.0f, 60.0f},
+    {"low, short of the corner", {85, -45}, 1.0f, 60.0f},
+};
+
+class CameraCorners : public SceneTest, public ::testing::WithParamInterface<CornerCase> {};
+
+TEST_P(CameraCorners, KeepTheFighterClearOfTheHud)
+{
+    CornerCase const& c = GetParam();
+    scene->ChangeMap(SCENE_MAP_GRASS, false);
+    scene->SetZoom(c.zoom);
+    for (bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "snapped" : "followed");
+        scene->cameraCenter.SetZero();
+        scene->isChasing = false;
+        for (int i = 0; i < (immediate ? 1 : 400); ++i)
+            scene->UpdateCameraPosition(c.fighter, immediate);
+        EXPECT_NEAR(scene->cameraCenter.x, c.centreX, 0.05f);
+        EXPECT_NEAR(context->camera->centre.x, scene->cameraCenter.x, 1e-5f) << "applied";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CameraCorners, ::testing::ValuesIn(kCorners));
+
+TEST_F(SceneTest, AViewPastTheMapsSideComesBackWithoutAJumpOnceTheFighterLeavesTheCorner)
+{
+    scene->ChangeMap(SCENE_MAP_GRASS, false);
+    for (int i = 0; i < 400; ++i)
+        scene->UpdateCameraPosition(b2Vec2(99.0f, -45.0f), false);
+    ASSERT_GT(scene->cameraCenter.x, 70.0f);
+    // Walking back left at a run, half a unit a frame.
+    float largestStep = 0.0f;
+    for (int i = 0; i < 400; ++i) {
+        const float before = scene->cameraCenter.x;
+        scene->UpdateCameraPosition(b2Vec2(std::max(99.0f - 0.5f * static_cast<float>(i), 0.0f), -45.0f), false);
+        largestStep = std::max(largestStep, std::fabs(scene->cameraCenter.x - before));
+    }
+    EXPECT_LT(largestStep, 1.0f);
+    EXPECT_NEAR(scene->cameraCenter.x, 3.0f, 0.05f) << "within the limits, on the dead zone's edge";
+    // Switched off, the view stops at the map's edge.
+    scene->hudCorners.SetZero();
+    for (int i = 0; i < 400; ++i)
+        scene->UpdateCameraPosition(b2Vec2(99.0f, -45.0f), false);
+    EXPECT_NEAR(scene->cameraCenter.x, 60.0f, 0.1f);
 }
 
 // --- shakes and pushes ---

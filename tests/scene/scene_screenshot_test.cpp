@@ -1,6 +1,6 @@
 // A battle drawn by the scene with real GL on SDL's offscreen driver, saved as pictures and
-// read back: the hurt flash on the frame decoration, and the blur pass of the effect, which
-// must leave the picture as it is at blur radius 1.
+// read back: the hurt flash on the frame decoration, the blur pass of the effect, which must
+// leave the picture as it is at blur radius 1, and a level's title under the pause darkening.
 
 #include "app/GameContext.h"
 #include "app/graphics/GameCamera.h"
@@ -162,6 +162,57 @@ TEST_F(SceneScreenshot, TheBlurPassKeepsThePictureAtRadiusOneAndSmearsItAtFive)
     // Edges are blurred, not the whole picture replaced: the earth is still earth.
     const uint8_t* earth = Pixel(blurred, b2Vec2(-10.0f, -8.0f));
     EXPECT_LT(earth[2], 90);
+}
+
+// The pause darkens the scene, and with it the title of the level, a dark watermark made for
+// the bright scene: it is drawn again over the darkening and stands out as it did before.
+TEST_F(SceneScreenshot, ALevelTitleStaysReadableUnderThePauseDarkening)
+{
+    // The film's frames advance as they are drawn: every shot starts on the same one.
+    auto shoot = [this](std::string const& name, float film, platform::Image& shot) {
+        scene->filmCover->opacity = film;
+        scene->filmCover->frameIndex = 0;
+        scene->filmCover->frameCounter = 0;
+        return Shoot(name, shot);
+    };
+    platform::Image plain;
+    platform::Image plainPaused;
+    ASSERT_TRUE(shoot("title_none.png", 0.0f, plain));
+    ASSERT_TRUE(shoot("title_none_paused.png", 1.0f, plainPaused));
+    scene->AddMessage("On The Warrior Path", 5.0f, GameColor(0.0f, 0.0f, 0.5f, 1.0f), 0.0f, 0.0f, 0.0f, 6000.0f);
+    for (int i = 0; i < 120; ++i)
+        GameActionManager::Process();
+    platform::Image titled;
+    platform::Image titledPaused;
+    ASSERT_TRUE(shoot("title.png", 0.0f, titled));
+    ASSERT_TRUE(shoot("title_paused.png", 1.0f, titledPaused));
+
+    // The pixels of the title's band that the title changes clearly.
+    auto standingOut = [&](platform::Image const& with, platform::Image const& without) {
+        int n = 0;
+        for (float y = 3.0f; y <= 11.0f; y += 0.1f) {
+            for (float x = -15.0f; x <= 15.0f; x += 0.1f) {
+                const uint8_t* a = Pixel(with, b2Vec2(x, y));
+                const uint8_t* b = Pixel(without, b2Vec2(x, y));
+                n += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 15 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const int bright = standingOut(titled, plain);
+    const int dark = standingOut(titledPaused, plainPaused);
+    ASSERT_GT(bright, 1000) << "the title shows on the bright scene";
+    EXPECT_GT(dark, bright / 2) << "and as much of it under the darkening";
+    // Lighter than the darkened scene around it, not darker.
+    int lighter = 0;
+    for (float y = 3.0f; y <= 11.0f; y += 0.1f) {
+        for (float x = -15.0f; x <= 15.0f; x += 0.1f) {
+            const uint8_t* a = Pixel(titledPaused, b2Vec2(x, y));
+            const uint8_t* b = Pixel(plainPaused, b2Vec2(x, y));
+            lighter += a[0] + a[1] + a[2] > b[0] + b[1] + b[2] + 15 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lighter, dark * 9 / 10);
 }
 
 }  // namespace

@@ -139,10 +139,10 @@ protected:
         ASSERT_TRUE(image.SavePng(path));
     }
     // A saved custom skin N, its file written and its picture loaded as at start-up.
-    void AddSavedSkin(int number, uint8_t r, uint8_t g, uint8_t b)
+    void AddSavedSkin(int number, uint8_t r, uint8_t g, uint8_t b, int side = 200)
     {
         const std::string name = "CustomSkin" + std::to_string(number);
-        WritePicture(Writable(name + ".png"), 200, r, g, b);
+        WritePicture(Writable(name + ".png"), side, r, g, b);
         context->imageManager->LoadExImage(name.c_str());
         setting.customSkins.push_back(number);
     }
@@ -246,16 +246,18 @@ TEST_F(BotPickerTest, SlotsAreTenWideWithGapsOfOneAroundTheCentre)
             EXPECT_NEAR(item->picture->position.x, x, 1e-4f);
             EXPECT_NEAR(item->picture->position.y, 2.0f, 1e-4f);
             EXPECT_EQ(item->selectButton->sprite->position, item->picture->position);
-            // The face at half its picture's size; the check mark up and the close button down
-            // to the left of it.
+            // The cat at half its 20-unit picture, 10 across; the check mark (4 x 4) hangs off
+            // its upper left corner and the close button (5 x 5) off its lower left one, a
+            // quarter of each over the face.
             GameImage* face = item->picture->CurrentImage();
             ASSERT_NE(face, nullptr);
             EXPECT_NEAR(item->picture->size.x, 0.5f * face->worldSize.x, 1e-4f);
-            EXPECT_NEAR(item->checkMark->position.x, x - 2.5f, 1e-4f);
-            EXPECT_NEAR(item->checkMark->position.y, 5.5f, 1e-4f);
+            ASSERT_NEAR(item->picture->size.x, 10.0f, 1e-4f);
+            EXPECT_NEAR(item->checkMark->position.x, x - 6.0f, 1e-4f);
+            EXPECT_NEAR(item->checkMark->position.y, 8.0f, 1e-4f);
             EXPECT_NEAR(item->checkMark->size.x, 4.0f, 1e-4f);
-            EXPECT_NEAR(ClosePosition(i).x, x - 2.5f, 1e-4f);
-            EXPECT_NEAR(ClosePosition(i).y, -1.5f, 1e-4f);
+            EXPECT_NEAR(ClosePosition(i).x, x - 6.25f, 1e-4f);
+            EXPECT_NEAR(ClosePosition(i).y, -4.25f, 1e-4f);
         }
         if (c.addShown) {
             EXPECT_NEAR(picker->addButton->sprite->position.x, c.addX, 1e-4f);
@@ -348,12 +350,13 @@ TEST_F(BotPickerTest, RemovingAPhotoBotDeletesItsFileAndItsEntriesOnly)
     AddSavedSkin(5, 240, 60, 60);
     setting.customBots = {{SKIN_TYPE_DEFAULT, 0, true}, {SKIN_TYPE_CUSTOM, 3, false}, {SKIN_TYPE_CUSTOM, 5, true}};
     Open();
-    // The built-in face has no close button: a tap there switches it.
+    // The built-in face has no close button: a tap where it would be does nothing.
     Tap(ClosePosition(0));
     ASSERT_EQ(picker->items.size(), 3u);
+    Tap(FacePosition(0));
     EXPECT_FALSE(picker->items[0]->selected);
 
-    // The close button lies on the face; it is polled first and removes the bot.
+    // The close button of a photo bot removes it.
     Tap(ClosePosition(1));
     ASSERT_EQ(picker->items.size(), 2u);
     EXPECT_EQ(picker->items[1]->skinNumber, 5);
@@ -462,11 +465,15 @@ TEST_F(BotPickerTest, ADamagedRosterIsCutToEightAndEveryEntryStaysHarmless)
     // default picture.
     EXPECT_EQ(picker->items[0]->picture->CurrentImage(), context->imageManager->FindImage("framework_images/blank"));
     EXPECT_NE(picker->items[2]->picture->CurrentImage(), nullptr);
-    // Each item's close spot in turn (the roster is laid out again after every removal).
+    // Each photo's close button in turn (the roster is laid out again after every removal),
+    // then a tap on every face that is left.
     const std::vector<BotPickerItem*> all = picker->items;
     for (BotPickerItem* item : all)
-        Tap(item->closeButton->sprite->position);
-    ASSERT_EQ(picker->items.size(), 3u) << "the photo bots are removed, the others switched";
+        if (item->IsPhoto())
+            Tap(item->closeButton->sprite->position);
+    ASSERT_EQ(picker->items.size(), 3u) << "the photo bots are removed";
+    for (size_t i = 0; i < picker->items.size(); ++i)
+        Tap(FacePosition(i));
     EXPECT_TRUE(SameBots(setting.customBots, {{99, 4, true}, {-4, -4, false}, {SKIN_TYPE_DEFAULT, 0, true}}))
         << "both twins of a duplicated photo left: " << Describe(setting.customBots);
     // Drawing and Done go on over what is left.
@@ -500,6 +507,43 @@ TEST_F(BotPickerTest, Screenshot)
     const uint8_t* done = pixel(kDone + b2Vec2(-3.0f, 3.0f));
     EXPECT_GT(done[1], 150);
     EXPECT_LT(done[0], 100);
+}
+
+// A photo face is as large as it was placed in the skin editor: small, as first shown, or
+// zoomed in and dragged aside. Its close button hangs off its lower left corner at every size
+// and leaves the face itself in view.
+TEST_F(BotPickerTest, ThePhotoCloseButtonLeavesTheFaceInViewAtEverySize)
+{
+    for (int side : {100, 200, 300}) {
+        SCOPED_TRACE(side);
+        setting.customSkins.clear();
+        AddSavedSkin(4, 40, 160, 240, side);
+        setting.customBots = {{SKIN_TYPE_CUSTOM, 4, true}};
+        Open();
+        const b2Vec2 centre = FacePosition(0);
+        const float half = 0.25f * static_cast<float>(side) * 0.1f;
+        ASSERT_NEAR(picker->items[0]->picture->size.x, 2.0f * half, 1e-4f);
+        platform::Image shot;
+        const std::string name = "bot_picker_photo_" + std::to_string(side) + ".png";
+        Shoot(name.c_str(), shot);
+        // The face's own colour at its centre and half way to each corner.
+        for (b2Vec2 towards : {b2Vec2(0.0f, 0.0f), b2Vec2(-1.0f, -1.0f), b2Vec2(-1.0f, 1.0f), b2Vec2(1.0f, -1.0f),
+                               b2Vec2(1.0f, 1.0f)}) {
+            const uint8_t* p = Pixel(shot, centre + 0.5f * half * towards);
+            EXPECT_GT(p[2], 200) << towards.x << "," << towards.y;
+            EXPECT_LT(p[0], 80) << towards.x << "," << towards.y;
+        }
+        // The close button is drawn, red, beyond the corner.
+        const b2Vec2 close = ClosePosition(0);
+        EXPECT_LT(close.x, centre.x - half);
+        EXPECT_LT(close.y, centre.y - half);
+        const uint8_t* red = Pixel(shot, close + b2Vec2(0.0f, 1.4f));
+        EXPECT_GT(red[0], red[2] + 60);
+        // Where it reaches over the face it is still the one a tap finds.
+        Tap(centre + b2Vec2(-half + 0.5f, -half + 0.5f));
+        EXPECT_TRUE(picker->items.empty());
+        picker.reset();
+    }
 }
 
 // The custom-bots gem on the main screen: the gem menu goes down, the picker comes down, and
