@@ -32,6 +32,7 @@
 #include "scene/SpeedForce.h"
 #include "scene/space/ShipController.h"
 #include "screens/ColorPalette.h"
+#include "screens/MenuHost.h"
 #include "screens/character/CharacterScreenHost.h"
 #include "screens/LaunchChoice.h"
 #include "screens/MenuSupport.h"
@@ -149,6 +150,7 @@ ScreenMain::~ScreenMain()
     doorEffect.reset();
     // The character screen draws and polls the wallets, which go with the menus.
     components.clear();
+    menuHost.reset();
     characterHost.reset();
     DeleteMenus();
     // Fighters, plug-ins and items destroy their bodies through the physics world, and the
@@ -433,7 +435,7 @@ void ScreenMain::Update()
     }
     // A change the menus ask for is carried out below in the same frame.
     OfferInput();
-    UpdateMenus();
+    UpdateComponents(0, inputPhase);
     if (switchPending) {
         switchPending = false;
         if (setting != nullptr)
@@ -448,8 +450,7 @@ void ScreenMain::Update()
     CatchFallenFighters();
     UpdateSceneCamera(false);
     shipController->Update();
-    for (ScreenComponent* component : components)
-        component->Update();
+    UpdateComponents(inputPhase, components.size());
 }
 
 void ScreenMain::Draw(GameGraphic* graphic)
@@ -475,19 +476,7 @@ void ScreenMain::Draw(GameGraphic* graphic)
         graphic->SetColor(GameColor());
         process->Draw(graphic);
     }
-    if (actionMenu != nullptr) {
-        graphic->SetColor(GameColor());
-        actionMenu->Draw(graphic);
-    }
-    if (characterHost)
-        characterHost->DrawScreen(graphic);
-    if (gameMenu != nullptr && gameMenu->shown) {
-        MenuView view(graphic->camera, gameMenu->slideOffset);
-        graphic->SetColor(GameColor());
-        gameMenu->DrawContent(graphic);
-    }
-    // The menus and the components; the toasts over them, and the door cover last.
-    DrawMenus(graphic);
+    // The components (the menus first); the toasts over them, and the door cover last.
     for (ScreenComponent* component : components)
         component->Draw(graphic);
     if (toasts != nullptr) {

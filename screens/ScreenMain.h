@@ -32,6 +32,7 @@ class GameActionManager;
 class GameEffect;
 class GameMenu;
 class MainActionMenu;
+class MenuHost;
 class RevengeMenu;
 class GameProcess;
 class GemMenu;
@@ -59,8 +60,9 @@ class b2Body;
 // delegate, and a plug-in of the screen's own shakes the view on strong hits and forgets the
 // fighters that leave. It draws the fighters and the mode's layers from the scene's drawing
 // hooks. It owns the wallets, the settings, the gem menu and the rate-us request, and its
-// components (ScreenComponent): the ads pacing, which asks the advertising service for the
-// rewarded videos they want and paces the interstitials, and the character-screen host.
+// components (ScreenComponent): the menus it opens (MenuHost, the character-screen host among
+// them), and the ads pacing, which asks the advertising service for the rewarded videos they
+// want and paces the interstitials.
 //
 // A returning player starts in the demo under the title menu, a new player in the tutorial;
 // the title menu's play button starts the chosen mode, and the action bar pauses it, plays it
@@ -263,6 +265,8 @@ public:
     void InfoAction(void* sender) override;
     // Made by StartScreen; null before.
     CharacterScreenHost* GetCharacterHost() const { return characterHost.get(); }
+    // Made by StartScreen; null before.
+    MenuHost* GetMenuHost() const { return menuHost.get(); }
 
     SettingMenu* GetSettingMenu() const { return settingMenu; }
     GemMenu* GetGemMenu() const { return gemMenu; }
@@ -308,9 +312,12 @@ private:
 
     // The player in the saved colours, steered by touch.
     void AddPlayer();
-    // The character-screen host, then every component's Init in the list's order; the screen
-    // hears their notifications.
+    // The character-screen host and the menu host, then every component's Init in the list's
+    // order; the screen hears their notifications.
     void StartComponents();
+    // The menus' turns: their frames in the order they take input, their pictures in the order
+    // they are drawn.
+    void StartMenuHost();
     // Slow motion on the first map, the opening door, and the slow-motion notification.
     void StartEffects();
     // The speed force's copy world, stepped while the player lives in it.
@@ -322,9 +329,8 @@ private:
     void StartMenus();
     // Deletes the menus, the wallets and the ads pacing (no callbacks follow).
     void DeleteMenus();
-    // The menus in the order they take input, after the components were offered it.
-    void UpdateMenus();
-    void DrawMenus(GameGraphic* graphic);
+    // The frames of components [first, last) in the list's order.
+    void UpdateComponents(size_t first, size_t last);
     // Input offered to the components from the last one to the first, until one takes it.
     void OfferInput();
     // A mode's revive offer found no video: the finished fight's overlay (play again, title
@@ -387,9 +393,15 @@ private:
     std::unique_ptr<CharacterScreenHost> characterHost;
     // The gem chosen last, kept until it is used.
     GemType selectedGem = GEM_LEVEL_UP;
+    // Routes the menus above (and the character-screen host); goes before them.
+    std::unique_ptr<MenuHost> menuHost;
     // The screen's components, each owned above; routed in this order (input in reverse).
+    // The first `inputPhase` of them take their frame right after the input, before a mode
+    // change and the fight's step, so that what a menu asks is carried out in the same frame;
+    // the rest after the fight's step.
     std::unique_ptr<AdsPacing> ads;  // the wallets' delegate: it goes after them
     std::vector<ScreenComponent*> components;
+    size_t inputPhase = 0;
 
     // --- The play flow (ScreenMainPlay.cpp) ---
 public:

@@ -1,5 +1,5 @@
-// The main screen's components: the character-screen host is made here, and every component
-// is initialised in the list's order.
+// The main screen's components: the character-screen host and the menu host are made here,
+// and every component is initialised in the list's order.
 
 #include "screens/ScreenMain.h"
 
@@ -9,6 +9,7 @@
 #include "fighters/body/Ragdoll.h"
 #include "modes/GameProcess.h"
 #include "scene/BattleScene.h"
+#include "screens/MenuHost.h"
 #include "screens/character/CharacterScreenHost.h"
 #include "screens/wallets/AdsPacing.h"
 
@@ -30,7 +31,10 @@ void ScreenMain::StartComponents()
             process->Refresh();
     };
     characterHost = std::make_unique<CharacterScreenHost>(std::move(stage));
-    components = {characterHost.get(), ads.get()};
+    StartMenuHost();
+    // The menus take their frame with the input (inputPhase), the ads pacing after the fight.
+    components = {menuHost.get(), ads.get()};
+    inputPhase = 1;
     for (ScreenComponent* component : components) {
         component->Init();
         if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)

@@ -3,6 +3,7 @@
 // the gem menu. The play flow is in ScreenMainPlay.cpp.
 
 #include "screens/character/CharacterScreenHost.h"
+#include "screens/MenuHost.h"
 #include "screens/ScreenMain.h"
 
 #include "app/GameContext.h"
@@ -34,6 +35,7 @@
 #include "widgets/GemBag.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -88,6 +90,7 @@ void ScreenMain::DeleteMenus()
     coinBag.reset();
     gemBag.reset();
     components.clear();
+    menuHost.reset();
     ads.reset();
 }
 
@@ -99,45 +102,54 @@ void ScreenMain::OfferInput()
             return;
 }
 
-void ScreenMain::UpdateMenus()
+void ScreenMain::UpdateComponents(size_t first, size_t last)
 {
-    // In the order they take input: rate view, title menu, character screen, settings,
-    // revenge menu, gem menu, weapon menu, bot picker, action bar.
-    if (rateView != nullptr)
-        rateView->Update();
-    if (gameMenu != nullptr)
-        gameMenu->Update();
-    if (characterHost)
-        characterHost->UpdateScreen();
-    if (settingMenu != nullptr)
-        settingMenu->Update();
-    if (revengeMenu != nullptr)
-        revengeMenu->Update();
-    if (gemMenu != nullptr)
-        gemMenu->Update();
-    if (weaponMenu)
-        weaponMenu->Update();
-    if (botPicker != nullptr)
-        botPicker->Update();
-    if (actionMenu != nullptr)
-        actionMenu->Update();
+    for (size_t i = first; i < last && i < components.size(); ++i)
+        components[i]->Update();
 }
 
-void ScreenMain::DrawMenus(GameGraphic* graphic)
+void ScreenMain::StartMenuHost()
 {
-    graphic->SetColor(GameColor());
-    if (gemMenu != nullptr)
-        gemMenu->Draw(graphic);
-    if (weaponMenu)
-        weaponMenu->Draw(graphic);
-    if (revengeMenu != nullptr)
-        revengeMenu->Draw(graphic);
-    if (settingMenu != nullptr && settingMenu->shown)
-        settingMenu->DrawMenu(graphic);
-    if (botPicker != nullptr)
-        botPicker->Draw(graphic);
-    if (rateView != nullptr)
-        rateView->Draw(graphic);
+    menuHost = std::make_unique<MenuHost>();
+    auto route = [this](std::function<void()> update, std::function<void(GameGraphic*)> draw) {
+        return menuHost->Add(std::make_unique<MenuHost::Route>(std::move(update), std::move(draw)));
+    };
+    ScreenComponent* rate = route([this] { rateView->Update(); }, [this](GameGraphic* g) { rateView->Draw(g); });
+    ScreenComponent* title = route([this] { gameMenu->Update(); },
+                                   [this](GameGraphic* g) {
+                                       if (!gameMenu->shown)
+                                           return;
+                                       MenuView view(g->camera, gameMenu->slideOffset);
+                                       g->SetColor(GameColor());
+                                       gameMenu->DrawContent(g);
+                                   });
+    ScreenComponent* settings = route([this] { settingMenu->Update(); },
+                                      [this](GameGraphic* g) {
+                                          if (settingMenu->shown)
+                                              settingMenu->DrawMenu(g);
+                                      });
+    ScreenComponent* revenge =
+        route([this] { revengeMenu->Update(); }, [this](GameGraphic* g) { revengeMenu->Draw(g); });
+    // The first of the menus over the title menu starts them from the plain colour.
+    ScreenComponent* gems = route([this] { gemMenu->Update(); },
+                                  [this](GameGraphic* g) {
+                                      g->SetColor(GameColor());
+                                      gemMenu->Draw(g);
+                                  });
+    ScreenComponent* weapons =
+        weaponMenu ? route([this] { weaponMenu->Update(); }, [this](GameGraphic* g) { weaponMenu->Draw(g); })
+                   : nullptr;
+    ScreenComponent* bots = route([this] { botPicker->Update(); }, [this](GameGraphic* g) { botPicker->Draw(g); });
+    ScreenComponent* actionBar = route([this] { actionMenu->Update(); },
+                                       [this](GameGraphic* g) {
+                                           g->SetColor(GameColor());
+                                           actionMenu->Draw(g);
+                                       });
+    ScreenComponent* character = characterHost.get();
+    // The rate request reads the touches first, the action bar last; the action bar is drawn
+    // under everything, the rate request over it all.
+    menuHost->SetOrders({rate, title, character, settings, revenge, gems, weapons, bots, actionBar},
+                        {actionBar, character, title, gems, weapons, revenge, settings, bots, rate});
 }
 
 void ScreenMain::SettingAction(void* sender)

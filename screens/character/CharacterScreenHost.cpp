@@ -22,13 +22,13 @@ void CharacterScreenHost::Init()
     CopyPreviewLook();
 }
 
-void CharacterScreenHost::UpdateScreen()
+void CharacterScreenHost::Update()
 {
     if (screen)
         screen->Update();
 }
 
-void CharacterScreenHost::DrawScreen(GameGraphic* graphic)
+void CharacterScreenHost::Draw(GameGraphic* graphic)
 {
     if (!screen)
         return;

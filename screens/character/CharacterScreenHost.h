@@ -41,10 +41,10 @@ public:
 
     // The character screen from the installed maker; the player and the avatars take its look.
     void Init() override;
-    // The screen's frame and picture. Not the list's hooks: the character screen takes its
-    // turn among the menus (after the title menu's input, over the action bar's picture).
-    void UpdateScreen();
-    void DrawScreen(GameGraphic* graphic);
+    // The screen's frame and picture. The host takes its turn among the menus (MenuHost):
+    // after the title menu's input, over the action bar's picture.
+    void Update() override;
+    void Draw(GameGraphic* graphic) override;
 
     // Slides the character screen in from the right and pauses the fight; the title menu or
     // the action bar that opened it (`sender`) moves out of the way, another sender nothing.

@@ -72,8 +72,8 @@ TEST_F(CharacterScreenHostTest, WithoutAMakerNothingOpensAndTheFightGoesOnUntouc
     Start(false);
     int opener = 0;
     host->Open(&opener);
-    host->UpdateScreen();
-    host->DrawScreen(nullptr);
+    host->Update();
+    host->Draw(nullptr);
     host->Refresh();
     host->DoneUpdateInfo();
     EXPECT_EQ(host->GetScreen(), nullptr);

@@ -1,0 +1,60 @@
+#include "screens/MenuHost.h"
+
+#include <algorithm>
+#include <utility>
+
+MenuHost::Route::Route(std::function<void()> update, std::function<void(GameGraphic*)> draw)
+    : update(std::move(update)), draw(std::move(draw))
+{
+}
+
+void MenuHost::Route::Update()
+{
+    if (update)
+        update();
+}
+
+void MenuHost::Route::Draw(GameGraphic* graphic)
+{
+    if (draw)
+        draw(graphic);
+}
+
+ScreenComponent* MenuHost::Add(std::unique_ptr<ScreenComponent> route)
+{
+    routes.push_back(std::move(route));
+    return routes.back().get();
+}
+
+void MenuHost::SetOrders(std::vector<ScreenComponent*> input, std::vector<ScreenComponent*> draw)
+{
+    auto isNull = [](ScreenComponent* menu) { return menu == nullptr; };
+    input.erase(std::remove_if(input.begin(), input.end(), isNull), input.end());
+    draw.erase(std::remove_if(draw.begin(), draw.end(), isNull), draw.end());
+    inputOrder = std::move(input);
+    drawOrder = std::move(draw);
+}
+
+void MenuHost::Init()
+{
+    // A menu in both lists must not make its screen twice.
+    std::vector<ScreenComponent*> done;
+    for (auto const* order : {&inputOrder, &drawOrder})
+        for (ScreenComponent* menu : *order)
+            if (std::find(done.begin(), done.end(), menu) == done.end()) {
+                done.push_back(menu);
+                menu->Init();
+            }
+}
+
+void MenuHost::Update()
+{
+    for (ScreenComponent* menu : inputOrder)
+        menu->Update();
+}
+
+void MenuHost::Draw(GameGraphic* graphic)
+{
+    for (ScreenComponent* menu : drawOrder)
+        menu->Draw(graphic);
+}
