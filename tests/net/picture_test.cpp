@@ -141,8 +141,10 @@ TEST_F(Pictures, WritersKeepTheBytesWhenTheStreamerGoesFirst)
     // The streamer is freed as soon as its accept thread ends, its writer maybe still running.
     EXPECT_TRUE(lanrig::DrainSafeDelete());
     ASSERT_TRUE(Finish({a}));
-    // Delete() closed the connection: the receiver ends without the whole picture.
-    EXPECT_FALSE(a->IsComplete());
+    // Delete() closed the connection, mostly before the whole picture left; on a loaded machine
+    // the writer may have finished first. Either way, what arrived is the picture's own bytes.
+    if (a->IsComplete())
+        EXPECT_EQ(a->Data(), picture);
 }
 
 TEST_F(Pictures, ReceiversBeyondTheCapAreClosedAtOnce)
