@@ -143,8 +143,9 @@ TEST_F(Pictures, WritersKeepTheBytesWhenTheStreamerGoesFirst)
     ASSERT_TRUE(Finish({a}));
     // Delete() closed the connection, mostly before the whole picture left; on a loaded machine
     // the writer may have finished first. Either way, what arrived is the picture's own bytes.
-    if (a->IsComplete())
+    if (a->IsComplete()) {
         EXPECT_EQ(a->Data(), picture);
+    }
 }
 
 TEST_F(Pictures, ReceiversBeyondTheCapAreClosedAtOnce)
