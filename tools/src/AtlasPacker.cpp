@@ -44,14 +44,14 @@ AtlasPacker::Layout AtlasPacker::Pack(const std::vector<Placement>& pictures) {
         const int h = placement.height + 2 * kPadding;
         Shelf* shelf = nullptr;
         for (Shelf& candidate : shelves) {
-            if (candidate.height >= h && candidate.used + w <= kPageSide) {
+            if (candidate.height >= h && candidate.used + w <= kPageWidth) {
                 shelf = &candidate;
                 break;
             }
         }
         if (shelf == nullptr) {
             int page = 0;
-            while (page < static_cast<int>(pageFill.size()) && pageFill[page] + h > kPageSide) {
+            while (page < static_cast<int>(pageFill.size()) && pageFill[page] + h > kPageHeight) {
                 ++page;
             }
             if (page == static_cast<int>(pageFill.size())) {

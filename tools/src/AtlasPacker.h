@@ -10,7 +10,10 @@
 // from a texture of its own (clamped) and never a neighbour's.
 class AtlasPacker {
 public:
-    static constexpr int kPageSide = 2048;
+    // Every GPU the game runs on takes textures of 4096 pixels a side; a page that cannot be
+    // uploaded all the same leaves its pictures on their own files.
+    static constexpr int kPageWidth = 2048;
+    static constexpr int kPageHeight = 4096;
     static constexpr int kPadding = 2;
     // Larger pictures (backgrounds) keep a texture of their own: they would fill pages alone.
     static constexpr int kMaxPictureSide = 512;
@@ -38,7 +41,7 @@ public:
     static int AtlasOf(const Manifest& manifest, const PictureEntry& picture);
 
     // Places the pictures (name, width, height; each within kMaxPictureSide) on pages of at most
-    // kPageSide x kPageSide, tallest first in shelves; each page is cut to the height it uses.
+    // kPageWidth x kPageHeight, tallest first in shelves; each page is cut to the height it uses.
     // The same input always gives the same layout.
     static Layout Pack(const std::vector<Placement>& pictures);
 
