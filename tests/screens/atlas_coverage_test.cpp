@@ -74,7 +74,7 @@ TEST_F(AtlasCoverage, AWavesFightWithItsHud)
     Ticks(300);
     int pages = 0;
     EXPECT_EQ(PicturesOutsideAtlases(pages), std::set<std::string>{});
-    EXPECT_GE(pages, 2) << "the fighters with the HUD, and the map's pieces";
+    EXPECT_GE(pages, 2) << "the fighters with the HUD, and the map's props";
 }
 
 TEST_F(AtlasCoverage, TheCharacterScreen)
