@@ -24,11 +24,12 @@ struct DrawRecord {
 
     // Strip: the texture name (0 = none), the program (null = the standard one), the vertices
     // after the model-view transform (points of the current target) and their premultiplied RGBA
-    // colours, 4 floats each.
+    // colours, 4 floats each, and their texture coordinates (which part of a shared texture).
     unsigned texture = 0;
     const Program* program = nullptr;
     std::vector<Vec2> vertices;
     std::vector<float> colours;
+    std::vector<Vec2> texCoords;
 
     // Label: its text, position, anchor, rotation (degrees clockwise), scale, colour, opacity and
     // content size (points at raster size).

@@ -52,6 +52,7 @@ void Renderer::DrawTriangleStrip(const StripDraw& draw) {
             const float* p = draw.positions + 3 * i;
             record.vertices.push_back(Apply(draw.transform, p[0], p[1], p[2]));
             for (int c = 0; c < 4; ++c) record.colours.push_back(draw.colours ? draw.colours[4 * i + c] : 1.0f);
+            record.texCoords.push_back(draw.texCoords ? Vec2{draw.texCoords[2 * i], draw.texCoords[2 * i + 1]} : Vec2{});
         }
         records_.push_back(std::move(record));
     }

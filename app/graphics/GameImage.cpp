@@ -1,6 +1,7 @@
 #include "app/graphics/GameImage.h"
 
 #include "app/GameGlobals.h"
+#include "app/graphics/GameAtlasPage.h"
 #include "app/graphics/PixelBlockSwap.h"
 #include "platform/Image.h"
 #include "platform/Texture.h"
@@ -84,6 +85,11 @@ bool GameImage::LoadImage(char const* filePath, bool restore, bool keep) {
     if (filePath == nullptr) {
         return false;
     }
+    // A lazy listed picture on an atlas page shares the page's texture unless it repeats (which
+    // needs a texture of its own) or its pixels are wanted (they are those of its own file).
+    if (!damaged && lazy && !repeat && !keep && atlasPage != nullptr && filePath == path && LoadFromAtlas()) {
+        return true;
+    }
     if (damaged) {
         if (lazy) {
             texture2D = StandInTexture();
@@ -122,7 +128,57 @@ bool GameImage::LoadImage(char const* filePath, bool restore, bool keep) {
     return true;
 }
 
+bool GameImage::LoadFromAtlas() {
+    std::shared_ptr<platform::Texture> page = atlasPage->Acquire();
+    if (page == nullptr) {
+        atlasPage.reset();
+        return false;
+    }
+    const int pageWidth = page->PixelWidth();
+    const int pageHeight = page->PixelHeight();
+    if (pixelWidth <= 0 || pixelHeight <= 0 || atlasX < 0 || atlasY < 0 || atlasX + pixelWidth > pageWidth ||
+        atlasY + pixelHeight > pageHeight) {
+        // An index that does not match its page: the picture's own file still does.
+        std::fprintf(stderr, "tamberk_game: the picture %s does not lie inside the atlas %s\n", name.c_str(),
+                     atlasPage->Path().c_str());
+        atlasPage.reset();
+        return false;
+    }
+    texture2D = std::move(page);
+    textureName = static_cast<int32_t>(texture2D->Name());
+    fromAtlas = true;
+    texRect[0] = static_cast<float>(atlasX) / pageWidth;
+    texRect[1] = static_cast<float>(atlasY) / pageHeight;
+    texRect[2] = static_cast<float>(atlasX + pixelWidth) / pageWidth;
+    texRect[3] = static_cast<float>(atlasY + pixelHeight) / pageHeight;
+    return true;
+}
+
+void GameImage::SetAtlasSlot(std::shared_ptr<GameAtlasPage> page, int x, int y) {
+    atlasPage = std::move(page);
+    atlasX = x;
+    atlasY = y;
+}
+
+void GameImage::LeaveAtlas() {
+    if (atlasPage == nullptr) {
+        return;
+    }
+    const bool loaded = DrawnFromAtlas();
+    atlasPage.reset();
+    if (loaded) {
+        const int32_t idle = idleFrames;
+        LoadImage(path.c_str(), restoreOrder, false);
+        idleFrames = idle;
+    }
+}
+
 void GameImage::UnloadTexture() {
+    fromAtlas = false;
+    texRect[0] = 0.0f;
+    texRect[1] = 0.0f;
+    texRect[2] = 1.0f;
+    texRect[3] = 1.0f;
     decoded.reset();
     pixels = nullptr;
     pixelBytes = 0;
@@ -143,6 +199,8 @@ void GameImage::DropReference() {
 }
 
 void GameImage::ApplyRepeatParameters() {
+    // The page is shared: wrapping it would change every other picture on it.
+    LeaveAtlas();
     if (texture2D != nullptr) {
         texture2D->SetParameters(platform::TextureFilter::Linear, platform::TextureWrap::Repeat);
     }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class GameAtlasPage;
+
 namespace platform {
 class Image;
 class Texture;
@@ -57,8 +59,19 @@ public:
     // its texture. Not for sprite-owned images, which their sprite deletes.
     void DropReference();
 
-    // Linear filtering with repeat wrapping on the loaded texture, if any.
+    // Linear filtering with repeat wrapping on the loaded texture, if any. A picture drawn from
+    // an atlas page leaves it first for its own file: repetition needs a texture of its own.
     void ApplyRepeatParameters();
+
+    // Places a listed picture at (x, y) of an atlas page: from then on it is drawn from the page
+    // unless it repeats, keeps its pixels, or the page cannot be used.
+    void SetAtlasSlot(std::shared_ptr<GameAtlasPage> page, int x, int y);
+
+    // Goes back to the picture's own file for good, reloading at once when a texture is loaded.
+    void LeaveAtlas();
+
+    // True while the loaded texture is an atlas page shared with other pictures.
+    bool DrawnFromAtlas() const { return HasTexture() && atlasPage != nullptr && fromAtlas; }
 
     // True while a texture is loaded.
     bool HasTexture() const { return textureName != -1; }
@@ -94,8 +107,21 @@ public:
     bool damaged = false;
     // Set to 10 by every draw, counted down once per engine update.
     int32_t idleFrames = 0;
+    // The atlas page the picture lies on (null for none) and its top-left pixel there.
+    std::shared_ptr<GameAtlasPage> atlasPage;
+    int32_t atlasX = 0;
+    int32_t atlasY = 0;
+    // The picture's rectangle in its texture's coordinates: u and v of the top-left and of the
+    // bottom-right corner (the whole texture unless drawn from an atlas page).
+    float texRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 
 protected:
+    // Whether texture2D is the atlas page's.
+    bool fromAtlas = false;
+    // Takes the atlas page's texture; false (nothing changed) when the page cannot be used or
+    // the picture does not lie inside it.
+    bool LoadFromAtlas();
+
     // An empty image for derived kinds that make their texture themselves.
     GameImage() = default;
     void SetPixelSize(int width, int height);

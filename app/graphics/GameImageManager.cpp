@@ -2,16 +2,36 @@
 
 #include "app/data/GameLoader.h"
 #include "app/data/ImageList.h"
+#include "app/graphics/GameAtlasPage.h"
 #include "app/graphics/GameImage.h"
 #include "platform/FileSystem.h"
 
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <sstream>
 
 namespace {
 
 constexpr char kGraphicFolder[] = "GameData/Graphic/";
 constexpr char kImageList[] = "GameData/Graphic/image_data.dat";
 constexpr char kPreloadList[] = "GameData/Graphic/preload.dat";
+constexpr char kAtlasIndex[] = "GameData/Graphic/atlas_index.dat";
+
+// An atlas page named by the index must be a plain file below the picture folder.
+bool IsPlainPageName(std::string const& page) {
+    if (page.empty() || page.front() == '/' || page.find("..") != std::string::npos) {
+        return false;
+    }
+    for (char c : page) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-' || c == '.' || c == '/';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
 // The lines of a text file of the game data; none when the file is missing.
 std::vector<std::string> ReadLines(char const* path) {
     std::vector<std::string> result;
@@ -70,6 +90,41 @@ void GameImageManager::LoadAllImageInfo() {
         images.push_back(new GameImage(path.c_str(), entry.name.c_str(), entry.width, entry.height, true));
     }
     defaultImage = images.empty() ? nullptr : images.front();
+    LoadAtlasIndex();
+}
+
+void GameImageManager::LoadAtlasIndex() {
+    std::map<std::string, GameImage*> byName;
+    for (std::size_t i = images.size(); i-- > 0;) {
+        byName[images[i]->name] = images[i];  // the first listed of a name wins, as in FindImage
+    }
+    std::map<std::string, std::shared_ptr<GameAtlasPage>> pages;
+    for (std::string const& line : ReadLines(kAtlasIndex)) {
+        std::istringstream words(line);
+        std::string name;
+        std::string page;
+        int x = -1;
+        int y = -1;
+        int width = 0;
+        int height = 0;
+        if (!(words >> name >> page >> x >> y >> width >> height) || x < 0 || y < 0 || !IsPlainPageName(page)) {
+            continue;
+        }
+        const auto found = byName.find(name);
+        // A line for another size than the list's is stale: the picture's own file is right.
+        if (found == byName.end() || found->second->pixelWidth != width || found->second->pixelHeight != height) {
+            continue;
+        }
+        std::shared_ptr<GameAtlasPage>& shared = pages[page];
+        if (shared == nullptr) {
+            const std::string path = std::string(kGraphicFolder) + page + ".png";
+            if (!platform::FileSystem::Exists(path)) {
+                continue;
+            }
+            shared = std::make_shared<GameAtlasPage>(path);
+        }
+        found->second->SetAtlasSlot(shared, x, y);
+    }
 }
 
 void GameImageManager::LoadPreloadList() {

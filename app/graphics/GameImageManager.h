@@ -21,6 +21,11 @@ public:
     // missing list gives no images and no default.
     void LoadAllImageInfo();
 
+    // Reads "GameData/Graphic/atlas_index.dat" ("name page x y width height" a line) and puts
+    // every listed picture it names, at the listed size, on its atlas page. Called by
+    // LoadAllImageInfo; faulty lines and missing pages leave pictures on their own files.
+    void LoadAtlasIndex();
+
     // Reads "GameData/Graphic/preload.dat" (one name a line) into preloadNames.
     void LoadPreloadList();
 

@@ -27,6 +27,13 @@ constexpr float kFlipTexCoords[4][8] = {
 constexpr bool kFlipNegatesX[4] = {false, true, false, true};
 constexpr bool kFlipNegatesY[4] = {false, false, true, true};
 
+// A unit texture coordinate (0..1 over the picture) in the picture's texture, which may be an
+// atlas page holding it among others.
+float InRect(GameImage const* image, int index, float unit) {
+    const float* r = image->texRect;
+    return (index % 2 == 0) ? r[0] + unit * (r[2] - r[0]) : r[1] + unit * (r[3] - r[1]);
+}
+
 int FlipRow(FlipEnum flip) {
     const int row = static_cast<int>(flip);
     return (row >= 0 && row <= 3) ? row : 0;
@@ -114,7 +121,7 @@ bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
         row ^= 2;
     }
     for (int i = 0; i < 8; ++i) {
-        command->texCoords[i] = kFlipTexCoords[row][i];
+        command->texCoords[i] = InRect(image, i, kFlipTexCoords[row][i]);
     }
     const b2Vec2 nodeAnchor(kFlipNegatesX[row] ? -anchor.x : anchor.x,
                             kFlipNegatesY[row] ? -anchor.y : anchor.y);
@@ -128,6 +135,8 @@ void PolygonDrawing::DrawTile(GameImage* image, b2Vec2 centre, float angle, floa
         tileHeight == 0.0f) {
         return;
     }
+    // Repetitions run past the picture's edge: on an atlas page they would show its neighbours.
+    image->LeaveAtlas();
     DrawingCommand* command = BeginImageCommand(image, centre, width, height);
     if (command == nullptr) {
         return;
@@ -169,8 +178,8 @@ void PolygonDrawing::DrawPolygon(GameImage* image, std::vector<b2Vec2> const& po
         command->positions[slot * 3 + 0] = p.x * toPixelX;
         command->positions[slot * 3 + 1] = p.y * toPixelY;
         command->positions[slot * 3 + 2] = depth;
-        command->texCoords[slot * 2 + 0] = p.x / width + 0.5f;
-        command->texCoords[slot * 2 + 1] = 1.0f - (p.y / height + 0.5f);
+        command->texCoords[slot * 2 + 0] = InRect(image, 0, p.x / width + 0.5f);
+        command->texCoords[slot * 2 + 1] = InRect(image, 1, 1.0f - (p.y / height + 0.5f));
         for (int c = 0; c < 4; ++c) {
             command->colors[slot * 4 + c] = drawColor[c];
         }

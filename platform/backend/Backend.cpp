@@ -10,15 +10,23 @@ void Backend::QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned
     state_.projection = projection;
     state_.uniformSource = &state;
     state_.uniformVersion = state.Version();
-    if (!batcher_.Fits(state_, draw.count)) Flush();
-    batcher_.Append(draw, state_, state);
+    if (draw.count < 3) return;
+    const StripBounds bounds = StripBounds::Of(draw);
+    const int at = batcher_.Place(state_, draw.count, bounds);
+    if (at < 0 && batcher_.Full()) {
+        DrawTriangles(batcher_.Open(0));
+        ++drawCalls_;
+        batcher_.DropOldest();
+    }
+    batcher_.Append(at < 0 ? -1 : at, draw, bounds, state_, state);
     if (!batching_) Flush();
 }
 
 void Backend::Flush() {
-    if (batcher_.Empty()) return;
-    DrawTriangles(batcher_.Pending());
-    ++drawCalls_;
+    for (size_t i = 0; i < batcher_.OpenCount(); ++i) {
+        DrawTriangles(batcher_.Open(i));
+        ++drawCalls_;
+    }
     batcher_.Clear();
 }
 

@@ -65,8 +65,9 @@ public:
     virtual bool ReadTarget(unsigned target, int width, int height, Image& out) = 0;
 
     // Queues one strip with `program` (a handle from CreateProgram), its uniform values, the
-    // target's `projection` and `texture` (0: white). Consecutive strips that share all of these go
-    // to the GPU as one draw call when the state changes or Flush is called; every operation of the
+    // target's `projection` and `texture` (0: white). Strips that share all of these go to the GPU
+    // as one draw call, also across strips of another state that they do not overlap (see
+    // StripBatcher), when Flush is called or too many batches are open; every operation of the
     // backend that depends on what was drawn before (binding, clearing, reading, deleting, presenting)
     // flushes first, so the order the game queued is the order things land.
     void QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned program,

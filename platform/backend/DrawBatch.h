@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,23 @@ struct BatchState {
     bool operator!=(const BatchState& other) const { return !(*this == other); }
 };
 
+// The extent of a strip after its model-view, in the target's points.
+struct StripBounds {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+
+    // Shared edges count: a pixel on a common border may be touched by both.
+    bool Overlaps(const StripBounds& other) const {
+        return left <= other.right && other.left <= right && bottom <= other.top && other.bottom <= top;
+    }
+    // Grows to hold `other` as well.
+    void Add(const StripBounds& other);
+    // The bounds of a strip's vertices; everything for a transform with perspective.
+    static StripBounds Of(const StripDraw& draw);
+};
+
 // One draw call: indexed triangles (three indices a triangle into `vertices`) drawn with one state.
 // A strip of n vertices keeps its n vertices; only the indices spell out its n - 2 triangles.
 struct DrawBatch {
@@ -47,31 +65,52 @@ struct DrawBatch {
     std::vector<BatchVertex> vertices;
     std::vector<uint16_t> indices;
     int strips = 0;  // strips merged into it
+    // Each strip's bounds while it holds few enough to look at one by one, and all of them.
+    std::vector<StripBounds> stripBounds;
+    StripBounds bounds;
+    // Whose values `uniforms` holds: copied again only when they changed.
+    const ProgramState* copiedSource = nullptr;
+    unsigned copiedVersion = 0;
 };
 
-// Collects consecutive strips that share their state into one batch, in queue order. Its arrays
-// are kept from batch to batch, so that once warm queuing allocates nothing.
+// Collects strips into batches. A strip joins the latest open batch of its state when nothing
+// queued into a later batch overlaps it: it is then drawn before pictures queued ahead of it, but
+// only those it does not touch, so that every pixel still sees the strips in queue order (a label
+// and the buttons around it of one atlas go out in two calls, not one per button). The batches'
+// arrays are kept from frame to frame, so that once warm queuing allocates nothing.
 class StripBatcher {
 public:
     // A batch is drawn once it holds this many vertices (4,096 quads), so that the streamed buffer
     // stays small and every index fits 16 bits.
     static constexpr size_t kMaxVertices = 16 * 1024;
     static constexpr size_t kMaxIndices = 3 * kMaxVertices;
+    // Open batches at most; the oldest is drawn to make room for another.
+    static constexpr size_t kMaxOpen = 16;
+    // A batch of more strips is tested by its whole bounds only (cheaper, and no less safe).
+    static constexpr size_t kMaxStripBounds = 64;
 
-    // True when a strip of `count` vertices with `state` can join the pending batch.
-    bool Fits(const BatchState& state, int count) const;
-    // Appends the strip (moved by its model-view) to the pending batch, which takes `state` and the
-    // values of `uniforms` when it was empty.
-    void Append(const StripDraw& draw, const BatchState& state, const ProgramState& uniforms);
-    bool Empty() const { return batch_.strips == 0; }
-    const DrawBatch& Pending() const { return batch_; }
+    // Where a strip of `state` and `bounds` goes: the index of the open batch it joins, or -1 for a
+    // new batch after the others.
+    int Place(const BatchState& state, int count, const StripBounds& bounds) const;
+    // True when a new batch needs the oldest one drawn first.
+    bool Full() const { return open_.size() >= kMaxOpen; }
+    // Appends the strip (moved by its model-view) to open batch `at`, or to a new one that takes
+    // `state` and the values of `uniforms` (at -1).
+    void Append(int at, const StripDraw& draw, const StripBounds& bounds, const BatchState& state,
+                const ProgramState& uniforms);
+    bool Empty() const { return open_.empty(); }
+    // The open batches, oldest first: drawn in this order.
+    size_t OpenCount() const { return open_.size(); }
+    const DrawBatch& Open(size_t index) const { return *open_[index]; }
+    // Drops the oldest open batch (after drawing it).
+    void DropOldest();
+    // Drops every open batch (after drawing them).
     void Clear();
 
 private:
-    DrawBatch batch_;
-    // Whose values batch_.uniforms holds: copied again only when they changed.
-    const ProgramState* copiedSource_ = nullptr;
-    unsigned copiedVersion_ = 0;
+    std::vector<std::unique_ptr<DrawBatch>> open_;
+    // Emptied batches, reused with their arrays.
+    std::vector<std::unique_ptr<DrawBatch>> spare_;
 };
 
 }  // namespace platform

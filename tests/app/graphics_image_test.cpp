@@ -353,3 +353,72 @@ TEST_F(ImageTest, RenderTargetIsSpriteOwnedAndSharesItsTexture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Listed pictures on an atlas page share its texture, each drawn from its own rectangle; index
+// lines that do not fit (another size, a page outside the picture folder, a place outside the
+// page) leave their pictures on their own files; a repeated picture leaves the page; the page's
+// texture stays while any of its pictures is in use and goes with the last.
+TEST_F(ImageTest, AtlasPicturesShareTheirPageWhileInUse) {
+    for (const char* name : {"a", "b", "c", "d", "e"}) WritePicture(name, 4, 4, Solid(4, 4, 9, 9, 9, 255));
+    WritePicture("atlas/p_0", 16, 8, Solid(16, 8, 200, 0, 0, 255), false);
+    WriteImageList("a 4 4\nb 4 4\nc 4 4\nd 4 4\ne 4 4\n");
+    WriteText("GameData/Graphic/atlas_index.dat",
+              "a atlas/p_0 2 2 4 4\n"
+              "b atlas/p_0 10 2 4 4\n"
+              "c atlas/p_0 0 0 3 3\n"      // not the listed size
+              "d ../p_0 2 2 4 4\n"         // outside the picture folder
+              "e atlas/p_0 14 6 4 4\n");   // runs off the page
+    GameImageManager manager;
+    manager.LoadAllImageInfo();
+    ASSERT_EQ(manager.images.size(), 5u);
+    GameImage* a = manager.images[0];
+    GameImage* b = manager.images[1];
+    ClearRecords();
+    for (GameImage* image : manager.images) Draw(image);
+    for (GameImage* image : manager.images) ASSERT_TRUE(image->HasTexture()) << image->name;
+
+    EXPECT_TRUE(a->DrawnFromAtlas() && b->DrawnFromAtlas());
+    EXPECT_EQ(a->textureName, b->textureName);
+    EXPECT_EQ(a->texture2D->PixelWidth(), 16);
+    const float wantA[4] = {2.0f / 16, 2.0f / 8, 6.0f / 16, 6.0f / 8};
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(a->texRect[i], wantA[i]) << i;
+    for (GameImage* own : {manager.images[2], manager.images[3], manager.images[4]}) {
+        EXPECT_FALSE(own->DrawnFromAtlas()) << own->name;
+        EXPECT_EQ(own->texture2D->PixelWidth(), 4) << own->name;
+        EXPECT_FLOAT_EQ(own->texRect[2], 1.0f) << own->name;
+    }
+    // The quad of b samples only b's rectangle of the page.
+    const std::vector<platform::DrawRecord> strips = Strips();
+    ASSERT_EQ(strips.size(), 5u);
+    for (const platform::Vec2& uv : strips[1].texCoords) {
+        EXPECT_TRUE(uv.x >= 10.0f / 16 && uv.x <= 14.0f / 16 && uv.y >= 2.0f / 8 && uv.y <= 6.0f / 8)
+            << uv.x << ", " << uv.y;
+    }
+
+    // a idles out while b is drawn on: the page stays, and a takes it back without a new upload.
+    const unsigned page = static_cast<unsigned>(b->textureName);
+    for (int update = 0; update < 12; ++update) {
+        Draw(b);
+        manager.ReleaseIdleImages();
+    }
+    EXPECT_FALSE(a->HasTexture());
+    Draw(a);
+    EXPECT_EQ(static_cast<unsigned>(a->textureName), page);
+
+    // Repeating b needs a texture of its own; the page keeps its clamped edges for a.
+    b->repeat = true;
+    b->ApplyRepeatParameters();
+    EXPECT_FALSE(b->DrawnFromAtlas());
+    EXPECT_NE(static_cast<unsigned>(b->textureName), page);
+    EXPECT_EQ(b->texture2D->Wrap(), platform::TextureWrap::Repeat);
+    EXPECT_EQ(a->texture2D->Wrap(), platform::TextureWrap::Clamp);
+
+    // With its last picture gone idle the page's texture is released.
+    std::weak_ptr<platform::Texture> held = a->texture2D;
+    for (int update = 0; update < 12; ++update) manager.ReleaseIdleImages();
+    EXPECT_TRUE(held.expired());
+}
+
+}  // namespace

@@ -200,15 +200,25 @@ protected:
         for (const platform::DrawRecord& record : platform::Director::Get().GetRenderer().Records()) {
             if (record.kind != platform::DrawRecord::Kind::Strip)
                 continue;
-            names.push_back(PictureOf(record.texture));
+            names.push_back(PictureOf(record));
         }
         return names;
     }
 
-    std::string PictureOf(unsigned texture) const
+    // Pictures on one atlas page share its texture: the strip's texture coordinates tell which.
+    std::string PictureOf(const platform::DrawRecord& strip) const
     {
+        platform::Vec2 middle{0.0f, 0.0f};
+        for (const platform::Vec2& uv : strip.texCoords) {
+            middle.x += uv.x / strip.texCoords.size();
+            middle.y += uv.y / strip.texCoords.size();
+        }
         for (GameImage* image : context->imageManager->images) {
-            if (image->HasTexture() && static_cast<unsigned>(image->textureName) == texture)
+            if (!image->HasTexture() || static_cast<unsigned>(image->textureName) != strip.texture)
+                continue;
+            const float* r = image->texRect;
+            if (!image->DrawnFromAtlas() ||
+                (r[0] <= middle.x && middle.x <= r[2] && r[1] <= middle.y && middle.y <= r[3]))
                 return image->name;
         }
         return "?";

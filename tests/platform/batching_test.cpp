@@ -1,5 +1,6 @@
-// Batched submission: consecutive strips that share program, texture and uniforms become one draw
-// call, in the order they were queued; batching never changes the picture.
+// Batched submission: strips that share program, texture and uniforms become one draw call, also
+// past strips of another state they do not overlap; where strips overlap they land in the order
+// they were queued, so batching never changes the picture.
 #include "platform/Director.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -58,7 +59,8 @@ TEST(Batching, SharedStateMergesAndEveryChangeStartsADrawCallInQueueOrder) {
         DrawQuad(r, 0, 0, 10, 10, white, a.get());
         DrawQuad(r, 20, 0, 30, 10, white, a.get());  // same state: joins
         DrawQuad(r, 40, 0, 50, 10, white, b.get());  // another texture
-        DrawQuad(r, 60, 0, 70, 10, white, a.get());  // back to the first: a new call, order kept
+        DrawQuad(r, 60, 0, 70, 10, white, a.get());  // back to the first, clear of b: joins the first call
+        DrawQuad(r, 45, 5, 55, 15, white, a.get());  // over b: a new call after it, order kept
         tint->State().SetUniformFloat("u_amount", 0.5f);
         DrawQuad(r, 0, 20, 10, 30, white, a.get(), tint.get());
         DrawQuad(r, 20, 20, 30, 30, white, a.get(), tint.get());  // same program and uniform: joins
@@ -80,7 +82,7 @@ TEST(Batching, SharedStateMergesAndEveryChangeStartsADrawCallInQueueOrder) {
         int strips;
         bool offscreen;
     } expected[] = {
-        {standard, a->Name(), 2, screen},         {standard, b->Name(), 1, screen},
+        {standard, a->Name(), 3, screen},         {standard, b->Name(), 1, screen},
         {standard, a->Name(), 1, screen},         {tint->Handle(), a->Name(), 2, screen},
         {tint->Handle(), a->Name(), 1, screen},   {tint->Handle(), a->Name(), 1, offscreen},
         {tint->Handle(), a->Name(), 1, screen},   {standard, 0, 1, screen},
@@ -147,6 +149,48 @@ TEST(Batching, BatchedAndUnbatchedDrawingGiveTheSamePicture) {
         const uint8_t* middle = batched.Data() + (size_t(40) * 96 + 40) * 4;
         EXPECT_NE(std::vector<uint8_t>(clear, clear + 3), std::vector<uint8_t>(middle, middle + 3));
     }
+}
+
+// Buttons of one atlas with their labels of another between them: each texture goes out in one
+// call while nothing overlaps, a translucent picture over them keeps its place, and the pixels are
+// those of drawing every strip on its own in queue order.
+TEST(Batching, StripsMovePastOnlyThoseTheyDoNotOverlap) {
+    testsupport::ScopedTempDir dir;
+    std::unique_ptr<platform::Engine> engine = testsupport::StartOffscreenEngine(96, 64, dir.Path());
+    ASSERT_NE(engine, nullptr);
+    platform::Renderer& renderer = platform::Director::Get().GetRenderer();
+    const uint8_t red[4] = {255, 0, 0, 200};
+    const uint8_t green[4] = {0, 255, 0, 255};
+    std::shared_ptr<platform::Texture> buttons = platform::Texture::FromRGBA(1, 1, red);
+    std::shared_ptr<platform::Texture> labels = platform::Texture::FromRGBA(1, 1, green);
+    ASSERT_TRUE(buttons && labels);
+    const float half[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    const float white[4] = {1, 1, 1, 1};
+    auto draw = [&] {
+        std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(96, 64);
+        target->BeginWithClear(0.1f, 0.2f, 0.3f, 1);
+        for (int i = 0; i < 6; ++i) {
+            const float x = 4.0f + 15.0f * i;
+            DrawQuad(renderer, x, 4, x + 12, 20, white, buttons.get());   // a button
+            DrawQuad(renderer, x + 2, 8, x + 10, 16, half, labels.get()); // its label, on it
+        }
+        DrawQuad(renderer, 10, 12, 60, 40, half, buttons.get());  // a panel over both rows
+        DrawQuad(renderer, 20, 30, 30, 50, white, labels.get());  // a label on the panel
+        target->End();
+        platform::Image image;
+        EXPECT_TRUE(target->ReadPixels(image));
+        return image;
+    };
+    long before = engine->GetBackend().DrawCalls();
+    const platform::Image batched = draw();
+    EXPECT_EQ(engine->GetBackend().DrawCalls() - before, 4) << "buttons, labels, the panel, its label";
+    engine->GetBackend().SetBatching(false);
+    before = engine->GetBackend().DrawCalls();
+    const platform::Image unbatched = draw();
+    EXPECT_EQ(engine->GetBackend().DrawCalls() - before, 14);
+    engine->GetBackend().SetBatching(true);
+    ASSERT_EQ(batched.Width(), 96);
+    EXPECT_TRUE(batched.Pixels() == unbatched.Pixels());
 }
 
 // Uniform values are told apart by their version: setting the value a uniform holds keeps the

@@ -156,7 +156,7 @@ TEST_F(SceneTest, TheFilmCoverIsDrawnAtItsLevelOverTheMap)
         for (platform::DrawRecord const& r : platform::Director::Get().GetRenderer().Records()) {
             if (r.kind != platform::DrawRecord::Kind::Strip)
                 continue;
-            const std::string name = PictureOf(r.texture);
+            const std::string name = PictureOf(r);
             if (name == "framework_images/rectangle_mask") {
                 EXPECT_NEAR(r.colours[3], 0.7f * level, 1e-3f);
                 EXPECT_NEAR(r.colours[0], 0.0f, 1e-3f) << "black";

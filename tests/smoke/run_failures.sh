@@ -120,17 +120,27 @@ kill "$first" 2>/dev/null
 wait "$first" 2>/dev/null
 first=""
 
-# A damaged picture of the preload list is named once, and the run goes on.
+# A damaged picture of the preload list is named once, and the run goes on. It is drawn from
+# its atlas page, so that page is damaged too: named once as well, its pictures then come from
+# their own files.
 mkdir -p "$work/damaged_root"
 cp -r "$assets/GameData" "$work/damaged_root/"
 picture=$(head -n 1 "$work/damaged_root/GameData/Graphic/preload.dat")
 picture_file="$work/damaged_root/GameData/Graphic/$picture.png"
 head -c 60 "$assets/GameData/Graphic/$picture.png" >"$picture_file"
+page=$(awk -v p="$picture" '$1 == p { print $2; exit }' "$work/damaged_root/GameData/Graphic/atlas_index.dat")
+if [ -n "$page" ]; then
+  head -c 60 "$assets/GameData/Graphic/$page.png" >"$work/damaged_root/GameData/Graphic/$page.png"
+fi
 expect "damaged picture" 0 "the picture GameData/Graphic/$picture.png cannot be used: it is not a whole PNG file" \
   GAME_ASSET_ROOT="$work/damaged_root" -- --offscreen --fps 60 --frames 120 --data "$work/d3"
 count=$(grep -cF "$picture.png" "$work/err")
 if [ "$count" -ne 1 ]; then
   echo "FAIL damaged picture named $count times"
+  failed=1
+fi
+if [ -n "$page" ] && [ "$(grep -cF "atlas GameData/Graphic/$page.png cannot be used" "$work/err")" -ne 1 ]; then
+  echo "FAIL damaged atlas page $page not named once"
   failed=1
 fi
 

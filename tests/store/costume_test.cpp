@@ -314,7 +314,7 @@ TEST_F(Costumes, TheKarateSuitsBareFeetAndTrailTakeTheBodyColour)
     EXPECT_NEAR(strips[0].colours[2], 0.6f, 1e-3f);
     EXPECT_NEAR(strips[1].colours[0], 1.0f, 1e-3f);
     EXPECT_NEAR(strips[1].colours[2], 1.0f, 1e-3f);
-    EXPECT_EQ(PictureOf(strips[1].texture), "game_images/skin/clothes/bexor/shoes");
+    EXPECT_EQ(PictureOf(strips[1]), "game_images/skin/clothes/bexor/shoes");
 }
 
 TEST_F(Costumes, TheCatalogueMakesAFreshCostumeForEveryNumberAndTheBareStickmanOtherwise)

@@ -1,12 +1,14 @@
 #include "app/graphics/PixelBlockSwap.h"
 #include "platform/audio/WavHeader.h"
 #include "tools/src/AssetGenerator.h"
+#include "tools/src/AtlasPacker.h"
 #include "tools/src/ManifestParser.h"
 #include "tools/src/PictureRenderer.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,7 @@ std::string Svg(const std::string& attributes, const std::string& body) {
 // Pictures first drawn in the former drawing language, moved to SVG files by its converter:
 // their stored files and lists must stay what that language made of them.
 const char* const kSmallManifest =
+    "atlas ui ui/\n"
     "picture ui/blank 4x4\n"
     "picture ui/ramp 40x30 preload\n"
     "picture ui/logo 64x16 unlisted\n"
@@ -116,6 +119,51 @@ TEST_F(SmallTree, PicturesAreStoredSwappedUnlessPlain) {
         // The ramp changes along every row, so its stored order must differ from the drawing.
         if (picture.name == "ui/ramp") {
             EXPECT_NE(std::vector<unsigned char>(stored.begin(), stored.end()), drawn);
+        }
+    }
+}
+
+// The listed pictures of an atlas lie on its page with the pixels they were drawn with, each in a
+// border repeating its own edge (so filtering at an edge reads no neighbour); unlisted ones, which
+// the game loads from their files, stay out.
+TEST_F(SmallTree, AtlasPagesHoldTheirPicturesAsDrawn) {
+    std::istringstream index(ReadText(out() + "/Graphic/atlas_index.dat"));
+    std::map<std::string, std::vector<int>> slots;
+    std::string name, page;
+    int x = 0, y = 0, w = 0, h = 0;
+    while (index >> name >> page >> x >> y >> w >> h) {
+        EXPECT_EQ(page, "atlas/ui_0");
+        slots[name] = {x, y, w, h};
+    }
+    EXPECT_EQ(slots.size(), 3u) << "ui/blank, ui/ramp and ui/raw; not the unlisted logo";
+    EXPECT_EQ(slots.count("ui/logo"), 0u);
+    int pageWidth = 0, pageHeight = 0;
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(testsupport::ReadPngFile(out() + "/Graphic/atlas/ui_0.png", pageWidth, pageHeight, pixels));
+    const PictureRenderer renderer = Renderer();
+    for (const PictureEntry& picture : manifest_.pictures) {
+        if (!picture.listed) continue;
+        SCOPED_TRACE(picture.name);
+        ASSERT_EQ(slots.count(picture.name), 1u);
+        const std::vector<int>& slot = slots[picture.name];
+        EXPECT_EQ(slot[2], picture.width);
+        EXPECT_EQ(slot[3], picture.height);
+        std::vector<unsigned char> drawn;
+        std::string error;
+        ASSERT_TRUE(renderer.Paint(picture, drawn, error)) << error;
+        ASSERT_GE(slot[0], 2);
+        ASSERT_GE(slot[1], 2);
+        ASSERT_LE(slot[0] + slot[2] + 2, pageWidth);
+        ASSERT_LE(slot[1] + slot[3] + 2, pageHeight);
+        // Every pixel of the picture and its two-pixel border: the border is the nearest edge pixel.
+        for (int row = -2; row < picture.height + 2; ++row) {
+            for (int column = -2; column < picture.width + 2; ++column) {
+                const int sx = std::clamp(column, 0, picture.width - 1);
+                const int sy = std::clamp(row, 0, picture.height - 1);
+                const uint8_t* got = &pixels[(size_t(slot[1] + row) * pageWidth + size_t(slot[0] + column)) * 4];
+                const unsigned char* want = &drawn[(size_t(sy) * picture.width + size_t(sx)) * 4];
+                ASSERT_TRUE(std::equal(got, got + 4, want)) << "at " << column << ", " << row;
+            }
         }
     }
 }
@@ -302,6 +350,24 @@ TEST(AssetGenerator, RepositoryManifestMakesAConsistentTree) {
     while (preload >> name) {
         EXPECT_EQ(listed.count(name), 1u) << name;
     }
+    // Every atlas slot is a listed picture at its listed size, inside a page that was written.
+    std::map<std::string, std::pair<int, int>> pages;
+    std::istringstream atlas(ReadText(out + "/Graphic/atlas_index.dat"));
+    std::string page;
+    int x = 0, y = 0;
+    size_t slots = 0;
+    while (atlas >> name >> page >> x >> y >> width >> height) {
+        ++slots;
+        EXPECT_EQ(listed[name], std::make_pair(width, height)) << name;
+        if (pages.count(page) == 0) {
+            std::vector<uint8_t> rgba;
+            int w = 0, h = 0;
+            ASSERT_TRUE(testsupport::ReadPngFile(out + "/Graphic/" + page + ".png", w, h, rgba)) << page;
+            pages[page] = {w, h};
+        }
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + width <= pages[page].first && y + height <= pages[page].second) << name;
+    }
+    EXPECT_GT(slots, 500u) << "the fighters', the HUD's and the menus' pictures";
     // Every SVG file is drawn: a file left behind by a renamed picture would go unseen.
     std::map<std::string, bool> drawnFromSvg;
     for (const PictureEntry& picture : manifest.pictures) {
@@ -419,6 +485,79 @@ TEST(AssetGenProgram, SvgTextIsDrawnAndTheRunEndsCleanly) {
         inked += rgba[i] > 128 ? 1 : 0;
     }
     EXPECT_GT(inked, 40);
+}
+
+}  // namespace
+
+namespace {
+
+// However many pictures of whatever sizes: each lies inside its page with its border, and no two
+// borders share a pixel; the layout depends on nothing but the input.
+TEST(AtlasPacker, PlacesEveryPictureApartOnPagesItFits) {
+    std::vector<AtlasPacker::Placement> wanted;
+    for (int i = 0; i < 300; ++i) {
+        AtlasPacker::Placement p;
+        p.picture = "p" + std::to_string(i);
+        p.width = 1 + (i * 37) % AtlasPacker::kMaxPictureSide;
+        p.height = 1 + (i * 53) % AtlasPacker::kMaxPictureSide;
+        wanted.push_back(p);
+    }
+    const AtlasPacker::Layout layout = AtlasPacker::Pack(wanted);
+    ASSERT_EQ(layout.placements.size(), wanted.size());
+    EXPECT_GT(layout.pages.size(), 1u) << "more than one page's worth";
+    const int pad = AtlasPacker::kPadding;
+    for (size_t i = 0; i < layout.placements.size(); ++i) {
+        const AtlasPacker::Placement& p = layout.placements[i];
+        EXPECT_EQ(p.picture, wanted[i].picture) << "in the order given";
+        EXPECT_EQ(p.width, wanted[i].width);
+        ASSERT_LT(size_t(p.page), layout.pages.size());
+        const AtlasPacker::Page& page = layout.pages[p.page];
+        EXPECT_LE(page.width, AtlasPacker::kPageWidth);
+        EXPECT_LE(page.height, AtlasPacker::kPageHeight);
+        EXPECT_TRUE(p.x - pad >= 0 && p.y - pad >= 0 && p.x + p.width + pad <= page.width &&
+                    p.y + p.height + pad <= page.height)
+            << p.picture;
+        for (size_t j = 0; j < i; ++j) {
+            const AtlasPacker::Placement& q = layout.placements[j];
+            if (q.page != p.page) continue;
+            const bool apart = p.x + p.width + pad <= q.x - pad || q.x + q.width + pad <= p.x - pad ||
+                               p.y + p.height + pad <= q.y - pad || q.y + q.height + pad <= p.y - pad;
+            ASSERT_TRUE(apart) << p.picture << " and " << q.picture;
+        }
+    }
+    const AtlasPacker::Layout again = AtlasPacker::Pack(wanted);
+    for (size_t i = 0; i < layout.placements.size(); ++i) {
+        EXPECT_TRUE(again.placements[i].x == layout.placements[i].x && again.placements[i].y == layout.placements[i].y &&
+                    again.placements[i].page == layout.placements[i].page);
+    }
+}
+
+// Which atlas a picture goes to: the first whose prefix starts its name, listed and small enough.
+TEST(AtlasPacker, APictureGoesToTheFirstAtlasThatNamesIt) {
+    Manifest manifest;
+    manifest.atlases.push_back(AtlasEntry{{}, "fighter", {"game_images/skin/"}});
+    manifest.atlases.push_back(AtlasEntry{{}, "misc", {"game_images/"}});
+    const struct {
+        const char* name;
+        int side;
+        bool listed;
+        int atlas;
+    } cases[] = {
+        {"game_images/skin/stick/head", 176, true, 0},
+        {"game_images/skin_trade/stick1", 176, true, 1},  // a prefix is not a folder unless it says so
+        {"game_images/bot_pointer", 64, true, 1},
+        {"game_images/background1", 1024, true, -1},      // too large to share a page
+        {"game_images/skin/stick/face", 176, false, -1},  // the game loads it from its file
+        {"framework_images/blank", 4, true, -1},
+    };
+    for (const auto& c : cases) {
+        PictureEntry picture;
+        picture.name = c.name;
+        picture.width = c.side;
+        picture.height = c.side;
+        picture.listed = c.listed;
+        EXPECT_EQ(AtlasPacker::AtlasOf(manifest, picture), c.atlas) << c.name;
+    }
 }
 
 }  // namespace

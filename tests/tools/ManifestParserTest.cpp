@@ -107,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"copy \"open Font/a.ttf\n", "areas/app.txt:1:", "unclosed quote"},
         BadLine{"copy a.otf Font/a.ttf\n    fill all\n", "areas/app.txt:2:", "outside"},
         BadLine{"copy a.otf Font/a.ttf pkg=x\n", "areas/app.txt:1:", "package="},
-        BadLine{"picture a 4x4\npicture a 8x8\n", "areas/app.txt:2:", "already defined at areas/app.txt:1"}));
+        BadLine{"picture a 4x4\npicture a 8x8\n", "areas/app.txt:2:", "already defined at areas/app.txt:1"},
+        BadLine{"atlas hud\n", "areas/app.txt:1:", "at least one picture name prefix"},
+        BadLine{"atlas ui/hud game_images/\n", "areas/app.txt:1:", "not a plain file name"},
+        BadLine{"atlas hud a/\natlas hud b/\n", "areas/app.txt:2:", "already defined at areas/app.txt:1"}));
 
 TEST(ManifestParser, NamesMustBeUniqueAcrossFiles) {
     Manifest manifest;

@@ -73,7 +73,7 @@ protected:
             if (record.kind != platform::DrawRecord::Kind::Strip || record.vertices.empty())
                 continue;
             Drawn d;
-            d.picture = PictureOf(record.texture);
+            d.picture = PictureOf(record);
             float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
             for (const platform::Vec2& v : record.vertices) {
                 x0 = std::min(x0, v.x);

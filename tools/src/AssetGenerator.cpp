@@ -2,6 +2,7 @@
 
 #include "app/graphics/PixelBlockSwap.h"
 #include "tools/maptool/src/MapTool.h"
+#include "tools/src/AtlasPacker.h"
 #include "tools/src/BitmapFontWriter.h"
 #include "tools/src/ManifestParser.h"
 #include "tools/src/PictureRenderer.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -105,15 +107,23 @@ bool MakeBitmapFonts(const Manifest& manifest, const fs::path& tools, const fs::
     return true;
 }
 
-bool MakePictures(const Manifest& manifest, const fs::path& tools, const fs::path& out,
+// The pixels of the pictures that go into atlases, as drawn, by atlas and then manifest order.
+using AtlasPixels = std::vector<std::vector<std::pair<const PictureEntry*, std::vector<unsigned char>>>>;
+
+bool MakePictures(const Manifest& manifest, const fs::path& tools, const fs::path& out, AtlasPixels& atlasPixels,
                   std::vector<std::string>& errors) {
     const PictureRenderer renderer((tools / "art").string());
     std::vector<unsigned char> rgba;
+    atlasPixels.assign(manifest.atlases.size(), {});
     for (const PictureEntry& picture : manifest.pictures) {
         std::string error;
         if (!renderer.Paint(picture, rgba, error)) {
             errors.push_back(error);
             return false;
+        }
+        const int atlas = AtlasPacker::AtlasOf(manifest, picture);
+        if (atlas >= 0) {
+            atlasPixels[atlas].emplace_back(&picture, rgba);
         }
         if (picture.swapped) {
             PixelBlockSwap::Apply(rgba.data(), rgba.size(), picture.width, picture.height);
@@ -123,6 +133,50 @@ bool MakePictures(const Manifest& manifest, const fs::path& tools, const fs::pat
             errors.push_back(Where(picture.place) + ": cannot write " + file.string());
             return false;
         }
+    }
+    return true;
+}
+
+// Every atlas's pages (stored as drawn: the game reads them without restoring any order) and
+// the index "<picture> <page below Graphic/> <x> <y> <width> <height>" of all of them.
+bool MakeAtlases(const Manifest& manifest, const fs::path& out, const AtlasPixels& atlasPixels,
+                 std::vector<std::string>& errors) {
+    std::string index;
+    for (std::size_t a = 0; a < manifest.atlases.size(); ++a) {
+        const AtlasEntry& atlas = manifest.atlases[a];
+        std::vector<AtlasPacker::Placement> wanted;
+        for (const auto& member : atlasPixels[a]) {
+            AtlasPacker::Placement placement;
+            placement.picture = member.first->name;
+            placement.width = member.first->width;
+            placement.height = member.first->height;
+            wanted.push_back(placement);
+        }
+        const AtlasPacker::Layout layout = AtlasPacker::Pack(wanted);
+        std::vector<std::vector<unsigned char>> pages;
+        for (const AtlasPacker::Page& page : layout.pages) {
+            pages.emplace_back(static_cast<std::size_t>(page.width) * page.height * 4, 0);
+        }
+        for (std::size_t i = 0; i < layout.placements.size(); ++i) {
+            const AtlasPacker::Placement& p = layout.placements[i];
+            const AtlasPacker::Page& page = layout.pages[p.page];
+            AtlasPacker::Blit(pages[p.page], page.width, page.height, atlasPixels[a][i].second, p.x, p.y, p.width,
+                              p.height);
+            index += p.picture + " atlas/" + atlas.name + "_" + std::to_string(p.page) + " " + std::to_string(p.x) +
+                     " " + std::to_string(p.y) + " " + std::to_string(p.width) + " " + std::to_string(p.height) + "\n";
+        }
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            const fs::path file = out / "Graphic" / "atlas" / (atlas.name + "_" + std::to_string(k) + ".png");
+            if (!MakeParent(file) ||
+                !PngWriter::Write(file.string(), pages[k], layout.pages[k].width, layout.pages[k].height)) {
+                errors.push_back(Where(atlas.place) + ": cannot write " + file.string());
+                return false;
+            }
+        }
+    }
+    if (!WriteText(out / "Graphic/atlas_index.dat", index)) {
+        errors.push_back((out / "Graphic/atlas_index.dat").string() + ":0: cannot write");
+        return false;
     }
     return true;
 }
@@ -167,8 +221,10 @@ bool AssetGenerator::Generate(const Manifest& manifest, const std::string& tools
                               std::vector<std::string>& errors) {
     const fs::path out(gameDataDir);
     const fs::path tools(toolsDir);
+    AtlasPixels atlasPixels;
     if (!CopyFiles(manifest, tools, out, errors) || !MakeMaps(manifest, tools, out, errors) ||
-        !MakeBitmapFonts(manifest, tools, out, errors) || !MakePictures(manifest, tools, out, errors)) {
+        !MakeBitmapFonts(manifest, tools, out, errors) || !MakePictures(manifest, tools, out, atlasPixels, errors) ||
+        !MakeAtlases(manifest, out, atlasPixels, errors)) {
         return false;
     }
     const struct {

@@ -84,8 +84,18 @@ struct BitmapFontEntry {
     std::string package;      // Debian package that provides a system file, for the error message
 };
 
+// A group of listed pictures drawn often together (a fighter's parts, the menus), packed into
+// shared pages so that they go to the GPU in few draw calls. A picture belongs to the first atlas,
+// in manifest order, one of whose prefixes starts its name.
+struct AtlasEntry {
+    SourcePlace place;
+    std::string name;                   // pages are GameData/Graphic/atlas/<name>_<k>.png
+    std::vector<std::string> prefixes;  // of picture names
+};
+
 struct Manifest {
     std::vector<PictureEntry> pictures;
+    std::vector<AtlasEntry> atlases;
     std::vector<SoundEntry> sounds;
     std::vector<CopyEntry> copies;
     std::vector<MapEntry> maps;

@@ -121,8 +121,10 @@ private:
             ParseMap(words, place);
         } else if (kind == "bitmapfont") {
             ParseBitmapFont(words, place);
+        } else if (kind == "atlas") {
+            ParseAtlas(words, place);
         } else {
-            Fault(place, "unknown entry \"" + kind + "\" (expected picture, sound, copy, map or bitmapfont)");
+            Fault(place, "unknown entry \"" + kind + "\" (expected picture, sound, copy, map, bitmapfont or atlas)");
         }
     }
 
@@ -247,6 +249,29 @@ private:
         }
         manifest_.copies.push_back(copy);
         open_ = Open::None;
+    }
+
+    void ParseAtlas(const std::vector<std::string>& words, const SourcePlace& place) {
+        if (words.size() < 3) {
+            Fault(place, "atlas needs a name and at least one picture name prefix");
+            return;
+        }
+        AtlasEntry atlas;
+        atlas.place = place;
+        atlas.name = words[1];
+        // The name becomes a file name of its own folder.
+        if (!IsSafeName(atlas.name) || atlas.name.find('/') != std::string::npos) {
+            Fault(place, "atlas name \"" + atlas.name + "\" is not a plain file name");
+            return;
+        }
+        for (const AtlasEntry& other : manifest_.atlases) {
+            if (other.name == atlas.name) {
+                Fault(place, "atlas \"" + atlas.name + "\" is already defined at " + Where(other.place));
+                return;
+            }
+        }
+        atlas.prefixes.assign(words.begin() + 2, words.end());
+        manifest_.atlases.push_back(atlas);
     }
 
     void ParseMap(const std::vector<std::string>& words, const SourcePlace& place) {
