@@ -9,6 +9,7 @@
 #include "app/graphics/GameImageManager.h"
 #include "platform/Director.h"
 #include "platform/Renderer.h"
+#include "screens/character/CharacterScreenHost.h"
 #include "store/CharacterInfo.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST_F(AtlasCoverage, TheCharacterScreen)
     Ticks(30);
     screen->InfoAction(screen->GetGameMenu());
     Ticks(60);
-    ASSERT_TRUE(static_cast<CharacterInfo*>(screen->GetCharacterInfo())->CoversView());
+    ASSERT_TRUE(static_cast<CharacterInfo*>(screen->GetCharacterHost()->GetScreen())->CoversView());
     int pages = 0;
     EXPECT_EQ(PicturesOutsideAtlases(pages), std::set<std::string>{});
     EXPECT_GE(pages, 1);

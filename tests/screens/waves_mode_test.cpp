@@ -316,7 +316,7 @@ TEST_F(WavesMode, TheOpenWeaponMenuTakesTheHudsWeaponRowsPlace)
     ASSERT_FALSE(bag->items.empty());
     GameImage* picture = bag->items[0]->iconSprite->CurrentImage();
     ASSERT_NE(picture, nullptr);
-    const std::string icon = PictureOf(static_cast<unsigned>(picture->textureName));
+    const std::string icon = picture->name;
     const auto drawnIcons = [&] {
         ClearDrawn();
         Frame();
