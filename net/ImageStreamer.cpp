@@ -2,18 +2,10 @@
 
 #include "app/ui/SafeDelete.h"
 #include "net/NetPorts.h"
+#include "net/NetUtility.h"
 #include "net/StreamConnection.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
-
-namespace {
-
-// Pause after a passing accept error, so that a flood does not make the loop spin.
-constexpr int kAcceptRetryMs = 50;
-
-}  // namespace
 
 ImageStreamer::ImageStreamer(std::vector<uint8_t> pixels, SocketLayer& layer)
     : layer_(layer), data_(std::make_shared<std::vector<uint8_t> const>(std::move(pixels)))
@@ -42,17 +34,10 @@ bool ImageStreamer::Start()
 bool ImageStreamer::Listening()
 {
     std::unique_ptr<StreamSocket> socket;
-    switch (listener_->Accept(kSocketWaitMs, socket)) {
-    case NetWait::Closed:
+    if (!AcceptOnce(*listener_, socket))
         return false;
-    case NetWait::Timeout:
+    if (!socket)
         return true;
-    case NetWait::Retry:
-        std::this_thread::sleep_for(std::chrono::milliseconds(kAcceptRetryMs));
-        return true;
-    case NetWait::Ready:
-        break;
-    }
     std::lock_guard<std::mutex> lock(connectionsMutex_);
     // After Delete() nobody would ever reap it; past the cap it would cost a thread each.
     if (stopping_ || connections_.size() >= kMaxConnections) {

@@ -1,6 +1,10 @@
 #include "net/NetUtility.h"
 
+#include "net/NetPorts.h"
+
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 bool NetUtility::IsPrivateIP(char const* address)
 {
@@ -32,4 +36,25 @@ std::string NetUtility::GetWifiInterface(SocketLayer& layer)
     if (!layer.Interfaces(interfaces) || !ChooseInterface(interfaces, chosen))
         return std::string();
     return chosen.name;
+}
+
+bool AcceptOnce(StreamListener& listener, std::unique_ptr<StreamSocket>& socket)
+{
+    // A failed accept (out of descriptors, a connection reset before it was taken) is
+    // retried after a pause, so that the loop never spins.
+    constexpr int kAcceptRetryMs = 50;
+    switch (listener.Accept(kSocketWaitMs, socket)) {
+    case NetWait::Closed:
+        return false;
+    case NetWait::Retry:
+        std::this_thread::sleep_for(std::chrono::milliseconds(kAcceptRetryMs));
+        socket.reset();
+        return true;
+    case NetWait::Timeout:
+        socket.reset();
+        return true;
+    case NetWait::Ready:
+        break;
+    }
+    return true;
 }

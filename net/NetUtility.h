@@ -2,6 +2,7 @@
 
 #include "platform/net/SocketLayer.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,3 +20,7 @@ public:
     // The name of the interface ChooseInterface picks on layer's list, or "" when none.
     static std::string GetWifiInterface(SocketLayer& layer = SocketLayer::System());
 };
+
+// One wait of an accept loop: false once the listener is closed (the loop ends), true
+// otherwise, with `socket` set only when a connection arrived (a failed accept pauses first).
+bool AcceptOnce(StreamListener& listener, std::unique_ptr<StreamSocket>& socket);

@@ -7,17 +7,6 @@
 #include "net/UDPConnection.h"
 #include "net/UDPTransporter.h"
 
-#include <chrono>
-#include <thread>
-
-namespace {
-
-// Pause after a passing accept error (out of handles under a connection flood), so that the
-// loop does not spin while the system recovers.
-constexpr int kAcceptRetryMs = 50;
-
-}  // namespace
-
 UDPServer::UDPServer(UDPServerDelegate* delegate, SocketLayer& layer)
     : delegate_(delegate), layer_(layer), id_(NextEndpointId())
 {
@@ -68,17 +57,10 @@ bool UDPServer::Start()
 bool UDPServer::Listening()
 {
     std::unique_ptr<StreamSocket> socket;
-    switch (listener_->Accept(kSocketWaitMs, socket)) {
-    case NetWait::Closed:
+    if (!AcceptOnce(*listener_, socket))
         return false;
-    case NetWait::Timeout:
+    if (!socket)
         return true;
-    case NetWait::Retry:
-        std::this_thread::sleep_for(std::chrono::milliseconds(kAcceptRetryMs));
-        return true;
-    case NetWait::Ready:
-        break;
-    }
     std::lock_guard<std::mutex> lock(acceptMutex_);
     // A socket that arrives while the room closes, or past the cap, is closed at once; the
     // joiner sees its connection end.

@@ -4,6 +4,7 @@
 #include "app/GameGlobals.h"
 #include "fighters/factories/RagdollFactory.h"
 
+#include <algorithm>
 #include <cmath>
 
 NetItem::NetItem(RDItemTypeEnum type) : RDItem(type)
@@ -56,4 +57,13 @@ float NetItem::ShortWayAngle(float current, float target, float t)
     if (std::fabs(d - c) > kHalfTurn)
         d += d > c ? -kTurn : kTurn;
     return c + (d - c) * t;
+}
+
+void NetItem::EaseToward(b2Vec2& position, float& alpha, float& angle, b2Vec2 const& toPosition, float toAlpha,
+                         float toAngle, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    position += t * (toPosition - position);
+    alpha += (std::clamp(toAlpha, 0.0f, 1.0f) - alpha) * t;
+    angle = ShortWayAngle(angle, toAngle, t);
 }

@@ -47,6 +47,10 @@ public:
     // The angle a fraction t of the short way from current to target, each first brought
     // into [0, kTurn]; the result is not normalised again.
     static float ShortWayAngle(float current, float target, float t);
+    // Moves a replica's position, opacity and angle a fraction t (held in [0, 1]) of the way
+    // to a record's; the opacity target is held in [0, 1] and the angle goes the short way.
+    static void EaseToward(b2Vec2& position, float& alpha, float& angle, b2Vec2 const& toPosition, float toAlpha,
+                           float toAngle, float t);
 
 protected:
     // Takes the next item id, as every item does; kind 2, and the sound manager and

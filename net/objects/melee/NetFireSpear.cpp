@@ -146,10 +146,7 @@ void NetFireSpear::SyncDisplay(NetData const& record, float fraction)
     Fields f{};
     if (!std::isfinite(fraction) || !Parse(record, f))
         return;
-    float const t = std::clamp(fraction, 0.0f, 1.0f);
-    position += t * (b2Vec2(f.x, f.y) - position);
-    alpha += (std::clamp(f.alpha, 0.0f, 1.0f) - alpha) * t;
-    angle = ShortWayAngle(angle, f.angle, t);
+    EaseToward(position, alpha, angle, b2Vec2(f.x, f.y), f.alpha, f.angle, fraction);
 }
 
 void NetFireSpear::ActiveItem()
