@@ -22,6 +22,7 @@ FLOORS = [
     "store",
     "net",
     "net/objects",
+    "net/lobby",
     "net/modes",
 ]
 RANK = {name: i for i, name in enumerate(FLOORS)}
