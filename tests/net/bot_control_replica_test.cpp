@@ -12,6 +12,7 @@
 #include "net/NetNumber.h"
 #include "net/NetServer.h"
 #include "net/objects/bots/NetBotControl.h"
+#include "net/objects/bots/NetBotControlManager.h"
 #include "platform/net/MemoryNetwork.h"
 
 #include <gtest/gtest.h>

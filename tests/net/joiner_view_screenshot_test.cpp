@@ -16,6 +16,7 @@
 #include "net/objects/power/NetPowerManager.h"
 #include "net/objects/power/NetPowerPotion.h"
 #include "net/objects/ships/NetShip.h"
+#include "net/objects/ships/NetShipController.h"
 #include "tests/support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include "net/NetClient.h"
 #include "net/NetServer.h"
 #include "net/objects/bots/NetBotControl.h"
+#include "net/objects/bots/NetBotControlManager.h"
 #include "net/objects/power/NetPowerItem.h"
 #include "net/objects/power/NetPowerManager.h"
 

@@ -5,6 +5,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "net/objects/ships/NetShip.h"
+#include "net/objects/ships/NetShipController.h"
 #include "scene/space/Propeller.h"
 
 #include <gtest/gtest.h>

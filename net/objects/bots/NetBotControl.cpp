@@ -12,7 +12,6 @@
 #include "fighters/control/RDControlAI.h"
 #include "net/NetClient.h"
 #include "net/NetNumber.h"
-#include "net/NetServer.h"
 #include "net/objects/NetRagdoll.h"
 #include "net/objects/NetRecordFields.h"
 #include "widgets/HudSupport.h"
@@ -316,43 +315,4 @@ void NetBotControl::DrawBlast(GameGraphic* graphic)
     blastSprite->position = blastCentre;
     blastSprite->Draw(graphic);
     graphic->PopColor();
-}
-
-// --- the host's list ---
-
-NetBotControlManager::NetBotControlManager(NetServer* owner) : server(owner) {}
-
-NetBotControlManager::~NetBotControlManager()
-{
-    for (size_t i = replicas.size(); i-- > 0;)
-        delete replicas[i];
-}
-
-NetBotControl* NetBotControlManager::Add(NetRagdoll* bot)
-{
-    auto* replica = new NetBotControl(bot);
-    replicas.push_back(replica);
-    if (server != nullptr)
-        server->AddObject(replica);
-    return replica;
-}
-
-void NetBotControlManager::Remove(Ragdoll* bot)
-{
-    for (size_t i = replicas.size(); i-- > 0;) {
-        NetBotControl* replica = replicas[i];
-        if (replica->botFighter != bot)
-            continue;
-        if (server != nullptr)
-            server->RemoveObject(replica);
-        replicas.erase(replicas.begin() + static_cast<std::ptrdiff_t>(i));
-        delete replica;
-        return;
-    }
-}
-
-void NetBotControlManager::Update(GameContext* context)
-{
-    for (NetBotControl* replica : replicas)
-        replica->Update(context);
 }
