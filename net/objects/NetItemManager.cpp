@@ -4,6 +4,8 @@
 #include "fighters/body/BodyTypeEnum.h"
 #include "fighters/body/Ragdoll.h"
 #include "net/objects/NetItem.h"
+#include "net/objects/guns/NetGun.h"
+#include "net/objects/guns/NetGunBullet.h"
 #include "net/objects/melee/NetFireSpear.h"
 #include "net/objects/melee/NetMeleeItem.h"
 #include "world_plugins/pickups/RDWPFood.h"
@@ -118,6 +120,12 @@ NetItem* NetItemManager::MakeReplica(RDItemTypeEnum type)
     case ITEM_NAVY_SWORD: return new NetNavySword();
     case ITEM_LIGHTSABER: return new NetLightsaber();
     case ITEM_FIRE_SPEAR: return new NetFireSpear();
+    case ITEM_GUN: return new NetGun();
+    case ITEM_MODERN_GUN: return new NetModernGun();
+    case ITEM_SNIPER: return new NetSniper();
+    case ITEM_GUN_BULLET: return new NetGunBullet();
+    case ITEM_MODERN_GUN_BULLET: return new NetModernGunBullet();
+    case ITEM_SNIPER_BULLET: return new NetSniperBullet();
     default: return nullptr;
     }
 }
