@@ -6,6 +6,7 @@
 #include "net/objects/NetItem.h"
 #include "net/objects/guns/NetGun.h"
 #include "net/objects/guns/NetGunBullet.h"
+#include "net/objects/magic/NetMagicItem.h"
 #include "net/objects/melee/NetFireSpear.h"
 #include "net/objects/melee/NetMeleeItem.h"
 #include "world_plugins/pickups/RDWPFood.h"
@@ -126,6 +127,12 @@ NetItem* NetItemManager::MakeReplica(RDItemTypeEnum type)
     case ITEM_GUN_BULLET: return new NetGunBullet();
     case ITEM_MODERN_GUN_BULLET: return new NetModernGunBullet();
     case ITEM_SNIPER_BULLET: return new NetSniperBullet();
+    case ITEM_FIRE: return new NetFire();
+    case ITEM_AIR: return new NetAir();
+    case ITEM_LIGHTNING: return new NetLightning();
+    case ITEM_LAZER: return new NetLazer();
+    case ITEM_KI_BALL: return new NetKiball();
+    case ITEM_ICE: return new NetIce();
     default: return nullptr;
     }
 }
