@@ -20,7 +20,12 @@
 #include "items/magic/RDItemLazer.h"
 #include "items/magic/RDItemLightning.h"
 #include "net/objects/NetItemManager.h"
-#include "net/objects/magic/NetMagicItem.h"
+#include "net/objects/magic/NetAir.h"
+#include "net/objects/magic/NetFire.h"
+#include "net/objects/magic/NetIce.h"
+#include "net/objects/magic/NetKiball.h"
+#include "net/objects/magic/NetLazer.h"
+#include "net/objects/magic/NetLightning.h"
 
 #include <gtest/gtest.h>
 

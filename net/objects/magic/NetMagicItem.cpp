@@ -141,3 +141,13 @@ float NetMagicItem::LifeShare() const
     // Duration is above 0 in every record taken; the start value is 1.
     return std::max(0.0f, remaining / duration);
 }
+
+b2Vec2 NetMagicItem::BodyPosition(b2Body const* body, b2Vec2 const& kept)
+{
+    return body != nullptr ? body->GetPosition() : kept;
+}
+
+b2Vec2 NetMagicItem::Heading(float angle)
+{
+    return b2Vec2(std::cos(angle), std::sin(angle));
+}

@@ -60,6 +60,12 @@ protected:
     float LifeShare() const;
     // Position (the first two fields), alpha, duration and remaining from a record's values.
     void TakeShared(float const* values);
+    // The position of the world item's body, or `kept` while it has none.
+    static b2Vec2 BodyPosition(b2Body const* body, b2Vec2 const& kept);
+    // A flag field of a checked record.
+    static bool Flag(float value) { return value != 0.0f; }
+    // The unit vector along the angle.
+    static b2Vec2 Heading(float angle);
 
 private:
     bool Read(NetData const& record, float* values) const;
@@ -67,134 +73,4 @@ private:
     size_t Slot(char kind) const;
     char const* layout_;
     size_t count_;
-};
-
-class AirFireAura;
-class AirItemAura;
-class FireItemAura;
-class IceFireAura;
-class IceFrozenEffect;
-class IceItemAura;
-class KiBall;
-class LazerBeam;
-class LightningFireAura;
-class LightningItemAura;
-class RDExploreEffect;
-
-// The air blade: x, y, angle, blade length, blade breadth, alpha, duration, remaining,
-// fired, struck count.
-class NetAir : public NetMagicItem {
-public:
-    NetAir();
-    ~NetAir() override;
-    void Draw(GameGraphic* graphic) override;
-
-    AirItemAura* aura = nullptr;      // owned; gone at the cast
-    AirFireAura* stream = nullptr;    // owned; made at the cast
-    float angle = 0.0f;
-    float bladeBreadth = 10.0f;
-    float bladeLength = 15.0f;
-    int32_t struckCount = 0;
-
-protected:
-    void Mirror(RDItem* item) override;
-    void Store(float* values) const override;
-    void Take(float const* values) override;
-};
-
-// The fireball: x, y, alpha, duration, remaining, fired, exploded.
-class NetFire : public NetMagicItem {
-public:
-    NetFire();
-    ~NetFire() override;
-    void Update() override;
-    void Draw(GameGraphic* graphic) override;
-
-    FireItemAura* aura = nullptr;          // owned; before and after the cast
-    RDExploreEffect* explosion = nullptr;  // owned; made at the burst
-    bool exploded = false;
-
-protected:
-    void Mirror(RDItem* item) override;
-    void Store(float* values) const override;
-    void Take(float const* values) override;
-
-private:
-    // Sizes the glow by the pulse and moves the flames to the ball.
-    void Pulse();
-};
-
-// The lightning: x, y (the point it is cast from), alpha, duration, remaining, fired,
-// target x, target y.
-class NetLightning : public NetMagicItem {
-public:
-    NetLightning();
-    ~NetLightning() override;
-    void Update() override;
-    void Draw(GameGraphic* graphic) override;
-
-    LightningItemAura* aura = nullptr;  // owned; gone at the cast
-    LightningFireAura* bolt = nullptr;  // owned; made at the cast
-    b2Vec2 target{0.0f, 0.0f};          // changes only with a record
-
-protected:
-    void Mirror(RDItem* item) override;
-    void Store(float* values) const override;
-    void Take(float const* values) override;
-};
-
-// The ki ball: x, y, alpha, duration, remaining, fired, exploded.
-class NetKiball : public NetMagicItem {
-public:
-    NetKiball();
-    ~NetKiball() override;
-    void Update() override;
-    void Draw(GameGraphic* graphic) override;
-
-    KiBall* ball = nullptr;  // owned
-    bool exploded = false;
-
-protected:
-    void Mirror(RDItem* item) override;
-    void Store(float* values) const override;
-    void Take(float const* values) override;
-};
-
-// The laser: x, y, alpha, fired, struck count. The cast moves the host's body from the hand
-// to the middle of the beam; that jump between two records gives the beam its direction.
-class NetLazer : public NetMagicItem {
-public:
-    static constexpr float kBeamLength = 500.0f;
-
-    NetLazer();
-    ~NetLazer() override;
-    void Draw(GameGraphic* graphic) override;
-
-    LazerBeam* beam = nullptr;  // owned
-    int32_t struckCount = 0;
-
-protected:
-    void Mirror(RDItem* item) override;
-    void Store(float* values) const override;
-    void Take(float const* values) override;
-};
-
-// The ice shot: x, y, angle, alpha, duration, remaining, fired, frozen.
-class NetIce : public NetMagicItem {
-public:
-    NetIce();
-    ~NetIce() override;
-    void Update() override;
-    void Draw(GameGraphic* graphic) override;
-
-    IceItemAura* aura = nullptr;       // owned; before and after the cast
-    IceFireAura* stream = nullptr;     // owned; made at the cast
-    IceFrozenEffect* frost = nullptr;  // owned; made at the freeze
-    float angle = 0.0f;
-    bool frozen = false;
-
-protected:
-    void Mirror(RDItem* item) override;
-    void Store(float* values) const override;
-    void Take(float const* values) override;
 };
