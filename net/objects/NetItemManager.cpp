@@ -4,6 +4,14 @@
 #include "fighters/body/BodyTypeEnum.h"
 #include "fighters/body/Ragdoll.h"
 #include "net/objects/NetItem.h"
+#include "net/objects/guns/NetGun.h"
+#include "net/objects/guns/NetGunBullet.h"
+#include "net/objects/magic/NetAir.h"
+#include "net/objects/magic/NetFire.h"
+#include "net/objects/magic/NetIce.h"
+#include "net/objects/magic/NetKiball.h"
+#include "net/objects/magic/NetLazer.h"
+#include "net/objects/magic/NetLightning.h"
 #include "net/objects/melee/NetFireSpear.h"
 #include "net/objects/melee/NetMeleeItem.h"
 #include "world_plugins/pickups/RDWPFood.h"
@@ -118,6 +126,18 @@ NetItem* NetItemManager::MakeReplica(RDItemTypeEnum type)
     case ITEM_NAVY_SWORD: return new NetNavySword();
     case ITEM_LIGHTSABER: return new NetLightsaber();
     case ITEM_FIRE_SPEAR: return new NetFireSpear();
+    case ITEM_GUN: return new NetGun();
+    case ITEM_MODERN_GUN: return new NetModernGun();
+    case ITEM_SNIPER: return new NetSniper();
+    case ITEM_GUN_BULLET: return new NetGunBullet();
+    case ITEM_MODERN_GUN_BULLET: return new NetModernGunBullet();
+    case ITEM_SNIPER_BULLET: return new NetSniperBullet();
+    case ITEM_FIRE: return new NetFire();
+    case ITEM_AIR: return new NetAir();
+    case ITEM_LIGHTNING: return new NetLightning();
+    case ITEM_LAZER: return new NetLazer();
+    case ITEM_KI_BALL: return new NetKiball();
+    case ITEM_ICE: return new NetIce();
     default: return nullptr;
     }
 }

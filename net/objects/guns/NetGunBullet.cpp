@@ -1,0 +1,150 @@
+#include "net/objects/guns/NetGunBullet.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
+#include "fighters/body/RDClothes.h"
+#include "net/NetNumber.h"
+#include "net/objects/NetRecordFields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// The sprite's natural size scaled to `width`; the width alone for a picture without size.
+b2Vec2 ProportionalSize(GameSprite const* sprite, float width)
+{
+    if (sprite == nullptr || sprite->naturalSize.x <= 0.0f)
+        return b2Vec2(width, width);
+    return b2Vec2(width, width * sprite->naturalSize.y / sprite->naturalSize.x);
+}
+
+}  // namespace
+
+NetGunBullet::NetGunBullet(RDItemTypeEnum type) : NetItem(type), bullet(BulletKind::Of(type))
+{
+    // Only the gun is heard: the bullet neither sounds nor shows a word.
+    soundManager = nullptr;
+    soundText = nullptr;
+}
+
+NetGunBullet::~NetGunBullet()
+{
+    delete flashSprite;
+    delete sprite;
+}
+
+bool NetGunBullet::IsStabItem()
+{
+    return true;
+}
+
+b2Vec2 NetSniperBullet::GetPosition()
+{
+    return position;
+}
+
+std::string NetGunBullet::GetNetData()
+{
+    if (auto* flying = dynamic_cast<RDItemBulletBase*>(sourceItem)) {
+        if (flying->body != nullptr) {
+            position = flying->body->GetPosition();
+            angle = flying->body->GetAngle();
+        }
+        if (flying->flashSprite != nullptr)
+            flashPosition = flying->flashSprite->position;
+        alpha = flying->opacity;
+        life = flying->lifeLeft;
+    }
+    std::string text;
+    for (float value : {position.x, position.y, angle, flashPosition.x, flashPosition.y, alpha}) {
+        NetNumber::AppendFloat(text, value);
+        text += ',';
+    }
+    NetNumber::AppendFloat(text, life);
+    return PackRecord(text);
+}
+
+bool NetGunBullet::Parse(NetData const& record, Fields& f) const
+{
+    if (!IsOwnRecord(record) || record.text == nullptr)
+        return false;
+    NetRecordFields const fields(record.text, ',');
+    return fields.Count() == kFields && fields.Coordinate(0, f.x) && fields.Coordinate(1, f.y) &&
+           fields.Coordinate(2, f.angle) && fields.Coordinate(3, f.flashX) && fields.Coordinate(4, f.flashY) &&
+           fields.Float(5, f.alpha) &&
+           fields.Coordinate(6, f.life);
+}
+
+void NetGunBullet::ApplyNetData(NetData const& record)
+{
+    Fields f{};
+    if (!Parse(record, f))
+        return;
+    objectId = record.ints[0];
+    position.Set(f.x, f.y);
+    angle = f.angle;
+    flashPosition.Set(f.flashX, f.flashY);
+    alpha = std::clamp(f.alpha, 0.0f, 1.0f);
+    life = f.life;
+    if (!active)
+        ActiveItem();
+}
+
+void NetGunBullet::SyncDisplay(NetData const& record, float fraction)
+{
+    Fields f{};
+    if (!std::isfinite(fraction) || !Parse(record, f))
+        return;
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    position += fraction * (b2Vec2(f.x, f.y) - position);
+    alpha += (std::clamp(f.alpha, 0.0f, 1.0f) - alpha) * fraction;
+    life += (f.life - life) * fraction;
+}
+
+void NetGunBullet::ActiveItem()
+{
+    active = true;
+    sprite = RDClothes::MakeSprite((std::string("game_images/rdworld/") + bullet.image).c_str());
+    if (sprite != nullptr)
+        sprite->size = bullet.size.y > 0.0f ? bullet.size : ProportionalSize(sprite, bullet.size.x);
+    flashSprite = RDClothes::MakeSprite("game_images/rdworld/gun_fire");
+    if (flashSprite != nullptr) {
+        flashSprite->size = ProportionalSize(flashSprite, bullet.flashWidth);
+        // Where the shot left the barrel: the flash stays there while the bullet flies on.
+        flashSprite->position = flashPosition;
+        flashSprite->angle = angle;
+    }
+}
+
+void NetGunBullet::Draw(GameGraphic* graphic)
+{
+    if (!active || graphic == nullptr)
+        return;
+    float const frameFactor = GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f;
+    graphic->PushColor();
+    if (sprite != nullptr) {
+        sprite->angle = angle;
+        if (bullet.images > 1) {
+            // The rear copy where the bullet was a frame ago: a short motion streak.
+            b2Vec2 const step = (1.5f * WORLD_SPEED_RATIO * frameFactor) * b2Vec2(std::cos(angle), std::sin(angle));
+            graphic->SetColor(GameColor(0.0f, 0.0f, 0.0f, 0.4f * alpha));
+            sprite->position = position - step;
+            sprite->Draw(graphic);
+        }
+        graphic->SetColor(GameColor(0.0f, 0.0f, 0.0f, 0.8f * alpha));
+        sprite->position = position;
+        sprite->Draw(graphic);
+    }
+    if (flashClock > 0.0f) {
+        flashClock -= frameFactor * (WORLD_SPEED_RATIO * 0.3f + 0.7f);
+        float const fade = std::clamp(flashClock / 10.0f, 0.0f, 1.0f);
+        graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, alpha * fade));
+        if (flashSprite != nullptr)
+            flashSprite->Draw(graphic);
+    }
+    graphic->PopColor();
+}

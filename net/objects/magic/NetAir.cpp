@@ -1,0 +1,88 @@
+#include "net/objects/magic/NetAir.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/graphics/GameGraphic.h"
+#include "fighters/SoundTextEnum.h"
+#include "fighters/skills/MagicEffects.h"
+#include "items/magic/AirFireAura.h"
+#include "items/magic/AirItemAura.h"
+#include "items/magic/RDItemAir.h"
+
+#include <algorithm>
+#include <cmath>
+
+NetAir::NetAir() : NetMagicItem(ITEM_AIR, "pppppadrfn") {}
+
+NetAir::~NetAir()
+{
+    delete stream;
+    delete aura;
+}
+
+void NetAir::Mirror(RDItem* item)
+{
+    auto* air = dynamic_cast<RDItemAir*>(item);
+    if (air == nullptr)
+        return;
+    position = BodyPosition(air->body, position);
+    if (air->body != nullptr)
+        angle = air->body->GetAngle();
+    bladeLength = air->bladeLength;
+    bladeBreadth = air->bladeWidth;
+    alpha = air->opacity;
+    duration = air->flightTime;
+    remaining = air->flightLeft;
+    fired = air->cast;
+    struckCount = static_cast<int32_t>(air->hitList.size());
+}
+
+void NetAir::Store(float* v) const
+{
+    float const values[] = {position.x, position.y, angle, bladeLength, bladeBreadth, alpha, duration, remaining,
+                            fired ? 1.0f : 0.0f, static_cast<float>(struckCount)};
+    std::copy(std::begin(values), std::end(values), v);
+}
+
+void NetAir::Take(float const* v)
+{
+    TakeShared(v);
+    angle = v[2];
+    bladeLength = v[3];
+    bladeBreadth = v[4];
+    if (!active) {
+        active = true;
+        aura = new AirItemAura();
+    }
+    if (Flag(v[8]) && !fired) {
+        fired = true;
+        delete aura;
+        aura = nullptr;
+        stream = new AirFireAura(bladeLength, bladeBreadth, position, Heading(angle));
+        Say("throw_air", -1, position);
+    }
+    // Every rise is another fighter swept; a drop (a count from before the cast) says nothing.
+    auto const struck = static_cast<int32_t>(v[9]);
+    if (struck > struckCount)
+        Say(nullptr, SOUND_TEXT_WIND, position);
+    struckCount = struck;
+}
+
+void NetAir::Draw(GameGraphic* graphic)
+{
+    if (!active || graphic == nullptr)
+        return;
+    graphic->PushColor();
+    if (fired) {
+        if (stream != nullptr) {
+            MagicEffects::FollowStream(stream->particles, stream->lastPosition, position);
+            graphic->SetColor(GameColor(0.0f, 0.0f, 0.0f, 0.2f * LifeShare()));
+            MagicEffects::DrawPuffs(graphic, stream->sprite, stream->particles);
+        }
+    } else if (aura != nullptr) {
+        aura->Update(position);
+        graphic->SetColor(GameColor(0.0f, 0.0f, 0.0f, alpha));
+        aura->Draw(graphic);
+    }
+    graphic->PopColor();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "net/objects/magic/NetMagicItem.h"
+
+class AirFireAura;
+class AirItemAura;
+
+// The air blade: x, y, angle, blade length, blade breadth, alpha, duration, remaining,
+// fired, struck count.
+class NetAir : public NetMagicItem {
+public:
+    NetAir();
+    ~NetAir() override;
+    void Draw(GameGraphic* graphic) override;
+
+    AirItemAura* aura = nullptr;      // owned; gone at the cast
+    AirFireAura* stream = nullptr;    // owned; made at the cast
+    float angle = 0.0f;
+    float bladeBreadth = 10.0f;
+    float bladeLength = 15.0f;
+    int32_t struckCount = 0;
+
+protected:
+    void Mirror(RDItem* item) override;
+    void Store(float* values) const override;
+    void Take(float const* values) override;
+};

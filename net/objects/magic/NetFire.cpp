@@ -1,0 +1,94 @@
+#include "net/objects/magic/NetFire.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/graphics/GameGraphic.h"
+#include "fighters/SoundTextEnum.h"
+#include "items/RDExploreEffect.h"
+#include "items/magic/FireItemAura.h"
+#include "items/magic/RDItemFire.h"
+
+#include <algorithm>
+#include <cmath>
+
+NetFire::NetFire() : NetMagicItem(ITEM_FIRE, "ppadrff") {}
+
+NetFire::~NetFire()
+{
+    delete explosion;
+    delete aura;
+}
+
+void NetFire::Mirror(RDItem* item)
+{
+    auto* fire = dynamic_cast<RDItemFire*>(item);
+    if (fire == nullptr)
+        return;
+    position = BodyPosition(fire->body, position);
+    alpha = fire->opacity;
+    duration = fire->flightTime;
+    remaining = fire->flightLeft;
+    fired = fire->cast;
+    exploded = fire->burst;
+}
+
+void NetFire::Store(float* v) const
+{
+    float const values[] = {position.x, position.y, alpha, duration, remaining, fired ? 1.0f : 0.0f,
+                            exploded ? 1.0f : 0.0f};
+    std::copy(std::begin(values), std::end(values), v);
+}
+
+void NetFire::Take(float const* v)
+{
+    TakeShared(v);
+    if (!active) {
+        active = true;
+        aura = new FireItemAura();
+    }
+    if (Flag(v[5]) && !fired) {
+        fired = true;
+        aura->flameSize = 4.0f;
+        Say("throw_fire", -1, position);
+    }
+    if (Flag(v[6]) && !exploded) {
+        exploded = true;
+        explosion = new RDExploreEffect();
+        explosion->active = true;
+        explosion->centre = position;
+        explosion->InitParticles(1.0f);
+        Say("explosion", SOUND_TEXT_BURST, position);
+    }
+}
+
+void NetFire::Pulse()
+{
+    aura->Pulse();
+    aura->UpdateAura(position);
+    aura->centre = position;
+}
+
+void NetFire::Update()
+{
+    if (!active)
+        return;
+    // Flying, the flames follow the ball here; lying, the drawing moves them.
+    if (fired)
+        Pulse();
+    if (explosion != nullptr)
+        explosion->Update();
+}
+
+void NetFire::Draw(GameGraphic* graphic)
+{
+    if (!active || graphic == nullptr)
+        return;
+    graphic->PushColor();
+    if (!fired)
+        Pulse();
+    if (explosion != nullptr)
+        explosion->Draw(graphic);
+    graphic->SetColor(GameColor(1.0f, 0.5f, 0.0f, fired ? LifeShare() : alpha));
+    aura->Draw(graphic);
+    graphic->PopColor();
+}

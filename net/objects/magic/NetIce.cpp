@@ -1,0 +1,107 @@
+#include "net/objects/magic/NetIce.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/graphics/GameGraphic.h"
+#include "fighters/skills/MagicEffects.h"
+#include "items/magic/IceFireAura.h"
+#include "items/magic/IceFrozenEffect.h"
+#include "items/magic/IceItemAura.h"
+#include "items/magic/RDItemIce.h"
+
+#include <algorithm>
+#include <cmath>
+
+NetIce::NetIce() : NetMagicItem(ITEM_ICE, "pppadrff") {}
+
+NetIce::~NetIce()
+{
+    delete frost;
+    delete stream;
+    delete aura;
+}
+
+void NetIce::Mirror(RDItem* item)
+{
+    auto* ice = dynamic_cast<RDItemIce*>(item);
+    if (ice == nullptr)
+        return;
+    position = BodyPosition(ice->body, position);
+    if (ice->body != nullptr)
+        angle = ice->body->GetAngle();
+    alpha = ice->opacity;
+    duration = ice->flightTime;
+    remaining = ice->flightLeft;
+    fired = ice->cast;
+    frozen = ice->burst;
+}
+
+void NetIce::Store(float* v) const
+{
+    float const values[] = {position.x, position.y, angle, alpha, duration, remaining, fired ? 1.0f : 0.0f,
+                            frozen ? 1.0f : 0.0f};
+    std::copy(std::begin(values), std::end(values), v);
+}
+
+void NetIce::Take(float const* v)
+{
+    TakeShared(v);
+    angle = v[2];
+    if (!active) {
+        active = true;
+        aura = new IceItemAura();
+    }
+    if (Flag(v[6]) && !fired) {
+        fired = true;
+        aura->flameSize = 4.0f;
+        aura->fired = true;
+        stream = new IceFireAura(8.0f, 4.0f, position, Heading(angle));
+        Say("ice_shot", -1, position);
+    }
+    if (Flag(v[7]) && !frozen) {
+        frozen = true;
+        frost = new IceFrozenEffect();
+        frost->active = true;
+        frost->centre = position;
+        frost->InitParticles();
+        Say("frozen", -1, position);
+    }
+}
+
+void NetIce::Update()
+{
+    if (!active)
+        return;
+    if (fired) {
+        aura->UpdateAura(position);
+        aura->centre = position;
+    }
+    if (frost != nullptr)
+        frost->Update();
+}
+
+void NetIce::Draw(GameGraphic* graphic)
+{
+    if (!active || graphic == nullptr)
+        return;
+    graphic->PushColor();
+    if (!fired) {
+        aura->UpdateAura(position);
+        aura->centre = position;
+    }
+    if (frost != nullptr)
+        frost->Draw(graphic);
+    if (fired) {
+        float const a = LifeShare();
+        if (stream != nullptr) {
+            MagicEffects::FollowStream(stream->particles, stream->lastPosition, position);
+            graphic->SetColor(GameColor(0.5f, 1.0f, 1.0f, a / 2.0f));
+            MagicEffects::DrawPuffs(graphic, stream->sprite, stream->particles);
+        }
+        graphic->SetColor(GameColor(0.5f, 1.0f, 1.0f, a));
+    } else {
+        graphic->SetColor(GameColor(0.5f, 1.0f, 1.0f, alpha));
+    }
+    aura->Draw(graphic);
+    graphic->PopColor();
+}

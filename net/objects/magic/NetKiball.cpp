@@ -1,0 +1,75 @@
+#include "net/objects/magic/NetKiball.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/graphics/GameGraphic.h"
+#include "fighters/SoundTextEnum.h"
+#include "items/magic/KiBall.h"
+#include "items/magic/RDItemKiBall.h"
+
+#include <algorithm>
+#include <cmath>
+
+NetKiball::NetKiball() : NetMagicItem(ITEM_KI_BALL, "ppadrff") {}
+
+NetKiball::~NetKiball()
+{
+    delete ball;
+}
+
+void NetKiball::Mirror(RDItem* item)
+{
+    auto* ki = dynamic_cast<RDItemKiBall*>(item);
+    if (ki == nullptr)
+        return;
+    position = BodyPosition(ki->body, position);
+    alpha = ki->opacity;
+    duration = ki->flightTime;
+    remaining = ki->flightLeft;
+    fired = ki->cast;
+    exploded = ki->ball != nullptr && ki->ball->exploding;
+}
+
+void NetKiball::Store(float* v) const
+{
+    float const values[] = {position.x, position.y, alpha, duration, remaining, fired ? 1.0f : 0.0f,
+                            exploded ? 1.0f : 0.0f};
+    std::copy(std::begin(values), std::end(values), v);
+}
+
+void NetKiball::Take(float const* v)
+{
+    TakeShared(v);
+    if (!active) {
+        active = true;
+        ball = new KiBall(position, 4.0f);
+    }
+    if (Flag(v[5]) && !fired) {
+        fired = true;
+        // The world ball's own charge: it swells to 8 in its own tweens.
+        ball->Charge();
+        Say("ki_shot", -1, position);
+    }
+    if (Flag(v[6]) && !exploded) {
+        exploded = true;
+        ball->exploding = true;
+        Say("blast", SOUND_TEXT_BURST, position);
+        Shake(1.3f);
+    }
+}
+
+void NetKiball::Update()
+{
+    if (active && ball != nullptr)
+        ball->Update(position);
+}
+
+void NetKiball::Draw(GameGraphic* graphic)
+{
+    if (!active || graphic == nullptr || ball == nullptr)
+        return;
+    graphic->PushColor();
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, alpha));
+    ball->Draw(graphic);
+    graphic->PopColor();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "net/objects/magic/NetMagicItem.h"
+
+class KiBall;
+
+// The ki ball: x, y, alpha, duration, remaining, fired, exploded.
+class NetKiball : public NetMagicItem {
+public:
+    NetKiball();
+    ~NetKiball() override;
+    void Update() override;
+    void Draw(GameGraphic* graphic) override;
+
+    KiBall* ball = nullptr;  // owned
+    bool exploded = false;
+
+protected:
+    void Mirror(RDItem* item) override;
+    void Store(float* values) const override;
+    void Take(float const* values) override;
+};

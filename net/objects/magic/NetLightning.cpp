@@ -1,0 +1,89 @@
+#include "net/objects/magic/NetLightning.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/graphics/GameGraphic.h"
+#include "fighters/SoundTextEnum.h"
+#include "items/magic/LightningFireAura.h"
+#include "items/magic/LightningItemAura.h"
+#include "items/magic/RDItemLightning.h"
+
+#include <algorithm>
+#include <cmath>
+
+NetLightning::NetLightning() : NetMagicItem(ITEM_LIGHTNING, "ppadrfpp") {}
+
+NetLightning::~NetLightning()
+{
+    delete bolt;
+    delete aura;
+}
+
+void NetLightning::Mirror(RDItem* item)
+{
+    auto* lightning = dynamic_cast<RDItemLightning*>(item);
+    if (lightning == nullptr)
+        return;
+    // The point it is cast from: the hand while held, where it lies otherwise.
+    position = lightning->handPosition;
+    alpha = lightning->opacity;
+    duration = lightning->flightTime;
+    remaining = lightning->flightLeft;
+    fired = lightning->cast;
+    target = lightning->target;
+}
+
+void NetLightning::Store(float* v) const
+{
+    float const values[] = {position.x, position.y, alpha, duration, remaining, fired ? 1.0f : 0.0f,
+                            target.x, target.y};
+    std::copy(std::begin(values), std::end(values), v);
+}
+
+void NetLightning::Take(float const* v)
+{
+    TakeShared(v);
+    target.Set(v[6], v[7]);
+    if (!active) {
+        active = true;
+        aura = new LightningItemAura(position);
+    }
+    if (Flag(v[5]) && !fired) {
+        fired = true;
+        delete aura;
+        aura = nullptr;
+        bolt = new LightningFireAura(position, target);
+        Say("throw_lightning", SOUND_TEXT_LIGHTNING, target);
+    }
+}
+
+void NetLightning::Update()
+{
+    if (!active)
+        return;
+    if (aura != nullptr) {
+        aura->centre = position;
+        aura->Countdown();
+    }
+    if (bolt != nullptr) {
+        bolt->from = position;
+        bolt->Countdown();
+    }
+}
+
+void NetLightning::Draw(GameGraphic* graphic)
+{
+    if (!active || graphic == nullptr)
+        return;
+    graphic->PushColor();
+    if (fired) {
+        if (bolt != nullptr) {
+            graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, std::max(0.0f, 0.9f * remaining / duration + 0.1f)));
+            bolt->Draw(graphic);
+        }
+    } else if (aura != nullptr) {
+        graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 0.8f * alpha));
+        aura->Draw(graphic);
+    }
+    graphic->PopColor();
+}
