@@ -4,6 +4,8 @@
 #include "fighters/body/BodyTypeEnum.h"
 #include "fighters/body/Ragdoll.h"
 #include "net/objects/NetItem.h"
+#include "net/objects/consumables/NetFood.h"
+#include "net/objects/consumables/NetPotion.h"
 #include "net/objects/melee/NetFireSpear.h"
 #include "net/objects/melee/NetMeleeItem.h"
 #include "world_plugins/pickups/RDWPFood.h"
@@ -118,6 +120,8 @@ NetItem* NetItemManager::MakeReplica(RDItemTypeEnum type)
     case ITEM_NAVY_SWORD: return new NetNavySword();
     case ITEM_LIGHTSABER: return new NetLightsaber();
     case ITEM_FIRE_SPEAR: return new NetFireSpear();
+    case ITEM_FOOD: return new NetFood();
+    case ITEM_POTION: return new NetPotion();
     default: return nullptr;
     }
 }
