@@ -8,6 +8,7 @@
 #include "net/objects/consumables/NetPotion.h"
 #include "net/objects/melee/NetFireSpear.h"
 #include "net/objects/melee/NetMeleeItem.h"
+#include "net/objects/thrown/NetThrownItem.h"
 #include "world_plugins/pickups/RDWPFood.h"
 
 #include <algorithm>
@@ -122,6 +123,11 @@ NetItem* NetItemManager::MakeReplica(RDItemTypeEnum type)
     case ITEM_FIRE_SPEAR: return new NetFireSpear();
     case ITEM_FOOD: return new NetFood();
     case ITEM_POTION: return new NetPotion();
+    case ITEM_SHURIKEN: return new NetShuriken();
+    case ITEM_KUNAI: return new NetKunai();
+    case ITEM_TREE_KNIFE: return new NetTreeKnife();
+    case ITEM_ROCK: return new NetRock();
+    case ITEM_SMALL_ROCK: return new NetSmallRock();
     default: return nullptr;
     }
 }

@@ -11,6 +11,7 @@
 #include "net/NetData.h"
 #include "net/objects/NetItem.h"
 #include "net/objects/NetItemManager.h"
+#include "net/objects/thrown/NetThrownItem.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@ protected:
         if (made == nullptr)
             return made;
         made->soundText = &words;
+        if (auto* rock = dynamic_cast<NetRockItem*>(made.get()))
+            rock->physics = joinerPhysics;
         return made;
     }
     static void Apply(NetItem* replica, std::string text)
