@@ -4,6 +4,7 @@
 #include "fighters/body/BodyTypeEnum.h"
 #include "fighters/body/Ragdoll.h"
 #include "net/objects/NetItem.h"
+#include "net/objects/bombs/NetBombItem.h"
 #include "net/objects/consumables/NetFood.h"
 #include "net/objects/consumables/NetPotion.h"
 #include "net/objects/melee/NetFireSpear.h"
@@ -128,6 +129,9 @@ NetItem* NetItemManager::MakeReplica(RDItemTypeEnum type)
     case ITEM_TREE_KNIFE: return new NetTreeKnife();
     case ITEM_ROCK: return new NetRock();
     case ITEM_SMALL_ROCK: return new NetSmallRock();
+    case ITEM_BOMB: return new NetBomb();
+    case ITEM_BOMB_FROZEN: return new NetBombFrozen();
+    case ITEM_BOMB_BLASH: return new NetBombBlash();
     default: return nullptr;
     }
 }
