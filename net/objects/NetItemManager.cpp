@@ -12,8 +12,12 @@
 #include "net/objects/magic/NetKiball.h"
 #include "net/objects/magic/NetLazer.h"
 #include "net/objects/magic/NetLightning.h"
+#include "net/objects/bombs/NetBombItem.h"
+#include "net/objects/consumables/NetFood.h"
+#include "net/objects/consumables/NetPotion.h"
 #include "net/objects/melee/NetFireSpear.h"
 #include "net/objects/melee/NetMeleeItem.h"
+#include "net/objects/thrown/NetThrownItem.h"
 #include "world_plugins/pickups/RDWPFood.h"
 
 #include <algorithm>
@@ -138,6 +142,16 @@ NetItem* NetItemManager::MakeReplica(RDItemTypeEnum type)
     case ITEM_LAZER: return new NetLazer();
     case ITEM_KI_BALL: return new NetKiball();
     case ITEM_ICE: return new NetIce();
+    case ITEM_FOOD: return new NetFood();
+    case ITEM_POTION: return new NetPotion();
+    case ITEM_SHURIKEN: return new NetShuriken();
+    case ITEM_KUNAI: return new NetKunai();
+    case ITEM_TREE_KNIFE: return new NetTreeKnife();
+    case ITEM_ROCK: return new NetRock();
+    case ITEM_SMALL_ROCK: return new NetSmallRock();
+    case ITEM_BOMB: return new NetBomb();
+    case ITEM_BOMB_FROZEN: return new NetBombFrozen();
+    case ITEM_BOMB_BLASH: return new NetBombBlash();
     default: return nullptr;
     }
 }

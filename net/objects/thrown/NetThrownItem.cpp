@@ -1,0 +1,300 @@
+#include "net/objects/thrown/NetThrownItem.h"
+
+#include "app/GameGlobals.h"
+#include "app/data/GameSoundManager.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
+#include "fighters/SoundText.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/physics/CorePhysicUtility.h"
+#include "fighters/physics/PhysicWorld.h"
+#include "items/BrokenEffect.h"
+#include "items/thrown/RDItemKunai.h"
+#include "items/thrown/RDItemRock.h"
+#include "items/thrown/RDItemShuriken.h"
+#include "items/thrown/RDItemSmallRock.h"
+#include "items/thrown/RDItemTreeKnife.h"
+#include "net/NetNumber.h"
+#include "net/objects/NetRecordFields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+GameColor const kBlack(0.0f, 0.0f, 0.0f, 1.0f);
+GameColor const kOwnColours(1.0f, 1.0f, 1.0f, 1.0f);
+
+// clang-format off
+const NetThrownDef kThrownReplicas[] = {
+//   type              width+height  shatters  ink          flesh         hard
+    {ITEM_SHURIKEN,    false,        false,    kBlack,      "take_slash", "hit_wood"},
+    {ITEM_KUNAI,       true,         false,    kBlack,      "take_slash", "hit_wood"},
+    {ITEM_TREE_KNIFE,  true,         false,    kBlack,      "take_slash", "hit_wood"},
+    {ITEM_ROCK,        false,        true,     kOwnColours, "rock_hit",   "rock_hit_metal"},
+    {ITEM_SMALL_ROCK,  false,        true,     kOwnColours, "rock_hit",   "rock_hit_metal"},
+};
+// clang-format on
+
+ThrownBladeKind const* BladeOf(RDItemTypeEnum type)
+{
+    for (ThrownBladeKind const* kind : {&RDItemShuriken::kKind, &RDItemKunai::kKind, &RDItemTreeKnife::kKind}) {
+        if (kind->type == type)
+            return kind;
+    }
+    return nullptr;
+}
+
+RockKind const* RockOf(RDItemTypeEnum type)
+{
+    for (RockKind const* kind : {&RDItemRock::kKind, &RDItemSmallRock::kKind}) {
+        if (kind->type == type)
+            return kind;
+    }
+    return nullptr;
+}
+
+// Whether `struck` is a fighter's part. The world weapon keeps the pointer but never reads
+// through it again, and the body may be gone by now: it is looked for among the living
+// bodies of the weapon's world before its tag is read. A body no longer there was no part.
+bool IsFighterPart(PhysicWorld* physics, b2Body* struck)
+{
+    if (physics == nullptr || physics->world == nullptr)
+        return false;
+    for (b2Body* body = physics->world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (body == struck)
+            return RDBone::FromBody(body) != nullptr;
+    }
+    return false;
+}
+
+}  // namespace
+
+NetThrownDef const* NetThrownDef::Of(RDItemTypeEnum type)
+{
+    for (NetThrownDef const& row : kThrownReplicas) {
+        if (row.type == type)
+            return &row;
+    }
+    return nullptr;
+}
+
+NetThrownItem::NetThrownItem(RDItemTypeEnum type) : NetItem(type), replica(*NetThrownDef::Of(type)) {}
+
+NetThrownItem::~NetThrownItem()
+{
+    delete sprite;
+}
+
+bool NetThrownItem::IsStabItem()
+{
+    return true;
+}
+
+char const* NetThrownItem::Image() const
+{
+    auto const type = static_cast<RDItemTypeEnum>(itemType);
+    if (ThrownBladeKind const* blade = BladeOf(type))
+        return blade->image;
+    RockKind const* rock = RockOf(type);
+    return rock != nullptr ? rock->image : "";
+}
+
+char const* NetThrownItem::ThrowSound() const
+{
+    ThrownBladeKind const* blade = BladeOf(static_cast<RDItemTypeEnum>(itemType));
+    // Every stone is thrown with the same sound.
+    return blade != nullptr ? blade->throwSound : "throw_rock";
+}
+
+std::string NetThrownItem::GetNetData()
+{
+    auto* weapon = dynamic_cast<RDItemCommon*>(sourceItem);
+    if (weapon != nullptr) {
+        if (weapon->body != nullptr) {
+            position = weapon->body->GetPosition();
+            angle = weapon->body->GetAngle();
+        }
+        size = weapon->drawSize;
+        alpha = weapon->opacity;
+        b2Body* struck = nullptr;
+        if (auto* blade = dynamic_cast<RDItemThrownBlade*>(weapon)) {
+            thrown = blade->thrown;
+            struck = blade->stuckBody;
+        } else if (auto* rock = dynamic_cast<RDItemRockBase*>(weapon)) {
+            thrown = rock->thrown;
+            struck = rock->stuckBody;
+        }
+        if (hitKind == kHitNone && struck != nullptr)
+            hitKind = IsFighterPart(weapon->world, struck) ? kHitFighter : kHitOther;
+    }
+    std::string text;
+    NetNumber::AppendFloat(text, position.x);
+    text += ',';
+    NetNumber::AppendFloat(text, position.y);
+    text += ',';
+    NetNumber::AppendFloat(text, angle);
+    text += ',';
+    NetNumber::AppendFloat(text, size.x);
+    text += ',';
+    if (replica.widthAndHeight) {
+        NetNumber::AppendFloat(text, size.y);
+        text += ',';
+    }
+    NetNumber::AppendFloat(text, alpha);
+    text += thrown ? ",1," : ",0,";
+    NetNumber::AppendInt(text, hitKind);
+    return PackRecord(text);
+}
+
+bool NetThrownItem::Parse(NetData const& record, Fields& f) const
+{
+    if (!IsOwnRecord(record) || record.text == nullptr)
+        return false;
+    NetRecordFields const fields(record.text, ',');
+    if (fields.Count() != FieldCount())
+        return false;
+    size_t const next = replica.widthAndHeight ? 5 : 4;
+    if (!fields.Coordinate(0, f.x) || !fields.Coordinate(1, f.y) || !fields.Coordinate(2, f.angle) ||
+        !fields.Coordinate(3, f.width) || f.width < 0.0f)
+        return false;
+    f.height = f.width;
+    if (replica.widthAndHeight && (!fields.Coordinate(4, f.height) || f.height < 0.0f))
+        return false;
+    return fields.Float(next, f.alpha) && fields.Int(next + 1, f.thrown) && (f.thrown == 0 || f.thrown == 1) &&
+           fields.Int(next + 2, f.hit) && f.hit >= kHitNone && f.hit <= kHitOther;
+}
+
+void NetThrownItem::Play(char const* sound) const
+{
+    if (sound != nullptr && soundManager != nullptr)
+        soundManager->PlaySound(sound, 1.0f, false);
+}
+
+void NetThrownItem::ApplyNetData(NetData const& record)
+{
+    Fields f{};
+    if (!Parse(record, f))
+        return;
+    objectId = record.ints[0];
+    position.Set(f.x, f.y);
+    angle = f.angle;
+    size.Set(f.width, f.height);
+    alpha = std::clamp(f.alpha, 0.0f, 1.0f);
+    if (!active)
+        ActiveItem();
+    if (f.thrown == 1 && !thrown) {
+        thrown = true;
+        Play(ThrowSound());
+        if (soundText != nullptr)
+            soundText->AddSoundText(SOUND_TEXT_THROW, position);
+    }
+    if (f.hit != kHitNone && hitKind == kHitNone) {
+        hitKind = f.hit;
+        Struck();
+    }
+}
+
+void NetThrownItem::Struck()
+{
+    Play(hitKind == kHitFighter ? replica.fleshSound : replica.hardSound);
+}
+
+void NetThrownItem::SyncDisplay(NetData const& record, float fraction)
+{
+    Fields f{};
+    if (!std::isfinite(fraction) || !Parse(record, f))
+        return;
+    EaseToward(position, alpha, angle, b2Vec2(f.x, f.y), f.alpha, f.angle, fraction);
+}
+
+void NetThrownItem::ActiveItem()
+{
+    active = true;
+    delete sprite;
+    sprite = RDClothes::MakeSprite((std::string("game_images/rdworld/") + Image()).c_str());
+    if (sprite != nullptr)
+        sprite->size = size;
+}
+
+void NetThrownItem::Draw(GameGraphic* graphic)
+{
+    if (!active || sprite == nullptr || graphic == nullptr)
+        return;
+    graphic->PushColor();
+    graphic->SetColor(GameColor(replica.ink.r, replica.ink.g, replica.ink.b, alpha));
+    sprite->size = size;
+    sprite->position = position;
+    sprite->angle = angle;
+    sprite->Draw(graphic);
+    graphic->PopColor();
+}
+
+NetRockItem::NetRockItem(RDItemTypeEnum type) : NetThrownItem(type)
+{
+    if (RD_FACTORY != nullptr)
+        physics = RD_FACTORY->world;
+}
+
+NetRockItem::~NetRockItem()
+{
+    delete shatter;
+}
+
+void NetRockItem::Struck()
+{
+    BreakRock();
+}
+
+void NetRockItem::BreakRock()
+{
+    if (shatter != nullptr)
+        return;
+    if (sprite != nullptr && physics != nullptr && physics->world != nullptr && sprite->naturalSize.x > 0.0f) {
+        // The rock may break in its first record, before it was ever drawn.
+        sprite->size = size;
+        sprite->position = position;
+        sprite->angle = angle;
+        // The outline's pixels, scaled to the drawn width.
+        float const k = WORLD_RATIO * sprite->size.x / sprite->naturalSize.x;
+        std::vector<b2Vec2> outline;
+        for (auto const& p : RDItemRockBase::kOutline)
+            outline.emplace_back((p[0] - 50.0f) * k, (50.0f - p[1]) * k);
+        b2Body* shell = nullptr;
+        if (CorePhysicUtility::IsValidPolygon(outline))
+            shell = CorePhysicUtility::CreatePolygonBody(physics->world, outline, sprite->position, 0.0f, 0);
+        if (shell != nullptr) {
+            // The fragments fly through everything: they are only seen.
+            for (b2Fixture* fixture = shell->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+                b2Filter filter = fixture->GetFilterData();
+                filter.maskBits = 0x8000;
+                fixture->SetFilterData(filter);
+                fixture->SetSensor(true);
+            }
+            GameSprite* whole = sprite;
+            sprite = nullptr;
+            shatter = new BrokenEffect(whole, shell, physics);
+            shatter->pieceSprites.push_back(new GameSprite(whole));
+            shatter->BreakBody(whole->position);
+        }
+    }
+    Play(hitKind == kHitOther ? replica.hardSound : replica.fleshSound);
+}
+
+void NetRockItem::Draw(GameGraphic* graphic)
+{
+    if (shatter == nullptr) {
+        NetThrownItem::Draw(graphic);
+        return;
+    }
+    if (!active || graphic == nullptr)
+        return;
+    graphic->PushColor();
+    graphic->SetColor(GameColor(replica.ink.r, replica.ink.g, replica.ink.b, alpha));
+    shatter->Draw(graphic);
+    graphic->PopColor();
+}
