@@ -1,6 +1,6 @@
 // The main screen's side of its menus: making them, their turn at input and drawing, the
 // settings opened from the title menu or the pause overlay and what their controls change, and
-// the gem menu. The play flow is in ScreenMainPlay.cpp.
+// the gem menu. The play flow is a component of its own (screens/play/PlayFlow).
 
 #include "screens/character/CharacterScreenHost.h"
 #include "screens/MenuHost.h"
