@@ -10,6 +10,7 @@
 #include "platform/TestHost.h"
 #include "platform/Texture.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/DrawBatch.h"
 #include "platform/backend/Letterbox.h"
 #include "platform/backend/NullBackend.h"
 
@@ -19,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -251,6 +255,66 @@ TEST(Batching, StreamsWrapRoundWithoutLosingAnyDraw) {
 
 // A click in a resized window lands where the picture shows it: the surface is scaled to fit and
 // centred with bars, and presses on the bars touch nothing.
+// A strip's vertices are moved by its model-view once, when staged; their bounds decide what it
+// may be merged past, so a strip whose points say nothing sure about where it lands must block
+// every other.
+TEST(StripStaging, VerticesMoveOnceColoursRoundAndUncertainBoundsBlockEverything) {
+    const float positions[] = {0, 0, 0, 10, 0, 0, 0, 20, 0};
+    const float colours[] = {0.5f, 1.7f, -0.3f, std::nanf(""), 0, 0, 0, 1, 1, 1, 1, 1};
+    const platform::StripBounds everything = platform::StripBounds::Everything();
+    struct Case {
+        const char* name;
+        float m0, m12, m13, m15;  // scale x and y, translation, w
+        float nanAt;               // a position made not a number (-1: none)
+        float x1, y2;              // where vertices 1 and 2 land
+        bool bounded;
+    };
+    const Case cases[] = {
+        {"scaled and moved", 2, 5, 7, 1, -1, 25, 47, true},
+        {"with perspective", 1, 0, 0, 2, -1, 5, 10, false},
+        {"not a number", 1, 0, 0, 1, 1, std::nanf(""), 20, false},
+    };
+    for (const Case& c : cases) {
+        float points[9];
+        std::copy(std::begin(positions), std::end(positions), points);
+        if (c.nanAt >= 0) points[3] = std::nanf("");
+        platform::StripDraw draw;
+        draw.transform.m[0] = c.m0;
+        draw.transform.m[5] = c.m0;
+        draw.transform.m[12] = c.m12;
+        draw.transform.m[13] = c.m13;
+        draw.transform.m[15] = c.m15;
+        draw.positions = points;
+        draw.colours = colours;
+        draw.count = 3;
+        platform::StripBatcher batcher;
+        const platform::StripBounds bounds = batcher.Stage(draw);
+        batcher.Append(-1, bounds, platform::BatchState{}, platform::ProgramState{});
+        ASSERT_EQ(batcher.OpenCount(), 1u) << c.name;
+        const platform::DrawBatch& batch = batcher.Open(0);
+        ASSERT_EQ(batch.vertices.size(), 3u) << c.name;
+        EXPECT_EQ(batch.indices, (std::vector<uint16_t>{0, 1, 2})) << c.name;
+        if (c.nanAt < 0) {
+            EXPECT_FLOAT_EQ(batch.vertices[1].position[0], c.x1) << c.name;
+        }
+        EXPECT_FLOAT_EQ(batch.vertices[2].position[1], c.y2) << c.name;
+        if (c.bounded) {
+            EXPECT_EQ(bounds.left, 5) << c.name;
+            EXPECT_EQ(bounds.right, 25) << c.name;
+            EXPECT_EQ(bounds.bottom, 7) << c.name;
+            EXPECT_EQ(bounds.top, 47) << c.name;
+        } else {
+            EXPECT_EQ(bounds.left, everything.left) << c.name;
+            EXPECT_EQ(bounds.top, everything.top) << c.name;
+        }
+        // In 16-bit steps; out of range and not a number clamp.
+        const uint16_t* first = batch.vertices[0].colour;
+        EXPECT_EQ((std::vector<int>{first[0], first[1], first[2], first[3]}),
+                  (std::vector<int>{32768, 65535, 0, 0}))
+            << c.name;
+    }
+}
+
 TEST(Letterbox, ClicksMapBackToTheSurfaceForEveryWindowSize) {
     const platform::Size surface{1280, 720};
     const struct {
