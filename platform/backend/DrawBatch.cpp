@@ -100,6 +100,32 @@ StripBounds StripBatcher::Stage(const StripDraw& draw) {
     return bounds;
 }
 
+bool StripBatcher::StagedCovers(const Mat4& projection) const {
+    if (staged_.size() != 4) return false;
+    for (const BatchVertex& v : staged_) {
+        if (v.colour[3] != 65535) return false;
+    }
+    // The strip's triangles (0, 1, 2) and (1, 2, 3) fill the rectangle when 0 and 3 are opposite
+    // corners and 1 and 2 the other two.
+    const float* a = staged_[0].position;
+    const float* b = staged_[1].position;
+    const float* c = staged_[2].position;
+    const float* d = staged_[3].position;
+    if (a[0] == d[0] || a[1] == d[1]) return false;
+    const bool crossed = (b[0] == a[0] && b[1] == d[1] && c[0] == d[0] && c[1] == a[1]) ||
+                         (b[0] == d[0] && b[1] == a[1] && c[0] == a[0] && c[1] == d[1]);
+    if (!crossed) return false;
+    // An orthographic projection without turning: its corners land on the clip square's corners.
+    const float* p = projection.m;
+    if (p[1] != 0.0f || p[4] != 0.0f || p[3] != 0.0f || p[7] != 0.0f || p[15] != 1.0f) return false;
+    const float x0 = p[0] * a[0] + p[12];
+    const float x1 = p[0] * d[0] + p[12];
+    const float y0 = p[5] * a[1] + p[13];
+    const float y1 = p[5] * d[1] + p[13];
+    return std::min(x0, x1) <= -1.0f && std::max(x0, x1) >= 1.0f && std::min(y0, y1) <= -1.0f &&
+           std::max(y0, y1) >= 1.0f;
+}
+
 void StripBatcher::Append(int at, const StripBounds& bounds, const BatchState& state, const ProgramState& uniforms) {
     if (at < 0 || size_t(at) >= open_.size()) {
         std::unique_ptr<DrawBatch> fresh;

@@ -99,6 +99,10 @@ public:
     // Moves the strip's vertices by its model-view into the staging area, once, and gives their
     // bounds (everything for a transform with perspective). Place and Append then use them.
     StripBounds Stage(const StripDraw& draw);
+    // True when the staged strip is an upright rectangle in an opaque colour that covers all of
+    // the target `projection` maps onto the viewport: with an opaque texture nothing queued before
+    // it shows.
+    bool StagedCovers(const Mat4& projection) const;
     // Where a strip of `state` and `bounds` goes: the index of the open batch it joins, or -1 for a
     // new batch after the others.
     int Place(const BatchState& state, int count, const StripBounds& bounds) const;

@@ -253,8 +253,6 @@ TEST(Batching, StreamsWrapRoundWithoutLosingAnyDraw) {
     }
 }
 
-// A click in a resized window lands where the picture shows it: the surface is scaled to fit and
-// centred with bars, and presses on the bars touch nothing.
 // A strip's vertices are moved by its model-view once, when staged; their bounds decide what it
 // may be merged past, so a strip whose points say nothing sure about where it lands must block
 // every other.
@@ -315,6 +313,78 @@ TEST(StripStaging, VerticesMoveOnceColoursRoundAndUncertainBoundsBlockEverything
     }
 }
 
+// An opaque picture over the whole target hides what was queued before it, which is then not
+// drawn at all; anything less sure (see-through texels or colour, a shape that leaves a corner
+// open, another program) draws everything in order.
+TEST(Batching, WhatAnOpaqueFullTargetPictureCoversIsNotDrawn) {
+    platform::TestHost host(200, 100);
+    ScriptLayer* layer = host.RunLayer(std::make_unique<ScriptLayer>());
+    const uint8_t solid[8] = {10, 20, 30, 255, 40, 50, 60, 255};
+    const uint8_t holed[8] = {10, 20, 30, 255, 40, 50, 60, 254};
+    std::shared_ptr<platform::Texture> sky = platform::Texture::FromRGBA(2, 1, solid);
+    std::shared_ptr<platform::Texture> torn = platform::Texture::FromRGBA(2, 1, holed);
+    std::shared_ptr<platform::Program> tint =
+        platform::Program::Create(platform::Program::StandardVertexSource(), kTintFragment);
+    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(16, 16);
+    ASSERT_TRUE(sky && torn && tint && tint->IsValid() && target);
+    ASSERT_TRUE(sky->Opaque());
+    ASSERT_FALSE(torn->Opaque());
+    const float white[4] = {1, 1, 1, 1};
+    const float tinted[4] = {0.5f, 0.25f, 1.0f, 1.0f};  // opaque, premultiplied
+    const float faded[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    struct Case {
+        const char* name;
+        float x0, y0, x1, y1;
+        const float* colour;
+        platform::Texture* texture;
+        bool effect;
+        bool diamond;   // the corners of the rectangle as a diamond round it instead
+        bool inTarget;  // drawn into the 16 x 16 render texture
+        size_t calls;  // the white quad and the faded one under the picture go out in two
+    };
+    const Case cases[] = {
+        {"sky over the screen", 0, 0, 200, 100, white, sky.get(), false, false, false, 1},
+        {"larger, tinted", -10, -5, 210, 120, tinted, sky.get(), false, false, false, 1},
+        {"inside a render texture", 0, 0, 16, 16, white, sky.get(), false, false, true, 1},
+        {"a point short", 0, 0, 199, 100, white, sky.get(), false, false, false, 3},
+        {"see-through colour", 0, 0, 200, 100, faded, sky.get(), false, false, false, 3},
+        // Drawn on, and with the texture of, the faded quad: it joins that call.
+        {"a see-through texel", 0, 0, 200, 100, white, torn.get(), false, false, false, 2},
+        {"another program", 0, 0, 200, 100, white, sky.get(), true, false, false, 3},
+        {"a diamond in the screen's box", 0, 0, 200, 100, white, sky.get(), false, true, false, 3},
+    };
+    for (const Case& c : cases) {
+        tint->State().SetUniformFloat("u_amount", 1.0f);
+        layer->draw = [&](platform::Renderer& r) {
+            if (c.inTarget) target->BeginWithClear(0, 0, 0, 0);
+            DrawQuad(r, 2, 2, 12, 12, white);  // what lies under the picture
+            DrawQuad(r, 4, 4, 14, 14, faded, torn.get());
+            if (c.diamond) {
+                const float mx = (c.x0 + c.x1) / 2;
+                const float my = (c.y0 + c.y1) / 2;
+                const float positions[] = {c.x0, my, 0, mx, c.y0, 0, mx, c.y1, 0, c.x1, my, 0};
+                const float colours[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+                platform::StripDraw draw;
+                draw.texture = c.texture;
+                draw.positions = positions;
+                draw.colours = colours;
+                draw.count = 4;
+                r.DrawTriangleStrip(draw);
+            } else {
+                DrawQuad(r, c.x0, c.y0, c.x1, c.y1, c.colour, c.texture, c.effect ? tint.get() : nullptr);
+            }
+            if (c.inTarget) target->End();
+        };
+        host.Step();
+        const auto& calls = static_cast<platform::NullBackend&>(host.GetEngine().GetBackend()).Calls();
+        ASSERT_EQ(calls.size(), c.calls) << c.name;
+        EXPECT_EQ(calls.back().texture, c.texture->Name()) << c.name;
+        EXPECT_EQ(calls.back().target != 0, c.inTarget) << c.name;
+    }
+}
+
+// A click in a resized window lands where the picture shows it: the surface is scaled to fit and
+// centred with bars, and presses on the bars touch nothing.
 TEST(Letterbox, ClicksMapBackToTheSurfaceForEveryWindowSize) {
     const platform::Size surface{1280, 720};
     const struct {
