@@ -12,6 +12,8 @@
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDSkin.h"
 #include "fighters/control/RDControlEasy.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/held/RDItem.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "modes/GameProcessDelegate.h"
 #include "net/ImageReceiver.h"
@@ -23,6 +25,8 @@
 #include "net/modes/versus/VersusMessages.h"
 #include "net/objects/NetItem.h"
 #include "scene/BattleScene.h"
+#include "world_plugins/pickups/RDWPFood.h"
+#include "world_plugins/pickups/RDWPWeapon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +87,11 @@ VersusGameServer::~VersusGameServer()
         SAFE_DELETE->AddSafeObject(receiver);
     }
     receivers_.clear();
+    for (RDWorldPlugin* plugin : {foodPlugin_, weaponPlugin_}) {
+        if (plugin != nullptr && ragdollWorld != nullptr)
+            ragdollWorld->RemovePlugin(plugin);
+        delete plugin;
+    }
 }
 
 void VersusGameServer::InitProcess()
@@ -111,6 +120,11 @@ void VersusGameServer::InitProcess()
     ownFighter->bone->health = ownFighter->bone->maxHealth = stats.health;
     ownFighter->bone->mana = ownFighter->bone->maxMana = stats.mana;
     ownFighter->bone->strength = stats.strength;
+
+    if (laySword && RD_FACTORY != nullptr) {
+        if (RDItem* sword = RD_FACTORY->CreateRDItem(ITEM_SWORD, ownFighter->GetPosition() + b2Vec2(3.0f, 0.0f)))
+            ragdollWorld->AddItem(sword);
+    }
 
     StartServer();
     WaitingRoomAdd(ownFighter);
@@ -149,7 +163,15 @@ void VersusGameServer::StartGame()
         return;
     announceTimer_ = 0.0f;
     netServer->Action(PackModeAction(ServerStartGame, "").c_str(), 0);
-    // The food and weapon drops plug in here once they exist for the LAN fight.
+    if (battleScene != nullptr) {
+        auto* food = new RDWPFood(battleScene, true, true);
+        ragdollWorld->AddPlugin(food);
+        foodPlugin_ = food;
+        auto* weapon = new RDWPWeapon(battleScene);
+        weapon->StartRockDrops();
+        ragdollWorld->AddPlugin(weapon);
+        weaponPlugin_ = weapon;
+    }
     versus::AnnounceStart(battleScene, GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr);
     started = true;
     LanEventLog::Write(frame, "start", std::to_string(CountStanding()));

@@ -13,6 +13,7 @@
 
 class ImageReceiver;
 class NetControl;
+class RDWorldPlugin;
 
 // The phone that hosts a versus room. It opens the room, builds a networked fighter for its
 // own player and one for each joiner, runs the whole fight (physics, damage, pickups),
@@ -47,6 +48,9 @@ public:
     SocketLayer* socketLayer = &SocketLayer::System();
     // With a value above 0 the fight starts by itself once that many joiners have fighters.
     int startWithJoiners = 0;
+    // Test runs only (TAMBERK_LAN_TEST_SWORD): a sword lies beside the host's fighter from
+    // the start, so that an item is replicated before any drop.
+    bool laySword = false;
 
     // --- GameProcess ---
     int GetTimeTick() override { return started ? 1 : 0; }
@@ -130,6 +134,8 @@ private:
     void LogPoses();
     b2Vec2 ClampToMap(b2Vec2 target) const;
 
+    RDWorldPlugin* foodPlugin_ = nullptr;    // owned while in the world
+    RDWorldPlugin* weaponPlugin_ = nullptr;  // owned while in the world
     std::map<int, Peer> peers_;
     std::vector<ImageReceiver*> receivers_;
     float announceTimer_ = 0.0f;
