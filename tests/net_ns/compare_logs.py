@@ -6,7 +6,7 @@
 Every pose (and item) the joiner logged must lie on the path the host logged for the same
 object within the playback delay: at most WINDOW seconds earlier on the host, within TOLERANCE
 world units of the segment between two host samples. Prints the counts; exit 1 when fewer than
-90 % of the joiner's samples follow, or too few could be compared."""
+97 % of the joiner's samples follow, or too few could be compared."""
 import math
 import sys
 
@@ -71,7 +71,7 @@ def main():
     for kind in kinds:
         compared, within, worst = compare(read(sys.argv[1], kind), read(sys.argv[2], kind))
         print(f"{kind}: {within} of {compared} joiner samples follow the host (worst {worst:.3f})")
-        if compared < 20 or within < 0.9 * compared:
+        if compared < 20 or within < 0.97 * compared:
             status = 1
     return status
 

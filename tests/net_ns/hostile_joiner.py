@@ -4,6 +4,8 @@
   hostile_joiner.py HOST hostile   spoofed ids, two joins, an oversized picture, huge numbers,
                                    then a flood: the host must drop it (and only it)
   hostile_joiner.py HOST stall     joins, then stops reading for a while
+  hostile_joiner.py HOST vanish    joins, says "ready" and waits while the test cuts its link:
+                                   no FIN ever reaches the host
 Every wait is bounded; each prints what it saw, one line per fact."""
 import socket
 import sys
@@ -115,8 +117,25 @@ def stall(host, seconds):
     return 0
 
 
+def vanish(host):
+    s = socket.create_connection((host, 44122), timeout=5)
+    s.settimeout(5)
+    ids = onboard(s)
+    if ids is None:
+        print("vanish: no onboard")
+        return 1
+    server, own = ids
+    s.sendall(record(own, server, "2,0,0,0,0,0,0,0,1*"))
+    print(f"vanish onboard {own} ready", flush=True)
+    # Ended by the test, by its id, long before this.
+    time.sleep(60)
+    return 0
+
+
 def main():
     host, what = sys.argv[1], sys.argv[2]
+    if what == "vanish":
+        return vanish(host)
     if what == "hostile":
         return hostile(host)
     if what == "stall":

@@ -148,14 +148,14 @@ if want 4; then
   start_game "$ns_host" host4 --lan-host versus --map 6 --frames 1080
   h=$last
   sleep 0.5
-  start_game "$ns_join1" join4 --lan-join "$host_ip" --map 6 --frames 960
+  start_game "$ns_join1" join4 --lan-join "$host_ip" --map 6 --input "$HERE/walk.input" --frames 960
   j=$last
   sleep 1.5
   nsenter -t "$ns_hostile" -n python3 "$HERE/hostile_joiner.py" "$host_ip" hostile >"$OUT/hostile.log" 2>&1 &
   x=$!
   nsenter -t "$ns_stall" -n python3 "$HERE/hostile_joiner.py" "$host_ip" stall 8 >"$OUT/stall.log" 2>&1 &
   s=$!
-  nsenter -t "$ns_vanish" -n python3 "$HERE/wire_peer.py" "$host_ip" vanish >"$OUT/vanish.log" 2>&1 &
+  nsenter -t "$ns_vanish" -n python3 "$HERE/hostile_joiner.py" "$host_ip" vanish >"$OUT/vanish.log" 2>&1 &
   v=$!
   n=0
   while [ $n -lt 100 ] && ! grep -q "ready" "$OUT/vanish.log"; do sleep 0.1; n=$((n + 1)); done
@@ -207,10 +207,15 @@ if want 4; then
   # 4. The hostile joiner is dropped, the honest one plays on to the end without a jump.
   grep -q "^hostile dropped by host$" "$OUT/hostile.log" || fail "the hostile joiner was not dropped"
   grep -q " dropped " "$OUT/host4.events" || fail "the host did not drop anybody"
+  # The one whose link was cut is noticed without a FIN, and leaves while the match goes on.
+  gone=$(awk '$3 == "welcome" && $5 == "192.168.77.6" { print $4 }' "$OUT/host4.events")
+  [ -n "$gone" ] && grep -q " left $gone$" "$OUT/host4.events" || fail "the host kept the vanished joiner"
   [ "$(grep -c ' joined ' "$OUT/host4.events")" -ge 3 ] || fail "the host did not take the honest joiners"
   grep -q " lobby" "$OUT/join4.events" && [ "$(grep ' lobby' "$OUT/join4.events" | wc -l)" -gt 1 ] &&
     fail "the honest joiner was thrown out of the room"
-  python3 "$HERE/check_steps.py" "$OUT/join4.events" 240 3.0 || fail "the honest joiner's fighters jumped"
+  # It walks to and fro all along: its copies stay on the host's path within the playback
+  # delay, so no stall or jump of the replication shows.
+  python3 "$HERE/compare_logs.py" "$OUT/host4.events" "$OUT/join4.events" pose || fail "the honest joiner's copies jumped"
 fi
 grep -q "exit\|Sanitizer\|Segmentation" "$OUT/host4.log" && fail "the host reported a crash"
 [ $status -eq 0 ] || fail "a peer failed"
