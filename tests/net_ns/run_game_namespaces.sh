@@ -120,7 +120,8 @@ if want 3; then
   sleep 0.5
   start_game "$ns_join1" join3a --lan-join "$host_ip" --map 6 --input "$HERE/fight.input" --frames 5000
   j1=$last
-  start_game "$ns_join2" join3b --lan-join "$host_ip" --map 6 --input "$HERE/fight.input" --frames 5000
+  # This one joins the first room it hears announced.
+  start_game "$ns_join2" join3b --lan-join --map 6 --input "$HERE/fight.input" --frames 5000
   j2=$last
   sleep 1.5
   r0=$(rx "$ns_join1"); c0=$(cpu "$h"); sleep 6; r1=$(rx "$ns_join1"); c1=$(cpu "$h")
