@@ -17,6 +17,7 @@
 #include <box2d/b2_math.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -272,6 +273,10 @@ public:
     // The ids of the running camera tweens of the last mode change; 0 when done.
     int GetZoomTween() const { return zoomTween; }
     int GetOffsetTween() const { return offsetTween; }
+
+    // The LAN lobby lives on a floor above the screens: the game's top hands its maker over
+    // before the first switch. Without one, the LAN mode is a plain process.
+    static void SetLanProcessMaker(std::function<GameProcess*()> maker);
 
 protected:
     // A new mode of the kind `mode` selects; a plain one for a kind not built yet.

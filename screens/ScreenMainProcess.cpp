@@ -47,7 +47,15 @@ constexpr float kVanishGap = 12.0f;
 // Frame units the camera eases to a new mode's zoom and view offset.
 constexpr float kViewEaseTime = 10.0f;
 
+std::function<GameProcess*()>& LanProcessMaker()
+{
+    static std::function<GameProcess*()> maker;
+    return maker;
+}
+
 }  // namespace
+
+void ScreenMain::SetLanProcessMaker(std::function<GameProcess*()> maker) { LanProcessMaker() = std::move(maker); }
 
 void ScreenMain::InstallPlugins()
 {
@@ -77,6 +85,7 @@ GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
     case PROCESS_METEOR: return new MeteorGame();
     case PROCESS_WAVES: return new WavesGame();
     case PROCESS_STORY: return new StoryGame(playFlow->StoryStage());
+    case PROCESS_LAN: return LanProcessMaker() ? LanProcessMaker()() : new GameProcess();
     default: return new GameProcess();
     }
 }
