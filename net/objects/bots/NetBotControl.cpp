@@ -1,0 +1,318 @@
+#include "net/objects/bots/NetBotControl.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/GameNotification.h"
+#include "app/data/GameSoundManager.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
+#include "app/ui/WidgetSupport.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDTeleportEffect.h"
+#include "fighters/control/RDControlAI.h"
+#include "net/NetClient.h"
+#include "net/NetNumber.h"
+#include "net/objects/NetRagdoll.h"
+#include "net/objects/NetRecordFields.h"
+#include "widgets/HudSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kArrowHeight = 1.5f;
+constexpr float kBlastSize = 70.0f;
+constexpr int kMostDots = 7;
+constexpr int kFewestDots = 4;
+
+enum Field : size_t {
+    kStrikeX,
+    kStrikeY,
+    kAimX,
+    kAimY,
+    kAimStrength,
+    kWarnStrength,
+    kBlastX,
+    kBlastY,
+    kBlastTimer,
+};
+
+float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
+
+void PlayOnce(char const* sound)
+{
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
+        GAME_CONTEXT->soundManager->PlaySound(sound, 1.0f, false);
+}
+
+b2Vec2 DirectionOf(b2Vec2 v)
+{
+    float const length = v.Length();
+    return length >= kEpsilon ? (1.0f / length) * v : v;
+}
+
+b2Vec2 Toward(b2Vec2 from, b2Vec2 to, float f) { return from + f * (to - from); }
+
+}  // namespace
+
+NetBotControl::NetBotControl() { kind = NetObjectBotControl; }
+
+NetBotControl::NetBotControl(NetRagdoll* bot) : active(true), botFighter(bot) { kind = NetObjectBotControl; }
+
+NetBotControl::~NetBotControl()
+{
+    delete aimingSprite;
+    delete aimingLightSprite;
+    delete ringSprite;
+    delete blastSprite;
+    for (RDTeleportEffect* effect : teleportEffects)
+        delete effect;
+}
+
+NetBotControl* NetBotControl::CreateReplica(NetData const& record, NetObjectDelegate* client)
+{
+    Values values{};
+    if (client == nullptr || !Parse(record, values))
+        return nullptr;
+    // Only a fighter can be driven: an id of another kind is treated as unknown.
+    NetRagdoll* fighter = NetRagdoll::FromObject(client->FindNetObject(record.ints[2]));
+    if (fighter == nullptr || fighter->bone == nullptr)
+        return nullptr;
+    auto* replica = new NetBotControl();
+    fighter->bone->DisableAllAction();
+    fighter->SetControl(replica);
+    fighter->controlEnabled = true;
+    replica->ApplyNetData(record);
+    return replica;
+}
+
+void NetBotControl::ForgetFighter(NetClient* client, Ragdoll* fighter)
+{
+    if (client == nullptr || fighter == nullptr)
+        return;
+    auto* control = dynamic_cast<NetBotControl*>(fighter->control);
+    if (control == nullptr)
+        return;
+    NetObject* const object = control;
+    auto& listed = client->replicas;
+    listed.erase(std::remove(listed.begin(), listed.end(), object), listed.end());
+    control->NetObject::delegate = nullptr;
+}
+
+NetRagdoll* NetBotControl::Driven() const { return dynamic_cast<NetRagdoll*>(RDControl::delegate); }
+
+bool NetBotControl::Parse(NetData const& record, Values& values)
+{
+    if (record.ints.size() < 3 || record.ints[1] != NetObjectBotControl || record.text == nullptr)
+        return false;
+    std::string copy = record.text;
+    NetRecordFields const fields(copy.data(), ',');
+    return fields.Count() == kRecordFields && fields.Coordinates(0, kRecordFields, values.v);
+}
+
+int NetBotControl::DotCount(float length, float dotWidth)
+{
+    if (!(dotWidth > 0.0f) || !std::isfinite(length))
+        return kFewestDots;
+    float const dots = std::floor(std::max(length, 0.0f) / dotWidth);
+    int const n = dots >= static_cast<float>(kMostDots) ? kMostDots : static_cast<int>(dots);
+    return n < 5 ? kFewestDots : n;
+}
+
+void NetBotControl::Active()
+{
+    active = true;
+    ringStartSize = kRingStart;
+    ringEndSize = kRingEnd;
+    if (aimingSprite != nullptr)
+        return;
+    aimingSprite = WidgetSupport::MakeSprite("game_images/aiming_direct");
+    aimingLightSprite = WidgetSupport::MakeSprite("game_images/aiming_direct_light");
+    ringSprite = WidgetSupport::MakeSprite("game_images/rdworld/fire_warning");
+    blastSprite = WidgetSupport::MakeSprite("game_images/rdworld/smack");
+    hud::FitHeight(aimingSprite, kArrowHeight);
+    aimingLightSprite->size = aimingSprite->size;
+}
+
+std::string NetBotControl::GetNetData()
+{
+    if (botFighter != nullptr) {
+        if (auto* ai = dynamic_cast<RDControlAI*>(botFighter->GetControl())) {
+            if (ai->strikingPart != nullptr)
+                strikingPosition = ai->strikingPart->GetPosition();
+            aimPoint = ai->aimPoint;
+            aimingStrength = ai->arrowAlpha;
+            warningStrength = ai->warningAlpha;
+            blastCentre = ai->blastCentre;
+            blastTimer = ai->blastProgress;
+        }
+    }
+    std::string text;
+    for (float value : {strikingPosition.x, strikingPosition.y, aimPoint.x, aimPoint.y, aimingStrength,
+                        warningStrength, blastCentre.x, blastCentre.y, blastTimer}) {
+        if (!text.empty())
+            text += ',';
+        NetNumber::AppendFloat(text, value);
+    }
+    NetData record;
+    record.ints = {objectId, NetObjectBotControl, botFighter != nullptr ? botFighter->objectId : fighterObjectId};
+    return record.PackData(text.c_str());
+}
+
+void NetBotControl::ApplyNetData(NetData const& record)
+{
+    Values values{};
+    if (!Parse(record, values))
+        return;
+    float const* v = values.v;
+    objectId = record.ints[0];
+    fighterObjectId = record.ints[2];
+    strikingPosition.Set(v[kStrikeX], v[kStrikeY]);
+    aimPoint.Set(v[kAimX], v[kAimY]);
+    aimingStrength = v[kAimStrength];
+    blastCentre.Set(v[kBlastX], v[kBlastY]);
+    if (!active)
+        Active();
+    if (v[kWarnStrength] > warningStrength && ringSprite != nullptr) {
+        ringSprite->size.Set(ringStartSize, ringStartSize);
+        ringSprite->position = aimPoint;
+    }
+    if (v[kBlastTimer] > blastTimer) {
+        PlayOnce("aura_start");
+        float strength = 1.6f;
+        if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
+            GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
+    }
+    warningStrength = v[kWarnStrength];
+    blastTimer = v[kBlastTimer];
+
+    NetRagdoll* fighter = Driven();
+    if (fighter != nullptr && fighter->teleportFlag == 2) {
+        fighter->teleportFlag = 0;
+        PlayOnce("teleport");
+        b2Vec2 const at = fighter->GetPosition();
+        b2Vec2 const direction = DirectionOf(at - lastPosition);
+        teleportEffects.push_back(new RDTeleportEffect(fighter, lastPosition, direction, true));
+        teleportEffects.push_back(new RDTeleportEffect(fighter, at, direction, false));
+    }
+}
+
+void NetBotControl::SyncDisplay(NetData const& record, float fraction)
+{
+    Values values{};
+    if (!std::isfinite(fraction) || !Parse(record, values))
+        return;
+    float const f = std::clamp(fraction, 0.0f, 1.0f);
+    float const* v = values.v;
+    strikingPosition = Toward(strikingPosition, b2Vec2(v[kStrikeX], v[kStrikeY]), f);
+    aimPoint = Toward(aimPoint, b2Vec2(v[kAimX], v[kAimY]), f);
+    aimingStrength += (v[kAimStrength] - aimingStrength) * f;
+    if (warningStrength > v[kWarnStrength])
+        warningStrength += (v[kWarnStrength] - warningStrength) * f;
+    if (blastTimer > v[kBlastTimer])
+        blastTimer += (v[kBlastTimer] - blastTimer) * f;
+}
+
+void NetBotControl::Update(GameContext* /*context*/)
+{
+    if (!active)
+        return;
+    if (NetRagdoll* fighter = Driven())
+        lastPosition = fighter->GetPosition();
+    if (botFighter != nullptr) {
+        auto* ai = dynamic_cast<RDControlAI*>(botFighter->GetControl());
+        if (ai != nullptr && ai->justTeleported)
+            botFighter->teleportFlag = 2;
+    }
+    // Spent streaks go; a bot that teleports all game long would otherwise pile them up.
+    for (size_t i = teleportEffects.size(); i-- > 0;) {
+        if (teleportEffects[i]->life <= 0.0f) {
+            delete teleportEffects[i];
+            teleportEffects.erase(teleportEffects.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+void NetBotControl::Draw(GameGraphic* graphic)
+{
+    if (!active || graphic == nullptr)
+        return;
+    graphic->PushColor();
+    DrawAiming(graphic);
+    DrawWarning(graphic);
+    DrawBlast(graphic);
+    for (RDTeleportEffect* effect : teleportEffects)
+        effect->Draw(graphic);
+    graphic->PopColor();
+}
+
+void NetBotControl::DrawAiming(GameGraphic* graphic)
+{
+    float const s = aimingStrength;
+    if (s <= 0.0f || aimingSprite == nullptr || aimingLightSprite == nullptr)
+        return;
+    graphic->SetColor(GameColor(1.0f, 0.5f, 0.5f, 0.4f * s));
+    b2Vec2 const toAim = aimPoint - strikingPosition;
+    b2Vec2 direction = toAim;
+    NetRagdoll* fighter = Driven();
+    // While a strike runs the arrow shows where it goes, not where the bot aimed.
+    if (fighter != nullptr && fighter->bone != nullptr && fighter->bone->attackType != ATTACK_NONE)
+        direction = fighter->bone->attackDirection;
+    float length = toAim.Length();
+    if (length < kEpsilon)
+        length = 0.0f;
+    b2Vec2 const unit = DirectionOf(direction);
+    float const angle = std::atan2(unit.y, unit.x);
+    aimingSprite->angle = angle;
+    aimingLightSprite->angle = angle;
+    float const d = aimingSprite->size.x;
+    b2Vec2 const step(std::cos(angle) * d, std::sin(angle) * d);
+    int const n = DotCount(length, d);
+    int const lit = static_cast<int>(std::floor(aimingPhase)) + 1;
+    for (int k = 1; k <= n; ++k) {
+        GameSprite* dot = k == lit ? aimingLightSprite : aimingSprite;
+        dot->position = strikingPosition + (static_cast<float>(k) - 0.5f) * step;
+        dot->Draw(graphic);
+    }
+    aimingPhase += FrameFactor() * 0.25f;
+    if (aimingPhase > static_cast<float>(n))
+        aimingPhase = 0.0f;
+}
+
+void NetBotControl::DrawWarning(GameGraphic* graphic)
+{
+    float const w = warningStrength;
+    if (w <= 0.0f || ringSprite == nullptr || aimingSprite == nullptr)
+        return;
+    ringSprite->position = aimPoint;
+    float b = 1.0f;
+    float const before = ringSprite->size.x;
+    if (before > ringEndSize) {
+        float const shrink = FrameFactor() * 1.5f;
+        ringSprite->size -= b2Vec2(shrink, shrink);
+        b = 1.0f - (before - kRingEnd) / (kRingStart - kRingEnd);
+    }
+    b2Vec2 const e = DirectionOf(strikingPosition - ringSprite->position);
+    aimingSprite->position = ringSprite->position + ringSprite->size.x * e;
+    aimingSprite->angle = std::atan2(e.y, e.x) + 3.1416f;
+    graphic->SetColor(GameColor(1.0f, 0.0f, 0.0f, b * w * 0.8f));
+    aimingSprite->Draw(graphic);
+    graphic->SetColor(GameColor(1.0f, 0.0f, 0.0f, b * w * 0.5f));
+    ringSprite->Draw(graphic);
+}
+
+void NetBotControl::DrawBlast(GameGraphic* graphic)
+{
+    float const t = blastTimer;
+    if (t <= 0.0f || blastSprite == nullptr)
+        return;
+    graphic->PushColor();
+    graphic->SetColor(GameColor(0.5f, 0.3f, 0.5f, 0.4f * t));
+    float const side = (1.0f - t) * kBlastSize;
+    blastSprite->size.Set(side, side);
+    blastSprite->position = blastCentre;
+    blastSprite->Draw(graphic);
+    graphic->PopColor();
+}

@@ -1,0 +1,331 @@
+#include "net/objects/power/NetPowerItem.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/GameNotification.h"
+#include "app/data/GameSoundManager.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
+#include "app/ui/GameUtility.h"
+#include "app/ui/WidgetSupport.h"
+#include "fighters/SoundText.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDTeleportEffect.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/plugins/RDPStrongAttack.h"
+#include "fighters/skills/RDSkillKi.h"
+#include "net/objects/NetRagdoll.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kBoostedRecovery = 2.0f;
+constexpr float kBlastImpulse = 250.0f;
+constexpr float kBlastStun = 40.0f;
+constexpr float kKeptVelocity = 0.3f;
+
+float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
+
+void PlayOnce(char const* sound)
+{
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
+        GAME_CONTEXT->soundManager->PlaySound(sound, 1.0f, false);
+}
+
+void Shake(float strength)
+{
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
+        GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
+}
+
+// The direction of v, or v itself when it is too short to have one.
+b2Vec2 DirectionOf(b2Vec2 v)
+{
+    float const length = v.Length();
+    return length >= kEpsilon ? (1.0f / length) * v : v;
+}
+
+}  // namespace
+
+NetPowerItem::NetPowerItem(NetRagdoll* owner)
+    : fighter(owner), blastSprite(WidgetSupport::MakeSprite("game_images/rdworld/smack"))
+{
+    if (RDBone* body = fighter->bone) {
+        replica = body->head != nullptr && !body->head->IsEnabled();
+        savedRecoveryRate = body->painDecay;
+    }
+    lastPosition = fighter->GetPosition();
+    auto* ki = new RDSkillKi();
+    ki->damage = 100.0f;
+    ki->colour[0] = 0.8f;
+    ki->colour[1] = 0.8f;
+    ki->colour[2] = 0.2f;
+    delete fighter->skill;
+    fighter->skill = ki;
+    ki->delegate = fighter;
+    ki->SetGameSoundText(fighter->soundText);
+}
+
+NetPowerItem::~NetPowerItem()
+{
+    delete blastSprite;
+    for (RDTeleportEffect* effect : teleportEffects)
+        delete effect;
+    delete fighter->skill;
+    fighter->skill = nullptr;
+    RemoveStrongAttack();
+    if (RDBone* body = fighter->bone) {
+        if (recoveryHeld)
+            body->painDecay = savedRecoveryRate;
+        body->defending = false;
+    }
+}
+
+bool NetPowerItem::IsAlive() const { return fighter->bone != nullptr && fighter->bone->health > 0.0f; }
+
+void NetPowerItem::PowerPotionUpdate()
+{
+    if (fighter->bone == nullptr)
+        return;
+    if (replica)
+        PowerPotionUpdateReplica();
+    else
+        PowerPotionUpdateHost();
+}
+
+void NetPowerItem::PowerPotionUpdateReplica()
+{
+    bool const aura = fighter->bone->kiFlag;
+    if (auraShown && !aura) {
+        auraShown = false;
+        if (fighter->skill != nullptr)
+            fighter->skill->StopSkill();
+    } else if (!auraShown && aura) {
+        auraShown = true;
+        fighter->BendingControl();
+        DoBlast();
+    }
+}
+
+void NetPowerItem::PowerPotionUpdateHost()
+{
+    RDBone* body = fighter->bone;
+    float const dt = FrameFactor() * WORLD_SPEED_RATIO;
+    // A boost ends between strikes: a strike of unchanged power still running keeps it.
+    bool const betweenStrikes = body->striker == nullptr || body->attackPower > lastAttackPower;
+    if (fighter->IsBending()) {
+        boostTimer -= dt;
+        if (boostTimer <= 0.0f && betweenStrikes) {
+            boostTimer = 0.0f;
+            fighter->skill->StopSkill();
+        }
+    } else if (fighter->GetPlugin(PLUGIN_STRONG_ATTACK) != nullptr && betweenStrikes) {
+        EndBoost();
+        boostTimer = 0.0f;
+    }
+    lastAttackPower = body->attackPower;
+
+    if (body->defending) {
+        defendTimer -= dt;
+        if (defendTimer <= 0.0f || body->striker != nullptr) {
+            defendTimer = 0.0f;
+            body->defending = false;
+        }
+    } else {
+        defendTimer = 0.0f;
+    }
+
+    if (boostTimer == 0.0f && defendTimer == 0.0f) {
+        if (body->mana < body->maxMana)
+            body->mana += dt * manaRefillRate;
+        else if (body->mana > body->maxMana)
+            body->mana = body->maxMana;
+    }
+}
+
+void NetPowerItem::EndBoost()
+{
+    if (recoveryHeld && fighter->bone != nullptr)
+        fighter->bone->painDecay = savedRecoveryRate;
+    recoveryHeld = false;
+    RemoveStrongAttack();
+}
+
+void NetPowerItem::RemoveStrongAttack()
+{
+    for (size_t i = fighter->plugins.size(); i-- > 0;) {
+        RDPlugin* plugin = fighter->plugins[i];
+        if (plugin != nullptr && plugin->GetType() == PLUGIN_STRONG_ATTACK) {
+            fighter->plugins.erase(fighter->plugins.begin() + static_cast<std::ptrdiff_t>(i));
+            delete plugin;
+            return;
+        }
+    }
+}
+
+void NetPowerItem::DoPowerBoost()
+{
+    RDBone* body = fighter->bone;
+    boostTimer = kBoostTime;
+    if (fighter->GetPlugin(PLUGIN_STRONG_ATTACK) == nullptr) {
+        auto* strong = new RDPStrongAttack(fighter->damageMultiplier);
+        RagdollFactory::AddRDPlugin(fighter, strong);
+    }
+    if (body == nullptr)
+        return;
+    if (!fighter->IsBending()) {
+        // A boost bought while the last one's strong strikes still linger finds the rate
+        // boosted already: the body's own rate is the one saved before, and stays.
+        if (!recoveryHeld) {
+            savedRecoveryRate = body->painDecay;
+            recoveryHeld = true;
+        }
+        body->painDecay = kBoostedRecovery;
+        fighter->BendingControl();
+    }
+    body->EndPain();
+    body->Thaw();
+    pushed.clear();
+}
+
+void NetPowerItem::DoBlast()
+{
+    blastTimer = 1.0f;
+    blastCentre = fighter->GetPosition();
+    PlayOnce("aura_start");
+    if (fighter->soundText != nullptr)
+        fighter->soundText->AddSoundText(SOUND_TEXT_KI, blastCentre);
+    Shake(1.8f);
+}
+
+void NetPowerItem::PushAwayEnemies()
+{
+    RDBone* own = fighter->bone;
+    if (own == nullptr)
+        return;
+    for (RDBone* other : fighter->FindOtherRagdollBone()) {
+        if (other == nullptr || other->hip == nullptr || other->group == own->group)
+            continue;
+        b2Vec2 const offset = other->hip->GetPosition() - blastCentre;
+        float distance = offset.Length();
+        b2Vec2 direction = offset;
+        if (distance >= kEpsilon)
+            direction = (1.0f / distance) * offset;
+        else
+            distance = 0.0f;
+        // A standing enemy below the blast flies off sideways rather than into the ground.
+        bool const standing = other->leftFootAnchor != nullptr || other->rightFootAnchor != nullptr;
+        if (direction.y < 0.0f && standing)
+            direction = DirectionOf(b2Vec2(direction.x, 0.05f));
+        if (distance >= kBlastReach || std::find(pushed.begin(), pushed.end(), other) != pushed.end())
+            continue;
+        pushed.push_back(other);
+
+        // A hit of no damage: its stun, its stop and its telling.
+        other->TakeHit(nullptr, 0.0f, kBlastStun, direction, HIT_BLAST, nullptr);
+
+        b2Vec2 const neck = other->neck != nullptr ? other->neck->GetPosition() : other->hip->GetPosition();
+        float const length = other->height > 0.0f ? other->height : 1.0f;
+        for (size_t i = other->bodies.size(); i-- > 0;) {
+            b2Body* part = other->bodies[i];
+            if (part == nullptr || part->GetType() != b2_dynamicBody)
+                continue;
+            float const factor = std::clamp(1.0f - (part->GetPosition() - neck).Length() / length, 0.0f, 1.0f);
+            part->ApplyLinearImpulse((kBlastImpulse * factor) * direction, part->GetWorldCenter(), true);
+        }
+    }
+}
+
+void NetPowerItem::DampVelocity(float keep)
+{
+    if (fighter->bone == nullptr)
+        return;
+    std::vector<b2Body*> const& parts = fighter->bone->bodies;
+    for (size_t i = parts.size(); i-- > 0;) {
+        b2Body* part = parts[i];
+        if (part != nullptr && part->GetType() != b2_staticBody)
+            part->SetLinearVelocity(keep * part->GetLinearVelocity());
+    }
+}
+
+void NetPowerItem::TeleportUpdate()
+{
+    for (size_t i = teleportEffects.size(); i-- > 0;) {
+        if (teleportEffects[i]->life <= 0.0f) {
+            delete teleportEffects[i];
+            teleportEffects.erase(teleportEffects.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    if (fighter->teleportFlag == 0)
+        hopTimer = 0.0f;
+    if (replica) {
+        if (fighter->teleportFlag == 2) {
+            fighter->teleportFlag = 0;
+            DoTeleport();
+        }
+        lastPosition = fighter->GetPosition();
+        return;
+    }
+    if (fighter->teleportFlag == 1)
+        TeleportUpdateHost();
+}
+
+void NetPowerItem::TeleportUpdateHost()
+{
+    RDBone* body = fighter->bone;
+    bool const able = IsAlive() && body->freezeTimer <= 0.0f && body->painTimer <= 0.0f && body->mana >= teleportCost;
+    if (!able) {
+        fighter->teleportFlag = 0;
+        if (hopTimer > 0.0f)
+            DampVelocity(kKeptVelocity);
+        hopTimer = 0.0f;
+        return;
+    }
+    if (hopTimer <= 0.0f)
+        return;
+    // The hop is real time, not game time: a slowed game still teleports on cue.
+    hopTimer -= FrameFactor();
+    if (hopTimer <= 0.0f) {
+        DoTeleport();
+        body->mana -= teleportCost;
+        fighter->teleportFlag = 2;
+    }
+}
+
+void NetPowerItem::DoTeleport()
+{
+    b2Vec2 const start = replica ? lastPosition : fighter->GetPosition();
+    b2Vec2 const end = replica ? fighter->GetPosition() : teleportTarget;
+    PlayOnce("teleport");
+    b2Vec2 const direction = DirectionOf(end - start);
+    teleportEffects.push_back(new RDTeleportEffect(fighter, start, direction, true));
+    teleportEffects.push_back(new RDTeleportEffect(fighter, end, direction, false));
+    RDBone* body = fighter->bone;
+    if (replica || body == nullptr)
+        return;
+    body->SetPosition(end);
+    DampVelocity(kKeptVelocity);
+    for (b2Body* part : body->bodies) {
+        if (part == nullptr)
+            continue;
+        b2Vec2 at = part->GetPosition();
+        if (GameUtility::LimitPoint(at, bodyArea))
+            part->SetTransform(at, part->GetAngle());
+    }
+}
+
+void NetPowerItem::DrawBlast(GameGraphic* graphic)
+{
+    if (blastTimer <= 0.0f || graphic == nullptr || blastSprite == nullptr)
+        return;
+    graphic->PushColor();
+    graphic->SetColor(GameColor(0.8f, 0.8f, 0.2f, 0.4f * blastTimer));
+    float const side = (1.0f - blastTimer) * kBlastSize;
+    blastSprite->size.Set(side, side);
+    blastSprite->position = blastCentre;
+    blastSprite->Draw(graphic);
+    graphic->PopColor();
+}
