@@ -11,6 +11,7 @@
 #include "fighters/factories/RagdollFactory.h"
 #include "modes/GameProcessDelegate.h"
 #include "net/UDPClient.h"
+#include "net/modes/LanLaunch.h"
 #include "net/modes/coop/CoopHud.h"
 #include "net/modes/coop/CoopMessages.h"
 #include "net/modes/coop/CoopWaveClient.h"
@@ -406,6 +407,31 @@ TEST(CoopHud, TheBarFillHasNoDivisionByZeroAndStopsFull)
         float const fill = coop::BarFill(c.kills, c.total, c.final);
         EXPECT_TRUE(std::isfinite(fill));
         EXPECT_FLOAT_EQ(fill, c.fill) << c.kills << " of " << c.total << " with " << c.final;
+    }
+}
+
+TEST(CoopLaunch, TheCommandLineHostsEachRoomKindAndRefusesOthers)
+{
+    struct Case {
+        char const* value;
+        int taken;
+        NetMode mode;
+    } const cases[] = {
+        {"versus", 2, NetModeVersus},
+        {"waves", 2, NetModeCoopWave},
+        {"extreme", 2, NetModeCoopExtreme},
+        {"coop", -1, NetModeVersus},
+        {nullptr, -1, NetModeVersus},
+    };
+    for (Case const& c : cases) {
+        LanLaunch launch;
+        std::string wanted;
+        EXPECT_EQ(ParseLanOption("--lan-host", c.value, wanted, launch), c.taken) << (c.value ? c.value : "none");
+        EXPECT_EQ(launch.host, c.taken > 0);
+        EXPECT_EQ(launch.hostMode, c.mode);
+        if (c.taken < 0) {
+            EXPECT_EQ(wanted.rfind("versus", 0), 0u) << wanted;
+        }
     }
 }
 
