@@ -6,6 +6,7 @@
 
 #include "tests/fighters/ragdoll_scene.h"
 
+#include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/SafeDelete.h"
 #include "fighters/factories/RagdollFactory.h"
@@ -16,8 +17,11 @@
 #include "net/modes/coop/CoopMessages.h"
 #include "net/modes/coop/CoopWaveClient.h"
 #include "net/modes/coop/CoopWaveServer.h"
+#include "net/objects/bones/NetBoneBrokenEffect.h"
+#include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 #include "net/modes/versus/VersusMessages.h"
 #include "platform/net/MemoryNetwork.h"
+#include "widgets/SkinItem.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +364,75 @@ TEST_F(CoopRoom, BadRequestsOfAHostileJoinerChangeNothingAndGarbageGetsItDropped
     EXPECT_EQ(host->room->droppedConnections, std::vector<int>{id});
     ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(id) == nullptr; }));
     SAFE_DELETE->AddSafeObject(hostile);
+}
+
+TEST_F(CoopRoom, ABagChoiceArmsTheJoinersFighterAndTheHostsCutsAreReplayedOnTheJoiner)
+{
+    OpenHost(false);
+    host->InitProcess();
+    Joiner& joiner = AddJoiner("192.168.77.2", false);
+    ASSERT_TRUE(FramesUntil(900, [&] {
+        return joiner.mode->OwnFighter()->ownerId >= 0 && host->FindPlayer(joiner.mode->OwnFighter()->ownerId) != nullptr &&
+               joiner.Replicas(1) == 2;
+    }));
+    NetRagdoll* steered = host->FindPlayer(joiner.mode->OwnFighter()->ownerId);
+    for (int i = 0; i < 60; ++i)
+        Frame();
+
+    // The joiner's bag picks four swords: the host hands one out, and the choice comes back
+    // in the joiner's own record.
+    joiner.mode->DidUseBagWeapon(ITEM_SWORD, 4);
+    ASSERT_TRUE(FramesUntil(300, [&] { return steered->leftItem != nullptr || steered->rightItem != nullptr; }));
+    EXPECT_EQ(steered->bagWeaponType, ITEM_SWORD);
+    ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->OwnFighter()->bagWeaponType == ITEM_SWORD; }));
+
+    // A cut on the host's own fighter goes out with that frame and is replayed on its replica.
+    size_t const before = joiner.mode->boneBrokenEffect->brokenParts.size();
+    host->boneBrokenEvents->DidBroken(host->ownFighter, BODY_NONE, {BODY_LEFT_ELBOW, BODY_LEFT_HAND}, b2Vec2(3.0f, 1.0f),
+                                      true, true);
+    ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->boneBrokenEffect->brokenParts.size() == before + 1; }));
+    EXPECT_TRUE(host->boneBrokenEvents->queue.empty());
+}
+
+TEST_F(CoopRoom, AnotherPlayersCustomHeadIsTheBuiltInOneUntilItsPictureArrives)
+{
+    OpenHost(false);
+    host->InitProcess();
+    Joiner& joiner = AddJoiner("192.168.77.2", false);
+    ASSERT_TRUE(FramesUntil(900, [&] { return joiner.Replicas(1) == 2; }));
+    // A phone with a custom head whose picture never comes (nothing serves it).
+    MemoryHost otherMachine(network, "192.168.77.5");
+    auto* other = new UDPClient(otherMachine);
+    ASSERT_TRUE(other->Connect("192.168.77.1"));
+    ASSERT_TRUE(FramesUntil(300, [&] {
+        other->GetData();
+        return other->OwnId() >= 0;
+    }));
+    UDPData record;
+    record.type = PlayerAction;
+    other->Send(record, "2,25,0,0,0,0,64,64,1*");
+    ASSERT_TRUE(FramesUntil(600, [&] {
+        other->GetData();
+        return joiner.Replicas(1) == 3;
+    }));
+    for (int i = 0; i < 120; ++i) {
+        other->GetData();
+        Frame();
+    }
+    NetRagdoll* shown = nullptr;
+    for (NetObject* object : joiner.mode->room->netClient->replicas) {
+        NetRagdoll* fighter = NetRagdoll::FromObject(object);
+        if (fighter != nullptr && fighter->ownerId == other->OwnId())
+            shown = fighter;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->skinInfo.skinType, 25);
+    EXPECT_FALSE(shown->skin->customSkin) << "not this phone's own custom picture";
+    std::unique_ptr<GameSprite> const builtIn(SkinItem::GetSkin(static_cast<SkinType>(0), 0));
+    ASSERT_NE(builtIn, nullptr);
+    ASSERT_NE(shown->skin->skinSprite, nullptr);
+    EXPECT_EQ(shown->skin->skinSprite->CurrentImage(), builtIn->CurrentImage()) << "the built-in head";
+    SAFE_DELETE->AddSafeObject(other);
 }
 
 TEST_F(CoopRoom, AnExtremeFightEndsInAWinAndALateJoinerIsToldTheKillsSoFar)
