@@ -61,13 +61,13 @@ Ragdoll* LobbyFighter(PhysicWorld* physics, RagdollWorld* world)
     return fighter;
 }
 
-// Two plain bots, then a boss group of one.
-std::vector<std::vector<BotDef>> ShortRoster()
+// `plain` plain bots, then a boss group of one.
+std::vector<std::vector<BotDef>> ShortRoster(size_t plain = 2)
 {
-    BotDef plain;
-    plain.life = 300.0f;
-    plain.strength = 1.0f;
-    return {{plain, plain}, {plain}};
+    BotDef bot;
+    bot.life = 300.0f;
+    bot.strength = 1.0f;
+    return {std::vector<BotDef>(plain, bot), {bot}};
 }
 
 struct Joiner {
@@ -127,7 +127,7 @@ protected:
         host->physicWorld = physics;
         host->ragdollWorld = world;
         host->playerRagdoll = lobby;
-        host->rosterSource = ShortRoster;
+        host->rosterSource = [] { return ShortRoster(); };
         world->worldDelegate = host->WorldDelegate();
     }
 
@@ -190,14 +190,18 @@ protected:
         fighter->bone->TakeHit(fighter->bone->head, 1e7f, 0.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     }
 
-    // Fights until done holds: every bot that stands is knocked down as soon as it lands.
-    // Also notes the most bots alive at once on the host.
+    // Fights until done holds: every bot that stands is knocked down soon after it lands.
+    // Also notes the most bots alive at once on the host, and how many were on the field
+    // when the roster's last bot, the boss, came.
     bool FightUntil(int frames, std::function<bool()> const& done)
     {
         for (int i = 0; i < frames; ++i) {
             if (done())
                 return true;
             mostAlive = std::max(mostAlive, host->CountAliveBots());
+            if (queued == 1 && host->botQueue.empty())
+                aliveWithBoss = host->CountAliveBots();
+            queued = host->botQueue.size();
             if (i % 20 == 0) {
                 for (NetRagdoll* bot : StandingBots())
                     FatalHit(bot);
@@ -215,11 +219,14 @@ protected:
     CoopWaveServer* host = nullptr;
     std::vector<std::unique_ptr<Joiner>> joiners;
     int mostAlive = 0;
+    size_t queued = 0;
+    int aliveWithBoss = -1;
 };
 
 TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEverything)
 {
     OpenHost(false);
+    host->rosterSource = [] { return ShortRoster(5); };
     host->startWithJoiners = 1;
     host->enemyLevel = 1;
     host->InitProcess();
@@ -228,7 +235,7 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
     ASSERT_TRUE(FramesUntil(900, [&] { return host->started && joiner.mode->started && joiner.Replicas(1) == 2; }));
     // The welcome's figures; the joiner's own fighter is the host's fighter of its connection.
     EXPECT_EQ(joiner.mode->wave, 1);
-    EXPECT_EQ(joiner.mode->enemyTotal, 3);
+    EXPECT_EQ(joiner.mode->enemyTotal, 6);
     EXPECT_EQ(joiner.mode->finalGroup, 1);
     NetRagdoll* steered = host->FindPlayer(joiner.mode->room->netClient->ownId);
     ASSERT_NE(steered, nullptr);
@@ -236,19 +243,29 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
     EXPECT_FLOAT_EQ(steered->bone->maxHealth, 900.0f) << "player level 1: 30 x 1 + 870";
     EXPECT_FLOAT_EQ(host->ownFighter->bone->strength, 50.0f);
 
-    ASSERT_TRUE(FightUntil(4000, [&] { return host->newWavesSent == 1 && joiner.mode->newWaves == 1; }));
+    // Left standing, the bots come until three are on the field, and no fourth follows.
+    ASSERT_TRUE(FramesUntil(3000, [&] { return host->CountAliveBots() == CoopWaveServer::kMaxAliveBots; }));
+    for (int i = 0; i < 600; ++i) {
+        mostAlive = std::max(mostAlive, host->CountAliveBots());
+        Frame();
+    }
+    EXPECT_EQ(mostAlive, CoopWaveServer::kMaxAliveBots) << "never more than three on the field";
+    EXPECT_EQ(joiner.Replicas(2), CoopWaveServer::kMaxAliveBots) << "the joiner shows them";
+
+    ASSERT_TRUE(FightUntil(5000, [&] { return host->newWavesSent == 1 && joiner.mode->newWaves == 1; }));
     EXPECT_LE(mostAlive, CoopWaveServer::kMaxAliveBots);
+    EXPECT_EQ(aliveWithBoss, 1) << "the boss comes onto an empty field";
     EXPECT_EQ(host->bossTimesSent, 1);
     EXPECT_EQ(host->wave, 2);
     EXPECT_EQ(host->kills, 0);
-    EXPECT_EQ(host->enemyTotal, 3) << "the next wave's roster is ready";
-    EXPECT_EQ(joiner.mode->killStatuses, 3) << "one KillStatus per bot";
+    EXPECT_EQ(host->enemyTotal, 6) << "the next wave's roster is ready";
+    EXPECT_EQ(joiner.mode->killStatuses, 6) << "one KillStatus per bot";
     EXPECT_EQ(joiner.mode->bossTimes, 1);
     EXPECT_EQ(joiner.mode->bossDeaths, 1) << "only the boss's death carries the boss flag";
     EXPECT_FALSE(joiner.mode->bossTime);
     EXPECT_EQ(joiner.mode->wave, 2);
     EXPECT_EQ(joiner.mode->kills, 0);
-    EXPECT_EQ(joiner.mode->enemyTotal, 3) << "the welcome's figures stay across new waves";
+    EXPECT_EQ(joiner.mode->enemyTotal, 6) << "the welcome's figures stay across new waves";
 
     // The next wave's first bot comes and is shown on the joiner with its bot control.
     ASSERT_TRUE(FramesUntil(600, [&] { return joiner.Replicas(2) >= 1; }));
