@@ -90,8 +90,15 @@ void MultiplayerGame::InitProcess()
         playerRagdoll->bone->DisableAllAction();
     LanEventLog::Write(0, "lobby");
 
-    // A room chosen on the command line opens at once, once a run.
-    if (LAN_LAUNCH.used || !LAN_LAUNCH.Wanted())
+    LaunchFromCommandLine();
+}
+
+void MultiplayerGame::LaunchFromCommandLine()
+{
+    // A room chosen on the command line opens as soon as the map is there, once a run.
+    if (LAN_LAUNCH.used || !LAN_LAUNCH.Wanted() || lobbyClient == nullptr)
+        return;
+    if (battleScene != nullptr && battleScene->mapFadeAction != 0)
         return;
     if (LAN_LAUNCH.host) {
         LAN_LAUNCH.used = true;
@@ -133,6 +140,7 @@ void MultiplayerGame::GoodbyeRagdoll(Ragdoll* fighter)
 
 void MultiplayerGame::Update()
 {
+    LaunchFromCommandLine();
     if (lobbyClient != nullptr) {
         HoldFighter();
         float const step = FrameFactor();

@@ -62,6 +62,7 @@ protected:
 
 private:
     void Poll();
+    void LaunchFromCommandLine();
     void HoldFighter();
     void CopyFieldsInto(GameProcess* mode);
 

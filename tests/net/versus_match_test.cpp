@@ -244,6 +244,18 @@ TEST_F(VersusMatch, NoFighterLeftAliveStillEndsTheGameWithoutAWinner)
     EXPECT_EQ(host->ending.winnerMessages, 0);
 }
 
+TEST_F(VersusMatch, AJoinerThatComesAfterTheStartIsToldTheFightRuns)
+{
+    host->startWithJoiners = 1;
+    host->InitProcess();
+    Joiner& first = AddJoiner("192.168.77.2");
+    ASSERT_TRUE(FramesUntil(900, [&] { return host->started && first.mode->started; }));
+    Joiner& late = AddJoiner("192.168.77.3");
+    ASSERT_TRUE(FramesUntil(900, [&] { return late.Fighters() == 3; }));
+    // Without it, its power requests would never be sent for the whole match.
+    EXPECT_TRUE(FramesUntil(60, [&] { return late.mode->started; }));
+}
+
 TEST_F(VersusMatch, AJoinersTouchesSteerItsOwnFighterOnTheHost)
 {
     host->InitProcess();
@@ -318,8 +330,10 @@ TEST_F(VersusMatch, AHostileJoinerIsDroppedWhileTheHonestOnePlaysOn)
     EXPECT_NEAR(hostileFighter->GetPosition().x, before.x, 2.0f);
 
     // A flood in one frame: dropped, its fighter leaves, and the match goes on.
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 2 * VersusGameServer::kMessagesPerFrame; ++i)
         send("1,3*");
+    // All of it is in before the host's next frame reads.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     int const hostileId = hostile->OwnId();
     ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(hostileId) == nullptr; }));
     EXPECT_EQ(host->droppedConnections, std::vector<int>{hostileId});

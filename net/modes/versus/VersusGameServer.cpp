@@ -182,6 +182,9 @@ void VersusGameServer::StartGame()
 void VersusGameServer::WelcomeNewPlayer(int connectionId)
 {
     peers_[connectionId] = Peer();
+    UDPConnection const* connection = netServer->server->FindConnection(connectionId);
+    LanEventLog::Write(frame, "welcome",
+                       std::to_string(connectionId) + " " + (connection != nullptr ? connection->Address() : std::string()));
     netServer->ActionTo(connectionId, PackModeAction(ServerWelcome, SpeedText(gameSpeed).c_str()).c_str(), 0);
     // A joiner that comes while the fight runs would otherwise never hear that it started,
     // and its power buttons would stay dead for the whole match.
@@ -273,7 +276,8 @@ void VersusGameServer::ReadJoin(int connectionId, Peer& peer, NetData const& rec
         receiver->Load(fighter->address.c_str());
     }
     ++joinedCount_;
-    LanEventLog::Write(frame, "joined", std::to_string(connectionId) + " " + std::to_string(fighter->objectId));
+    LanEventLog::Write(frame, "joined",
+                       std::to_string(connectionId) + " " + std::to_string(fighter->objectId) + " " + fighter->address);
 }
 
 void VersusGameServer::ReadAction(Peer& peer, int32_t kind, char* text)

@@ -27,11 +27,12 @@ class RDWorldPlugin;
 // while the match goes on.
 class VersusGameServer : public GameProcess, public NetServerDelegate, public NetItemManagerDelegate {
 public:
-    // Seconds of game time a joiner's touch texts may pile up in one host frame; what a
-    // real phone sends is one a frame, a little more after a stutter.
+    // Touch texts of one joiner replayed in one host frame at most; a real phone sends one a
+    // frame, a few more after a stutter of the network.
     static constexpr int kControlTextsPerFrame = 4;
-    // Messages one connection may send in one host frame before it counts as a flood.
-    static constexpr int kMessagesPerFrame = 64;
+    // Messages one connection may send in one host frame before it counts as a flood: far
+    // more than a phone sends in the seconds of a host's long frame (a map load).
+    static constexpr int kMessagesPerFrame = 300;
     // Messages a connection may get wrong before it is dropped.
     static constexpr int kMaxStrikes = 20;
     // Frame units between room announcements and between tries to open the room.
