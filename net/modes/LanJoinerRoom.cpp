@@ -17,7 +17,6 @@
 #include "net/ImageReceiver.h"
 #include "net/NetNumber.h"
 #include "net/modes/LanEventLog.h"
-#include "net/modes/LanFighters.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/modes/versus/VersusMessages.h"
 #include "net/objects/NetItem.h"
@@ -115,7 +114,6 @@ void LanJoinerRoom::Open(Setting const* saved)
     SkinInfo const look = versus::OwnSkinInfo(saved);
     ownFighter = versus::BuildReplicaFighter(mode->physicWorld, itemRegistry, replicaGroup, 1,
                                              fixed + b2Vec2(0.0f, 5.0f), look);
-    lan::KeepClothesOn(ownFighter);
     if (saved != nullptr && look.skinType == SKIN_TYPE_CUSTOM)
         ownFighter->skin->SetFace(SkinItem::GetSkin(SKIN_TYPE_CUSTOM, saved->selectedSkinExt), true);
     mode->ragdollWorld->AddRagdoll(ownFighter);
@@ -288,7 +286,6 @@ NetRagdoll* LanJoinerRoom::CreateReplica(NetData const& record)
     NetRagdoll* replica = delegate->BuildReplica(record, type, look);
     if (replica == nullptr)
         return nullptr;
-    lan::KeepClothesOn(replica);
     replica->ApplyNetData(record);
     if (replica->objectId != record.ints[0]) {
         // The record did not parse: nothing is shown for it, and it is asked again.

@@ -9,6 +9,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/SafeDelete.h"
+#include "fighters/factories/BotFactory.h"
 #include "fighters/factories/RagdollFactory.h"
 #include "modes/GameProcessDelegate.h"
 #include "net/UDPClient.h"
@@ -61,13 +62,15 @@ Ragdoll* LobbyFighter(PhysicWorld* physics, RagdollWorld* world)
     return fighter;
 }
 
-// `plain` plain bots, then a boss group of one.
+// `plain` plain bots, then a boss group of one: a ki robot, armed and with its skill.
 std::vector<std::vector<BotDef>> ShortRoster(size_t plain = 2)
 {
     BotDef bot;
     bot.life = 300.0f;
     bot.strength = 1.0f;
-    return {std::vector<BotDef>(plain, bot), {bot}};
+    BotDef boss = BotFactory::MakeBot(BOT_KI_ROBOT, BOT_ROLE_BOSS);
+    boss.skill = SKILL_KI;
+    return {std::vector<BotDef>(plain, bot), {boss}};
 }
 
 struct Joiner {
@@ -252,7 +255,24 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
     EXPECT_EQ(mostAlive, CoopWaveServer::kMaxAliveBots) << "never more than three on the field";
     EXPECT_EQ(joiner.Replicas(2), CoopWaveServer::kMaxAliveBots) << "the joiner shows them";
 
-    ASSERT_TRUE(FightUntil(5000, [&] { return host->newWavesSent == 1 && joiner.mode->newWaves == 1; }));
+    // The boss shows on the joiner dressed, sized and skilled by its bot type.
+    NetRagdoll const* bossShown = nullptr;
+    float bossHeight = 0.0f;
+    bool bossSkilled = false;
+    ASSERT_TRUE(FightUntil(5000, [&] {
+        for (NetObject* object : joiner.mode->room->netClient->replicas) {
+            NetRagdoll* bot = NetRagdoll::FromObject(object);
+            if (bossShown == nullptr && bot != nullptr && bot->type == 2 && bot->skinInfo.skinType == BOT_KI_ROBOT) {
+                bossShown = bot;
+                bossHeight = bot->bone->height;
+                bossSkilled = bot->skill != nullptr && bot->skill->skillType == SKILL_KI;
+            }
+        }
+        return host->newWavesSent == 1 && joiner.mode->newWaves == 1;
+    }));
+    ASSERT_NE(bossShown, nullptr);
+    EXPECT_TRUE(bossSkilled);
+    EXPECT_GT(bossHeight, joiner.mode->OwnFighter()->bone->height) << "a ki robot is a size larger";
     EXPECT_LE(mostAlive, CoopWaveServer::kMaxAliveBots);
     EXPECT_EQ(aliveWithBoss, 1) << "the boss comes onto an empty field";
     EXPECT_EQ(host->bossTimesSent, 1);

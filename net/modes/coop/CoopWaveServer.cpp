@@ -27,7 +27,6 @@
 #include "net/NetControl.h"
 #include "net/NetData.h"
 #include "net/modes/LanEventLog.h"
-#include "net/modes/LanFighters.h"
 #include "net/modes/coop/CoopMessages.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/objects/NetItem.h"
@@ -247,7 +246,6 @@ NetRagdoll* CoopWaveServer::CreateNetPlayer(b2Vec2 position, SkinInfo const& loo
     auto* skin = new RDSkin();
     fighter->SetSkin(skin);
     versus::DressSkin(skin, look);
-    lan::KeepClothesOn(fighter);
     fighter->skinInfo = look;
     return fighter;
 }
