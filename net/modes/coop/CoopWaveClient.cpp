@@ -124,9 +124,6 @@ void CoopWaveClient::InitProcess()
     ragdollWorld->AddPlugin(magicBolt);
     boneBrokenEffect = new RDWPBoneBrokenEffect();
     ragdollWorld->AddPlugin(boneBrokenEffect);
-    for (RDWorldPlugin* plugin : {static_cast<RDWorldPlugin*>(ragdollMessage), static_cast<RDWorldPlugin*>(magicBolt),
-                                  static_cast<RDWorldPlugin*>(boneBrokenEffect)})
-        plugin->SetDelegate(ragdollWorld);
     boneBrokenReplay = new NetBoneBrokenEffect(boneBrokenEffect);
     boneBrokenEffect->brokenDelegate = boneBrokenReplay;
     shipController = new NetShipController();

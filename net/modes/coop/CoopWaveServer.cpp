@@ -172,8 +172,6 @@ void CoopWaveServer::InitProcess()
     ragdollWorld->AddPlugin(magicBolt);
     boneBrokenEffect = new RDWPBoneBrokenEffect();
     ragdollWorld->AddPlugin(boneBrokenEffect);
-    for (RDWorldPlugin* plugin : ragdollWorld->plugins)
-        plugin->SetDelegate(ragdollWorld);
     boneBrokenEvents = new NetBoneBrokenEffect(boneBrokenEffect);
     boneBrokenEffect->brokenDelegate = boneBrokenEvents;
 
