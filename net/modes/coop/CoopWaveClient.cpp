@@ -210,6 +210,7 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
 
 void CoopWaveClient::ReplicaAdded(NetRagdoll* replica)
 {
+    LanEventLog::Write(room->frame, "fighter", std::to_string(replica->objectId) + " " + std::to_string(replica->type));
     if (replica->type == 1) {
         infoDisplayer->AddPlayer(replica);
         powers->manager->AddPlayer(replica);

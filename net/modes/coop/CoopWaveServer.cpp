@@ -508,6 +508,7 @@ void CoopWaveServer::SpawEnemyRagdoll()
     }
     room->netServer->AddObject(bot);
     botControlManager->Add(bot);
+    LanEventLog::Write(room->frame, "bot", std::to_string(bot->objectId));
 }
 
 void CoopWaveServer::Drop(Ragdoll* bot)
