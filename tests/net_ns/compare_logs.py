@@ -4,13 +4,16 @@
   compare_logs.py HOST_LOG JOINER_LOG [KIND...]
 
 Every pose (and item) the joiner logged must lie on the path the host logged for the same
-object within the playback delay: at most WINDOW seconds earlier on the host, within TOLERANCE
-world units of the segment between two host samples. Prints the counts; exit 1 when fewer than
+object within the playback delay: at most WINDOW seconds earlier on the host (AHEAD later),
+within TOLERANCE world units of the segment between two host samples. Prints the counts; exit 1 when fewer than
 97 % of the joiner's samples follow, or too few could be compared."""
 import math
 import sys
 
 WINDOW = 0.45      # the playback runs behind the host by up to about a third of a second
+# The host writes a sample after the frame's snapshot has left, and a slow frame (a sanitized
+# build) writes it later still: a joiner may show a state before the host's line of it.
+AHEAD = 0.15
 TOLERANCE = 0.35   # world units
 
 
@@ -53,7 +56,7 @@ def compare(host, joiner):
                 continue
             best = None
             for (t0, x0, y0), (t1, x1, y1) in zip(path, path[1:]):
-                if t1 < t - WINDOW or t0 > t + 0.05:
+                if t1 < t - WINDOW or t0 > t + AHEAD:
                     continue
                 d = segment_distance((x, y), (x0, y0), (x1, y1))
                 best = d if best is None else min(best, d)

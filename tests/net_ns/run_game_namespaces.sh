@@ -115,13 +115,13 @@ if want 3; then
   # 3. A match of three: the fight starts when both joiners are in, everybody strikes
   # (scripted taps), the last one standing wins; the host then closes and the joiners go back
   # to the lobby.
-  start_game "$ns_host" host3 --lan-host versus --map 6 --lan-start 2 --lan-levels 1,50 --input "$HERE/fight.input" --frames 4800
+  start_game "$ns_host" host3 --lan-host versus --map 6 --lan-start 2 --lan-levels 1,50 --input "$HERE/fight.input" --frames 6000
   h=$last
   sleep 0.5
-  start_game "$ns_join1" join3a --lan-join "$host_ip" --map 6 --input "$HERE/fight.input" --frames 5000
+  start_game "$ns_join1" join3a --lan-join "$host_ip" --map 6 --input "$HERE/fight.input" --frames 6200
   j1=$last
   # This one joins the first room it hears announced.
-  start_game "$ns_join2" join3b --lan-join --map 6 --input "$HERE/fight.input" --frames 5000
+  start_game "$ns_join2" join3b --lan-join --map 6 --input "$HERE/fight.input" --frames 6200
   j2=$last
   sleep 1.5
   r0=$(rx "$ns_join1"); c0=$(cpu "$h"); sleep 6; r1=$(rx "$ns_join1"); c1=$(cpu "$h")
@@ -129,7 +129,7 @@ if want 3; then
   echo "match bytes a joiner received over 6 s: $((r1 - r0))" >>"$OUT/measure.log"
   # The host's player closes the game a little after the end (its winner's message shown).
   n=0
-  while [ $n -lt 600 ] && ! grep -q " gameover" "$OUT/host3.events"; do sleep 0.1; n=$((n + 1)); done
+  while [ $n -lt 900 ] && ! grep -q " gameover" "$OUT/host3.events"; do sleep 0.1; n=$((n + 1)); done
   sleep 3
   kill "$h" 2>/dev/null
   wait_bounded "$h" 20 || status=1
