@@ -92,6 +92,9 @@ void LanHostRoom::ForgetFighter(NetRagdoll* fighter)
 void LanHostRoom::WelcomeNewPlayer(int connectionId)
 {
     peers[connectionId] = Peer();
+    UDPConnection const* connection = netServer->server->FindConnection(connectionId);
+    LanEventLog::Write(frame, "welcome",
+                       std::to_string(connectionId) + " " + (connection != nullptr ? connection->Address() : std::string()));
     delegate->WelcomeNewPlayer(connectionId);
 }
 

@@ -43,8 +43,9 @@ public:
 // whatever it claims. The mode builds the fighters and reads its own messages.
 class LanHostRoom : public NetServerDelegate {
 public:
-    // Messages one connection may send in one host frame before it counts as a flood.
-    static constexpr int kMessagesPerFrame = 64;
+    // Messages one connection may send in one host frame before it counts as a flood: far
+    // more than a phone sends in the seconds of a host's long frame (a map load).
+    static constexpr int kMessagesPerFrame = 300;
     // Messages a connection may get wrong before it is dropped.
     static constexpr int kMaxStrikes = 20;
     // Frame units between room announcements and between tries to open the room.
