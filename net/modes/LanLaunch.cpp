@@ -1,6 +1,7 @@
 #include "net/modes/LanLaunch.h"
 
 #include "net/NetUtility.h"
+#include "platform/net/SocketLayer.h"
 #include "net/UDPServer.h"
 #include "net/modes/versus/VersusMessages.h"
 
@@ -10,6 +11,8 @@
 LanLaunch LAN_LAUNCH;
 
 namespace {
+
+SocketLayer* g_lanLayer = nullptr;
 
 bool ReadNumber(char const* text, long low, long high, int& out)
 {
@@ -101,3 +104,7 @@ char const* LanOptionsUsage()
            "  --lan-join [ADDRESS] join the first room heard, or the host at that private IPv4 address\n"
            "  --event-log FILE     write what the LAN game sees, one line per event\n";
 }
+
+SocketLayer& LanSocketLayer() { return g_lanLayer != nullptr ? *g_lanLayer : SocketLayer::System(); }
+
+void SetLanSocketLayer(SocketLayer* layer) { g_lanLayer = layer; }

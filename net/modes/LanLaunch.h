@@ -4,6 +4,8 @@
 
 #include <string>
 
+class SocketLayer;
+
 // A LAN room chosen on the command line, past the menus (for players who script a room, and
 // for the tests): host one, or join one, as soon as the LAN lobby opens. Used once a run.
 struct LanLaunch {
@@ -28,3 +30,9 @@ extern LanLaunch LAN_LAUNCH;
 int ParseLanOption(std::string const& name, char const* value, std::string& wanted, LanLaunch& launch);
 // The usage lines of the LAN options.
 char const* LanOptionsUsage();
+
+// The sockets of the LAN lobby the main screen builds: the system's, unless a program that
+// builds main screens for its tests gives an in-memory network instead (its lobbies must not
+// open the LAN ports of the machine's own network).
+SocketLayer& LanSocketLayer();
+void SetLanSocketLayer(SocketLayer* layer);

@@ -38,6 +38,8 @@ constexpr float kFloatPeriod = 180.0f;
 
 }  // namespace
 
+MultiplayerGame::MultiplayerGame() : socketLayer(&LanSocketLayer()) {}
+
 MultiplayerGame::~MultiplayerGame()
 {
     delete modeProcess;

@@ -19,10 +19,12 @@ public:
     static constexpr float kPollPeriod = 10.0f;
     static constexpr float kListenRetry = 60.0f;
 
-    MultiplayerGame() = default;
+    MultiplayerGame();
     ~MultiplayerGame() override;
 
-    SocketLayer* socketLayer = &SocketLayer::System();
+    // Where the sockets come from (LanSocketLayer unless a test gives another); the mode
+    // process it builds gets the same.
+    SocketLayer* socketLayer;
 
     int GetTimeTick() override;
     float GetGameSpeed() override;
