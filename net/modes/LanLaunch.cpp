@@ -35,11 +35,19 @@ int ParseLanOption(std::string const& name, char const* value, std::string& want
             wanted = "a room to host or to join, not both (--lan-join was given)";
             return -1;
         }
-        if (value != nullptr && std::strcmp(value, "versus") == 0) {
-            launch.host = true;
-            return 2;
+        struct Room {
+            char const* name;
+            NetMode mode;
+        };
+        for (Room const room : {Room{"versus", NetModeVersus}, Room{"waves", NetModeCoopWave},
+                                Room{"extreme", NetModeCoopExtreme}}) {
+            if (value != nullptr && std::strcmp(value, room.name) == 0) {
+                launch.host = true;
+                launch.hostMode = room.mode;
+                return 2;
+            }
         }
-        wanted = "versus";
+        wanted = "versus, waves or extreme";
         return -1;
     }
     if (name == "--lan-levels") {
@@ -90,7 +98,7 @@ int ParseLanOption(std::string const& name, char const* value, std::string& want
 
 char const* LanOptionsUsage()
 {
-    return "  --lan-host versus    host a LAN versus room on the --map map, past the menus\n"
+    return "  --lan-host ROOM      host a LAN room (versus, waves or extreme) on the --map map, past the menus\n"
            "  --lan-levels A,B     the room's health and strength levels, 1 to 50 each (default 1,1)\n"
            "  --lan-start N        start the fight once N joiners are in (else on the host's play)\n"
            "  --lan-join [ADDRESS] join the first room heard, or the host at that private IPv4 address\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/NetMode.h"
+
 #include <string>
 
 class SocketLayer;
@@ -7,7 +9,8 @@ class SocketLayer;
 // A LAN room chosen on the command line, past the menus (for players who script a room, and
 // for the tests): host one, or join one, as soon as the LAN lobby opens. Used once a run.
 struct LanLaunch {
-    bool host = false;          // --lan-host versus
+    bool host = false;          // --lan-host versus|waves|extreme
+    NetMode hostMode = NetModeVersus;
     int levels[2] = {1, 1};     // --lan-levels A,B: the room dialog's two levels, 1 to 50
     int startWithJoiners = 0;   // --lan-start N: the fight starts once N joiners are in
     bool join = false;          // --lan-join [ADDRESS]

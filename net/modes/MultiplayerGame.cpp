@@ -8,6 +8,8 @@
 #include "modes/GameProcessDelegate.h"
 #include "net/modes/LanEventLog.h"
 #include "net/modes/LanLaunch.h"
+#include "net/modes/coop/CoopWaveClient.h"
+#include "net/modes/coop/CoopWaveServer.h"
 #include "net/modes/versus/VersusGameClient.h"
 #include "net/modes/versus/VersusGameServer.h"
 #include "scene/BattleScene.h"
@@ -102,7 +104,7 @@ void MultiplayerGame::LaunchFromCommandLine()
         return;
     if (LAN_LAUNCH.host) {
         LAN_LAUNCH.used = true;
-        DidCreateNewServer(NetModeVersus, {LAN_LAUNCH.levels[0], LAN_LAUNCH.levels[1]});
+        DidCreateNewServer(LAN_LAUNCH.hostMode, {LAN_LAUNCH.levels[0], LAN_LAUNCH.levels[1]});
     } else if (!LAN_LAUNCH.joinAddress.empty()) {
         LAN_LAUNCH.used = true;
         std::string const text = "1," + std::to_string(battleScene != nullptr ? static_cast<int>(battleScene->nextMap) : 0);
@@ -166,7 +168,7 @@ void MultiplayerGame::Poll()
     if (LAN_LAUNCH.used || !LAN_LAUNCH.join || !LAN_LAUNCH.joinAddress.empty())
         return;
     for (ServerInfo const& room : rooms) {
-        if (room.version == NET_API_VERSION && room.gameMode == NetModeVersus) {
+        if (room.version == NET_API_VERSION && room.gameMode >= NetModeVersus && room.gameMode <= NetModeCoopExtreme) {
             LAN_LAUNCH.used = true;
             DidJoinServer(room);
             return;
@@ -249,10 +251,20 @@ void MultiplayerGame::CopyFieldsInto(GameProcess* mode)
 
 void MultiplayerGame::StartServerProcess(NetMode mode, std::vector<int> settings)
 {
-    if (mode != NetModeVersus) {
-        // The co-op hosts are built here once they exist.
+    if (mode == NetModeCoopWave || mode == NetModeCoopExtreme) {
+        CoopWaveServer* host = mode == NetModeCoopWave ? new CoopWaveServer() : new CoopExtremeServer();
+        host->enemyLevel = settings.size() > 0 ? settings[0] : 1;
+        host->playerLevel = settings.size() > 1 ? settings[1] : 1;
+        host->socketLayer = socketLayer;
+        if (LAN_LAUNCH.host)
+            host->startWithJoiners = LAN_LAUNCH.startWithJoiners;
+        modeProcess = host;
+        CopyFieldsInto(host);
+        host->InitProcess();
         return;
     }
+    if (mode != NetModeVersus)
+        return;
     auto* host = new VersusGameServer();
     host->healthLevel = settings.size() > 0 ? settings[0] : 1;
     host->strengthLevel = settings.size() > 1 ? settings[1] : 1;
@@ -271,6 +283,15 @@ void MultiplayerGame::StartClientProcess(ServerInfo const& room)
     if (battleScene != nullptr && room.mapId >= SCENE_MAP_FLAT_SHIP && room.mapId <= SCENE_MAP_CITY &&
         room.mapId != battleScene->nextMap)
         battleScene->ChangeMap(static_cast<SceneMapEnum>(room.mapId), false);
+    if (room.gameMode == NetModeCoopWave || room.gameMode == NetModeCoopExtreme) {
+        CoopWaveClient* coop = room.gameMode == NetModeCoopWave ? new CoopWaveClient(processDelegate, room.address.c_str())
+                                                                : new CoopExtremeClient(processDelegate, room.address.c_str());
+        coop->socketLayer = socketLayer;
+        modeProcess = coop;
+        CopyFieldsInto(coop);
+        coop->InitProcess();
+        return;
+    }
     if (room.gameMode != NetModeVersus)
         return;
     auto* joiner = new VersusGameClient(processDelegate, room.address.c_str());
