@@ -12,6 +12,7 @@
 #include "fighters/control/RDControlAI.h"
 #include "net/NetClient.h"
 #include "net/NetNumber.h"
+#include "net/objects/NetFeedback.h"
 #include "net/objects/NetRagdoll.h"
 #include "net/objects/NetRecordFields.h"
 #include "widgets/HudSupport.h"
@@ -39,13 +40,7 @@ enum Field : size_t {
     kBlastTimer,
 };
 
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
-
-void PlayOnce(char const* sound)
-{
-    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
-        GAME_CONTEXT->soundManager->PlaySound(sound, 1.0f, false);
-}
+using NetFeedback::FrameFactor;
 
 b2Vec2 DirectionOf(b2Vec2 v)
 {
@@ -180,10 +175,8 @@ void NetBotControl::ApplyNetData(NetData const& record)
         ringSprite->position = aimPoint;
     }
     if (v[kBlastTimer] > blastTimer) {
-        PlayOnce("aura_start");
-        float strength = 1.6f;
-        if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
-            GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
+        NetFeedback::Play("aura_start");
+        NetFeedback::Shake(1.6f);
     }
     warningStrength = v[kWarnStrength];
     blastTimer = v[kBlastTimer];
@@ -191,7 +184,7 @@ void NetBotControl::ApplyNetData(NetData const& record)
     NetRagdoll* fighter = Driven();
     if (fighter != nullptr && fighter->teleportFlag == 2) {
         fighter->teleportFlag = 0;
-        PlayOnce("teleport");
+        NetFeedback::Play("teleport");
         b2Vec2 const at = fighter->GetPosition();
         b2Vec2 const direction = DirectionOf(at - lastPosition);
         teleportEffects.push_back(new RDTeleportEffect(fighter, lastPosition, direction, true));

@@ -1,14 +1,10 @@
 #include "net/objects/consumables/NetFood.h"
 
-#include "app/GameContext.h"
 #include "app/GameGlobals.h"
-#include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "fighters/SoundText.h"
-#include "fighters/body/RDClothes.h"
-#include "net/NetNumber.h"
-#include "net/objects/NetRecordFields.h"
+#include "net/objects/NetFeedback.h"
 #include "net/objects/consumables/ConsumableGain.h"
 #include "world_plugins/pickups/RDItemFood.h"
 
@@ -38,33 +34,20 @@ char const* NetFood::Picture(int32_t kind)
 std::string NetFood::GetNetData()
 {
     if (auto* food = dynamic_cast<RDItemFood*>(sourceItem)) {
-        if (food->body != nullptr) {
-            position = food->body->GetPosition();
-            angle = food->body->GetAngle();
-        }
+        TakeBodyPose(food->body, position, angle);
         width = food->size;
         alpha = food->opacity;
         eating = food->owner != nullptr;
         usesLeft = food->usesLeft;
         foodKind = food->kind;
     }
-    std::string text;
-    for (float value : {position.x, position.y, angle, width, alpha}) {
-        NetNumber::AppendFloat(text, value);
-        text += ',';
-    }
-    text += eating ? "1," : "0,";
-    NetNumber::AppendInt(text, usesLeft);
-    text += ',';
-    NetNumber::AppendInt(text, foodKind);
-    return PackRecord(text);
+    return PackRecord(
+        NetRecordText().Floats({position.x, position.y, angle, width, alpha}).Flag(eating).Int(usesLeft).Int(foodKind));
 }
 
 bool NetFood::Parse(NetData const& record, Fields& f) const
 {
-    if (!IsOwnRecord(record) || record.text == nullptr)
-        return false;
-    NetRecordFields const fields(record.text, ',');
+    NetRecordFields const fields = OwnFields(record);
     return fields.Count() == kFields && ConsumableGain::ParseHead(fields, f.x, f.y, f.angle, f.width, f.alpha) &&
            fields.Int(5, f.eating) && (f.eating == 0 || f.eating == 1) && fields.Int(6, f.value) &&
            fields.Int(7, f.kind);
@@ -86,8 +69,7 @@ void NetFood::ApplyNetData(NetData const& record)
         ActiveItem();
     if (f.eating == 1 && !eating) {
         eating = true;
-        if (soundManager != nullptr)
-            soundManager->PlaySound("eating", 1.0f, false);
+        NetFeedback::Play(soundManager, "eating");
         if (usesLeft >= 1) {
             scoreAlpha = 1.0f;
             scorePosition = position;
@@ -109,7 +91,7 @@ void NetFood::ActiveItem()
 {
     active = true;
     delete sprite;
-    sprite = RDClothes::MakeSprite((std::string("game_images/rdworld/") + Picture(foodKind)).c_str());
+    sprite = WorldSprite(Picture(foodKind));
     SizeSprite(width);
 }
 
@@ -124,7 +106,7 @@ void NetFood::Update()
 {
     if (!active || !eating)
         return;
-    float const frameFactor = GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f;
+    float const frameFactor = NetFeedback::FrameFactor();
     if (biteDelay > 0.0f) {
         biteDelay -= frameFactor;
         if (biteDelay <= 0.0f && soundText != nullptr)

@@ -1,12 +1,9 @@
 #include "net/objects/consumables/NetPotion.h"
 
-#include "app/GameContext.h"
 #include "app/GameGlobals.h"
-#include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/body/RDClothes.h"
-#include "net/NetNumber.h"
+#include "net/objects/NetFeedback.h"
 #include "net/objects/NetRecordFields.h"
 #include "net/objects/consumables/ConsumableGain.h"
 #include "world_plugins/pickups/RDItemPotion.h"
@@ -18,10 +15,7 @@
 
 namespace {
 
-float FrameFactor()
-{
-    return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f;
-}
+using NetFeedback::FrameFactor;
 
 }  // namespace
 
@@ -36,30 +30,18 @@ NetPotion::~NetPotion()
 std::string NetPotion::GetNetData()
 {
     if (auto* potion = dynamic_cast<RDItemPotion*>(sourceItem)) {
-        if (potion->body != nullptr) {
-            position = potion->body->GetPosition();
-            angle = potion->body->GetAngle();
-        }
+        TakeBodyPose(potion->body, position, angle);
         width = potion->size;
         alpha = potion->opacity;
         drinking = potion->owner != nullptr;
         usesLeft = potion->usesLeft;
     }
-    std::string text;
-    for (float value : {position.x, position.y, angle, width, alpha}) {
-        NetNumber::AppendFloat(text, value);
-        text += ',';
-    }
-    text += drinking ? "1," : "0,";
-    NetNumber::AppendInt(text, usesLeft);
-    return PackRecord(text);
+    return PackRecord(NetRecordText().Floats({position.x, position.y, angle, width, alpha}).Flag(drinking).Int(usesLeft));
 }
 
 bool NetPotion::Parse(NetData const& record, Fields& f) const
 {
-    if (!IsOwnRecord(record) || record.text == nullptr)
-        return false;
-    NetRecordFields const fields(record.text, ',');
+    NetRecordFields const fields = OwnFields(record);
     return fields.Count() == kFields && ConsumableGain::ParseHead(fields, f.x, f.y, f.angle, f.width, f.alpha) &&
            fields.Int(5, f.drinking) && (f.drinking == 0 || f.drinking == 1) && fields.Int(6, f.value);
 }
@@ -79,8 +61,7 @@ void NetPotion::ApplyNetData(NetData const& record)
         ActiveItem();
     if (f.drinking == 1 && !drinking) {
         drinking = true;
-        if (soundManager != nullptr)
-            soundManager->PlaySound("potiondrink", 1.0f, false);
+        NetFeedback::Play(soundManager, "potiondrink");
         if (usesLeft >= 1) {
             scoreAlpha = 1.0f;
             scorePosition = position;
@@ -103,8 +84,8 @@ void NetPotion::ActiveItem()
     active = true;
     delete sprite;
     delete liquid;
-    sprite = RDClothes::MakeSprite("game_images/rdworld/potion");
-    liquid = RDClothes::MakeSprite("game_images/rdworld/potion_rate");
+    sprite = WorldSprite("potion");
+    liquid = WorldSprite("potion_rate");
     if (sprite == nullptr || sprite->naturalSize.x <= 0.0f)
         return;
     float const k = width / sprite->naturalSize.x;

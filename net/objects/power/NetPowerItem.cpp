@@ -12,6 +12,7 @@
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDTeleportEffect.h"
 #include "fighters/factories/RagdollFactory.h"
+#include "net/objects/NetFeedback.h"
 #include "fighters/plugins/RDPStrongAttack.h"
 #include "fighters/skills/RDSkillKi.h"
 #include "net/objects/NetRagdoll.h"
@@ -27,19 +28,8 @@ constexpr float kBlastImpulse = 250.0f;
 constexpr float kBlastStun = 40.0f;
 constexpr float kKeptVelocity = 0.3f;
 
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
-
-void PlayOnce(char const* sound)
-{
-    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
-        GAME_CONTEXT->soundManager->PlaySound(sound, 1.0f, false);
-}
-
-void Shake(float strength)
-{
-    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
-        GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
-}
+using NetFeedback::FrameFactor;
+using NetFeedback::Shake;
 
 // The direction of v, or v itself when it is too short to have one.
 b2Vec2 DirectionOf(b2Vec2 v)
@@ -195,7 +185,7 @@ void NetPowerItem::DoBlast()
 {
     blastTimer = 1.0f;
     blastCentre = fighter->GetPosition();
-    PlayOnce("aura_start");
+    NetFeedback::Play("aura_start");
     if (fighter->soundText != nullptr)
         fighter->soundText->AddSoundText(SOUND_TEXT_KI, blastCentre);
     Shake(1.8f);
@@ -299,7 +289,7 @@ void NetPowerItem::DoTeleport()
 {
     b2Vec2 const start = replica ? lastPosition : fighter->GetPosition();
     b2Vec2 const end = replica ? fighter->GetPosition() : teleportTarget;
-    PlayOnce("teleport");
+    NetFeedback::Play("teleport");
     b2Vec2 const direction = DirectionOf(end - start);
     teleportEffects.push_back(new RDTeleportEffect(fighter, start, direction, true));
     teleportEffects.push_back(new RDTeleportEffect(fighter, end, direction, false));

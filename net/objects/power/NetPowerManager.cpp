@@ -5,6 +5,7 @@
 #include "app/ui/GameUtility.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDTeleportEffect.h"
+#include "net/objects/NetFeedback.h"
 #include "net/objects/NetRagdoll.h"
 #include "net/objects/NetRecordFields.h"
 #include "net/objects/power/NetPowerItem.h"
@@ -22,7 +23,7 @@ constexpr float kHopSpeed = 120.0f;
 constexpr float kFieldInset = 5.0f;
 constexpr float kBodyInset = 1.0f;
 
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
+using NetFeedback::FrameFactor;
 
 }  // namespace
 

@@ -1,0 +1,33 @@
+#include "net/objects/NetFeedback.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/GameNotification.h"
+#include "app/data/GameSoundManager.h"
+
+namespace NetFeedback {
+
+float FrameFactor()
+{
+    return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f;
+}
+
+void Play(GameSoundManager* sounds, char const* sound)
+{
+    if (sound != nullptr && sounds != nullptr)
+        sounds->PlaySound(sound, 1.0f, false);
+}
+
+void Play(char const* sound)
+{
+    if (GAME_CONTEXT != nullptr)
+        Play(GAME_CONTEXT->soundManager, sound);
+}
+
+void Shake(float strength)
+{
+    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
+        GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
+}
+
+}  // namespace NetFeedback
