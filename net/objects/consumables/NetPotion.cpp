@@ -5,7 +5,6 @@
 #include "app/graphics/GameSprite.h"
 #include "net/objects/NetFeedback.h"
 #include "net/objects/NetRecordFields.h"
-#include "net/objects/consumables/ConsumableGain.h"
 #include "world_plugins/pickups/RDItemPotion.h"
 
 #include <algorithm>
@@ -19,64 +18,38 @@ using NetFeedback::FrameFactor;
 
 }  // namespace
 
-NetPotion::NetPotion() : NetItem(ITEM_POTION) {}
+NetPotion::NetPotion() : NetConsumable(ITEM_POTION) {}
 
 NetPotion::~NetPotion()
 {
     delete liquid;
-    delete sprite;
 }
 
 std::string NetPotion::GetNetData()
 {
-    if (auto* potion = dynamic_cast<RDItemPotion*>(sourceItem)) {
-        TakeBodyPose(potion->body, position, angle);
-        width = potion->size;
-        alpha = potion->opacity;
-        drinking = potion->owner != nullptr;
-        usesLeft = potion->usesLeft;
-    }
-    return PackRecord(NetRecordText().Floats({position.x, position.y, angle, width, alpha}).Flag(drinking).Int(usesLeft));
+    if (auto* potion = dynamic_cast<RDItemPotion*>(sourceItem))
+        TakeWorld(*potion, drinking);
+    NetRecordText text;
+    WriteHead(text, drinking);
+    return PackRecord(text);
 }
 
-bool NetPotion::Parse(NetData const& record, Fields& f) const
+bool NetPotion::ReadHead(NetData const& record, Head& head) const
 {
     NetRecordFields const fields = OwnFields(record);
-    return fields.Count() == kFields && ConsumableGain::ParseHead(fields, f.x, f.y, f.angle, f.width, f.alpha) &&
-           fields.Int(5, f.drinking) && (f.drinking == 0 || f.drinking == 1) && fields.Int(6, f.value);
+    return fields.Count() == kFields && ParseHead(fields, head);
 }
 
 void NetPotion::ApplyNetData(NetData const& record)
 {
-    Fields f{};
-    if (!Parse(record, f))
+    Head head{};
+    if (!ReadHead(record, head))
         return;
     objectId = record.ints[0];
-    position.Set(f.x, f.y);
-    angle = f.angle;
-    width = f.width;
-    alpha = std::clamp(f.alpha, 0.0f, 1.0f);
-    usesLeft = f.value;
+    TakeHead(head);
     if (!active)
         ActiveItem();
-    if (f.drinking == 1 && !drinking) {
-        drinking = true;
-        NetFeedback::Play(soundManager, "potiondrink");
-        if (usesLeft >= 1) {
-            scoreAlpha = 1.0f;
-            scorePosition = position;
-        }
-    }
-}
-
-void NetPotion::SyncDisplay(NetData const& record, float fraction)
-{
-    Fields f{};
-    if (!std::isfinite(fraction) || !Parse(record, f))
-        return;
-    fraction = std::clamp(fraction, 0.0f, 1.0f);
-    width += (f.width - width) * fraction;
-    EaseToward(position, alpha, angle, b2Vec2(f.x, f.y), f.alpha, f.angle, fraction);
+    StartTaking(head, drinking, "potiondrink");
 }
 
 void NetPotion::ActiveItem()
@@ -142,13 +115,5 @@ void NetPotion::DrawPotion(GameGraphic* graphic)
 
 void NetPotion::DrawScore(GameGraphic* graphic)
 {
-    if (scoreAlpha <= 0.0f || usesLeft == 0)
-        return;
-    ConsumableGain::Draw(graphic, usesLeft, scorePosition, GameColor(0.8f, 0.8f, 0.2f, 1.0f), scoreAlpha);
-    float const frameFactor = FrameFactor();
-    scoreAlpha -= frameFactor / RDItemPickup::kScoreTime;
-    // Steps that add up to 1 in decimals leave a float rounding behind, not one more draw.
-    if (scoreAlpha < ConsumableGain::kSpent)
-        scoreAlpha = 0.0f;
-    scorePosition.y += 0.05f * frameFactor;
+    DrawGain(graphic, GameColor(0.8f, 0.8f, 0.2f, 1.0f), FrameFactor());
 }
