@@ -46,6 +46,29 @@ protected:
         shakes.shakes.clear();
     }
 
+    struct BadRecord {
+        char const* name;
+        std::string record;
+    };
+    // A replica of `type` made from the fields `first` drops each bad record whole: applied
+    // and eased toward, none changes what it writes back, sounds, shows a word or shakes.
+    void ExpectEachDropped(RDItemTypeEnum type, std::string const& first, std::vector<BadRecord> const& cases)
+    {
+        auto replica = Replica(type);
+        ASSERT_NE(replica, nullptr) << type;
+        Apply(replica.get(), Record(type, first));
+        std::string const before = replica->GetNetData();
+        ClearHeard();
+        for (BadRecord const& c : cases) {
+            Apply(replica.get(), c.record);
+            Sync(replica.get(), c.record, 1.0f);
+            EXPECT_EQ(replica->GetNetData(), before) << type << ": " << c.name;
+        }
+        EXPECT_TRUE(context->soundManager->playing.empty()) << type;
+        EXPECT_TRUE(words.shown.empty()) << type;
+        EXPECT_TRUE(shakes.shakes.empty()) << type;
+    }
+
     NetItemManager registry;
     Words words;
     PhysicWorld* joinerPhysics = new PhysicWorld();

@@ -105,6 +105,24 @@ protected:
     }
     int SavedCount(int type) { return WeaponBag::FindCount(setting()->weapons, type); }
 
+    // The host's own fighter of owner `owner`, stood for 20 frames, with its bag's row laid
+    // out and its hand-out.
+    struct HostsBag {
+        HostsBag(Bag& scene, int owner) : player(scene.StoodFighter(owner)), bag(nullptr, player), handOut(player)
+        {
+            bag.InitListPosition();
+        }
+        NetRagdoll* player;
+        NetWBag bag;
+        NetWBagItem handOut;
+    };
+    NetRagdoll* StoodFighter(int owner)
+    {
+        NetRagdoll* fighter = AddNetFighter(0.0f, -1, owner);
+        Run(20);
+        return fighter;
+    }
+
     RagdollFactory factory;
     std::vector<NetRagdoll*> fighters;
 };
@@ -149,11 +167,10 @@ TEST_F(Bag, TheHostsPickArmsOneOrBothHandsAndASecondPickPutsItAway)
         size_t items;
         int uses;
     } const cases[] = {{3, 2, 5}, {2, 1, 4}};
-    NetRagdoll* player = AddNetFighter(0.0f, -1, -1);
-    Run(20);
-    NetWBag bag(nullptr, player);
-    bag.InitListPosition();
-    NetWBagItem handOut(player);
+    HostsBag own(*this, -1);
+    NetRagdoll* player = own.player;
+    NetWBag& bag = own.bag;
+    NetWBagItem& handOut = own.handOut;
     for (Case const& c : cases) {
         Tap(Button(bag, c.type)->button->sprite->position, [&] {
             handOut.Update();
@@ -225,11 +242,10 @@ TEST_F(Bag, AThrownShurikenCostsOneOnTheHostAndOnTheOwnersPhone)
 
 TEST_F(Bag, TheHostsOwnSingleUseChoiceClearsItself)
 {
-    NetRagdoll* player = AddNetFighter(0.0f, -1, -1);
-    Run(20);
-    NetWBag bag(nullptr, player);
-    bag.InitListPosition();
-    NetWBagItem handOut(player);
+    HostsBag own(*this, -1);
+    NetRagdoll* player = own.player;
+    NetWBag& bag = own.bag;
+    NetWBagItem& handOut = own.handOut;
     bag.DidSelectWeapon(Button(bag, 1));
     handOut.Update();
     RDItem*& hand = player->leftItem != nullptr ? player->leftItem : player->rightItem;
@@ -248,11 +264,10 @@ TEST_F(Bag, EveryFifthCountChangeIsSaved)
 {
     setting()->weapons = {2, 20};
     setting()->equipWeapons = {2};
-    NetRagdoll* player = AddNetFighter(0.0f, -1, -1);
-    Run(20);
-    NetWBag bag(nullptr, player);
-    bag.InitListPosition();
-    NetWBagItem handOut(player);
+    HostsBag own(*this, -1);
+    NetRagdoll* player = own.player;
+    NetWBag& bag = own.bag;
+    NetWBagItem& handOut = own.handOut;
     bag.DidSelectWeapon(Button(bag, 2));
     handOut.Update();
     ASSERT_EQ(Held(player).size(), 1u);
@@ -299,11 +314,10 @@ TEST_F(Bag, AfterARefreshTheButtonsWaitForTheChoiceToClear)
 
 TEST_F(Bag, ASpentButtonGoesAndTheRowClosesUp)
 {
-    NetRagdoll* player = AddNetFighter(0.0f, -1, -1);
-    Run(20);
-    NetWBag bag(nullptr, player);
-    bag.InitListPosition();
-    NetWBagItem handOut(player);
+    HostsBag own(*this, -1);
+    NetRagdoll* player = own.player;
+    NetWBag& bag = own.bag;
+    NetWBagItem& handOut = own.handOut;
     bag.DidSelectWeapon(Button(bag, 3));
     handOut.Update();
     ASSERT_EQ(Held(player).size(), 2u);
@@ -321,11 +335,10 @@ TEST_F(Bag, ASpentButtonGoesAndTheRowClosesUp)
 
 TEST_F(Bag, AChoiceDuringAnAttackIsIgnoredOrUndone)
 {
-    NetRagdoll* player = AddNetFighter(0.0f, -1, 4);
-    Run(20);
-    NetWBag bag(nullptr, player);
-    bag.InitListPosition();
-    NetWBagItem handOut(player);
+    HostsBag own(*this, 4);
+    NetRagdoll* player = own.player;
+    NetWBag& bag = own.bag;
+    NetWBagItem& handOut = own.handOut;
     player->bone->striker = player->bone->leftHand;
     bag.DidSelectWeapon(Button(bag, 2));
     EXPECT_EQ(player->bagWeaponType, 0) << "a pick while striking";
