@@ -31,6 +31,18 @@ inline bool PumpUntil(std::function<bool()> done, std::function<void()> step = [
     return done();
 }
 
+// Connects a replication joiner (a NetClient) to the host (a NetServer) at 192.168.77.1 and
+// pumps both until the host has given it an id; false when it could not connect or got none.
+template <class Server, class Client>
+bool JoinHost(Server& server, Client& joiner)
+{
+    joiner.connected = joiner.client->Connect("192.168.77.1");
+    return joiner.connected && PumpUntil([&] { return joiner.ownId >= 0; }, [&] {
+               server.Update(0.0f);
+               joiner.ListenData(1.0f);
+           });
+}
+
 // Frees everything handed to SAFE_DELETE, waiting (bounded) for their threads; false when some
 // thread did not end.
 inline bool DrainSafeDelete()

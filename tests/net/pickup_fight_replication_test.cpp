@@ -177,12 +177,7 @@ TEST_F(PickupFightReplication, TheJoinerShowsEveryItemOnceAndHearsEachEventOnce)
     JoinerMode joinerMode;
     joinerMode.physics = joinerPhysics;
     auto joiner = std::make_unique<NetClient>(&joinerMode, joinerMachine);
-    joiner->connected = joiner->client->Connect("192.168.77.1");
-    ASSERT_TRUE(joiner->connected);
-    ASSERT_TRUE(lanrig::PumpUntil([&] { return joiner->ownId >= 0; }, [&] {
-        server->Update(0.0f);
-        joiner->ListenData(1.0f);
-    }));
+    ASSERT_TRUE(lanrig::JoinHost(*server, *joiner));
 
     // What happens in the fight, by frame.
     b2Vec2 const aim(100.0f, 2.0f);

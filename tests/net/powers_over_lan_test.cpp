@@ -65,13 +65,6 @@ public:
 
 class PowersOverLan : public FighterReplicaScene {
 protected:
-    int Played(char const* name) const
-    {
-        int n = 0;
-        for (auto const& sound : context->soundManager->playing)
-            n += sound->name == name ? 1 : 0;
-        return n;
-    }
     MemoryNetwork network;
     MemoryHost hostMachine{network, "192.168.77.1"};
     MemoryHost joinerMachine{network, "192.168.77.2"};

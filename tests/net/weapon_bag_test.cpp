@@ -116,6 +116,18 @@ protected:
         NetWBag bag;
         NetWBagItem handOut;
     };
+    // A joiner's fighter of owner 4 on the host, stood for 20 frames, and the joiner's own
+    // replica of it with the bag on its phone, its row laid out.
+    struct JoinersBag {
+        explicit JoinersBag(Bag& scene) : onHost(scene.StoodFighter(4)), own(scene.AddReplica(4)), bag(&joiner, own)
+        {
+            bag.InitListPosition();
+        }
+        NetRagdoll* onHost;
+        NetRagdoll* own;
+        Joiner joiner;
+        NetWBag bag;
+    };
     NetRagdoll* StoodFighter(int owner)
     {
         NetRagdoll* fighter = AddNetFighter(0.0f, -1, owner);
@@ -195,12 +207,11 @@ TEST_F(Bag, TheHostsPickArmsOneOrBothHandsAndASecondPickPutsItAway)
 
 TEST_F(Bag, AThrownShurikenCostsOneOnTheHostAndOnTheOwnersPhone)
 {
-    NetRagdoll* onHost = AddNetFighter(0.0f, -1, 4);
-    Run(20);
-    NetRagdoll* own = AddReplica(4);
-    Joiner joiner;
-    NetWBag bag(&joiner, own);
-    bag.InitListPosition();
+    JoinersBag phone(*this);
+    NetRagdoll* onHost = phone.onHost;
+    NetRagdoll* own = phone.own;
+    Joiner& joiner = phone.joiner;
+    NetWBag& bag = phone.bag;
     ASSERT_TRUE(bag.replica);
     NetWBagItem handOut(onHost);
 
@@ -288,12 +299,11 @@ TEST_F(Bag, EveryFifthCountChangeIsSaved)
 
 TEST_F(Bag, AfterARefreshTheButtonsWaitForTheChoiceToClear)
 {
-    NetRagdoll* onHost = AddNetFighter(0.0f, -1, 4);
-    Run(20);
-    NetRagdoll* own = AddReplica(4);
-    Joiner joiner;
-    NetWBag bag(&joiner, own);
-    bag.InitListPosition();
+    JoinersBag phone(*this);
+    NetRagdoll* onHost = phone.onHost;
+    NetRagdoll* own = phone.own;
+    Joiner& joiner = phone.joiner;
+    NetWBag& bag = phone.bag;
     bag.DidSelectWeapon(Button(bag, 2));
     Deliver(joiner, onHost);
     Replicate(onHost, own);
