@@ -4,6 +4,8 @@
 #include "app/GameGlobals.h"
 #include "app/GameNotification.h"
 #include "app/data/GameSoundManager.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
 
 namespace NetFeedback {
 
@@ -28,6 +30,18 @@ void Shake(float strength)
 {
     if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
         GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
+}
+
+void DrawBurstRing(GameGraphic* graphic, GameSprite* sprite, GameColor const& colour, float clock, float fullSize,
+                   b2Vec2 const& centre)
+{
+    if (sprite == nullptr)
+        return;
+    graphic->SetColor(GameColor(colour.r, colour.g, colour.b, colour.a * clock));
+    float const side = (1.0f - clock) * fullSize;
+    sprite->size.Set(side, side);
+    sprite->position = centre;
+    sprite->Draw(graphic);
 }
 
 }  // namespace NetFeedback

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "app/graphics/GameColor.h"
+
+#include <box2d/box2d.h>
+
+class GameGraphic;
 class GameSoundManager;
+class GameSprite;
 
 // What every replica does to be heard and felt on a joiner, each step safe to take where the
 // game runs without sound, notifications or a context at all (a test, a server with no view).
@@ -14,5 +20,10 @@ void Play(GameSoundManager* sounds, char const* sound);
 void Play(char const* sound);
 // Shakes the view by `strength` through the running game's notifications.
 void Shake(float strength);
+// A burst's ring: `sprite` (null: nothing) square at `centre`, grown from nothing to `fullSize`
+// as `clock` falls from 1 to 0, in `colour` whose alpha fades with the clock. The caller
+// pushes and pops the colour.
+void DrawBurstRing(GameGraphic* graphic, GameSprite* sprite, GameColor const& colour, float clock, float fullSize,
+                   b2Vec2 const& centre);
 
 }  // namespace NetFeedback

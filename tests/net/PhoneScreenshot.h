@@ -23,7 +23,29 @@ protected:
 
     // Fixtures that build more check HasFatalFailure() after this.
     void SetUp() override { StartGame(kWidth, kHeight, 80.0f, 60.0f); }
-    void TearDown() override { StopGame(); }
+    // Frees the fight, when one was started, before the game.
+    void TearDown() override
+    {
+        delete world;
+        delete physics;
+        StopGame();
+    }
+
+    // A physics world with the ground and an empty fighters' world for the views over a fight.
+    void StartFight()
+    {
+        physics = new PhysicWorld();
+        world = new RagdollWorld();
+        AddGround(physics);
+    }
+    // Lets the fight's fighters stand for `frames` frames.
+    void Settle(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            physics->Update();
+            world->Update(context);
+        }
+    }
 
     // Ground 200 wide whose top is y = -20, in the map's categories.
     static void AddGround(PhysicWorld* physics)
@@ -71,6 +93,9 @@ protected:
         testsupport::KeepShot(dir.Path(), name);
         return shot.DecodeFile(dir.Path() + name);
     }
+
+    PhysicWorld* physics = nullptr;  // StartFight
+    RagdollWorld* world = nullptr;   // StartFight
 };
 
 }  // namespace phone_shot

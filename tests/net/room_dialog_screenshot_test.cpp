@@ -21,21 +21,10 @@ protected:
         PhoneScreenshot::SetUp();
         if (HasFatalFailure())
             return;
-        physics = new PhysicWorld();
-        world = new RagdollWorld();
-        AddGround(physics);
+        StartFight();
         AddFighter(-20.0f, -1, GameColor(0.15f, 0.15f, 0.15f, 1.0f));
         AddFighter(20.0f, -2, GameColor(0.8f, 0.2f, 0.2f, 1.0f));
-        for (int i = 0; i < 30; ++i) {
-            physics->Update();
-            world->Update(context);
-        }
-    }
-    void TearDown() override
-    {
-        delete world;
-        delete physics;
-        PhoneScreenshot::TearDown();
+        Settle(30);
     }
 
     void AddFighter(float x, int group, GameColor colour)
@@ -58,8 +47,6 @@ protected:
             GameActionManager::Process();
     }
 
-    PhysicWorld* physics = nullptr;
-    RagdollWorld* world = nullptr;
 };
 
 TEST_F(RoomDialogScreenshot, OpenVersusDialogOverAFight)

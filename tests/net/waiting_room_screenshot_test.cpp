@@ -28,17 +28,8 @@ protected:
     void SetUp() override
     {
         PhoneScreenshot::SetUp();
-        if (HasFatalFailure())
-            return;
-        physics = new PhysicWorld();
-        world = new RagdollWorld();
-        AddGround(physics);
-    }
-    void TearDown() override
-    {
-        delete world;
-        delete physics;
-        PhoneScreenshot::TearDown();
+        if (!HasFatalFailure())
+            StartFight();
     }
 
     NetRagdoll* AddFighter(float x, int group, GameColor colour)
@@ -47,14 +38,6 @@ protected:
         fighter->SetBone(StandingBone(physics, b2Vec2(x, -15.5f), group, 1e9f));
         Dress(fighter, colour, world);
         return fighter;
-    }
-
-    void Settle()
-    {
-        for (int i = 0; i < 30; ++i) {
-            physics->Update();
-            world->Update(context);
-        }
     }
 
     // The fighters and the room over them.
@@ -66,8 +49,6 @@ protected:
         });
     }
 
-    PhysicWorld* physics = nullptr;
-    RagdollWorld* world = nullptr;
     Host host;
 };
 
@@ -79,7 +60,7 @@ TEST_F(WaitingRoomScreenshot, ACoopRoomAloneThenWithThreePlayers)
 {
     LobbyView view(&host, true);
     view.AddPlayer(AddFighter(-20.0f, -1, GameColor(0.15f, 0.15f, 0.15f, 1.0f)));
-    Settle();
+    Settle(30);
     view.Update();
     platform::Image alone;
     ASSERT_TRUE(Shoot("waiting_room_alone.png", view, alone));
@@ -94,7 +75,7 @@ TEST_F(WaitingRoomScreenshot, ACoopRoomAloneThenWithThreePlayers)
 
     view.AddPlayer(AddFighter(0.0f, -2, GameColor(0.8f, 0.2f, 0.2f, 1.0f)));
     view.AddPlayer(AddFighter(20.0f, -3, GameColor(0.2f, 0.6f, 0.2f, 1.0f)));
-    Settle();
+    Settle(30);
     view.Update();
     platform::Image three;
     ASSERT_TRUE(Shoot("waiting_room_three.png", view, three));
@@ -116,7 +97,7 @@ TEST_F(WaitingRoomScreenshot, HalfwayThroughTheSlideTheStripHasMovedUp)
     LobbyView view(&host, false);
     view.AddPlayer(AddFighter(-20.0f, -1, GameColor(0.15f, 0.15f, 0.15f, 1.0f)));
     view.AddPlayer(AddFighter(20.0f, -2, GameColor(0.8f, 0.2f, 0.2f, 1.0f)));
-    Settle();
+    Settle(30);
     view.Update();
     float const before = view.playButton->sprite->position.y;
     view.ButtonClickEventHandler(view.playButton);

@@ -123,11 +123,8 @@ void NetBombItem::Draw(GameGraphic* graphic)
     if (explosion != nullptr)
         explosion->Draw(graphic);
     if (exploded && ring != nullptr) {
-        float const side = (1.0f - ringClock) * kRingSize;
-        GameColor const& c = bomb.ringColour;
-        graphic->SetColor(GameColor(c.r, c.g, c.b, c.a * ringClock));
-        PlaceSprite(ring, b2Vec2(side, side), position, 0.0f);
-        ring->Draw(graphic);
+        // Its angle stays 0: nothing turns the ring.
+        NetFeedback::DrawBurstRing(graphic, ring, bomb.ringColour, ringClock, kRingSize, position);
     }
     if (frost != nullptr)
         frost->Draw(graphic);

@@ -302,10 +302,6 @@ void NetBotControl::DrawBlast(GameGraphic* graphic)
     if (t <= 0.0f || blastSprite == nullptr)
         return;
     graphic->PushColor();
-    graphic->SetColor(GameColor(0.5f, 0.3f, 0.5f, 0.4f * t));
-    float const side = (1.0f - t) * kBlastSize;
-    blastSprite->size.Set(side, side);
-    blastSprite->position = blastCentre;
-    blastSprite->Draw(graphic);
+    NetFeedback::DrawBurstRing(graphic, blastSprite, GameColor(0.5f, 0.3f, 0.5f, 0.4f), t, kBlastSize, blastCentre);
     graphic->PopColor();
 }

@@ -312,10 +312,7 @@ void NetPowerItem::DrawBlast(GameGraphic* graphic)
     if (blastTimer <= 0.0f || graphic == nullptr || blastSprite == nullptr)
         return;
     graphic->PushColor();
-    graphic->SetColor(GameColor(0.8f, 0.8f, 0.2f, 0.4f * blastTimer));
-    float const side = (1.0f - blastTimer) * kBlastSize;
-    blastSprite->size.Set(side, side);
-    blastSprite->position = blastCentre;
-    blastSprite->Draw(graphic);
+    NetFeedback::DrawBurstRing(graphic, blastSprite, GameColor(0.8f, 0.8f, 0.2f, 0.4f), blastTimer, kBlastSize,
+                               blastCentre);
     graphic->PopColor();
 }
