@@ -37,7 +37,7 @@ public:
 
 using ranged_test::ShakeLog;
 
-class BotControlReplica : public FighterReplicaScene {
+class BotControlReplica : public FighterReplicaScene, protected lanrig::HostAndJoiner {
 protected:
     BotControlReplica()
     {
@@ -74,9 +74,6 @@ protected:
         return static_cast<int>(std::count(names.begin(), names.end(), picture));
     }
 
-    MemoryNetwork network;
-    MemoryHost hostMachine{network, "192.168.77.1"};
-    MemoryHost joinerMachine{network, "192.168.77.2"};
     QuietHost quiet;
     std::unique_ptr<NetServer> server = std::make_unique<NetServer>(&quiet, hostMachine);
     ShakeLog shakes;

@@ -54,12 +54,7 @@ public:
     int destroyed = 0;
 };
 
-class FighterReplication : public FighterReplicaScene {
-protected:
-    MemoryNetwork network;
-    MemoryHost hostMachine{network, "192.168.77.1"};
-    MemoryHost joinerMachine{network, "192.168.77.2"};
-};
+class FighterReplication : public FighterReplicaScene, protected lanrig::HostAndJoiner {};
 
 TEST_F(FighterReplication, JoinerPosesFollowTheHostWithinThePlaybackDelay)
 {

@@ -107,7 +107,9 @@ public:
     std::map<int, int> goneAt;
 };
 
-class ItemFightReplication : public ragdoll_test::RagdollScene, protected replica_records::Records {
+class ItemFightReplication : public ragdoll_test::RagdollScene,
+                             protected replica_records::Records,
+                             protected lanrig::HostAndJoiner {
 protected:
     void Step()
     {
@@ -116,10 +118,6 @@ protected:
         world->Update(context);
         context->input->ResetInput();
     }
-
-    MemoryNetwork network;
-    MemoryHost hostMachine{network, "192.168.77.1"};
-    MemoryHost joinerMachine{network, "192.168.77.2"};
 };
 
 TEST_F(ItemFightReplication, GunsAndMagicComeAndGoOnTheJoinerAsOnTheHost)

@@ -109,7 +109,7 @@ public:
     std::set<int> ids;
 };
 
-class PickupFightReplication : public ItemReplicaScene {
+class PickupFightReplication : public ItemReplicaScene, protected lanrig::HostAndJoiner {
 protected:
     PickupFightReplication()
     {
@@ -151,9 +151,6 @@ protected:
         eater->bone->attackType = ATTACK_NONE;
     }
 
-    MemoryNetwork network;
-    MemoryHost hostMachine{network, "192.168.77.1"};
-    MemoryHost joinerMachine{network, "192.168.77.2"};
     RagdollFactory* savedFactory = nullptr;
     std::unique_ptr<RagdollFactory> factory;
     std::unique_ptr<BattleScene> scene;

@@ -63,12 +63,7 @@ public:
     std::vector<NetBotControl*> controls;
 };
 
-class PowersOverLan : public FighterReplicaScene {
-protected:
-    MemoryNetwork network;
-    MemoryHost hostMachine{network, "192.168.77.1"};
-    MemoryHost joinerMachine{network, "192.168.77.2"};
-};
+class PowersOverLan : public FighterReplicaScene, protected lanrig::HostAndJoiner {};
 
 TEST_F(PowersOverLan, APowerUpAndTwoTeleportsAreEachShownOnceOnTheJoiner)
 {
