@@ -32,6 +32,12 @@ void Shake(float strength)
         GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
 }
 
+b2Vec2 DirectionOf(b2Vec2 v)
+{
+    float const length = v.Length();
+    return length >= kEpsilon ? (1.0f / length) * v : v;
+}
+
 void DrawBurstRing(GameGraphic* graphic, GameSprite* sprite, GameColor const& colour, float clock, float fullSize,
                    b2Vec2 const& centre)
 {

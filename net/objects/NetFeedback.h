@@ -20,6 +20,11 @@ void Play(GameSoundManager* sounds, char const* sound);
 void Play(char const* sound);
 // Shakes the view by `strength` through the running game's notifications.
 void Shake(float strength);
+// The smallest length that still has a direction (a float's epsilon).
+inline constexpr float kEpsilon = 1.1920929e-7f;
+// The direction of v, or v itself when it is too short to have one: where an effect's streak
+// or ring points.
+b2Vec2 DirectionOf(b2Vec2 v);
 // A burst's ring: `sprite` (null: nothing) square at `centre`, grown from nothing to `fullSize`
 // as `clock` falls from 1 to 0, in `colour` whose alpha fades with the clock. The caller
 // pushes and pops the colour.

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kArrowHeight = 1.5f;
 constexpr float kBlastSize = 70.0f;
 constexpr int kMostDots = 7;
@@ -40,13 +39,9 @@ enum Field : size_t {
     kBlastTimer,
 };
 
+using NetFeedback::DirectionOf;
 using NetFeedback::FrameFactor;
-
-b2Vec2 DirectionOf(b2Vec2 v)
-{
-    float const length = v.Length();
-    return length >= kEpsilon ? (1.0f / length) * v : v;
-}
+using NetFeedback::kEpsilon;
 
 b2Vec2 Toward(b2Vec2 from, b2Vec2 to, float f) { return from + f * (to - from); }
 

@@ -22,21 +22,15 @@
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kBoostedRecovery = 2.0f;
 constexpr float kBlastImpulse = 250.0f;
 constexpr float kBlastStun = 40.0f;
 constexpr float kKeptVelocity = 0.3f;
 
+using NetFeedback::DirectionOf;
 using NetFeedback::FrameFactor;
+using NetFeedback::kEpsilon;
 using NetFeedback::Shake;
-
-// The direction of v, or v itself when it is too short to have one.
-b2Vec2 DirectionOf(b2Vec2 v)
-{
-    float const length = v.Length();
-    return length >= kEpsilon ? (1.0f / length) * v : v;
-}
 
 }  // namespace
 

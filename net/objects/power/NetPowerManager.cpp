@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kShortestHop = 20.0f;
 constexpr float kHopSpeed = 120.0f;
 constexpr float kFieldInset = 5.0f;
 constexpr float kBodyInset = 1.0f;
 
 using NetFeedback::FrameFactor;
+using NetFeedback::kEpsilon;
 
 }  // namespace
 
@@ -149,7 +149,7 @@ bool NetPowerManager::Teleport(NetRagdoll* fighter, b2Vec2 const& target)
     b2Vec2 const start = KeepOnField(fighter->GetPosition());
     b2Vec2 const offset = target - start;
     float const length = offset.Length();
-    b2Vec2 const direction = length >= kEpsilon ? (1.0f / length) * offset : offset;
+    b2Vec2 const direction = NetFeedback::DirectionOf(offset);
     float const hop = length >= kEpsilon ? std::max(length, kShortestHop) : kShortestHop;
     b2Vec2 const destination = KeepOnField(start + hop * direction);
     item->hopTimer = NetPowerItem::kHopTime;
