@@ -2,10 +2,15 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/graphics/GameSprite.h"
+#include "fighters/SoundText.h"
+#include "fighters/body/RDClothes.h"
 #include "fighters/factories/RagdollFactory.h"
+#include "net/objects/NetFeedback.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 NetItem::NetItem(RDItemTypeEnum type) : RDItem(type)
 {
@@ -30,6 +35,11 @@ void NetItem::Draw(GameGraphic*) {}
 bool NetItem::IsOwnRecord(NetData const& record) const
 {
     return record.ints.size() >= 3 && record.ints[1] == NetObjectItem && record.ints[2] == itemType;
+}
+
+NetRecordFields NetItem::OwnFields(NetData const& record) const
+{
+    return NetRecordFields(IsOwnRecord(record) ? record.text : nullptr, ',');
 }
 
 std::string NetItem::PackRecord(std::string const& fields) const
@@ -66,4 +76,33 @@ void NetItem::EaseToward(b2Vec2& position, float& alpha, float& angle, b2Vec2 co
     position += t * (toPosition - position);
     alpha += (std::clamp(toAlpha, 0.0f, 1.0f) - alpha) * t;
     angle = ShortWayAngle(angle, toAngle, t);
+}
+
+void NetItem::TakeBodyPose(b2Body const* body, b2Vec2& position, float& angle)
+{
+    if (body == nullptr)
+        return;
+    position = body->GetPosition();
+    angle = body->GetAngle();
+}
+
+GameSprite* NetItem::WorldSprite(char const* image)
+{
+    return RDClothes::MakeSprite((std::string("game_images/rdworld/") + image).c_str());
+}
+
+void NetItem::PlaceSprite(GameSprite* sprite, b2Vec2 const& size, b2Vec2 const& position, float angle)
+{
+    if (sprite == nullptr)
+        return;
+    sprite->size = size;
+    sprite->position = position;
+    sprite->angle = angle;
+}
+
+void NetItem::Say(char const* sound, int word, b2Vec2 const& at) const
+{
+    NetFeedback::Play(soundManager, sound);
+    if (word >= 0 && soundText != nullptr)
+        soundText->AddSoundText(static_cast<SoundTextEnum>(word), at);
 }

@@ -2,11 +2,13 @@
 
 #include "fighters/held/RDItem.h"
 #include "net/NetObject.h"
+#include "net/objects/NetRecordFields.h"
 
 #include <cstdint>
 #include <string>
 
 class GameSoundManager;
+class GameSprite;
 class SoundText;
 
 // The replica of one battle item. On the host it copies its world item's visible state into
@@ -41,8 +43,12 @@ public:
 
     // Whether a record is one of this replica's: at least [id, 2, own item type].
     bool IsOwnRecord(NetData const& record) const;
+    // The family's fields of a record of this replica, cut at ","; none at all for a record
+    // that is not its own (another kind or type, or no text), so that a count check drops it.
+    NetRecordFields OwnFields(NetData const& record) const;
     // The record of this replica with the family's fields.
     std::string PackRecord(std::string const& fields) const;
+    std::string PackRecord(NetRecordText const& fields) const { return PackRecord(fields.Text()); }
 
     // The angle a fraction t of the short way from current to target, each first brought
     // into [0, kTurn]; the result is not normalised again.
@@ -52,7 +58,18 @@ public:
     static void EaseToward(b2Vec2& position, float& alpha, float& angle, b2Vec2 const& toPosition, float toAlpha,
                            float toAngle, float t);
 
+    // Host: a world item's place and angle from its body; both kept while it has none.
+    static void TakeBodyPose(b2Body const* body, b2Vec2& position, float& angle);
+    // A sprite over "game_images/rdworld/" + image; null without an image manager or picture.
+    static GameSprite* WorldSprite(char const* image);
+    // Puts a sprite (null: nothing) at the replica's size, place and angle before it is drawn.
+    static void PlaceSprite(GameSprite* sprite, b2Vec2 const& size, b2Vec2 const& position, float angle);
+
 protected:
+    // The sound (null: none) and the sound word (below 0: none) of one event, at `at`, each
+    // only where this replica has a sink for it.
+    void Say(char const* sound, int word, b2Vec2 const& at) const;
+
     // Takes the next item id, as every item does; kind 2, and the sound manager and
     // sound-word sink of the running game when there are any.
     explicit NetItem(RDItemTypeEnum type);

@@ -43,3 +43,38 @@ bool NetRecordFields::Coordinates(size_t first, size_t count, float* out) const
     }
     return true;
 }
+
+void NetRecordText::Next()
+{
+    if (!first_)
+        text_ += separator_;
+    first_ = false;
+}
+
+NetRecordText& NetRecordText::Float(float value)
+{
+    Next();
+    NetNumber::AppendFloat(text_, value);
+    return *this;
+}
+
+NetRecordText& NetRecordText::Floats(std::initializer_list<float> values)
+{
+    for (float value : values)
+        Float(value);
+    return *this;
+}
+
+NetRecordText& NetRecordText::Int(int32_t value)
+{
+    Next();
+    NetNumber::AppendInt(text_, value);
+    return *this;
+}
+
+NetRecordText& NetRecordText::Flag(bool value)
+{
+    Next();
+    text_ += value ? '1' : '0';
+    return *this;
+}

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 // The fields of one part of a record text, cut in place at a separator. Every peer may send
@@ -32,4 +34,26 @@ public:
 
 private:
     std::vector<char*> fields_;
+};
+
+// The other way: a record text built field by field, a separator before every field but the
+// first, each number in the wire's own form (NetNumber).
+class NetRecordText {
+public:
+    explicit NetRecordText(char separator = ',') : separator_(separator) {}
+
+    NetRecordText& Float(float value);
+    NetRecordText& Floats(std::initializer_list<float> values);
+    NetRecordText& Int(int32_t value);
+    // "1" or "0".
+    NetRecordText& Flag(bool value);
+
+    std::string const& Text() const { return text_; }
+
+private:
+    void Next();
+
+    std::string text_;
+    char separator_;
+    bool first_ = true;
 };

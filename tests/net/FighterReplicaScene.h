@@ -5,6 +5,7 @@
 // a joiner's fighters are placed only by the records). The joiner's world tells a log every
 // hit and block it replays.
 
+#include "ReplicaRecords.h"
 #include "tests/fighters/ragdoll_scene.h"
 
 #include "fighters/SoundText.h"
@@ -77,18 +78,7 @@ public:
 };
 
 // The sound words shown, by kind.
-class Words : public SoundText {
-public:
-    void AddSoundText(SoundTextEnum kind, b2Vec2 const&) override { shown.push_back(kind); }
-    int Count(int kind) const
-    {
-        int n = 0;
-        for (int k : shown)
-            n += k == kind ? 1 : 0;
-        return n;
-    }
-    std::vector<int> shown;
-};
+using replica_records::Words;
 
 // The joiner's objects by id, as its NetClient finds them.
 class Objects : public NetObjectDelegate {
@@ -101,7 +91,7 @@ public:
     std::map<int, NetObject*> byId;
 };
 
-class FighterReplicaScene : public ragdoll_test::RagdollScene {
+class FighterReplicaScene : public ragdoll_test::RagdollScene, protected replica_records::Records {
 protected:
     FighterReplicaScene() : joinerOwner(heard) { joinerWorld->AddPlugin(new BlockPlugin(heard)); }
     ~FighterReplicaScene() override
@@ -139,20 +129,6 @@ protected:
         replica->soundText = &words;
         objects.byId[id] = replica;
         return replica;
-    }
-
-    // Parses a host record as the joiner's client does and hands it to the replica.
-    static void Apply(NetRagdoll* replica, std::string text)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->ApplyNetData(record);
-    }
-    static void Sync(NetRagdoll* replica, std::string text, float fraction)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->SyncDisplay(record, fraction);
     }
 
     static void ExpectSamePose(NetRagdoll* host, NetRagdoll* replica, float tolerance, char const* what)

@@ -4,11 +4,9 @@
 // makes them, a sound-word log, a physics world of the joiner's own for rock fragments, and
 // records written and read as the joiner's client hands them over.
 
+#include "ReplicaRecords.h"
 #include "tests/items/ranged_scene.h"
 
-#include "app/data/GameSoundManager.h"
-#include "fighters/SoundText.h"
-#include "net/NetData.h"
 #include "net/objects/NetItem.h"
 #include "net/objects/NetItemManager.h"
 #include "net/objects/thrown/NetThrownItem.h"
@@ -21,23 +19,13 @@
 
 namespace item_replica {
 
-// The sound words shown, by kind.
-class Words : public SoundText {
-public:
-    void AddSoundText(SoundTextEnum kind, b2Vec2 const&) override { shown.push_back(kind); }
-    int Count(int kind) const
-    {
-        int n = 0;
-        for (int k : shown)
-            n += k == kind ? 1 : 0;
-        return n;
-    }
-    std::vector<int> shown;
-};
+using replica_records::Words;
 
-class ItemReplicaScene : public ranged_test::RangedScene {
+class ItemReplicaScene : public ranged_test::RangedScene, protected replica_records::Records {
 protected:
     ~ItemReplicaScene() override { delete joinerPhysics; }
+    // The replicas' sounds as their sound manager started them, not the audio engine's.
+    using Records::Played;
 
     // A joiner's replica of that type, hearing its words here; its rocks shatter in the
     // joiner's physics world.
@@ -51,32 +39,34 @@ protected:
             rock->physics = joinerPhysics;
         return made;
     }
-    static void Apply(NetItem* replica, std::string text)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->ApplyNetData(record);
-    }
-    static void Sync(NetItem* replica, std::string text, float t)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->SyncDisplay(record, t);
-    }
-    static std::string Record(int type, char const* fields) { return "4,2," + std::to_string(type) + "*" + fields; }
-    // How often the sound was started since the last ClearHeard.
-    int Played(char const* name) const
-    {
-        int n = 0;
-        for (auto const& sound : context->soundManager->playing)
-            n += sound->name == name ? 1 : 0;
-        return n;
-    }
     void ClearHeard()
     {
         context->soundManager->playing.clear();
         words.shown.clear();
         shakes.shakes.clear();
+    }
+
+    struct BadRecord {
+        char const* name;
+        std::string record;
+    };
+    // A replica of `type` made from the fields `first` drops each bad record whole: applied
+    // and eased toward, none changes what it writes back, sounds, shows a word or shakes.
+    void ExpectEachDropped(RDItemTypeEnum type, std::string const& first, std::vector<BadRecord> const& cases)
+    {
+        auto replica = Replica(type);
+        ASSERT_NE(replica, nullptr) << type;
+        Apply(replica.get(), Record(type, first));
+        std::string const before = replica->GetNetData();
+        ClearHeard();
+        for (BadRecord const& c : cases) {
+            Apply(replica.get(), c.record);
+            Sync(replica.get(), c.record, 1.0f);
+            EXPECT_EQ(replica->GetNetData(), before) << type << ": " << c.name;
+        }
+        EXPECT_TRUE(context->soundManager->playing.empty()) << type;
+        EXPECT_TRUE(words.shown.empty()) << type;
+        EXPECT_TRUE(shakes.shakes.empty()) << type;
     }
 
     NetItemManager registry;

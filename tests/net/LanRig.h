@@ -31,6 +31,26 @@ inline bool PumpUntil(std::function<bool()> done, std::function<void()> step = [
     return done();
 }
 
+// One host and one joiner machine on an in-memory network of their own, the host at
+// 192.168.77.1: a fixture's second base.
+struct HostAndJoiner {
+    MemoryNetwork network;
+    MemoryHost hostMachine{network, "192.168.77.1"};
+    MemoryHost joinerMachine{network, "192.168.77.2"};
+};
+
+// Connects a replication joiner (a NetClient) to the host (a NetServer) at 192.168.77.1 and
+// pumps both until the host has given it an id; false when it could not connect or got none.
+template <class Server, class Client>
+bool JoinHost(Server& server, Client& joiner)
+{
+    joiner.connected = joiner.client->Connect("192.168.77.1");
+    return joiner.connected && PumpUntil([&] { return joiner.ownId >= 0; }, [&] {
+               server.Update(0.0f);
+               joiner.ListenData(1.0f);
+           });
+}
+
 // Frees everything handed to SAFE_DELETE, waiting (bounded) for their threads; false when some
 // thread did not end.
 inline bool DrainSafeDelete()

@@ -161,25 +161,19 @@ TEST_F(BombReplica, TheHostWritesTheWorldBombAsItIs)
 
 TEST_F(BombReplica, AMalformedRecordLeavesTheReplicaAsItWas)
 {
-    std::string const cases[] = {
-        Record(ITEM_BOMB, "1,1,1,3,1,1"),         Record(ITEM_BOMB, "1,1,1,3,1,1,1,1"),
-        Record(ITEM_BOMB, "1,1,1,3,1,1,2"),       Record(ITEM_BOMB, "1,1,1,3,1,-1,1"),
-        Record(ITEM_BOMB, "1,1,1,-3,1,1,1"),      Record(ITEM_BOMB, "1,1,1,3,1e3,1,1"),
-        Record(ITEM_BOMB, "1,1,300000,3,1,1,1"),  Record(ITEM_BOMB, ""),
-        Record(ITEM_BOMB_BLASH, "1,1,1,3,1,1,1"), "4,1,8*1,1,1,3,1,1,1",
-    };
-    auto replica = Replica(ITEM_BOMB);
-    Apply(replica.get(), Record(ITEM_BOMB, "0,0,0,3,1,0,0"));
-    std::string const before = replica->GetNetData();
-    ClearHeard();
-    for (std::string const& record : cases) {
-        Apply(replica.get(), record);
-        Sync(replica.get(), record, 1.0f);
-        EXPECT_EQ(replica->GetNetData(), before) << record;
-    }
-    EXPECT_TRUE(context->soundManager->playing.empty());
-    EXPECT_TRUE(words.shown.empty());
-    EXPECT_TRUE(shakes.shakes.empty());
+    ExpectEachDropped(ITEM_BOMB, "0,0,0,3,1,0,0",
+                      {
+                          {"one field short", Record(ITEM_BOMB, "1,1,1,3,1,1")},
+                          {"one field long", Record(ITEM_BOMB, "1,1,1,3,1,1,1,1")},
+                          {"exploded 2", Record(ITEM_BOMB, "1,1,1,3,1,1,2")},
+                          {"thrown -1", Record(ITEM_BOMB, "1,1,1,3,1,-1,1")},
+                          {"negative size", Record(ITEM_BOMB, "1,1,1,-3,1,1,1")},
+                          {"an exponent", Record(ITEM_BOMB, "1,1,1,3,1e3,1,1")},
+                          {"angle beyond any map", Record(ITEM_BOMB, "1,1,300000,3,1,1,1")},
+                          {"empty", Record(ITEM_BOMB, "")},
+                          {"another bomb type", Record(ITEM_BOMB_BLASH, "1,1,1,3,1,1,1")},
+                          {"another kind", "4,1,8*1,1,1,3,1,1,1"},
+                      });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // a joiner.
 
 #include "FighterReplicaScene.h"
+#include "tests/items/ranged_scene.h"
 #include "LanRig.h"
 
 #include "app/GameNotification.h"
@@ -34,17 +35,9 @@ public:
     void ActionFromPlayer(int, char*) override {}
 };
 
-class ShakeLog : public NotificationDelegate {
-public:
-    void NotificationCallback(int id, void* data) override
-    {
-        if (id == NOTIFICATION_IMPACT_SHAKING)
-            strengths.push_back(*static_cast<float*>(data));
-    }
-    std::vector<float> strengths;
-};
+using ranged_test::ShakeLog;
 
-class BotControlReplica : public FighterReplicaScene {
+class BotControlReplica : public FighterReplicaScene, protected lanrig::HostAndJoiner {
 protected:
     BotControlReplica()
     {
@@ -74,35 +67,13 @@ protected:
         NetData record = Parsed(text);
         return NetBotControl::CreateReplica(record, &objects);
     }
-    static void Apply(NetObject* replica, std::string text)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->ApplyNetData(record);
-    }
-    static void Sync(NetObject* replica, std::string text, float f)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->SyncDisplay(record, f);
-    }
     std::string Record(char const* values) const { return "7,3," + std::to_string(bot->objectId) + "*" + values; }
-    int Played(char const* name) const
-    {
-        int n = 0;
-        for (auto const& sound : context->soundManager->playing)
-            n += sound->name == name ? 1 : 0;
-        return n;
-    }
     int Drawn(std::string const& picture)
     {
         std::vector<std::string> const names = DrawnPictures();
         return static_cast<int>(std::count(names.begin(), names.end(), picture));
     }
 
-    MemoryNetwork network;
-    MemoryHost hostMachine{network, "192.168.77.1"};
-    MemoryHost joinerMachine{network, "192.168.77.2"};
     QuietHost quiet;
     std::unique_ptr<NetServer> server = std::make_unique<NetServer>(&quiet, hostMachine);
     ShakeLog shakes;
@@ -251,8 +222,8 @@ TEST_F(BotControlReplica, ANewBlastSoundsAndShakesOnceAndGrowsWhileItFades)
     ASSERT_NE(replica, nullptr);
     Apply(replica, Record("0,0,0,0,0,0,4,5,1"));
     EXPECT_EQ(Played("aura_start"), 1);
-    ASSERT_EQ(shakes.strengths.size(), 1u);
-    EXPECT_FLOAT_EQ(shakes.strengths[0], 1.6f);
+    ASSERT_EQ(shakes.shakes.size(), 1u);
+    EXPECT_FLOAT_EQ(shakes.shakes[0], 1.6f);
     Sync(replica, Record("0,0,0,0,0,0,4,5,0.5"), 1.0f);
     Apply(replica, Record("0,0,0,0,0,0,4,5,0.5"));
     EXPECT_EQ(Played("aura_start"), 1);

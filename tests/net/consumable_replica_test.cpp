@@ -162,40 +162,25 @@ TEST_F(ConsumableReplica, ThePotionsLiquidFillsItsBottle)
 
 TEST_F(ConsumableReplica, AMalformedRecordLeavesTheReplicaAsItWas)
 {
-    struct Case {
-        RDItemTypeEnum type;
-        char const* name;
-        std::string record;
-    };
-    Case const cases[] = {
-        {ITEM_FOOD, "one field short", Record(ITEM_FOOD, "1,1,0,4,1,1,40")},
-        {ITEM_FOOD, "one field long", Record(ITEM_FOOD, "1,1,0,4,1,1,40,0,0")},
-        {ITEM_FOOD, "eating 2", Record(ITEM_FOOD, "1,1,0,4,1,2,40,0")},
-        {ITEM_FOOD, "negative width", Record(ITEM_FOOD, "1,1,0,-4,1,1,40,0")},
-        {ITEM_FOOD, "a letter", Record(ITEM_FOOD, "1,1,0,4,1,1,4x,0")},
-        {ITEM_FOOD, "value no int holds", Record(ITEM_FOOD, "1,1,0,4,1,1,99999999999,0")},
-        {ITEM_FOOD, "beyond any map", Record(ITEM_FOOD, "1,300000,0,4,1,1,40,0")},
-        {ITEM_FOOD, "a potion's record", Record(ITEM_POTION, "1,1,0,4,1,1,40")},
-        {ITEM_POTION, "one field short", Record(ITEM_POTION, "1,1,0,4,1,1")},
-        {ITEM_POTION, "a food's record", Record(ITEM_FOOD, "1,1,0,4,1,1,40,0")},
-        {ITEM_POTION, "drinking -1", Record(ITEM_POTION, "1,1,0,4,1,-1,40")},
-        {ITEM_POTION, "empty", Record(ITEM_POTION, "")},
-        {ITEM_POTION, "another kind", "4,1,35*1,1,0,4,1,1,40"},
-    };
-    for (RDItemTypeEnum type : {ITEM_FOOD, ITEM_POTION}) {
-        auto replica = Replica(type);
-        Apply(replica.get(), Record(type, type == ITEM_FOOD ? "0,0,0,3,1,0,10,1" : "0,0,0,3,1,0,10"));
-        std::string const before = replica->GetNetData();
-        ClearHeard();
-        for (Case const& c : cases) {
-            if (c.type != type)
-                continue;
-            Apply(replica.get(), c.record);
-            Sync(replica.get(), c.record, 1.0f);
-            EXPECT_EQ(replica->GetNetData(), before) << c.name;
-        }
-        EXPECT_TRUE(context->soundManager->playing.empty()) << type;
-    }
+    ExpectEachDropped(ITEM_FOOD, "0,0,0,3,1,0,10,1",
+                      {
+                          {"one field short", Record(ITEM_FOOD, "1,1,0,4,1,1,40")},
+                          {"one field long", Record(ITEM_FOOD, "1,1,0,4,1,1,40,0,0")},
+                          {"eating 2", Record(ITEM_FOOD, "1,1,0,4,1,2,40,0")},
+                          {"negative width", Record(ITEM_FOOD, "1,1,0,-4,1,1,40,0")},
+                          {"a letter", Record(ITEM_FOOD, "1,1,0,4,1,1,4x,0")},
+                          {"value no int holds", Record(ITEM_FOOD, "1,1,0,4,1,1,99999999999,0")},
+                          {"beyond any map", Record(ITEM_FOOD, "1,300000,0,4,1,1,40,0")},
+                          {"a potion's record", Record(ITEM_POTION, "1,1,0,4,1,1,40")},
+                      });
+    ExpectEachDropped(ITEM_POTION, "0,0,0,3,1,0,10",
+                      {
+                          {"one field short", Record(ITEM_POTION, "1,1,0,4,1,1")},
+                          {"a food's record", Record(ITEM_FOOD, "1,1,0,4,1,1,40,0")},
+                          {"drinking -1", Record(ITEM_POTION, "1,1,0,4,1,-1,40")},
+                          {"empty", Record(ITEM_POTION, "")},
+                          {"another kind", "4,1,35*1,1,0,4,1,1,40"},
+                      });
 }
 
 }  // namespace

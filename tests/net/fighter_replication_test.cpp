@@ -54,12 +54,7 @@ public:
     int destroyed = 0;
 };
 
-class FighterReplication : public FighterReplicaScene {
-protected:
-    MemoryNetwork network;
-    MemoryHost hostMachine{network, "192.168.77.1"};
-    MemoryHost joinerMachine{network, "192.168.77.2"};
-};
+class FighterReplication : public FighterReplicaScene, protected lanrig::HostAndJoiner {};
 
 TEST_F(FighterReplication, JoinerPosesFollowTheHostWithinThePlaybackDelay)
 {
@@ -72,12 +67,7 @@ TEST_F(FighterReplication, JoinerPosesFollowTheHostWithinThePlaybackDelay)
 
     JoinerMode joinerMode([this](int id) { return JoinerFighter(id); });
     auto joiner = std::make_unique<NetClient>(&joinerMode, joinerMachine);
-    joiner->connected = joiner->client->Connect("192.168.77.1");
-    ASSERT_TRUE(joiner->connected);
-    ASSERT_TRUE(lanrig::PumpUntil([&] { return joiner->ownId >= 0; }, [&] {
-        server->Update(0.0f);
-        joiner->ListenData(1.0f);
-    }));
+    ASSERT_TRUE(lanrig::JoinHost(*server, *joiner));
 
     // Where each host fighter's hip was in the last frames: the playback delay is at most the
     // jitter buffer's reset lag (about 21 frames) plus a snapshot period or two.

@@ -1,5 +1,6 @@
 // The fire spear's blasts, sent once from the host and burst on a joiner.
 
+#include "ReplicaRecords.h"
 #include "tests/fighters/ragdoll_scene.h"
 
 #include "app/data/GameSoundManager.h"
@@ -19,20 +20,10 @@
 
 namespace {
 
-class Words : public SoundText {
-public:
-    void AddSoundText(SoundTextEnum kind, b2Vec2 const&) override { shown.push_back(kind); }
-    std::vector<int> shown;
-};
+using replica_records::Words;
 
-class FireSpearReplica : public ragdoll_test::RagdollScene {
+class FireSpearReplica : public ragdoll_test::RagdollScene, protected replica_records::Records {
 protected:
-    static void Apply(NetItem* replica, std::string text)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->ApplyNetData(record);
-    }
     static std::string Record(std::string const& fields) { return "6,2,34*" + fields; }
     // The blast points of a record, as "x,y" texts.
     static std::vector<std::string> Points(std::string const& record)
@@ -46,13 +37,6 @@ protected:
             points.push_back(fields[i] + "," + fields[i + 1]);
         EXPECT_EQ(fields[8], std::to_string(points.size()));
         return points;
-    }
-    int Played(char const* name) const
-    {
-        int n = 0;
-        for (auto const& sound : context->soundManager->playing)
-            n += sound->name == name ? 1 : 0;
-        return n;
     }
     static std::string At(b2Vec2 p)
     {

@@ -1,5 +1,6 @@
 // Guns and bullets on the host and their replicas on a joiner.
 
+#include "ReplicaRecords.h"
 #include "tests/items/ranged_scene.h"
 
 #include "app/data/GameSoundManager.h"
@@ -22,29 +23,11 @@ namespace {
 
 std::string const kRdworld = "game_images/rdworld/";
 
-class GunReplica : public ranged_test::RangedScene {
+class GunReplica : public ranged_test::RangedScene, protected replica_records::Records {
 protected:
+    // The replicas' sounds as their sound manager started them, not the audio engine's.
+    using Records::Played;
     std::unique_ptr<NetItem> Replica(RDItemTypeEnum type) { return std::unique_ptr<NetItem>(registry.CreateNetItem(type)); }
-    static void Apply(NetItem* replica, std::string text)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->ApplyNetData(record);
-    }
-    static void Sync(NetItem* replica, std::string text, float t)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->SyncDisplay(record, t);
-    }
-    static std::string Record(int type, std::string const& fields) { return "4,2," + std::to_string(type) + "*" + fields; }
-    int Heard(std::string const& name) const
-    {
-        int n = 0;
-        for (auto const& sound : context->soundManager->playing)
-            n += sound->name == name ? 1 : 0;
-        return n;
-    }
     int HeardAny() const { return static_cast<int>(context->soundManager->playing.size()); }
     std::vector<std::string> Drawn(NetItem* replica)
     {
@@ -183,7 +166,7 @@ TEST_F(GunReplica, AShotIsHeardOncePerSnapshotThatShowsIt)
             auto replica = Replica(gun.type);
             for (int32_t n : c.shotsLeft)
                 Apply(replica.get(), Record(gun.type, "0,0,0,4,2,0,1,1," + std::to_string(n)));
-            EXPECT_EQ(Heard(gun.sound), c.shots);
+            EXPECT_EQ(Played(gun.sound), c.shots);
             EXPECT_EQ(HeardAny(), c.shots);
             EXPECT_EQ(shakes.shakes, std::vector<float>(gun.shakes ? c.shots : 0, 1.3f));
         }
@@ -203,7 +186,7 @@ TEST_F(GunReplica, ARaisedGunLeavesAnAfterImageTrailThatFadesAfterTheAim)
     EXPECT_EQ(Drawn(gun).size(), 3u);
     Apply(gun, Record(ITEM_GUN, "0,0,0,4,2,0,1,0,2"));
     EXPECT_GT(Drawn(gun).size(), 1u) << "the after-images fade out after the aim";
-    EXPECT_EQ(Heard("gun_shot"), 1);
+    EXPECT_EQ(Played("gun_shot"), 1);
 }
 
 TEST_F(GunReplica, ALateBulletStillShowsItsWholeFlashWhereItFirstShowedIt)

@@ -3,6 +3,7 @@
 // cast and burst is heard there once.
 
 #include "LanRig.h"
+#include "ReplicaRecords.h"
 #include "tests/fighters/ragdoll_scene.h"
 
 #include "app/data/GameSoundManager.h"
@@ -106,7 +107,9 @@ public:
     std::map<int, int> goneAt;
 };
 
-class ItemFightReplication : public ragdoll_test::RagdollScene {
+class ItemFightReplication : public ragdoll_test::RagdollScene,
+                             protected replica_records::Records,
+                             protected lanrig::HostAndJoiner {
 protected:
     void Step()
     {
@@ -115,17 +118,6 @@ protected:
         world->Update(context);
         context->input->ResetInput();
     }
-    int Heard(std::string const& name) const
-    {
-        int n = 0;
-        for (auto const& sound : context->soundManager->playing)
-            n += sound->name == name ? 1 : 0;
-        return n;
-    }
-
-    MemoryNetwork network;
-    MemoryHost hostMachine{network, "192.168.77.1"};
-    MemoryHost joinerMachine{network, "192.168.77.2"};
 };
 
 TEST_F(ItemFightReplication, GunsAndMagicComeAndGoOnTheJoinerAsOnTheHost)
@@ -145,12 +137,7 @@ TEST_F(ItemFightReplication, GunsAndMagicComeAndGoOnTheJoinerAsOnTheHost)
     joinerMode.words = &words;
     joinerMode.frame = &frame;
     auto joiner = std::make_unique<NetClient>(&joinerMode, joinerMachine);
-    joiner->connected = joiner->client->Connect("192.168.77.1");
-    ASSERT_TRUE(joiner->connected);
-    ASSERT_TRUE(lanrig::PumpUntil([&] { return joiner->ownId >= 0; }, [&] {
-        server->Update(0.0f);
-        joiner->ListenData(1.0f);
-    }));
+    ASSERT_TRUE(lanrig::JoinHost(*server, *joiner));
 
     Ragdoll* fighters[2] = {AddFighter(-9.0f, -1), AddFighter(9.0f, -2)};
     // What each fighter takes next into its right hand, in turn.
@@ -259,17 +246,17 @@ TEST_F(ItemFightReplication, GunsAndMagicComeAndGoOnTheJoinerAsOnTheHost)
     }
 
     // Each shot, cast and burst of the host was heard once on the joiner.
-    EXPECT_EQ(Heard("gun_shot"), shots[ITEM_GUN] + shots[ITEM_MODERN_GUN]);
-    EXPECT_EQ(Heard("sniper_shot"), shots[ITEM_SNIPER]);
-    EXPECT_EQ(Heard("throw_air"), 1);
-    EXPECT_EQ(Heard("throw_fire"), 1);
-    EXPECT_EQ(Heard("throw_lightning"), 1);
-    EXPECT_EQ(Heard("throw_laser"), 1);
-    EXPECT_EQ(Heard("ki_shot"), 1);
-    EXPECT_EQ(Heard("ice_shot"), 1);
-    EXPECT_EQ(Heard("explosion"), bursts[ITEM_FIRE]);
-    EXPECT_EQ(Heard("blast"), bursts[ITEM_KI_BALL]);
-    EXPECT_EQ(Heard("frozen"), bursts[ITEM_ICE]);
+    EXPECT_EQ(Played("gun_shot"), shots[ITEM_GUN] + shots[ITEM_MODERN_GUN]);
+    EXPECT_EQ(Played("sniper_shot"), shots[ITEM_SNIPER]);
+    EXPECT_EQ(Played("throw_air"), 1);
+    EXPECT_EQ(Played("throw_fire"), 1);
+    EXPECT_EQ(Played("throw_lightning"), 1);
+    EXPECT_EQ(Played("throw_laser"), 1);
+    EXPECT_EQ(Played("ki_shot"), 1);
+    EXPECT_EQ(Played("ice_shot"), 1);
+    EXPECT_EQ(Played("explosion"), bursts[ITEM_FIRE]);
+    EXPECT_EQ(Played("blast"), bursts[ITEM_KI_BALL]);
+    EXPECT_EQ(Played("frozen"), bursts[ITEM_ICE]);
     EXPECT_EQ(words.shown[SOUND_TEXT_LIGHTNING], 1);
     EXPECT_EQ(words.shown[SOUND_TEXT_LASER], 1);
 

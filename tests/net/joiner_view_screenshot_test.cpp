@@ -3,13 +3,11 @@
 // a bot aiming and warning, a fighter on its ship, and the power HUD. Set TAMBERK_TEST_SHOTS
 // to a folder to keep the picture for a look.
 
-#include "app/graphics/GameCustomImage.h"
+#include "PhoneScreenshot.h"
+#include "ReplicaRecords.h"
+
 #include "app/graphics/GameSprite.h"
-#include "fighters/RagdollWorld.h"
-#include "fighters/body/RDBone.h"
-#include "fighters/body/RDSkin.h"
 #include "fighters/control/RDControlAI.h"
-#include "fighters/physics/CorePhysicUtility.h"
 #include "net/objects/NetRagdoll.h"
 #include "net/objects/bots/NetBotControl.h"
 #include "net/objects/power/NetPowerItem.h"
@@ -17,7 +15,6 @@
 #include "net/objects/power/NetPowerPotion.h"
 #include "net/objects/ships/NetShip.h"
 #include "net/objects/ships/NetShipController.h"
-#include "tests/support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -36,23 +33,14 @@ public:
     std::map<int, NetObject*> byId;
 };
 
-class JoinerViewScreenshot : public testsupport::OffscreenContextTest {
+class JoinerViewScreenshot : public phone_shot::PhoneScreenshot, protected replica_records::Records {
 protected:
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 600;
-
     void SetUp() override
     {
-        StartGame(kWidth, kHeight, 80.0f, 60.0f);
+        PhoneScreenshot::SetUp();
         if (HasFatalFailure())
             return;
-        b2Body* ground = CorePhysicUtility::CreateRectBody(hostPhysics->world, 100.0f, 1.0f, b2Vec2(0.0f, -21.0f), 0.0f, 0);
-        ground->SetType(b2_staticBody);
-        for (b2Fixture* f = ground->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-            b2Filter filter = f->GetFilterData();
-            filter.categoryBits = 0x0012;
-            f->SetFilterData(filter);
-        }
+        AddGround(hostPhysics);
     }
     void TearDown() override
     {
@@ -60,21 +48,17 @@ protected:
         delete joinerWorld;
         delete hostPhysics;
         delete joinerPhysics;
-        StopGame();
+        PhoneScreenshot::TearDown();
     }
 
     NetRagdoll* Fighter(PhysicWorld* physics, RagdollWorld* world, b2Vec2 at, int group, GameColor colour)
     {
-        auto* bone = new RDBone();
-        bone->CreateRagdollBone(physics, at, 2.0f, group, RDBoneDef());
-        bone->health = bone->maxHealth = 900.0f;
+        RDBone* bone = StandingBone(physics, at, group, 900.0f);
         bone->mana = bone->maxMana = 1000.0f;
         auto* fighter = new NetRagdoll(nullptr);
         fighter->SetBone(bone);
-        fighter->SetSkin(new RDSkin());
-        fighter->skin->bodyColor = colour;
         fighter->type = 1;
-        world->AddRagdoll(fighter);
+        Dress(fighter, colour, world);
         return fighter;
     }
     // The joiner's replica of a host fighter: switched-off bodies placed by the record.
@@ -86,14 +70,8 @@ protected:
         shown->objectId = host->objectId;
         shown->delegate = &replicas;
         replicas.byId[host->objectId] = shown;
-        Show(shown, host->GetNetData());
+        Apply(shown, host->GetNetData());
         return shown;
-    }
-    static void Show(NetObject* replica, std::string text)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->ApplyNetData(record);
     }
 
     PhysicWorld* hostPhysics = new PhysicWorld();
@@ -177,17 +155,8 @@ TEST_F(JoinerViewScreenshot, APowerUpABotsAimAShipAndThePowerHud)
         graphic->BeginFrame();
         view();
     }
-    GameCustomImage target(kWidth, kHeight);
-    ASSERT_NE(target.renderTarget, nullptr);
-    graphic->BeginFrame();
-    graphic->PushTarget(&target, GameColor(0.45f, 0.62f, 0.8f, 1.0f));
-    view();
-    graphic->PopTarget();
-    char const* name = "joiner_view.png";
-    ASSERT_TRUE(target.renderTarget->SaveToFile(name));
-    testsupport::KeepShot(dir.Path(), name);
     platform::Image shot;
-    ASSERT_TRUE(shot.DecodeFile(dir.Path() + name));
+    ASSERT_TRUE(Shoot("joiner_view.png", shot, [&](GameGraphic*) { view(); }));
 
     auto sky = [](uint8_t const* c) { return c[0] > 95 && c[0] < 135 && c[2] > 185; };
     auto notSky = [&](uint8_t const* c) { return !sky(c); };

@@ -1,6 +1,8 @@
 // The six magic items on the host and their replicas on a joiner.
 
+#include "ReplicaRecords.h"
 #include "tests/items/magic_scene.h"
+#include "tests/items/ranged_scene.h"
 
 #include "app/GameNotification.h"
 #include "app/data/GameSoundManager.h"
@@ -50,17 +52,7 @@ public:
     std::vector<std::pair<int, b2Vec2>> shown;
 };
 
-class ShakeCount : public NotificationDelegate {
-public:
-    void NotificationCallback(int id, void* data) override
-    {
-        if (id == NOTIFICATION_IMPACT_SHAKING && data != nullptr)
-            strengths.push_back(*static_cast<float*>(data));
-    }
-    std::vector<float> strengths;
-};
-
-class MagicReplica : public magic_test::MagicScene {
+class MagicReplica : public magic_test::MagicScene, protected replica_records::Records {
 protected:
     MagicReplica() { context->notification->AddObserver(&shakes, NOTIFICATION_IMPACT_SHAKING); }
     ~MagicReplica() override { context->notification->RemoveAllObservers(&shakes); }
@@ -78,19 +70,6 @@ protected:
         replica->soundText = &shown;
         return std::unique_ptr<T>(replica);
     }
-    static void Apply(NetItem* replica, std::string text)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->ApplyNetData(record);
-    }
-    static void Sync(NetItem* replica, std::string text, float t)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->SyncDisplay(record, t);
-    }
-    static std::string Record(int type, std::string const& fields) { return "4,2," + std::to_string(type) + "*" + fields; }
     std::vector<std::string> Heard() const
     {
         std::vector<std::string> names;
@@ -102,7 +81,7 @@ protected:
     {
         context->soundManager->playing.clear();
         shown.shown.clear();
-        shakes.strengths.clear();
+        shakes.shakes.clear();
     }
     // A joiner's frame: the replica's animation, then its drawing.
     void Frame(NetItem* replica)
@@ -114,7 +93,7 @@ protected:
 
     NetItemManager registry;
     Words shown;
-    ShakeCount shakes;
+    ranged_test::ShakeLog shakes;
 };
 
 TEST_F(MagicReplica, EachKindReadsItsRecordAndSoundsEachStepOnce)
@@ -174,7 +153,7 @@ TEST_F(MagicReplica, EachKindReadsItsRecordAndSoundsEachStepOnce)
         }
         EXPECT_EQ(Heard(), c.laterSounds);
         EXPECT_EQ(shown.Kinds(), c.laterWords);
-        EXPECT_EQ(shakes.strengths, std::vector<float>(c.shakes, 1.3f));
+        EXPECT_EQ(shakes.shakes, std::vector<float>(c.shakes, 1.3f));
         // The visuals run on until the host's item ends.
         for (int frame = 0; frame < 120; ++frame) {
             GameActionManager::Process();
@@ -341,7 +320,7 @@ TEST_F(MagicReplica, AMalformedRecordLeavesTheReplicaAsItWas)
         EXPECT_FALSE(replica->fired);
         EXPECT_TRUE(Heard().empty());
         EXPECT_TRUE(shown.shown.empty());
-        EXPECT_TRUE(shakes.strengths.empty());
+        EXPECT_TRUE(shakes.shakes.empty());
     }
     auto fresh = Replica(ITEM_FIRE);
     Apply(fresh.get(), Record(ITEM_FIRE, cases[7].fields));

@@ -1,5 +1,6 @@
 // Melee weapons on the host and their replicas on a joiner.
 
+#include "ReplicaRecords.h"
 #include "tests/fighters/ragdoll_scene.h"
 
 #include "app/data/GameSoundManager.h"
@@ -21,13 +22,9 @@
 
 namespace {
 
-class Words : public SoundText {
-public:
-    void AddSoundText(SoundTextEnum kind, b2Vec2 const&) override { shown.push_back(kind); }
-    std::vector<int> shown;
-};
+using replica_records::Words;
 
-class MeleeReplica : public ragdoll_test::RagdollScene {
+class MeleeReplica : public ragdoll_test::RagdollScene, protected replica_records::Records {
 protected:
     // A joiner's replica of that type, hearing its words here.
     std::unique_ptr<NetMeleeItem> Replica(RDItemTypeEnum type)
@@ -36,26 +33,6 @@ protected:
         if (made != nullptr)
             made->soundText = &words;
         return made;
-    }
-    static void Apply(NetItem* replica, std::string text)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->ApplyNetData(record);
-    }
-    static void Sync(NetItem* replica, std::string text, float t)
-    {
-        NetData record;
-        ASSERT_TRUE(record.UnpackData(text.data())) << text;
-        replica->SyncDisplay(record, t);
-    }
-    static std::string Record(int type, char const* fields) { return "4,2," + std::to_string(type) + "*" + fields; }
-    int Played(char const* name) const
-    {
-        int n = 0;
-        for (auto const& sound : context->soundManager->playing)
-            n += sound->name == name ? 1 : 0;
-        return n;
     }
 
     NetItemManager registry;

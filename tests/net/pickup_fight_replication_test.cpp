@@ -109,7 +109,7 @@ public:
     std::set<int> ids;
 };
 
-class PickupFightReplication : public ItemReplicaScene {
+class PickupFightReplication : public ItemReplicaScene, protected lanrig::HostAndJoiner {
 protected:
     PickupFightReplication()
     {
@@ -151,9 +151,6 @@ protected:
         eater->bone->attackType = ATTACK_NONE;
     }
 
-    MemoryNetwork network;
-    MemoryHost hostMachine{network, "192.168.77.1"};
-    MemoryHost joinerMachine{network, "192.168.77.2"};
     RagdollFactory* savedFactory = nullptr;
     std::unique_ptr<RagdollFactory> factory;
     std::unique_ptr<BattleScene> scene;
@@ -177,12 +174,7 @@ TEST_F(PickupFightReplication, TheJoinerShowsEveryItemOnceAndHearsEachEventOnce)
     JoinerMode joinerMode;
     joinerMode.physics = joinerPhysics;
     auto joiner = std::make_unique<NetClient>(&joinerMode, joinerMachine);
-    joiner->connected = joiner->client->Connect("192.168.77.1");
-    ASSERT_TRUE(joiner->connected);
-    ASSERT_TRUE(lanrig::PumpUntil([&] { return joiner->ownId >= 0; }, [&] {
-        server->Update(0.0f);
-        joiner->ListenData(1.0f);
-    }));
+    ASSERT_TRUE(lanrig::JoinHost(*server, *joiner));
 
     // What happens in the fight, by frame.
     b2Vec2 const aim(100.0f, 2.0f);

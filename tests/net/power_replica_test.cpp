@@ -2,6 +2,7 @@
 // replays what the fighter's record shows.
 
 #include "FighterReplicaScene.h"
+#include "tests/items/ranged_scene.h"
 
 #include "app/GameNotification.h"
 #include "app/data/GameSoundManager.h"
@@ -23,15 +24,7 @@ namespace {
 
 using fighter_replica::FighterReplicaScene;
 
-class ShakeLog : public NotificationDelegate {
-public:
-    void NotificationCallback(int id, void* data) override
-    {
-        if (id == NOTIFICATION_IMPACT_SHAKING)
-            strengths.push_back(*static_cast<float*>(data));
-    }
-    std::vector<float> strengths;
-};
+using ranged_test::ShakeLog;
 
 class PowerReplica : public FighterReplicaScene {
 protected:
@@ -57,13 +50,6 @@ protected:
         hostPowers.Update();
         Apply(replica, player->GetNetData());
         joinerPowers.Update();
-    }
-    int Played(char const* name) const
-    {
-        int n = 0;
-        for (auto const& sound : context->soundManager->playing)
-            n += sound->name == name ? 1 : 0;
-        return n;
     }
 
     ShakeLog shakes;
@@ -102,7 +88,7 @@ TEST_F(PowerReplica, PowerUpCostsItsManaAndShowsItsBlastOnBothSides)
     EXPECT_FLOAT_EQ(HostItem()->blastTimer, 1.0f);
     EXPECT_EQ(Played("aura_start"), 1);
     EXPECT_EQ(words.Count(SOUND_TEXT_KI), 0);  // the host's words go to its own sink
-    ASSERT_EQ(shakes.strengths.size(), 1u);
+    ASSERT_EQ(shakes.shakes.size(), 1u);
 
     Frame();
     // The joiner sees the aura come on in the record: the aura and its blast, once.

@@ -63,19 +63,7 @@ public:
     std::vector<NetBotControl*> controls;
 };
 
-class PowersOverLan : public FighterReplicaScene {
-protected:
-    int Played(char const* name) const
-    {
-        int n = 0;
-        for (auto const& sound : context->soundManager->playing)
-            n += sound->name == name ? 1 : 0;
-        return n;
-    }
-    MemoryNetwork network;
-    MemoryHost hostMachine{network, "192.168.77.1"};
-    MemoryHost joinerMachine{network, "192.168.77.2"};
-};
+class PowersOverLan : public FighterReplicaScene, protected lanrig::HostAndJoiner {};
 
 TEST_F(PowersOverLan, APowerUpAndTwoTeleportsAreEachShownOnceOnTheJoiner)
 {

@@ -2,85 +2,43 @@
 // the size of a phone held sideways (80 x 60 world units). Set TAMBERK_TEST_SHOTS to a folder
 // to keep the pictures for a look.
 
-#include "app/graphics/GameCustomImage.h"
+#include "PhoneScreenshot.h"
+
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameSlider.h"
-#include "fighters/RagdollWorld.h"
-#include "fighters/body/RDBone.h"
-#include "fighters/body/RDSkin.h"
-#include "fighters/body/Ragdoll.h"
-#include "fighters/physics/CorePhysicUtility.h"
 #include "net/ServerModeSelection.h"
-#include "tests/support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class RoomDialogScreenshot : public testsupport::OffscreenContextTest {
+class RoomDialogScreenshot : public phone_shot::PhoneScreenshot {
 protected:
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 600;
-
     void SetUp() override
     {
-        StartGame(kWidth, kHeight, 80.0f, 60.0f);
+        PhoneScreenshot::SetUp();
         if (HasFatalFailure())
             return;
-        physics = new PhysicWorld();
-        world = new RagdollWorld();
-        b2Body* ground = CorePhysicUtility::CreateRectBody(physics->world, 100.0f, 1.0f, b2Vec2(0.0f, -21.0f), 0.0f, 0);
-        ground->SetType(b2_staticBody);
-        for (b2Fixture* f = ground->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-            b2Filter filter = f->GetFilterData();
-            filter.categoryBits = 0x0012;
-            f->SetFilterData(filter);
-        }
+        StartFight();
         AddFighter(-20.0f, -1, GameColor(0.15f, 0.15f, 0.15f, 1.0f));
         AddFighter(20.0f, -2, GameColor(0.8f, 0.2f, 0.2f, 1.0f));
-        for (int i = 0; i < 30; ++i) {
-            physics->Update();
-            world->Update(context);
-        }
-    }
-    void TearDown() override
-    {
-        delete world;
-        delete physics;
-        StopGame();
+        Settle(30);
     }
 
     void AddFighter(float x, int group, GameColor colour)
     {
-        auto* bone = new RDBone();
-        bone->CreateRagdollBone(physics, b2Vec2(x, -15.5f), 2.0f, group, RDBoneDef());
-        bone->health = bone->maxHealth = 1e9f;
-        auto* fighter = new Ragdoll(bone);
-        fighter->SetSkin(new RDSkin());
-        fighter->skin->bodyColor = colour;
-        world->AddRagdoll(fighter);
+        Dress(new Ragdoll(StandingBone(physics, b2Vec2(x, -15.5f), group, 1e9f)), colour, world);
     }
 
     // The fight and the dialog over it, saved as name and read back into shot.
     bool Shoot(char const* name, ServerModeSelection& dialog, platform::Image& shot)
     {
-        context->camera->centre.Set(0.0f, 0.0f);
-        context->camera->UpdateCamera();
-        GameCustomImage target(kWidth, kHeight);
-        if (target.renderTarget == nullptr)
-            return false;
-        GameGraphic* graphic = context->graphic;
-        graphic->BeginFrame();
-        graphic->PushTarget(&target, GameColor(0.45f, 0.62f, 0.8f, 1.0f));
-        world->Draw(graphic);
-        dialog.Draw(graphic);
-        graphic->PopTarget();
-        if (!target.renderTarget->SaveToFile(name))
-            return false;
-        testsupport::KeepShot(dir.Path(), name);
-        return shot.DecodeFile(dir.Path() + name);
+        return PhoneScreenshot::Shoot(name, shot, [&](GameGraphic* graphic) {
+            world->Draw(graphic);
+            dialog.Draw(graphic);
+        });
     }
 
     static void Tick(int frames)
@@ -89,8 +47,6 @@ protected:
             GameActionManager::Process();
     }
 
-    PhysicWorld* physics = nullptr;
-    RagdollWorld* world = nullptr;
 };
 
 TEST_F(RoomDialogScreenshot, OpenVersusDialogOverAFight)

@@ -3,7 +3,8 @@
 // and one of a mode this build does not know. Set TAMBERK_TEST_SHOTS to a folder to keep the
 // pictures for a look.
 
-#include "app/graphics/GameCustomImage.h"
+#include "PhoneScreenshot.h"
+
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
@@ -11,7 +12,6 @@
 #include "net/lobby/ServerItem.h"
 #include "net/lobby/ServerList.h"
 #include "net/lobby/ServerListDelegate.h"
-#include "tests/support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,30 +27,11 @@ struct Lobby : ServerListDelegate {
     void* GetExtendVariable(ExtendVariable) override { return nullptr; }
 };
 
-class RoomListScreenshot : public testsupport::OffscreenContextTest {
+class RoomListScreenshot : public phone_shot::PhoneScreenshot {
 protected:
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 600;
-
-    void SetUp() override { StartGame(kWidth, kHeight, 80.0f, 60.0f); }
-    void TearDown() override { StopGame(); }
-
     bool Shoot(char const* name, ServerList& list, platform::Image& shot)
     {
-        context->camera->centre.Set(0.0f, 0.0f);
-        context->camera->UpdateCamera();
-        GameCustomImage target(kWidth, kHeight);
-        if (target.renderTarget == nullptr)
-            return false;
-        GameGraphic* graphic = context->graphic;
-        graphic->BeginFrame();
-        graphic->PushTarget(&target, GameColor(0.45f, 0.62f, 0.8f, 1.0f));
-        list.Draw(graphic);
-        graphic->PopTarget();
-        if (!target.renderTarget->SaveToFile(name))
-            return false;
-        testsupport::KeepShot(dir.Path(), name);
-        return shot.DecodeFile(dir.Path() + name);
+        return PhoneScreenshot::Shoot(name, shot, [&](GameGraphic* graphic) { list.Draw(graphic); });
     }
 
     Lobby lobby;

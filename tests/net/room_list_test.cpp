@@ -4,13 +4,12 @@
 
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "app/ui/ToastMessage.h"
-#include "app/ui/ToastMessageItem.h"
 #include "net/ServerModeSelection.h"
 #include "net/lobby/ServerItem.h"
 #include "net/lobby/ServerList.h"
 #include "net/lobby/ServerListDelegate.h"
 #include "tests/modes/hud_scene.h"
+#include "tests/net/LobbyToasts.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +42,7 @@ ServerInfo Room(int last, char const* payload = "1,4", int version = NET_API_VER
 
 class RoomList : public hud_test::HudScene {
 protected:
-    RoomList() : savedToasts(TOAST_MESSAGE)
-    {
-        TOAST_MESSAGE = &toasts;
-        list.Show();
-    }
-    ~RoomList() override { TOAST_MESSAGE = savedToasts; }
+    RoomList() { list.Show(); }
 
     void Step() { list.Update(); }
     void Run(int frames) { Frames(frames, [this] { Step(); }); }
@@ -77,18 +71,9 @@ protected:
     }
     std::string Selected() const { return list.selected != nullptr ? list.selected->room.address : ""; }
     float XOf(size_t i) const { return list.rooms[i]->mapPicture->position.x; }
-    std::vector<std::string> Toasts() const
-    {
-        std::vector<std::string> texts;
-        for (ToastMessageItem* item : toasts.items) {
-            if (item->alive && item->hideAction == 0)
-                texts.push_back(item->text);
-        }
-        return texts;
-    }
+    std::vector<std::string> Toasts() const { return toasts.Texts(); }
 
-    ToastMessage toasts;
-    ToastMessage* savedToasts;
+    lobby_toasts::LobbyToasts toasts;
     Lobby lobby;
     ServerList list{&lobby};
 };

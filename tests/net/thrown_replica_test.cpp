@@ -185,44 +185,32 @@ TEST_F(ThrownReplica, BetweenRecordsOnlyPlaceAngleAndAlphaMove)
 
 TEST_F(ThrownReplica, AMalformedRecordLeavesTheReplicaAsItWas)
 {
-    struct Case {
-        RDItemTypeEnum type;
-        char const* name;
-        std::string record;
-    };
-    Case const cases[] = {
-        {ITEM_SHURIKEN, "one field short", Record(ITEM_SHURIKEN, "1,1,1,3.5,1,1")},
-        {ITEM_SHURIKEN, "a kunai's eight fields", Record(ITEM_SHURIKEN, "1,1,1,3.5,1,1,1,1")},
-        {ITEM_SHURIKEN, "hit kind 3", Record(ITEM_SHURIKEN, "1,1,1,3.5,1,1,3")},
-        {ITEM_SHURIKEN, "thrown 2", Record(ITEM_SHURIKEN, "1,1,1,3.5,1,2,1")},
-        {ITEM_SHURIKEN, "negative size", Record(ITEM_SHURIKEN, "1,1,1,-3.5,1,1,1")},
-        {ITEM_SHURIKEN, "a letter", Record(ITEM_SHURIKEN, "1,1,1,3.5,1,1,x")},
-        {ITEM_SHURIKEN, "no float holds it", Record(ITEM_SHURIKEN, (std::string(60, '9') + ",1,1,3.5,1,1,1").c_str())},
-        {ITEM_SHURIKEN, "another item type", Record(ITEM_ROCK, "1,1,1,3.5,1,1,1")},
-        {ITEM_KUNAI, "a shuriken's seven fields", Record(ITEM_KUNAI, "1,1,1,5,1,1,1")},
-        {ITEM_KUNAI, "negative height", Record(ITEM_KUNAI, "1,1,1,5,-1,1,1,1")},
-        {ITEM_KUNAI, "another kind", "4,1,24*1,1,1,5,1,1,1,1"},
-        {ITEM_ROCK, "beyond any map", Record(ITEM_ROCK, "1,300000,1,3.5,1,1,1")},
-        {ITEM_ROCK, "empty", Record(ITEM_ROCK, "")},
-        {ITEM_ROCK, "hit kind -1", Record(ITEM_ROCK, "1,1,1,3.5,1,1,-1")},
-    };
-    for (RDItemTypeEnum type : {ITEM_SHURIKEN, ITEM_KUNAI, ITEM_ROCK}) {
-        auto replica = Replica(type);
-        Apply(replica.get(), Record(type, type == ITEM_KUNAI ? "0,0,0,5,1,1,0,0" : "0,0,0,3.5,1,0,0"));
-        std::string const before = replica->GetNetData();
-        ClearHeard();
-        for (Case const& c : cases) {
-            if (c.type != type)
-                continue;
-            Apply(replica.get(), c.record);
-            Sync(replica.get(), c.record, 1.0f);
-            EXPECT_EQ(replica->GetNetData(), before) << c.name;
-        }
-        EXPECT_TRUE(context->soundManager->playing.empty()) << type;
-        EXPECT_TRUE(words.shown.empty()) << type;
-    }
+    ExpectEachDropped(ITEM_SHURIKEN, "0,0,0,3.5,1,0,0",
+                      {
+                          {"one field short", Record(ITEM_SHURIKEN, "1,1,1,3.5,1,1")},
+                          {"a kunai's eight fields", Record(ITEM_SHURIKEN, "1,1,1,3.5,1,1,1,1")},
+                          {"hit kind 3", Record(ITEM_SHURIKEN, "1,1,1,3.5,1,1,3")},
+                          {"thrown 2", Record(ITEM_SHURIKEN, "1,1,1,3.5,1,2,1")},
+                          {"negative size", Record(ITEM_SHURIKEN, "1,1,1,-3.5,1,1,1")},
+                          {"a letter", Record(ITEM_SHURIKEN, "1,1,1,3.5,1,1,x")},
+                          {"no float holds it", Record(ITEM_SHURIKEN, std::string(60, '9') + ",1,1,3.5,1,1,1")},
+                          {"another item type", Record(ITEM_ROCK, "1,1,1,3.5,1,1,1")},
+                      });
+    ExpectEachDropped(ITEM_KUNAI, "0,0,0,5,1,1,0,0",
+                      {
+                          {"a shuriken's seven fields", Record(ITEM_KUNAI, "1,1,1,5,1,1,1")},
+                          {"negative height", Record(ITEM_KUNAI, "1,1,1,5,-1,1,1,1")},
+                          {"another kind", "4,1,24*1,1,1,5,1,1,1,1"},
+                      });
+    std::string const beyondAnyMap = Record(ITEM_ROCK, "1,300000,1,3.5,1,1,1");
+    ExpectEachDropped(ITEM_ROCK, "0,0,0,3.5,1,0,0",
+                      {
+                          {"beyond any map", beyondAnyMap},
+                          {"empty", Record(ITEM_ROCK, "")},
+                          {"hit kind -1", Record(ITEM_ROCK, "1,1,1,3.5,1,1,-1")},
+                      });
     auto fresh = Replica(ITEM_ROCK);
-    Apply(fresh.get(), cases[11].record);
+    Apply(fresh.get(), beyondAnyMap);
     EXPECT_FALSE(Thrown(fresh)->active) << "never made from a record it cannot read";
 }
 

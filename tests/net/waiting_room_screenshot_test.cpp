@@ -2,19 +2,15 @@
 // lists, at the size of a phone held sideways (80 x 60 world units). Set TAMBERK_TEST_SHOTS to
 // a folder to keep the pictures for a look.
 
-#include "app/graphics/GameCustomImage.h"
+#include "PhoneScreenshot.h"
+
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
-#include "fighters/RagdollWorld.h"
-#include "fighters/body/RDBone.h"
-#include "fighters/body/RDSkin.h"
-#include "fighters/physics/CorePhysicUtility.h"
 #include "net/lobby/LobbyView.h"
 #include "net/lobby/LobbyViewDelegate.h"
 #include "net/lobby/NetPlayerInfo.h"
 #include "net/objects/NetRagdoll.h"
-#include "tests/support/OffscreenGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,75 +23,32 @@ struct Host : LobbyViewDelegate {
     void DidPlayGame() override {}
 };
 
-class WaitingRoomScreenshot : public testsupport::OffscreenContextTest {
+class WaitingRoomScreenshot : public phone_shot::PhoneScreenshot {
 protected:
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 600;
-
     void SetUp() override
     {
-        StartGame(kWidth, kHeight, 80.0f, 60.0f);
-        if (HasFatalFailure())
-            return;
-        physics = new PhysicWorld();
-        world = new RagdollWorld();
-        b2Body* ground = CorePhysicUtility::CreateRectBody(physics->world, 100.0f, 1.0f, b2Vec2(0.0f, -21.0f), 0.0f, 0);
-        ground->SetType(b2_staticBody);
-        for (b2Fixture* f = ground->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-            b2Filter filter = f->GetFilterData();
-            filter.categoryBits = 0x0012;
-            f->SetFilterData(filter);
-        }
-    }
-    void TearDown() override
-    {
-        delete world;
-        delete physics;
-        StopGame();
+        PhoneScreenshot::SetUp();
+        if (!HasFatalFailure())
+            StartFight();
     }
 
     NetRagdoll* AddFighter(float x, int group, GameColor colour)
     {
-        auto* bone = new RDBone();
-        bone->CreateRagdollBone(physics, b2Vec2(x, -15.5f), 2.0f, group, RDBoneDef());
-        bone->health = bone->maxHealth = 1e9f;
         auto* fighter = new NetRagdoll(nullptr);
-        fighter->SetBone(bone);
-        fighter->SetSkin(new RDSkin());
-        fighter->skin->bodyColor = colour;
-        world->AddRagdoll(fighter);
+        fighter->SetBone(StandingBone(physics, b2Vec2(x, -15.5f), group, 1e9f));
+        Dress(fighter, colour, world);
         return fighter;
     }
 
-    void Settle()
-    {
-        for (int i = 0; i < 30; ++i) {
-            physics->Update();
-            world->Update(context);
-        }
-    }
-
+    // The fighters and the room over them.
     bool Shoot(char const* name, LobbyView& view, platform::Image& shot)
     {
-        context->camera->centre.Set(0.0f, 0.0f);
-        context->camera->UpdateCamera();
-        GameCustomImage target(kWidth, kHeight);
-        if (target.renderTarget == nullptr)
-            return false;
-        GameGraphic* graphic = context->graphic;
-        graphic->BeginFrame();
-        graphic->PushTarget(&target, GameColor(0.45f, 0.62f, 0.8f, 1.0f));
-        world->Draw(graphic);
-        view.Draw(graphic);
-        graphic->PopTarget();
-        if (!target.renderTarget->SaveToFile(name))
-            return false;
-        testsupport::KeepShot(dir.Path(), name);
-        return shot.DecodeFile(dir.Path() + name);
+        return PhoneScreenshot::Shoot(name, shot, [&](GameGraphic* graphic) {
+            world->Draw(graphic);
+            view.Draw(graphic);
+        });
     }
 
-    PhysicWorld* physics = nullptr;
-    RagdollWorld* world = nullptr;
     Host host;
 };
 
@@ -107,7 +60,7 @@ TEST_F(WaitingRoomScreenshot, ACoopRoomAloneThenWithThreePlayers)
 {
     LobbyView view(&host, true);
     view.AddPlayer(AddFighter(-20.0f, -1, GameColor(0.15f, 0.15f, 0.15f, 1.0f)));
-    Settle();
+    Settle(30);
     view.Update();
     platform::Image alone;
     ASSERT_TRUE(Shoot("waiting_room_alone.png", view, alone));
@@ -122,7 +75,7 @@ TEST_F(WaitingRoomScreenshot, ACoopRoomAloneThenWithThreePlayers)
 
     view.AddPlayer(AddFighter(0.0f, -2, GameColor(0.8f, 0.2f, 0.2f, 1.0f)));
     view.AddPlayer(AddFighter(20.0f, -3, GameColor(0.2f, 0.6f, 0.2f, 1.0f)));
-    Settle();
+    Settle(30);
     view.Update();
     platform::Image three;
     ASSERT_TRUE(Shoot("waiting_room_three.png", view, three));
@@ -144,7 +97,7 @@ TEST_F(WaitingRoomScreenshot, HalfwayThroughTheSlideTheStripHasMovedUp)
     LobbyView view(&host, false);
     view.AddPlayer(AddFighter(-20.0f, -1, GameColor(0.15f, 0.15f, 0.15f, 1.0f)));
     view.AddPlayer(AddFighter(20.0f, -2, GameColor(0.8f, 0.2f, 0.2f, 1.0f)));
-    Settle();
+    Settle(30);
     view.Update();
     float const before = view.playButton->sprite->position.y;
     view.ButtonClickEventHandler(view.playButton);

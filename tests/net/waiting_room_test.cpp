@@ -4,8 +4,6 @@
 
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "app/ui/ToastMessage.h"
-#include "app/ui/ToastMessageItem.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDSkin.h"
 #include "net/lobby/LobbyView.h"
@@ -13,6 +11,7 @@
 #include "net/lobby/NetPlayerInfo.h"
 #include "net/objects/NetRagdoll.h"
 #include "tests/modes/hud_scene.h"
+#include "tests/net/LobbyToasts.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +29,6 @@ struct Host : LobbyViewDelegate {
 
 class WaitingRoom : public hud_test::HudScene {
 protected:
-    WaitingRoom() : savedToasts(TOAST_MESSAGE) { TOAST_MESSAGE = &toasts; }
-    ~WaitingRoom() override { TOAST_MESSAGE = savedToasts; }
-
     NetRagdoll* AddNetFighter(float x, int group)
     {
         auto* bone = new RDBone();
@@ -49,20 +45,10 @@ protected:
     {
         Tap(button->sprite->position, [&] { Step(view); });
     }
-    // The texts of the toasts on screen that are not hiding, oldest first.
-    std::vector<std::string> Toasts() const
-    {
-        std::vector<std::string> texts;
-        for (ToastMessageItem* item : toasts.items) {
-            if (item->alive && item->hideAction == 0)
-                texts.push_back(item->text);
-        }
-        return texts;
-    }
+    std::vector<std::string> Toasts() const { return toasts.Texts(); }
     static float X(GameButton const* button) { return button->sprite->position.x; }
 
-    ToastMessage toasts;
-    ToastMessage* savedToasts;
+    lobby_toasts::LobbyToasts toasts;
     Host host;
 };
 

@@ -105,6 +105,36 @@ protected:
     }
     int SavedCount(int type) { return WeaponBag::FindCount(setting()->weapons, type); }
 
+    // The host's own fighter of owner `owner`, stood for 20 frames, with its bag's row laid
+    // out and its hand-out.
+    struct HostsBag {
+        HostsBag(Bag& scene, int owner) : player(scene.StoodFighter(owner)), bag(nullptr, player), handOut(player)
+        {
+            bag.InitListPosition();
+        }
+        NetRagdoll* player;
+        NetWBag bag;
+        NetWBagItem handOut;
+    };
+    // A joiner's fighter of owner 4 on the host, stood for 20 frames, and the joiner's own
+    // replica of it with the bag on its phone, its row laid out.
+    struct JoinersBag {
+        explicit JoinersBag(Bag& scene) : onHost(scene.StoodFighter(4)), own(scene.AddReplica(4)), bag(&joiner, own)
+        {
+            bag.InitListPosition();
+        }
+        NetRagdoll* onHost;
+        NetRagdoll* own;
+        Joiner joiner;
+        NetWBag bag;
+    };
+    NetRagdoll* StoodFighter(int owner)
+    {
+        NetRagdoll* fighter = AddNetFighter(0.0f, -1, owner);
+        Run(20);
+        return fighter;
+    }
+
     RagdollFactory factory;
     std::vector<NetRagdoll*> fighters;
 };
@@ -149,11 +179,10 @@ TEST_F(Bag, TheHostsPickArmsOneOrBothHandsAndASecondPickPutsItAway)
         size_t items;
         int uses;
     } const cases[] = {{3, 2, 5}, {2, 1, 4}};
-    NetRagdoll* player = AddNetFighter(0.0f, -1, -1);
-    Run(20);
-    NetWBag bag(nullptr, player);
-    bag.InitListPosition();
-    NetWBagItem handOut(player);
+    HostsBag own(*this, -1);
+    NetRagdoll* player = own.player;
+    NetWBag& bag = own.bag;
+    NetWBagItem& handOut = own.handOut;
     for (Case const& c : cases) {
         Tap(Button(bag, c.type)->button->sprite->position, [&] {
             handOut.Update();
@@ -178,12 +207,11 @@ TEST_F(Bag, TheHostsPickArmsOneOrBothHandsAndASecondPickPutsItAway)
 
 TEST_F(Bag, AThrownShurikenCostsOneOnTheHostAndOnTheOwnersPhone)
 {
-    NetRagdoll* onHost = AddNetFighter(0.0f, -1, 4);
-    Run(20);
-    NetRagdoll* own = AddReplica(4);
-    Joiner joiner;
-    NetWBag bag(&joiner, own);
-    bag.InitListPosition();
+    JoinersBag phone(*this);
+    NetRagdoll* onHost = phone.onHost;
+    NetRagdoll* own = phone.own;
+    Joiner& joiner = phone.joiner;
+    NetWBag& bag = phone.bag;
     ASSERT_TRUE(bag.replica);
     NetWBagItem handOut(onHost);
 
@@ -225,11 +253,10 @@ TEST_F(Bag, AThrownShurikenCostsOneOnTheHostAndOnTheOwnersPhone)
 
 TEST_F(Bag, TheHostsOwnSingleUseChoiceClearsItself)
 {
-    NetRagdoll* player = AddNetFighter(0.0f, -1, -1);
-    Run(20);
-    NetWBag bag(nullptr, player);
-    bag.InitListPosition();
-    NetWBagItem handOut(player);
+    HostsBag own(*this, -1);
+    NetRagdoll* player = own.player;
+    NetWBag& bag = own.bag;
+    NetWBagItem& handOut = own.handOut;
     bag.DidSelectWeapon(Button(bag, 1));
     handOut.Update();
     RDItem*& hand = player->leftItem != nullptr ? player->leftItem : player->rightItem;
@@ -248,11 +275,10 @@ TEST_F(Bag, EveryFifthCountChangeIsSaved)
 {
     setting()->weapons = {2, 20};
     setting()->equipWeapons = {2};
-    NetRagdoll* player = AddNetFighter(0.0f, -1, -1);
-    Run(20);
-    NetWBag bag(nullptr, player);
-    bag.InitListPosition();
-    NetWBagItem handOut(player);
+    HostsBag own(*this, -1);
+    NetRagdoll* player = own.player;
+    NetWBag& bag = own.bag;
+    NetWBagItem& handOut = own.handOut;
     bag.DidSelectWeapon(Button(bag, 2));
     handOut.Update();
     ASSERT_EQ(Held(player).size(), 1u);
@@ -273,12 +299,11 @@ TEST_F(Bag, EveryFifthCountChangeIsSaved)
 
 TEST_F(Bag, AfterARefreshTheButtonsWaitForTheChoiceToClear)
 {
-    NetRagdoll* onHost = AddNetFighter(0.0f, -1, 4);
-    Run(20);
-    NetRagdoll* own = AddReplica(4);
-    Joiner joiner;
-    NetWBag bag(&joiner, own);
-    bag.InitListPosition();
+    JoinersBag phone(*this);
+    NetRagdoll* onHost = phone.onHost;
+    NetRagdoll* own = phone.own;
+    Joiner& joiner = phone.joiner;
+    NetWBag& bag = phone.bag;
     bag.DidSelectWeapon(Button(bag, 2));
     Deliver(joiner, onHost);
     Replicate(onHost, own);
@@ -299,11 +324,10 @@ TEST_F(Bag, AfterARefreshTheButtonsWaitForTheChoiceToClear)
 
 TEST_F(Bag, ASpentButtonGoesAndTheRowClosesUp)
 {
-    NetRagdoll* player = AddNetFighter(0.0f, -1, -1);
-    Run(20);
-    NetWBag bag(nullptr, player);
-    bag.InitListPosition();
-    NetWBagItem handOut(player);
+    HostsBag own(*this, -1);
+    NetRagdoll* player = own.player;
+    NetWBag& bag = own.bag;
+    NetWBagItem& handOut = own.handOut;
     bag.DidSelectWeapon(Button(bag, 3));
     handOut.Update();
     ASSERT_EQ(Held(player).size(), 2u);
@@ -321,11 +345,10 @@ TEST_F(Bag, ASpentButtonGoesAndTheRowClosesUp)
 
 TEST_F(Bag, AChoiceDuringAnAttackIsIgnoredOrUndone)
 {
-    NetRagdoll* player = AddNetFighter(0.0f, -1, 4);
-    Run(20);
-    NetWBag bag(nullptr, player);
-    bag.InitListPosition();
-    NetWBagItem handOut(player);
+    HostsBag own(*this, 4);
+    NetRagdoll* player = own.player;
+    NetWBag& bag = own.bag;
+    NetWBagItem& handOut = own.handOut;
     player->bone->striker = player->bone->leftHand;
     bag.DidSelectWeapon(Button(bag, 2));
     EXPECT_EQ(player->bagWeaponType, 0) << "a pick while striking";

@@ -1,17 +1,12 @@
 #include "net/objects/bombs/NetBombItem.h"
 
-#include "app/GameContext.h"
 #include "app/GameGlobals.h"
-#include "app/GameNotification.h"
-#include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/SoundText.h"
-#include "fighters/body/RDClothes.h"
+#include "fighters/SoundTextEnum.h"
 #include "items/RDExploreEffect.h"
 #include "items/bombs/FrozenEffect.h"
-#include "net/NetNumber.h"
-#include "net/objects/NetRecordFields.h"
+#include "net/objects/NetFeedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,30 +25,18 @@ NetBombItem::~NetBombItem()
 std::string NetBombItem::GetNetData()
 {
     if (auto* world = dynamic_cast<RDItemBombBase*>(sourceItem)) {
-        if (world->body != nullptr) {
-            position = world->body->GetPosition();
-            angle = world->body->GetAngle();
-        }
+        TakeBodyPose(world->body, position, angle);
         size = world->drawSize.x;
         alpha = world->opacity;
         thrown = world->thrown;
         exploded = world->burst;
     }
-    std::string text;
-    for (float value : {position.x, position.y, angle, size, alpha}) {
-        NetNumber::AppendFloat(text, value);
-        text += ',';
-    }
-    text += thrown ? "1," : "0,";
-    text += exploded ? "1" : "0";
-    return PackRecord(text);
+    return PackRecord(NetRecordText().Floats({position.x, position.y, angle, size, alpha}).Flag(thrown).Flag(exploded));
 }
 
 bool NetBombItem::Parse(NetData const& record, Fields& f) const
 {
-    if (!IsOwnRecord(record) || record.text == nullptr)
-        return false;
-    NetRecordFields const fields(record.text, ',');
+    NetRecordFields const fields = OwnFields(record);
     return fields.Count() == kFields && fields.Coordinate(0, f.x) && fields.Coordinate(1, f.y) &&
            fields.Coordinate(2, f.angle) && fields.Coordinate(3, f.size) && f.size >= 0.0f &&
            fields.Float(4, f.alpha) && fields.Int(5, f.thrown) && (f.thrown == 0 || f.thrown == 1) &&
@@ -74,8 +57,7 @@ void NetBombItem::ApplyNetData(NetData const& record)
         ActiveItem();
     if (f.thrown == 1 && !thrown) {
         thrown = true;
-        if (soundText != nullptr)
-            soundText->AddSoundText(SOUND_TEXT_THROW, position);
+        Say(nullptr, SOUND_TEXT_THROW, position);
     }
     if (f.exploded == 1 && !exploded) {
         exploded = true;
@@ -96,14 +78,9 @@ void NetBombItem::Burst()
         frost->centre = position;
         frost->InitParticles();
     }
-    if (soundManager != nullptr)
-        soundManager->PlaySound(bomb.burstSound, 1.0f, false);
-    if (soundText != nullptr)
-        soundText->AddSoundText(SOUND_TEXT_BURST, position);
-    if (bomb.shake > 0.0f && GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr) {
-        float strength = bomb.shake;
-        GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
-    }
+    Say(bomb.burstSound, SOUND_TEXT_BURST, position);
+    if (bomb.shake > 0.0f)
+        NetFeedback::Shake(bomb.shake);
 }
 
 void NetBombItem::SyncDisplay(NetData const& record, float fraction)
@@ -118,11 +95,11 @@ void NetBombItem::ActiveItem()
 {
     active = true;
     delete sprite;
-    sprite = RDClothes::MakeSprite((std::string("game_images/rdworld/") + bomb.image).c_str());
+    sprite = WorldSprite(bomb.image);
     if (sprite != nullptr)
         sprite->size.Set(size, size);
     if (bomb.burst != BombKind::BURST_CONTACT && ring == nullptr)
-        ring = RDClothes::MakeSprite("game_images/rdworld/smack");
+        ring = WorldSprite("smack");
 }
 
 void NetBombItem::Update()
@@ -134,8 +111,7 @@ void NetBombItem::Update()
     if (frost != nullptr)
         frost->Update();
     if (exploded && bomb.burst != BombKind::BURST_CONTACT && ringClock > 0.0f) {
-        float const frameFactor = GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f;
-        ringClock = std::max(ringClock - frameFactor * (WORLD_SPEED_RATIO * bomb.timerA + bomb.timerB), 0.0f);
+        ringClock = std::max(ringClock - NetFeedback::FrameFactor() * (WORLD_SPEED_RATIO * bomb.timerA + bomb.timerB), 0.0f);
     }
 }
 
@@ -147,21 +123,14 @@ void NetBombItem::Draw(GameGraphic* graphic)
     if (explosion != nullptr)
         explosion->Draw(graphic);
     if (exploded && ring != nullptr) {
-        float const side = (1.0f - ringClock) * kRingSize;
-        GameColor const& c = bomb.ringColour;
-        graphic->SetColor(GameColor(c.r, c.g, c.b, c.a * ringClock));
-        ring->size.Set(side, side);
-        ring->position = position;
-        ring->angle = 0.0f;
-        ring->Draw(graphic);
+        // Its angle stays 0: nothing turns the ring.
+        NetFeedback::DrawBurstRing(graphic, ring, bomb.ringColour, ringClock, kRingSize, position);
     }
     if (frost != nullptr)
         frost->Draw(graphic);
     if (alpha > 0.0f && sprite != nullptr) {
         graphic->SetColor(GameColor(bomb.colour.r, bomb.colour.g, bomb.colour.b, alpha));
-        sprite->size.Set(size, size);
-        sprite->position = position;
-        sprite->angle = angle;
+        PlaceSprite(sprite, b2Vec2(size, size), position, angle);
         sprite->Draw(graphic);
     }
     graphic->PopColor();

@@ -12,6 +12,7 @@
 #include "fighters/control/RDControlAI.h"
 #include "net/NetClient.h"
 #include "net/NetNumber.h"
+#include "net/objects/NetFeedback.h"
 #include "net/objects/NetRagdoll.h"
 #include "net/objects/NetRecordFields.h"
 #include "widgets/HudSupport.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kArrowHeight = 1.5f;
 constexpr float kBlastSize = 70.0f;
 constexpr int kMostDots = 7;
@@ -39,19 +39,9 @@ enum Field : size_t {
     kBlastTimer,
 };
 
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
-
-void PlayOnce(char const* sound)
-{
-    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
-        GAME_CONTEXT->soundManager->PlaySound(sound, 1.0f, false);
-}
-
-b2Vec2 DirectionOf(b2Vec2 v)
-{
-    float const length = v.Length();
-    return length >= kEpsilon ? (1.0f / length) * v : v;
-}
+using NetFeedback::DirectionOf;
+using NetFeedback::FrameFactor;
+using NetFeedback::kEpsilon;
 
 b2Vec2 Toward(b2Vec2 from, b2Vec2 to, float f) { return from + f * (to - from); }
 
@@ -180,10 +170,8 @@ void NetBotControl::ApplyNetData(NetData const& record)
         ringSprite->position = aimPoint;
     }
     if (v[kBlastTimer] > blastTimer) {
-        PlayOnce("aura_start");
-        float strength = 1.6f;
-        if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
-            GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
+        NetFeedback::Play("aura_start");
+        NetFeedback::Shake(1.6f);
     }
     warningStrength = v[kWarnStrength];
     blastTimer = v[kBlastTimer];
@@ -191,7 +179,7 @@ void NetBotControl::ApplyNetData(NetData const& record)
     NetRagdoll* fighter = Driven();
     if (fighter != nullptr && fighter->teleportFlag == 2) {
         fighter->teleportFlag = 0;
-        PlayOnce("teleport");
+        NetFeedback::Play("teleport");
         b2Vec2 const at = fighter->GetPosition();
         b2Vec2 const direction = DirectionOf(at - lastPosition);
         teleportEffects.push_back(new RDTeleportEffect(fighter, lastPosition, direction, true));
@@ -309,10 +297,6 @@ void NetBotControl::DrawBlast(GameGraphic* graphic)
     if (t <= 0.0f || blastSprite == nullptr)
         return;
     graphic->PushColor();
-    graphic->SetColor(GameColor(0.5f, 0.3f, 0.5f, 0.4f * t));
-    float const side = (1.0f - t) * kBlastSize;
-    blastSprite->size.Set(side, side);
-    blastSprite->position = blastCentre;
-    blastSprite->Draw(graphic);
+    NetFeedback::DrawBurstRing(graphic, blastSprite, GameColor(0.5f, 0.3f, 0.5f, 0.4f), t, kBlastSize, blastCentre);
     graphic->PopColor();
 }

@@ -1,15 +1,10 @@
 #include "net/objects/consumables/NetFood.h"
 
-#include "app/GameContext.h"
 #include "app/GameGlobals.h"
-#include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "fighters/SoundText.h"
-#include "fighters/body/RDClothes.h"
-#include "net/NetNumber.h"
-#include "net/objects/NetRecordFields.h"
-#include "net/objects/consumables/ConsumableGain.h"
+#include "net/objects/NetFeedback.h"
 #include "world_plugins/pickups/RDItemFood.h"
 
 #include <algorithm>
@@ -17,16 +12,11 @@
 #include <string>
 
 NetFood::NetFood()
-    : NetItem(ITEM_FOOD),
+    : NetConsumable(ITEM_FOOD),
       biteDelay(RDItemFood::kChewTime),
       shrinkLength(RDItemFood::kChewTime),
       shrinkLeft(RDItemFood::kChewTime)
 {
-}
-
-NetFood::~NetFood()
-{
-    delete sprite;
 }
 
 char const* NetFood::Picture(int32_t kind)
@@ -38,36 +28,28 @@ char const* NetFood::Picture(int32_t kind)
 std::string NetFood::GetNetData()
 {
     if (auto* food = dynamic_cast<RDItemFood*>(sourceItem)) {
-        if (food->body != nullptr) {
-            position = food->body->GetPosition();
-            angle = food->body->GetAngle();
-        }
-        width = food->size;
-        alpha = food->opacity;
-        eating = food->owner != nullptr;
-        usesLeft = food->usesLeft;
+        TakeWorld(*food, eating);
         foodKind = food->kind;
     }
-    std::string text;
-    for (float value : {position.x, position.y, angle, width, alpha}) {
-        NetNumber::AppendFloat(text, value);
-        text += ',';
-    }
-    text += eating ? "1," : "0,";
-    NetNumber::AppendInt(text, usesLeft);
-    text += ',';
-    NetNumber::AppendInt(text, foodKind);
+    NetRecordText text;
+    WriteHead(text, eating);
+    text.Int(foodKind);
     return PackRecord(text);
 }
 
 bool NetFood::Parse(NetData const& record, Fields& f) const
 {
-    if (!IsOwnRecord(record) || record.text == nullptr)
+    NetRecordFields const fields = OwnFields(record);
+    return fields.Count() == kFields && ParseHead(fields, f) && fields.Int(7, f.kind);
+}
+
+bool NetFood::ReadHead(NetData const& record, Head& head) const
+{
+    Fields f{};
+    if (!Parse(record, f))
         return false;
-    NetRecordFields const fields(record.text, ',');
-    return fields.Count() == kFields && ConsumableGain::ParseHead(fields, f.x, f.y, f.angle, f.width, f.alpha) &&
-           fields.Int(5, f.eating) && (f.eating == 0 || f.eating == 1) && fields.Int(6, f.value) &&
-           fields.Int(7, f.kind);
+    head = f;
+    return true;
 }
 
 void NetFood::ApplyNetData(NetData const& record)
@@ -76,40 +58,18 @@ void NetFood::ApplyNetData(NetData const& record)
     if (!Parse(record, f))
         return;
     objectId = record.ints[0];
-    position.Set(f.x, f.y);
-    angle = f.angle;
-    width = f.width;
-    alpha = std::clamp(f.alpha, 0.0f, 1.0f);
-    usesLeft = f.value;
+    TakeHead(f);
     foodKind = f.kind;
     if (!active)
         ActiveItem();
-    if (f.eating == 1 && !eating) {
-        eating = true;
-        if (soundManager != nullptr)
-            soundManager->PlaySound("eating", 1.0f, false);
-        if (usesLeft >= 1) {
-            scoreAlpha = 1.0f;
-            scorePosition = position;
-        }
-    }
-}
-
-void NetFood::SyncDisplay(NetData const& record, float fraction)
-{
-    Fields f{};
-    if (!std::isfinite(fraction) || !Parse(record, f))
-        return;
-    fraction = std::clamp(fraction, 0.0f, 1.0f);
-    width += (f.width - width) * fraction;
-    EaseToward(position, alpha, angle, b2Vec2(f.x, f.y), f.alpha, f.angle, fraction);
+    StartTaking(f, eating, "eating");
 }
 
 void NetFood::ActiveItem()
 {
     active = true;
     delete sprite;
-    sprite = RDClothes::MakeSprite((std::string("game_images/rdworld/") + Picture(foodKind)).c_str());
+    sprite = WorldSprite(Picture(foodKind));
     SizeSprite(width);
 }
 
@@ -124,7 +84,7 @@ void NetFood::Update()
 {
     if (!active || !eating)
         return;
-    float const frameFactor = GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f;
+    float const frameFactor = NetFeedback::FrameFactor();
     if (biteDelay > 0.0f) {
         biteDelay -= frameFactor;
         if (biteDelay <= 0.0f && soundText != nullptr)
@@ -157,13 +117,6 @@ void NetFood::Draw(GameGraphic* graphic)
 
 void NetFood::DrawScore(GameGraphic* graphic)
 {
-    if (scoreAlpha <= 0.0f || usesLeft == 0)
-        return;
-    ConsumableGain::Draw(graphic, usesLeft, scorePosition, GameColor(0.1f, 1.0f, 0.1f, 1.0f), scoreAlpha);
     // Per drawn frame, whatever the frame rate: the food's gain always lasts 50 draws.
-    scoreAlpha -= 1.0f / RDItemPickup::kScoreTime;
-    // Steps that add up to 1 in decimals leave a float rounding behind, not one more draw.
-    if (scoreAlpha < ConsumableGain::kSpent)
-        scoreAlpha = 0.0f;
-    scorePosition.y += 0.05f;
+    DrawGain(graphic, GameColor(0.1f, 1.0f, 0.1f, 1.0f), 1.0f);
 }

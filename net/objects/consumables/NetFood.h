@@ -1,25 +1,21 @@
 #pragma once
 
-#include "net/objects/NetItem.h"
+#include "net/objects/consumables/NetConsumable.h"
 
 #include <box2d/box2d.h>
 
 #include <string>
-
-class GameSprite;
 
 // The replica of a piece of food the food plug-in dropped: lying where the host's food lies,
 // then, once a fighter takes it, bitten and shrunk at the eater's head with two eating words
 // and the gain floating up as "+N". Its record is x, y, angle, width, alpha, eating (0 or 1),
 // value, kind. The host sends no timers: a joiner runs them from the record that first shows
 // the eating.
-class NetFood : public NetItem {
+class NetFood : public NetConsumable {
 public:
     static constexpr size_t kFields = 8;
 
     NetFood();
-    // Frees the sprite.
-    ~NetFood() override;
 
     // Host: the world food's state when it is still present, else the stored values.
     std::string GetNetData() override;
@@ -27,8 +23,6 @@ public:
     // float holds or an eating flag other than 0 or 1 is dropped whole. The eating, once
     // seen, stays.
     void ApplyNetData(NetData const& record) override;
-    // Joiner: position, width and alpha move the fraction of the way, the angle the short way.
-    void SyncDisplay(NetData const& record, float fraction) override;
     // Joiner, once a frame while eaten: the bite, then the shrinking, an eating word at the
     // end of each.
     void Update() override;
@@ -42,24 +36,18 @@ public:
     // The picture of a food kind, under "game_images/rdworld/"; the first for any other kind.
     static char const* Picture(int32_t kind);
 
-    GameSprite* sprite = nullptr;  // owned
-    bool active = false;
     float biteDelay;     // frame units to the first eating word
     float shrinkLength;  // frame units the shrinking takes
     float shrinkLeft;
-    float scoreAlpha = 0.0f;  // 0 hides the gain
-    b2Vec2 scorePosition{0.0f, 0.0f};
-    b2Vec2 position{0.0f, 0.0f};
-    float angle = 0.0f;
-    float width = 1.0f;  // world units; the height keeps the picture's aspect
-    float alpha = 1.0f;
     bool eating = false;  // never reset
     int32_t foodKind = 0;
 
+protected:
+    bool ReadHead(NetData const& record, Head& head) const override;
+
 private:
-    struct Fields {
-        float x, y, angle, width, alpha;
-        int32_t eating, value, kind;
+    struct Fields : Head {
+        int32_t kind;
     };
     bool Parse(NetData const& record, Fields& fields) const;
     // The sprite sized to drawnWidth with the picture's aspect.

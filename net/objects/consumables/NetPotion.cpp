@@ -1,14 +1,10 @@
 #include "net/objects/consumables/NetPotion.h"
 
-#include "app/GameContext.h"
 #include "app/GameGlobals.h"
-#include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/body/RDClothes.h"
-#include "net/NetNumber.h"
+#include "net/objects/NetFeedback.h"
 #include "net/objects/NetRecordFields.h"
-#include "net/objects/consumables/ConsumableGain.h"
 #include "world_plugins/pickups/RDItemPotion.h"
 
 #include <algorithm>
@@ -18,84 +14,42 @@
 
 namespace {
 
-float FrameFactor()
-{
-    return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f;
-}
+using NetFeedback::FrameFactor;
 
 }  // namespace
 
-NetPotion::NetPotion() : NetItem(ITEM_POTION) {}
+NetPotion::NetPotion() : NetConsumable(ITEM_POTION) {}
 
 NetPotion::~NetPotion()
 {
     delete liquid;
-    delete sprite;
 }
 
 std::string NetPotion::GetNetData()
 {
-    if (auto* potion = dynamic_cast<RDItemPotion*>(sourceItem)) {
-        if (potion->body != nullptr) {
-            position = potion->body->GetPosition();
-            angle = potion->body->GetAngle();
-        }
-        width = potion->size;
-        alpha = potion->opacity;
-        drinking = potion->owner != nullptr;
-        usesLeft = potion->usesLeft;
-    }
-    std::string text;
-    for (float value : {position.x, position.y, angle, width, alpha}) {
-        NetNumber::AppendFloat(text, value);
-        text += ',';
-    }
-    text += drinking ? "1," : "0,";
-    NetNumber::AppendInt(text, usesLeft);
+    if (auto* potion = dynamic_cast<RDItemPotion*>(sourceItem))
+        TakeWorld(*potion, drinking);
+    NetRecordText text;
+    WriteHead(text, drinking);
     return PackRecord(text);
 }
 
-bool NetPotion::Parse(NetData const& record, Fields& f) const
+bool NetPotion::ReadHead(NetData const& record, Head& head) const
 {
-    if (!IsOwnRecord(record) || record.text == nullptr)
-        return false;
-    NetRecordFields const fields(record.text, ',');
-    return fields.Count() == kFields && ConsumableGain::ParseHead(fields, f.x, f.y, f.angle, f.width, f.alpha) &&
-           fields.Int(5, f.drinking) && (f.drinking == 0 || f.drinking == 1) && fields.Int(6, f.value);
+    NetRecordFields const fields = OwnFields(record);
+    return fields.Count() == kFields && ParseHead(fields, head);
 }
 
 void NetPotion::ApplyNetData(NetData const& record)
 {
-    Fields f{};
-    if (!Parse(record, f))
+    Head head{};
+    if (!ReadHead(record, head))
         return;
     objectId = record.ints[0];
-    position.Set(f.x, f.y);
-    angle = f.angle;
-    width = f.width;
-    alpha = std::clamp(f.alpha, 0.0f, 1.0f);
-    usesLeft = f.value;
+    TakeHead(head);
     if (!active)
         ActiveItem();
-    if (f.drinking == 1 && !drinking) {
-        drinking = true;
-        if (soundManager != nullptr)
-            soundManager->PlaySound("potiondrink", 1.0f, false);
-        if (usesLeft >= 1) {
-            scoreAlpha = 1.0f;
-            scorePosition = position;
-        }
-    }
-}
-
-void NetPotion::SyncDisplay(NetData const& record, float fraction)
-{
-    Fields f{};
-    if (!std::isfinite(fraction) || !Parse(record, f))
-        return;
-    fraction = std::clamp(fraction, 0.0f, 1.0f);
-    width += (f.width - width) * fraction;
-    EaseToward(position, alpha, angle, b2Vec2(f.x, f.y), f.alpha, f.angle, fraction);
+    StartTaking(head, drinking, "potiondrink");
 }
 
 void NetPotion::ActiveItem()
@@ -103,8 +57,8 @@ void NetPotion::ActiveItem()
     active = true;
     delete sprite;
     delete liquid;
-    sprite = RDClothes::MakeSprite("game_images/rdworld/potion");
-    liquid = RDClothes::MakeSprite("game_images/rdworld/potion_rate");
+    sprite = WorldSprite("potion");
+    liquid = WorldSprite("potion_rate");
     if (sprite == nullptr || sprite->naturalSize.x <= 0.0f)
         return;
     float const k = width / sprite->naturalSize.x;
@@ -161,13 +115,5 @@ void NetPotion::DrawPotion(GameGraphic* graphic)
 
 void NetPotion::DrawScore(GameGraphic* graphic)
 {
-    if (scoreAlpha <= 0.0f || usesLeft == 0)
-        return;
-    ConsumableGain::Draw(graphic, usesLeft, scorePosition, GameColor(0.8f, 0.8f, 0.2f, 1.0f), scoreAlpha);
-    float const frameFactor = FrameFactor();
-    scoreAlpha -= frameFactor / RDItemPickup::kScoreTime;
-    // Steps that add up to 1 in decimals leave a float rounding behind, not one more draw.
-    if (scoreAlpha < ConsumableGain::kSpent)
-        scoreAlpha = 0.0f;
-    scorePosition.y += 0.05f * frameFactor;
+    DrawGain(graphic, GameColor(0.8f, 0.8f, 0.2f, 1.0f), FrameFactor());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/objects/NetItem.h"
+#include "net/objects/consumables/NetConsumable.h"
 
 #include <box2d/box2d.h>
 
@@ -11,7 +11,7 @@ class GameSprite;
 // The replica of a mana potion the food plug-in dropped: lying where the host's potion lies,
 // then, once a fighter takes it, its liquid draining after a short delay while the gain
 // floats up as "+N". Its record is x, y, angle, width, alpha, drinking (0 or 1), value.
-class NetPotion : public NetItem {
+class NetPotion : public NetConsumable {
 public:
     static constexpr size_t kFields = 7;
     // Frame units from the start of drinking to the draining, and the level lost per frame
@@ -20,15 +20,13 @@ public:
     static constexpr float kDrainRate = 0.025f;
 
     NetPotion();
-    // Frees both sprites.
+    // Frees the liquid; the base frees the bottle.
     ~NetPotion() override;
 
     // Host: the world potion's state when it is still present, else the stored values.
     std::string GetNetData() override;
     // Joiner: dropped whole when malformed, as the food's; the drinking, once seen, stays.
     void ApplyNetData(NetData const& record) override;
-    // Joiner: position, width and alpha move the fraction of the way, the angle the short way.
-    void SyncDisplay(NetData const& record, float fraction) override;
     // Joiner, once a frame while drunk: the delay, then the draining.
     void Update() override;
     // Joiner: the bottle with its liquid, then the gain.
@@ -40,23 +38,11 @@ public:
     // The gain, rising and fading with the frame factor.
     void DrawScore(GameGraphic* graphic);
 
-    GameSprite* sprite = nullptr;  // owned; the bottle
-    GameSprite* liquid = nullptr;  // owned
-    bool active = false;
+    GameSprite* liquid = nullptr;  // owned; the base's sprite is the bottle
     float sipDelay = kSipDelay;
     float level = 1.0f;  // 1 full, 0 empty
-    float scoreAlpha = 0.0f;
-    b2Vec2 scorePosition{0.0f, 0.0f};
-    b2Vec2 position{0.0f, 0.0f};
-    float angle = 0.0f;
-    float width = 1.0f;
-    float alpha = 1.0f;
     bool drinking = false;  // never reset
 
-private:
-    struct Fields {
-        float x, y, angle, width, alpha;
-        int32_t drinking, value;
-    };
-    bool Parse(NetData const& record, Fields& fields) const;
+protected:
+    bool ReadHead(NetData const& record, Head& head) const override;
 };

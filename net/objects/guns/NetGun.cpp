@@ -1,27 +1,14 @@
 #include "net/objects/guns/NetGun.h"
 
-#include "app/GameContext.h"
-#include "app/GameGlobals.h"
-#include "app/GameNotification.h"
-#include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/body/AttackEffect.h"
-#include "fighters/body/RDClothes.h"
-#include "net/NetNumber.h"
-#include "net/objects/NetRecordFields.h"
+#include "net/objects/NetFeedback.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-NetGun::NetGun(RDItemTypeEnum type) : NetItem(type), gun(GunKind::Of(type)) {}
-
-NetGun::~NetGun()
-{
-    delete trail;
-    delete sprite;
-}
+NetGun::NetGun(RDItemTypeEnum type) : NetHeldItem(type), gun(GunKind::Of(type)) {}
 
 bool NetGun::IsStabItem()
 {
@@ -31,49 +18,37 @@ bool NetGun::IsStabItem()
 std::string NetGun::GetNetData()
 {
     if (auto* held = dynamic_cast<RDItemGunBase*>(sourceItem)) {
-        if (held->body != nullptr) {
-            position = held->body->GetPosition();
-            angle = held->body->GetAngle();
-        }
-        size = held->drawSize;
-        flip = held->sprite != nullptr ? held->sprite->flip : 0;
-        alpha = held->opacity;
+        TakeWorld(*held, held->drawSize);
         aiming = held->trailOn;
         shotsLeft = held->usesLeft;
     }
-    std::string text;
-    for (float value : {position.x, position.y, angle, size.x, size.y}) {
-        NetNumber::AppendFloat(text, value);
-        text += ',';
-    }
-    NetNumber::AppendInt(text, flip);
-    text += ',';
-    NetNumber::AppendFloat(text, alpha);
-    text += aiming ? ",1," : ",0,";
-    NetNumber::AppendInt(text, shotsLeft);
+    NetRecordText text;
+    WriteHead(text);
+    text.Flag(aiming).Int(shotsLeft);
     return PackRecord(text);
 }
 
 bool NetGun::Parse(NetData const& record, Fields& f) const
 {
-    if (!IsOwnRecord(record) || record.text == nullptr)
-        return false;
-    NetRecordFields const fields(record.text, ',');
-    return fields.Count() == kFields && fields.Coordinate(0, f.x) && fields.Coordinate(1, f.y) &&
-           fields.Coordinate(2, f.angle) && fields.Coordinate(3, f.width) && fields.Coordinate(4, f.height) &&
-           fields.Int(5, f.flip) &&
-           f.flip >= FLIP_NONE && f.flip <= FLIP_BOTH && fields.Float(6, f.alpha) && fields.Int(7, f.aiming) &&
+    NetRecordFields const fields = OwnFields(record);
+    return fields.Count() == kFields && ParseHead(fields, f) && fields.Int(7, f.aiming) &&
            (f.aiming == 0 || f.aiming == 1) && fields.Int(8, f.shots);
+}
+
+bool NetGun::ReadHead(NetData const& record, Head& head) const
+{
+    Fields f{};
+    if (!Parse(record, f))
+        return false;
+    head = f;
+    return true;
 }
 
 void NetGun::Shot()
 {
-    if (soundManager != nullptr)
-        soundManager->PlaySound(gun.shotSound, 1.0f, false);
-    if (gun.shake > 0.0f && GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr) {
-        float strength = gun.shake;
-        GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
-    }
+    Say(gun.shotSound, -1, position);
+    if (gun.shake > 0.0f)
+        NetFeedback::Shake(gun.shake);
 }
 
 void NetGun::ApplyNetData(NetData const& record)
@@ -82,11 +57,7 @@ void NetGun::ApplyNetData(NetData const& record)
     if (!Parse(record, f))
         return;
     objectId = record.ints[0];
-    position.Set(f.x, f.y);
-    angle = f.angle;
-    size.Set(f.width, f.height);
-    flip = f.flip;
-    alpha = std::clamp(f.alpha, 0.0f, 1.0f);
+    TakeHead(f);
     aiming = f.aiming == 1;
     if (!active)
         ActiveItem();
@@ -102,18 +73,10 @@ void NetGun::ApplyNetData(NetData const& record)
     shotsLeft = f.shots;
 }
 
-void NetGun::SyncDisplay(NetData const& record, float fraction)
-{
-    Fields f{};
-    if (!std::isfinite(fraction) || !Parse(record, f))
-        return;
-    EaseToward(position, alpha, angle, b2Vec2(f.x, f.y), f.alpha, f.angle, fraction);
-}
-
 void NetGun::ActiveItem()
 {
     active = true;
-    sprite = RDClothes::MakeSprite((std::string("game_images/rdworld/") + gun.image).c_str());
+    sprite = WorldSprite(gun.image);
     if (sprite != nullptr) {
         sprite->size = size;
         sprite->flip = static_cast<FlipEnum>(flip);
@@ -125,18 +88,6 @@ void NetGun::Draw(GameGraphic* graphic)
     if (!active || sprite == nullptr || graphic == nullptr)
         return;
     graphic->PushColor();
-    graphic->SetColor(GameColor(0.0f, 0.0f, 0.0f, alpha));
-    sprite->size = size;
-    sprite->position = position;
-    sprite->angle = angle;
-    sprite->Draw(graphic);
-    if (aiming) {
-        if (trail == nullptr)
-            trail = new AttackEffect();
-        trail->Add(sprite, GameColor(0.0f, 0.0f, 0.0f, 0.5f));
-    }
-    // Also after the aim, so that its last after-images fade out.
-    if (trail != nullptr)
-        trail->Draw(graphic);
+    DrawWithTrail(graphic, GameColor(0.0f, 0.0f, 0.0f, alpha), aiming, GameColor(0.0f, 0.0f, 0.0f, 0.5f));
     graphic->PopColor();
 }

@@ -1,12 +1,9 @@
 #include "net/objects/guns/NetGunBullet.h"
 
-#include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/body/RDClothes.h"
-#include "net/NetNumber.h"
-#include "net/objects/NetRecordFields.h"
+#include "net/objects/NetFeedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,33 +47,21 @@ b2Vec2 NetSniperBullet::GetPosition()
 std::string NetGunBullet::GetNetData()
 {
     if (auto* flying = dynamic_cast<RDItemBulletBase*>(sourceItem)) {
-        if (flying->body != nullptr) {
-            position = flying->body->GetPosition();
-            angle = flying->body->GetAngle();
-        }
+        TakeBodyPose(flying->body, position, angle);
         if (flying->flashSprite != nullptr)
             flashPosition = flying->flashSprite->position;
         alpha = flying->opacity;
         life = flying->lifeLeft;
     }
-    std::string text;
-    for (float value : {position.x, position.y, angle, flashPosition.x, flashPosition.y, alpha}) {
-        NetNumber::AppendFloat(text, value);
-        text += ',';
-    }
-    NetNumber::AppendFloat(text, life);
-    return PackRecord(text);
+    return PackRecord(NetRecordText().Floats({position.x, position.y, angle, flashPosition.x, flashPosition.y, alpha, life}));
 }
 
 bool NetGunBullet::Parse(NetData const& record, Fields& f) const
 {
-    if (!IsOwnRecord(record) || record.text == nullptr)
-        return false;
-    NetRecordFields const fields(record.text, ',');
+    NetRecordFields const fields = OwnFields(record);
     return fields.Count() == kFields && fields.Coordinate(0, f.x) && fields.Coordinate(1, f.y) &&
            fields.Coordinate(2, f.angle) && fields.Coordinate(3, f.flashX) && fields.Coordinate(4, f.flashY) &&
-           fields.Float(5, f.alpha) &&
-           fields.Coordinate(6, f.life);
+           fields.Float(5, f.alpha) && fields.Coordinate(6, f.life);
 }
 
 void NetGunBullet::ApplyNetData(NetData const& record)
@@ -108,10 +93,10 @@ void NetGunBullet::SyncDisplay(NetData const& record, float fraction)
 void NetGunBullet::ActiveItem()
 {
     active = true;
-    sprite = RDClothes::MakeSprite((std::string("game_images/rdworld/") + bullet.image).c_str());
+    sprite = WorldSprite(bullet.image);
     if (sprite != nullptr)
         sprite->size = bullet.size.y > 0.0f ? bullet.size : ProportionalSize(sprite, bullet.size.x);
-    flashSprite = RDClothes::MakeSprite("game_images/rdworld/gun_fire");
+    flashSprite = WorldSprite("gun_fire");
     if (flashSprite != nullptr) {
         flashSprite->size = ProportionalSize(flashSprite, bullet.flashWidth);
         // Where the shot left the barrel: the flash stays there while the bullet flies on.
@@ -124,7 +109,7 @@ void NetGunBullet::Draw(GameGraphic* graphic)
 {
     if (!active || graphic == nullptr)
         return;
-    float const frameFactor = GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f;
+    float const frameFactor = NetFeedback::FrameFactor();
     graphic->PushColor();
     if (sprite != nullptr) {
         sprite->angle = angle;

@@ -25,9 +25,7 @@ void NetAir::Mirror(RDItem* item)
     auto* air = dynamic_cast<RDItemAir*>(item);
     if (air == nullptr)
         return;
-    position = BodyPosition(air->body, position);
-    if (air->body != nullptr)
-        angle = air->body->GetAngle();
+    TakeBodyPose(air->body, position, angle);
     bladeLength = air->bladeLength;
     bladeBreadth = air->bladeWidth;
     alpha = air->opacity;

@@ -26,9 +26,7 @@ void NetIce::Mirror(RDItem* item)
     auto* ice = dynamic_cast<RDItemIce*>(item);
     if (ice == nullptr)
         return;
-    position = BodyPosition(ice->body, position);
-    if (ice->body != nullptr)
-        angle = ice->body->GetAngle();
+    TakeBodyPose(ice->body, position, angle);
     alpha = ice->opacity;
     duration = ice->flightTime;
     remaining = ice->flightLeft;

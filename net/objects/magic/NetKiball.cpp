@@ -6,6 +6,7 @@
 #include "fighters/SoundTextEnum.h"
 #include "items/magic/KiBall.h"
 #include "items/magic/RDItemKiBall.h"
+#include "net/objects/NetFeedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +55,7 @@ void NetKiball::Take(float const* v)
         exploded = true;
         ball->exploding = true;
         Say("blast", SOUND_TEXT_BURST, position);
-        Shake(1.3f);
+        NetFeedback::Shake(1.3f);
     }
 }
 

@@ -1,11 +1,5 @@
 #include "net/objects/magic/NetMagicItem.h"
 
-#include "app/GameContext.h"
-#include "app/GameGlobals.h"
-#include "app/GameNotification.h"
-#include "app/data/GameSoundManager.h"
-#include "fighters/SoundText.h"
-#include "net/NetNumber.h"
 #include "net/objects/NetRecordFields.h"
 
 #include <algorithm>
@@ -29,24 +23,20 @@ std::string NetMagicItem::GetNetData()
         Mirror(sourceItem);
     float values[kMaxFields] = {};
     Store(values);
-    std::string text;
+    NetRecordText text;
     for (size_t i = 0; i < count_; ++i) {
-        if (i > 0)
-            text += ',';
         char const kind = layout_[i];
         if (kind == 'f' || kind == 'n')
-            NetNumber::AppendInt(text, static_cast<int32_t>(values[i]));
+            text.Int(static_cast<int32_t>(values[i]));
         else
-            NetNumber::AppendFloat(text, values[i]);
+            text.Float(values[i]);
     }
     return PackRecord(text);
 }
 
 bool NetMagicItem::Read(NetData const& record, float* values) const
 {
-    if (!IsOwnRecord(record) || record.text == nullptr)
-        return false;
-    NetRecordFields const fields(record.text, ',');
+    NetRecordFields const fields = OwnFields(record);
     if (fields.Count() != count_)
         return false;
     for (size_t i = 0; i < count_; ++i) {
@@ -120,20 +110,6 @@ void NetMagicItem::Ease(float const* values, float t)
         duration += (values[d] - duration) * t;
     if (size_t const r = Slot('r'); r < count_)
         remaining += (values[r] - remaining) * t;
-}
-
-void NetMagicItem::Say(char const* sound, int word, b2Vec2 const& at)
-{
-    if (sound != nullptr && soundManager != nullptr)
-        soundManager->PlaySound(sound, 1.0f, false);
-    if (word >= 0 && soundText != nullptr)
-        soundText->AddSoundText(static_cast<SoundTextEnum>(word), at);
-}
-
-void NetMagicItem::Shake(float strength)
-{
-    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
-        GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
 }
 
 float NetMagicItem::LifeShare() const

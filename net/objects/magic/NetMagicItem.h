@@ -52,10 +52,6 @@ protected:
     // Joiner: eases the moving fields toward a checked record's values.
     virtual void Ease(float const* values, float fraction);
 
-    // Plays the sound and shows the word (-1: none) at the point, each when there is a sink.
-    void Say(char const* sound, int word, b2Vec2 const& at);
-    // The shaking notification of that strength, when there is a centre to post it to.
-    static void Shake(float strength);
     // remaining ÷ duration, 0 when spent.
     float LifeShare() const;
     // Position (the first two fields), alpha, duration and remaining from a record's values.

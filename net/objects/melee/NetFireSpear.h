@@ -1,22 +1,20 @@
 #pragma once
 
-#include "net/objects/NetItem.h"
+#include "net/objects/NetHeldItem.h"
 
 #include <box2d/box2d.h>
 
 #include <string>
 #include <vector>
 
-class AttackEffect;
 class FireSpearAura;
-class GameSprite;
 class RDExploreEffect;
 
 // The replica of the fire spear: a spear with a flame at both ends whose every strike blasts
 // the fighter it touches. Its record is x, y, angle, width, height, flip, alpha, swinging,
 // then n and n blast points (x, y): each fighter the host's spear struck goes out as the
 // point of its hip, once, and a joiner bursts smoke there.
-class NetFireSpear : public NetItem {
+class NetFireSpear : public NetHeldItem {
 public:
     static constexpr size_t kHeadFields = 9;
     // Blast points one record may carry, and blasts shown at once; a host may send any
@@ -25,7 +23,7 @@ public:
     static constexpr size_t kMaxBlasts = 32;
 
     NetFireSpear();
-    // Frees the sprite, the trail, the aura and every blast.
+    // Frees the aura and every blast; the base frees the sprite and the trail.
     ~NetFireSpear() override;
 
     // Host: refreshes from the world spear, then sends the pending blast points once.
@@ -35,31 +33,24 @@ public:
     // Joiner: a record whose point count does not match its fields, or that is malformed
     // anywhere, is dropped whole.
     void ApplyNetData(NetData const& record) override;
-    void SyncDisplay(NetData const& record, float fraction) override;
     // Joiner: the flame follows the spear's two ends; spent blasts go.
     void Update() override;
     void Draw(GameGraphic* graphic) override;
     void ActiveItem();
 
-    GameSprite* sprite = nullptr;  // owned
-    bool active = false;
-    AttackEffect* trail = nullptr;           // owned
     std::vector<RDExploreEffect*> blasts;    // owned
     FireSpearAura* aura = nullptr;           // owned
-    b2Vec2 position{0.0f, 0.0f};
-    float angle = 0.0f;
-    b2Vec2 size{1.0f, 1.0f};
-    int32_t flip = 0;
-    float alpha = 1.0f;
     bool swinging = false;
     int32_t struckSeen = 0;  // host: entries of the world spear's struck list sent so far
     // Host: the points not yet sent; joiner: the points of the last record.
     std::vector<b2Vec2> blastPoints;
 
+protected:
+    bool ReadHead(NetData const& record, Head& head) const override;
+
 private:
-    struct Fields {
-        float x, y, angle, width, height, alpha;
-        int32_t flip, swinging, count;
+    struct Fields : Head {
+        int32_t swinging, count;
         std::vector<b2Vec2> points;
     };
     bool Parse(NetData const& record, Fields& fields) const;

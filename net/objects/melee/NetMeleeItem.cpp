@@ -2,16 +2,12 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
-#include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/SoundText.h"
-#include "fighters/body/AttackEffect.h"
 #include "items/melee/RDItemLightsaber.h"
 #include "items/melee/RDItemMelee.h"
-#include "net/NetNumber.h"
-#include "net/objects/NetRecordFields.h"
+#include "net/objects/NetFeedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,14 +53,8 @@ NetMeleeDef const* NetMeleeDef::Of(RDItemTypeEnum type)
 }
 
 NetMeleeItem::NetMeleeItem(RDItemTypeEnum type)
-    : NetItem(type), weapon(MeleeWeaponDef::Of(type)), replica(*NetMeleeDef::Of(type))
+    : NetHeldItem(type), weapon(MeleeWeaponDef::Of(type)), replica(*NetMeleeDef::Of(type))
 {
-}
-
-NetMeleeItem::~NetMeleeItem()
-{
-    delete trail;
-    delete sprite;
 }
 
 bool NetMeleeItem::IsStabItem()
@@ -75,46 +65,29 @@ bool NetMeleeItem::IsStabItem()
 std::string NetMeleeItem::GetNetData()
 {
     if (auto* held = dynamic_cast<RDItemMelee*>(sourceItem)) {
-        if (held->body != nullptr) {
-            position = held->body->GetPosition();
-            angle = held->body->GetAngle();
-        }
-        size.Set(held->length, held->width);
-        flip = held->sprite != nullptr ? held->sprite->flip : 0;
-        alpha = held->opacity;
+        TakeWorld(*held, b2Vec2(held->length, held->width));
         swinging = held->trailOn;
         struckCount = static_cast<int32_t>(held->hitList.size());
     }
-    std::string text;
-    for (float value : {position.x, position.y, angle, size.x, size.y}) {
-        NetNumber::AppendFloat(text, value);
-        text += ',';
-    }
-    NetNumber::AppendInt(text, flip);
-    text += ',';
-    NetNumber::AppendFloat(text, alpha);
-    text += swinging ? ",1," : ",0,";
-    NetNumber::AppendInt(text, struckCount);
+    NetRecordText text;
+    WriteHead(text);
+    text.Flag(swinging).Int(struckCount);
     return PackRecord(text);
 }
 
 bool NetMeleeItem::Parse(NetData const& record, Fields& f) const
 {
-    if (!IsOwnRecord(record) || record.text == nullptr)
-        return false;
-    NetRecordFields const fields(record.text, ',');
-    return fields.Count() == kFields && fields.Coordinate(0, f.x) && fields.Coordinate(1, f.y) &&
-           fields.Coordinate(2, f.angle) && fields.Coordinate(3, f.width) && fields.Coordinate(4, f.height) &&
-           fields.Int(5, f.flip) && f.flip >= FLIP_NONE && f.flip <= FLIP_BOTH && fields.Float(6, f.alpha) &&
-           fields.Int(7, f.swinging) && fields.Int(8, f.struck);
+    NetRecordFields const fields = OwnFields(record);
+    return fields.Count() == kFields && ParseHead(fields, f) && fields.Int(7, f.swinging) && fields.Int(8, f.struck);
 }
 
-void NetMeleeItem::Say(char const* sound, int word)
+bool NetMeleeItem::ReadHead(NetData const& record, Head& head) const
 {
-    if (sound != nullptr && soundManager != nullptr)
-        soundManager->PlaySound(sound, 1.0f, false);
-    if (word >= 0 && soundText != nullptr)
-        soundText->AddSoundText(static_cast<SoundTextEnum>(word), position);
+    Fields f{};
+    if (!Parse(record, f))
+        return false;
+    head = f;
+    return true;
 }
 
 void NetMeleeItem::ApplyNetData(NetData const& record)
@@ -123,11 +96,7 @@ void NetMeleeItem::ApplyNetData(NetData const& record)
     if (!Parse(record, f))
         return;
     objectId = record.ints[0];
-    position.Set(f.x, f.y);
-    angle = f.angle;
-    size.Set(f.width, f.height);
-    flip = f.flip;
-    alpha = std::clamp(f.alpha, 0.0f, 1.0f);
+    TakeHead(f);
     if (!active)
         ActiveItem();
     if (!replica.flipOnce)
@@ -135,20 +104,12 @@ void NetMeleeItem::ApplyNetData(NetData const& record)
 
     bool const nowSwinging = f.swinging == 1;
     if (nowSwinging && !swinging)
-        Say(weapon.swingSound, weapon.swingWord);
+        Say(weapon.swingSound, weapon.swingWord, position);
     swinging = nowSwinging;
     // A count that drops is a new swing, which is heard by its start.
     if (f.struck > struckCount)
-        Say(weapon.hitSound, replica.hitWord);
+        Say(weapon.hitSound, replica.hitWord, position);
     struckCount = f.struck;
-}
-
-void NetMeleeItem::SyncDisplay(NetData const& record, float fraction)
-{
-    Fields f{};
-    if (!std::isfinite(fraction) || !Parse(record, f))
-        return;
-    EaseToward(position, alpha, angle, b2Vec2(f.x, f.y), f.alpha, f.angle, fraction);
 }
 
 void NetMeleeItem::ActiveItem()
@@ -186,19 +147,7 @@ void NetMeleeItem::Draw(GameGraphic* graphic)
     if (!active || sprite == nullptr || graphic == nullptr)
         return;
     graphic->PushColor();
-    graphic->SetColor(Ink(weapon, alpha));
-    sprite->size = size;
-    sprite->position = position;
-    sprite->angle = angle;
-    sprite->Draw(graphic);
-    if (swinging) {
-        if (trail == nullptr)
-            trail = new AttackEffect();
-        trail->Add(sprite, Ink(weapon, 0.5f));
-    }
-    // Also after the swing, so that its last after-images fade out.
-    if (trail != nullptr)
-        trail->Draw(graphic);
+    DrawWithTrail(graphic, Ink(weapon, alpha), swinging, Ink(weapon, 0.5f));
     graphic->PopColor();
 }
 
@@ -225,26 +174,11 @@ void NetLightsaber::Draw(GameGraphic* graphic)
     if (!active || sprite == nullptr || graphic == nullptr)
         return;
     graphic->PushColor();
-    sprite->size = size;
-    sprite->position = position;
-    sprite->angle = angle;
-    if (handle != nullptr) {
-        handle->size = size;
-        handle->position = position;
-        handle->angle = angle;
-    }
-    float const frameFactor = GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f;
-    flickerClock += 0.4f * frameFactor;
+    flickerClock += 0.4f * NetFeedback::FrameFactor();
     // The same flicker as the world's blade, so that both sides shimmer alike.
-    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, alpha * RDItemLightsaber::FlickerAt(flickerClock)));
-    sprite->Draw(graphic);
-    if (swinging) {
-        if (trail == nullptr)
-            trail = new AttackEffect();
-        trail->Add(sprite, GameColor(1.0f, 1.0f, 1.0f, 0.5f));
-    }
-    if (trail != nullptr)
-        trail->Draw(graphic);
+    DrawWithTrail(graphic, GameColor(1.0f, 1.0f, 1.0f, alpha * RDItemLightsaber::FlickerAt(flickerClock)), swinging,
+                  GameColor(1.0f, 1.0f, 1.0f, 0.5f));
+    PlaceSprite(handle, size, position, angle);
     if (handle != nullptr) {
         graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, alpha));
         handle->Draw(graphic);

@@ -2,13 +2,12 @@
 
 #include "app/graphics/FlipEnum.h"
 #include "items/melee/MeleeWeaponDef.h"
-#include "net/objects/NetItem.h"
+#include "net/objects/NetHeldItem.h"
 
 #include <box2d/box2d.h>
 
 #include <string>
 
-class AttackEffect;
 class GameSprite;
 
 // What a melee replica does that the world weapon's own row does not already say.
@@ -25,12 +24,9 @@ struct NetMeleeDef {
 // sounds the start of each swing and each rise of the struck count, and draws the weapon
 // with its after-image trail while it swings. The picture, the sounds and the colours come
 // from the same weapon table the world weapons use, so both sides look and sound alike.
-class NetMeleeItem : public NetItem {
+class NetMeleeItem : public NetHeldItem {
 public:
     static constexpr size_t kFields = 9;
-
-    // Frees the sprite and the trail.
-    ~NetMeleeItem() override;
 
     bool IsStabItem() override;
 
@@ -39,23 +35,12 @@ public:
     // Joiner: a record of another kind or type, with a field missing or extra, a number no
     // float holds, a flip no picture has, is dropped whole.
     void ApplyNetData(NetData const& record) override;
-    // Joiner: position and alpha move the fraction of the way, the angle the short way;
-    // size, flip and the swing wait for the record itself.
-    void SyncDisplay(NetData const& record, float fraction) override;
     void Draw(GameGraphic* graphic) override;
     // Makes the sprites over the weapon's pictures at the stored size.
     void ActiveItem();
 
     MeleeWeaponDef const& weapon;
     NetMeleeDef const& replica;
-    GameSprite* sprite = nullptr;  // owned
-    bool active = false;
-    AttackEffect* trail = nullptr;  // owned; made by the first draw while swinging
-    b2Vec2 position{0.0f, 0.0f};
-    float angle = 0.0f;
-    b2Vec2 size{1.0f, 1.0f};
-    int32_t flip = 0;
-    float alpha = 1.0f;
     bool swinging = false;
     int32_t struckCount = 0;
 
@@ -69,14 +54,13 @@ protected:
     // A sprite over "game_images/rdworld/" + image (the default picture for a name not
     // listed); null without an image manager.
     static GameSprite* MakeSprite(char const* image);
+    bool ReadHead(NetData const& record, Head& head) const override;
 
 private:
-    struct Fields {
-        float x, y, angle, width, height, alpha;
-        int32_t flip, swinging, struck;
+    struct Fields : Head {
+        int32_t swinging, struck;
     };
     bool Parse(NetData const& record, Fields& fields) const;
-    void Say(char const* sound, int word);
 };
 
 // The members, each only its kind.

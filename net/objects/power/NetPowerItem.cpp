@@ -12,6 +12,7 @@
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDTeleportEffect.h"
 #include "fighters/factories/RagdollFactory.h"
+#include "net/objects/NetFeedback.h"
 #include "fighters/plugins/RDPStrongAttack.h"
 #include "fighters/skills/RDSkillKi.h"
 #include "net/objects/NetRagdoll.h"
@@ -21,32 +22,15 @@
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kBoostedRecovery = 2.0f;
 constexpr float kBlastImpulse = 250.0f;
 constexpr float kBlastStun = 40.0f;
 constexpr float kKeptVelocity = 0.3f;
 
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
-
-void PlayOnce(char const* sound)
-{
-    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
-        GAME_CONTEXT->soundManager->PlaySound(sound, 1.0f, false);
-}
-
-void Shake(float strength)
-{
-    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
-        GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
-}
-
-// The direction of v, or v itself when it is too short to have one.
-b2Vec2 DirectionOf(b2Vec2 v)
-{
-    float const length = v.Length();
-    return length >= kEpsilon ? (1.0f / length) * v : v;
-}
+using NetFeedback::DirectionOf;
+using NetFeedback::FrameFactor;
+using NetFeedback::kEpsilon;
+using NetFeedback::Shake;
 
 }  // namespace
 
@@ -195,7 +179,7 @@ void NetPowerItem::DoBlast()
 {
     blastTimer = 1.0f;
     blastCentre = fighter->GetPosition();
-    PlayOnce("aura_start");
+    NetFeedback::Play("aura_start");
     if (fighter->soundText != nullptr)
         fighter->soundText->AddSoundText(SOUND_TEXT_KI, blastCentre);
     Shake(1.8f);
@@ -299,7 +283,7 @@ void NetPowerItem::DoTeleport()
 {
     b2Vec2 const start = replica ? lastPosition : fighter->GetPosition();
     b2Vec2 const end = replica ? fighter->GetPosition() : teleportTarget;
-    PlayOnce("teleport");
+    NetFeedback::Play("teleport");
     b2Vec2 const direction = DirectionOf(end - start);
     teleportEffects.push_back(new RDTeleportEffect(fighter, start, direction, true));
     teleportEffects.push_back(new RDTeleportEffect(fighter, end, direction, false));
@@ -322,10 +306,7 @@ void NetPowerItem::DrawBlast(GameGraphic* graphic)
     if (blastTimer <= 0.0f || graphic == nullptr || blastSprite == nullptr)
         return;
     graphic->PushColor();
-    graphic->SetColor(GameColor(0.8f, 0.8f, 0.2f, 0.4f * blastTimer));
-    float const side = (1.0f - blastTimer) * kBlastSize;
-    blastSprite->size.Set(side, side);
-    blastSprite->position = blastCentre;
-    blastSprite->Draw(graphic);
+    NetFeedback::DrawBurstRing(graphic, blastSprite, GameColor(0.8f, 0.8f, 0.2f, 0.4f), blastTimer, kBlastSize,
+                               blastCentre);
     graphic->PopColor();
 }

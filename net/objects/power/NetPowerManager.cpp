@@ -5,6 +5,7 @@
 #include "app/ui/GameUtility.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDTeleportEffect.h"
+#include "net/objects/NetFeedback.h"
 #include "net/objects/NetRagdoll.h"
 #include "net/objects/NetRecordFields.h"
 #include "net/objects/power/NetPowerItem.h"
@@ -16,13 +17,13 @@
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kShortestHop = 20.0f;
 constexpr float kHopSpeed = 120.0f;
 constexpr float kFieldInset = 5.0f;
 constexpr float kBodyInset = 1.0f;
 
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
+using NetFeedback::FrameFactor;
+using NetFeedback::kEpsilon;
 
 }  // namespace
 
@@ -148,7 +149,7 @@ bool NetPowerManager::Teleport(NetRagdoll* fighter, b2Vec2 const& target)
     b2Vec2 const start = KeepOnField(fighter->GetPosition());
     b2Vec2 const offset = target - start;
     float const length = offset.Length();
-    b2Vec2 const direction = length >= kEpsilon ? (1.0f / length) * offset : offset;
+    b2Vec2 const direction = NetFeedback::DirectionOf(offset);
     float const hop = length >= kEpsilon ? std::max(length, kShortestHop) : kShortestHop;
     b2Vec2 const destination = KeepOnField(start + hop * direction);
     item->hopTimer = NetPowerItem::kHopTime;

@@ -1,12 +1,10 @@
 #include "net/objects/thrown/NetThrownItem.h"
 
 #include "app/GameGlobals.h"
-#include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "fighters/SoundText.h"
 #include "fighters/body/RDBone.h"
-#include "fighters/body/RDClothes.h"
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/physics/CorePhysicUtility.h"
 #include "fighters/physics/PhysicWorld.h"
@@ -16,8 +14,7 @@
 #include "items/thrown/RDItemShuriken.h"
 #include "items/thrown/RDItemSmallRock.h"
 #include "items/thrown/RDItemTreeKnife.h"
-#include "net/NetNumber.h"
-#include "net/objects/NetRecordFields.h"
+#include "net/objects/NetFeedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,10 +112,7 @@ std::string NetThrownItem::GetNetData()
 {
     auto* weapon = dynamic_cast<RDItemCommon*>(sourceItem);
     if (weapon != nullptr) {
-        if (weapon->body != nullptr) {
-            position = weapon->body->GetPosition();
-            angle = weapon->body->GetAngle();
-        }
+        TakeBodyPose(weapon->body, position, angle);
         size = weapon->drawSize;
         alpha = weapon->opacity;
         b2Body* struck = nullptr;
@@ -132,30 +126,17 @@ std::string NetThrownItem::GetNetData()
         if (hitKind == kHitNone && struck != nullptr)
             hitKind = IsFighterPart(weapon->world, struck) ? kHitFighter : kHitOther;
     }
-    std::string text;
-    NetNumber::AppendFloat(text, position.x);
-    text += ',';
-    NetNumber::AppendFloat(text, position.y);
-    text += ',';
-    NetNumber::AppendFloat(text, angle);
-    text += ',';
-    NetNumber::AppendFloat(text, size.x);
-    text += ',';
-    if (replica.widthAndHeight) {
-        NetNumber::AppendFloat(text, size.y);
-        text += ',';
-    }
-    NetNumber::AppendFloat(text, alpha);
-    text += thrown ? ",1," : ",0,";
-    NetNumber::AppendInt(text, hitKind);
+    NetRecordText text;
+    text.Floats({position.x, position.y, angle, size.x});
+    if (replica.widthAndHeight)
+        text.Float(size.y);
+    text.Float(alpha).Flag(thrown).Int(hitKind);
     return PackRecord(text);
 }
 
 bool NetThrownItem::Parse(NetData const& record, Fields& f) const
 {
-    if (!IsOwnRecord(record) || record.text == nullptr)
-        return false;
-    NetRecordFields const fields(record.text, ',');
+    NetRecordFields const fields = OwnFields(record);
     if (fields.Count() != FieldCount())
         return false;
     size_t const next = replica.widthAndHeight ? 5 : 4;
@@ -167,12 +148,6 @@ bool NetThrownItem::Parse(NetData const& record, Fields& f) const
         return false;
     return fields.Float(next, f.alpha) && fields.Int(next + 1, f.thrown) && (f.thrown == 0 || f.thrown == 1) &&
            fields.Int(next + 2, f.hit) && f.hit >= kHitNone && f.hit <= kHitOther;
-}
-
-void NetThrownItem::Play(char const* sound) const
-{
-    if (sound != nullptr && soundManager != nullptr)
-        soundManager->PlaySound(sound, 1.0f, false);
 }
 
 void NetThrownItem::ApplyNetData(NetData const& record)
@@ -189,9 +164,7 @@ void NetThrownItem::ApplyNetData(NetData const& record)
         ActiveItem();
     if (f.thrown == 1 && !thrown) {
         thrown = true;
-        Play(ThrowSound());
-        if (soundText != nullptr)
-            soundText->AddSoundText(SOUND_TEXT_THROW, position);
+        Say(ThrowSound(), SOUND_TEXT_THROW, position);
     }
     if (f.hit != kHitNone && hitKind == kHitNone) {
         hitKind = f.hit;
@@ -201,7 +174,7 @@ void NetThrownItem::ApplyNetData(NetData const& record)
 
 void NetThrownItem::Struck()
 {
-    Play(hitKind == kHitFighter ? replica.fleshSound : replica.hardSound);
+    NetFeedback::Play(soundManager, hitKind == kHitFighter ? replica.fleshSound : replica.hardSound);
 }
 
 void NetThrownItem::SyncDisplay(NetData const& record, float fraction)
@@ -216,7 +189,7 @@ void NetThrownItem::ActiveItem()
 {
     active = true;
     delete sprite;
-    sprite = RDClothes::MakeSprite((std::string("game_images/rdworld/") + Image()).c_str());
+    sprite = WorldSprite(Image());
     if (sprite != nullptr)
         sprite->size = size;
 }
@@ -227,9 +200,7 @@ void NetThrownItem::Draw(GameGraphic* graphic)
         return;
     graphic->PushColor();
     graphic->SetColor(GameColor(replica.ink.r, replica.ink.g, replica.ink.b, alpha));
-    sprite->size = size;
-    sprite->position = position;
-    sprite->angle = angle;
+    PlaceSprite(sprite, size, position, angle);
     sprite->Draw(graphic);
     graphic->PopColor();
 }
@@ -256,9 +227,7 @@ void NetRockItem::BreakRock()
         return;
     if (sprite != nullptr && physics != nullptr && physics->world != nullptr && sprite->naturalSize.x > 0.0f) {
         // The rock may break in its first record, before it was ever drawn.
-        sprite->size = size;
-        sprite->position = position;
-        sprite->angle = angle;
+        PlaceSprite(sprite, size, position, angle);
         // The outline's pixels, scaled to the drawn width.
         float const k = WORLD_RATIO * sprite->size.x / sprite->naturalSize.x;
         std::vector<b2Vec2> outline;
@@ -282,7 +251,7 @@ void NetRockItem::BreakRock()
             shatter->BreakBody(whole->position);
         }
     }
-    Play(hitKind == kHitOther ? replica.hardSound : replica.fleshSound);
+    NetFeedback::Play(soundManager, hitKind == kHitOther ? replica.hardSound : replica.fleshSound);
 }
 
 void NetRockItem::Draw(GameGraphic* graphic)

@@ -73,7 +73,6 @@ protected:
     explicit NetThrownItem(RDItemTypeEnum type);
     // The first hit seen: the blades sound it.
     virtual void Struck();
-    void Play(char const* sound) const;
 
 private:
     struct Fields {

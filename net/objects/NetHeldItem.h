@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/graphics/GameColor.h"
+#include "net/objects/NetItem.h"
+
+#include <box2d/box2d.h>
+
+class AttackEffect;
+class GameSprite;
+class RDItemCommon;
+
+// A replica of a weapon the hand turns and mirrors: one picture drawn at the record's place,
+// angle, size, flip and alpha, with an after-image trail while the weapon is used. Its record
+// starts x, y, angle, width, height, flip, alpha; each family adds its own fields after them.
+class NetHeldItem : public NetItem {
+public:
+    // Frees the sprite and the trail.
+    ~NetHeldItem() override;
+
+    // Joiner: position and alpha move the fraction of the way, the angle the short way; the
+    // rest waits for the record itself. A record the family drops moves nothing.
+    void SyncDisplay(NetData const& record, float fraction) override;
+
+    GameSprite* sprite = nullptr;  // owned
+    bool active = false;
+    AttackEffect* trail = nullptr;  // owned; made by the first draw while in use
+    b2Vec2 position{0.0f, 0.0f};
+    float angle = 0.0f;
+    b2Vec2 size{1.0f, 1.0f};
+    int32_t flip = 0;
+    float alpha = 1.0f;
+
+protected:
+    struct Head {
+        float x, y, angle, width, height, alpha;
+        int32_t flip;
+    };
+
+    explicit NetHeldItem(RDItemTypeEnum type) : NetItem(type) {}
+
+    // The family's whole check of a record, giving its head: false drops the record.
+    virtual bool ReadHead(NetData const& record, Head& head) const = 0;
+
+    // Host: the world weapon's pose, flip and opacity, drawn at `drawn`.
+    void TakeWorld(RDItemCommon const& held, b2Vec2 const& drawn);
+    // The head fields in record order.
+    void WriteHead(NetRecordText& text) const;
+    // The head of a record: coordinates, a flip some picture has and a finite alpha.
+    static bool ParseHead(NetRecordFields const& fields, Head& head);
+    // Joiner: a checked head as it is; alpha held in [0, 1].
+    void TakeHead(Head const& head);
+    // The sprite at the stored pose in `ink`, and while `inUse` one more after-image in
+    // `trailInk`; the trail is drawn on after the use so that its last images fade out. The
+    // caller pushes and pops the colour.
+    void DrawWithTrail(GameGraphic* graphic, GameColor const& ink, bool inUse, GameColor const& trailInk);
+};

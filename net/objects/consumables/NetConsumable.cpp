@@ -1,0 +1,97 @@
+#include "net/objects/consumables/NetConsumable.h"
+
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
+#include "net/objects/NetFeedback.h"
+#include "world_plugins/pickups/RDItemPickup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+NetConsumable::~NetConsumable()
+{
+    delete sprite;
+}
+
+void NetConsumable::SyncDisplay(NetData const& record, float fraction)
+{
+    Head head{};
+    if (!std::isfinite(fraction) || !ReadHead(record, head))
+        return;
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    width += (head.width - width) * fraction;
+    EaseToward(position, alpha, angle, b2Vec2(head.x, head.y), head.alpha, head.angle, fraction);
+}
+
+void NetConsumable::TakeWorld(RDItemPickup const& pickup, bool& taken)
+{
+    TakeBodyPose(pickup.body, position, angle);
+    width = pickup.size;
+    alpha = pickup.opacity;
+    taken = pickup.owner != nullptr;
+    usesLeft = pickup.usesLeft;
+}
+
+void NetConsumable::WriteHead(NetRecordText& text, bool taken) const
+{
+    text.Floats({position.x, position.y, angle, width, alpha}).Flag(taken).Int(usesLeft);
+}
+
+bool NetConsumable::ParseHead(NetRecordFields const& fields, Head& head)
+{
+    return fields.Coordinate(0, head.x) && fields.Coordinate(1, head.y) && fields.Coordinate(2, head.angle) &&
+           fields.Coordinate(3, head.width) && head.width >= 0.0f && fields.Float(4, head.alpha) &&
+           fields.Int(5, head.taken) && (head.taken == 0 || head.taken == 1) && fields.Int(6, head.value);
+}
+
+void NetConsumable::TakeHead(Head const& head)
+{
+    position.Set(head.x, head.y);
+    angle = head.angle;
+    width = head.width;
+    alpha = std::clamp(head.alpha, 0.0f, 1.0f);
+    usesLeft = head.value;
+}
+
+void NetConsumable::StartTaking(Head const& head, bool& taken, char const* sound)
+{
+    if (head.taken != 1 || taken)
+        return;
+    taken = true;
+    NetFeedback::Play(soundManager, sound);
+    if (usesLeft >= 1) {
+        scoreAlpha = 1.0f;
+        scorePosition = position;
+    }
+}
+
+void NetConsumable::DrawGain(GameGraphic* graphic, GameColor colour, float step)
+{
+    if (scoreAlpha <= 0.0f || usesLeft == 0)
+        return;
+    // Without a graphic or a font nothing is drawn, but the gain moves and fades all the same.
+    if (graphic != nullptr)
+        DrawGainText(graphic, colour);
+    scoreAlpha -= step / RDItemPickup::kScoreTime;
+    // Steps that add up to 1 in decimals leave a float rounding behind, not one more draw.
+    if (scoreAlpha < kSpent)
+        scoreAlpha = 0.0f;
+    scorePosition.y += 0.05f * step;
+}
+
+void NetConsumable::DrawGainText(GameGraphic* graphic, GameColor colour) const
+{
+    graphic->PushColor();
+    graphic->text.SetFont("comic_sans.ttf");
+    // The same height as the world pickups' gain.
+    graphic->text.SetFontSize(2.2f);
+    colour.a = scoreAlpha;
+    graphic->SetColor(colour);
+    if (graphic->text.currentFont != nullptr) {
+        std::string const text = "+" + std::to_string(usesLeft);
+        graphic->DrawString(text.c_str(), scorePosition, 0.0f, TEXT_HALIGNMENT_CENTER, TEXT_VALIGNMENT_CENTER, false,
+                            false, false);
+    }
+    graphic->PopColor();
+}
