@@ -9,6 +9,7 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/data/Setting.h"
 #include "fighters/RDWorldDelegate.h"
 #include "fighters/RagdollWorld.h"
 #include "fighters/SoundText.h"
@@ -64,6 +65,8 @@ inline void StartOnce()
         platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
         auto* context = new GameContext();
         context->frameFactor = 1.0f;
+        // Saved settings in the fuzz folder: a weapon bag writes its counts there.
+        context->setting = new Setting();
         GAME_CONTEXT = context;
         context->InitContext();
         std::srand(7);
