@@ -1,9 +1,10 @@
 // A fighter replica fed a host's records and broken-bone batches, one a line: a line starting
 // with "#" is a batch of cuts (events joined by "_"), any other a fighter record. After each,
 // both replicas' bodies and gauges must be finite and on the field; a record of another kind or
-// too few ints must change nothing; what was taken must write back to a record that a replica
+// too few ints must change nothing; a custom picture's size must be one a joiner may reserve; what was taken must write back to a record that a replica
 // takes to the same state. Each cut event read must write back to a text that reads the same.
 #include "fuzz/LanFixture.h"
+#include "net/ImageReceiver.h"
 #include "net/objects/bones/NetBoneBrokenEffect.h"
 
 #include <cstdint>
@@ -57,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string const before = Battle::Shown(fighter);
         fighter->ApplyNetData(parsed.record);
         LAN_CHECK(Battle::Placed(fighter) && Battle::Placed(battle.fighters[1]));
+        // The custom picture's size is what a joiner reserves bytes for.
+        size_t pictureBytes = 0;
+        if (ImageReceiver::PictureBytes(fighter->skinInfo.pictureWidth, fighter->skinInfo.pictureHeight, pictureBytes))
+            LAN_CHECK(pictureBytes <= size_t(ImageReceiver::kMaxSide) * ImageReceiver::kMaxSide * 4u);
         LAN_CHECK(fighter->address.size() <= 15 && fighter->address.find_first_not_of("0123456789.") == std::string::npos);
         std::string const after = Battle::Shown(fighter);
         LAN_CHECK(lanfuzz::WritesFinite(after));
