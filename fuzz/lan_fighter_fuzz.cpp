@@ -1,8 +1,9 @@
 // A fighter replica fed a host's records and broken-bone batches, one a line: a line starting
 // with "#" is a batch of cuts (events joined by "_"), any other a fighter record. After each,
 // both replicas' bodies and gauges must be finite and on the field; a record of another kind or
-// too few ints must change nothing; a custom picture's size must be one a joiner may reserve; what was taken must write back to a record that a replica
-// takes to the same state. Each cut event read must write back to a text that reads the same.
+// too few ints must change nothing; a custom picture's size must be one a joiner may reserve;
+// what was taken must write back to a record that a replica takes to the same state. Each cut
+// event read must write back to a text that reads the same.
 #include "fuzz/LanFixture.h"
 #include "net/ImageReceiver.h"
 #include "net/objects/bones/NetBoneBrokenEffect.h"
