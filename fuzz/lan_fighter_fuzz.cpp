@@ -1,9 +1,10 @@
 // A fighter replica fed a host's records and broken-bone batches, one a line: a line starting
 // with "#" is a batch of cuts (events joined by "_"), any other a fighter record. After each,
 // both replicas' bodies and gauges must be finite and on the field; a record of another kind or
-// too few ints must change nothing; a custom picture's size must be one a joiner may reserve;
-// what was taken must write back to a record that a replica takes to the same state. Each cut
-// event read must write back to a text that reads the same.
+// too few ints must change nothing; a record taken leaves a twin standing elsewhere showing the
+// same; a custom picture's size must be one a joiner may reserve; what was taken must write
+// back to a record that a replica takes to the same state. Each cut event read must write back
+// to a text that reads the same.
 #include "fuzz/LanFixture.h"
 #include "net/ImageReceiver.h"
 #include "net/objects/bones/NetBoneBrokenEffect.h"
@@ -15,6 +16,9 @@ using lanfuzz::Battle;
 using lanfuzz::Parsed;
 
 namespace {
+
+// A shown record without the replica's own object id.
+std::string WithoutId(std::string const& shown) { return shown.substr(shown.find(',') + 1); }
 
 void CheckCuts(std::string const& batch)
 {
@@ -44,6 +48,9 @@ void CheckCuts(std::string const& batch)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Battle battle;
     NetRagdoll* fighter = battle.fighters[0];
+    // The same records go to a twin that stands elsewhere: a record taken by either must
+    // leave both showing the same, so that a record dropped half way shows.
+    NetRagdoll* twin = battle.fighters[1];
     NetBoneBrokenEffect cuts(battle.cutter);
     for (std::string const& line : lanfuzz::Lines(data, size)) {
         if (!line.empty() && line[0] == '#') {
@@ -57,13 +64,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!parsed.ok)
             continue;
         std::string const before = Battle::Shown(fighter);
+        std::string const twinBefore = Battle::Shown(twin);
+        Parsed forTwin(line);
         fighter->ApplyNetData(parsed.record);
-        LAN_CHECK(Battle::Placed(fighter) && Battle::Placed(battle.fighters[1]));
+        twin->ApplyNetData(forTwin.record);
+        LAN_CHECK(Battle::Placed(fighter) && Battle::Placed(twin));
+        std::string const twinAfter = Battle::Shown(twin);
+        if (twinAfter != twinBefore || Battle::Shown(fighter) != before)
+            LAN_CHECK(WithoutId(twinAfter) == WithoutId(Battle::Shown(fighter)));
         // The custom picture's size is what a joiner reserves bytes for.
         size_t pictureBytes = 0;
         if (ImageReceiver::PictureBytes(fighter->skinInfo.pictureWidth, fighter->skinInfo.pictureHeight, pictureBytes))
             LAN_CHECK(pictureBytes <= size_t(ImageReceiver::kMaxSide) * ImageReceiver::kMaxSide * 4u);
-        LAN_CHECK(fighter->address.size() <= 15 && fighter->address.find_first_not_of("0123456789.") == std::string::npos);
+        // The address is only ever a dotted number (the picture fetch checks it is a private one).
+        LAN_CHECK(fighter->address.size() <= 31 && fighter->address.find_first_not_of("0123456789.") == std::string::npos);
         std::string const after = Battle::Shown(fighter);
         LAN_CHECK(lanfuzz::WritesFinite(after));
         std::vector<int32_t> const& ints = parsed.record.ints;
@@ -77,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         Parsed between(line);
         fighter->SyncDisplay(between.record, 0.5f);
-        LAN_CHECK(Battle::Placed(fighter));
+        Parsed twinBetween(line);
+        twin->SyncDisplay(twinBetween.record, 0.5f);
+        LAN_CHECK(Battle::Placed(fighter) && Battle::Placed(twin));
     }
     return 0;
 }

@@ -3,8 +3,8 @@
 // line. Each record also goes through the registry as a new object's header does: a replica
 // is made only for an item type that has one, and of that type. After each record and each
 // frame the replica's written state must be finite; a record of another object kind or item
-// type must change nothing; what was taken must write back to a record that the replica takes
-// to the same state.
+// type must change nothing; a record taken leaves a twin placed elsewhere writing the same;
+// what was taken must write back to a record that the replica takes to the same state.
 #include "fuzz/LanFixture.h"
 #include "net/objects/thrown/NetThrownItem.h"
 
@@ -33,6 +33,17 @@ std::vector<RDItemTypeEnum> const& Kinds()
     }();
     return kinds;
 }
+
+// Records of every family of items, as the tests write them.
+char const* const kFamilies[] = {
+    "0,0,0,5,1,0,1,0,0",      "1,1,1,6,1.5,1,1,1,1",     "0,0,0,11,1,1,1,1,2",
+    "0,0,0,18,1,0,1,1,2,3,4,-5,6", "0,0,0,4,2,2,1,1,3", "-8,2.5,3.1,2.8,1,1,1",
+    "0,0,0,15,10,1,70,60,1,0", "4,-2,1,9,9,0,50,30,1,4",  "3,4,1,100,10,1,1",
+    "1,2,0,1,100,50,1,0",      "1,2,1,70,60,1,0",         "1,1,0,4,1,1,40,0",
+    "0,0,6.2,5,1,1,0,0",       "4,-2,0.1,9,3,0,1,1",      "1,1,1,3.5,1,1,1",
+    "0,5,0,3,0.5,1,1",         "0,0,0,3,1,0,0",           "1,2,1,0,0",
+    "1,252,1,1,2",
+};
 
 std::unique_ptr<NetItem> Replica(Battle& battle, RDItemTypeEnum type)
 {
@@ -71,6 +82,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<NetItem> replica = Replica(battle, Kinds()[data[0] % Kinds().size()]);
     LAN_CHECK(replica != nullptr);
     battle.objects.byId[replica->objectId] = replica.get();
+    // A twin of the same kind placed elsewhere by a record of its own (the replica's record
+    // with another place and angle; one-shot flags such as a hit stay as they are): a record
+    // taken by either must leave both writing the same, so that a record dropped half way shows.
+    std::unique_ptr<NetItem> twin = Replica(battle, static_cast<RDItemTypeEnum>(replica->itemType));
+    {
+        std::string const own = twin->GetNetData();
+        size_t cut = own.find('*');
+        for (int i = 0; i < 3 && cut != std::string::npos; ++i)
+            cut = own.find(',', cut + 1);
+        if (cut != std::string::npos) {
+            Parsed prior(own.substr(0, own.find('*') + 1) + "3.000,4.000,0.500" + own.substr(cut));
+            twin->ApplyNetData(prior.record);
+        }
+    }
     for (std::string const& line : lanfuzz::Lines(data + 1, size - 1)) {
         Parsed parsed(line);
         if (!parsed.ok)
@@ -78,8 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckHeader(battle, parsed.record);
         Parsed record(line);
         std::string const before = replica->GetNetData();
+        std::string const twinBefore = twin->GetNetData();
+        Parsed forTwin(line);
         replica->ApplyNetData(record.record);
+        twin->ApplyNetData(forTwin.record);
         std::string const after = replica->GetNetData();
+        std::string const twinAfter = twin->GetNetData();
+        if (after != before || twinAfter != twinBefore)
+            LAN_CHECK(after == twinAfter);
         CheckShown(replica.get(), after);
         if (!replica->IsOwnRecord(parsed.record)) {
             LAN_CHECK(after == before);
@@ -91,7 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         Parsed between(line);
         replica->SyncDisplay(between.record, 0.5f);
+        Parsed twinBetween(line);
+        twin->SyncDisplay(twinBetween.record, 0.5f);
         replica->Update();
+        twin->Update();
         CheckShown(replica.get(), replica->GetNetData());
     }
     return 0;
@@ -103,21 +137,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char const* folder = lanfuzz::SeedFolder();
     if (folder == nullptr)
         return 0;
-    char const* const families[] = {
-        "0,0,0,5,1,0,1,0,0",      "1,1,1,6,1.5,1,1,1,1",     "0,0,0,11,1,1,1,1,2",
-        "0,0,0,18,1,0,1,1,2,3,4,-5,6", "0,0,0,4,2,2,1,1,3", "-8,2.5,3.1,2.8,1,1,1",
-        "0,0,0,15,10,1,70,60,1,0", "4,-2,1,9,9,0,50,30,1,4",  "3,4,1,100,10,1,1",
-        "1,2,0,1,100,50,1,0",      "1,2,1,70,60,1,0",         "1,1,0,4,1,1,40,0",
-        "0,0,6.2,5,1,1,0,0",       "4,-2,0.1,9,3,0,1,1",      "1,1,1,3.5,1,1,1",
-        "0,5,0,3,0.5,1,1",         "0,0,0,3,1,0,0",           "1,2,1,0,0",
-        "1,252,1,1,2",
-    };
     lanfuzz::StartOnce();
     for (size_t k = 0; k < Kinds().size(); ++k) {
         Battle battle;
         std::unique_ptr<NetItem> replica = Replica(battle, Kinds()[k]);
         std::string seed(1, static_cast<char>(k));
-        for (char const* fields : families) {
+        for (char const* fields : kFamilies) {
             std::string const before = replica->GetNetData();
             Parsed parsed("4,2," + std::to_string(Kinds()[k]) + "*" + fields);
             replica->ApplyNetData(parsed.record);
