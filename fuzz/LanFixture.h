@@ -87,12 +87,15 @@ inline void WriteSeed(char const* folder, std::string const& name, std::string c
     std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << text;
 }
 
-// The input cut at every newline; each line is one record or message, with its terminator.
+// The input cut at every newline; each line is one record or message (nul bytes left out).
+// At most kMaxLines are taken: a longer run only repeats what they reach, at the cost of every
+// input's time.
+constexpr size_t kMaxLines = 64;
 inline std::vector<std::string> Lines(uint8_t const* data, size_t size)
 {
     std::vector<std::string> lines;
     std::string line;
-    for (size_t i = 0; i < size; ++i) {
+    for (size_t i = 0; i < size && lines.size() < kMaxLines; ++i) {
         if (data[i] == '\n') {
             lines.push_back(line);
             line.clear();
@@ -100,7 +103,8 @@ inline std::vector<std::string> Lines(uint8_t const* data, size_t size)
             line.push_back(static_cast<char>(data[i]));
         }
     }
-    lines.push_back(line);
+    if (lines.size() < kMaxLines)
+        lines.push_back(line);
     return lines;
 }
 
