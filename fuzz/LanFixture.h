@@ -9,6 +9,7 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/data/GameSoundManager.h"
 #include "app/data/Setting.h"
 #include "fighters/RDWorldDelegate.h"
 #include "fighters/RagdollWorld.h"
@@ -24,7 +25,9 @@
 #include "net/objects/NetItem.h"
 #include "net/objects/NetItemManager.h"
 #include "net/objects/NetRagdoll.h"
+#include "platform/Director.h"
 #include "platform/Engine.h"
+#include "platform/Renderer.h"
 #include "platform/audio/AudioEngine.h"
 #include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 
@@ -165,6 +168,15 @@ public:
         delete world;
         delete physics;
         RDSkin::ClearCanvasPool();
+        // No engine frame runs here to tell the sounds' ends or to start a new drawing frame:
+        // the sounds, the null audio's log of calls and the draws recorded (a teleport draws
+        // its fighter's shadow) go with the battle, or every input would leave them behind.
+        GAME_CONTEXT->BeginDrawingFrame();
+        platform::Director::Get().GetRenderer().BeginFrame();
+        for (auto const& sound : GAME_CONTEXT->soundManager->playing)
+            platform::AudioEngine::Stop(sound->audioId);
+        GAME_CONTEXT->soundManager->playing.clear();
+        platform::AudioEngine::ClearCalls();
     }
     Battle(Battle const&) = delete;
     Battle& operator=(Battle const&) = delete;
