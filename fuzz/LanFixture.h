@@ -4,8 +4,8 @@
 // drawing; textures go to the null backend), an 800 x 600 screen of 80 x 60 world units,
 // null audio and a game context. Per input: a joiner's battle of its own, a physics world that
 // is never stepped, a ragdoll world with the dismemberment plug-in, the item registry and two
-// fighter replicas (object ids 0 and 1, bodies switched off as a joiner's are), so that no
-// input inherits what an earlier one broke or severed.
+// fighter replicas (object ids 0 and 1, bodies switched off as a joiner's are) beside a sword
+// and a bot control, so that no input inherits what an earlier one broke or severed.
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
@@ -25,6 +25,7 @@
 #include "net/objects/NetItem.h"
 #include "net/objects/NetItemManager.h"
 #include "net/objects/NetRagdoll.h"
+#include "net/objects/bots/NetBotControl.h"
 #include "platform/Director.h"
 #include "platform/Engine.h"
 #include "platform/Renderer.h"
@@ -159,6 +160,14 @@ public:
         world->AddPlugin(cutter);
         fighters[0] = Fighter(0, -1.0f, -1);
         fighters[1] = Fighter(1, 6.0f, -2);
+        // Objects of the other kinds a record may name as a hit's source or attacker: a sword
+        // (id 2) and a bot control (id 3).
+        NetItem* sword = items.CreateNetItem(ITEM_SWORD);
+        sword->objectId = 2;
+        items.items.push_back(sword);
+        objects.byId[2] = sword;
+        botControl.objectId = 3;
+        objects.byId[3] = &botControl;
     }
     ~Battle()
     {
@@ -218,6 +227,7 @@ public:
     Objects objects;
     Words words;
     NetRagdoll* fighters[2] = {nullptr, nullptr};
+    NetBotControl botControl;  // a joiner's, never given a record
 
 private:
     NetRagdoll* Fighter(int id, float x, int group)

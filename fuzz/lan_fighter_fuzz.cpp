@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
 }
 
-// The seeds: records a host fighter writes, plain and with its hits and blocks, and a batch of
-// the cuts the dismemberment plug-in reports.
+// The seeds: records a host fighter writes, plain and with its hits and blocks (also naming the
+// sword and the bot control), and a batch of the cuts the dismemberment plug-in reports.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char const* folder = lanfuzz::SeedFolder();
     if (folder == nullptr)
@@ -118,6 +118,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     host->teleportFlag = 2;
     std::string const events = host->GetNetData();
     lanfuzz::WriteSeed(folder, "hits_and_blocks", events);
+    // Hits by the sword and blocks against the bot control, which is no fighter.
+    lanfuzz::WriteSeed(folder, "other_sources", events + "_0,3,5,0.000,1.000,1,2_0,3,5,0.000,1.000,1,3_3,-2.000,3.500,1");
     BokenEventInfo const elbow(host, BODY_LEFT_ELBOW, {BODY_LEFT_HAND}, b2Vec2(3.0f, -2.0f), true, true);
     BokenEventInfo const knee(other, BODY_RIGHT_KNEE, {BODY_RIGHT_FOOT, BODY_RIGHT_FOOT_BLOCK}, b2Vec2(-1.0f, 4.0f),
                               false, true);
