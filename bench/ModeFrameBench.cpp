@@ -2,9 +2,10 @@
 // started as `--mode NAME --map N` starts it. Each run is a child process of its own (the game keeps
 // globals for one run), warms up past loading, then counts per frame: GL draw calls (median, p95,
 // max), the main thread's CPU time and the whole process's CPU time (the software driver's threads
-// included), and the resident size at the end.
+// included), and the resident size at the end. With --rss-every N it also prints the resident size
+// after every N measured frames, the line a long run should keep flat.
 //
-//   bench_ModeFrameBench [--frames N] [--warmup N] [--size WxH] [--only NAME]
+//   bench_ModeFrameBench [--frames N] [--warmup N] [--size WxH] [--only NAME] [--rss-every N]
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/backend/Backend.h"
@@ -61,7 +62,7 @@ double Percentile(std::vector<long> values, double p) {
 }
 
 // Runs one mode in this process and prints its line. Exit status 0 on success.
-int Measure(const Run& run, int warmup, int frames, int width, int height) {
+int Measure(const Run& run, int warmup, int frames, int width, int height, int rssEvery) {
     std::string wanted;
     if (platform::ParseGameOption("--mode", run.mode, wanted) != 2) return 2;
     if (run.map != nullptr && platform::ParseGameOption("--map", run.map, wanted) != 2) return 2;
@@ -86,18 +87,27 @@ int Measure(const Run& run, int warmup, int frames, int width, int height) {
             platform::Backend& backend = engine.GetBackend();
             std::vector<long> calls;
             calls.reserve(size_t(frames));
+            std::vector<long> residentKb;  // after every rssEvery frames
             const double thread0 = Clock(CLOCK_THREAD_CPUTIME_ID);
             const double process0 = Clock(CLOCK_PROCESS_CPUTIME_ID);
             for (int i = 0; i < frames; ++i) {
                 const long before = backend.DrawCalls();
                 engine.RunFrame();
                 calls.push_back(backend.DrawCalls() - before);
+                if (rssEvery > 0 && (i + 1) % rssEvery == 0) residentKb.push_back(ResidentKb());
             }
             const double threadMs = (Clock(CLOCK_THREAD_CPUTIME_ID) - thread0) / frames;
             const double processMs = (Clock(CLOCK_PROCESS_CPUTIME_ID) - process0) / frames;
             std::printf("| %-12s | %5.0f | %5.0f | %5.0f | %7.2f | %8.2f | %6.0f |\n", run.label,
                         Percentile(calls, 0.5), Percentile(calls, 0.95), Percentile(calls, 1.0), threadMs,
                         processMs, double(ResidentKb()) / 1024.0);
+            if (!residentKb.empty()) {
+                std::printf("\n%s, resident MB after every %d frames:", run.label, rssEvery);
+                for (size_t k = 0; k < residentKb.size(); ++k) {
+                    std::printf("%s%.1f", k % 10 == 0 ? "\n  " : " ", double(residentKb[k]) / 1024.0);
+                }
+                std::printf("\n\n");
+            }
             std::fflush(stdout);
             engine.Shutdown();
         }
@@ -114,11 +124,13 @@ int main(int argc, char** argv) {
     int width = 1280;
     int height = 720;
     const char* only = nullptr;
+    int rssEvery = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::max(0, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--size") == 0) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
         else if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+        else if (std::strcmp(argv[i], "--rss-every") == 0) rssEvery = std::max(0, std::atoi(argv[i + 1]));
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -135,7 +147,7 @@ int main(int argc, char** argv) {
         if (child == 0) {
             // The game's output (loading messages) stays out of the table.
             if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(5);
-            _exit(Measure(run, warmup, frames, width, height));
+            _exit(Measure(run, warmup, frames, width, height, rssEvery));
         }
         int status = 0;
         waitpid(child, &status, 0);

@@ -9,9 +9,11 @@
 #include "fuzz/FuzzFiles.h"
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,10 +40,41 @@ std::string PlainText(Setting& s) {
     return data.get();
 }
 
+// The input's files are the fuzzer's, not the game's: written straight, without the folder
+// checks, temporary file and rename of the platform's atomic write (a third of the system
+// calls of an input went there).
 void WriteScrambled(std::string const& name, std::string text) {
     GameSetting::Scramble(&text[0], text.size());
-    platform::FileSystem::WriteAll(fuzzfiles::Folder() + name, std::vector<uint8_t>(text.begin(), text.end()));
+    const int fd = open((fuzzfiles::Folder() + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) __builtin_trap();
+    const bool whole = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (close(fd) != 0 || !whole) __builtin_trap();
 }
+
+// A stream that takes every byte and keeps none. The load path tells each damaged file on
+// stderr; at a thousand inputs a second that is a gigabyte of log an hour and a write for each
+// input. The sanitizers and the fuzzer report through the descriptor, not through this stream,
+// so nothing of theirs is lost.
+FILE* Quiet() {
+    static FILE* quiet = [] {
+        cookie_io_functions_t discard{};
+        discard.write = [](void*, const char*, size_t size) -> ssize_t { return static_cast<ssize_t>(size); };
+        return fopencookie(nullptr, "w", discard);
+    }();
+    return quiet;
+}
+
+// The game's messages go to Quiet() while it lives.
+class QuietStderr {
+public:
+    QuietStderr() : saved(stderr) { stderr = Quiet(); }
+    ~QuietStderr() { stderr = saved; }
+    QuietStderr(QuietStderr const&) = delete;
+    QuietStderr& operator=(QuietStderr const&) = delete;
+
+private:
+    FILE* saved;
+};
 
 // A sound previous generation, made once.
 std::string const& SoundBackup() {
@@ -85,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (backup == 1) WriteScrambled("setting.dat.bak", SoundBackup());
     if (backup == 2) WriteScrambled("setting.dat.bak", text);
 
+    const QuietStderr quiet;
     Setting loaded;
     loaded.Load("setting.dat");
     // A sound backup is what a damaged file falls back to.

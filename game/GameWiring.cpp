@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GameController.h"
+#include "net/modes/MultiplayerGame.h"
 #include "platform/Application.h"
 #include "screens/ScreenMain.h"
 #include "screens/StoreScreens.h"
@@ -13,6 +14,7 @@
 void WireGame()
 {
     GameController::SetMainScreenMaker([] { return new ScreenMain(); });
+    ScreenMain::SetLanProcessMaker([] { return new MultiplayerGame(); });
     StoreScreens screens;
     screens.makeCharacterScreen = [](CharacterInfoDelegate* owner) -> std::unique_ptr<CharacterScreen> {
         return std::make_unique<CharacterInfo>(owner);

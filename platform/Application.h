@@ -43,5 +43,8 @@ Application* CreateGameApplication();
 int ParseGameOption(const std::string& name, const char* value, std::string& wanted);
 // The usage lines of the game's own options.
 const char* GameOptionsUsage();
+// Whether the run, as its options chose it, must keep real time even offscreen with a fixed
+// frame rate (a LAN peer lives in real time with the others).
+bool GameKeepsRealTime();
 
 }  // namespace platform

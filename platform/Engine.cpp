@@ -182,7 +182,7 @@ void Engine::Frame(float dt, bool last) {
 
 void Engine::Pace(double frameStart) {
     if (backend_->Kind() == BackendKind::Null) return;
-    if (options_.offscreen && options_.fps > 0) return;
+    if (options_.offscreen && options_.fps > 0 && !options_.realTime) return;
     double period = options_.fps > 0 ? 1.0 / options_.fps : kDisplayPeriod;
     if (options_.fps == 0 && backend_->PresentWaitsForDisplay() && Director::Get().IsAnimating()) return;
     const double left = period - (backend_->Now() - frameStart);

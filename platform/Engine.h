@@ -23,6 +23,7 @@ struct EngineOptions {
     int height = 720;
     int fps = 0;             // 0: real frame time at the display rate; N: dt = 1/N every frame
     long frames = 0;         // 0: run until the window closes; N: quit after N frames
+    bool realTime = false;   // pace frames in real time even offscreen with --fps
     std::string dataDir;     // writable directory; "" for the default
     std::string screenshot;  // written as PNG from the last frame before quitting; "" for none
     std::string inputFile;   // recorded touches the game plays by frame (InputScript); "" for none

@@ -113,7 +113,9 @@ Size Label::ContentSize() {
 
 void Label::Rasterise() {
     dirty_ = false;
-    glyphs_ = LabelGlyphs{};
+    // The quads' array is kept: a counter's new text fills it again without allocating.
+    glyphs_.contentSize = Size{};
+    glyphs_.quads.clear();
     contentSize_ = Size{};
     bitmapWidth_ = bitmapHeight_ = 0;
     quad_ = false;
@@ -151,7 +153,7 @@ void Label::Rasterise() {
         return;
     }
     // Glyphs come from the atlas of the font, size and style: a new text only looks them up.
-    glyphs_ = LabelRasterizer::Glyphs(text_, style);
+    LabelRasterizer::Glyphs(text_, style, glyphs_);
     atlasGeneration_ = GlyphAtlas::Generation();
     contentSize_ = glyphs_.contentSize;
     bitmapWidth_ = int(contentSize_.width);

@@ -57,8 +57,10 @@ void Renderer::DrawTriangleStrip(const StripDraw& draw) {
         records_.push_back(std::move(record));
     }
     if (Backend* backend = CurrentBackend()) {
+        // The standard program shows the texture times the vertex colour, nothing else.
+        const bool opaqueTexture = program == Program::Standard() && draw.texture && draw.texture->Opaque();
         backend->QueueStrip(draw, Projection(), program->Handle(), program->State(),
-                            draw.texture ? draw.texture->Name() : 0);
+                            draw.texture ? draw.texture->Name() : 0, opaqueTexture);
     }
 }
 

@@ -10,13 +10,16 @@ namespace platform {
 namespace {
 
 // Colour times alpha, rounded: the form the blend function ONE, ONE_MINUS_SRC_ALPHA expects.
-std::vector<uint8_t> Premultiplied(int width, int height, const uint8_t* rgba) {
+// `opaque` tells whether every pixel has full alpha.
+std::vector<uint8_t> Premultiplied(int width, int height, const uint8_t* rgba, bool& opaque) {
     const size_t count = size_t(width) * size_t(height);
     std::vector<uint8_t> out(rgba, rgba + count * 4);
+    opaque = true;
     for (size_t i = 0; i < count; ++i) {
         uint8_t* p = &out[i * 4];
         const unsigned a = p[3];
         if (a == 255) continue;
+        opaque = false;
         for (int c = 0; c < 3; ++c) p[c] = uint8_t((p[c] * a + 127) / 255);
     }
     return out;
@@ -32,10 +35,12 @@ std::shared_ptr<Texture> Texture::FromImage(const Image& image) {
 std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const uint8_t* rgba) {
     Engine* engine = Engine::Current();
     if (!engine || !rgba || width <= 0 || height <= 0) return nullptr;
-    const std::vector<uint8_t> premultiplied = Premultiplied(width, height, rgba);
+    bool opaque = false;
+    const std::vector<uint8_t> premultiplied = Premultiplied(width, height, rgba, opaque);
     const unsigned name = engine->GetBackend().CreateTexture(width, height, premultiplied.data());
     if (name == 0) return nullptr;
     std::shared_ptr<Texture> texture(new Texture(name, width, height, false));
+    texture->opaque_ = opaque;
     texture->SetParameters(TextureFilter::Linear, TextureWrap::Clamp);
     return texture;
 }
@@ -61,8 +66,11 @@ bool Texture::Update(int x, int y, int width, int height, const uint8_t* rgba) {
         x + width > width_ || y + height > height_) {
         return false;
     }
-    const std::vector<uint8_t> premultiplied = Premultiplied(width, height, rgba);
-    return engine->GetBackend().UpdateTexture(name_, x, y, width, height, premultiplied.data());
+    bool opaque = false;
+    const std::vector<uint8_t> premultiplied = Premultiplied(width, height, rgba, opaque);
+    if (!engine->GetBackend().UpdateTexture(name_, x, y, width, height, premultiplied.data())) return false;
+    opaque_ = opaque_ && opaque;
+    return true;
 }
 
 void Texture::SetParameters(TextureFilter filter, TextureWrap wrap) {

@@ -44,6 +44,9 @@ public:
     TextureWrap Wrap() const { return wrap_; }
     // True for the texture of a render texture, whose v = 0 is its bottom row.
     bool IsRenderTarget() const { return renderTarget_; }
+    // True when every pixel uploaded has full alpha (never for a render texture's): drawn in an
+    // opaque colour it hides whatever lies under it.
+    bool Opaque() const { return opaque_; }
 
 private:
     friend class RenderTexture;
@@ -55,6 +58,7 @@ private:
     TextureFilter filter_ = TextureFilter::Linear;
     TextureWrap wrap_ = TextureWrap::Clamp;
     bool renderTarget_ = false;
+    bool opaque_ = false;
 };
 
 }  // namespace platform

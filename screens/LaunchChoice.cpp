@@ -1,6 +1,5 @@
 #include "screens/LaunchChoice.h"
 
-#include "platform/Application.h"
 #include "scene/SceneMapEnum.h"
 
 #include <cstdlib>
@@ -68,12 +67,7 @@ int ParseLaunchOption(std::string const& name, char const* value, std::string& w
     return 0;
 }
 
-int platform::ParseGameOption(std::string const& name, char const* value, std::string& wanted)
-{
-    return ParseLaunchOption(name, value, wanted, LAUNCH_CHOICE);
-}
-
-char const* platform::GameOptionsUsage()
+char const* LaunchOptionsUsage()
 {
     static const std::string usage = "  --mode NAME          start in a game mode: " + ModeNames() +
                                      "\n"

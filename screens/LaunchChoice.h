@@ -25,3 +25,5 @@ extern const int kLaunchModeCount;
 
 // Reads one of the game's options into `choice` (see platform::ParseGameOption).
 int ParseLaunchOption(std::string const& name, char const* value, std::string& wanted, LaunchChoice& choice);
+// The usage lines of those options.
+char const* LaunchOptionsUsage();

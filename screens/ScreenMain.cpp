@@ -37,6 +37,7 @@
 #include "screens/LaunchChoice.h"
 #include "screens/MenuSupport.h"
 #include "screens/play/MainActionMenu.h"
+#include "screens/play/PlayFlow.h"
 #include "screens/title/GameMapItem.h"
 #include "screens/title/GameMapMenu.h"
 #include "screens/title/GameMenu.h"
@@ -150,6 +151,7 @@ ScreenMain::~ScreenMain()
     doorEffect.reset();
     // The character screen draws and polls the wallets, which go with the menus.
     components.clear();
+    playFlow.reset();
     menuHost.reset();
     characterHost.reset();
     DeleteMenus();
@@ -179,7 +181,6 @@ ScreenMain::~ScreenMain()
 void ScreenMain::StartScreen()
 {
     gameSpeed = setting != nullptr ? setting->speed : 1.0f;
-    switchPending = false;
     zoomTween = offsetTween = 0;
     filterEffect = new GameEffect(kFilterShader);
     filterEffect->programState->SetUniformVec2("resolution", kFilterWidth, std::trunc(WORLD_HEIGHT * kFilterWidth / WORLD_WIDTH));
@@ -221,9 +222,11 @@ void ScreenMain::StartScreen()
     // A new player's tutorial, and a mode chosen on the command line, are played with the
     // title menu out of the way and the action bar on screen; a chosen mode can be paused at
     // once.
-    pendingMode = LAUNCH_CHOICE.mode >= 0 ? static_cast<ProcessMode>(LAUNCH_CHOICE.mode) : FirstProcessMode();
-    launchedStory = pendingMode == PROCESS_STORY && LAUNCH_CHOICE.mode >= 0;
-    if (pendingMode == PROCESS_DEMO) {
+    const ProcessMode first =
+        LAUNCH_CHOICE.mode >= 0 ? static_cast<ProcessMode>(LAUNCH_CHOICE.mode) : FirstProcessMode();
+    playFlow->SetPendingMode(first);
+    playFlow->SetLaunchedStory(first == PROCESS_STORY && LAUNCH_CHOICE.mode >= 0);
+    if (first == PROCESS_DEMO) {
         NativeUtils::RequestIDFA();
     } else {
         scene->StopFilmCover(false);
@@ -231,14 +234,15 @@ void ScreenMain::StartScreen()
         gameMenu->menuAlpha = 0.0f;
         actionMenu->slideOffset.SetZero();
         actionMenu->shown = true;
-        if (pendingMode != PROCESS_TUTORIAL)
+        if (first != PROCESS_TUTORIAL)
             actionMenu->ShowPlayAction(false);
     }
     // The first save of a run: a new player's file exists from the first start on.
     if (setting != nullptr)
         setting->Save("setting.dat");
     SwitchProcess();
-    switchPending = false;
+    // The first mode is built: nothing more is asked for.
+    playFlow->TakeModeRequest();
     ChangeGameSpeed(gameSpeed);
     if (sounds != nullptr)
         sounds->PlayLoopSound("background", kMusicVolume, true);
@@ -299,11 +303,10 @@ void ScreenMain::DidLoadMap()
     if (slowMotion)
         slowMotion->DidChangeMap();
     PlacePlayerAtStart();
-    // The demo behind the title menu starts again on the new map (also when it is on its way
-    // back after a story level), and the story's next level starts on its map.
-    if (pendingMode == PROCESS_DEMO)
-        switchPending = true;
-    GoNextLoaded();
+    // The demo behind the title menu starts again on the new map, and the story's next level
+    // starts on its map.
+    if (playFlow)
+        playFlow->MapLoaded();
     // A level a story win has just opened plays its unlock now that its map is there.
     if (gameMenu != nullptr && gameMenu->mapMenu->currentItem != nullptr)
         gameMenu->mapMenu->currentItem->UnlockIfNeeded();
@@ -436,8 +439,7 @@ void ScreenMain::Update()
     // A change the menus ask for is carried out below in the same frame.
     OfferInput();
     UpdateComponents(0, inputPhase);
-    if (switchPending) {
-        switchPending = false;
+    if (playFlow->TakeModeRequest()) {
         if (setting != nullptr)
             setting->Save("setting.dat");
         SwitchProcess();

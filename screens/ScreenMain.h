@@ -17,6 +17,7 @@
 #include <box2d/b2_math.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,7 @@ class GameEffect;
 class GameMenu;
 class MainActionMenu;
 class MenuHost;
+class PlayFlow;
 class RevengeMenu;
 class GameProcess;
 class GemMenu;
@@ -60,8 +62,9 @@ class b2Body;
 // delegate, and a plug-in of the screen's own shakes the view on strong hits and forgets the
 // fighters that leave. It draws the fighters and the mode's layers from the scene's drawing
 // hooks. It owns the wallets, the settings, the gem menu and the rate-us request, and its
-// components (ScreenComponent): the menus it opens (MenuHost, the character-screen host among
-// them), and the ads pacing, which asks the advertising service for the rewarded videos they
+// components (ScreenComponent): the play flow (PlayFlow) that moves the menus between the
+// fight and the title menu and keeps the mode asked for, the menus it opens (MenuHost, the
+// character-screen host among them), and the ads pacing, which asks the advertising service for the rewarded videos they
 // want and paces the interstitials.
 //
 // A returning player starts in the demo under the title menu, a new player in the tutorial;
@@ -81,11 +84,6 @@ class ScreenMain : public GameScreen,
                    public QuickWeaponMenuDelegate,
                    public BotPickerDelegate {
 public:
-    // What the title menu's LAN entry says until LAN play is built.
-    static constexpr const char* kLanComingText = "LAN play is coming soon";
-    // Frame units between closing a pause and the game going on, except in the demo mode.
-    static constexpr float kResumeDelay = 60.0f;
-
     // Loads "setting.dat" afresh into the context's save data and brings it into shape
     // (InitDefaultSetting), makes TOAST_MESSAGE, COLOR_PALETTE (once a run) and loads the
     // saved custom skin pictures.
@@ -137,25 +135,17 @@ public:
     // The action bar, the title menu and the scene filter effect.
     void* GetExtendVariable(ExtendVariable variable) override;
 
-    // A menu covering the battle opened: the game pauses (physics too) if the mode allows it;
-    // a pending resume is called off.
-    void PauseGame();
-    // The menu closed: the game goes on at once in the demo mode, else kResumeDelay frame units
-    // later (a pause in between calls that off).
-    void Resume();
-
-    // MenuActionDelegate, the title menu's requests.
-    // The chosen mode on the chosen map, once the map has loaded: the title menu fades out.
+    // MenuActionDelegate: the title menu's, the action bar's and the revenge menu's requests
+    // go to the play flow.
     void PlayAction() override;
-    // The fight behind the title menu moves to `map` (and the demo starts again there).
     void DidSelectMap(SceneMapEnum map) override;
-    // Keeps the running difficulty's records under its own keys and takes in the other's.
     void SpeedModeAction(SpeedMode mode) override;
-    // The tutorial is over (it asked for the demo): a new player's level becomes 1 with the
-    // story chosen, and the title menu fades in on it.
-    void DoneTraining();
-    // The mode the title menu's choice starts; an unknown choice keeps the mode asked for.
-    ProcessMode PlayModeProcess(int playMode) const;
+    void PauseAction() override;
+    void ResumeAction() override;
+    void RestartAction() override;
+    void GameMenuAction() override;
+    void GoNextAction() override;
+    void GiveUpAction() override;
 
     GameMenu* GetGameMenu() const { return gameMenu; }
     MainActionMenu* GetActionMenu() const { return actionMenu; }
@@ -200,7 +190,8 @@ public:
     // DoorEffectDelegate: nothing to do when the door has opened.
     void DoorEffectDidOpen() override;
     void DoorEffectDidClose() override;
-    // Slow motion for the notified number of frames; the rewarded videos' news.
+    // Each notification goes to the components (slow motion, the rewarded videos' news); going
+    // to the background saves.
     void NotificationCallback(int id, void* data) override;
 
     // --- Settings, gems and the quick weapon menu ---
@@ -250,9 +241,6 @@ public:
     void X2ScoreRequest() override;
     // Made by StartScreen; null before.
     AdsPacing* GetAds() const { return ads.get(); }
-    // The revival a video paid for: the revenge menu fades, the mode revives the player in
-    // slow motion, and the pause button comes back when it is over.
-    void DoRevenge();
 
     // The bot picker. The gem menu has gone for the custom bots: the picker comes down from
     // above the view for the roster, whose Done uses the gem.
@@ -267,6 +255,8 @@ public:
     CharacterScreenHost* GetCharacterHost() const { return characterHost.get(); }
     // Made by StartScreen; null before.
     MenuHost* GetMenuHost() const { return menuHost.get(); }
+    // Made by StartScreen; null before.
+    PlayFlow* GetPlayFlow() const { return playFlow.get(); }
 
     SettingMenu* GetSettingMenu() const { return settingMenu; }
     GemMenu* GetGemMenu() const { return gemMenu; }
@@ -283,6 +273,10 @@ public:
     // The ids of the running camera tweens of the last mode change; 0 when done.
     int GetZoomTween() const { return zoomTween; }
     int GetOffsetTween() const { return offsetTween; }
+
+    // The LAN lobby lives on a floor above the screens: the game's top hands its maker over
+    // before the first switch. Without one, the LAN mode is a plain process.
+    static void SetLanProcessMaker(std::function<GameProcess*()> maker);
 
 protected:
     // A new mode of the kind `mode` selects; a plain one for a kind not built yet.
@@ -312,13 +306,13 @@ private:
 
     // The player in the saved colours, steered by touch.
     void AddPlayer();
-    // The character-screen host and the menu host, then every component's Init in the list's
-    // order; the screen hears their notifications.
+    // The play flow, the character-screen host and the menu host, then every component's Init
+    // in the list's order; the screen hears their notifications.
     void StartComponents();
     // The menus' turns: their frames in the order they take input, their pictures in the order
     // they are drawn.
     void StartMenuHost();
-    // Slow motion on the first map, the opening door, and the slow-motion notification.
+    // Slow motion on the first map and the opening door.
     void StartEffects();
     // The speed force's copy world, stepped while the player lives in it.
     void UpdateSpeedForce();
@@ -333,10 +327,6 @@ private:
     void UpdateComponents(size_t first, size_t last);
     // Input offered to the components from the last one to the first, until one takes it.
     void OfferInput();
-    // A mode's revive offer found no video: the finished fight's overlay (play again, title
-    // menu) comes at once, so that a dead fighter is never a dead end.
-    void NoRevivalVideo();
-
     Setting* setting = nullptr;  // the game context's; not owned
     // Both in the global list of managers: the screen's own (stands still while paused) and
     // one that runs while paused (timers of the menus' play flow).
@@ -374,12 +364,9 @@ private:
     Ragdoll* player = nullptr;
     std::vector<AIPath> arenaPaths;
     std::vector<b2Vec2> groundArea;
-    // The current mode (owned; deleted before the world) and the one asked for.
+    // The current mode (owned; deleted before the world); the play flow keeps the one asked for.
     GameProcess* process = nullptr;
     ProcessMode processMode = PROCESS_PRACTICE;
-    ProcessMode pendingMode = PROCESS_PRACTICE;
-    bool switchPending = false;
-    int resumeTimer = 0;  // the wait between a closed pause and the game going on (pause-proof)
 
     // Made by StartScreen; COIN_BAG and GEM_BAG while they live.
     std::unique_ptr<CoinBag> coinBag;
@@ -395,6 +382,8 @@ private:
     GemType selectedGem = GEM_LEVEL_UP;
     // Routes the menus above (and the character-screen host); goes before them.
     std::unique_ptr<MenuHost> menuHost;
+    // Moves the menus above between the fight and the title menu; goes before them.
+    std::unique_ptr<PlayFlow> playFlow;
     // The screen's components, each owned above; routed in this order (input in reverse).
     // The first `inputPhase` of them take their frame right after the input, before a mode
     // change and the fight's step, so that what a menu asks is carried out in the same frame;
@@ -402,62 +391,4 @@ private:
     std::unique_ptr<AdsPacing> ads;  // the wallets' delegate: it goes after them
     std::vector<ScreenComponent*> components;
     size_t inputPhase = 0;
-
-    // --- The play flow (ScreenMainPlay.cpp) ---
-public:
-    // The action bar and its pause overlay. Pause: saved, the film cover comes, the pause
-    // button goes and the overlay fades in over the paused fight.
-    void PauseAction() override;
-    // A tap on the overlay: it fades, the pause button comes back, the fight goes on.
-    void ResumeAction() override;
-    // The same mode from its start, at once.
-    void RestartAction() override;
-    // Back to the title menu, which slides in from the left over the demo.
-    void GameMenuAction() override;
-    // After a won story level: the next level on its map when the records allow it, else (a
-    // first win, a rank-up, the last level) the title menu fades in with them.
-    void GoNextAction() override;
-
-    // A lost fight. The revenge offer: with lives left the fight pauses under the revenge
-    // menu, without any it is given up. Nothing starts it on its own: the modes make their
-    // own revive offer.
-    void OfferRevenge();
-    // The revenge menu's give-up: the mode is over, the menu fades, and 120 frame units later
-    // the pause overlay comes without its tap to resume (play again or the title menu).
-    void GiveUpAction() override;
-    // The pause button comes back `frames` frame units from now (a running wait is replaced).
-    void StartPlayButtonTimer(float frames);
-
-    // The ids of the play flow's timers; 0 when none runs.
-    int GetResumeTimer() const { return resumeTimer; }
-    int GetBackToTitleTimer() const { return backToTitleTimer; }
-    int GetPlayButtonTimer() const { return playButtonTimer; }
-    // Set while the next story level waits for its map.
-    bool IsGoingNext() const { return goNext; }
-
-private:
-    // Clears the pause: the game and its physics run.
-    void RunGame();
-    // The pause overlay's fades, 30 frame units; a fade the other way is stopped first.
-    void FadeOverlayIn();
-    void FadeOverlayOut();
-    // The end of the back-to-title timer.
-    void BackToTitle();
-    // A freshly loaded map after "next": the story starts on it and the pause button comes.
-    void GoNextLoaded();
-    // Leaving a fight for the title menu: the fight's pending play-button and back-to-title
-    // timers are called off.
-    void StopFightTimers();
-    // The story stage to build: the title menu's level, or the command line's.
-    int StoryStage() const;
-    // Answers the end of a play-flow timer (revenge offer, back to title, play button); false
-    // for any other id.
-    bool PlayFlowTimer(int id);
-
-    int backToTitleTimer = 0;  // on the screen's manager, which stands still while paused
-    int playButtonTimer = 0;
-    int revengeTimer = 0;      // never started (see OfferRevenge)
-    bool goNext = false;
-    // The running story came from the command line with its own stage.
-    bool launchedStory = false;
 };

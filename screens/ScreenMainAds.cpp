@@ -2,7 +2,6 @@
 
 #include "screens/ScreenMain.h"
 
-#include "screens/play/MainActionMenu.h"
 #include "screens/wallets/AdsPacing.h"
 
 void ScreenMain::RevengeAction() { ads->RequestReward(AdsPacing::kRewardRevenge); }
@@ -21,12 +20,4 @@ void ScreenMain::ShowInterstitial()
 {
     if (ads)
         ads->ShowInterstitial();
-}
-
-void ScreenMain::NoRevivalVideo()
-{
-    if (actionMenu == nullptr || (actionMenu->shown && !actionMenu->tapToResume))
-        return;
-    actionMenu->HidePlayAction(true);
-    BackToTitle();
 }

@@ -11,6 +11,7 @@
 #include "screens/bots/BotPicker.h"
 #include "screens/wallets/GemMenu.h"
 #include "screens/play/MainActionMenu.h"
+#include "screens/play/PlayFlow.h"
 #include "screens/MenuSupport.h"
 
 namespace {
@@ -41,5 +42,5 @@ void ScreenMain::DonePickingBots()
     actionMenu->ShowPlayAction(true);
     scene->StopFilmCover(true);
     process->UseGem(GEM_CUSTOM);
-    Resume();
+    playFlow->Resume();
 }

@@ -9,15 +9,12 @@
 #include "fighters/physics/PhysicWorld.h"
 #include "modes/GameProcess.h"
 #include "scene/SpeedForce.h"
-#include "screens/play/MainActionMenu.h"
 
 void ScreenMain::StartEffects()
 {
     slowMotion = std::make_unique<SlowMotion>(this, scene.get(), player);
     doorEffect = std::make_unique<DoorEffect>(this);
     doorEffect->Open();
-    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
-        GAME_CONTEXT->notification->AddObserver(this, NOTIFICATION_SLOW_MOTION);
 }
 
 void ScreenMain::UpdateSpeedForce()
@@ -34,21 +31,8 @@ void ScreenMain::NotificationCallback(int id, void* data)
             return;
     // Going to the background or closing the window: the coins and weapons of the fight so
     // far are kept, whatever happens to the run next.
-    if (id == NOTIFICATION_ENTER_BACKGROUND) {
-        if (setting != nullptr)
-            setting->Save("setting.dat");
-        return;
-    }
-    if (id != NOTIFICATION_SLOW_MOTION || data == nullptr)
-        return;
-    // No pausing while the world crawls: the pause button comes back when it is over.
-    const float frames = *static_cast<float*>(data);
-    if (slowMotion)
-        slowMotion->Action(frames, true);
-    if (actionMenu != nullptr) {
-        actionMenu->HidePlayAction(true);
-        StartPlayButtonTimer(frames);
-    }
+    if (id == NOTIFICATION_ENTER_BACKGROUND && setting != nullptr)
+        setting->Save("setting.dat");
 }
 
 void ScreenMain::ChangeSpeed(float speed) { ChangeGameSpeed(speed); }

@@ -1,6 +1,6 @@
 // The main screen's side of its menus: making them, their turn at input and drawing, the
 // settings opened from the title menu or the pause overlay and what their controls change, and
-// the gem menu. The play flow is in ScreenMainPlay.cpp.
+// the gem menu. The play flow is a component of its own (screens/play/PlayFlow).
 
 #include "screens/character/CharacterScreenHost.h"
 #include "screens/MenuHost.h"
@@ -26,6 +26,7 @@
 #include "screens/title/GameModeMenu.h"
 #include "screens/wallets/GemMenu.h"
 #include "screens/play/MainActionMenu.h"
+#include "screens/play/PlayFlow.h"
 #include "screens/MenuSupport.h"
 #include "screens/settings/RateView.h"
 #include "screens/play/RevengeMenu.h"
@@ -42,9 +43,9 @@
 void ScreenMain::StartMenus()
 {
     AdsPacing::Grants grants;
-    grants.revenge = [this] { DoRevenge(); };
+    grants.revenge = [this] { playFlow->DoRevenge(); };
     grants.gem = [this] { UseGem(); };
-    grants.noRevivalVideo = [this] { NoRevivalVideo(); };
+    grants.noRevivalVideo = [this] { playFlow->NoRevivalVideo(); };
     grants.timeTick = [this] { return process != nullptr ? process->GetTimeTick() : 1; };
     ads = std::make_unique<AdsPacing>(setting, pauseProofManager, std::move(grants));
     coinBag = std::make_unique<CoinBag>(ads.get());
@@ -160,7 +161,7 @@ void ScreenMain::SettingAction(void* sender)
     if (sender == gameMenu) {
         gameMenu->Slide(b2Vec2(0.0f, WORLD_HEIGHT), true);
     } else if (sender == actionMenu) {
-        FadeOverlayOut();
+        playFlow->FadeOverlayOut();
         actionMenu->Slide(b2Vec2(0.0f, WORLD_HEIGHT), true);
     }
     settingMenu->slideOffset.Set(0.0f, -WORLD_HEIGHT);
@@ -191,7 +192,7 @@ void ScreenMain::DoneSettingAction()
         actionMenu->Slide(b2Vec2(0.0f, 0.0f), false);
         actionMenu->ShowPlayAction(true);
         scene->StopFilmCover(true);
-        Resume();
+        playFlow->Resume();
     }
     // Opened by anything else, Done only saves.
 }
@@ -269,7 +270,7 @@ void ScreenMain::GemMenuAction()
     gemMenu->Show();
     // The LAN lobby cannot wait.
     if (processMode != PROCESS_LAN)
-        PauseGame();
+        playFlow->PauseGame();
 }
 
 void ScreenMain::ResumeGemAction()
@@ -279,7 +280,7 @@ void ScreenMain::ResumeGemAction()
     scene->StopFilmCover(true);
     actionMenu->ShowPlayAction(true);
     gemMenu->Hide();
-    Resume();
+    playFlow->Resume();
 }
 
 void ScreenMain::GemAction(GemType gem, bool paid)

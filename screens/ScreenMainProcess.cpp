@@ -25,6 +25,7 @@
 #include "modes/training/TrainingGame.h"
 #include "scene/BattleScene.h"
 #include "screens/play/MainActionMenu.h"
+#include "screens/play/PlayFlow.h"
 #include "world_plugins/dismemberment/RDWPBleedingEffect.h"
 #include "world_plugins/dismemberment/RDWPDeadEffect.h"
 #include "world_plugins/hit/RDWPDizzyEffect.h"
@@ -46,7 +47,15 @@ constexpr float kVanishGap = 12.0f;
 // Frame units the camera eases to a new mode's zoom and view offset.
 constexpr float kViewEaseTime = 10.0f;
 
+std::function<GameProcess*()>& LanProcessMaker()
+{
+    static std::function<GameProcess*()> maker;
+    return maker;
+}
+
 }  // namespace
+
+void ScreenMain::SetLanProcessMaker(std::function<GameProcess*()> maker) { LanProcessMaker() = std::move(maker); }
 
 void ScreenMain::InstallPlugins()
 {
@@ -75,7 +84,8 @@ GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
     case PROCESS_SHOOTING: return new ShootingGame();
     case PROCESS_METEOR: return new MeteorGame();
     case PROCESS_WAVES: return new WavesGame();
-    case PROCESS_STORY: return new StoryGame(StoryStage());
+    case PROCESS_STORY: return new StoryGame(playFlow->StoryStage());
+    case PROCESS_LAN: return LanProcessMaker() ? LanProcessMaker()() : new GameProcess();
     default: return new GameProcess();
     }
 }
@@ -117,7 +127,7 @@ void ScreenMain::SwitchProcess()
     ClearShip();
     world->worldDelegate = nullptr;
     delete process;
-    processMode = pendingMode;
+    processMode = playFlow->GetPendingMode();
     process = BuildProcess(processMode);
     world->worldDelegate = process->WorldDelegate();
     process->processDelegate = this;
@@ -152,12 +162,9 @@ void ScreenMain::SwitchProcess()
 
 void ScreenMain::DidFinishAction(int id)
 {
-    if (id == 0 || PlayFlowTimer(id))
+    if (id == 0)
         return;
-    if (id == resumeTimer) {
-        resumeTimer = 0;
-        RunGame();
-    } else if (id == zoomTween)
+    if (id == zoomTween)
         zoomTween = 0;
     else if (id == offsetTween)
         offsetTween = 0;
@@ -195,9 +202,8 @@ void ScreenMain::SwitchGame(ProcessMode mode)
 {
     // The tutorial asking for the demo has been finished: the title menu comes back.
     if (processMode == PROCESS_TUTORIAL && mode == PROCESS_DEMO)
-        DoneTraining();
-    pendingMode = mode;
-    switchPending = true;
+        playFlow->DoneTraining();
+    playFlow->RequestMode(mode);
 }
 
 void ScreenMain::GameOver() {}
@@ -224,7 +230,7 @@ void ScreenMain::WeaponMenuAction()
     weaponMenu->Show();
     // The LAN lobby cannot wait.
     if (processMode != PROCESS_LAN)
-        PauseGame();
+        playFlow->PauseGame();
 }
 
 void ScreenMain::ResumeWeaponAction()
@@ -238,7 +244,7 @@ void ScreenMain::ResumeWeaponAction()
         actionMenu->ShowPlayAction(true);
     // Hide saves what was bought in the menu.
     weaponMenu->Hide();
-    Resume();
+    playFlow->Resume();
     if (characterHost)
         characterHost->Refresh();
     if (process != nullptr)

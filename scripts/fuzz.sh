@@ -45,6 +45,7 @@ max_len() {
 workers() {
   case "$1" in
     save) echo "${SAVE_WORKERS:-4}" ;;
+    map_file) echo "${MAP_WORKERS:-4}" ;;
     *) echo 1 ;;
   esac
 }

@@ -281,7 +281,9 @@ void GameSetting::GetValueIs(char const* key, std::vector<DataRow> const& rows, 
         while (*cursor != '\0') {
             char const* end = cursor;
             while (*end != '\0' && *end != ',') ++end;
-            if (end > cursor) list.push_back(ParseInt(std::string(cursor, end).c_str()));
+            // The number ends before the comma: ParseInt stops at the first byte that is no
+            // blank, sign or digit, so the item needs no copy of its own.
+            if (end > cursor) list.push_back(ParseInt(cursor));
             cursor = *end == ',' ? end + 1 : end;
         }
         return true;

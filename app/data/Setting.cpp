@@ -3,9 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <system_error>
 
 namespace {
@@ -80,8 +81,19 @@ std::vector<SavedField> const& SavedFields() {
     return fields;
 }
 
+// The saved fields by key, made once. Hashed: a tree's string comparisons cost more than the
+// rest of the check.
+std::unordered_map<std::string_view, size_t> const& FieldIndex() {
+    static const std::unordered_map<std::string_view, size_t> index = [] {
+        std::unordered_map<std::string_view, size_t> byName;
+        for (size_t k = 0; k < SavedFields().size(); ++k) byName.emplace(SavedFields()[k].key, k);
+        return byName;
+    }();
+    return index;
+}
+
 // Strict forms of the values, as GetSaveData writes them.
-bool IsInteger(std::string const& v) {
+bool IsInteger(std::string_view v) {
     size_t i = (!v.empty() && v[0] == '-') ? 1 : 0;
     if (i == v.size() || v.size() - i > 10) return false;
     for (; i < v.size(); ++i)
@@ -89,28 +101,28 @@ bool IsInteger(std::string const& v) {
     return true;
 }
 
-bool IsIntegerList(std::string const& v, size_t& count) {
+bool IsIntegerList(std::string_view v, size_t& count) {
     count = 0;
     if (v.empty()) return true;
     size_t start = 0;
     while (true) {
         const size_t comma = v.find(',', start);
-        const std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string_view item = v.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (!IsInteger(item)) return false;
         ++count;
-        if (comma == std::string::npos) return true;
+        if (comma == std::string_view::npos) return true;
         start = comma + 1;
     }
 }
 
-bool IsFloat(std::string const& v) {
+bool IsFloat(std::string_view v) {
     if (v.empty()) return false;
     double value = 0.0;
     const std::from_chars_result r = std::from_chars(v.data(), v.data() + v.size(), value);
     return r.ec == std::errc() && r.ptr == v.data() + v.size() && std::isfinite(value);
 }
 
-bool HasValueOfItsType(SavedField const& f, std::string const& v) {
+bool HasValueOfItsType(SavedField const& f, std::string_view v) {
     size_t count = 0;
     if (f.integer != nullptr) return IsInteger(v);
     if (f.real != nullptr) return IsFloat(v);
@@ -122,20 +134,22 @@ bool HasValueOfItsType(SavedField const& f, std::string const& v) {
 }  // namespace
 
 std::string Setting::FindDamage(std::string const& text) const {
-    std::vector<std::string> lines;
+    // Views into the text: a save is checked at every load and before every save.
+    std::vector<std::string_view> lines;
+    const std::string_view all(text);
     size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = all.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!line.empty()) lines.push_back(line);
         start = end + 1;
     }
     const std::string versionPrefix = std::string(kVersionKey) + ":";
     if (lines.empty() || lines[0].compare(0, versionPrefix.size(), versionPrefix) != 0)
         return "does not begin with its version line";
-    const std::string versionText = lines[0].substr(versionPrefix.size());
+    const std::string versionText(lines[0].substr(versionPrefix.size()));
     if (!IsInteger(versionText)) return "has an unreadable version line";
     const int fileVersion = ParseInt(versionText.c_str());
     if (fileVersion < kOldestReadableVersion)
@@ -145,25 +159,21 @@ std::string Setting::FindDamage(std::string const& text) const {
     if (fileVersion < kSaveVersion) return "";
 
     if (text.back() != '\n') return "is cut short or has bytes after its last line";
-    // The keys by name, made once: every save is checked again before the next one.
-    static const std::map<std::string, size_t> index = [] {
-        std::map<std::string, size_t> byName;
-        for (size_t k = 0; k < SavedFields().size(); ++k) byName.emplace(SavedFields()[k].key, k);
-        return byName;
-    }();
+    // Every save is checked again before the next one.
+    auto const& index = FieldIndex();
     std::vector<bool> seen(SavedFields().size(), false);
     for (size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+        const std::string_view line = lines[i];
         const size_t colon = line.find(':');
-        if (colon == std::string::npos || colon == 0 || line.find(':', colon + 1) != std::string::npos)
+        if (colon == std::string_view::npos || colon == 0 || line.find(':', colon + 1) != std::string_view::npos)
             return "has a line " + std::to_string(i + 1) + " that is not a key and a value";
-        const std::string key = line.substr(0, colon);
+        const std::string_view key = line.substr(0, colon);
         const auto found = index.find(key);
         if (found == index.end()) return "has an unknown key on line " + std::to_string(i + 1);
-        if (seen[found->second]) return "repeats the key " + key;
+        if (seen[found->second]) return "repeats the key " + std::string(key);
         seen[found->second] = true;
         if (!HasValueOfItsType(SavedFields()[found->second], line.substr(colon + 1)))
-            return "has a value of the wrong type for " + key;
+            return "has a value of the wrong type for " + std::string(key);
     }
     for (size_t k = 0; k < SavedFields().size(); ++k)
         if (!seen[k]) return "lacks the key " + std::string(SavedFields()[k].key);
@@ -222,11 +232,19 @@ void Setting::ParseSaveData(std::vector<char*>& lines) {
         upgraded = true;
     }
 
-    std::vector<DataRow> rows;
-    rows.reserve(lines.size() - 1);
-    for (size_t i = 1; i < lines.size(); ++i) rows.push_back(SplitRow(lines[i]));
+    // Each field's rows in the file's order, sorted out with one look-up a line: a file of many
+    // lines costs no pass over all of them for each field.
+    std::vector<std::vector<DataRow>> byField(SavedFields().size());
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const DataRow row = SplitRow(lines[i]);
+        if (row.key == nullptr) continue;
+        const auto found = FieldIndex().find(std::string_view(row.key));
+        if (found != FieldIndex().end()) byField[found->second].push_back(row);
+    }
 
-    for (SavedField const& f : SavedFields()) {
+    for (size_t k = 0; k < SavedFields().size(); ++k) {
+        SavedField const& f = SavedFields()[k];
+        std::vector<DataRow> const& rows = byField[k];
         if (f.integer != nullptr) this->*f.integer = GetIntValue(f.key, rows);
         else if (f.real != nullptr) this->*f.real = GetFloatValue(f.key, rows);
         else if (f.flag != nullptr) this->*f.flag = GetBoolValue(f.key, rows);

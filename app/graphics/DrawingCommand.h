@@ -16,7 +16,8 @@ struct DrawingCommand {
     // Initialises the engine command once, with global order 0.
     DrawingCommand();
 
-    // The command handed to the renderer; its callback executes this record.
+    // The command handed to the renderer; its callback, set when the pool made the slot, executes
+    // this record with the record's own transform.
     platform::RenderCommand renderCommand;
     // Vertex positions in the node's local units (image pixels): x, y, z per vertex.
     float positions[kMaxVertices * 3] = {};

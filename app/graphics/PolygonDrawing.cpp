@@ -97,6 +97,9 @@ DrawingCommand* PolygonDrawing::GetDrawingCommand() {
     ++commandIndex;
     if (commandIndex >= static_cast<int>(commandPool.size())) {
         commandPool.push_back(std::make_unique<DrawingCommand>());
+        // A slot always executes itself: its callback is set once, not again every frame.
+        const int index = commandIndex;
+        commandPool.back()->renderCommand.SetCallback([this, index]() { CustomDraw(index); });
     }
     DrawingCommand* command = commandPool[commandIndex].get();
     command->program = activeProgram;
@@ -221,9 +224,7 @@ void PolygonDrawing::Queue(DrawingCommand* command, int pixelWidth, int pixelHei
     m[14] = 0.0f;
     m[15] = 1.0f;
 
-    const int index = commandIndex;
-    command->renderCommand.SetCallback([this, index]() { CustomDraw(index); });
-    command->renderCommand.SetTransform(command->transform);
+    // The record's own transform is what CustomDraw draws with.
     platform::Director::Get().GetRenderer().AddCommand(command->renderCommand);
 }
 

@@ -3,7 +3,7 @@
 namespace platform {
 
 void Backend::QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned program,
-                         const ProgramState& state, unsigned texture) {
+                         const ProgramState& state, unsigned texture, bool opaqueTexture) {
     state_.program = program;
     state_.texture = texture;
     state_.blend = Blend::Premultiplied;
@@ -11,14 +11,15 @@ void Backend::QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned
     state_.uniformSource = &state;
     state_.uniformVersion = state.Version();
     if (draw.count < 3) return;
-    const StripBounds bounds = StripBounds::Of(draw);
+    const StripBounds bounds = batcher_.Stage(draw);
+    if (opaqueTexture && batcher_.StagedCovers(projection)) batcher_.Clear();
     const int at = batcher_.Place(state_, draw.count, bounds);
     if (at < 0 && batcher_.Full()) {
         DrawTriangles(batcher_.Open(0));
         ++drawCalls_;
         batcher_.DropOldest();
     }
-    batcher_.Append(at < 0 ? -1 : at, draw, bounds, state_, state);
+    batcher_.Append(at < 0 ? -1 : at, bounds, state_, state);
     if (!batching_) Flush();
 }
 

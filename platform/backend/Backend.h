@@ -69,9 +69,12 @@ public:
     // as one draw call, also across strips of another state that they do not overlap (see
     // StripBatcher), when Flush is called or too many batches are open; every operation of the
     // backend that depends on what was drawn before (binding, clearing, reading, deleting, presenting)
-    // flushes first, so the order the game queued is the order things land.
+    // flushes first, so the order the game queued is the order things land. `opaqueTexture`: the
+    // program shows the texture times the vertex colour and every texel is opaque; such a strip
+    // that covers the whole target in an opaque colour hides everything queued before it, which is
+    // then dropped instead of drawn (a full-screen sky over the backdrop it covers).
     void QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned program,
-                    const ProgramState& state, unsigned texture);
+                    const ProgramState& state, unsigned texture, bool opaqueTexture = false);
     // Draws what is queued.
     void Flush();
     // Off: every strip is its own draw call (to compare pictures with batching on).

@@ -21,29 +21,9 @@ void StripBounds::Add(const StripBounds& other) {
     top = std::max(top, other.top);
 }
 
-StripBounds StripBounds::Of(const StripDraw& draw) {
-    const float* m = draw.transform.m;
-    if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f || draw.count <= 0) {
-        const float far = std::numeric_limits<float>::max();
-        return StripBounds{-far, -far, far, far};
-    }
-    StripBounds bounds;
-    for (int i = 0; i < draw.count; ++i) {
-        const float* p = draw.positions + 3 * i;
-        const float x = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
-        const float y = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
-        if (i == 0) {
-            bounds = StripBounds{x, y, x, y};
-        } else {
-            bounds.Add(StripBounds{x, y, x, y});
-        }
-    }
-    // Not a number would compare false everywhere and pass as no overlap.
-    if (!(bounds.left <= bounds.right) || !(bounds.bottom <= bounds.top)) {
-        const float far = std::numeric_limits<float>::max();
-        return StripBounds{-far, -far, far, far};
-    }
-    return bounds;
+StripBounds StripBounds::Everything() {
+    const float far = std::numeric_limits<float>::max();
+    return StripBounds{-far, -far, far, far};
 }
 
 namespace {
@@ -75,8 +55,78 @@ int StripBatcher::Place(const BatchState& state, int count, const StripBounds& b
     return -1;
 }
 
-void StripBatcher::Append(int at, const StripDraw& draw, const StripBounds& bounds, const BatchState& state,
-                          const ProgramState& uniforms) {
+StripBounds StripBatcher::Stage(const StripDraw& draw) {
+    staged_.resize(size_t(std::max(draw.count, 0)));
+    if (draw.count <= 0) return StripBounds::Everything();
+    const float* m = draw.transform.m;
+    // With perspective the divide by w happens here; texture coordinates then interpolate without
+    // it, which no drawing of the game needs (its transforms are all affine).
+    const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
+    StripBounds bounds;
+    bool numbers = true;
+    for (int i = 0; i < draw.count; ++i) {
+        const float* p = draw.positions + 3 * i;
+        float x = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
+        float y = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
+        if (!affine) {
+            const float w = m[3] * p[0] + m[7] * p[1] + m[11] * p[2] + m[15];
+            x /= w;
+            y /= w;
+        }
+        numbers = numbers && x == x && y == y;
+        BatchVertex& v = staged_[size_t(i)];
+        v.position[0] = x;
+        v.position[1] = y;
+        v.texCoord[0] = draw.texCoords ? draw.texCoords[2 * i] : 0.0f;
+        v.texCoord[1] = draw.texCoords ? draw.texCoords[2 * i + 1] : 0.0f;
+        for (int c = 0; c < 4; ++c) {
+            const float value = draw.colours ? draw.colours[4 * i + c] : 1.0f;
+            // Out of 0..1 (and not a number) clamps as GL would.
+            v.colour[c] = value >= 1.0f ? 65535 : value > 0.0f ? uint16_t(value * 65535.0f + 0.5f) : 0;
+        }
+        if (i == 0) {
+            bounds = StripBounds{x, y, x, y};
+        } else {
+            bounds.left = std::min(bounds.left, x);
+            bounds.right = std::max(bounds.right, x);
+            bounds.bottom = std::min(bounds.bottom, y);
+            bounds.top = std::max(bounds.top, y);
+        }
+    }
+    // Not a number would compare false everywhere and pass as no overlap (min and max skip it past
+    // the first vertex); a strip with perspective may cross w = 0, where its projected points say
+    // nothing about where it lands.
+    if (!affine || !numbers) return StripBounds::Everything();
+    return bounds;
+}
+
+bool StripBatcher::StagedCovers(const Mat4& projection) const {
+    if (staged_.size() != 4) return false;
+    for (const BatchVertex& v : staged_) {
+        if (v.colour[3] != 65535) return false;
+    }
+    // The strip's triangles (0, 1, 2) and (1, 2, 3) fill the rectangle when 0 and 3 are opposite
+    // corners and 1 and 2 the other two.
+    const float* a = staged_[0].position;
+    const float* b = staged_[1].position;
+    const float* c = staged_[2].position;
+    const float* d = staged_[3].position;
+    if (a[0] == d[0] || a[1] == d[1]) return false;
+    const bool crossed = (b[0] == a[0] && b[1] == d[1] && c[0] == d[0] && c[1] == a[1]) ||
+                         (b[0] == d[0] && b[1] == a[1] && c[0] == a[0] && c[1] == d[1]);
+    if (!crossed) return false;
+    // An orthographic projection without turning: its corners land on the clip square's corners.
+    const float* p = projection.m;
+    if (p[1] != 0.0f || p[4] != 0.0f || p[3] != 0.0f || p[7] != 0.0f || p[15] != 1.0f) return false;
+    const float x0 = p[0] * a[0] + p[12];
+    const float x1 = p[0] * d[0] + p[12];
+    const float y0 = p[5] * a[1] + p[13];
+    const float y1 = p[5] * d[1] + p[13];
+    return std::min(x0, x1) <= -1.0f && std::max(x0, x1) >= 1.0f && std::min(y0, y1) <= -1.0f &&
+           std::max(y0, y1) >= 1.0f;
+}
+
+void StripBatcher::Append(int at, const StripBounds& bounds, const BatchState& state, const ProgramState& uniforms) {
     if (at < 0 || size_t(at) >= open_.size()) {
         std::unique_ptr<DrawBatch> fresh;
         if (!spare_.empty()) {
@@ -96,27 +146,19 @@ void StripBatcher::Append(int at, const StripDraw& draw, const StripBounds& boun
         at = int(open_.size() - 1);
     }
     DrawBatch& batch = *open_[size_t(at)];
-    const float* m = draw.transform.m;
     const size_t first = batch.vertices.size();
-    batch.vertices.resize(first + size_t(draw.count));
-    BatchVertex* out = batch.vertices.data() + first;
-    for (int i = 0; i < draw.count; ++i) {
-        const float* p = draw.positions + 3 * i;
-        BatchVertex& v = out[i];
-        for (int row = 0; row < 4; ++row) {
-            v.position[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
-        }
-        for (int c = 0; c < 4; ++c) v.colour[c] = draw.colours ? draw.colours[4 * i + c] : 1.0f;
-        v.texCoord[0] = draw.texCoords ? draw.texCoords[2 * i] : 0.0f;
-        v.texCoord[1] = draw.texCoords ? draw.texCoords[2 * i + 1] : 0.0f;
-    }
+    const int count = int(staged_.size());
+    batch.vertices.insert(batch.vertices.end(), staged_.begin(), staged_.end());
     // A strip of n vertices is the n - 2 triangles (i, i + 1, i + 2); culling is off, so the turn
     // of every second one does not matter.
+    const size_t firstIndex = batch.indices.size();
+    batch.indices.resize(firstIndex + size_t(std::max(count - 2, 0)) * 3);
+    uint16_t* index = batch.indices.data() + firstIndex;
     const uint16_t base = uint16_t(first);
-    for (int i = 0; i + 2 < draw.count; ++i) {
-        batch.indices.push_back(uint16_t(base + i));
-        batch.indices.push_back(uint16_t(base + i + 1));
-        batch.indices.push_back(uint16_t(base + i + 2));
+    for (int i = 0; i + 2 < count; ++i) {
+        *index++ = uint16_t(base + i);
+        *index++ = uint16_t(base + i + 1);
+        *index++ = uint16_t(base + i + 2);
     }
     if (batch.stripBounds.size() < kMaxStripBounds + 1) batch.stripBounds.push_back(bounds);
     batch.bounds.Add(bounds);

@@ -17,13 +17,18 @@ struct StripDraw;
 // batch's state so that another one cannot be merged by mistake.
 enum class Blend { Premultiplied };  // ONE, ONE_MINUS_SRC_ALPHA
 
-// One vertex as the GPU receives it: the position already moved by the strip's model-view (x, y, z,
-// w), the premultiplied colour and the texture coordinate.
+// One vertex as the GPU receives it, 24 bytes: the position already moved by the strip's
+// model-view (x, y; the projection drops z, and w is 1 for the affine transforms the game draws
+// with), the texture coordinate (floats: tiled pictures repeat past 1) and the premultiplied
+// colour in 16-bit steps (bytes would round a translucent tint before the texture multiplies it,
+// and stacked layers showed it by a few levels). The software driver fetches and shades every
+// vertex on the main thread: 24 bytes instead of 40 is work it does not do.
 struct BatchVertex {
-    float position[4];
-    float colour[4];
+    float position[2];
     float texCoord[2];
+    uint16_t colour[4];
 };
+static_assert(sizeof(BatchVertex) == 24, "the vertex layout the attributes point at");
 
 // What two strips must share to go to the GPU in one draw call. Uniform values are told apart by
 // their owner and its version, not compared one by one for every strip.
@@ -52,8 +57,8 @@ struct StripBounds {
     }
     // Grows to hold `other` as well.
     void Add(const StripBounds& other);
-    // The bounds of a strip's vertices; everything for a transform with perspective.
-    static StripBounds Of(const StripDraw& draw);
+    // Nothing may be merged past a strip of these bounds.
+    static StripBounds Everything();
 };
 
 // One draw call: indexed triangles (three indices a triangle into `vertices`) drawn with one state.
@@ -80,24 +85,32 @@ struct DrawBatch {
 // arrays are kept from frame to frame, so that once warm queuing allocates nothing.
 class StripBatcher {
 public:
-    // A batch is drawn once it holds this many vertices (4,096 quads), so that the streamed buffer
-    // stays small and every index fits 16 bits.
-    static constexpr size_t kMaxVertices = 16 * 1024;
+    // A batch is drawn once it holds this many vertices (2,560 quads), so that every index fits 16
+    // bits and the streamed buffer of one batch (240 KB) stays under the allocator's mapping
+    // threshold (256 KB, set when the GL backend starts): the storage the driver orphans is then
+    // reused from the heap, not mapped and faulted in afresh for every batch.
+    static constexpr size_t kMaxVertices = 10 * 1024;
     static constexpr size_t kMaxIndices = 3 * kMaxVertices;
     // Open batches at most; the oldest is drawn to make room for another.
     static constexpr size_t kMaxOpen = 16;
     // A batch of more strips is tested by its whole bounds only (cheaper, and no less safe).
     static constexpr size_t kMaxStripBounds = 64;
 
+    // Moves the strip's vertices by its model-view into the staging area, once, and gives their
+    // bounds (everything for a transform with perspective). Place and Append then use them.
+    StripBounds Stage(const StripDraw& draw);
+    // True when the staged strip is an upright rectangle in an opaque colour that covers all of
+    // the target `projection` maps onto the viewport: with an opaque texture nothing queued before
+    // it shows.
+    bool StagedCovers(const Mat4& projection) const;
     // Where a strip of `state` and `bounds` goes: the index of the open batch it joins, or -1 for a
     // new batch after the others.
     int Place(const BatchState& state, int count, const StripBounds& bounds) const;
     // True when a new batch needs the oldest one drawn first.
     bool Full() const { return open_.size() >= kMaxOpen; }
-    // Appends the strip (moved by its model-view) to open batch `at`, or to a new one that takes
-    // `state` and the values of `uniforms` (at -1).
-    void Append(int at, const StripDraw& draw, const StripBounds& bounds, const BatchState& state,
-                const ProgramState& uniforms);
+    // Appends the staged strip to open batch `at`, or to a new one that takes `state` and the
+    // values of `uniforms` (at -1).
+    void Append(int at, const StripBounds& bounds, const BatchState& state, const ProgramState& uniforms);
     bool Empty() const { return open_.empty(); }
     // The open batches, oldest first: drawn in this order.
     size_t OpenCount() const { return open_.size(); }
@@ -111,6 +124,8 @@ private:
     std::vector<std::unique_ptr<DrawBatch>> open_;
     // Emptied batches, reused with their arrays.
     std::vector<std::unique_ptr<DrawBatch>> spare_;
+    // The strip being queued, moved by its model-view.
+    std::vector<BatchVertex> staged_;
 };
 
 }  // namespace platform

@@ -25,6 +25,11 @@ enum AttributeSlot : GLuint { kPosition = 0, kColour = 1, kTexCoord = 2 };
 constexpr size_t kStreamVertices = StripBatcher::kMaxVertices;
 constexpr size_t kStreamIndices = StripBatcher::kMaxIndices;
 
+// Blocks this large or larger get mappings of their own, given back when freed (see Start).
+constexpr size_t kMappingThreshold = 256 * 1024;
+static_assert(kStreamVertices * sizeof(BatchVertex) < kMappingThreshold,
+              "an orphaned vertex stream comes from the heap, not from a new mapping");
+
 void FlipRows(std::vector<uint8_t>& pixels, int width, int height) {
     const size_t row = size_t(width) * 4;
     std::vector<uint8_t> swap(row);
@@ -48,7 +53,7 @@ bool SdlBackend::Start(const EngineOptions& options) {
     // texture and buffer storage on the heap. With the allocator's moving threshold the large
     // blocks soon come from the heap instead of their own mappings, and the holes they leave keep
     // the resident size creeping up; a fixed threshold gives every large block back when freed.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, int(kMappingThreshold));
 #endif
     if (options.offscreen) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -608,9 +613,10 @@ void SdlBackend::DrawTriangles(const DrawBatch& batch) {
 void SdlBackend::PointAttributes(size_t first) {
     const GLsizei stride = sizeof(BatchVertex);
     const size_t base = first * sizeof(BatchVertex);
-    gl_.VertexAttribPointer(kPosition, 4, GL_FLOAT, GL_FALSE, stride,
+    // Two position components: GL fills in z = 0 and w = 1. Colour steps arrive as 0..1.
+    gl_.VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(base + offsetof(BatchVertex, position)));
-    gl_.VertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride,
+    gl_.VertexAttribPointer(kColour, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride,
                             reinterpret_cast<const void*>(base + offsetof(BatchVertex, colour)));
     gl_.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(base + offsetof(BatchVertex, texCoord)));

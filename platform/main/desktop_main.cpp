@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
                      dataDir.c_str());
     }
 
+    options.realTime = platform::GameKeepsRealTime();
     platform::Engine engine(options);
     if (!engine.Start()) {
         std::fprintf(stderr, "tamberk_game: cannot open the video system\n");

@@ -77,6 +77,26 @@ const AtlasGlyph* GlyphAtlas::Find(uint32_t key) const {
     return it == glyphs_.end() ? nullptr : &it->second;
 }
 
+const GlyphAdvance* GlyphAtlas::FindAdvance(uint32_t codepoint) const {
+    auto it = advances_.find(codepoint);
+    return it == advances_.end() ? nullptr : &it->second;
+}
+
+bool GlyphAtlas::FindKerning(uint32_t left, uint32_t right, int& kerning) const {
+    auto it = kerning_.find(uint64_t(left) << 32 | right);
+    if (it == kerning_.end()) return false;
+    kerning = it->second;
+    return true;
+}
+
+void GlyphAtlas::StoreKerning(uint32_t left, uint32_t right, int kerning) {
+    // Pairs come from the texts shown; past this many (texts in every script at once) the font is
+    // asked again rather than the table growing.
+    constexpr size_t kMostPairs = 64 * 1024;
+    if (kerning_.size() >= kMostPairs) return;
+    kerning_[uint64_t(left) << 32 | right] = kerning;
+}
+
 GlyphAtlas& GlyphAtlas::For(const std::string& path, int quarterPoints, bool bold, int outline) {
     std::unique_ptr<GlyphAtlas>& slot = Atlases()[AtlasKey(path, quarterPoints, bold, outline)];
     if (!slot) slot.reset(new GlyphAtlas());

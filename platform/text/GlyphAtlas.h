@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -19,9 +20,17 @@ struct AtlasGlyph {
     int height = 0;
 };
 
+// How far a glyph moves the pen and where its ink starts, in pixels of its face and size.
+struct GlyphAdvance {
+    bool known = false;  // false: the font has no such glyph (it takes no room)
+    int minX = 0;
+    int advance = 0;
+};
+
 // Glyph images of one font face at one size and style, packed into shared textures as they are
-// first used, so a label whose text changes only looks its glyphs up again. The images are white
-// coverage, tinted by the vertex colour when drawn.
+// first used, with the advances and kerning the face lays them out by: a label whose text changes
+// only looks its glyphs up again, and asks the font for nothing it was asked before. The images
+// are white coverage, tinted by the vertex colour when drawn.
 class GlyphAtlas {
 public:
     static constexpr int kPageSize = 1024;
@@ -32,6 +41,12 @@ public:
     // The glyph stored under `key`, or null.
     const AtlasGlyph* Find(uint32_t key) const;
     void Store(uint32_t key, const AtlasGlyph& glyph) { glyphs_[key] = glyph; }
+    // The advance of `codepoint` measured before, or null.
+    const GlyphAdvance* FindAdvance(uint32_t codepoint) const;
+    void StoreAdvance(uint32_t codepoint, const GlyphAdvance& advance) { advances_[codepoint] = advance; }
+    // The kerning between two codepoints measured before (true), in pixels.
+    bool FindKerning(uint32_t left, uint32_t right, int& kerning) const;
+    void StoreKerning(uint32_t left, uint32_t right, int kerning);
 
     // The atlas for a face (path, size in quarter points, bold, outline), made on first use.
     static GlyphAtlas& For(const std::string& path, int quarterPoints, bool bold, int outline);
@@ -49,7 +64,10 @@ private:
     };
 
     std::vector<Page> pages_;
-    std::map<uint32_t, AtlasGlyph> glyphs_;
+    // Node-based: an entry stays where it is while others are added.
+    std::unordered_map<uint32_t, AtlasGlyph> glyphs_;
+    std::unordered_map<uint32_t, GlyphAdvance> advances_;
+    std::unordered_map<uint64_t, int> kerning_;  // left << 32 | right
 };
 
 }  // namespace platform

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 namespace platform {
 
@@ -39,18 +38,49 @@ struct Layout {
 
 int OutlineOf(const LabelStyle& style) { return std::clamp(style.outlineSize, 0, kLargestOutline); }
 
+// A font with the atlas of its plain glyphs, which keeps their advances and kerning once asked.
+struct Face {
+    TTF_Font* font = nullptr;
+    GlyphAtlas* atlas = nullptr;
+};
+
+Face FaceOf(TTF_Font* font, const LabelStyle& style) {
+    return Face{font, &GlyphAtlas::For(style.fontPath, int(std::lround(style.fontSize * 4.0f)), style.bold, 0)};
+}
+
+const GlyphAdvance& AdvanceOf(const Face& face, uint32_t cp) {
+    if (const GlyphAdvance* known = face.atlas->FindAdvance(cp)) return *known;
+    GlyphAdvance measured;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(face.font, cp, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+        measured.known = true;
+        measured.minX = minX;
+        measured.advance = advance;
+    }
+    face.atlas->StoreAdvance(cp, measured);
+    return *face.atlas->FindAdvance(cp);
+}
+
+int KerningOf(const Face& face, uint32_t left, uint32_t right) {
+    int kerning = 0;
+    if (face.atlas->FindKerning(left, right, kerning)) return kerning;
+    kerning = TTF_GetFontKerningSizeGlyphs32(face.font, left, right);
+    face.atlas->StoreKerning(left, right, kerning);
+    return kerning;
+}
+
 // The width the glyphs take when laid out one after another, kerned, as Glyphs lays them: a
 // bold font's own size of a text is narrower than its glyphs' advances, and a label measured
 // that way drew its text off the middle of what was fitted round it.
-int TextWidth(TTF_Font* font, const std::string& text) {
+int TextWidth(const Face& face, const std::string& text) {
     int pen = 0;
     uint32_t previous = 0;
     for (std::size_t i = 0; i < text.size();) {
         const uint32_t cp = NextCodepoint(text, i);
-        if (previous != 0) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, cp);
+        if (previous != 0) pen += KerningOf(face, previous, cp);
         previous = cp;
-        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-        if (TTF_GlyphMetrics32(font, cp, &minX, &maxX, &minY, &maxY, &advance) == 0) pen += advance;
+        const GlyphAdvance& glyph = AdvanceOf(face, cp);
+        if (glyph.known) pen += glyph.advance;
     }
     return pen;
 }
@@ -64,7 +94,7 @@ std::size_t CharEnd(const std::string& text, std::size_t i) {
 
 // Splits a word wider than `maxWidth` into pieces that fit (at least one character each); the last
 // piece is returned to start the next line.
-std::string BreakWord(TTF_Font* font, const std::string& word, int maxWidth, std::vector<std::string>& out) {
+std::string BreakWord(const Face& font, const std::string& word, int maxWidth, std::vector<std::string>& out) {
     std::string piece;
     for (std::size_t i = 0; i < word.size();) {
         const std::size_t end = CharEnd(word, i);
@@ -81,7 +111,7 @@ std::string BreakWord(TTF_Font* font, const std::string& word, int maxWidth, std
 }
 
 // Greedy wrapping between words; the spaces at a break are dropped.
-void Wrap(TTF_Font* font, const std::string& paragraph, int maxWidth, std::vector<std::string>& out) {
+void Wrap(const Face& font, const std::string& paragraph, int maxWidth, std::vector<std::string>& out) {
     std::string line;
     bool lineStarted = false;
     std::size_t start = 0;
@@ -108,7 +138,7 @@ void Wrap(TTF_Font* font, const std::string& paragraph, int maxWidth, std::vecto
 }
 
 // Lines, their widths and the content size; false when there is nothing to show.
-bool MakeLayout(TTF_Font* font, const std::string& text, const LabelStyle& style, Layout& layout) {
+bool MakeLayout(const Face& face, const std::string& text, const LabelStyle& style, Layout& layout) {
     if (text.empty()) return false;
     const int maxWidth = style.maxLineWidth >= 1.0f && style.maxLineWidth < float(kLargestSide)
                              ? int(style.maxLineWidth)
@@ -119,20 +149,20 @@ bool MakeLayout(TTF_Font* font, const std::string& text, const LabelStyle& style
         if (end == std::string::npos) end = text.size();
         const std::string paragraph = text.substr(start, end - start);
         if (maxWidth > 0) {
-            Wrap(font, paragraph, maxWidth, layout.lines);
+            Wrap(face, paragraph, maxWidth, layout.lines);
         } else {
             layout.lines.push_back(paragraph);
         }
         start = end + 1;
     }
     for (const std::string& line : layout.lines) {
-        layout.widths.push_back(TextWidth(font, line));
+        layout.widths.push_back(TextWidth(face, line));
         layout.widest = std::max(layout.widest, layout.widths.back());
     }
     if (layout.widest <= 0) return false;
     layout.outline = OutlineOf(style);
-    layout.fontHeight = TTF_FontHeight(font);
-    layout.lineSkip = TTF_FontLineSkip(font);
+    layout.fontHeight = TTF_FontHeight(face.font);
+    layout.lineSkip = TTF_FontLineSkip(face.font);
     layout.width = layout.widest + 2 * layout.outline;
     layout.height = layout.fontHeight + int(layout.lines.size() - 1) * layout.lineSkip + 2 * layout.outline;
     return layout.width <= kLargestSide && layout.height > 0 && layout.height <= kLargestSide;
@@ -221,97 +251,61 @@ const AtlasGlyph& GlyphOf(GlyphAtlas& atlas, TTF_Font* font, uint32_t cp) {
 
 }  // namespace
 
-namespace {
-
-// Texts laid out lately, by style and text. Counters, scores and timers come back to texts they
-// showed before (and pooled labels swap texts between them every frame): those are looked up, not
-// shaped and measured again. The quads point into atlas pages, which live until the atlases go
-// with the GL context, so the store is emptied when the atlas generation changes.
-class RecentLayouts {
-public:
-    static constexpr size_t kMostTexts = 1024;
-
-    static std::string Key(const std::string& text, const LabelStyle& style) {
-        // The numbers go in as their bytes, after the path's terminating zero.
-        const int numbers[4] = {style.bold ? 1 : 0, style.outlineSize, int(style.align), 0};
-        const float sizes[2] = {style.fontSize, style.maxLineWidth};
-        std::string key;
-        key.reserve(style.fontPath.size() + 1 + sizeof numbers + sizeof sizes + text.size());
-        key.append(style.fontPath.c_str(), style.fontPath.size() + 1);
-        key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
-        key.append(reinterpret_cast<const char*>(sizes), sizeof sizes);
-        key += text;
-        return key;
-    }
-    const LabelGlyphs* Find(const std::string& key) {
-        if (generation_ != GlyphAtlas::Generation()) {
-            layouts_.clear();
-            generation_ = GlyphAtlas::Generation();
-        }
-        auto it = layouts_.find(key);
-        return it == layouts_.end() ? nullptr : &it->second;
-    }
-    void Keep(std::string key, const LabelGlyphs& glyphs) {
-        // A run of ever new texts (a running clock in hundredths) starts the store afresh rather
-        // than growing it.
-        if (layouts_.size() >= kMostTexts) layouts_.clear();
-        layouts_.emplace(std::move(key), glyphs);
-    }
-
-private:
-    std::unordered_map<std::string, LabelGlyphs> layouts_;
-    int generation_ = 0;
-};
-
-RecentLayouts& Recent() {
-    static RecentLayouts recent;
-    return recent;
-}
-
-}  // namespace
-
 LabelGlyphs LabelRasterizer::Glyphs(const std::string& text, const LabelStyle& style) {
-    FontCache& cache = FontCache::Shared();
-    std::lock_guard<std::mutex> guard(cache.Lock());
-    std::string key = RecentLayouts::Key(text, style);
-    if (const LabelGlyphs* known = Recent().Find(key)) return *known;
-    LabelGlyphs out = LayOut(text, style);
-    Recent().Keep(std::move(key), out);
+    LabelGlyphs out;
+    Glyphs(text, style, out);
     return out;
 }
 
-LabelGlyphs LabelRasterizer::LayOut(const std::string& text, const LabelStyle& style) {
+void LabelRasterizer::Glyphs(const std::string& text, const LabelStyle& style, LabelGlyphs& out) {
     FontCache& cache = FontCache::Shared();
-    LabelGlyphs out;
+    std::lock_guard<std::mutex> guard(cache.Lock());
+    LayOut(text, style, out);
+}
+
+void LabelRasterizer::LayOut(const std::string& text, const LabelStyle& style, LabelGlyphs& out) {
+    FontCache& cache = FontCache::Shared();
+    out.contentSize = Size{};
+    out.quads.clear();
     TTF_Font* font = cache.Get(style.fontPath, style.fontSize, style.bold, 0);
+    if (!font) return;
+    const Face face = FaceOf(font, style);
     Layout layout;
-    if (!font || !MakeLayout(font, text, style, layout)) return out;
+    if (!MakeLayout(face, text, style, layout)) return;
     out.contentSize = Size{float(layout.width), float(layout.height)};
     const int quarter = int(std::lround(style.fontSize * 4.0f));
-    GlyphAtlas& plain = GlyphAtlas::For(style.fontPath, quarter, style.bold, 0);
+    GlyphAtlas& plain = *face.atlas;
     TTF_Font* outlined = layout.outline > 0 ? cache.Get(style.fontPath, style.fontSize, style.bold, layout.outline)
                                             : nullptr;
     GlyphAtlas* ring = outlined ? &GlyphAtlas::For(style.fontPath, quarter, style.bold, layout.outline) : nullptr;
-    std::vector<GlyphQuad> fills;
-    for (std::size_t line = 0; line < layout.lines.size(); ++line) {
-        const std::string& chars = layout.lines[line];
-        float pen = float(layout.outline + AlignOffset(layout, line, style.align));
-        const float top = float(layout.outline + int(line) * layout.lineSkip);
-        uint32_t previous = 0;
-        for (std::size_t i = 0; i < chars.size();) {
-            const uint32_t cp = NextCodepoint(chars, i);
-            if (previous != 0) pen += float(TTF_GetFontKerningSizeGlyphs32(font, previous, cp));
-            previous = cp;
-            int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-            if (TTF_GlyphMetrics32(font, cp, &minX, &maxX, &minY, &maxY, &advance) != 0) continue;
-            // A glyph image starts where the glyph's ink does when that lies left of the pen.
-            const float left = pen + float(std::min(0, minX));
-            const AtlasGlyph& glyph = GlyphOf(plain, font, cp);
-            if (glyph.texture) {
-                fills.push_back(GlyphQuad{glyph.texture, left, top, float(glyph.width), float(glyph.height),
-                                          glyph.u0, glyph.v0, glyph.u1, glyph.v1, false});
-            }
-            if (ring && glyph.width > 0) {
+    // Every outline quad goes before any glyph quad: the outline ones are laid out in a first
+    // pass, the glyphs in a second, from the same pens.
+    for (int pass = ring ? 0 : 1; pass < 2; ++pass) {
+        const bool outlinePass = pass == 0;
+        for (std::size_t line = 0; line < layout.lines.size(); ++line) {
+            const std::string& chars = layout.lines[line];
+            float pen = float(layout.outline + AlignOffset(layout, line, style.align));
+            const float top = float(layout.outline + int(line) * layout.lineSkip);
+            uint32_t previous = 0;
+            for (std::size_t i = 0; i < chars.size();) {
+                const uint32_t cp = NextCodepoint(chars, i);
+                if (previous != 0) pen += float(KerningOf(face, previous, cp));
+                previous = cp;
+                const GlyphAdvance& metrics = AdvanceOf(face, cp);
+                if (!metrics.known) continue;
+                // A glyph image starts where the glyph's ink does when that lies left of the pen.
+                const float left = pen + float(std::min(0, metrics.minX));
+                pen += float(metrics.advance);
+                const AtlasGlyph& glyph = GlyphOf(plain, font, cp);
+                if (!outlinePass) {
+                    if (glyph.texture) {
+                        out.quads.push_back(GlyphQuad{glyph.texture, left, top, float(glyph.width),
+                                                      float(glyph.height), glyph.u0, glyph.v0, glyph.u1, glyph.v1,
+                                                      false});
+                    }
+                    continue;
+                }
+                if (glyph.width <= 0) continue;
                 // The outlined image is the glyph image grown on every side; centred on it.
                 const AtlasGlyph& grown = GlyphOf(*ring, outlined, cp);
                 if (grown.texture) {
@@ -320,11 +314,8 @@ LabelGlyphs LabelRasterizer::LayOut(const std::string& text, const LabelStyle& s
                                                   float(grown.height), grown.u0, grown.v0, grown.u1, grown.v1, true});
                 }
             }
-            pen += float(advance);
         }
     }
-    out.quads.insert(out.quads.end(), fills.begin(), fills.end());
-    return out;
 }
 
 LabelBitmap LabelRasterizer::Render(const std::string& text, const LabelStyle& style) {
@@ -333,7 +324,7 @@ LabelBitmap LabelRasterizer::Render(const std::string& text, const LabelStyle& s
     LabelBitmap bitmap;
     TTF_Font* font = cache.Get(style.fontPath, style.fontSize, style.bold, 0);
     Layout layout;
-    if (!font || !MakeLayout(font, text, style, layout)) return bitmap;
+    if (!font || !MakeLayout(FaceOf(font, style), text, style, layout)) return bitmap;
     TTF_Font* outlined = layout.outline > 0 ? cache.Get(style.fontPath, style.fontSize, style.bold, layout.outline)
                                             : nullptr;
 
@@ -370,7 +361,7 @@ Size LabelRasterizer::Measure(const std::string& text, const LabelStyle& style) 
     std::lock_guard<std::mutex> guard(cache.Lock());
     TTF_Font* font = cache.Get(style.fontPath, style.fontSize, style.bold, 0);
     Layout layout;
-    if (!font || !MakeLayout(font, text, style, layout)) return Size{};
+    if (!font || !MakeLayout(FaceOf(font, style), text, style, layout)) return Size{};
     return Size{float(layout.width), float(layout.height)};
 }
 

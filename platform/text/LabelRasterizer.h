@@ -41,10 +41,12 @@ class LabelRasterizer {
 public:
     // The text drawn in `style`: glyphs in the text colour over their outline in the outline colour.
     static LabelBitmap Render(const std::string& text, const LabelStyle& style);
-    // The text laid out as quads of glyph images from the atlas of its font, size and style
-    // (glyphs are rasterised once, on first use): changing a text costs a lookup per glyph, and a
-    // text of the same style laid out lately costs one lookup.
+    // The text laid out as quads of glyph images from the atlas of its font, size and style:
+    // glyphs are rasterised and measured once, on first use, so changing a text costs a few
+    // lookups per glyph and no call into the font.
     static LabelGlyphs Glyphs(const std::string& text, const LabelStyle& style);
+    // The same into `out`, whose arrays are reused.
+    static void Glyphs(const std::string& text, const LabelStyle& style, LabelGlyphs& out);
     // The content size Render would give, without making pixels.
     static Size Measure(const std::string& text, const LabelStyle& style);
     // True when `fontPath` opens as a font.
@@ -53,8 +55,8 @@ public:
     static void ReleaseFonts();
 
 private:
-    // Glyphs without the store of recent texts; the caller holds the font cache's lock.
-    static LabelGlyphs LayOut(const std::string& text, const LabelStyle& style);
+    // Glyphs; the caller holds the font cache's lock.
+    static void LayOut(const std::string& text, const LabelStyle& style, LabelGlyphs& out);
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "world_plugins/hit/RDWPStopMotion.h"
 #include "world_plugins/hit/StopMotionWatcher.h"
 #include "screens/wallets/AdsPacing.h"
+#include "screens/play/PlayFlow.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +210,7 @@ TEST_F(ModeSwitch, PauseStopsTheBattleOnlyForAPausableModeAndResumesLaterOutside
     LogMode* waves = SwitchTo(PROCESS_WAVES);
     Frames(10);
     Ragdoll* player = screen->GetPlayer();
-    screen->PauseGame();
+    screen->GetPlayFlow()->PauseGame();
     ASSERT_TRUE(context->paused);
     const b2Vec2 at = player->bone->head->GetPosition();
     player->bone->head->SetLinearVelocity(b2Vec2(20.0f, 0.0f));
@@ -218,7 +219,7 @@ TEST_F(ModeSwitch, PauseStopsTheBattleOnlyForAPausableModeAndResumesLaterOutside
     EXPECT_EQ(player->bone->head->GetPosition(), at) << "no physics while paused";
     EXPECT_EQ(screen->log.size(), 5u) << "the mode runs on while paused";
     const float relax = screen->GetAds()->GetRelaxTimer();
-    screen->Resume();
+    screen->GetPlayFlow()->Resume();
     // The wait is a timer of the screen's menus, which run while the game is paused.
     auto tick = [&](int n) {
         for (int i = 0; i < n; ++i) {
@@ -235,14 +236,14 @@ TEST_F(ModeSwitch, PauseStopsTheBattleOnlyForAPausableModeAndResumesLaterOutside
     EXPECT_NE(player->bone->head->GetPosition(), at);
 
     waves->pausable = false;
-    screen->PauseGame();
+    screen->GetPlayFlow()->PauseGame();
     EXPECT_FALSE(context->paused) << "a mode that may not be paused keeps running";
 
     LogMode* demo = SwitchTo(PROCESS_DEMO);
     ASSERT_NE(demo, nullptr);
-    screen->PauseGame();
+    screen->GetPlayFlow()->PauseGame();
     ASSERT_TRUE(context->paused);
-    screen->Resume();
+    screen->GetPlayFlow()->Resume();
     EXPECT_FALSE(context->paused) << "the demo goes on at once";
 }
 

@@ -10,6 +10,7 @@
 #include "platform/TestHost.h"
 #include "platform/Texture.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/DrawBatch.h"
 #include "platform/backend/Letterbox.h"
 #include "platform/backend/NullBackend.h"
 
@@ -19,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -246,6 +250,136 @@ TEST(Batching, StreamsWrapRoundWithoutLosingAnyDraw) {
     EXPECT_GT(engine->GetBackend().DrawCalls() - before, 4) << "the frame needs several batches";
     for (int cell = 0; cell < 16; ++cell) {
         EXPECT_NEAR(image.Data()[cell * 4], red(kRounds - 1, cell), 1) << "cell " << cell;
+    }
+}
+
+// A strip's vertices are moved by its model-view once, when staged; their bounds decide what it
+// may be merged past, so a strip whose points say nothing sure about where it lands must block
+// every other.
+TEST(StripStaging, VerticesMoveOnceColoursRoundAndUncertainBoundsBlockEverything) {
+    const float positions[] = {0, 0, 0, 10, 0, 0, 0, 20, 0};
+    const float colours[] = {0.5f, 1.7f, -0.3f, std::nanf(""), 0, 0, 0, 1, 1, 1, 1, 1};
+    const platform::StripBounds everything = platform::StripBounds::Everything();
+    struct Case {
+        const char* name;
+        float m0, m12, m13, m15;  // scale x and y, translation, w
+        float nanAt;               // a position made not a number (-1: none)
+        float x1, y2;              // where vertices 1 and 2 land
+        bool bounded;
+    };
+    const Case cases[] = {
+        {"scaled and moved", 2, 5, 7, 1, -1, 25, 47, true},
+        {"with perspective", 1, 0, 0, 2, -1, 5, 10, false},
+        {"not a number", 1, 0, 0, 1, 1, std::nanf(""), 20, false},
+    };
+    for (const Case& c : cases) {
+        float points[9];
+        std::copy(std::begin(positions), std::end(positions), points);
+        if (c.nanAt >= 0) points[3] = std::nanf("");
+        platform::StripDraw draw;
+        draw.transform.m[0] = c.m0;
+        draw.transform.m[5] = c.m0;
+        draw.transform.m[12] = c.m12;
+        draw.transform.m[13] = c.m13;
+        draw.transform.m[15] = c.m15;
+        draw.positions = points;
+        draw.colours = colours;
+        draw.count = 3;
+        platform::StripBatcher batcher;
+        const platform::StripBounds bounds = batcher.Stage(draw);
+        batcher.Append(-1, bounds, platform::BatchState{}, platform::ProgramState{});
+        ASSERT_EQ(batcher.OpenCount(), 1u) << c.name;
+        const platform::DrawBatch& batch = batcher.Open(0);
+        ASSERT_EQ(batch.vertices.size(), 3u) << c.name;
+        EXPECT_EQ(batch.indices, (std::vector<uint16_t>{0, 1, 2})) << c.name;
+        if (c.nanAt < 0) {
+            EXPECT_FLOAT_EQ(batch.vertices[1].position[0], c.x1) << c.name;
+        }
+        EXPECT_FLOAT_EQ(batch.vertices[2].position[1], c.y2) << c.name;
+        if (c.bounded) {
+            EXPECT_EQ(bounds.left, 5) << c.name;
+            EXPECT_EQ(bounds.right, 25) << c.name;
+            EXPECT_EQ(bounds.bottom, 7) << c.name;
+            EXPECT_EQ(bounds.top, 47) << c.name;
+        } else {
+            EXPECT_EQ(bounds.left, everything.left) << c.name;
+            EXPECT_EQ(bounds.top, everything.top) << c.name;
+        }
+        // In 16-bit steps; out of range and not a number clamp.
+        const uint16_t* first = batch.vertices[0].colour;
+        EXPECT_EQ((std::vector<int>{first[0], first[1], first[2], first[3]}),
+                  (std::vector<int>{32768, 65535, 0, 0}))
+            << c.name;
+    }
+}
+
+// An opaque picture over the whole target hides what was queued before it, which is then not
+// drawn at all; anything less sure (see-through texels or colour, a shape that leaves a corner
+// open, another program) draws everything in order.
+TEST(Batching, WhatAnOpaqueFullTargetPictureCoversIsNotDrawn) {
+    platform::TestHost host(200, 100);
+    ScriptLayer* layer = host.RunLayer(std::make_unique<ScriptLayer>());
+    const uint8_t solid[8] = {10, 20, 30, 255, 40, 50, 60, 255};
+    const uint8_t holed[8] = {10, 20, 30, 255, 40, 50, 60, 254};
+    std::shared_ptr<platform::Texture> sky = platform::Texture::FromRGBA(2, 1, solid);
+    std::shared_ptr<platform::Texture> torn = platform::Texture::FromRGBA(2, 1, holed);
+    std::shared_ptr<platform::Program> tint =
+        platform::Program::Create(platform::Program::StandardVertexSource(), kTintFragment);
+    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(16, 16);
+    ASSERT_TRUE(sky && torn && tint && tint->IsValid() && target);
+    ASSERT_TRUE(sky->Opaque());
+    ASSERT_FALSE(torn->Opaque());
+    const float white[4] = {1, 1, 1, 1};
+    const float tinted[4] = {0.5f, 0.25f, 1.0f, 1.0f};  // opaque, premultiplied
+    const float faded[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    struct Case {
+        const char* name;
+        float x0, y0, x1, y1;
+        const float* colour;
+        platform::Texture* texture;
+        bool effect;
+        bool diamond;   // the corners of the rectangle as a diamond round it instead
+        bool inTarget;  // drawn into the 16 x 16 render texture
+        size_t calls;  // the white quad and the faded one under the picture go out in two
+    };
+    const Case cases[] = {
+        {"sky over the screen", 0, 0, 200, 100, white, sky.get(), false, false, false, 1},
+        {"larger, tinted", -10, -5, 210, 120, tinted, sky.get(), false, false, false, 1},
+        {"inside a render texture", 0, 0, 16, 16, white, sky.get(), false, false, true, 1},
+        {"a point short", 0, 0, 199, 100, white, sky.get(), false, false, false, 3},
+        {"see-through colour", 0, 0, 200, 100, faded, sky.get(), false, false, false, 3},
+        // Drawn on, and with the texture of, the faded quad: it joins that call.
+        {"a see-through texel", 0, 0, 200, 100, white, torn.get(), false, false, false, 2},
+        {"another program", 0, 0, 200, 100, white, sky.get(), true, false, false, 3},
+        {"a diamond in the screen's box", 0, 0, 200, 100, white, sky.get(), false, true, false, 3},
+    };
+    for (const Case& c : cases) {
+        tint->State().SetUniformFloat("u_amount", 1.0f);
+        layer->draw = [&](platform::Renderer& r) {
+            if (c.inTarget) target->BeginWithClear(0, 0, 0, 0);
+            DrawQuad(r, 2, 2, 12, 12, white);  // what lies under the picture
+            DrawQuad(r, 4, 4, 14, 14, faded, torn.get());
+            if (c.diamond) {
+                const float mx = (c.x0 + c.x1) / 2;
+                const float my = (c.y0 + c.y1) / 2;
+                const float positions[] = {c.x0, my, 0, mx, c.y0, 0, mx, c.y1, 0, c.x1, my, 0};
+                const float colours[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+                platform::StripDraw draw;
+                draw.texture = c.texture;
+                draw.positions = positions;
+                draw.colours = colours;
+                draw.count = 4;
+                r.DrawTriangleStrip(draw);
+            } else {
+                DrawQuad(r, c.x0, c.y0, c.x1, c.y1, c.colour, c.texture, c.effect ? tint.get() : nullptr);
+            }
+            if (c.inTarget) target->End();
+        };
+        host.Step();
+        const auto& calls = static_cast<platform::NullBackend&>(host.GetEngine().GetBackend()).Calls();
+        ASSERT_EQ(calls.size(), c.calls) << c.name;
+        EXPECT_EQ(calls.back().texture, c.texture->Name()) << c.name;
+        EXPECT_EQ(calls.back().target != 0, c.inTarget) << c.name;
     }
 }
 

@@ -71,6 +71,42 @@ TEST_F(GlBackend, FilledQuadOnTheScreenReadsBackUprightFromTheBottomLeft) {
     }
 }
 
+// Vertices reach the GPU compact (colour in bytes, coordinates in floats): a translucent colour
+// keeps its value within the target's rounding, and a tiled picture's coordinates run past 1.
+TEST_F(GlBackend, TranslucentColoursAndRepeatedCoordinatesSurviveTheVertexFormat) {
+    engine->GetBackend().BeginScreenFrame(kWidth, kHeight);
+    const float tint[4] = {0.2f, 0.4f, 0.1f, 0.5f};  // premultiplied, over black
+    Rect(0, 0, 16, 16, tint);
+    const uint8_t stripes[8] = {255, 0, 0, 255, 0, 255, 0, 255};  // red, green
+    std::shared_ptr<platform::Texture> texture = platform::Texture::FromRGBA(2, 1, stripes);
+    ASSERT_NE(texture, nullptr);
+    texture->SetParameters(platform::TextureFilter::Nearest, platform::TextureWrap::Repeat);
+    // Three repetitions over 12 pixels: red, red, green, green, red, red, ...
+    const float positions[] = {32, 0, 0, 44, 0, 0, 32, 16, 0, 44, 16, 0};
+    const float texCoords[] = {0, 1, 3, 1, 0, 0, 3, 0};
+    platform::StripDraw draw;
+    draw.texture = texture.get();
+    draw.positions = positions;
+    draw.texCoords = texCoords;
+    draw.count = 4;
+    Renderer().DrawTriangleStrip(draw);
+    platform::Image screen;
+    ASSERT_TRUE(engine->GetBackend().ReadScreen(kWidth, kHeight, screen));
+    const uint8_t* tinted = Pixel(screen, 8, 24);
+    EXPECT_NEAR(tinted[0], 51, 1);
+    EXPECT_NEAR(tinted[1], 102, 1);
+    EXPECT_NEAR(tinted[2], 26, 1);
+    const struct {
+        int x;
+        bool red;
+    } cases[] = {{32, true}, {34, false}, {36, true}, {39, false}, {40, true}, {43, false}};
+    for (const auto& c : cases) {
+        const uint8_t* p = Pixel(screen, c.x, 24);
+        EXPECT_EQ(p[0], c.red ? 255 : 0) << c.x;
+        EXPECT_EQ(p[1], c.red ? 0 : 255) << c.x;
+    }
+}
+
 TEST_F(GlBackend, RenderTextureSavesUprightWithStraightAlpha) {
     std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(4, 4);
     ASSERT_NE(target, nullptr);

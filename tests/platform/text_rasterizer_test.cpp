@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using platform::Color4B;
 using platform::HAlign;
@@ -343,6 +345,40 @@ TEST(LabelLayouts, KnownTextsAreLookedUpUntilTheAtlasesGo) {
     const platform::AtlasGlyph* stored = platform::GlyphAtlas::For(kFont, 80, false, 0).Find('1');
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(one->texture, stored->texture);
+}
+
+// Advances and kerning are asked of the font once per glyph and pair, then read from the atlas:
+// a text made of glyphs and pairs met in other texts (in either order) stands exactly where a
+// layout asking the font for everything puts it.
+TEST(LabelLayouts, TextsOfKnownGlyphsStandWhereAFreshLayoutPutsThem) {
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "fonts-comic-neue is not installed";
+    testsupport::ScopedTempDir dir;
+    std::unique_ptr<platform::Engine> engine = testsupport::StartOffscreenEngine(32, 32, dir.Path());
+    ASSERT_NE(engine, nullptr);
+    const char* const warmers[] = {"To", "AV", "Wa 10", "x"};
+    const char* const texts[] = {"oT", "VA", "AVAT o", "01 aW", "To\nVa"};
+    for (const LabelStyle& style : {Style(20.0f), Style(30.0f, 2), Style(16.0f, 0, true)}) {
+        std::vector<platform::LabelGlyphs> fresh;
+        for (const char* text : texts) {
+            platform::GlyphAtlas::ReleaseAll();
+            fresh.push_back(LabelRasterizer::Glyphs(text, style));
+        }
+        platform::GlyphAtlas::ReleaseAll();
+        for (const char* text : warmers) LabelRasterizer::Glyphs(text, style);
+        for (size_t t = 0; t < std::size(texts); ++t) {
+            const platform::LabelGlyphs known = LabelRasterizer::Glyphs(texts[t], style);
+            EXPECT_EQ(known.contentSize.width, fresh[t].contentSize.width) << texts[t];
+            EXPECT_EQ(known.contentSize.height, fresh[t].contentSize.height) << texts[t];
+            EXPECT_EQ(Measure(texts[t], style).width, fresh[t].contentSize.width) << texts[t];
+            ASSERT_EQ(known.quads.size(), fresh[t].quads.size()) << texts[t];
+            for (size_t i = 0; i < known.quads.size(); ++i) {
+                EXPECT_EQ(known.quads[i].x, fresh[t].quads[i].x) << texts[t] << " quad " << i;
+                EXPECT_EQ(known.quads[i].y, fresh[t].quads[i].y) << texts[t] << " quad " << i;
+                EXPECT_EQ(known.quads[i].width, fresh[t].quads[i].width) << texts[t] << " quad " << i;
+                EXPECT_EQ(known.quads[i].outline, fresh[t].quads[i].outline) << texts[t] << " quad " << i;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "screens/LaunchChoice.h"
 #include "tests/screens/menu_screen.h"
 #include "screens/play/MainActionMenu.h"
+#include "screens/play/PlayFlow.h"
 #include "screens/settings/SettingMenu.h"
 #include "screens/title/GameMenu.h"
 #include "screens/wallets/GemMenu.h"
@@ -63,7 +64,7 @@ protected:
         bar->Slide(b2Vec2(0.0f, 0.0f), false);
         bar->overlayAlpha = 1.0f;
         bar->tapToResume = true;
-        screen->PauseGame();
+        screen->GetPlayFlow()->PauseGame();
         ASSERT_TRUE(context->paused);
     }
     // The title menu on screen over the fight behind it, the action bar away.
@@ -472,7 +473,7 @@ TEST_F(MenuActionsScreenshot, TheSettingsOverThePausedFight)
     bar->HidePlayAction(false);
     bar->Slide(b2Vec2(0.0f, 0.0f), false);
     bar->overlayAlpha = 1.0f;
-    screen->PauseGame();
+    screen->GetPlayFlow()->PauseGame();
     Ticks(2);
     screen->SettingAction(bar);
     Ticks(40);

@@ -28,6 +28,7 @@
 #include "screens/title/GameProgress.h"
 #include "screens/LaunchChoice.h"
 #include "screens/play/MainActionMenu.h"
+#include "screens/play/PlayFlow.h"
 #include "screens/MenuSupport.h"
 #include "screens/settings/RateView.h"
 #include "screens/play/RevengeMenu.h"
@@ -229,7 +230,7 @@ protected:
             Reach(State::Playing);
             flow->log.lives = state == State::Offered ? 2 : 0;
             if (state == State::Offered) {
-                screen->OfferRevenge();
+                screen->GetPlayFlow()->OfferRevenge();
                 Frames(40);
             }
             break;
@@ -250,9 +251,9 @@ protected:
         case Act::Restart: screen->RestartAction(); break;
         case Act::Menu: screen->GameMenuAction(); break;
         case Act::Next: screen->GoNextAction(); break;
-        case Act::Offer: screen->OfferRevenge(); break;
+        case Act::Offer: screen->GetPlayFlow()->OfferRevenge(); break;
         case Act::GiveUp: screen->GiveUpAction(); break;
-        case Act::Revenge: screen->DoRevenge(); break;
+        case Act::Revenge: screen->GetPlayFlow()->DoRevenge(); break;
         }
     }
 };
@@ -286,7 +287,7 @@ TEST_P(PlayFlow, TheActionLeavesTheScreenAsAPlayerExpects)
     EXPECT_EQ(Bar()->slideTweenId, 0);
     EXPECT_EQ(Title()->fadeInId, 0);
     EXPECT_EQ(Title()->fadeOutId, 0);
-    EXPECT_FALSE(screen->IsGoingNext());
+    EXPECT_FALSE(screen->GetPlayFlow()->IsGoingNext());
 }
 
 constexpr ProcessMode kDemo = PROCESS_DEMO;
@@ -351,11 +352,11 @@ TEST_F(PlayFlowScene, AFightGoesOnAWholeSecondAfterThePauseAndAPauseInBetweenCal
     EXPECT_EQ(SavedFile().selectedGame, PLAY_MODE_WAVES) << "saved at the pause";
     Frames(40);
     screen->ResumeAction();
-    EXPECT_NE(screen->GetResumeTimer(), 0);
+    EXPECT_NE(screen->GetPlayFlow()->GetResumeTimer(), 0);
     Frames(30);
     EXPECT_TRUE(Paused());
     screen->PauseAction();
-    EXPECT_EQ(screen->GetResumeTimer(), 0) << "the pending resume is called off";
+    EXPECT_EQ(screen->GetPlayFlow()->GetResumeTimer(), 0) << "the pending resume is called off";
     Frames(100);
     EXPECT_TRUE(Paused()) << "paused until the next resume";
     screen->ResumeAction();
@@ -365,14 +366,14 @@ TEST_F(PlayFlowScene, AFightGoesOnAWholeSecondAfterThePauseAndAPauseInBetweenCal
     Frame();
     EXPECT_FALSE(Paused());
     EXPECT_TRUE(PhysicsRuns());
-    EXPECT_EQ(screen->GetResumeTimer(), 0);
+    EXPECT_EQ(screen->GetPlayFlow()->GetResumeTimer(), 0);
 
     // Back to the title menu: the demo goes on at once.
     screen->PauseAction();
     Frames(40);
     screen->GameMenuAction();
     EXPECT_FALSE(Paused());
-    EXPECT_EQ(screen->GetResumeTimer(), 0);
+    EXPECT_EQ(screen->GetPlayFlow()->GetResumeTimer(), 0);
 }
 
 TEST_F(PlayFlowScene, SlowMotionTakesThePauseButtonAwayForItsLengthButNotOverTheTitleMenu)
@@ -384,21 +385,21 @@ TEST_F(PlayFlowScene, SlowMotionTakesThePauseButtonAwayForItsLengthButNotOverThe
     context->notification->PostNotification(NOTIFICATION_SLOW_MOTION, &frames);
     Frames(40);
     EXPECT_NEAR(Bar()->pauseButton->opacity, 0.0f, 1e-4f);
-    EXPECT_NE(screen->GetPlayButtonTimer(), 0);
+    EXPECT_NE(screen->GetPlayFlow()->GetPlayButtonTimer(), 0);
     // A second one while it lasts starts the wait again.
     frames = 200.0f;
     context->notification->PostNotification(NOTIFICATION_SLOW_MOTION, &frames);
     Frames(150);
     EXPECT_NEAR(Bar()->pauseButton->opacity, 0.0f, 1e-4f);
     Frames(90);
-    EXPECT_EQ(screen->GetPlayButtonTimer(), 0);
+    EXPECT_EQ(screen->GetPlayFlow()->GetPlayButtonTimer(), 0);
     EXPECT_NEAR(Bar()->pauseButton->opacity, 1.0f, 1e-4f);
 
     // Gone to the title menu while it lasts: the bar stays away.
     context->notification->PostNotification(NOTIFICATION_SLOW_MOTION, &frames);
     Frames(40);
     screen->GameMenuAction();
-    EXPECT_EQ(screen->GetPlayButtonTimer(), 0);
+    EXPECT_EQ(screen->GetPlayFlow()->GetPlayButtonTimer(), 0);
     Frames(250);
     EXPECT_FALSE(Bar()->shown);
     EXPECT_TRUE(Title()->shown);
@@ -449,7 +450,7 @@ TEST_F(PlayFlowScene, AnInstantShowOrHideNeverLeavesThePauseButtonDead)
     EXPECT_NEAR(bar->overlayAlpha, 1.0f, 1e-4f);
     EXPECT_EQ(bar->fadeInId, 0);
     Tap(b2Vec2(-8.0f, 8.0f));
-    EXPECT_NE(screen->GetResumeTimer(), 0) << "a tap on the overlay resumes";
+    EXPECT_NE(screen->GetPlayFlow()->GetResumeTimer(), 0) << "a tap on the overlay resumes";
 }
 
 // --- the next story level and the way back to the title menu ---
@@ -495,10 +496,10 @@ TEST_F(StoryFlow, NextPlaysTheFollowingLevelOfItsCycleAndRecordsIt)
     EXPECT_EQ(Strip()->currentItem->index, 10);
     EXPECT_NEAR(Strip()->currentItem->mapPicture->position.x, 0.0f, 1e-3f) << "in the middle of the strip";
     EXPECT_EQ(screen->GetScene()->nextMap, nextMap);
-    EXPECT_TRUE(screen->IsGoingNext());
+    EXPECT_TRUE(screen->GetPlayFlow()->IsGoingNext());
     FramesUntilLoaded();
     Frame();
-    EXPECT_FALSE(screen->IsGoingNext());
+    EXPECT_FALSE(screen->GetPlayFlow()->IsGoingNext());
     ASSERT_NE(Story(), nullptr);
     EXPECT_EQ(Story()->MapItem(), 10) << "the next level, recorded where the strip stands";
     Frames(40);

@@ -12,6 +12,7 @@
 #include "screens/title/GameMenu.h"
 #include "screens/title/GamePlayMode.h"
 #include "screens/play/MainActionMenu.h"
+#include "screens/play/PlayFlow.h"
 #include "screens/wallets/AdsPacing.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST_F(WayOn, EveryStuckPlaceHasAWayOut)
          [&] { Tap(screen->GetGameMenu()->playButton->sprite->position); },
          [&] {
              Frames(5);
-             EXPECT_EQ(VisibleToasts(), std::vector<std::string>{ScreenMain::kLanComingText});
+             EXPECT_EQ(VisibleToasts(), std::vector<std::string>{PlayFlow::kLanComingText});
              EXPECT_EQ(screen->GetProcessMode(), PROCESS_DEMO) << "nothing starts";
              EXPECT_TRUE(screen->GetGameMenu()->shown);
          }},

@@ -74,6 +74,14 @@ done <<'TABLE'
 2|--map: a whole number from 0 to 11|--map 12
 2|--map: a whole number from 0 to 11|--map -1
 2|--stage: a whole number from 1 to 5|--stage 0
+2|--lan-host: versus|--lan-host coop
+2|--lan-levels: two whole numbers from 1 to 50|--lan-levels 0,5
+2|--lan-levels: two whole numbers from 1 to 50|--lan-levels 7
+2|--lan-start: a whole number of joiners from 1 to 8|--lan-start 9
+2|--lan-join: a numeric private IPv4 address|--lan-join 8.8.8.8
+2|--lan-join: a numeric private IPv4 address|--lan-join host.example
+2|--lan-join: a room to host or to join, not both|--lan-host versus --lan-join
+2|--event-log: a file that can be written|--event-log /nonexistent-folder/x.log
 TABLE
 # A plain file where the screenshot's folder should be: the folder cannot be made.
 expect "unwritable screenshot" 1 "cannot write the screenshot $work/a_file/shot.png" \

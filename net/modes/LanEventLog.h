@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// A text log of what a LAN game sees, one line per event, for the runs that play a room
+// from a script and compare what each phone saw afterwards:
+//     FRAME SECONDS WHAT [FIELDS...]
+// FRAME counts the mode's updates from 1, SECONDS is the wall clock (the same clock on every
+// process of one machine), WHAT is one word: joined, left, dropped, start, pose, item,
+// gameover, lobby. Closed (nothing written) unless a file was opened.
+class LanEventLog {
+public:
+    // Opens (truncates) the run's log; false when the file cannot be written.
+    static bool Open(std::string const& path);
+    static void Close();
+    static bool IsOpen();
+    // One line; nothing while closed. frame is the caller's frame count.
+    static void Write(long frame, char const* what, std::string const& fields = std::string());
+    // Sample every this many frames.
+    static constexpr long kPoseEvery = 6;
+};

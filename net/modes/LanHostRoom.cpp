@@ -1,0 +1,239 @@
+#include "net/modes/LanHostRoom.h"
+
+#include "app/GameGlobals.h"
+#include "app/graphics/GameImage.h"
+#include "app/graphics/GameSprite.h"
+#include "app/ui/SafeDelete.h"
+#include "fighters/RagdollWorld.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDSkin.h"
+#include "net/ImageReceiver.h"
+#include "net/NetData.h"
+#include "net/NetNumber.h"
+#include "net/UDPConnection.h"
+#include "net/UDPServer.h"
+#include "net/modes/LanEventLog.h"
+#include "net/objects/NetRagdoll.h"
+#include "net/objects/power/NetPowerManager.h"
+#include "net/objects/power/NetPowerPotion.h"
+
+#include <algorithm>
+
+LanHostRoom::LanHostRoom(LanHostRoomDelegate* delegate, SocketLayer& sockets, RagdollWorld* world, int netMode)
+    : delegate(delegate), sockets(sockets), world(world), netMode(netMode)
+{
+    netServer = new NetServer(this, sockets);
+}
+
+LanHostRoom::~LanHostRoom()
+{
+    delete netServer;
+    netServer = nullptr;
+    for (ImageReceiver* receiver : receivers) {
+        receiver->Delete();
+        SAFE_DELETE->AddSafeObject(receiver);
+    }
+    receivers.clear();
+}
+
+void LanHostRoom::StartServer()
+{
+    serverOpen = netServer->server->Start();
+    if (serverOpen)
+        announceTimer = kAnnouncePeriod;
+    else
+        retryTimer = kRetryPeriod;
+}
+
+std::string LanHostRoom::GetServerAddress() const
+{
+    return netServer != nullptr && serverOpen ? netServer->server->OwnAddress() : std::string();
+}
+
+void LanHostRoom::Update(float frameUnits, int map)
+{
+    ++frame;
+    for (auto& entry : peers)
+        entry.second.messagesThisFrame = 0;
+    netServer->Update();
+    FinishPictures();
+    if (!serverOpen && (retryTimer -= frameUnits) <= 0.0f)
+        StartServer();
+    if (serverOpen && announcing && announceTimer > 0.0f && (announceTimer -= frameUnits) <= 0.0f) {
+        announceTimer = kAnnouncePeriod;
+        std::string text;
+        NetNumber::AppendInt(text, netMode);
+        text += ',';
+        NetNumber::AppendInt(text, map);
+        netServer->server->SendBroadcastData(text.c_str());
+    }
+}
+
+NetRagdoll* LanHostRoom::FindPlayer(int connectionId) const
+{
+    if (world == nullptr)
+        return nullptr;
+    for (Ragdoll* fighter : world->ragdolls) {
+        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+        if (networked != nullptr && networked->ownerId == connectionId)
+            return networked;
+    }
+    return nullptr;
+}
+
+void LanHostRoom::ForgetFighter(NetRagdoll* fighter)
+{
+    for (auto& entry : peers) {
+        if (entry.second.fighter == fighter)
+            entry.second.fighter = nullptr;
+    }
+}
+
+void LanHostRoom::WelcomeNewPlayer(int connectionId)
+{
+    peers[connectionId] = Peer();
+    UDPConnection const* connection = netServer->server->FindConnection(connectionId);
+    LanEventLog::Write(frame, "welcome",
+                       std::to_string(connectionId) + " " + (connection != nullptr ? connection->Address() : std::string()));
+    delegate->WelcomeNewPlayer(connectionId);
+}
+
+void LanHostRoom::GoodbyePlayer(int connectionId)
+{
+    auto const found = peers.find(connectionId);
+    NetRagdoll* fighter = found != peers.end() ? found->second.fighter : nullptr;
+    if (fighter != nullptr) {
+        if (fighter->bone != nullptr) {
+            fighter->bone->health = 0.0f;
+            fighter->bone->DisableAllAction();
+        }
+        fighter->dyingTime = 0.0f;
+        fighter->dyingCountdown = true;
+    }
+    if (found != peers.end())
+        peers.erase(found);
+    delegate->PlayerLeft(connectionId, fighter);
+    LanEventLog::Write(frame, "left", std::to_string(connectionId));
+}
+
+void LanHostRoom::ActionFromPlayer(int connectionId, char* text)
+{
+    auto found = peers.find(connectionId);
+    if (found == peers.end())
+        return;
+    Peer& peer = found->second;
+    if (++peer.messagesThisFrame > kMessagesPerFrame) {
+        Drop(connectionId, "flood");
+        return;
+    }
+    // A look at the mark on a copy: the mode reads the message itself, in place.
+    std::string copy = text != nullptr ? text : "";
+    NetData record;
+    if (text == nullptr || !record.UnpackData(copy.data()) || record.ints.empty()) {
+        Strike(connectionId, "unreadable");
+        return;
+    }
+    if (record.ints[0] == kJoinRequestMark) {
+        ReadJoin(connectionId, peer, record);
+        return;
+    }
+    if (record.ints[0] != kModeActionMark || !delegate->ModeMessage(connectionId, peer.fighter, text))
+        Strike(connectionId, "bad message");
+}
+
+void LanHostRoom::ReadJoin(int connectionId, Peer& peer, NetData const& record)
+{
+    JoinRequest request;
+    // One fighter per connection: a second join would leave two fighters answering to one
+    // joiner, and the joiner's own replica would be destroyed under it.
+    if (peer.joined || !JoinRequest::Parse(record, request)) {
+        Strike(connectionId, peer.joined ? "second join" : "bad join");
+        return;
+    }
+    NetRagdoll* fighter = delegate->CreateJoinerFighter(connectionId, request);
+    if (fighter == nullptr)
+        return;
+    peer.joined = true;
+    peer.fighter = fighter;
+    if (UDPConnection* connection = netServer->server->FindConnection(connectionId))
+        fighter->address = connection->Address();
+    fighter->level = request.level;
+    if (request.skin.skinType == JoinRequest::kCustomSkin) {
+        auto* receiver = new ImageReceiver(request.skin.pictureWidth, request.skin.pictureHeight, sockets);
+        receiver->ownerConnectionId = connectionId;
+        receivers.push_back(receiver);
+        receiver->Load(fighter->address.c_str());
+    }
+    ++joinedCount;
+    delegate->JoinerFighterReady(connectionId, fighter);
+    LanEventLog::Write(frame, "joined", std::to_string(connectionId) + " " + std::to_string(fighter->objectId));
+}
+
+void LanHostRoom::WillSendSnapshot() { delegate->WillSendSnapshot(); }
+
+void LanHostRoom::Strike(int connectionId, char const* why)
+{
+    auto found = peers.find(connectionId);
+    if (found != peers.end() && ++found->second.strikes > kMaxStrikes)
+        Drop(connectionId, why);
+}
+
+void LanHostRoom::Drop(int connectionId, char const* why)
+{
+    if (std::find(droppedConnections.begin(), droppedConnections.end(), connectionId) != droppedConnections.end())
+        return;
+    droppedConnections.push_back(connectionId);
+    if (UDPConnection* connection = netServer->server->FindConnection(connectionId))
+        connection->Delete();
+    LanEventLog::Write(frame, "dropped", std::to_string(connectionId) + " " + why);
+}
+
+void LanHostRoom::FinishPictures()
+{
+    for (size_t i = receivers.size(); i-- > 0;) {
+        ImageReceiver* receiver = receivers[i];
+        if (!receiver->IsFinished())
+            continue;
+        NetRagdoll* fighter = FindPlayer(receiver->ownerConnectionId);
+        if (receiver->IsComplete() && fighter != nullptr && fighter->skin != nullptr) {
+            std::vector<uint8_t> const& pixels = receiver->Data();
+            GameImage* image = GameImage::FromPixels(reinterpret_cast<char const*>(pixels.data()), pixels.size(),
+                                                     receiver->Width(), receiver->Height());
+            if (image != nullptr)
+                fighter->skin->SetFace(new GameSprite(image), true);
+        }
+        receiver->Delete();
+        SAFE_DELETE->AddSafeObject(receiver);
+        receivers.erase(receivers.begin() + static_cast<long>(i));
+    }
+}
+
+// --- powers ---
+
+LanPowers::LanPowers(NetRagdoll* own, NetPowerPotionDelegate* delegate)
+    : manager(new NetPowerManager()), potion(new NetPowerPotion(own, delegate))
+{
+    potion->powerUpCost = manager->powerUpCost;
+    potion->defendCost = manager->defendCost;
+    potion->teleportCost = manager->teleportCost;
+}
+
+LanPowers::~LanPowers()
+{
+    delete potion;
+    delete manager;
+}
+
+void LanPowers::Update()
+{
+    manager->Update();
+    potion->PowerPotionUpdate();
+    potion->TeleportTargetUpdate();
+}
+
+void LanPowers::Draw(GameGraphic* graphic)
+{
+    manager->Draw(graphic);
+    potion->DrawPotion(graphic);
+    potion->DrawPowerButton(graphic);
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "net/NetServer.h"
+#include "net/modes/versus/VersusMessages.h"
+#include "platform/net/SocketLayer.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class ImageReceiver;
+class NetPowerManager;
+class NetPowerPotion;
+class NetPowerPotionDelegate;
+class NetRagdoll;
+class RagdollWorld;
+class GameGraphic;
+
+// What a host mode decides while its room runs the joins.
+class LanHostRoomDelegate {
+public:
+    virtual ~LanHostRoomDelegate() = default;
+    // A connection was adopted: the mode sends its welcome.
+    virtual void WelcomeNewPlayer(int connectionId) = 0;
+    // A checked join of a connection without a fighter: the mode builds the joiner's fighter
+    // (in the world and listed with the server) and answers it, or null to refuse.
+    virtual NetRagdoll* CreateJoinerFighter(int connectionId, JoinRequest const& request) = 0;
+    // The fighter has its address, its level and its picture fetch: the mode's stats and HUD.
+    virtual void JoinerFighterReady(int connectionId, NetRagdoll* fighter) { (void)connectionId, (void)fighter; }
+    // A mode message (first int 1) of a connection; fighter is its fighter, null before its
+    // join. False when the message was malformed: the connection gets a strike.
+    virtual bool ModeMessage(int connectionId, NetRagdoll* fighter, char* text) = 0;
+    // The connection is gone; its fighter (null without one) is already told to leave.
+    virtual void PlayerLeft(int connectionId, NetRagdoll* fighter) { (void)connectionId, (void)fighter; }
+    // Right before a snapshot is written.
+    virtual void WillSendSnapshot() {}
+};
+
+// A LAN host's room, the part every host mode shares: it opens the room (retrying while it
+// cannot), announces it until the game starts, adopts connections, takes one checked join
+// per connection, fetches custom pictures from their owners and drops a connection that
+// floods or keeps sending garbage. Every record is read from the connection it came on,
+// whatever it claims. The mode builds the fighters and reads its own messages.
+class LanHostRoom : public NetServerDelegate {
+public:
+    // Messages one connection may send in one host frame before it counts as a flood: far
+    // more than a phone sends in the seconds of a host's long frame (a map load).
+    static constexpr int kMessagesPerFrame = 300;
+    // Messages a connection may get wrong before it is dropped.
+    static constexpr int kMaxStrikes = 20;
+    // Frame units between room announcements and between tries to open the room.
+    static constexpr float kAnnouncePeriod = 30.0f;
+    static constexpr float kRetryPeriod = 60.0f;
+
+    // delegate (the mode) and world are not owned; netMode is the announcement's first number.
+    LanHostRoom(LanHostRoomDelegate* delegate, SocketLayer& sockets, RagdollWorld* world, int netMode);
+    // Frees the server (its sockets go through the deferred deletion) and hands the picture
+    // fetches to the deferred deletion.
+    ~LanHostRoom() override;
+    LanHostRoom(LanHostRoom const&) = delete;
+    LanHostRoom& operator=(LanHostRoom const&) = delete;
+
+    // Opens the room; a room that cannot open tries again every kRetryPeriod frame units.
+    void StartServer();
+    // Once a frame: the message counts start again, the server takes in joins, leaves and
+    // messages and sends its snapshot, fetched pictures are put on their fighters, a closed
+    // room retries, and an open one is announced as "mode,map" until announcing stops.
+    void Update(float frameUnits, int map);
+    // The room is no longer announced (the game started).
+    void StopAnnouncing() { announcing = false; }
+    // The first networked fighter of the world steered by that connection, or null.
+    NetRagdoll* FindPlayer(int connectionId) const;
+    // The room's own address text, empty while closed.
+    std::string GetServerAddress() const;
+    // A connection sent something wrong; past kMaxStrikes it is dropped.
+    void Strike(int connectionId, char const* why);
+    // Closes the connection now; the next update reaps it and its fighter leaves.
+    void Drop(int connectionId, char const* why);
+    // Forgets a fighter the world removes.
+    void ForgetFighter(NetRagdoll* fighter);
+    // Joins taken so far.
+    int JoinedCount() const { return joinedCount; }
+
+    // --- NetServerDelegate ---
+    void WelcomeNewPlayer(int connectionId) override;
+    void GoodbyePlayer(int connectionId) override;
+    void ActionFromPlayer(int connectionId, char* text) override;
+    void WillSendSnapshot() override;
+
+    LanHostRoomDelegate* delegate;  // not owned
+    SocketLayer& sockets;
+    RagdollWorld* world;            // not owned
+    NetServer* netServer = nullptr;  // owned
+    int netMode;
+    bool serverOpen = false;
+    bool announcing = true;
+    long frame = 0;
+    // Connections that were dropped for what they sent, by id.
+    std::vector<int> droppedConnections;
+
+private:
+    struct Peer {
+        NetRagdoll* fighter = nullptr;
+        bool joined = false;
+        int messagesThisFrame = 0;
+        int strikes = 0;
+    };
+    void ReadJoin(int connectionId, Peer& peer, NetData const& record);
+    void FinishPictures();
+
+    std::map<int, Peer> peers;
+    std::vector<ImageReceiver*> receivers;
+    float announceTimer = 0.0f;
+    float retryTimer = 0.0f;
+    int joinedCount = 0;
+};
+
+// The powers of a LAN mode's player fighters and the local player's power HUD, routed the
+// same way on every host and joiner: the manager's items run once a frame, the HUD polls
+// its buttons, and a finger that goes down while the teleport is armed becomes the target.
+struct LanPowers {
+    // Owns the manager and the HUD of own (not owned), reporting to delegate (not owned).
+    LanPowers(NetRagdoll* own, NetPowerPotionDelegate* delegate);
+    ~LanPowers();
+    LanPowers(LanPowers const&) = delete;
+    LanPowers& operator=(LanPowers const&) = delete;
+
+    void Update();
+    // The blasts and teleport streaks, then the gauge and the buttons.
+    void Draw(GameGraphic* graphic);
+
+    NetPowerManager* manager;
+    NetPowerPotion* potion;
+};

@@ -1,0 +1,361 @@
+#include "net/modes/LanJoinerRoom.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/data/Setting.h"
+#include "app/graphics/GameCamera.h"
+#include "app/graphics/GameImage.h"
+#include "app/graphics/GameSprite.h"
+#include "app/ui/GameInput.h"
+#include "app/ui/SafeDelete.h"
+#include "fighters/RDWorldPlugin.h"
+#include "fighters/RagdollWorld.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDSkin.h"
+#include "modes/GameProcess.h"
+#include "modes/GameProcessDelegate.h"
+#include "net/ImageReceiver.h"
+#include "net/NetNumber.h"
+#include "net/modes/LanEventLog.h"
+#include "net/modes/versus/VersusFighters.h"
+#include "net/modes/versus/VersusMessages.h"
+#include "net/objects/NetItem.h"
+#include "net/objects/NetItemManager.h"
+#include "net/objects/bots/NetBotControl.h"
+#include "scene/BattleScene.h"
+#include "widgets/SkinItem.h"
+
+#include <algorithm>
+
+namespace {
+
+float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
+
+// Draws the item replicas inside the world's plug-in pass, before every other plug-in.
+class ItemDrawHook : public RDWorldPlugin {
+public:
+    explicit ItemDrawHook(NetItemManager* registry) : registry(registry) {}
+    void Draw(GameGraphic* graphic) override
+    {
+        for (NetItem* item : registry->items)
+            item->Draw(graphic);
+    }
+    NetItemManager* registry;
+};
+
+// The look a host's record claims, held to what this phone can show (the same bounds as the
+// host puts on a join).
+SkinInfo RecordLook(NetData const& record)
+{
+    NetData join;
+    join.ints = {kJoinRequestMark, record.ints[5], record.ints[6], record.ints[7], record.ints[8],
+                 record.ints[9],   record.ints[10], record.ints[11], 1};
+    JoinRequest request;
+    JoinRequest::Parse(join, request);
+    return request.skin;
+}
+
+}  // namespace
+
+LanJoinerRoom::LanJoinerRoom(LanJoinerRoomDelegate* delegate, GameProcess* mode, SocketLayer& sockets,
+                             std::string hostAddress)
+    : delegate(delegate), mode(mode), sockets(sockets), hostAddress(std::move(hostAddress))
+{
+}
+
+LanJoinerRoom::~LanJoinerRoom()
+{
+    RagdollWorld* world = mode->ragdollWorld;
+    if (world != nullptr) {
+        if (drawHook != nullptr)
+            world->RemovePlugin(drawHook);
+        for (Ragdoll* fighter : world->ragdolls) {
+            auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+            if (networked == nullptr || networked->itemRegistry != itemRegistry)
+                continue;
+            networked->itemRegistry = nullptr;
+            networked->active = false;
+            if (networked->bone != nullptr) {
+                networked->bone->health = networked->bone->maxHealth = 0.0f;
+                networked->bone->DisableAllAction();
+            }
+            networked->dyingTime = 0.0f;
+            networked->dyingCountdown = true;
+        }
+    }
+    delete drawHook;
+    delete netClient;
+    netClient = nullptr;
+    delete itemRegistry;
+    itemRegistry = nullptr;
+    Ragdoll* lobby = mode->playerRagdoll;
+    if (lobby != nullptr && ownFighter != nullptr && lobby->bone != nullptr && ownFighter->bone != nullptr)
+        lobby->bone->CopyLocation(ownFighter->bone);
+    if (lobby != nullptr)
+        lobby->SetActive(true);
+    for (ImageReceiver* receiver : receivers) {
+        receiver->Delete();
+        SAFE_DELETE->AddSafeObject(receiver);
+    }
+    receivers.clear();
+}
+
+void LanJoinerRoom::Open(Setting const* saved)
+{
+    itemRegistry = new NetItemManager(nullptr);
+    drawHook = new ItemDrawHook(itemRegistry);
+    mode->ragdollWorld->InsertPluginFront(drawHook);
+    netClient = new NetClient(this, sockets);
+
+    Ragdoll* lobby = mode->playerRagdoll;
+    BattleScene* scene = mode->battleScene;
+    replicaGroup = lobby != nullptr && lobby->bone != nullptr ? lobby->bone->group : -1;
+    b2Vec2 const fixed = scene != nullptr ? scene->fixedPoint : b2Vec2(0.0f, 0.0f);
+    SkinInfo const look = versus::OwnSkinInfo(saved);
+    ownFighter = versus::BuildReplicaFighter(mode->physicWorld, itemRegistry, replicaGroup, 1,
+                                             fixed + b2Vec2(0.0f, 5.0f), look);
+    if (saved != nullptr && look.skinType == SKIN_TYPE_CUSTOM)
+        ownFighter->skin->SetFace(SkinItem::GetSkin(SKIN_TYPE_CUSTOM, saved->selectedSkinExt), true);
+    mode->ragdollWorld->AddRagdoll(ownFighter);
+    for (RDWorldPlugin* plugin : mode->ragdollWorld->plugins)
+        plugin->HelloRagdoll(ownFighter);
+    if (lobby != nullptr && lobby->bone != nullptr) {
+        float const oldY = lobby->GetPosition().y;
+        lobby->bone->SetPosition(ownFighter->GetPosition());
+        ownFighter->bone->CopyLocation(lobby->bone);
+        lobby->SetActive(false);
+        if (scene != nullptr) {
+            scene->cameraCenter.x = fixed.x;
+            scene->cameraCenter.y += ownFighter->GetPosition().y - oldY;
+            scene->SetZoom(scene->zoom);
+        }
+    }
+    touching = false;
+    DoConnect();
+}
+
+void LanJoinerRoom::DoConnect()
+{
+    // The connect waits at most a few seconds of its own (UDPClient), never for ever.
+    netClient->connected = netClient->client->Connect(hostAddress.c_str());
+    waitingFirstData = netClient->connected;
+    connectTimer = kConnectPeriod;
+}
+
+void LanJoinerRoom::NetUpdate()
+{
+    ++frame;
+    if (!leftRoom) {
+        if (netClient->connected && !netClient->client->IsConnected()) {
+            netClient->connected = false;
+            GoodbyeServer();
+        } else {
+            if (netClient->connected)
+                netClient->ListenData();
+            FinishPictures();
+            if ((connectTimer -= FrameFactor()) <= 0.0f) {
+                if (!netClient->connected) {
+                    DoConnect();
+                } else if (waitingFirstData) {
+                    waitingFirstData = false;
+                    if (!netClient->client->ReceivedData()) {
+                        // Connected, but nothing came: a stale room or a host that stopped.
+                        delete netClient;
+                        netClient = new NetClient(this, sockets);
+                        DoConnect();
+                    }
+                }
+            }
+        }
+    }
+    Ragdoll* lobby = mode->playerRagdoll;
+    if (lobby != nullptr && ownFighter != nullptr && lobby->bone != nullptr && ownFighter->bone != nullptr)
+        lobby->bone->CopyLocation(ownFighter->bone);
+}
+
+void LanJoinerRoom::UpdateItems()
+{
+    for (NetItem* item : itemRegistry->items)
+        item->Update();
+}
+
+void LanJoinerRoom::Send(std::string const& message, bool fast)
+{
+    if (netClient == nullptr || !netClient->connected)
+        return;
+    if (fast)
+        netClient->FastAction(message.c_str(), 0);
+    else
+        netClient->Action(message.c_str(), 0);
+}
+
+void LanJoinerRoom::RemoteControl()
+{
+    if (ownFighter == nullptr || ownFighter->ownerId < 0 || GAME_CONTEXT == nullptr || GAME_CONTEXT->input == nullptr)
+        return;
+    Finger const* fingers = GAME_CONTEXT->input->fingers;
+    if (fingers[0].state == 1)
+        touching = true;
+    else if (!touching)
+        return;
+    GameCamera const* camera = GAME_CONTEXT->camera;
+    std::string text;
+    NetNumber::AppendFloat(text, camera != nullptr ? camera->centre.x : 0.0f);
+    text += ',';
+    NetNumber::AppendFloat(text, camera != nullptr ? camera->centre.y : 0.0f);
+    text += ',';
+    NetNumber::AppendFloat(text, camera != nullptr ? camera->zoom : 1.0f);
+    for (int i = 0; i < 2; ++i) {
+        Finger const& finger = fingers[i];
+        bool const moved = finger.prevX != finger.x || finger.prevY != finger.y;
+        text += ',';
+        NetNumber::AppendInt(text, finger.state);
+        text += ',';
+        NetNumber::AppendFloat(text, finger.camX);
+        text += ',';
+        NetNumber::AppendFloat(text, finger.camY);
+        text += ',';
+        NetNumber::AppendInt(text, moved ? 1 : 0);
+    }
+    Send(PackModeAction(0, text.c_str()), true);
+    if (fingers[0].state == 2)
+        touching = false;
+}
+
+void LanJoinerRoom::WelcomeOnboard(int ownId)
+{
+    if (ownFighter != nullptr)
+        ownFighter->ownerId = ownId;
+    delegate->Onboard(ownId);
+    LanEventLog::Write(frame, "joined", std::to_string(ownId));
+}
+
+void LanJoinerRoom::GoodbyeServer()
+{
+    if (leftRoom)
+        return;
+    leftRoom = true;
+    LanEventLog::Write(frame, "lobby");
+    if (GameProcessDelegate* screen = mode->processDelegate) {
+        screen->DelayAds(60.0f);
+        screen->SwitchGame(PROCESS_LAN);
+    }
+    delegate->LeftRoom();
+}
+
+void LanJoinerRoom::ActionFromServer(char* text) { delegate->ActionFromServer(text); }
+
+NetObject* LanJoinerRoom::CreateNetObject(NetData const& record)
+{
+    switch (record.ints[1]) {
+    case NetObjectFighter: {
+        if (record.ints.size() < NetRagdoll::kRecordInts)
+            return nullptr;
+        if (record.ints[2] == netClient->ownId && netClient->ownId >= 0) {
+            // The own fighter is built here at the start and listed once; a second record
+            // with our id (a confused or hostile host) would make two replicas share it.
+            if (ownFighter == nullptr ||
+                std::find(netClient->replicas.begin(), netClient->replicas.end(), ownFighter) != netClient->replicas.end())
+                return nullptr;
+            ownFighter->ApplyNetData(record);
+            return ownFighter->objectId == record.ints[0] ? ownFighter : nullptr;
+        }
+        return CreateReplica(record);
+    }
+    case NetObjectItem: {
+        if (record.ints.size() < 3)
+            return nullptr;
+        NetItem* item = itemRegistry->CreateNetItem(static_cast<RDItemTypeEnum>(record.ints[2]));
+        if (item == nullptr)
+            return nullptr;
+        item->ApplyNetData(record);
+        itemRegistry->items.push_back(item);
+        return item;
+    }
+    case NetObjectBotControl:
+        return NetBotControl::CreateReplica(record, netClient);
+    default:
+        return nullptr;
+    }
+}
+
+NetRagdoll* LanJoinerRoom::CreateReplica(NetData const& record)
+{
+    SkinInfo const look = RecordLook(record);
+    int const type = record.ints[3] == 1 ? 1 : 2;
+    NetRagdoll* replica = delegate->BuildReplica(record, type, look);
+    if (replica == nullptr)
+        return nullptr;
+    replica->ApplyNetData(record);
+    if (replica->objectId != record.ints[0]) {
+        // The record did not parse: nothing is shown for it, and it is asked again.
+        delete replica;
+        return nullptr;
+    }
+    mode->ragdollWorld->AddRagdoll(replica);
+    for (RDWorldPlugin* plugin : mode->ragdollWorld->plugins)
+        plugin->HelloRagdoll(replica);
+    if (type == 1 && look.skinType == JoinRequest::kCustomSkin) {
+        auto* receiver = new ImageReceiver(look.pictureWidth, look.pictureHeight, sockets);
+        receiver->ownerConnectionId = replica->ownerId;
+        receivers.push_back(receiver);
+        // Load refuses anything but a dotted private address.
+        receiver->Load(replica->address.c_str());
+    }
+    delegate->ReplicaAdded(replica);
+    return replica;
+}
+
+void LanJoinerRoom::DestroyNetObject(NetObject* replica)
+{
+    if (NetItem* item = NetItem::FromObject(replica)) {
+        itemRegistry->RemoveItem(item);
+        return;
+    }
+    NetRagdoll* fighter = NetRagdoll::FromObject(replica);
+    // The own fighter is the mode's: a marker that no longer lists it only unlists it. A bot
+    // control goes with its fighter.
+    if (fighter == nullptr || fighter == ownFighter)
+        return;
+    if (fighter->bone != nullptr) {
+        fighter->bone->health = 0.0f;
+        fighter->bone->DisableAllAction();
+    }
+    fighter->dyingTime = 0.0f;
+    fighter->dyingCountdown = true;
+}
+
+void LanJoinerRoom::GoodbyeRagdoll(Ragdoll* fighter)
+{
+    if (fighter == ownFighter)
+        ownFighter = nullptr;
+    if (netClient == nullptr)
+        return;
+    NetBotControl::ForgetFighter(netClient, fighter);
+    auto& replicas = netClient->replicas;
+    replicas.erase(std::remove(replicas.begin(), replicas.end(), dynamic_cast<NetObject*>(fighter)), replicas.end());
+}
+
+void LanJoinerRoom::FinishPictures()
+{
+    for (size_t i = receivers.size(); i-- > 0;) {
+        ImageReceiver* receiver = receivers[i];
+        if (!receiver->IsFinished())
+            continue;
+        if (receiver->IsComplete()) {
+            for (Ragdoll* fighter : mode->ragdollWorld->ragdolls) {
+                auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+                if (networked == nullptr || networked->ownerId != receiver->ownerConnectionId || networked->skin == nullptr)
+                    continue;
+                std::vector<uint8_t> const& pixels = receiver->Data();
+                if (GameImage* image = GameImage::FromPixels(reinterpret_cast<char const*>(pixels.data()), pixels.size(),
+                                                             receiver->Width(), receiver->Height()))
+                    networked->skin->SetFace(new GameSprite(image), true);
+                break;
+            }
+        }
+        receiver->Delete();
+        SAFE_DELETE->AddSafeObject(receiver);
+        receivers.erase(receivers.begin() + static_cast<long>(i));
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "net/NetClient.h"
+#include "net/objects/NetRagdoll.h"
+#include "platform/net/SocketLayer.h"
+
+#include <string>
+#include <vector>
+
+class GameProcess;
+class ImageReceiver;
+class NetItemManager;
+class RDWorldPlugin;
+class Setting;
+
+// What a joiner mode decides while its room connects and replicates.
+class LanJoinerRoomDelegate {
+public:
+    virtual ~LanJoinerRoomDelegate() = default;
+    // The host's Onboard: the own fighter already carries its id; the mode sends its join.
+    virtual void Onboard(int ownId) = 0;
+    // One host message (a ServerAction); the mode reads it itself.
+    virtual void ActionFromServer(char* text) = 0;
+    // A replica for a fighter record of another phone (type 1 player, 2 bot), look held to
+    // what the game can show; not in any world yet. The room places it and applies the record.
+    virtual NetRagdoll* BuildReplica(NetData const& record, int type, SkinInfo const& look) = 0;
+    // The replica joined the world with its first record.
+    virtual void ReplicaAdded(NetRagdoll* replica) { (void)replica; }
+    // The host is gone; the room has already asked the main screen for the LAN lobby.
+    virtual void LeftRoom() {}
+};
+
+// A LAN joiner's room, the part every joiner mode shares: the own fighter made before any
+// connection (it takes the lobby fighter's place and the camera), the connection with its
+// retries every kConnectPeriod frame units and a fresh start when nothing comes, the
+// replicas of fighters, items and bot controls, custom pictures fetched from their owners,
+// the touches forwarded every frame of a touch, and the way back to the lobby when the host
+// is gone. The host's records are not trusted: one own fighter only, kinds checked before
+// any cast, pictures only of a sane size from a dotted private address.
+class LanJoinerRoom : public NetClientDelegate {
+public:
+    static constexpr float kConnectPeriod = 90.0f;
+
+    // delegate and mode (whose world, physics, scene, lobby fighter and screen the room uses)
+    // are not owned.
+    LanJoinerRoom(LanJoinerRoomDelegate* delegate, GameProcess* mode, SocketLayer& sockets, std::string hostAddress);
+    // Every fighter of the room leaves with it; the lobby fighter is switched on again; the
+    // item draw hook leaves the world; the pictures go through the deferred deletion.
+    ~LanJoinerRoom() override;
+    LanJoinerRoom(LanJoinerRoom const&) = delete;
+    LanJoinerRoom& operator=(LanJoinerRoom const&) = delete;
+
+    // The item draw hook at the front of the world's plug-ins, the own fighter from the saved
+    // look 5 above the map's fixed point in the lobby fighter's place, then the first connect.
+    void Open(Setting const* saved);
+    void DoConnect();
+    // Once a frame, first: the connection (closed: back to the lobby), the host's messages
+    // and snapshots, finished pictures, the connect retries; the lobby fighter on the own one.
+    void NetUpdate();
+    // Once a frame: each item replica's update.
+    void UpdateItems();
+    // Once a frame, last: the touch of finger 0 is sent from the frame it goes down through
+    // the frame it comes up, once the own fighter has its id.
+    void RemoteControl();
+    // A mode message to the host; nothing while not connected.
+    void Send(std::string const& message, bool fast);
+    // A fighter left the world: forgotten everywhere, its bot control off the client's list.
+    void GoodbyeRagdoll(Ragdoll* fighter);
+
+    // --- NetClientDelegate ---
+    void WelcomeOnboard(int ownId) override;
+    void GoodbyeServer() override;
+    void ActionFromServer(char* text) override;
+    NetObject* CreateNetObject(NetData const& record) override;
+    void DestroyNetObject(NetObject* replica) override;
+
+    LanJoinerRoomDelegate* delegate;  // not owned
+    GameProcess* mode;                // not owned
+    SocketLayer& sockets;
+    std::string hostAddress;
+    NetClient* netClient = nullptr;        // owned; replaced on a reconnect
+    NetItemManager* itemRegistry = nullptr;  // owned
+    NetRagdoll* ownFighter = nullptr;      // the world's; null once the world removed it
+    bool touching = false;
+    bool leftRoom = false;
+    long frame = 0;
+
+private:
+    NetRagdoll* CreateReplica(NetData const& record);
+    void FinishPictures();
+
+    RDWorldPlugin* drawHook = nullptr;  // owned while in the world
+    std::vector<ImageReceiver*> receivers;
+    float connectTimer = 0.0f;
+    bool waitingFirstData = false;
+    int replicaGroup = -1;
+};

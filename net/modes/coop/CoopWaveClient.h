@@ -1,0 +1,157 @@
+#pragma once
+
+#include "app/ui/ActionItemDelegate.h"
+#include "modes/GameProcess.h"
+#include "modes/shared/LostView.h"
+#include "net/modes/LanJoinerRoom.h"
+#include "net/modes/coop/CoopHud.h"
+#include "net/modes/coop/CoopMessages.h"
+#include "net/objects/bag/NetWBag.h"
+#include "net/objects/power/NetPowerPotionDelegate.h"
+#include "world_plugins/pickups/RDWPMagicBolt.h"
+
+#include <string>
+
+class GameActionManager;
+class GameSoundManager;
+class NetBoneBrokenEffect;
+class NetShipController;
+class RDWPBoneBrokenEffect;
+class RDWPRagdollMessage;
+class SimpleInfoDisplayer;
+struct LanPowers;
+
+// The phone that joined a co-op waves room. It runs no game rules: it shows what the host
+// replicates (fighters, bots with their skills and aims, items, ships, severed limbs) and
+// what it announces (the wave and its progress, kills, "Boss Time", new waves, life bolts),
+// turns the local HUD's buttons (power-up, defend, teleport, weapon bag, gems, revive) into
+// requests, forwards the touches and goes back to the LAN lobby when the host is gone. The
+// host's messages are read whole: a malformed one, or one of another mode, changes nothing.
+class CoopWaveClient : public GameProcess,
+                       public ActionItemDelegate,
+                       public LanJoinerRoomDelegate,
+                       public LostViewDelegate,
+                       public NetPowerPotionDelegate,
+                       public NetWBagDelegate,
+                       public RDWPMagicBoltDelegate {
+public:
+    static constexpr int kReviveCost = 5;
+
+    CoopWaveClient(GameProcessDelegate* delegate, char const* hostAddress);
+    ~CoopWaveClient() override;
+
+    SocketLayer* socketLayer = &SocketLayer::System();
+
+    // --- GameProcess ---
+    int GetTimeTick() override { return started ? 1 : 0; }
+    float GetGameSpeed() override { return gameSpeed; }
+    std::vector<GemInfo> GetGems() override;
+    void Refresh() override;
+    void UseGem(GemType gem) override;
+    void InitProcess() override;
+    void SetGameSpeed(float speed) override { gameSpeed = speed; }
+    void SetGameZoom(float) override {}
+    void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
+                           void* source) override;
+    void GoodbyeRagdoll(Ragdoll* fighter) override;
+    void Update() override;
+    void PreDrawLayer(GameGraphic* graphic) override;
+    void SufDrawLayer(GameGraphic* graphic) override;
+    void Draw(GameGraphic* graphic) override;
+
+    // --- ActionItemDelegate ---
+    void DidFinishAction(int id) override;
+    void ActionStateChange(int id, float value) override;
+    using ActionItemDelegate::ActionStateChange;
+
+    // --- LanJoinerRoomDelegate ---
+    void Onboard(int ownId) override;
+    void ActionFromServer(char* text) override;
+    NetRagdoll* BuildReplica(NetData const& record, int type, SkinInfo const& look) override;
+    void ReplicaAdded(NetRagdoll* replica) override;
+
+    // --- LostViewDelegate ---
+    void LostViewDidShow() override;
+    void LostViewDidHide() override;
+    void DidRevive() override;
+
+    // --- NetPowerPotionDelegate, NetWBagDelegate: requests to the host ---
+    void DidPowerUp() override;
+    void DidDefend() override;
+    void DidTeleport(b2Vec2 const& target) override;
+    void DidTeleportActive() override;
+    void DidUseBagWeapon(RDItemTypeEnum type, int count) override;
+
+    // --- RDWPMagicBoltDelegate ---
+    void GrantLife(Ragdoll* fighter) override;
+
+    NetRagdoll* OwnFighter() const { return room != nullptr ? room->ownFighter : nullptr; }
+
+    std::string hostAddress;
+    LanJoinerRoom* room = nullptr;  // owned
+    GameActionManager* actionManager = nullptr;  // owned
+    GameSoundManager* soundManager = nullptr;
+    float gameSpeed = 1.0f;
+    SimpleInfoDisplayer* infoDisplayer = nullptr;  // owned
+    coop::ProgressHud hud;
+    int bossLoopSound = -1;
+    int bossVolumeTween = 0;
+    bool bossTime = false;
+    int beginTimer = 0;
+    NetShipController* shipController = nullptr;  // owned
+    int wave = 1;
+    int kills = 0;
+    int enemyTotal = 0;
+    int finalGroup = 0;
+    int slowMotionTween = 0;
+    bool started = false;
+    LostView* lostView = nullptr;       // owned
+    LanPowers* powers = nullptr;        // owned
+    NetWBag* weaponBag = nullptr;       // owned
+    NetBoneBrokenEffect* boneBrokenReplay = nullptr;  // owned
+    RDWPRagdollMessage* ragdollMessage = nullptr;     // owned, in the world while the mode runs
+    RDWPMagicBolt* magicBolt = nullptr;
+    RDWPBoneBrokenEffect* boneBrokenEffect = nullptr;
+    // What the host told, counted (for the event log and the tests).
+    int newWaves = 0;
+    int bossTimes = 0;
+    int bossDeaths = 0;
+    int wins = 0;
+    int lifeBolts = 0;
+    int killStatuses = 0;
+
+protected:
+    explicit CoopWaveClient(GameProcessDelegate* delegate, char const* hostAddress, coop::CoopVariant variant);
+
+    // The welcome, kind 3 and the start differ between the two co-op modes.
+    virtual void TakeWelcome(coop::ServerMessage const& message);
+    virtual void TakeKindThree(coop::ServerMessage const& message);
+    virtual void ShowStart();
+    virtual void DrawProgress(GameGraphic* graphic);
+    void Message(char const* text, float size, GameColor colour, float y, float delay, float shown);
+    void Play(char const* sound);
+    float HorizonX() const;
+
+    coop::CoopVariant variant_ = coop::CoopVariant::Waves;
+
+private:
+    void Say(Ragdoll* fighter, char const* text);
+    void SendRequest(coop::PlayerActionKind kind);
+};
+
+// The phone that joined a co-op extreme room: the co-op waves joiner with one fight instead
+// of waves. Its welcome carries the kills so far, kind 3 announces the win (only the message
+// and the fireworks; the joiner stays in the fight), and its progress bar has no label.
+class CoopExtremeClient : public CoopWaveClient {
+public:
+    CoopExtremeClient(GameProcessDelegate* delegate, char const* hostAddress)
+        : CoopWaveClient(delegate, hostAddress, coop::CoopVariant::Extreme)
+    {
+    }
+
+protected:
+    void TakeWelcome(coop::ServerMessage const& message) override;
+    void TakeKindThree(coop::ServerMessage const& message) override;
+    void ShowStart() override;
+    void DrawProgress(GameGraphic* graphic) override;
+};

@@ -1,0 +1,923 @@
+#include "net/modes/coop/CoopWaveServer.h"
+
+#include "app/GameContext.h"
+#include "app/GameGlobals.h"
+#include "app/data/GameSoundManager.h"
+#include "app/data/Setting.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
+#include "app/ui/ActionScheduleItem.h"
+#include "app/ui/GameActionManager.h"
+#include "fighters/RDWorldPlugin.h"
+#include "fighters/RagdollWorld.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDBoneDef.h"
+#include "fighters/body/RDSkin.h"
+#include "fighters/control/RDControlAI.h"
+#include "fighters/control/RDControlEasy.h"
+#include "fighters/factories/BotFactory.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/physics/PhysicWorld.h"
+#include "modes/CampaignGame.h"
+#include "modes/GameProcessDelegate.h"
+#include "modes/shared/ActionBarSupport.h"
+#include "modes/shared/BotInfo.h"
+#include "modes/shared/BotPlacement.h"
+#include "modes/shared/SimpleInfoDisplayer.h"
+#include "net/NetControl.h"
+#include "net/NetData.h"
+#include "net/modes/LanEventLog.h"
+#include "net/modes/coop/CoopMessages.h"
+#include "net/modes/versus/VersusFighters.h"
+#include "net/objects/NetItem.h"
+#include "net/objects/NetRagdoll.h"
+#include "net/objects/bones/NetBoneBrokenEffect.h"
+#include "net/objects/bots/NetBotControlManager.h"
+#include "net/objects/power/NetPowerItem.h"
+#include "net/objects/power/NetPowerManager.h"
+#include "net/objects/power/NetPowerPotion.h"
+#include "scene/BattleScene.h"
+#include "scene/space/ShipController.h"
+#include "scene/space/SpaceShip.h"
+#include "widgets/HudSupport.h"
+#include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
+#include "world_plugins/hit/RDWPRagdollMessage.h"
+#include "world_plugins/pickups/MagicBolt.h"
+#include "world_plugins/pickups/RDWPFood.h"
+#include "world_plugins/pickups/RDWPWeapon.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr float kForever = 1e9f;
+constexpr float kManaGem = 1000000.0f;
+constexpr float kAlmostDead = 100.0f;
+constexpr float kBubbleTime = 180.0f;
+constexpr float kDropPush = 75.0f;
+
+float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
+Setting const* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
+
+void InstallControl(Ragdoll* fighter, RDControl* control)
+{
+    if (fighter->bone != nullptr)
+        fighter->bone->DisableAllAction();
+    fighter->SetControl(control);
+    fighter->controlEnabled = true;
+}
+
+void Welcome(RagdollWorld* world, Ragdoll* fighter)
+{
+    world->AddRagdoll(fighter);
+    for (RDWorldPlugin* plugin : world->plugins)
+        plugin->HelloRagdoll(fighter);
+}
+
+void GiveSoundWords(Ragdoll* fighter)
+{
+    fighter->soundText = RD_FACTORY != nullptr ? RD_FACTORY->soundText : nullptr;
+}
+
+}  // namespace
+
+CoopWaveServer::CoopWaveServer() = default;
+
+CoopWaveServer::CoopWaveServer(int netMode) : netMode_(netMode) {}
+
+CoopWaveServer::~CoopWaveServer()
+{
+    delete actionManager;
+    delete infoDisplayer;
+    delete spawnSetting;
+    delete lostView;
+    delete powers;
+    for (size_t i = bagItems.size(); i-- > 0;)
+        delete bagItems[i];
+    bagItems.clear();
+    delete weaponBag;
+    delete botControlManager;
+    // Every fighter of the room leaves with the room; none keeps a pointer to the registry
+    // that is gone.
+    if (ragdollWorld != nullptr) {
+        for (Ragdoll* fighter : ragdollWorld->ragdolls) {
+            auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+            if (networked == nullptr || networked->itemRegistry != itemManager)
+                continue;
+            networked->itemRegistry = nullptr;
+            if (networked == ownFighter) {
+                networked->active = false;
+                if (networked->bone != nullptr) {
+                    networked->bone->health = networked->bone->maxHealth = 0.0f;
+                    networked->bone->DisableAllAction();
+                }
+                networked->dyingTime = 0.0f;
+                networked->dyingCountdown = true;
+            }
+        }
+    }
+    delete itemManager;
+    itemManager = nullptr;
+    delete room;
+    room = nullptr;
+    if (playerRagdoll != nullptr && ownFighter != nullptr && playerRagdoll->bone != nullptr && ownFighter->bone != nullptr)
+        playerRagdoll->bone->CopyLocation(ownFighter->bone);
+    if (playerRagdoll != nullptr)
+        playerRagdoll->SetActive(true);
+    delete boneBrokenEvents;
+    RDWorldPlugin* plugins[] = {ragdollMessage, foodPlugin, weaponPlugin, magicBolt, boneBrokenEffect};
+    for (RDWorldPlugin* plugin : plugins) {
+        if (plugin == nullptr)
+            continue;
+        if (ragdollWorld != nullptr)
+            ragdollWorld->RemovePlugin(plugin);
+        delete plugin;
+    }
+    if (bossLoopSound >= 0 && soundManager != nullptr)
+        soundManager->StopSound(bossLoopSound);
+}
+
+std::vector<GemInfo> CoopWaveServer::GetGems() { return {{GEM_HEALTH_POTION, 3}, {GEM_MANA_POTION, 2}}; }
+
+void CoopWaveServer::Refresh()
+{
+    if (weaponBag != nullptr)
+        weaponBag->Refresh();
+}
+
+void CoopWaveServer::InitProcess()
+{
+    Setting const* saved = Saved();
+    gameSpeed = saved != nullptr && saved->speed > 0.0f ? saved->speed : 1.0f;
+    soundManager = GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr;
+    actionManager = new GameActionManager();
+    wave = 1;
+    kills = 0;
+
+    ragdollMessage = new RDWPRagdollMessage();
+    ragdollWorld->AddPlugin(ragdollMessage);
+    if (battleScene != nullptr) {
+        foodPlugin = new RDWPFood(battleScene, true, true);
+        ragdollWorld->AddPlugin(foodPlugin);
+        weaponPlugin = new RDWPWeapon(battleScene);
+        ragdollWorld->AddPlugin(weaponPlugin);
+    }
+    b2Vec2 const boltSource = battleScene != nullptr ? battleScene->GetSpawLocation(1.0f) : b2Vec2(0.0f, 20.0f);
+    magicBolt = new RDWPMagicBolt(this, boltSource);
+    ragdollWorld->AddPlugin(magicBolt);
+    boneBrokenEffect = new RDWPBoneBrokenEffect();
+    ragdollWorld->AddPlugin(boneBrokenEffect);
+    boneBrokenEvents = new NetBoneBrokenEffect(boneBrokenEffect);
+    boneBrokenEffect->brokenDelegate = boneBrokenEvents;
+
+    itemManager = new NetItemManager(this);
+    room = new LanHostRoom(this, *socketLayer, ragdollWorld, netMode_);
+    botControlManager = new NetBotControlManager(room->netServer);
+
+    CreateNetCharacter();
+    ApplyPlayerStats(ownFighter);
+
+    spawnSetting = new BotSpawningSetting(this);
+    infoDisplayer = new SimpleInfoDisplayer(ownFighter);
+    infoDisplayer->otherOffset = spawnSetting->reservedWidth;
+    lostView = new LostView(this, ownFighter);
+    lostView->SetCost(kReviveCost);
+
+    powers = new LanPowers(ownFighter, this);
+    if (battleScene != nullptr)
+        powers->manager->SetScene(battleScene);
+    powers->manager->AddPlayer(ownFighter);
+
+    bagItems.push_back(new NetWBagItem(ownFighter));
+    weaponBag = new NetWBag(this, ownFighter);
+    weaponBag->InitListPosition();
+    weaponBag->Refresh();
+
+    room->StartServer();
+    ownFighter->address = room->GetServerAddress();
+    GenerateBots();
+    if (processDelegate != nullptr)
+        processDelegate->ChangeGameSpeed(gameSpeed);
+}
+
+// --- fighters ---
+
+void CoopWaveServer::CreateNetCharacter()
+{
+    Setting const* saved = Saved();
+    SkinInfo look = versus::OwnSkinInfo(saved);
+    b2Vec2 const position = playerRagdoll != nullptr ? playerRagdoll->GetPosition() : b2Vec2(0.0f, 5.0f);
+    ownFighter = CreateNetPlayer(position, look);
+    ownFighter->level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
+    InstallControl(ownFighter, new RDControlEasy(GAME_CONTEXT));
+    room->netServer->AddObject(ownFighter);
+    Welcome(ragdollWorld, ownFighter);
+    if (playerRagdoll != nullptr && playerRagdoll->bone != nullptr) {
+        ownFighter->bone->CopyLocation(playerRagdoll->bone);
+        playerRagdoll->SetActive(false);
+    }
+}
+
+NetRagdoll* CoopWaveServer::CreateNetPlayer(b2Vec2 position, SkinInfo const& look)
+{
+    // All players share the single-player character's group: they never strike one another.
+    int const group = RD_FACTORY != nullptr ? RD_FACTORY->playerGroup : physicWorld->NextGroup();
+    auto* body = new RDBone();
+    body->CreateRagdollBone(physicWorld, position, 2.0f, group, RDBoneDef());
+    body->strength = 100.0f;
+    body->health = body->maxHealth = 3000.0f;
+    body->energy = body->maxEnergy = 50.0f;
+    body->mana = body->maxMana = kForever;
+    body->hitStun = 18.0f;
+    auto* fighter = new NetRagdoll(itemManager);
+    fighter->SetBone(body);
+    fighter->type = 1;
+    GiveSoundWords(fighter);
+    fighter->dyingTime = kForever;
+    fighter->dyingCountdown = true;
+    fighter->SetPickupItemAbility(true, true, false);
+    auto* skin = new RDSkin();
+    fighter->SetSkin(skin);
+    versus::DressSkin(skin, look);
+    fighter->skinInfo = look;
+    return fighter;
+}
+
+NetRagdoll* CoopWaveServer::CreateJoinerFighter(int connectionId, JoinRequest const& request)
+{
+    b2Vec2 const fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
+    NetRagdoll* fighter = CreateNetPlayer(fixed + b2Vec2(0.0f, 5.0f), request.skin);
+    fighter->bone->SetRagdollPose(versus::FloatingPose());
+    fighter->ownerId = connectionId;
+    InstallControl(fighter, new NetControl(GAME_CONTEXT));
+    Welcome(ragdollWorld, fighter);
+    room->netServer->AddObject(fighter);
+    return fighter;
+}
+
+void CoopWaveServer::JoinerFighterReady(int connectionId, NetRagdoll* fighter)
+{
+    (void)connectionId;
+    ApplyPlayerStats(fighter);
+    infoDisplayer->AddPlayer(fighter);
+    powers->manager->AddPlayer(fighter);
+    bagItems.push_back(new NetWBagItem(fighter));
+    if (!started && startWithJoiners > 0 && room->JoinedCount() >= startWithJoiners)
+        StartGame();
+}
+
+NetRagdoll* CoopWaveServer::CreateNetEnemy(b2Vec2 position, float size)
+{
+    int const group = RD_FACTORY != nullptr ? RD_FACTORY->enemyGroup : physicWorld->NextGroup();
+    auto* body = new RDBone();
+    body->CreateRagdollBone(physicWorld, position, size, group, RDBoneDef());
+    body->strength = 1.0f;
+    body->health = body->maxHealth = kForever;
+    body->energy = body->maxEnergy = 30.0f;
+    body->mana = body->maxMana = kForever;
+    body->hitStun = 30.0f;
+    auto* bot = new NetRagdoll(itemManager);
+    bot->SetBone(body);
+    GiveSoundWords(bot);
+    auto* skin = new RDSkin();
+    int colour = 0;
+    if (RD_FACTORY != nullptr && !RD_FACTORY->botColours.empty()) {
+        colour = RD_FACTORY->GetRandomColorID();
+        skin->bodyColor = RD_FACTORY->botColours[static_cast<size_t>(colour)];
+    }
+    bot->SetSkin(skin);
+    bot->skinInfo.bodyColor = colour;
+    bot->type = 2;
+    auto* control = new RDControlAI(GAME_CONTEXT);
+    control->levelMax = 1;
+    control->levelMin = 1;
+    control->UpdateAISpeed(1);
+    control->aimColour = GameColor{1.0f, 0.5f, 0.5f, 1.0f};
+    InstallControl(bot, control);
+    return bot;
+}
+
+void CoopWaveServer::ApplyPlayerStats(NetRagdoll* fighter)
+{
+    if (fighter == nullptr || fighter->bone == nullptr)
+        return;
+    int const level = std::clamp(playerLevel > 0 ? playerLevel : fighter->level, 1, JoinRequest::kMaxLevel);
+    RDBone* body = fighter->bone;
+    body->health = body->maxHealth = PlayerHealth(level);
+    body->mana = body->maxMana = PlayerMana(level);
+    body->strength = PlayerStrength(level);
+    body->Thaw();
+    body->EndPain();
+}
+
+NetRagdoll* CoopWaveServer::FindPlayer(int32_t connectionId) { return room != nullptr ? room->FindPlayer(connectionId) : nullptr; }
+
+int CoopWaveServer::CountAliveBots() const
+{
+    int alive = 0;
+    if (ragdollWorld == nullptr)
+        return 0;
+    for (Ragdoll* fighter : ragdollWorld->ragdolls)
+        alive += fighter != nullptr && fighter->active && fighter->type == 2 ? 1 : 0;
+    return alive;
+}
+
+// --- the rosters ---
+
+std::vector<std::vector<BotDef>> CoopWaveServer::MakeRoster(bool story)
+{
+    if (rosterSource)
+        return rosterSource();
+    BotFactory local;
+    BotFactory* factory = BOT_FACTORY != nullptr ? BOT_FACTORY : &local;
+    if (!story)
+        return factory->GenerateWaveBots();
+    int const map = battleScene != nullptr ? static_cast<int>(battleScene->nextMap) : 4;
+    std::vector<std::vector<BotDef>> groups = factory->GenerateBots(map, CoopExtremeServer::kStoryStage);
+    // The space ships have no bosses of their own: a scenery map's stage stands in.
+    if (groups.empty())
+        groups = factory->GenerateBots(4, CoopExtremeServer::kStoryStage);
+    return groups;
+}
+
+void CoopWaveServer::FillQueue(std::vector<std::vector<BotDef>> const& groups, int level)
+{
+    finalGroup = groups.empty() ? 0 : static_cast<int>(groups.back().size());
+    for (std::vector<BotDef> const& group : groups)
+        botQueue.insert(botQueue.end(), group.begin(), group.end());
+    enemyTotal = static_cast<int>(botQueue.size());
+    BotFactory::SetBotLevel(botQueue, level);
+}
+
+void CoopWaveServer::GenerateBots() { FillQueue(MakeRoster(false), enemyLevel + 3 * wave - 3); }
+
+std::string CoopWaveServer::WelcomeMessage() const
+{
+    return coop::WavesWelcomeAction(gameSpeed, wave, enemyTotal, finalGroup);
+}
+
+// --- joiners ---
+
+void CoopWaveServer::WelcomeNewPlayer(int connectionId)
+{
+    room->netServer->ActionTo(connectionId, WelcomeMessage().c_str(), 0);
+}
+
+bool CoopWaveServer::ModeMessage(int connectionId, NetRagdoll* fighter, char* text)
+{
+    (void)fighter;
+    std::string copy = text;
+    coop::PlayerMessage message;
+    if (!coop::ReadPlayerAction(copy.data(), message))
+        return false;
+    // A refused request (nothing to revive, a gem too soon, a bad bag choice) is no fault
+    // of the connection: the honest phone sends those too.
+    requests.ActionFromPlayer(connectionId, text);
+    return true;
+}
+
+void CoopWaveServer::PlayerLeft(int connectionId, NetRagdoll* fighter)
+{
+    requests.GoodbyePlayer(connectionId);
+    (void)fighter;
+}
+
+void CoopWaveServer::WillSendSnapshot()
+{
+    if (itemManager != nullptr)
+        itemManager->ConfirmSources(ragdollWorld);
+}
+
+void CoopWaveServer::PowerUpPlayer(NetRagdoll* fighter) { powers->manager->PowerUp(fighter); }
+
+void CoopWaveServer::DefendPlayer(NetRagdoll* fighter) { powers->manager->Defend(fighter); }
+
+void CoopWaveServer::TeleportPlayer(NetRagdoll* fighter, b2Vec2 const& target)
+{
+    powers->manager->Teleport(fighter, target);
+}
+
+void CoopWaveServer::DidRevemoNetItem(NetItem* item)
+{
+    if (room != nullptr)
+        room->netServer->RemoveObject(item);
+}
+
+void CoopWaveServer::DidAddNetItem(NetItem* item)
+{
+    if (room != nullptr)
+        room->netServer->AddObject(item);
+}
+
+// --- the game ---
+
+void CoopWaveServer::SetGameSpeed(float speed)
+{
+    if (!std::isfinite(speed))
+        return;
+    gameSpeed = std::clamp(speed, coop::kMinGameSpeed, coop::kMaxGameSpeed);
+    if (room != nullptr)
+        room->netServer->Action(coop::GameSpeedAction(gameSpeed).c_str(), 0);
+}
+
+void CoopWaveServer::Message(char const* text, float size, GameColor colour, float y, float delay, float shown)
+{
+    if (battleScene != nullptr)
+        battleScene->AddMessage(text, size, colour, coop::MessageX(battleScene), y, delay, shown);
+}
+
+void CoopWaveServer::Play(char const* sound)
+{
+    if (soundManager != nullptr)
+        soundManager->PlaySound(sound, 1.0f, false);
+}
+
+void CoopWaveServer::ShowStartMessages()
+{
+    if (battleScene == nullptr)
+        return;
+    battleScene->ClearAllMessage(0.0f);
+    Message("Be Ready", 5.0f, GameColor(0.0f, 0.0f, 0.5f, 1.0f), 3.0f, 60.0f, 120.0f);
+    Message(("Wave " + std::to_string(wave)).c_str(), 6.0f, GameColor(0.1f, 0.5f, 0.5f, 1.0f), 3.0f, 150.0f, 180.0f);
+    battleScene->StopFloating();
+}
+
+void CoopWaveServer::StartGame()
+{
+    if (started)
+        return;
+    room->StopAnnouncing();
+    room->netServer->Action(coop::ServerAction(coop::StartGame).c_str(), 0);
+    ShowStartMessages();
+    started = true;
+    RestartSpawnTimer(kFirstSpawnDelay);
+    beginTimer = RealTimer(kFirstSpawnDelay);
+    LanEventLog::Write(room->frame, "start", std::to_string(enemyTotal));
+}
+
+void CoopWaveServer::RestartSpawnTimer(float frames)
+{
+    actionManager->StopAction(spawnTimer);
+    spawnTimer = actionManager->WorldSchedule(frames, this);
+}
+
+int CoopWaveServer::RealTimer(float frames) { return actionManager->AddItem(new ActionScheduleItem(frames, false), this); }
+
+void CoopWaveServer::ScheduleSpawEnemy(int alive)
+{
+    bool const fast = spawnSetting != nullptr && spawnSetting->isFastSpawning;
+    RestartSpawnTimer(CampaignGame::SpawnDelay(fast, alive, static_cast<int>(botQueue.size()), finalGroup, std::rand()));
+}
+
+void CoopWaveServer::DidSpawningSpeedChange() { ScheduleSpawEnemy(CountAliveBots()); }
+
+void CoopWaveServer::SpawEnemyRagdoll()
+{
+    if (botQueue.empty())
+        return;
+    BotDef const recipe = botQueue.front();
+    botQueue.erase(botQueue.begin());
+    NetRagdoll* bot = CreateNetEnemy(b2Vec2(0.0f, 0.0f), recipe.size);
+    if (RD_FACTORY != nullptr)
+        RD_FACTORY->ChangeSkin(bot->skin, recipe);
+    bot->bone->strength = recipe.strength;
+    bot->bone->health = bot->bone->maxHealth = recipe.life;
+    bot->dyingTime = kBotDyingTime;
+    bot->dyingCountdown = true;
+    Welcome(ragdollWorld, bot);
+    if (RDControlAI* ai = bots::AIControlOf(bot))
+        bots::PlaceInScene(ai, battleScene);
+    if (RD_FACTORY != nullptr)
+        RD_FACTORY->SetRagdollAbility(bot, recipe);
+    if (battleScene != nullptr && battleScene->IsSpaceMap() && shipController != nullptr) {
+        float const y = playerRagdoll != nullptr ? playerRagdoll->GetPosition().y : 0.0f;
+        shipController->AddShip(bot, b2Vec2(battleScene->GetSpawLocation(1.0f).x, y), 0.0f);
+    } else {
+        Drop(bot);
+    }
+    infoDisplayer->AddRagdoll(bot);
+    bot->skinInfo.skinType = recipe.botType;
+    if (recipe.botType != 0) {
+        bot->skinInfo.bodyColor = recipe.skill;
+        bot->skinInfo.eyeColor = recipe.armed ? 1 : 0;
+    }
+    room->netServer->AddObject(bot);
+    botControlManager->Add(bot);
+    LanEventLog::Write(room->frame, "bot", std::to_string(bot->objectId));
+}
+
+void CoopWaveServer::Drop(Ragdoll* bot)
+{
+    RDBone* body = bot->bone;
+    b2Vec2 const p = battleScene != nullptr ? battleScene->GetSpawLocation(1.0f) : b2Vec2(0.0f, 10.0f);
+    body->SetPosition(p);
+    float v = static_cast<float>(std::rand() & 0x7fff) / 32767.0f * 150.0f - kDropPush;
+    v += v > 0.0f ? kDropPush : -kDropPush;
+    float const s = body->height;
+    if (s <= 0.0f)
+        return;
+    // The upper half one way, the lower half the other: it tumbles in.
+    for (float sign : {1.0f, -1.0f}) {
+        b2Vec2 const centre(p.x, p.y + sign * s / 2.0f);
+        for (size_t i = body->bodies.size(); i-- > 0;) {
+            b2Body* part = body->bodies[i];
+            if (part == nullptr || part->GetType() != b2_dynamicBody)
+                continue;
+            float const w = std::clamp(1.0f - (part->GetPosition() - centre).Length() / s, 0.0f, 1.0f);
+            part->SetAwake(true);
+            b2Vec2 velocity = part->GetLinearVelocity();
+            float const mass = part->GetMass();
+            velocity.x += sign * v * w * (mass > 0.0f ? 1.0f / mass : 0.0f);
+            part->SetLinearVelocity(velocity);
+        }
+    }
+}
+
+void CoopWaveServer::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType, void*)
+{
+    if (std::fabs(damage) < 1e-5f || victim == nullptr || victim->bone == nullptr)
+        return;
+    if (victim == ownFighter && battleScene != nullptr)
+        battleScene->hurtFlash += 0.4f;
+    if (victim->bone->health > 0.0f)
+        return;
+    if (victim->type != 2) {
+        Play("death");
+        return;
+    }
+    // Each bot counts once, however its body is struck after its fall.
+    if (!counted_.insert(victim).second)
+        return;
+    ++kills;
+    bool const bossDown = kills == enemyTotal;
+    room->netServer->Action(coop::KillStatusAction(kills, bossDown).c_str(), 0);
+    LanEventLog::Write(room->frame, "kill", std::to_string(kills) + (bossDown ? " boss" : ""));
+    if (!bossDown)
+        return;
+    bossDead = true;
+    if (bossLoopSound >= 0 && soundManager != nullptr)
+        soundManager->StopSound(bossLoopSound);
+    bossLoopSound = -1;
+    Play("boss_death");
+    if (slowMotionTween == 0) {
+        ActionItemDef slow;
+        slow.curve = hud::kEaseIn;
+        slow.power = hud::kFourth;
+        slow.startValue = 0.025f;
+        slow.endValue = gameSpeed;
+        slow.duration = 120.0f;
+        slowMotionTween = actionManager->InterpolateValue(slow, this);
+    }
+}
+
+void CoopWaveServer::GoodbyeRagdoll(Ragdoll* fighter)
+{
+    auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+    if (networked == nullptr)
+        return;
+    powers->manager->GoodbyeRagdoll(fighter);
+    for (size_t i = bagItems.size(); i-- > 0;) {
+        if (bagItems[i]->fighter == networked) {
+            delete bagItems[i];
+            bagItems.erase(bagItems.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+    infoDisplayer->GoodbyeRagdoll(fighter);
+    botControlManager->Remove(fighter);
+    room->netServer->RemoveObject(networked);
+    room->ForgetFighter(networked);
+    counted_.erase(fighter);
+    if (networked == ownFighter)
+        ownFighter = nullptr;
+    if (!started || fighter->type != 2)
+        return;
+    int const alive = CountAliveBots();
+    if (alive == 1 && static_cast<int>(botQueue.size()) == finalGroup && finalGroup > 0) {
+        BossTime();
+        return;
+    }
+    ScheduleSpawEnemy(alive - 1);
+    if (alive == 1 && botQueue.empty())
+        RosterCleared();
+}
+
+void CoopWaveServer::BossTime()
+{
+    RestartSpawnTimer(kBossDelay);
+    if (battleScene != nullptr) {
+        battleScene->ClearAllMessage(300.0f);
+        Message("Boss Time", 8.0f, GameColor(0.5f, 0.0f, 0.0f, 1.0f), 3.0f, 60.0f, 180.0f);
+        coop::HaltUnderSpaceMessage(battleScene);
+    }
+    if (bossLoopSound >= 0 && soundManager != nullptr)
+        soundManager->StopSound(bossLoopSound);
+    bossLoopSound = soundManager != nullptr ? soundManager->PlayLoopSound("boss_time", 0.0f, false) : -1;
+    actionManager->StopAction(bossVolumeTween);
+    ActionItemDef fade;
+    fade.startValue = 0.0f;
+    fade.endValue = 1.0f;
+    fade.duration = 180.0f;
+    bossVolumeTween = actionManager->InterpolateValue(fade, this);
+    room->netServer->Action(coop::ServerAction(coop::BossTime).c_str(), 0);
+    ++bossTimesSent;
+    LanEventLog::Write(room->frame, "boss");
+}
+
+void CoopWaveServer::RosterCleared()
+{
+    if (battleScene != nullptr)
+        battleScene->SpawFirework(true);
+    NewWave();
+}
+
+void CoopWaveServer::NewWave()
+{
+    ++wave;
+    kills = 0;
+    bossDead = false;
+    GenerateBots();
+    Message(("Wave " + std::to_string(wave)).c_str(), 6.0f, GameColor(0.1f, 0.5f, 0.5f, 1.0f), 3.0f, 180.0f, 240.0f);
+    if (battleScene != nullptr)
+        battleScene->StopFloating();
+    RestartSpawnTimer(kNewWaveDelay);
+    room->netServer->Action(coop::NewWaveAction(wave).c_str(), 0);
+    ++newWavesSent;
+    LanEventLog::Write(room->frame, "wave", std::to_string(wave));
+}
+
+// --- timers ---
+
+void CoopWaveServer::DidFinishAction(int id)
+{
+    if (id == 0)
+        return;
+    if (id == spawnTimer) {
+        int alive = CountAliveBots();
+        int const queued = static_cast<int>(botQueue.size());
+        if (queued != finalGroup && queued != 1) {
+            if (alive < maxAliveBots) {
+                SpawEnemyRagdoll();
+                ++alive;
+            }
+        } else if (alive == 0) {
+            // The final group's first bot and its last one, the boss, come onto an empty field.
+            SpawEnemyRagdoll();
+            alive = 1;
+        }
+        spawnTimer = 0;
+        ScheduleSpawEnemy(alive);
+    } else if (id == beginTimer) {
+        beginTimer = 0;
+        Play("begin");
+    } else if (id == slowMotionTween) {
+        slowMotionTween = 0;
+    } else if (id == bossVolumeTween) {
+        bossVolumeTween = 0;
+        PlayedSound* loop = soundManager != nullptr ? soundManager->FindPlaying(bossLoopSound) : nullptr;
+        if (loop != nullptr && loop->volume > 0.9f) {
+            ActionItemDef settle;
+            settle.startValue = 1.0f;
+            settle.endValue = 0.6f;
+            settle.duration = 180.0f;
+            bossVolumeTween = actionManager->InterpolateValue(settle, this);
+        }
+    }
+}
+
+void CoopWaveServer::ActionStateChange(int id, float value)
+{
+    if (id == 0)
+        return;
+    if (id == slowMotionTween) {
+        if (processDelegate != nullptr)
+            processDelegate->ChangeGameSpeed(value);
+    } else if (id == bossVolumeTween) {
+        if (bossLoopSound >= 0 && soundManager != nullptr)
+            soundManager->SetSoundVolume(bossLoopSound, value);
+    }
+}
+
+// --- the own player's buttons, gems and revive ---
+
+void CoopWaveServer::DidPowerUp()
+{
+    if (ownFighter != nullptr)
+        powers->manager->PowerUp(ownFighter);
+}
+
+void CoopWaveServer::DidDefend()
+{
+    if (ownFighter != nullptr)
+        powers->manager->Defend(ownFighter);
+}
+
+void CoopWaveServer::DidTeleport(b2Vec2 const& target)
+{
+    if (ownFighter != nullptr)
+        powers->manager->Teleport(ownFighter, target);
+}
+
+void CoopWaveServer::DidTeleportActive()
+{
+    if (ownFighter != nullptr)
+        ownFighter->teleportFlag = ownFighter->teleportFlag == 0 ? 1 : 0;
+}
+
+void CoopWaveServer::Say(Ragdoll* fighter, char const* text)
+{
+    if (ragdollMessage != nullptr && fighter != nullptr)
+        ragdollMessage->ShowRagdollMessage(fighter, text, kBubbleTime, 0.0f);
+}
+
+void CoopWaveServer::UseGem(GemType gem)
+{
+    if (ownFighter == nullptr || ownFighter->bone == nullptr)
+        return;
+    RDBone* body = ownFighter->bone;
+    if (gem == GEM_HEALTH_POTION) {
+        float const before = body->health;
+        body->health = std::max(body->maxHealth, 0.0f);
+        if (body->health <= 0.0f)
+            body->DisableAllAction();
+        Say(ownFighter, before < kAlmostDead ? "Phewww, I'm almost die" : "I'm healing");
+        Play("potiondrink");
+    } else if (gem == GEM_MANA_POTION) {
+        body->mana = std::max(std::min(body->mana + kManaGem, body->maxMana), 0.0f);
+        Say(ownFighter, "My power is back");
+        Play("potiondrink");
+    }
+}
+
+void CoopWaveServer::LostViewDidShow()
+{
+    hud::SetGemButtonEnabled(processDelegate, false);
+    if (processDelegate != nullptr)
+        processDelegate->GameLost();
+}
+
+void CoopWaveServer::LostViewDidHide() { hud::SetGemButtonEnabled(processDelegate, true); }
+
+void CoopWaveServer::DidRevive()
+{
+    if (ownFighter != nullptr)
+        ReviveRagdoll(ownFighter);
+}
+
+void CoopWaveServer::ReviveRagdoll(NetRagdoll* fighter)
+{
+    if (fighter == nullptr)
+        return;
+    if (magicBolt != nullptr)
+        magicBolt->LifeBolt(fighter);
+    room->netServer->Action(coop::LifeBoltAction(fighter->ownerId).c_str(), 0);
+    LanEventLog::Write(room->frame, "lifebolt", std::to_string(fighter->ownerId));
+}
+
+void CoopWaveServer::GrantLife(Ragdoll* fighter)
+{
+    auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+    if (networked == nullptr || networked->bone == nullptr)
+        return;
+    ApplyPlayerStats(networked);
+    networked->bone->mana = networked->bone->maxMana;
+    if (NetPowerItem* item = powers->manager->FindItem(networked)) {
+        item->DoPowerBoost();
+        item->DoBlast();
+    }
+    Say(networked, "I'm back");
+    if (networked->ownerId >= 0)
+        requests.LifeGranted(networked->ownerId);
+}
+
+// --- the frame ---
+
+void CoopWaveServer::Update()
+{
+    float const step = FrameFactor();
+    if (lostView != nullptr)
+        lostView->Update();
+    itemManager->Update(ragdollWorld);
+    botControlManager->Update(GAME_CONTEXT);
+    requests.Update(step);
+    room->Update(step, battleScene != nullptr ? static_cast<int>(battleScene->nextMap) : 0);
+    if (!started && room->serverOpen && ownFighter != nullptr && ownFighter->address.empty())
+        ownFighter->address = room->GetServerAddress();
+    if (playerRagdoll != nullptr && ownFighter != nullptr && playerRagdoll->bone != nullptr && ownFighter->bone != nullptr)
+        playerRagdoll->bone->CopyLocation(ownFighter->bone);
+    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
+        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+        if (networked == nullptr)
+            continue;
+        bool riding = false;
+        if (shipController != nullptr) {
+            for (SpaceShip* ship : shipController->ships)
+                riding = riding || (ship != nullptr && ship->ragdoll == fighter);
+        }
+        networked->onShip = riding;
+    }
+    if (!boneBrokenEvents->queue.empty())
+        room->netServer->Action(coop::BoneBrokenAction(boneBrokenEvents->GetNetData()).c_str(), 0);
+    for (NetWBagItem* item : bagItems)
+        item->Update();
+    weaponBag->Update();
+    if (started)
+        spawnSetting->Update();
+    infoDisplayer->Update();
+    powers->Update();
+}
+
+void CoopWaveServer::PreDrawLayer(GameGraphic* graphic)
+{
+    if (magicBolt == nullptr)
+        return;
+    for (size_t i = magicBolt->bolts.size(); i-- > 0;)
+        magicBolt->bolts[i]->PreDraw(graphic);
+}
+
+float CoopWaveServer::HorizonX() const { return infoDisplayer != nullptr ? infoDisplayer->GetHorizonSpace().x : 0.0f; }
+
+void CoopWaveServer::DrawProgress(GameGraphic* graphic)
+{
+    std::string const label = "wave " + std::to_string(wave);
+    bool const flashing = static_cast<int>(botQueue.size()) < finalGroup;
+    hud.DrawBar(graphic, 2.5f, coop::BarFill(kills, enemyTotal, finalGroup), flashing, label.c_str(), playerRagdoll,
+                HorizonX(), FrameFactor());
+}
+
+void CoopWaveServer::SufDrawLayer(GameGraphic* graphic)
+{
+    if (graphic == nullptr)
+        return;
+    powers->Draw(graphic);
+    weaponBag->Draw(graphic);
+    for (BotInfo* card : infoDisplayer->playerCards)
+        card->Draw(graphic);
+    for (BotInfo* card : infoDisplayer->otherCards)
+        card->Draw(graphic);
+    spawnSetting->Draw(graphic);
+    DrawProgress(graphic);
+    hud.DrawKillCounter(graphic, kills);
+    if (lostView->isShown && battleScene != nullptr && battleScene->filmCover != nullptr)
+        battleScene->filmCover->opacity = std::max(lostView->fadeValue, 1.0f - hud::ActionBarOpacity(processDelegate));
+}
+
+void CoopWaveServer::Draw(GameGraphic* graphic)
+{
+    float const opacity = hud::ActionBarOpacity(processDelegate);
+    if (graphic == nullptr || lostView == nullptr)
+        return;
+    graphic->PushColor();
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, opacity));
+    lostView->Draw(graphic);
+    graphic->PopColor();
+}
+
+// --- co-op extreme ---
+
+void CoopExtremeServer::GenerateBots()
+{
+    kills = 0;
+    FillQueue(MakeRoster(true), enemyLevel);
+}
+
+std::string CoopExtremeServer::WelcomeMessage() const
+{
+    return coop::ExtremeWelcomeAction(gameSpeed, enemyTotal, kills, finalGroup);
+}
+
+void CoopExtremeServer::ShowStartMessages()
+{
+    if (battleScene == nullptr)
+        return;
+    battleScene->ClearAllMessage(0.0f);
+    Message("Are You Ready !!!", 5.0f, GameColor(0.0f, 0.0f, 0.5f, 1.0f), 3.0f, 60.0f, 120.0f);
+    Message("FIGHT", 6.0f, GameColor(0.1f, 0.5f, 0.5f, 1.0f), 3.0f, 150.0f, 180.0f);
+    battleScene->StopFloating();
+}
+
+void CoopExtremeServer::WinTheGame()
+{
+    if (battleScene != nullptr) {
+        battleScene->ClearAllMessage(300.0f);
+        Message("CONGRATULATIONS", 6.0f, GameColor(0.7f, 0.5f, 0.0f, 1.0f), 4.0f, 120.0f, 180.0f);
+        coop::HaltUnderSpaceMessage(battleScene);
+        coop::KeepLastSceneMessage(battleScene);
+        battleScene->SpawFirework(true);
+    }
+    room->netServer->Action(coop::ServerAction(coop::WinGame).c_str(), 0);
+    ++winsSent;
+    LanEventLog::Write(room->frame, "win");
+}
+
+void CoopExtremeServer::DrawProgress(GameGraphic* graphic)
+{
+    bool const flashing = static_cast<int>(botQueue.size()) < finalGroup && !bossDead;
+    hud.DrawBar(graphic, 2.2f, coop::BarFill(kills, enemyTotal, finalGroup), flashing, nullptr, playerRagdoll,
+                HorizonX(), FrameFactor());
+}

@@ -1,0 +1,157 @@
+#include "net/modes/versus/VersusFighters.h"
+
+#include "app/data/Setting.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/RDBoneDef.h"
+#include "fighters/body/RDClothes.h"
+#include "fighters/body/RDSkin.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "fighters/physics/PhysicWorld.h"
+#include "net/NetNumber.h"
+#include "screens/ColorPalette.h"
+#include "store/ClothesItem.h"
+#include "widgets/SkinItem.h"
+
+#include <box2d/box2d.h>
+
+namespace versus {
+
+namespace {
+
+constexpr float kFighterSize = 2.0f;
+constexpr float kForever = 1e9f;
+
+void GiveSoundWords(NetRagdoll* fighter)
+{
+    fighter->soundText = RD_FACTORY != nullptr ? RD_FACTORY->soundText : nullptr;
+}
+
+}  // namespace
+
+RDBoneDef FloatingPose()
+{
+    RDBoneDef pose;
+    pose[14] = -2.9708f;
+    pose[15] = -0.1708f;
+    pose[16] = -0.1708f;
+    pose[17] = -2.9708f;
+    return pose;
+}
+
+SkinInfo OwnSkinInfo(Setting const* setting)
+{
+    SkinInfo look;
+    if (setting == nullptr)
+        return look;
+    look.skinType = setting->selectedSkin;
+    look.bodyColor = setting->selectedBodyColor;
+    look.eyeColor = setting->selectedEyeColor;
+    look.faceColor = setting->selectedFaceColor;
+    look.clothes = setting->selectedClothes;
+    return look;
+}
+
+void DressSkin(RDSkin* skin, SkinInfo const& look)
+{
+    if (skin == nullptr)
+        return;
+    int const head = look.skinType == SKIN_TYPE_CUSTOM ? 0 : look.skinType;
+    skin->SetFace(SkinItem::GetSkin(static_cast<SkinType>(head), 0), false);
+    // The skin always wears something (the plain costume for 0); the skin draws it unchecked.
+    int const costume = look.clothes >= 0 && look.clothes < CLOTHES_COUNT ? look.clothes : 0;
+    delete skin->clothes;
+    skin->clothes = ClothesItem::GetClothes(static_cast<ClothesType>(costume));
+    if (COLOR_PALETTE != nullptr) {
+        skin->bodyColor = COLOR_PALETTE->GetColor(look.bodyColor);
+        skin->eyeColor = COLOR_PALETTE->GetColor(look.eyeColor);
+        skin->faceColor = COLOR_PALETTE->GetColor(look.faceColor);
+    }
+}
+
+NetRagdoll* BuildHostFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position, SkinInfo const& look)
+{
+    auto* body = new RDBone();
+    body->CreateRagdollBone(physics, position, kFighterSize, physics->NextGroup(), RDBoneDef());
+    body->strength = 100.0f;
+    body->health = body->maxHealth = 3000.0f;
+    body->energy = body->maxEnergy = 50.0f;
+    body->energyRegen = 0.3f;
+    body->mana = body->maxMana = kForever;
+    body->hitStun = 18.0f;
+    auto* fighter = new NetRagdoll(registry);
+    fighter->SetBone(body);
+    fighter->type = 1;
+    GiveSoundWords(fighter);
+    fighter->dyingTime = kForever;
+    fighter->dyingCountdown = true;
+    fighter->SetPickupItemAbility(true, true, false);
+    auto* skin = new RDSkin();
+    fighter->SetSkin(skin);
+    DressSkin(skin, look);
+    fighter->skinInfo = look;
+    return fighter;
+}
+
+NetRagdoll* BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, int group, int type, b2Vec2 position,
+                                SkinInfo const& look)
+{
+    auto* body = new RDBone();
+    body->CreateRagdollBone(physics, position, kFighterSize, group, RDBoneDef());
+    body->strength = 1.0f;
+    body->health = body->maxHealth = 1.0f;
+    body->energy = body->maxEnergy = 1.0f;
+    body->mana = body->maxMana = kForever;
+    body->hitStun = 1.0f;
+    body->DisableAllAction();
+    for (size_t i = body->bodies.size(); i-- > 0;) {
+        if (body->bodies[i] != nullptr)
+            body->bodies[i]->SetEnabled(false);
+    }
+    auto* fighter = new NetRagdoll(registry);
+    fighter->SetBone(body);
+    fighter->type = type;
+    GiveSoundWords(fighter);
+    fighter->dyingTime = kForever;
+    fighter->dyingCountdown = false;
+    auto* skin = new RDSkin();
+    fighter->SetSkin(skin);
+    DressSkin(skin, look);
+    fighter->skinInfo = look;
+    return fighter;
+}
+
+bool IsStanding(Ragdoll* fighter)
+{
+    return fighter != nullptr && fighter->active && fighter->bone != nullptr && fighter->bone->health > 0.0f &&
+           dynamic_cast<NetRagdoll*>(fighter) != nullptr;
+}
+
+std::string PoseLine(NetRagdoll* fighter)
+{
+    std::string out;
+    NetNumber::AppendInt(out, fighter->objectId);
+    b2Vec2 const at = fighter->bone != nullptr && fighter->bone->hip != nullptr ? fighter->bone->hip->GetPosition()
+                                                                                : b2Vec2(0.0f, 0.0f);
+    out += ' ';
+    NetNumber::AppendFloat(out, at.x);
+    out += ' ';
+    NetNumber::AppendFloat(out, at.y);
+    out += ' ';
+    NetNumber::AppendFloat(out, fighter->bone != nullptr ? fighter->bone->health : 0.0f);
+    return out;
+}
+
+std::string ItemLine(int32_t objectId, int32_t type, b2Vec2 position)
+{
+    std::string out;
+    NetNumber::AppendInt(out, objectId);
+    out += ' ';
+    NetNumber::AppendInt(out, type);
+    out += ' ';
+    NetNumber::AppendFloat(out, position.x);
+    out += ' ';
+    NetNumber::AppendFloat(out, position.y);
+    return out;
+}
+
+}  // namespace versus

@@ -1,0 +1,548 @@
+// Co-op rooms in one process: the real co-op hosts and joiners, each phone with a battle of
+// its own (physics world, ragdoll world, the lobby's floating fighter), over the in-memory
+// network. The rosters are short so that a whole wave or stage is fought in a few seconds.
+
+#include "LanRig.h"
+
+#include "tests/fighters/ragdoll_scene.h"
+
+#include "app/graphics/GameSprite.h"
+#include "app/ui/GameActionManager.h"
+#include "app/ui/SafeDelete.h"
+#include "fighters/factories/BotFactory.h"
+#include "fighters/factories/RagdollFactory.h"
+#include "modes/GameProcessDelegate.h"
+#include "net/UDPClient.h"
+#include "net/modes/LanLaunch.h"
+#include "net/modes/coop/CoopHud.h"
+#include "net/modes/coop/CoopMessages.h"
+#include "net/modes/coop/CoopWaveClient.h"
+#include "net/modes/coop/CoopWaveServer.h"
+#include "net/objects/bones/NetBoneBrokenEffect.h"
+#include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
+#include "net/modes/versus/VersusMessages.h"
+#include "platform/net/MemoryNetwork.h"
+#include "widgets/SkinItem.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class FakeScreen : public GameProcessDelegate {
+public:
+    void ChangeGameSpeed(float s) override { speed = s; }
+    void SwitchGame(ProcessMode mode) override { switches.push_back(mode); }
+    void GameOver() override {}
+    void GameEnd() override {}
+    void GameLost() override { ++lost; }
+    bool IsRelaxTime() override { return false; }
+    void DelayAds(float) override {}
+    void ShowInterstitial() override {}
+    void* GetExtendVariable(ExtendVariable) override { return nullptr; }
+    float speed = 1.0f;
+    std::vector<ProcessMode> switches;
+    int lost = 0;
+};
+
+Ragdoll* LobbyFighter(PhysicWorld* physics, RagdollWorld* world)
+{
+    auto* bone = new RDBone();
+    bone->CreateRagdollBone(physics, b2Vec2(0.0f, 8.0f), 2.0f, physics->NextGroup(), RDBoneDef());
+    bone->health = bone->maxHealth = 1000.0f;
+    auto* fighter = new Ragdoll(bone);
+    fighter->SetSkin(new RDSkin());
+    world->AddRagdoll(fighter);
+    return fighter;
+}
+
+// `plain` plain bots, then a boss group of one: a ki robot, armed and with its skill.
+std::vector<std::vector<BotDef>> ShortRoster(size_t plain = 2)
+{
+    BotDef bot;
+    bot.life = 300.0f;
+    bot.strength = 1.0f;
+    BotDef boss = BotFactory::MakeBot(BOT_KI_ROBOT, BOT_ROLE_BOSS);
+    boss.skill = SKILL_KI;
+    return {std::vector<BotDef>(plain, bot), {boss}};
+}
+
+struct Joiner {
+    Joiner(MemoryNetwork& network, char const* address, bool extreme) : machine(network, address)
+    {
+        lobby = LobbyFighter(&physics, &world);
+        mode = extreme ? new CoopExtremeClient(&screen, "192.168.77.1") : new CoopWaveClient(&screen, "192.168.77.1");
+        mode->socketLayer = &machine;
+        mode->physicWorld = &physics;
+        mode->ragdollWorld = &world;
+        mode->playerRagdoll = lobby;
+        world.worldDelegate = mode->WorldDelegate();
+    }
+    ~Joiner()
+    {
+        world.worldDelegate = nullptr;
+        delete mode;
+    }
+    int Replicas(int type) const
+    {
+        int n = 0;
+        for (NetObject* object : mode->room->netClient->replicas) {
+            NetRagdoll* fighter = NetRagdoll::FromObject(object);
+            n += fighter != nullptr && fighter->type == type ? 1 : 0;
+        }
+        return n;
+    }
+
+    MemoryHost machine;
+    PhysicWorld physics;
+    RagdollWorld world{nullptr};
+    Ragdoll* lobby = nullptr;
+    FakeScreen screen;
+    CoopWaveClient* mode = nullptr;
+};
+
+class CoopRoom : public ragdoll_test::RagdollScene {
+protected:
+    CoopRoom() : factory(physics, nullptr)
+    {
+        RD_FACTORY = &factory;
+        lobby = LobbyFighter(physics, world);
+    }
+    ~CoopRoom() override
+    {
+        CloseHost();
+        joiners.clear();
+        lanrig::DrainSafeDelete();
+        RD_FACTORY = nullptr;
+    }
+
+    void OpenHost(bool extreme)
+    {
+        host = extreme ? new CoopExtremeServer() : new CoopWaveServer();
+        host->processDelegate = &hostScreen;
+        host->socketLayer = &hostMachine;
+        host->physicWorld = physics;
+        host->ragdollWorld = world;
+        host->playerRagdoll = lobby;
+        host->rosterSource = [] { return ShortRoster(); };
+        world->worldDelegate = host->WorldDelegate();
+    }
+
+    void CloseHost()
+    {
+        if (host == nullptr)
+            return;
+        world->worldDelegate = nullptr;
+        delete host;
+        host = nullptr;
+    }
+
+    Joiner& AddJoiner(char const* address, bool extreme)
+    {
+        joiners.push_back(std::make_unique<Joiner>(network, address, extreme));
+        joiners.back()->mode->InitProcess();
+        return *joiners.back();
+    }
+
+    void Frame()
+    {
+        GameActionManager::Process();
+        if (host != nullptr) {
+            physics->Update();
+            world->Update(context);
+            host->Update();
+        }
+        for (auto& joiner : joiners) {
+            joiner->physics.Update();
+            joiner->world.Update(context);
+            joiner->mode->Update();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    bool FramesUntil(int frames, std::function<bool()> const& done)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+
+    // Every bot the host has standing, for the players to knock down.
+    std::vector<NetRagdoll*> StandingBots()
+    {
+        std::vector<NetRagdoll*> out;
+        for (Ragdoll* fighter : world->ragdolls) {
+            auto* bot = dynamic_cast<NetRagdoll*>(fighter);
+            if (bot != nullptr && bot->active && bot->type == 2 && bot->bone->health > 0.0f)
+                out.push_back(bot);
+        }
+        return out;
+    }
+
+    static void FatalHit(Ragdoll* fighter)
+    {
+        fighter->bone->TakeHit(fighter->bone->head, 1e7f, 0.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+    }
+
+    // Fights until done holds: every bot that stands is knocked down soon after it lands.
+    // Also notes the most bots alive at once on the host, and how many were on the field
+    // when the roster's last bot, the boss, came.
+    bool FightUntil(int frames, std::function<bool()> const& done)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (done())
+                return true;
+            mostAlive = std::max(mostAlive, host->CountAliveBots());
+            if (queued == 1 && host->botQueue.empty())
+                aliveWithBoss = host->CountAliveBots();
+            queued = host->botQueue.size();
+            if (i % 20 == 0) {
+                for (NetRagdoll* bot : StandingBots())
+                    FatalHit(bot);
+            }
+            Frame();
+        }
+        return done();
+    }
+
+    RagdollFactory factory;
+    MemoryNetwork network;
+    MemoryHost hostMachine{network, "192.168.77.1"};
+    FakeScreen hostScreen;
+    Ragdoll* lobby = nullptr;
+    CoopWaveServer* host = nullptr;
+    std::vector<std::unique_ptr<Joiner>> joiners;
+    int mostAlive = 0;
+    size_t queued = 0;
+    int aliveWithBoss = -1;
+};
+
+TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEverything)
+{
+    OpenHost(false);
+    host->rosterSource = [] { return ShortRoster(5); };
+    host->startWithJoiners = 1;
+    host->enemyLevel = 1;
+    host->InitProcess();
+    ASSERT_TRUE(host->room->serverOpen);
+    Joiner& joiner = AddJoiner("192.168.77.2", false);
+    ASSERT_TRUE(FramesUntil(900, [&] { return host->started && joiner.mode->started && joiner.Replicas(1) == 2; }));
+    // The welcome's figures; the joiner's own fighter is the host's fighter of its connection.
+    EXPECT_EQ(joiner.mode->wave, 1);
+    EXPECT_EQ(joiner.mode->enemyTotal, 6);
+    EXPECT_EQ(joiner.mode->finalGroup, 1);
+    NetRagdoll* steered = host->FindPlayer(joiner.mode->room->netClient->ownId);
+    ASSERT_NE(steered, nullptr);
+    EXPECT_EQ(joiner.mode->OwnFighter()->objectId, steered->objectId);
+    EXPECT_FLOAT_EQ(steered->bone->maxHealth, 900.0f) << "player level 1: 30 x 1 + 870";
+    EXPECT_FLOAT_EQ(host->ownFighter->bone->strength, 50.0f);
+
+    // Left standing, the bots come until three are on the field, and no fourth follows.
+    ASSERT_TRUE(FramesUntil(3000, [&] { return host->CountAliveBots() == CoopWaveServer::kMaxAliveBots; }));
+    for (int i = 0; i < 600; ++i) {
+        mostAlive = std::max(mostAlive, host->CountAliveBots());
+        Frame();
+    }
+    EXPECT_EQ(mostAlive, CoopWaveServer::kMaxAliveBots) << "never more than three on the field";
+    EXPECT_EQ(joiner.Replicas(2), CoopWaveServer::kMaxAliveBots) << "the joiner shows them";
+
+    // The boss shows on the joiner dressed, sized and skilled by its bot type.
+    NetRagdoll const* bossShown = nullptr;
+    float bossHeight = 0.0f;
+    bool bossSkilled = false;
+    ASSERT_TRUE(FightUntil(5000, [&] {
+        for (NetObject* object : joiner.mode->room->netClient->replicas) {
+            NetRagdoll* bot = NetRagdoll::FromObject(object);
+            if (bossShown == nullptr && bot != nullptr && bot->type == 2 && bot->skinInfo.skinType == BOT_KI_ROBOT) {
+                bossShown = bot;
+                bossHeight = bot->bone->height;
+                bossSkilled = bot->skill != nullptr && bot->skill->skillType == SKILL_KI;
+            }
+        }
+        return host->newWavesSent == 1 && joiner.mode->newWaves == 1;
+    }));
+    ASSERT_NE(bossShown, nullptr);
+    EXPECT_TRUE(bossSkilled);
+    EXPECT_GT(bossHeight, joiner.mode->OwnFighter()->bone->height) << "a ki robot is a size larger";
+    EXPECT_LE(mostAlive, CoopWaveServer::kMaxAliveBots);
+    EXPECT_EQ(aliveWithBoss, 1) << "the boss comes onto an empty field";
+    EXPECT_EQ(host->bossTimesSent, 1);
+    EXPECT_EQ(host->wave, 2);
+    EXPECT_EQ(host->kills, 0);
+    EXPECT_EQ(host->enemyTotal, 6) << "the next wave's roster is ready";
+    EXPECT_EQ(joiner.mode->killStatuses, 6) << "one KillStatus per bot";
+    EXPECT_EQ(joiner.mode->bossTimes, 1);
+    EXPECT_EQ(joiner.mode->bossDeaths, 1) << "only the boss's death carries the boss flag";
+    EXPECT_FALSE(joiner.mode->bossTime);
+    EXPECT_EQ(joiner.mode->wave, 2);
+    EXPECT_EQ(joiner.mode->kills, 0);
+    EXPECT_EQ(joiner.mode->enemyTotal, 6) << "the welcome's figures stay across new waves";
+
+    // The next wave's first bot comes and is shown on the joiner with its bot control.
+    ASSERT_TRUE(FramesUntil(600, [&] { return joiner.Replicas(2) >= 1; }));
+
+    // The host leaves: the joiner goes back to the LAN lobby.
+    CloseHost();
+    ASSERT_TRUE(FramesUntil(200, [&] { return joiner.mode->room->leftRoom; }));
+    EXPECT_EQ(joiner.screen.switches, std::vector<ProcessMode>{PROCESS_LAN});
+}
+
+TEST_F(CoopRoom, AFallenJoinerIsRevivedByALifeBoltOnceAndOnlyWhenDown)
+{
+    OpenHost(false);
+    host->InitProcess();
+    Joiner& joiner = AddJoiner("192.168.77.2", false);
+    ASSERT_TRUE(FramesUntil(900, [&] {
+        return joiner.mode->OwnFighter()->ownerId >= 0 && host->FindPlayer(joiner.mode->OwnFighter()->ownerId) != nullptr;
+    }));
+    NetRagdoll* steered = host->FindPlayer(joiner.mode->OwnFighter()->ownerId);
+
+    // A revive asked for a standing fighter is refused: no bolt, no message.
+    joiner.mode->DidRevive();
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_EQ(joiner.mode->lifeBolts, 0);
+
+    FatalHit(steered);
+    ASSERT_LE(steered->bone->health, 0.0f);
+    ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->OwnFighter()->bone->health <= 0.0f; }));
+    // A health gem does not raise the dead: that would be a revive without its price.
+    joiner.mode->UseGem(GEM_HEALTH_POTION);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_LE(steered->bone->health, 0.0f);
+
+    // The paid offer: one Revive, and a second one while the bolt flies is refused.
+    joiner.mode->DidRevive();
+    joiner.mode->DidRevive();
+    ASSERT_TRUE(FramesUntil(900, [&] { return steered->bone->health > 0.0f; })) << "the bolt struck";
+    EXPECT_FLOAT_EQ(steered->bone->health, 900.0f);
+    ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->OwnFighter()->bone->health > 0.0f; }));
+    EXPECT_EQ(joiner.mode->lifeBolts, 1);
+}
+
+TEST_F(CoopRoom, BadRequestsOfAHostileJoinerChangeNothingAndGarbageGetsItDropped)
+{
+    OpenHost(false);
+    host->InitProcess();
+    MemoryHost hostileMachine(network, "192.168.77.9");
+    auto* hostile = new UDPClient(hostileMachine);
+    ASSERT_TRUE(hostile->Connect("192.168.77.1"));
+    ASSERT_TRUE(FramesUntil(300, [&] {
+        hostile->GetData();
+        return hostile->OwnId() >= 0;
+    }));
+    auto send = [&](std::string const& text) {
+        UDPData record;
+        record.type = PlayerAction;
+        hostile->Send(record, text.c_str());
+    };
+    // Requests before a join find no fighter and do nothing.
+    send(coop::PlayerAction(coop::Revive));
+    send("2,0,0,0,0,0,0,0,1*");
+    ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(hostile->OwnId()) != nullptr; }));
+    NetRagdoll* fighter = host->FindPlayer(hostile->OwnId());
+    fighter->bone->mana = 500.0f;
+    float const health = fighter->bone->health;
+
+    struct Case {
+        char const* why;
+        std::string text;
+    };
+    Case const cases[] = {
+        {"revive of a standing fighter", coop::PlayerAction(coop::Revive)},
+        {"a bag type without an item", coop::BagWeaponAction(4, 3)},
+        {"a bag count beyond any stock", coop::BagWeaponAction(2, 1000000000)},
+        {"a negative bag count", coop::BagWeaponAction(2, -1)},
+        {"a bag choice without its count", "1,3,2*"},
+        {"a teleport to nowhere", "1,8*nan,3"},
+        {"a teleport with one coordinate", "1,8*4"},
+        {"an unknown kind", "1,99*"},
+    };
+    for (Case const& c : cases) {
+        send(c.text);
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        EXPECT_EQ(fighter->bagWeaponType, 0) << c.why;
+        EXPECT_EQ(fighter->bagWeaponCount, 0) << c.why;
+        EXPECT_FLOAT_EQ(fighter->bone->health, health) << c.why;
+        EXPECT_TRUE(std::isfinite(fighter->GetPosition().x)) << c.why;
+    }
+    EXPECT_EQ(fighter->teleportFlag, 0);
+    // The mana gem once, then not again within a second.
+    send(coop::PlayerAction(coop::GemMana));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_FLOAT_EQ(fighter->bone->mana, fighter->bone->maxMana);
+    fighter->bone->mana = 500.0f;
+    send(coop::PlayerAction(coop::GemMana));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_FLOAT_EQ(fighter->bone->mana, 500.0f);
+    EXPECT_TRUE(host->room->droppedConnections.empty()) << "refused requests are no fault";
+
+    // Garbage, a few a frame below the flood limit, until the connection is dropped.
+    int const id = hostile->OwnId();
+    for (int round = 0; round < 10 && host->room->droppedConnections.empty(); ++round) {
+        for (char const* text : {"not a record", "7,7*", "1,99*", "2,1*"})
+            send(text);
+        for (int i = 0; i < 3; ++i)
+            Frame();
+    }
+    EXPECT_EQ(host->room->droppedConnections, std::vector<int>{id});
+    ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(id) == nullptr; }));
+    SAFE_DELETE->AddSafeObject(hostile);
+}
+
+TEST_F(CoopRoom, ABagChoiceArmsTheJoinersFighterAndTheHostsCutsAreReplayedOnTheJoiner)
+{
+    OpenHost(false);
+    host->InitProcess();
+    Joiner& joiner = AddJoiner("192.168.77.2", false);
+    ASSERT_TRUE(FramesUntil(900, [&] {
+        return joiner.mode->OwnFighter()->ownerId >= 0 && host->FindPlayer(joiner.mode->OwnFighter()->ownerId) != nullptr &&
+               joiner.Replicas(1) == 2;
+    }));
+    NetRagdoll* steered = host->FindPlayer(joiner.mode->OwnFighter()->ownerId);
+    for (int i = 0; i < 60; ++i)
+        Frame();
+
+    // The joiner's bag picks four swords: the host hands one out, and the choice comes back
+    // in the joiner's own record.
+    joiner.mode->DidUseBagWeapon(ITEM_SWORD, 4);
+    ASSERT_TRUE(FramesUntil(300, [&] { return steered->leftItem != nullptr || steered->rightItem != nullptr; }));
+    EXPECT_EQ(steered->bagWeaponType, ITEM_SWORD);
+    ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->OwnFighter()->bagWeaponType == ITEM_SWORD; }));
+
+    // A cut on the host's own fighter goes out with that frame and is replayed on its replica.
+    size_t const before = joiner.mode->boneBrokenEffect->brokenParts.size();
+    host->boneBrokenEvents->DidBroken(host->ownFighter, BODY_NONE, {BODY_LEFT_ELBOW, BODY_LEFT_HAND}, b2Vec2(3.0f, 1.0f),
+                                      true, true);
+    ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->boneBrokenEffect->brokenParts.size() == before + 1; }));
+    EXPECT_TRUE(host->boneBrokenEvents->queue.empty());
+}
+
+TEST_F(CoopRoom, AnotherPlayersCustomHeadIsTheBuiltInOneUntilItsPictureArrives)
+{
+    OpenHost(false);
+    host->InitProcess();
+    Joiner& joiner = AddJoiner("192.168.77.2", false);
+    ASSERT_TRUE(FramesUntil(900, [&] { return joiner.Replicas(1) == 2; }));
+    // A phone with a custom head whose picture never comes (nothing serves it).
+    MemoryHost otherMachine(network, "192.168.77.5");
+    auto* other = new UDPClient(otherMachine);
+    ASSERT_TRUE(other->Connect("192.168.77.1"));
+    ASSERT_TRUE(FramesUntil(300, [&] {
+        other->GetData();
+        return other->OwnId() >= 0;
+    }));
+    UDPData record;
+    record.type = PlayerAction;
+    other->Send(record, "2,25,0,0,0,0,64,64,1*");
+    ASSERT_TRUE(FramesUntil(600, [&] {
+        other->GetData();
+        return joiner.Replicas(1) == 3;
+    }));
+    for (int i = 0; i < 120; ++i) {
+        other->GetData();
+        Frame();
+    }
+    NetRagdoll* shown = nullptr;
+    for (NetObject* object : joiner.mode->room->netClient->replicas) {
+        NetRagdoll* fighter = NetRagdoll::FromObject(object);
+        if (fighter != nullptr && fighter->ownerId == other->OwnId())
+            shown = fighter;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->skinInfo.skinType, 25);
+    EXPECT_FALSE(shown->skin->customSkin) << "not this phone's own custom picture";
+    std::unique_ptr<GameSprite> const builtIn(SkinItem::GetSkin(static_cast<SkinType>(0), 0));
+    ASSERT_NE(builtIn, nullptr);
+    ASSERT_NE(shown->skin->skinSprite, nullptr);
+    EXPECT_EQ(shown->skin->skinSprite->CurrentImage(), builtIn->CurrentImage()) << "the built-in head";
+    SAFE_DELETE->AddSafeObject(other);
+}
+
+TEST_F(CoopRoom, AnExtremeFightEndsInAWinAndALateJoinerIsToldTheKillsSoFar)
+{
+    OpenHost(true);
+    host->startWithJoiners = 1;
+    host->InitProcess();
+    Joiner& first = AddJoiner("192.168.77.2", true);
+    ASSERT_TRUE(FramesUntil(900, [&] { return host->started && first.mode->started; }));
+    EXPECT_EQ(first.mode->enemyTotal, 3);
+
+    // The first kill, then a joiner comes late: its welcome carries that kill.
+    ASSERT_TRUE(FightUntil(2000, [&] { return host->kills >= 1; }));
+    Joiner& late = AddJoiner("192.168.77.3", true);
+    ASSERT_TRUE(FramesUntil(900, [&] { return late.mode->enemyTotal == 3; }));
+    EXPECT_EQ(late.mode->kills, host->kills);
+
+    ASSERT_TRUE(FightUntil(4000, [&] { return host->winsSent == 1 && first.mode->wins == 1 && late.mode->wins == 1; }));
+    EXPECT_EQ(host->bossTimesSent, 1);
+    EXPECT_EQ(first.mode->bossDeaths, 1);
+    EXPECT_EQ(first.mode->kills, 3) << "the win resets nothing";
+    EXPECT_TRUE(first.mode->started);
+    EXPECT_EQ(first.mode->newWaves, 0);
+    EXPECT_FALSE(first.mode->room->leftRoom) << "the joiner stays in the won fight";
+    // Nothing more comes: no second win, no new roster.
+    for (int i = 0; i < 400; ++i)
+        Frame();
+    EXPECT_EQ(host->winsSent, 1);
+    EXPECT_EQ(host->CountAliveBots(), 0);
+}
+
+TEST(CoopHud, TheBarFillHasNoDivisionByZeroAndStopsFull)
+{
+    struct Case {
+        int kills, total, final;
+        float fill;
+    } const cases[] = {
+        {0, 0, 0, 0.0f},    // before the welcome
+        {3, 3, 3, 0.0f},    // a roster of the boss group alone
+        {2, 3, 5, 0.0f},    // a host that sends a larger boss group than roster
+        {1, 5, 1, 0.25f},
+        {5, 5, 1, 1.0f},    // the boss's kill keeps the bar full
+    };
+    for (Case const& c : cases) {
+        float const fill = coop::BarFill(c.kills, c.total, c.final);
+        EXPECT_TRUE(std::isfinite(fill));
+        EXPECT_FLOAT_EQ(fill, c.fill) << c.kills << " of " << c.total << " with " << c.final;
+    }
+}
+
+TEST(CoopLaunch, TheCommandLineHostsEachRoomKindAndRefusesOthers)
+{
+    struct Case {
+        char const* value;
+        int taken;
+        NetMode mode;
+    } const cases[] = {
+        {"versus", 2, NetModeVersus},
+        {"waves", 2, NetModeCoopWave},
+        {"extreme", 2, NetModeCoopExtreme},
+        {"coop", -1, NetModeVersus},
+        {nullptr, -1, NetModeVersus},
+    };
+    for (Case const& c : cases) {
+        LanLaunch launch;
+        std::string wanted;
+        EXPECT_EQ(ParseLanOption("--lan-host", c.value, wanted, launch), c.taken) << (c.value ? c.value : "none");
+        EXPECT_EQ(launch.host, c.taken > 0);
+        EXPECT_EQ(launch.hostMode, c.mode);
+        if (c.taken < 0) {
+            EXPECT_EQ(wanted.rfind("versus", 0), 0u) << wanted;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+// A versus room in one process: the real host and joiner modes, each with a battle of its own
+// (physics world, ragdoll world, the lobby's floating fighter), over the in-memory network.
+
+#include "LanRig.h"
+
+#include "tests/fighters/ragdoll_scene.h"
+
+#include "app/ui/SafeDelete.h"
+#include "modes/GameProcessDelegate.h"
+#include "net/UDPClient.h"
+#include "net/UDPConnection.h"
+#include "net/modes/versus/VersusGameClient.h"
+#include "net/modes/versus/VersusGameServer.h"
+#include "net/modes/versus/VersusMessages.h"
+#include "platform/net/MemoryNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class FakeScreen : public GameProcessDelegate {
+public:
+    void ChangeGameSpeed(float s) override { speed = s; }
+    void SwitchGame(ProcessMode mode) override { switches.push_back(mode); }
+    void GameOver() override {}
+    void GameEnd() override {}
+    void GameLost() override {}
+    bool IsRelaxTime() override { return false; }
+    void DelayAds(float frames) override { delayedAds += frames; }
+    void ShowInterstitial() override {}
+    void* GetExtendVariable(ExtendVariable) override { return nullptr; }
+    float speed = 1.0f;
+    std::vector<ProcessMode> switches;
+    float delayedAds = 0.0f;
+};
+
+Ragdoll* LobbyFighter(PhysicWorld* physics, RagdollWorld* world)
+{
+    auto* bone = new RDBone();
+    bone->CreateRagdollBone(physics, b2Vec2(0.0f, 8.0f), 2.0f, physics->NextGroup(), RDBoneDef());
+    bone->health = bone->maxHealth = 1000.0f;
+    auto* fighter = new Ragdoll(bone);
+    fighter->SetSkin(new RDSkin());
+    world->AddRagdoll(fighter);
+    return fighter;
+}
+
+struct Joiner {
+    Joiner(MemoryNetwork& network, char const* address) : machine(network, address)
+    {
+        lobby = LobbyFighter(&physics, &world);
+        mode = new VersusGameClient(&screen, "192.168.77.1");
+        mode->socketLayer = &machine;
+        mode->physicWorld = &physics;
+        mode->ragdollWorld = &world;
+        mode->playerRagdoll = lobby;
+        world.worldDelegate = mode->WorldDelegate();
+    }
+    ~Joiner()
+    {
+        world.worldDelegate = nullptr;
+        delete mode;
+    }
+    int Fighters() const
+    {
+        int n = 0;
+        for (NetObject* object : mode->netClient->replicas)
+            n += NetRagdoll::FromObject(object) != nullptr ? 1 : 0;
+        return n;
+    }
+
+    MemoryHost machine;
+    PhysicWorld physics;
+    RagdollWorld world{nullptr};
+    Ragdoll* lobby = nullptr;
+    FakeScreen screen;
+    VersusGameClient* mode = nullptr;
+};
+
+class VersusMatch : public ragdoll_test::RagdollScene {
+protected:
+    VersusMatch()
+    {
+        lobby = LobbyFighter(physics, world);
+        host = new VersusGameServer();
+        host->processDelegate = &hostScreen;
+        host->socketLayer = &hostMachine;
+        host->physicWorld = physics;
+        host->ragdollWorld = world;
+        host->playerRagdoll = lobby;
+        world->worldDelegate = host->WorldDelegate();
+    }
+    ~VersusMatch() override
+    {
+        CloseHost();
+        joiners.clear();
+        lanrig::DrainSafeDelete();
+    }
+
+    void CloseHost()
+    {
+        if (host == nullptr)
+            return;
+        world->worldDelegate = nullptr;
+        delete host;
+        host = nullptr;
+    }
+
+    Joiner& AddJoiner(char const* address)
+    {
+        joiners.push_back(std::make_unique<Joiner>(network, address));
+        joiners.back()->mode->InitProcess();
+        return *joiners.back();
+    }
+
+    // One frame of every phone. A joiner's fingers are its own: they are set only around its
+    // own update, so the host's player never sees them.
+    void Frame(std::function<void(Joiner&)> const& touch = {})
+    {
+        if (host != nullptr) {
+            physics->Update();
+            world->Update(context);
+            host->Update();
+            context->input->ResetInput();
+        }
+        for (auto& joiner : joiners) {
+            if (touch)
+                touch(*joiner);
+            joiner->physics.Update();
+            joiner->world.Update(context);
+            joiner->mode->Update();
+            context->input->ResetInput();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    bool FramesUntil(int frames, std::function<bool()> const& done)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+
+    std::vector<NetRagdoll*> HostFighters()
+    {
+        std::vector<NetRagdoll*> out;
+        for (Ragdoll* fighter : world->ragdolls) {
+            if (auto* networked = dynamic_cast<NetRagdoll*>(fighter); networked != nullptr && networked->active)
+                out.push_back(networked);
+        }
+        return out;
+    }
+
+    static void FatalHit(NetRagdoll* fighter)
+    {
+        fighter->bone->TakeHit(fighter->bone->head, 1e6f, 0.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+    }
+
+    MemoryNetwork network;
+    MemoryHost hostMachine{network, "192.168.77.1"};
+    FakeScreen hostScreen;
+    Ragdoll* lobby = nullptr;
+    VersusGameServer* host = nullptr;
+    std::vector<std::unique_ptr<Joiner>> joiners;
+};
+
+TEST_F(VersusMatch, TwoJoinersPlayToTheLastFighterStandingAndGoBackToTheLobby)
+{
+    host->startWithJoiners = 2;
+    host->InitProcess();
+    ASSERT_TRUE(host->serverOpen);
+    EXPECT_FALSE(lobby->active) << "the host's own fighter takes the lobby fighter's place";
+    Joiner& first = AddJoiner("192.168.77.2");
+    Joiner& second = AddJoiner("192.168.77.3");
+
+    ASSERT_TRUE(FramesUntil(900, [&] {
+        return host->started && first.mode->started && second.mode->started && first.Fighters() == 3 &&
+               second.Fighters() == 3;
+    }));
+    std::vector<NetRagdoll*> fighters = HostFighters();
+    ASSERT_EQ(fighters.size(), 3u);
+    for (NetRagdoll* fighter : fighters) {
+        EXPECT_FLOAT_EQ(fighter->bone->maxHealth, 900.0f);
+        EXPECT_FLOAT_EQ(fighter->bone->strength, 50.0f);
+    }
+    // Each joiner's own fighter is the host's fighter of its connection, built once.
+    NetRagdoll* firstOnHost = host->FindPlayer(first.mode->netClient->ownId);
+    NetRagdoll* secondOnHost = host->FindPlayer(second.mode->netClient->ownId);
+    ASSERT_NE(firstOnHost, nullptr);
+    ASSERT_NE(secondOnHost, nullptr);
+    EXPECT_EQ(first.mode->ownFighter->objectId, firstOnHost->objectId);
+    EXPECT_EQ(second.mode->ownFighter->objectId, secondOnHost->objectId);
+    EXPECT_EQ(firstOnHost->address, "192.168.77.2");
+
+    FatalHit(firstOnHost);
+    EXPECT_FALSE(host->gameOver) << "two fighters still stand";
+    FatalHit(secondOnHost);
+    EXPECT_TRUE(host->gameOver);
+    // Hits on the dead repeat nothing.
+    FatalHit(secondOnHost);
+    EXPECT_EQ(host->ending.begun, 1);
+
+    ASSERT_TRUE(FramesUntil(400, [&] {
+        return first.mode->gameOvers == 1 && second.mode->gameOvers == 1 && !host->ending.Running() &&
+               !first.mode->ending.Running() && !second.mode->ending.Running();
+    }));
+    EXPECT_EQ(host->ending.winnerMessages, 1) << "the host's player is the last one standing";
+    EXPECT_EQ(first.mode->ending.winnerMessages, 0);
+    EXPECT_EQ(second.mode->ending.winnerMessages, 0);
+    EXPECT_LE(first.mode->ownFighter->bone->health, 0.0f) << "the joiner saw its own fighter fall";
+    EXPECT_FLOAT_EQ(hostScreen.speed, 1.0f) << "the slow motion eased back to the room's speed";
+
+    // The host leaves: every joiner goes back to the LAN lobby.
+    CloseHost();
+    ASSERT_TRUE(FramesUntil(200, [&] { return first.mode->leftRoom && second.mode->leftRoom; }));
+    EXPECT_EQ(first.screen.switches, std::vector<ProcessMode>{PROCESS_LAN});
+    EXPECT_EQ(second.screen.switches, std::vector<ProcessMode>{PROCESS_LAN});
+    EXPECT_FLOAT_EQ(first.screen.delayedAds, 60.0f);
+}
+
+TEST_F(VersusMatch, NoFighterLeftAliveStillEndsTheGameWithoutAWinner)
+{
+    host->startWithJoiners = 1;
+    host->InitProcess();
+    Joiner& joiner = AddJoiner("192.168.77.2");
+    ASSERT_TRUE(FramesUntil(900, [&] { return host->started && joiner.Fighters() == 2; }));
+    NetRagdoll* other = host->FindPlayer(joiner.mode->netClient->ownId);
+    ASSERT_NE(other, nullptr);
+    // The lobby's switched-off fighter keeps its health; it is no fighter of the room.
+    ASSERT_GT(lobby->bone->health, 0.0f);
+    other->bone->SetHealth(0.0f);
+    FatalHit(host->ownFighter);
+    EXPECT_TRUE(host->gameOver);
+    ASSERT_TRUE(FramesUntil(400, [&] { return !host->ending.Running() && joiner.mode->gameOvers == 1; }));
+    EXPECT_EQ(host->ending.winnerMessages, 0);
+}
+
+TEST_F(VersusMatch, AJoinerThatComesAfterTheStartIsToldTheFightRuns)
+{
+    host->startWithJoiners = 1;
+    host->InitProcess();
+    Joiner& first = AddJoiner("192.168.77.2");
+    ASSERT_TRUE(FramesUntil(900, [&] { return host->started && first.mode->started; }));
+    Joiner& late = AddJoiner("192.168.77.3");
+    ASSERT_TRUE(FramesUntil(900, [&] { return late.Fighters() == 3; }));
+    // Without it, its power requests would never be sent for the whole match.
+    EXPECT_TRUE(FramesUntil(60, [&] { return late.mode->started; }));
+}
+
+TEST_F(VersusMatch, AJoinersTouchesSteerItsOwnFighterOnTheHost)
+{
+    host->InitProcess();
+    Joiner& joiner = AddJoiner("192.168.77.2");
+    ASSERT_TRUE(FramesUntil(900, [&] {
+        return joiner.mode->ownFighter->ownerId >= 0 && host->FindPlayer(joiner.mode->ownFighter->ownerId) != nullptr;
+    }));
+    NetRagdoll* steered = host->FindPlayer(joiner.mode->ownFighter->ownerId);
+    // Let it land from the waiting pose.
+    for (int i = 0; i < 120; ++i)
+        Frame();
+    float const startX = steered->GetPosition().x;
+    float const hostX = host->ownFighter->GetPosition().x;
+
+    // The joiner drags to the right of its fighter and holds.
+    int frameNo = 0;
+    for (int i = 0; i < 90; ++i) {
+        Frame([&](Joiner& j) {
+            if (&j != &joiner)
+                return;
+            b2Vec2 const at = j.mode->ownFighter->GetPosition();
+            b2Vec2 const target = at + b2Vec2(8.0f, 0.0f);
+            int const state = frameNo == 0 ? 1 : 0;
+            SetFinger(0, state, frameNo == 0 ? at : target, frameNo <= 1 ? at : target);
+            ++frameNo;
+        });
+    }
+    EXPECT_GT(steered->GetPosition().x - startX, 1.5f) << "the host's copy walked where the joiner dragged";
+    EXPECT_NEAR(host->ownFighter->GetPosition().x, hostX, 1.0f) << "the host's own player was not steered";
+}
+
+TEST_F(VersusMatch, AHostileJoinerIsDroppedWhileTheHonestOnePlaysOn)
+{
+    host->InitProcess();
+    Joiner& honest = AddJoiner("192.168.77.2");
+    ASSERT_TRUE(FramesUntil(900, [&] { return honest.Fighters() == 2; }));
+
+    MemoryHost hostileMachine(network, "192.168.77.9");
+    auto* hostile = new UDPClient(hostileMachine);
+    ASSERT_TRUE(hostile->Connect("192.168.77.1"));
+    ASSERT_TRUE(FramesUntil(300, [&] {
+        hostile->GetData();
+        return hostile->OwnId() >= 0;
+    }));
+    auto send = [&](std::string const& text) {
+        UDPData record;
+        record.type = PlayerAction;
+        hostile->Send(record, text.c_str());
+    };
+    // Two joins on one connection build one fighter.
+    send("2,25,0,0,0,0,65536,65536,2147483647*");
+    send("2,3,0,0,0,0,0,0,1*");
+    ASSERT_TRUE(FramesUntil(300, [&] { return HostFighters().size() == 3; }));
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(HostFighters().size(), 3u);
+    NetRagdoll* hostileFighter = host->FindPlayer(hostile->OwnId());
+    ASSERT_NE(hostileFighter, nullptr);
+    EXPECT_EQ(hostileFighter->skinInfo.skinType, 0) << "no picture of 64k x 64k is fetched";
+    EXPECT_EQ(hostileFighter->level, JoinRequest::kMaxLevel);
+
+    // Non-finite and huge touches change nothing; powers before the start do nothing.
+    b2Vec2 const before = hostileFighter->GetPosition();
+    send("1,0*0,0,nan,1,5,5,0,0,0,0,0");
+    send("1,0*0,0,1,1,1e30,5,1,0,0,0,0");
+    send("1,0*0,0,1,1,999999999999999999999999999999999999999,5,1,0,0,0,0");
+    send("1,4*nan,3");
+    send("1,1*");
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_TRUE(std::isfinite(hostileFighter->GetPosition().x));
+    EXPECT_NEAR(hostileFighter->GetPosition().x, before.x, 2.0f);
+
+    // A flood in one frame: dropped, its fighter leaves, and the match goes on.
+    for (int i = 0; i < 2 * VersusGameServer::kMessagesPerFrame; ++i)
+        send("1,3*");
+    // All of it is in before the host's next frame reads.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int const hostileId = hostile->OwnId();
+    ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(hostileId) == nullptr; }));
+    EXPECT_EQ(host->droppedConnections, std::vector<int>{hostileId});
+    ASSERT_TRUE(FramesUntil(300, [&] { return !hostile->IsConnected(); }));
+    EXPECT_EQ(HostFighters().size(), 2u);
+    EXPECT_FALSE(honest.mode->leftRoom);
+    ASSERT_TRUE(FramesUntil(300, [&] { return honest.Fighters() == 2; })) << "the honest joiner saw the leaver go";
+    // The honest joiner keeps getting the fight.
+    float const healthBefore = honest.mode->ownFighter->bone->health;
+    host->FindPlayer(honest.mode->ownFighter->ownerId)->bone->SetHealth(healthBefore - 100.0f);
+    ASSERT_TRUE(FramesUntil(120, [&] { return honest.mode->ownFighter->bone->health < healthBefore; }));
+    SAFE_DELETE->AddSafeObject(hostile);
+}
+
+TEST_F(VersusMatch, GarbageFromAJoinerCountsUntilItIsDropped)
+{
+    host->InitProcess();
+    MemoryHost machine(network, "192.168.77.7");
+    auto* peer = new UDPClient(machine);
+    ASSERT_TRUE(peer->Connect("192.168.77.1"));
+    ASSERT_TRUE(FramesUntil(300, [&] {
+        peer->GetData();
+        return peer->OwnId() >= 0;
+    }));
+    int const id = peer->OwnId();
+    // A few a frame, below the flood limit: only the count of bad messages drops it.
+    for (int round = 0; round < 10 && host->droppedConnections.empty(); ++round) {
+        for (char const* text : {"not a record", "7,7*", "1,99*", "2,1*"}) {
+            UDPData record;
+            record.type = PlayerAction;
+            peer->Send(record, text);
+        }
+        for (int i = 0; i < 3; ++i)
+            Frame();
+    }
+    EXPECT_EQ(host->droppedConnections, std::vector<int>{id});
+    SAFE_DELETE->AddSafeObject(peer);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#!/bin/sh
+# Versus rooms of the real game, offscreen, each phone in a network namespace of its own on a
+# private bridge (192.168.77.0/24, no route out), all inside a user namespace this script
+# makes: nothing reaches the machine's network. A game is started only in a namespace made
+# here (start_game refuses any other). Every process started here is ended by its id; every
+# wait is bounded.
+#   run_game_namespaces.sh PATH/TO/tamberk_game [REPORT_FILE]
+# Phases: the host alone (its frame cost); a host and a joiner with a sword lying (the
+# joiner's poses follow the host's); a host and two joiners playing a match to its end and
+# back to the lobby (bytes a joiner gets, the host's frame cost); a host with an honest joiner
+# beside a hostile one, one that stalls and one that vanishes.
+set -u
+GAME=$1
+REPORT=${2:-}
+HERE=$(cd "$(dirname "$0")" && pwd)
+OUT=$(mktemp -d)
+# LAN_KEEP=DIR keeps every log there for a look afterwards.
+trap '[ -n "${LAN_KEEP:-}" ] && cp -r "$OUT/." "$LAN_KEEP/"; rm -rf "$OUT"' EXIT
+command -v unshare >/dev/null && command -v ip >/dev/null && command -v nsenter >/dev/null &&
+  command -v python3 >/dev/null || { echo "skipped: unshare, ip, nsenter or python3 missing"; exit 77; }
+OUTER=$(readlink /proc/self/ns/net)
+unshare --user --map-root-user --net true 2>/dev/null || { echo "skipped: no user namespaces here"; exit 77; }
+
+# LAN_PHASES picks some of the phases (all by default), for a look at one of them.
+PHASES=${LAN_PHASES:-1 2 3 4}
+unshare --user --map-root-user --net sh -s "$GAME" "$OUTER" "$OUT" "$HERE" "$PHASES" <<'INNER'
+set -u
+GAME=$1; OUTER=$2; OUT=$3; HERE=$4; PHASES=$5
+ip link set lo up
+ROLES="host join1 join2 hostile stall vanish"
+made=""
+for role in $ROLES; do
+  unshare --net sleep 300 &
+  eval "ns_$role=$!"
+  made="$made $!"
+done
+sleep 0.3
+ip link add br0 type bridge && ip link set br0 up
+i=1
+for role in $ROLES; do
+  eval "P=\$ns_$role"
+  ip link add "v$i" type veth peer name eth0 netns "$P"
+  ip link set "v$i" master br0 && ip link set "v$i" up
+  nsenter -t "$P" -n sh -c "ip link set lo up; ip addr add 192.168.77.$i/24 brd + dev eth0; ip link set eth0 up"
+  i=$((i + 1))
+done
+sleep 1.5
+
+# Runs a game in the namespace of one of the sleepers made above, and nowhere else: not in
+# the namespace this script came from, not in one it did not make, not where any address
+# outside the test bridge is up.
+#   start_game NS_PID NAME ARGS...   (sets $last to the game's pid)
+start_game() {
+  ns=$1; name=$2; shift 2
+  case " $made " in *" $ns "*) ;; *) echo "refused: $name: not a namespace of this test" >>"$OUT/refused.log"; return 1 ;; esac
+  own=$(nsenter -t "$ns" -n readlink /proc/self/ns/net)
+  if [ "$own" = "$OUTER" ] || [ "$own" = "$(readlink /proc/self/ns/net)" ]; then
+    echo "refused: $name: the namespace is not a peer's own" >>"$OUT/refused.log"; return 1
+  fi
+  if nsenter -t "$ns" -n ip -4 -o addr show | grep -v ' 127\.0\.0\.1/' | grep -qv ' 192\.168\.77\.'; then
+    echo "refused: $name: an address outside the test bridge" >>"$OUT/refused.log"; return 1
+  fi
+  mkdir -p "$OUT/data_$name"
+  nsenter -t "$ns" -n env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $GAME_ENV "$GAME" --offscreen --size 320x180 \
+    --fps 60 --seed 7 --data "$OUT/data_$name" --event-log "$OUT/$name.events" "$@" >"$OUT/$name.log" 2>&1 &
+  last=$!
+}
+
+# Waits for a process at most SECONDS; past that it is ended. Fails unless it exited 0.
+wait_bounded() {
+  p=$1; limit=$2; n=0
+  while kill -0 "$p" 2>/dev/null && [ $n -lt $((limit * 10)) ]; do sleep 0.1; n=$((n + 1)); done
+  if kill -0 "$p" 2>/dev/null; then echo "ended $p after ${limit}s" >>"$OUT/timeouts.log"; kill "$p"; fi
+  wait "$p"
+}
+
+# CPU ticks (user + system) a process has used so far.
+cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# Bytes a namespace's link has received so far.
+rx() { nsenter -t "$1" -n awk '$1 == "eth0:" { print $2 }' /proc/net/dev; }
+
+status=0
+host_ip=192.168.77.1
+want() { case " $PHASES " in *" $1 "*) return 0 ;; esac; return 1; }
+GAME_ENV=
+
+# The refusals: the namespace this script runs in is no peer's, and neither is one it did
+# not make.
+start_game $$ refused_self --lan-host versus --frames 10 && status=1
+start_game 1 refused_init --lan-host versus --frames 10 && status=1
+
+if want 1; then
+  # 1. The host alone: what a frame costs it with nobody there.
+  start_game "$ns_host" alone --lan-host versus --map 6 --frames 600
+  h=$last
+  sleep 3; c0=$(cpu "$h"); sleep 6; c1=$(cpu "$h")
+  echo "alone cpu ticks over 6 s: $((c1 - c0))" >>"$OUT/measure.log"
+  wait_bounded "$h" 30 || status=1
+
+fi
+if want 2; then
+  # 2. A host with a sword lying and one joiner: the joiner's copies follow the host.
+  GAME_ENV=TAMBERK_LAN_TEST_SWORD=1
+  start_game "$ns_host" host2 --lan-host versus --map 6 --frames 720
+  h=$last
+  GAME_ENV=
+  sleep 0.5
+  start_game "$ns_join1" join2a --lan-join "$host_ip" --map 6 --frames 600
+  j=$last
+  wait_bounded "$j" 30 || status=1
+  wait_bounded "$h" 30 || status=1
+
+fi
+if want 3; then
+  # 3. A match of three: the fight starts when both joiners are in, everybody strikes
+  # (scripted taps), the last one standing wins; the host then closes and the joiners go back
+  # to the lobby.
+  start_game "$ns_host" host3 --lan-host versus --map 6 --lan-start 2 --lan-levels 1,50 --input "$HERE/fight.input" --frames 6000
+  h=$last
+  sleep 0.5
+  start_game "$ns_join1" join3a --lan-join "$host_ip" --map 6 --input "$HERE/fight.input" --frames 6200
+  j1=$last
+  # This one joins the first room it hears announced.
+  start_game "$ns_join2" join3b --lan-join --map 6 --input "$HERE/fight.input" --frames 6200
+  j2=$last
+  sleep 1.5
+  r0=$(rx "$ns_join1"); c0=$(cpu "$h"); sleep 6; r1=$(rx "$ns_join1"); c1=$(cpu "$h")
+  echo "match cpu ticks over 6 s: $((c1 - c0))" >>"$OUT/measure.log"
+  echo "match bytes a joiner received over 6 s: $((r1 - r0))" >>"$OUT/measure.log"
+  # The host's player closes the game a little after the end (its winner's message shown).
+  n=0
+  while [ $n -lt 900 ] && ! grep -q " gameover" "$OUT/host3.events"; do sleep 0.1; n=$((n + 1)); done
+  sleep 3
+  kill "$h" 2>/dev/null
+  wait_bounded "$h" 20 || status=1
+  # The joiners, back in the lobby, are closed the same way.
+  n=0
+  while [ $n -lt 100 ] && ! { grep -q "gameover" "$OUT/join3a.events" && [ "$(grep -c ' lobby' "$OUT/join3a.events")" -ge 2 ] &&
+    grep -q "gameover" "$OUT/join3b.events" && [ "$(grep -c ' lobby' "$OUT/join3b.events")" -ge 2 ]; }; do
+    sleep 0.1; n=$((n + 1))
+  done
+  kill "$j1" "$j2" 2>/dev/null
+  wait_bounded "$j1" 20 || status=1
+  wait_bounded "$j2" 20 || status=1
+
+fi
+if want 4; then
+  # 4. An honest joiner beside a hostile one, one that stops reading and one whose link is cut.
+  start_game "$ns_host" host4 --lan-host versus --map 6 --frames 1080
+  h=$last
+  sleep 0.5
+  start_game "$ns_join1" join4 --lan-join "$host_ip" --map 6 --input "$HERE/walk.input" --frames 960
+  j=$last
+  sleep 1.5
+  nsenter -t "$ns_hostile" -n python3 "$HERE/hostile_joiner.py" "$host_ip" hostile >"$OUT/hostile.log" 2>&1 &
+  x=$!
+  nsenter -t "$ns_stall" -n python3 "$HERE/hostile_joiner.py" "$host_ip" stall 8 >"$OUT/stall.log" 2>&1 &
+  s=$!
+  nsenter -t "$ns_vanish" -n python3 "$HERE/hostile_joiner.py" "$host_ip" vanish >"$OUT/vanish.log" 2>&1 &
+  v=$!
+  n=0
+  while [ $n -lt 100 ] && ! grep -q "ready" "$OUT/vanish.log"; do sleep 0.1; n=$((n + 1)); done
+  ip link set v6 down
+  wait_bounded "$x" 30 || status=1
+  wait_bounded "$s" 30 || status=1
+  wait_bounded "$j" 40 || status=1
+  wait_bounded "$h" 40 || status=1
+  kill "$v" 2>/dev/null; wait "$v" 2>/dev/null
+
+fi
+for p in $made; do kill "$p" 2>/dev/null; done
+for p in $made; do wait "$p" 2>/dev/null; done
+exit $status
+INNER
+status=$?
+
+for f in refused timeouts measure alone host2 join2a host3 join3a join3b host4 join4 hostile stall vanish; do
+  [ -f "$OUT/$f.log" ] && { echo "== $f"; tail -n 20 "$OUT/$f.log"; }
+done
+for f in host2 join2a host3 join3a join3b host4 join4; do
+  [ -f "$OUT/$f.events" ] && { echo "== $f events"; grep -v " pose \| item " "$OUT/$f.events"; }
+done
+[ -n "$REPORT" ] && cp "$OUT/measure.log" "$REPORT"
+fail() { echo "FAILED: $1"; exit 1; }
+want() { case " $PHASES " in *" $1 "*) return 0 ;; esac; return 1; }
+[ "$(grep -c '^refused' "$OUT/refused.log")" -eq 2 ] || fail "a game was started outside the test's own namespaces"
+[ ! -f "$OUT/timeouts.log" ] || fail "a process had to be ended"
+
+if want 2; then
+  # 2. Poses and the sword on the joiner follow the host.
+  grep -q " joined " "$OUT/host2.events" || fail "the host did not see the joiner"
+  python3 "$HERE/compare_logs.py" "$OUT/host2.events" "$OUT/join2a.events" pose item || fail "the joiner's copies do not follow the host"
+
+fi
+if want 3; then
+  # 3. One game over on every phone, after the start; then the joiners are back in the lobby.
+  for f in host3 join3a join3b; do
+    grep -q " start" "$OUT/$f.events" || fail "$f: the match did not start"
+    [ "$(grep -c ' gameover' "$OUT/$f.events")" -eq 1 ] || fail "$f: not one game over"
+  done
+  for f in join3a join3b; do
+    awk '/ gameover/ { over = 1 } / lobby/ && over { back = 1 } END { exit back ? 0 : 1 }' "$OUT/$f.events" ||
+      fail "$f: not back in the lobby after the match"
+  done
+
+fi
+if want 4; then
+  # 4. The hostile joiner is dropped, the honest one plays on to the end without a jump.
+  grep -q "^hostile dropped by host$" "$OUT/hostile.log" || fail "the hostile joiner was not dropped"
+  grep -q " dropped " "$OUT/host4.events" || fail "the host did not drop anybody"
+  # The one whose link was cut is noticed without a FIN, and leaves while the match goes on.
+  gone=$(awk '$3 == "welcome" && $5 == "192.168.77.6" { print $4 }' "$OUT/host4.events")
+  [ -n "$gone" ] && grep -q " left $gone$" "$OUT/host4.events" || fail "the host kept the vanished joiner"
+  [ "$(grep -c ' joined ' "$OUT/host4.events")" -ge 3 ] || fail "the host did not take the honest joiners"
+  grep -q " lobby" "$OUT/join4.events" && [ "$(grep ' lobby' "$OUT/join4.events" | wc -l)" -gt 1 ] &&
+    fail "the honest joiner was thrown out of the room"
+  # It walks to and fro all along: its copies stay on the host's path within the playback
+  # delay, so no stall or jump of the replication shows.
+  python3 "$HERE/compare_logs.py" "$OUT/host4.events" "$OUT/join4.events" pose || fail "the honest joiner's copies jumped"
+fi
+grep -q "exit\|Sanitizer\|Segmentation" "$OUT/host4.log" && fail "the host reported a crash"
+[ $status -eq 0 ] || fail "a peer failed"
+echo "1 passed, 0 failed"
