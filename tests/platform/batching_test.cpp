@@ -310,6 +310,12 @@ TEST(StripStaging, VerticesMoveOnceColoursRoundAndUncertainBoundsBlockEverything
         EXPECT_EQ((std::vector<int>{first[0], first[1], first[2], first[3]}),
                   (std::vector<int>{32768, 65535, 0, 0}))
             << c.name;
+        // Each vertex keeps its own colour (a strip of one colour is converted once and copied).
+        const uint16_t* second = batch.vertices[1].colour;
+        const uint16_t* third = batch.vertices[2].colour;
+        EXPECT_EQ((std::vector<int>{second[0], second[1], second[2], second[3], third[0], third[3]}),
+                  (std::vector<int>{0, 0, 0, 65535, 65535, 65535}))
+            << c.name;
     }
 }
 
