@@ -76,6 +76,7 @@ StripBounds StripBatcher::Stage(const StripDraw& draw) {
     const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
     BatchVertex* out = staged_.data();
     const int count = draw.count;
+    if (count == 4 && affine && draw.texCoords && draw.colours) return StageQuad(draw, out);
     for (int i = 0; i < count; ++i) {
         const float* p = draw.positions + 3 * i;
         float x = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
@@ -130,6 +131,39 @@ StripBounds StripBatcher::Stage(const StripDraw& draw) {
     }
     if (!numbers) return StripBounds::Everything();
     return bounds;
+}
+
+StripBounds StripBatcher::StageQuad(const StripDraw& draw, BatchVertex* out) {
+    // The common case, a picture's quad, without the loops of the general path: same arithmetic,
+    // same results.
+    const float* m = draw.transform.m;
+    const float* p = draw.positions;
+    const float* t = draw.texCoords;
+    const float* c = draw.colours;
+    for (int i = 0; i < 4; ++i) {
+        out[i].position[0] = m[0] * p[3 * i] + m[4] * p[3 * i + 1] + m[8] * p[3 * i + 2] + m[12];
+        out[i].position[1] = m[1] * p[3 * i] + m[5] * p[3 * i + 1] + m[9] * p[3 * i + 2] + m[13];
+        out[i].texCoord[0] = t[2 * i];
+        out[i].texCoord[1] = t[2 * i + 1];
+    }
+    if (std::memcmp(c, c + 4, 4 * sizeof(float)) == 0 && std::memcmp(c, c + 8, 4 * sizeof(float)) == 0 &&
+        std::memcmp(c, c + 12, 4 * sizeof(float)) == 0) {
+        uint16_t one[4];
+        for (int k = 0; k < 4; ++k) one[k] = ColourStep(c[k]);
+        for (int i = 0; i < 4; ++i) std::memcpy(out[i].colour, one, sizeof one);
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            for (int k = 0; k < 4; ++k) out[i].colour[k] = ColourStep(c[4 * i + k]);
+        }
+    }
+    const float x0 = out[0].position[0], x1 = out[1].position[0], x2 = out[2].position[0], x3 = out[3].position[0];
+    const float y0 = out[0].position[1], y1 = out[1].position[1], y2 = out[2].position[1], y3 = out[3].position[1];
+    // Not a number would compare false everywhere and pass as no overlap.
+    if (x0 != x0 || x1 != x1 || x2 != x2 || x3 != x3 || y0 != y0 || y1 != y1 || y2 != y2 || y3 != y3) {
+        return StripBounds::Everything();
+    }
+    return StripBounds{std::min(std::min(x0, x1), std::min(x2, x3)), std::min(std::min(y0, y1), std::min(y2, y3)),
+                       std::max(std::max(x0, x1), std::max(x2, x3)), std::max(std::max(y0, y1), std::max(y2, y3))};
 }
 
 bool StripBatcher::StagedCovers(const Mat4& projection) const {
