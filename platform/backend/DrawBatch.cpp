@@ -217,14 +217,10 @@ void StripBatcher::Append(int at, const StripBounds& bounds, const BatchState& s
     batch.vertices.insert(batch.vertices.end(), staged_.begin(), staged_.end());
     // A strip of n vertices is the n - 2 triangles (i, i + 1, i + 2); culling is off, so the turn
     // of every second one does not matter.
-    const size_t firstIndex = batch.indices.size();
-    batch.indices.resize(firstIndex + size_t(std::max(count - 2, 0)) * 3);
-    uint16_t* index = batch.indices.data() + firstIndex;
     const uint16_t base = uint16_t(first);
     for (int i = 0; i + 2 < count; ++i) {
-        *index++ = uint16_t(base + i);
-        *index++ = uint16_t(base + i + 1);
-        *index++ = uint16_t(base + i + 2);
+        const uint16_t triangle[3] = {uint16_t(base + i), uint16_t(base + i + 1), uint16_t(base + i + 2)};
+        batch.indices.insert(batch.indices.end(), triangle, triangle + 3);
     }
     if (batch.stripBounds.size() < kMaxStripBounds + 1) batch.stripBounds.push_back(bounds);
     batch.bounds.Add(bounds);
