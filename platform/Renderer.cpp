@@ -41,7 +41,8 @@ void Renderer::AddCommand(const RenderCommand& command) { command.Run(); }
 
 void Renderer::DrawTriangleStrip(const StripDraw& draw) {
     if (!draw.positions || draw.count < 3 || draw.count > kMaxStripVertices) return;
-    const Program* program = draw.program ? draw.program : Program::Standard();
+    const Program* standard = Program::Standard();
+    const Program* program = draw.program ? draw.program : standard;
     if (!program || !program->IsValid()) return;
     if (recording_) {
         DrawRecord record;
@@ -58,7 +59,7 @@ void Renderer::DrawTriangleStrip(const StripDraw& draw) {
     }
     if (Backend* backend = CurrentBackend()) {
         // The standard program shows the texture times the vertex colour, nothing else.
-        const bool opaqueTexture = program == Program::Standard() && draw.texture && draw.texture->Opaque();
+        const bool opaqueTexture = program == standard && draw.texture && draw.texture->Opaque();
         backend->QueueStrip(draw, Projection(), program->Handle(), program->State(),
                             draw.texture ? draw.texture->Name() : 0, opaqueTexture);
     }

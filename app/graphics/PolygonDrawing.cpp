@@ -123,8 +123,11 @@ bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
     if (image->IsCustomImage()) {
         row ^= 2;
     }
-    for (int i = 0; i < 8; ++i) {
-        command->texCoords[i] = InRect(image, i, kFlipTexCoords[row][i]);
+    const float* r = image->texRect;
+    const float* unit = kFlipTexCoords[row];
+    for (int i = 0; i < 8; i += 2) {
+        command->texCoords[i] = r[0] + unit[i] * (r[2] - r[0]);
+        command->texCoords[i + 1] = r[1] + unit[i + 1] * (r[3] - r[1]);
     }
     const b2Vec2 nodeAnchor(kFlipNegatesX[row] ? -anchor.x : anchor.x,
                             kFlipNegatesY[row] ? -anchor.y : anchor.y);

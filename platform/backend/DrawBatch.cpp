@@ -55,6 +55,18 @@ int StripBatcher::Place(const BatchState& state, int count, const StripBounds& b
     return -1;
 }
 
+namespace {
+
+// 0..1 in 16-bit steps; below 0 and not a number give 0, above 1 gives 65535, as GL clamps. Written
+// with comparisons the compiler turns into min and max, not branches.
+inline uint16_t ColourStep(float value) {
+    const float low = value > 0.0f ? value : 0.0f;  // also takes not a number to 0
+    const float clamped = low < 1.0f ? low : 1.0f;
+    return uint16_t(clamped * 65535.0f + 0.5f);
+}
+
+}  // namespace
+
 StripBounds StripBatcher::Stage(const StripDraw& draw) {
     staged_.resize(size_t(std::max(draw.count, 0)));
     if (draw.count <= 0) return StripBounds::Everything();
@@ -62,9 +74,10 @@ StripBounds StripBatcher::Stage(const StripDraw& draw) {
     // With perspective the divide by w happens here; texture coordinates then interpolate without
     // it, which no drawing of the game needs (its transforms are all affine).
     const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
-    StripBounds bounds;
-    bool numbers = true;
-    for (int i = 0; i < draw.count; ++i) {
+    BatchVertex* out = staged_.data();
+    const int count = draw.count;
+    if (count == 4 && affine && draw.texCoords && draw.colours) return StageQuad(draw, out);
+    for (int i = 0; i < count; ++i) {
         const float* p = draw.positions + 3 * i;
         float x = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
         float y = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
@@ -73,31 +86,84 @@ StripBounds StripBatcher::Stage(const StripDraw& draw) {
             x /= w;
             y /= w;
         }
-        numbers = numbers && x == x && y == y;
-        BatchVertex& v = staged_[size_t(i)];
-        v.position[0] = x;
-        v.position[1] = y;
-        v.texCoord[0] = draw.texCoords ? draw.texCoords[2 * i] : 0.0f;
-        v.texCoord[1] = draw.texCoords ? draw.texCoords[2 * i + 1] : 0.0f;
-        for (int c = 0; c < 4; ++c) {
-            const float value = draw.colours ? draw.colours[4 * i + c] : 1.0f;
-            // Out of 0..1 (and not a number) clamps as GL would.
-            v.colour[c] = value >= 1.0f ? 65535 : value > 0.0f ? uint16_t(value * 65535.0f + 0.5f) : 0;
+        out[i].position[0] = x;
+        out[i].position[1] = y;
+    }
+    if (draw.texCoords) {
+        for (int i = 0; i < count; ++i) {
+            out[i].texCoord[0] = draw.texCoords[2 * i];
+            out[i].texCoord[1] = draw.texCoords[2 * i + 1];
         }
-        if (i == 0) {
-            bounds = StripBounds{x, y, x, y};
-        } else {
-            bounds.left = std::min(bounds.left, x);
-            bounds.right = std::max(bounds.right, x);
-            bounds.bottom = std::min(bounds.bottom, y);
-            bounds.top = std::max(bounds.top, y);
+    } else {
+        for (int i = 0; i < count; ++i) out[i].texCoord[0] = out[i].texCoord[1] = 0.0f;
+    }
+    if (draw.colours) {
+        // Most strips have one colour on every vertex: converted once and copied.
+        const float* c = draw.colours;
+        bool same = true;
+        for (int i = 1; i < count && same; ++i) {
+            same = std::memcmp(c, c + 4 * i, 4 * sizeof(float)) == 0;
+        }
+        const int converted = same ? 1 : count;
+        for (int i = 0; i < converted; ++i) {
+            for (int k = 0; k < 4; ++k) out[i].colour[k] = ColourStep(c[4 * i + k]);
+        }
+        for (int i = converted; i < count; ++i) std::memcpy(out[i].colour, out[0].colour, sizeof out[0].colour);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            for (int k = 0; k < 4; ++k) out[i].colour[k] = 65535;
         }
     }
-    // Not a number would compare false everywhere and pass as no overlap (min and max skip it past
-    // the first vertex); a strip with perspective may cross w = 0, where its projected points say
-    // nothing about where it lands.
-    if (!affine || !numbers) return StripBounds::Everything();
+    // A strip with perspective may cross w = 0, where its projected points say nothing about where
+    // it lands.
+    if (!affine) return StripBounds::Everything();
+    StripBounds bounds{out[0].position[0], out[0].position[1], out[0].position[0], out[0].position[1]};
+    // Not a number would compare false everywhere and pass as no overlap.
+    bool numbers = bounds.left == bounds.left && bounds.bottom == bounds.bottom;
+    for (int i = 1; i < count; ++i) {
+        const float x = out[i].position[0];
+        const float y = out[i].position[1];
+        numbers = numbers && x == x && y == y;
+        bounds.left = x < bounds.left ? x : bounds.left;
+        bounds.right = x > bounds.right ? x : bounds.right;
+        bounds.bottom = y < bounds.bottom ? y : bounds.bottom;
+        bounds.top = y > bounds.top ? y : bounds.top;
+    }
+    if (!numbers) return StripBounds::Everything();
     return bounds;
+}
+
+StripBounds StripBatcher::StageQuad(const StripDraw& draw, BatchVertex* out) {
+    // The common case, a picture's quad, without the loops of the general path: same arithmetic,
+    // same results.
+    const float* m = draw.transform.m;
+    const float* p = draw.positions;
+    const float* t = draw.texCoords;
+    const float* c = draw.colours;
+    for (int i = 0; i < 4; ++i) {
+        out[i].position[0] = m[0] * p[3 * i] + m[4] * p[3 * i + 1] + m[8] * p[3 * i + 2] + m[12];
+        out[i].position[1] = m[1] * p[3 * i] + m[5] * p[3 * i + 1] + m[9] * p[3 * i + 2] + m[13];
+        out[i].texCoord[0] = t[2 * i];
+        out[i].texCoord[1] = t[2 * i + 1];
+    }
+    if (std::memcmp(c, c + 4, 4 * sizeof(float)) == 0 && std::memcmp(c, c + 8, 4 * sizeof(float)) == 0 &&
+        std::memcmp(c, c + 12, 4 * sizeof(float)) == 0) {
+        uint16_t one[4];
+        for (int k = 0; k < 4; ++k) one[k] = ColourStep(c[k]);
+        for (int i = 0; i < 4; ++i) std::memcpy(out[i].colour, one, sizeof one);
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            for (int k = 0; k < 4; ++k) out[i].colour[k] = ColourStep(c[4 * i + k]);
+        }
+    }
+    const float x0 = out[0].position[0], x1 = out[1].position[0], x2 = out[2].position[0], x3 = out[3].position[0];
+    const float y0 = out[0].position[1], y1 = out[1].position[1], y2 = out[2].position[1], y3 = out[3].position[1];
+    // Not a number would compare false everywhere and pass as no overlap.
+    if (x0 != x0 || x1 != x1 || x2 != x2 || x3 != x3 || y0 != y0 || y1 != y1 || y2 != y2 || y3 != y3) {
+        return StripBounds::Everything();
+    }
+    return StripBounds{std::min(std::min(x0, x1), std::min(x2, x3)), std::min(std::min(y0, y1), std::min(y2, y3)),
+                       std::max(std::max(x0, x1), std::max(x2, x3)), std::max(std::max(y0, y1), std::max(y2, y3))};
 }
 
 bool StripBatcher::StagedCovers(const Mat4& projection) const {
@@ -151,14 +217,10 @@ void StripBatcher::Append(int at, const StripBounds& bounds, const BatchState& s
     batch.vertices.insert(batch.vertices.end(), staged_.begin(), staged_.end());
     // A strip of n vertices is the n - 2 triangles (i, i + 1, i + 2); culling is off, so the turn
     // of every second one does not matter.
-    const size_t firstIndex = batch.indices.size();
-    batch.indices.resize(firstIndex + size_t(std::max(count - 2, 0)) * 3);
-    uint16_t* index = batch.indices.data() + firstIndex;
     const uint16_t base = uint16_t(first);
     for (int i = 0; i + 2 < count; ++i) {
-        *index++ = uint16_t(base + i);
-        *index++ = uint16_t(base + i + 1);
-        *index++ = uint16_t(base + i + 2);
+        const uint16_t triangle[3] = {uint16_t(base + i), uint16_t(base + i + 1), uint16_t(base + i + 2)};
+        batch.indices.insert(batch.indices.end(), triangle, triangle + 3);
     }
     if (batch.stripBounds.size() < kMaxStripBounds + 1) batch.stripBounds.push_back(bounds);
     batch.bounds.Add(bounds);

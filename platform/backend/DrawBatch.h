@@ -121,6 +121,9 @@ public:
     void Clear();
 
 private:
+    // Stage for a four-vertex strip with an affine transform, texture coordinates and colours.
+    static StripBounds StageQuad(const StripDraw& draw, BatchVertex* out);
+
     std::vector<std::unique_ptr<DrawBatch>> open_;
     // Emptied batches, reused with their arrays.
     std::vector<std::unique_ptr<DrawBatch>> spare_;

@@ -602,8 +602,9 @@ void SdlBackend::DrawTriangles(const DrawBatch& batch) {
                       GLsizeiptr(vertices * sizeof(BatchVertex)), batch.vertices.data());
     gl_.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(streamIndex_ * sizeof(uint16_t)),
                       GLsizeiptr(indices * sizeof(uint16_t)), batch.indices.data());
-    // The indices count from the batch's first vertex: the attributes start there.
-    PointAttributes(streamVertex_);
+    // The indices count from the batch's first vertex: the attributes start there (pointed again
+    // only when that moved).
+    if (attributesAt_ != streamVertex_) PointAttributes(streamVertex_);
     gl_.DrawElements(GL_TRIANGLES, GLsizei(indices), GL_UNSIGNED_SHORT,
                      reinterpret_cast<const void*>(streamIndex_ * sizeof(uint16_t)));
     streamVertex_ += vertices;
@@ -611,6 +612,7 @@ void SdlBackend::DrawTriangles(const DrawBatch& batch) {
 }
 
 void SdlBackend::PointAttributes(size_t first) {
+    attributesAt_ = first;
     const GLsizei stride = sizeof(BatchVertex);
     const size_t base = first * sizeof(BatchVertex);
     // Two position components: GL fills in z = 0 and w = 1. Colour steps arrive as 0..1.

@@ -81,6 +81,7 @@ private:
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     size_t streamVertex_ = 0;  // next free vertex
+    size_t attributesAt_ = size_t(-1);  // the stream vertex the attributes point at
     size_t streamIndex_ = 0;   // next free index
     GLuint boundTarget_ = 0;
     int boundWidth_ = 0;

@@ -310,6 +310,77 @@ TEST(StripStaging, VerticesMoveOnceColoursRoundAndUncertainBoundsBlockEverything
         EXPECT_EQ((std::vector<int>{first[0], first[1], first[2], first[3]}),
                   (std::vector<int>{32768, 65535, 0, 0}))
             << c.name;
+        // Each vertex keeps its own colour (a strip of one colour is converted once and copied).
+        const uint16_t* second = batch.vertices[1].colour;
+        const uint16_t* third = batch.vertices[2].colour;
+        EXPECT_EQ((std::vector<int>{second[0], second[1], second[2], second[3], third[0], third[3]}),
+                  (std::vector<int>{0, 0, 0, 65535, 65535, 65535}))
+            << c.name;
+    }
+}
+
+// A picture's quad takes a shorter path when staged; it must land, colour and bound exactly as
+// any other strip does.
+TEST(StripStaging, AQuadLandsAsAnyStripDoes) {
+    const float corners[] = {-1, -2, 0, -1, 2, 0, 1, -2, 0, 1, 2, 0};
+    const float texCoords[] = {0, 1, 0, 0, 1, 1, 1, 0};
+    const float one[] = {0.25f, 0.5f, 2.0f, 1.0f, 0.25f, 0.5f, 2.0f, 1.0f,
+                         0.25f, 0.5f, 2.0f, 1.0f, 0.25f, 0.5f, 2.0f, 1.0f};
+    const float mixed[] = {0.25f, 0.5f, 2.0f, 1.0f, 0, 0, 0, 0, 1, 1, 1, 1, -1, 0.5f, 0.5f, 0.5f};
+    struct Case {
+        const char* name;
+        const float* colours;
+        bool nan;
+        int lastColour[4];
+    };
+    const Case cases[] = {
+        {"one colour", one, false, {16384, 32768, 65535, 65535}},
+        {"a colour per vertex", mixed, false, {0, 32768, 32768, 32768}},
+        {"a corner not a number", one, true, {16384, 32768, 65535, 65535}},
+    };
+    for (const Case& c : cases) {
+        float points[12];
+        std::copy(std::begin(corners), std::end(corners), points);
+        if (c.nan) points[6] = std::nanf("");
+        platform::StripDraw draw;
+        // Turned a quarter counter-clockwise, scaled by 3 and moved to (10, 20).
+        draw.transform.m[0] = 0;
+        draw.transform.m[1] = 3;
+        draw.transform.m[4] = -3;
+        draw.transform.m[5] = 0;
+        draw.transform.m[12] = 10;
+        draw.transform.m[13] = 20;
+        draw.positions = points;
+        draw.texCoords = texCoords;
+        draw.colours = c.colours;
+        draw.count = 4;
+        platform::StripBatcher batcher;
+        const platform::StripBounds bounds = batcher.Stage(draw);
+        batcher.Append(-1, bounds, platform::BatchState{}, platform::ProgramState{});
+        const platform::DrawBatch& batch = batcher.Open(0);
+        ASSERT_EQ(batch.vertices.size(), 4u) << c.name;
+        EXPECT_EQ(batch.indices, (std::vector<uint16_t>{0, 1, 2, 1, 2, 3})) << c.name;
+        EXPECT_FLOAT_EQ(batch.vertices[1].position[0], 4) << c.name;  // (-1, 2) -> (10 - 6, 20 - 3)
+        EXPECT_FLOAT_EQ(batch.vertices[1].position[1], 17) << c.name;
+        EXPECT_FLOAT_EQ(batch.vertices[3].texCoord[0], 1) << c.name;
+        const uint16_t* first = batch.vertices[0].colour;
+        const uint16_t* last = batch.vertices[3].colour;
+        EXPECT_EQ((std::vector<int>{first[0], first[1], first[2], first[3]}),
+                  (std::vector<int>{16384, 32768, 65535, 65535}))
+            << c.name;
+        EXPECT_EQ((std::vector<int>{last[0], last[1], last[2], last[3]}),
+                  (std::vector<int>(std::begin(c.lastColour), std::end(c.lastColour))))
+            << c.name;
+        const platform::StripBounds everything = platform::StripBounds::Everything();
+        if (c.nan) {
+            EXPECT_EQ(bounds.left, everything.left) << c.name;
+            EXPECT_EQ(bounds.top, everything.top) << c.name;
+        } else {
+            EXPECT_FLOAT_EQ(bounds.left, 4) << c.name;
+            EXPECT_FLOAT_EQ(bounds.right, 16) << c.name;
+            EXPECT_FLOAT_EQ(bounds.bottom, 17) << c.name;
+            EXPECT_FLOAT_EQ(bounds.top, 23) << c.name;
+        }
     }
 }
 
