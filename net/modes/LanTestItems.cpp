@@ -135,14 +135,20 @@ void LanTestItems::Log(long frame, std::map<int, int> const& present, char const
 
 void LanTestItems::Follow(GameProcess* mode)
 {
-    // One state for the mode being followed; a new mode (a new room) starts afresh.
+    // One state for the mode being followed; a new mode (a new room) starts afresh, also one
+    // that happens to take the address of the last (its frames count from 1 again).
     static GameProcess* followed = nullptr;
+    static long lastFrame = 0;
     static std::unique_ptr<LanTestItems> state;
-    if (mode != followed || state == nullptr) {
+    auto* host = dynamic_cast<VersusGameServer*>(mode);
+    auto* joiner = host == nullptr ? dynamic_cast<VersusGameClient*>(mode) : nullptr;
+    long const frame = host != nullptr ? host->frame : joiner != nullptr ? joiner->frame : 0;
+    if (mode != followed || state == nullptr || frame < lastFrame) {
         followed = mode;
         state = std::make_unique<LanTestItems>(mode != nullptr ? FromEnvironment() : std::vector<RDItemTypeEnum>());
     }
-    if (auto* host = dynamic_cast<VersusGameServer*>(mode)) {
+    lastFrame = frame;
+    if (host != nullptr) {
         if (!state->kinds.empty() && host->ragdollWorld != nullptr) {
             std::vector<b2Vec2> around;
             for (Ragdoll* fighter : host->ragdollWorld->ragdolls) {
@@ -158,7 +164,7 @@ void LanTestItems::Follow(GameProcess* mode)
                 present[item->objectId] = item->itemType;
             state->Log(host->frame, present, "itemadd", "itemdrop");
         }
-    } else if (auto* joiner = dynamic_cast<VersusGameClient*>(mode)) {
+    } else if (joiner != nullptr) {
         if (LanEventLog::IsOpen() && joiner->netClient != nullptr) {
             std::map<int, int> present;
             for (NetObject* object : joiner->netClient->replicas) {
