@@ -8,6 +8,7 @@
 #include "modes/GameProcessDelegate.h"
 #include "net/modes/LanEventLog.h"
 #include "net/modes/LanLaunch.h"
+#include "net/modes/LanTestItems.h"
 #include "net/modes/coop/CoopWaveClient.h"
 #include "net/modes/coop/CoopWaveServer.h"
 #include "net/modes/versus/VersusGameClient.h"
@@ -157,6 +158,7 @@ void MultiplayerGame::Update()
     }
     if (modeProcess != nullptr)
         modeProcess->Update();
+    LanTestItems::Follow(modeProcess);
 }
 
 void MultiplayerGame::Poll()
@@ -271,7 +273,6 @@ void MultiplayerGame::StartServerProcess(NetMode mode, std::vector<int> settings
     host->socketLayer = socketLayer;
     if (LAN_LAUNCH.host)
         host->startWithJoiners = LAN_LAUNCH.startWithJoiners;
-    host->laySword = std::getenv("TAMBERK_LAN_TEST_SWORD") != nullptr;
     modeProcess = host;
     CopyFieldsInto(host);
     host->InitProcess();

@@ -1,0 +1,132 @@
+#!/bin/sh
+# A versus fight of the real game, offscreen, with every kind of item laid on the host and one
+# joiner: each phone in a network namespace of its own on a private bridge (192.168.77.0/24,
+# no route out), all inside a user namespace this script makes, so nothing reaches the
+# machine's network. A game is started only in a namespace made here. Every process started
+# here is ended by its id; every wait is bounded.
+#   run_item_namespaces.sh PATH/TO/tamberk_game
+# The host lays one item of each kind and lays a kind again once it is used up; both players
+# walk into them and strike (fight.input). compare_items.py then checks that every item the
+# host registered showed on the joiner with its type in time and went when the host dropped
+# it, and that it fails on logs doctored to lose, keep or retype a replica.
+set -u
+GAME=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+OUT=$(mktemp -d)
+# LAN_KEEP=DIR keeps every log there for a look afterwards.
+trap '[ -n "${LAN_KEEP:-}" ] && cp -r "$OUT/." "$LAN_KEEP/"; rm -rf "$OUT"' EXIT
+command -v unshare >/dev/null && command -v ip >/dev/null && command -v nsenter >/dev/null &&
+  command -v python3 >/dev/null || { echo "skipped: unshare, ip, nsenter or python3 missing"; exit 77; }
+OUTER=$(readlink /proc/self/ns/net)
+unshare --user --map-root-user --net true 2>/dev/null || { echo "skipped: no user namespaces here"; exit 77; }
+
+unshare --user --map-root-user --net sh -s "$GAME" "$OUTER" "$OUT" "$HERE" <<'INNER'
+set -u
+GAME=$1; OUTER=$2; OUT=$3; HERE=$4
+ip link set lo up
+made=""
+for role in host join; do
+  unshare --net sleep 200 &
+  eval "ns_$role=$!"
+  made="$made $!"
+done
+sleep 0.3
+ip link add br0 type bridge && ip link set br0 up
+i=1
+for role in host join; do
+  eval "P=\$ns_$role"
+  ip link add "v$i" type veth peer name eth0 netns "$P"
+  ip link set "v$i" master br0 && ip link set "v$i" up
+  nsenter -t "$P" -n sh -c "ip link set lo up; ip addr add 192.168.77.$i/24 brd + dev eth0; ip link set eth0 up"
+  i=$((i + 1))
+done
+sleep 1.5
+
+# Runs a game in one of the namespaces made above and nowhere else.
+#   start_game NS_PID NAME ARGS...   (sets $last to the game's pid)
+start_game() {
+  ns=$1; name=$2; shift 2
+  case " $made " in *" $ns "*) ;; *) echo "refused: $name" >>"$OUT/refused.log"; return 1 ;; esac
+  own=$(nsenter -t "$ns" -n readlink /proc/self/ns/net)
+  if [ "$own" = "$OUTER" ] || [ "$own" = "$(readlink /proc/self/ns/net)" ]; then
+    echo "refused: $name" >>"$OUT/refused.log"; return 1
+  fi
+  if nsenter -t "$ns" -n ip -4 -o addr show | grep -v ' 127\.0\.0\.1/' | grep -qv ' 192\.168\.77\.'; then
+    echo "refused: $name" >>"$OUT/refused.log"; return 1
+  fi
+  mkdir -p "$OUT/data_$name"
+  nsenter -t "$ns" -n env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $GAME_ENV "$GAME" --offscreen --size 320x180 \
+    --fps 60 --seed 7 --data "$OUT/data_$name" --event-log "$OUT/$name.events" "$@" >"$OUT/$name.log" 2>&1 &
+  last=$!
+}
+
+# Waits for a process at most SECONDS; past that it is ended. Fails unless it exited 0.
+wait_bounded() {
+  p=$1; limit=$2; n=0
+  while kill -0 "$p" 2>/dev/null && [ $n -lt $((limit * 10)) ]; do sleep 0.1; n=$((n + 1)); done
+  if kill -0 "$p" 2>/dev/null; then echo "ended $p after ${limit}s" >>"$OUT/timeouts.log"; kill "$p"; fi
+  wait "$p"
+}
+
+status=0
+GAME_ENV=TAMBERK_LAN_TEST_ITEMS=all
+start_game $$ refused_self --lan-host versus --frames 10 && status=1
+# A bad list is refused with a message and the host runs on without test items.
+GAME_ENV=TAMBERK_LAN_TEST_ITEMS=sword,spoon
+start_game "$ns_host" badlist --lan-host versus --map 6 --frames 120
+wait_bounded "$last" 30 || status=1
+# The fight: the players are strong in health and weak in blows (levels 50,1), so that nobody
+# falls and the room stays up all along. The joiner stops first: what it shows at its end is
+# compared with what the host held then.
+GAME_ENV=TAMBERK_LAN_TEST_ITEMS=all
+start_game "$ns_host" host --lan-host versus --map 6 --lan-start 1 --lan-levels 50,1 --input "$HERE/fight.input" --frames 2100
+h=$last
+GAME_ENV=
+sleep 0.5
+start_game "$ns_join" join --lan-join 192.168.77.1 --map 6 --input "$HERE/fight.input" --frames 1800
+j=$last
+wait_bounded "$j" 120 || status=1
+wait_bounded "$h" 120 || status=1
+for p in $made; do kill "$p" 2>/dev/null; done
+for p in $made; do wait "$p" 2>/dev/null; done
+exit $status
+INNER
+status=$?
+
+for f in refused timeouts badlist host join; do
+  [ -f "$OUT/$f.log" ] && { echo "== $f"; tail -n 20 "$OUT/$f.log"; }
+done
+for f in host join; do
+  [ -f "$OUT/$f.events" ] && { echo "== $f events"; grep -v " pose \| item " "$OUT/$f.events" | head -n 60; }
+done
+fail() { echo "FAILED: $1"; exit 1; }
+[ "$(grep -c '^refused' "$OUT/refused.log")" -eq 1 ] || fail "a game was started outside the test's own namespaces"
+[ ! -f "$OUT/timeouts.log" ] || fail "a process had to be ended"
+grep -q 'TAMBERK_LAN_TEST_ITEMS refused: "spoon" is no item kind' "$OUT/badlist.log" || fail "a bad item list was not refused"
+grep -q " itemadd " "$OUT/badlist.events" && fail "a refused item list laid items"
+host="$OUT/host.events"
+join="$OUT/join.events"
+grep -q " joined " "$host" && grep -q " start" "$join" || fail "the fight did not start on the joiner"
+grep -q " gameover" "$host" && fail "somebody fell: the room did not stay up for the whole fight"
+grep -q "Sanitizer\|Segmentation" "$OUT/host.log" "$OUT/join.log" && fail "a crash"
+# Each of the 34 kinds, and some laid again after being used up.
+python3 "$HERE/compare_items.py" "$host" "$join" 34 || fail "the joiner's items do not follow the host's"
+relaid=$(awk '$3 == "itemadd" { n[$5]++ } END { for (k in n) if (n[k] > 1) c++; print c + 0 }' "$host")
+[ "$relaid" -ge 1 ] || fail "no kind was laid again"
+
+# The comparison itself catches a replica lost, kept or retyped: each doctored joiner log
+# must fail it.
+first=$(awk '$3 == "replica" { print $4; exit }' "$join")
+gone=$(awk '$3 == "replicagone" { print $4; exit }' "$join")
+[ -n "$first" ] && [ -n "$gone" ] || fail "the joiner showed no item come and go"
+awk -v id="$first" '!($3 == "replica" && $4 == id)' "$join" >"$OUT/doctored_missing"
+awk -v id="$gone" '!($3 == "replicagone" && $4 == id)' "$join" >"$OUT/doctored_stuck"
+awk -v id="$first" '$3 == "replica" && $4 == id { $5 = $5 + 1 } { print }' "$join" >"$OUT/doctored_type"
+awk '{ print } $3 == "replica" && !done { $4 = 999999; print; done = 1 }' "$join" >"$OUT/doctored_phantom"
+for doctored in missing stuck type phantom; do
+  python3 "$HERE/compare_items.py" "$host" "$OUT/doctored_$doctored" >"$OUT/compare_$doctored.log" &&
+    fail "the comparison passed a joiner log doctored ($doctored)"
+  echo "doctored ($doctored): $(sed -n 2p "$OUT/compare_$doctored.log")"
+done
+[ $status -eq 0 ] || fail "a peer failed"
+echo "1 passed, 0 failed"
