@@ -153,6 +153,7 @@ void LanJoinerRoom::NetUpdate()
             if (netClient->connected)
                 netClient->ListenData();
             FinishPictures();
+            ownPicture.Update();
             if ((connectTimer -= FrameFactor()) <= 0.0f) {
                 if (!netClient->connected) {
                     DoConnect();
