@@ -17,6 +17,8 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameInput.h"
 #include "modes/GameProcessDelegate.h"
+#include "net/modes/coop/CoopWaveClient.h"
+#include "net/modes/coop/CoopWaveServer.h"
 #include "net/modes/versus/VersusGameClient.h"
 #include "net/modes/versus/VersusGameServer.h"
 #include "platform/Image.h"
@@ -63,9 +65,11 @@ inline platform::Image Pattern(int w, int h, uint8_t r, uint8_t g, uint8_t b)
     return image;
 }
 
+enum class Kind { VersusHost, VersusJoiner, CoopHost, CoopJoiner };
+
 struct Phone {
-    // skin 25 with `number` for a custom head; the host when `host`.
-    Phone(MemoryNetwork& network, char const* address, bool host, int skin, int number)
+    // skin 25 with `number` for a custom head.
+    Phone(MemoryNetwork& network, char const* address, Kind kind, int skin, int number)
         : machine(network, address), skin(skin), number(number)
     {
         auto* bone = new RDBone();
@@ -74,27 +78,39 @@ struct Phone {
         lobby = new Ragdoll(bone);
         lobby->SetSkin(new RDSkin());
         world.AddRagdoll(lobby);
-        GameProcess* mode = nullptr;
-        if (host) {
+        switch (kind) {
+        case Kind::VersusHost:
             server = new VersusGameServer();
             server->processDelegate = &screen;
             server->socketLayer = &machine;
             mode = server;
-        } else {
+            break;
+        case Kind::VersusJoiner:
             client = new VersusGameClient(&screen, "192.168.77.1");
             client->socketLayer = &machine;
             mode = client;
+            break;
+        case Kind::CoopHost:
+            coopServer = new CoopWaveServer();
+            coopServer->processDelegate = &screen;
+            coopServer->socketLayer = &machine;
+            mode = coopServer;
+            break;
+        case Kind::CoopJoiner:
+            coopClient = new CoopWaveClient(&screen, "192.168.77.1");
+            coopClient->socketLayer = &machine;
+            mode = coopClient;
+            break;
         }
         mode->physicWorld = &physics;
         mode->ragdollWorld = &world;
         mode->playerRagdoll = lobby;
-        world.worldDelegate = host ? server->WorldDelegate() : client->WorldDelegate();
+        world.worldDelegate = mode->WorldDelegate();
     }
     ~Phone()
     {
         world.worldDelegate = nullptr;
-        delete server;
-        delete client;
+        delete mode;
     }
     void Own(GameContext* context) const
     {
@@ -104,23 +120,24 @@ struct Phone {
     void Init(GameContext* context)
     {
         Own(context);
-        if (server != nullptr)
-            server->InitProcess();
-        else
-            client->InitProcess();
+        mode->InitProcess();
     }
     void Frame(GameContext* context)
     {
         Own(context);
         physics.Update();
         world.Update(context);
-        if (server != nullptr)
-            server->Update();
-        else
-            client->Update();
+        mode->Update();
         context->input->ResetInput();
     }
-    int OwnId() const { return client != nullptr && client->netClient != nullptr ? client->netClient->ownId : -1; }
+    int OwnId() const
+    {
+        if (client != nullptr && client->netClient != nullptr)
+            return client->netClient->ownId;
+        if (coopClient != nullptr && coopClient->room != nullptr && coopClient->room->netClient != nullptr)
+            return coopClient->room->netClient->ownId;
+        return -1;
+    }
     // This phone's fighter of the player with that connection id (-1: the host's own).
     NetRagdoll* FighterOf(int ownerId)
     {
@@ -147,8 +164,11 @@ struct Phone {
     RagdollWorld world{nullptr};
     Ragdoll* lobby = nullptr;
     QuietScreen screen;
+    GameProcess* mode = nullptr;  // owned: one of the four below
     VersusGameServer* server = nullptr;
     VersusGameClient* client = nullptr;
+    CoopWaveServer* coopServer = nullptr;
+    CoopWaveClient* coopClient = nullptr;
     int skin = 0;
     int number = 0;
 };

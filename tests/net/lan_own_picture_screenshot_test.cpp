@@ -42,9 +42,9 @@ TEST_F(PictureScreenshot, AJoinerSeesTheCustomHeadsOfAnotherJoinerAndOfTheHost)
     // of about the size the head editor saves.
     ASSERT_TRUE(lan_picture::Pattern(120, 120, 255, 0, 255).SavePng(LanOwnPicture::PicturePath(3)));
     ASSERT_TRUE(lan_picture::Pattern(120, 120, 255, 230, 0).SavePng(LanOwnPicture::PicturePath(4)));
-    phones.push_back(std::make_unique<Phone>(network, "192.168.77.1", true, 25, 4));
-    phones.push_back(std::make_unique<Phone>(network, "192.168.77.2", false, 25, 3));
-    phones.push_back(std::make_unique<Phone>(network, "192.168.77.3", false, 0, 0));
+    phones.push_back(std::make_unique<Phone>(network, "192.168.77.1", lan_picture::Kind::VersusHost, 25, 4));
+    phones.push_back(std::make_unique<Phone>(network, "192.168.77.2", lan_picture::Kind::VersusJoiner, 25, 3));
+    phones.push_back(std::make_unique<Phone>(network, "192.168.77.3", lan_picture::Kind::VersusJoiner, 0, 0));
     for (auto& phone : phones)
         phone->Init(context);
     Phone& host = *phones[0];

@@ -6,6 +6,8 @@
 
 #include "tests/fighters/ragdoll_scene.h"
 
+#include "fighters/factories/BotFactory.h"
+#include "fighters/factories/RagdollFactory.h"
 #include "net/ImageReceiver.h"
 #include "net/NetPorts.h"
 #include "net/UDPClient.h"
@@ -41,10 +43,14 @@ protected:
     {
         ASSERT_TRUE(lan_picture::Pattern(w, h, r, 40, 200).SavePng(LanOwnPicture::PicturePath(number)));
     }
-    Phone& Add(char const* address, int skin, int number)
+    Phone& Add(char const* address, int skin, int number, bool coop = false)
     {
+        using lan_picture::Kind;
         bool const host = phones.empty();
-        phones.push_back(std::make_unique<Phone>(network, address, host, skin, number));
+        Kind const kind = coop ? (host ? Kind::CoopHost : Kind::CoopJoiner) : (host ? Kind::VersusHost : Kind::VersusJoiner);
+        phones.push_back(std::make_unique<Phone>(network, address, kind, skin, number));
+        if (kind == Kind::CoopHost)
+            phones.back()->coopServer->rosterSource = [] { return std::vector<std::vector<BotDef>>{{BotDef()}}; };
         phones.back()->Init(context);
         return *phones.back();
     }
@@ -102,6 +108,27 @@ TEST_F(PictureRoom, EachPhoneServesItsOwnHeadAndTheOthersWearIt)
     EXPECT_EQ(Fetch("192.168.77.2", 40, 30), lan_picture::Pattern(40, 30, 10, 40, 200).Pixels());
     EXPECT_EQ(Fetch("192.168.77.1", 24, 16), lan_picture::Pattern(24, 16, 250, 40, 200).Pixels());
     EXPECT_TRUE(Fetch("192.168.77.3", 1, 1).empty()) << "a phone with a built-in head serves nothing";
+}
+
+// The co-op rooms share the joining: the same heads travel there.
+TEST_F(PictureRoom, CoopPhonesServeTheirHeadsToo)
+{
+    RagdollFactory factory(physics, nullptr);
+    RD_FACTORY = &factory;
+    WritePicture(5, 20, 20, 90);
+    WritePicture(6, 30, 10, 180);
+    Phone& host = Add("192.168.77.1", 25, 5, true);
+    Phone& custom = Add("192.168.77.2", 25, 6, true);
+    Phone& plain = Add("192.168.77.3", 0, 0, true);
+    bool const shown = FramesUntil(1500, [&] {
+        int const id = custom.OwnId();
+        return id >= 0 && host.ShowsPicture(id, 30, 10) && plain.ShowsPicture(id, 30, 10) &&
+               custom.ShowsPicture(-1, 20, 20) && plain.ShowsPicture(-1, 20, 20);
+    });
+    EXPECT_TRUE(shown) << "the joiner's head on the host and on the other joiner, the host's head on both joiners";
+    phones.clear();
+    EXPECT_TRUE(lanrig::DrainSafeDelete());
+    RD_FACTORY = nullptr;
 }
 
 TEST_F(PictureRoom, AHeadThatCannotBeServedIsToldAsTheBuiltInOne)
