@@ -15,6 +15,7 @@
 #include "fighters/physics/PhysicWorld.h"
 #include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
+#include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
 #include "modes/GameProcessDelegate.h"
 #include "net/modes/coop/CoopWaveClient.h"
@@ -138,12 +139,13 @@ struct Phone {
             return coopClient->room->netClient->ownId;
         return -1;
     }
-    // This phone's fighter of the player with that connection id (-1: the host's own).
+    // This phone's fighter of the player with that connection id (-1: the host's own); bots
+    // are no players, though they share the host's id.
     NetRagdoll* FighterOf(int ownerId)
     {
         for (Ragdoll* fighter : world.ragdolls) {
             auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-            if (networked != nullptr && networked->active && networked->ownerId == ownerId)
+            if (networked != nullptr && networked->active && networked->type == 1 && networked->ownerId == ownerId)
                 return networked;
         }
         return nullptr;
@@ -176,6 +178,7 @@ struct Phone {
 // The host first, then the joiners, with a pause so the threads of the network move on.
 inline void FrameAll(std::vector<std::unique_ptr<Phone>>& phones, GameContext* context)
 {
+    GameActionManager::Process();
     for (auto& phone : phones)
         phone->Frame(context);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -50,7 +51,14 @@ protected:
         Kind const kind = coop ? (host ? Kind::CoopHost : Kind::CoopJoiner) : (host ? Kind::VersusHost : Kind::VersusJoiner);
         phones.push_back(std::make_unique<Phone>(network, address, kind, skin, number));
         if (kind == Kind::CoopHost)
-            phones.back()->coopServer->rosterSource = [] { return std::vector<std::vector<BotDef>>{{BotDef()}}; };
+            phones.back()->coopServer->rosterSource = [] {
+                BotDef bot;
+                bot.life = 300.0f;
+                bot.strength = 1.0f;
+                return std::vector<std::vector<BotDef>>{{bot, bot}};
+            };
+        if (kind == Kind::CoopHost)
+            phones.back()->coopServer->startWithJoiners = 1;
         phones.back()->Init(context);
         return *phones.back();
     }
@@ -113,19 +121,39 @@ TEST_F(PictureRoom, EachPhoneServesItsOwnHeadAndTheOthersWearIt)
 // The co-op rooms share the joining: the same heads travel there.
 TEST_F(PictureRoom, CoopPhonesServeTheirHeadsToo)
 {
-    RagdollFactory factory(physics, nullptr);
-    RD_FACTORY = &factory;
     WritePicture(5, 20, 20, 90);
     WritePicture(6, 30, 10, 180);
     Phone& host = Add("192.168.77.1", 25, 5, true);
+    RagdollFactory factory(&host.physics, nullptr);  // the host's bots
+    RD_FACTORY = &factory;
     Phone& custom = Add("192.168.77.2", 25, 6, true);
+    auto bot = [](Ragdoll* fighter) {
+        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+        return networked != nullptr && networked->type == 2;
+    };
+    ASSERT_TRUE(FramesUntil(3000, [&] {
+        return std::any_of(host.world.ragdolls.begin(), host.world.ragdolls.end(), bot);
+    }));
+    // A late joiner, in whose world the bots come to stand before the host's fighter: they
+    // share its id.
     Phone& plain = Add("192.168.77.3", 0, 0, true);
+    ASSERT_TRUE(FramesUntil(3000, [&] {
+        if (std::none_of(plain.world.ragdolls.begin(), plain.world.ragdolls.end(), bot))
+            return false;
+        std::stable_partition(plain.world.ragdolls.begin(), plain.world.ragdolls.end(), bot);
+        return true;
+    }));
     bool const shown = FramesUntil(1500, [&] {
         int const id = custom.OwnId();
         return id >= 0 && host.ShowsPicture(id, 30, 10) && plain.ShowsPicture(id, 30, 10) &&
                custom.ShowsPicture(-1, 20, 20) && plain.ShowsPicture(-1, 20, 20);
     });
     EXPECT_TRUE(shown) << "the joiner's head on the host and on the other joiner, the host's head on both joiners";
+    for (Ragdoll* fighter : plain.world.ragdolls) {
+        if (bot(fighter)) {
+            EXPECT_FALSE(fighter->skin->customSkin) << "a bot wears a player's head";
+        }
+    }
     phones.clear();
     EXPECT_TRUE(lanrig::DrainSafeDelete());
     RD_FACTORY = nullptr;
