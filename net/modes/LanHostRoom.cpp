@@ -57,6 +57,7 @@ void LanHostRoom::Update(float frameUnits, int map)
         entry.second.messagesThisFrame = 0;
     netServer->Update();
     FinishPictures();
+    ownPicture.Update();
     if (!serverOpen && (retryTimer -= frameUnits) <= 0.0f)
         StartServer();
     if (serverOpen && announcing && announceTimer > 0.0f && (announceTimer -= frameUnits) <= 0.0f) {

@@ -2,6 +2,7 @@
 
 #include "net/NetServer.h"
 #include "net/modes/versus/VersusMessages.h"
+#include "net/modes/LanOwnPicture.h"
 #include "platform/net/SocketLayer.h"
 
 #include <map>
@@ -89,6 +90,7 @@ public:
 
     LanHostRoomDelegate* delegate;  // not owned
     SocketLayer& sockets;
+    LanOwnPicture ownPicture;  // this phone's custom head, served while the room lasts
     RagdollWorld* world;            // not owned
     NetServer* netServer = nullptr;  // owned
     int netMode;

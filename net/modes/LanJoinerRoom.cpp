@@ -153,6 +153,7 @@ void LanJoinerRoom::NetUpdate()
             if (netClient->connected)
                 netClient->ListenData();
             FinishPictures();
+            ownPicture.Update();
             if ((connectTimer -= FrameFactor()) <= 0.0f) {
                 if (!netClient->connected) {
                     DoConnect();
@@ -345,7 +346,9 @@ void LanJoinerRoom::FinishPictures()
         if (receiver->IsComplete()) {
             for (Ragdoll* fighter : mode->ragdollWorld->ragdolls) {
                 auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-                if (networked == nullptr || networked->ownerId != receiver->ownerConnectionId || networked->skin == nullptr)
+                // Only players wear pictures: the bots share the host's owner id.
+                if (networked == nullptr || networked->type != 1 || networked->ownerId != receiver->ownerConnectionId ||
+                    networked->skin == nullptr)
                     continue;
                 std::vector<uint8_t> const& pixels = receiver->Data();
                 if (GameImage* image = GameImage::FromPixels(reinterpret_cast<char const*>(pixels.data()), pixels.size(),

@@ -2,6 +2,7 @@
 
 #include "net/NetClient.h"
 #include "net/objects/NetRagdoll.h"
+#include "net/modes/LanOwnPicture.h"
 #include "platform/net/SocketLayer.h"
 
 #include <string>
@@ -77,6 +78,7 @@ public:
     LanJoinerRoomDelegate* delegate;  // not owned
     GameProcess* mode;                // not owned
     SocketLayer& sockets;
+    LanOwnPicture ownPicture;  // this phone's custom head, served while the room lasts
     std::string hostAddress;
     NetClient* netClient = nullptr;        // owned; replaced on a reconnect
     NetItemManager* itemRegistry = nullptr;  // owned

@@ -148,11 +148,7 @@ void CoopWaveClient::InitProcess()
 void CoopWaveClient::Onboard(int)
 {
     JoinRequest request;
-    request.skin = versus::OwnSkinInfo(Saved());
-    // A custom head is shown to the others once this phone serves its picture; until the
-    // picture stream plugs in here they see the built-in head.
-    if (request.skin.skinType == JoinRequest::kCustomSkin)
-        request.skin.skinType = 0;
+    request.skin = room->ownPicture.Look(Saved(), room->sockets);
     Setting const* saved = Saved();
     request.level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
     room->Send(request.Pack(), false);

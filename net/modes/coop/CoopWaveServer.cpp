@@ -210,9 +210,10 @@ void CoopWaveServer::InitProcess()
 void CoopWaveServer::CreateNetCharacter()
 {
     Setting const* saved = Saved();
-    SkinInfo look = versus::OwnSkinInfo(saved);
+    SkinInfo look = room->ownPicture.Look(saved, room->sockets);
     b2Vec2 const position = playerRagdoll != nullptr ? playerRagdoll->GetPosition() : b2Vec2(0.0f, 5.0f);
     ownFighter = CreateNetPlayer(position, look);
+    room->ownPicture.Wear(ownFighter);
     ownFighter->level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
     InstallControl(ownFighter, new RDControlEasy(GAME_CONTEXT));
     room->netServer->AddObject(ownFighter);

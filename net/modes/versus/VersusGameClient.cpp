@@ -151,11 +151,7 @@ void VersusGameClient::WelcomeOnboard(int ownId)
     if (ownFighter != nullptr)
         ownFighter->ownerId = ownId;
     JoinRequest request;
-    request.skin = versus::OwnSkinInfo(Saved());
-    // A custom head is shown to the others once this phone serves its picture; until the
-    // picture stream plugs in here they see the built-in head.
-    if (request.skin.skinType == JoinRequest::kCustomSkin)
-        request.skin.skinType = 0;
+    request.skin = ownPicture_.Look(Saved(), *socketLayer);
     Setting const* saved = Saved();
     request.level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
     netClient->Action(request.Pack().c_str(), 0);
@@ -362,6 +358,7 @@ void VersusGameClient::NetUpdate()
         netClient->ListenData();
     }
     FinishPictures();
+    ownPicture_.Update();
     if ((connectTimer_ -= FrameFactor()) > 0.0f)
         return;
     if (!netClient->connected) {

@@ -2,6 +2,7 @@
 
 #include "modes/GameProcess.h"
 #include "net/NetClient.h"
+#include "net/modes/LanOwnPicture.h"
 #include "net/modes/versus/VersusRound.h"
 #include "net/objects/NetItemManager.h"
 #include "net/objects/NetRagdoll.h"
@@ -83,6 +84,7 @@ private:
     void LogPoses();
 
     std::vector<ImageReceiver*> receivers_;
+    LanOwnPicture ownPicture_;
     float connectTimer_ = 0.0f;
     bool waitingFirstData_ = false;
     int replicaGroup_ = -1;

@@ -105,9 +105,10 @@ void VersusGameServer::InitProcess()
     netServer = new NetServer(this, *socketLayer);
 
     // The host's own fighter takes the lobby fighter's place.
-    SkinInfo const look = versus::OwnSkinInfo(saved);
+    SkinInfo const look = ownPicture_.Look(saved, *socketLayer);
     b2Vec2 const position = playerRagdoll != nullptr ? playerRagdoll->GetPosition() : b2Vec2(0.0f, 5.0f);
     ownFighter = versus::BuildHostFighter(physicWorld, itemRegistry, position, look);
+    ownPicture_.Wear(ownFighter);
     ownFighter->level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
     InstallControl(ownFighter, new RDControlEasy(GAME_CONTEXT));
     netServer->AddObject(ownFighter);
@@ -485,6 +486,7 @@ void VersusGameServer::Update()
         itemRegistry->Update(ragdollWorld);
     netServer->Update();
     FinishPictures();
+    ownPicture_.Update();
 
     if (!serverOpen && (retryTimer_ -= step) <= 0.0f)
         StartServer();

@@ -2,6 +2,7 @@
 
 #include "modes/GameProcess.h"
 #include "net/NetServer.h"
+#include "net/modes/LanOwnPicture.h"
 #include "net/modes/versus/VersusRound.h"
 #include "net/objects/NetItemManager.h"
 #include "net/objects/NetRagdoll.h"
@@ -139,6 +140,7 @@ private:
     RDWorldPlugin* weaponPlugin_ = nullptr;  // owned while in the world
     std::map<int, Peer> peers_;
     std::vector<ImageReceiver*> receivers_;
+    LanOwnPicture ownPicture_;
     float announceTimer_ = 0.0f;
     float retryTimer_ = 0.0f;
     int joinedCount_ = 0;
