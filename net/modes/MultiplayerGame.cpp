@@ -46,6 +46,9 @@ MultiplayerGame::MultiplayerGame() : socketLayer(&LanSocketLayer()) {}
 
 MultiplayerGame::~MultiplayerGame()
 {
+    // A new lobby follows when a room ends; the title menu when the player leaves.
+    if (lobbyClient != nullptr || modeProcess != nullptr)
+        LanEventLog::Write(0, "left");
     delete modeProcess;
     modeProcess = nullptr;
     delete lobbyClient;
