@@ -48,7 +48,7 @@ MultiplayerGame::~MultiplayerGame()
 {
     // A new lobby follows when a room ends; the title menu when the player leaves.
     if (lobbyClient != nullptr || modeProcess != nullptr)
-        LanEventLog::Write(0, "left");
+        LanEventLog::Write(0, "closed");
     delete modeProcess;
     modeProcess = nullptr;
     delete lobbyClient;

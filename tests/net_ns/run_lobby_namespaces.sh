@@ -147,10 +147,10 @@ grep -q " joined " "$OUT/host.events" || fail "the host did not see the joiner"
 # The joiner's story, in order: the lobby, the match (joined, started, over), the lobby again
 # once the host is gone (the joiner's own word, then the new lobby's), out of it to the title
 # menu and from there into a new lobby.
-story=$(grep -v " pose \| item " "$J" | awk '{ print $3 }' | grep -E '^(lobby|joined|start|gameover|left)$' | tr '\n' ' ')
+story=$(grep -v " pose \| item " "$J" | awk '{ print $3 }' | grep -E '^(lobby|joined|start|gameover|closed)$' | tr '\n' ' ')
 echo "joiner: $story"
 case "$story" in
-  "lobby joined start gameover lobby left lobby left lobby "*) ;;
+  "lobby joined start gameover lobby closed lobby closed lobby "*) ;;
   *) fail "the joiner did not go from the title menu through the room list, the match and back" ;;
 esac
 # Back in the room list before the touches that leave it: the match ended in time.
