@@ -13,6 +13,7 @@
 #include "net/lobby/ServerItem.h"
 #include "net/lobby/ServerList.h"
 #include "net/modes/coop/CoopWaveClient.h"
+#include "net/modes/coop/CoopWaveServer.h"
 #include "tests/net/LobbyToasts.h"
 #include "net/modes/LanLaunch.h"
 #include "net/modes/MultiplayerGame.h"
@@ -139,6 +140,22 @@ TEST_F(LanLobby, JoiningBuildsTheJoinerAndTheGameCannotBePaused)
     ASSERT_NE(joiner, nullptr);
     EXPECT_EQ(joiner->hostAddress, "192.168.77.5");
     EXPECT_FALSE(lobby->IsPausable());
+}
+
+// The creation dialog's choice, passed on by the room list, builds the host of that kind with
+// the dialog's two levels, and the list fades out.
+TEST_F(LanLobby, TheCreationDialogsRoomIsHostedFromTheList)
+{
+    lobby->InitProcess();
+    lobby->roomList->DidSelectServerMode(NetModeCoopWave, {3, 7});
+    auto* host = dynamic_cast<CoopWaveServer*>(lobby->modeProcess);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(dynamic_cast<CoopExtremeServer*>(host), nullptr);
+    EXPECT_EQ(host->enemyLevel, 3);
+    EXPECT_EQ(host->playerLevel, 7);
+    EXPECT_EQ(lobby->lobbyClient, nullptr);
+    EXPECT_NE(lobby->roomList->hideFade, 0) << "the list fades out";
+    lobby->Update();
 }
 
 // A room this build cannot play never ends the lobby: the list stays, still taking rooms.
