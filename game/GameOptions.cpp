@@ -31,4 +31,6 @@ char const* platform::GameOptionsUsage()
     return usage.c_str();
 }
 
-bool platform::GameKeepsRealTime() { return LAN_LAUNCH.Wanted(); }
+// A LAN game keeps to the clock, also one reached through the menus: its peers run in real
+// time. An event log is written only for such a game.
+bool platform::GameKeepsRealTime() { return LAN_LAUNCH.Wanted() || !LAN_LAUNCH.eventLog.empty(); }

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "screens/ScreenMain.h"
 #include "screens/StoreScreens.h"
+#include "screens/title/GameModeMenu.h"
 #include "store/CharacterInfo.h"
 #include "store/QuickWeaponMenu.h"
 
@@ -15,6 +16,7 @@ void WireGame()
 {
     GameController::SetMainScreenMaker([] { return new ScreenMain(); });
     ScreenMain::SetLanProcessMaker([] { return new MultiplayerGame(); });
+    GameModeMenu::SetLanPlayOpen(true);
     StoreScreens screens;
     screens.makeCharacterScreen = [](CharacterInfoDelegate* owner) -> std::unique_ptr<CharacterScreen> {
         return std::make_unique<CharacterInfo>(owner);

@@ -5,6 +5,10 @@
 #include "app/data/Setting.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
+#include "app/graphics/GameGraphic.h"
+#include "widgets/ActionBarButtons.h"
+#include "net/lobby/ServerItem.h"
+#include "net/lobby/ServerList.h"
 #include "modes/GameProcessDelegate.h"
 #include "net/modes/LanEventLog.h"
 #include "net/modes/LanLaunch.h"
@@ -43,10 +47,15 @@ MultiplayerGame::MultiplayerGame() : socketLayer(&LanSocketLayer()) {}
 
 MultiplayerGame::~MultiplayerGame()
 {
+    // A new lobby follows when a room ends; the title menu when the player leaves.
+    if (lobbyClient != nullptr || modeProcess != nullptr)
+        LanEventLog::Write(0, "closed");
     delete modeProcess;
     modeProcess = nullptr;
     delete lobbyClient;
     lobbyClient = nullptr;
+    delete roomList;
+    roomList = nullptr;
     if (battleScene != nullptr && mapAtStart_ >= 0 && battleScene->nextMap != mapAtStart_)
         battleScene->ChangeMap(static_cast<SceneMapEnum>(mapAtStart_), false);
 }
@@ -84,6 +93,9 @@ void MultiplayerGame::InitProcess()
     listening_ = lobbyClient->client->Listen();
     listenTimer_ = listening_ ? 0.0f : kListenRetry;
     pollTimer_ = kPollPeriod;
+    delete roomList;
+    roomList = new ServerList(this);
+    roomList->Show();
     if (battleScene != nullptr) {
         mapAtStart_ = battleScene->nextMap;
         battleScene->cameraCenter.x = battleScene->fixedPoint.x;
@@ -106,11 +118,8 @@ void MultiplayerGame::LaunchFromCommandLine()
     if (LAN_LAUNCH.host) {
         LAN_LAUNCH.used = true;
         DidCreateNewServer(LAN_LAUNCH.hostMode, {LAN_LAUNCH.levels[0], LAN_LAUNCH.levels[1]});
-    } else if (!LAN_LAUNCH.joinAddress.empty()) {
-        LAN_LAUNCH.used = true;
-        std::string const text = "1," + std::to_string(battleScene != nullptr ? static_cast<int>(battleScene->nextMap) : 0);
-        DidJoinServer(ServerInfo(LAN_LAUNCH.joinAddress, NET_API_VERSION, text.c_str()));
     }
+    // A join waits for the room's announcement: only it tells the room's mode and map.
 }
 
 void MultiplayerGame::SetGameSpeed(float speed)
@@ -146,6 +155,8 @@ void MultiplayerGame::Update()
     LaunchFromCommandLine();
     if (lobbyClient != nullptr) {
         HoldFighter();
+        if (roomList != nullptr)
+            roomList->Update();
         float const step = FrameFactor();
         if (!listening_ && (listenTimer_ -= step) <= 0.0f) {
             listening_ = lobbyClient->client->Listen();
@@ -165,16 +176,32 @@ void MultiplayerGame::Poll()
 {
     if (lobbyClient == nullptr)
         return;
-    std::vector<ServerInfo> const rooms = lobbyClient->client->TakeRooms();
-    RoomsHeard(rooms);
-    if (LAN_LAUNCH.used || !LAN_LAUNCH.join || !LAN_LAUNCH.joinAddress.empty())
+    RoomsHeard(lobbyClient->client->TakeRooms());
+}
+
+void MultiplayerGame::RoomsHeard(std::vector<ServerInfo> const& rooms)
+{
+    if (roomList != nullptr)
+        roomList->Refresh(rooms);
+    if (LAN_LAUNCH.used || !LAN_LAUNCH.join || (battleScene != nullptr && battleScene->mapFadeAction != 0))
         return;
     for (ServerInfo const& room : rooms) {
-        if (room.version == NET_API_VERSION && room.gameMode >= NetModeVersus && room.gameMode <= NetModeCoopExtreme) {
-            LAN_LAUNCH.used = true;
-            DidJoinServer(room);
-            return;
+        bool const named = LAN_LAUNCH.joinAddress.empty() || room.address == LAN_LAUNCH.joinAddress;
+        if (!named)
+            continue;
+        if (!ServerItem::IsJoinable(room)) {
+            // The named host speaks another version or announces a room this build cannot
+            // play: it stays listed as such, and the run goes on waiting in the lobby.
+            if (!LAN_LAUNCH.joinAddress.empty()) {
+                LAN_LAUNCH.used = true;
+                LanEventLog::Write(0, "refused", room.address);
+                return;
+            }
+            continue;
         }
+        LAN_LAUNCH.used = true;
+        DidJoinServer(room);
+        return;
     }
 }
 
@@ -209,6 +236,23 @@ void MultiplayerGame::Draw(GameGraphic* graphic)
 {
     if (modeProcess != nullptr)
         modeProcess->Draw(graphic);
+    if (roomList == nullptr || graphic == nullptr)
+        return;
+    // The list fades with the action bar's pause button, as the rest of the HUD does.
+    float alpha = 1.0f;
+    if (auto* bar = static_cast<ActionBarButtons*>(GetExtendVariable(EXTEND_ACTION_MENU)))
+        alpha = bar->PauseOpacity();
+    graphic->PushColor();
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, alpha));
+    roomList->Draw(graphic);
+    graphic->PopColor();
+}
+
+void MultiplayerGame::DidSelectServer(ServerInfo const&) {}
+
+void* MultiplayerGame::GetExtendVariable(ExtendVariable v)
+{
+    return processDelegate != nullptr ? processDelegate->GetExtendVariable(v) : nullptr;
 }
 
 void MultiplayerGame::DidCreateNewServer(NetMode mode, std::vector<int> settings)
@@ -223,6 +267,10 @@ void MultiplayerGame::DidJoinServer(ServerInfo const& room)
 {
     if (battleScene != nullptr && battleScene->mapFadeAction != 0)
         return;
+    // Checked before the lobby ends: a room with a mode or map this build does not know
+    // would otherwise leave a faded list with no mode behind it.
+    if (!ServerItem::IsJoinable(room))
+        return;
     EndLobby();
     StartClientProcess(room);
 }
@@ -235,6 +283,8 @@ void MultiplayerGame::EndLobby()
                 part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
         }
     }
+    if (roomList != nullptr)
+        roomList->Hide();
     if (processDelegate != nullptr)
         processDelegate->ChangeGameSpeed(savedGameSpeed);
     delete lobbyClient;

@@ -4,16 +4,20 @@
 #include "net/NetClient.h"
 #include "net/NetMode.h"
 #include "net/ServerInfo.h"
+#include "net/lobby/ServerListDelegate.h"
 #include "platform/net/SocketLayer.h"
 
 #include <vector>
+
+class ServerList;
 
 // The LAN lobby, the main screen's game mode for LAN play. While it is open the player's
 // fighter floats over the map and the lobby listens for rooms; creating a room builds the
 // host of its game mode, joining one builds the joiner, and from then on the lobby stays the
 // main screen's mode and hands every call on to that mode process. There is no way back to
-// the lobby inside one lobby object: the main screen builds a new one.
-class MultiplayerGame : public GameProcess, public NetClientDelegate {
+// the lobby inside one lobby object: when a room ends the main screen builds a new one, which
+// shows the room list again.
+class MultiplayerGame : public GameProcess, public NetClientDelegate, public ServerListDelegate {
 public:
     // Frame units between room polls and between tries to open the listener.
     static constexpr float kPollPeriod = 10.0f;
@@ -45,9 +49,12 @@ public:
     void Draw(GameGraphic* graphic) override;
 
     // From the room list (and the command line): make a room, or join one. Dropped while the
-    // battle scene still fades to another map.
-    void DidCreateNewServer(NetMode mode, std::vector<int> settings);
-    void DidJoinServer(ServerInfo const& room);
+    // battle scene still fades to another map; a room whose version, mode or map this build
+    // cannot play is refused before the lobby ends, so the list stays usable.
+    void DidSelectServer(ServerInfo const& room) override;
+    void DidCreateNewServer(NetMode mode, std::vector<int> settings) override;
+    void DidJoinServer(ServerInfo const& room) override;
+    void* GetExtendVariable(ExtendVariable v) override;
 
     void EndLobby();
     void StartServerProcess(NetMode mode, std::vector<int> settings);
@@ -55,12 +62,14 @@ public:
 
     GameProcess* modeProcess = nullptr;  // owned
     NetClient* lobbyClient = nullptr;    // owned; only listens; null after EndLobby
+    ServerList* roomList = nullptr;      // owned; built by InitProcess
     bool pausable = true;
     float savedGameSpeed = 1.0f;
 
 protected:
-    // Where the room list plugs in: the rooms heard in the last poll period.
-    virtual void RoomsHeard(std::vector<ServerInfo> const& rooms) { (void)rooms; }
+    // The rooms heard in the last poll period: merged into the room list, and the room the
+    // command line names is joined once it has announced itself.
+    virtual void RoomsHeard(std::vector<ServerInfo> const& rooms);
 
 private:
     void Poll();

@@ -291,9 +291,9 @@ void PlayFlow::GameMenuAction()
 
 void PlayFlow::PlayAction()
 {
-    // There is no LAN game to start yet: an empty field that ignores every touch would be a
-    // dead end, so the entry only says what is coming.
-    if (stage.setting != nullptr && stage.setting->selectedGame == PLAY_MODE_LAN) {
+    // A build without the LAN lobby wired in has no LAN game to start: an empty field that
+    // ignores every touch would be a dead end, so the entry only says what is coming.
+    if (stage.setting != nullptr && stage.setting->selectedGame == PLAY_MODE_LAN && !GameModeMenu::LanPlayOpen()) {
         if (TOAST_MESSAGE != nullptr)
             TOAST_MESSAGE->ShowMessage(kLanComingText, 3.5f, b2Vec2(0.0f, 0.0f), 180.0f, 0.0f, true);
         return;

@@ -146,3 +146,11 @@ void GameModeMenu::ActionStateChange(int id, float)
     if (id != 0 && id == snapTweenId)
         LayoutItems();
 }
+
+namespace {
+bool g_lanPlayOpen = false;
+}  // namespace
+
+void GameModeMenu::SetLanPlayOpen(bool open) { g_lanPlayOpen = open; }
+
+bool GameModeMenu::LanPlayOpen() { return g_lanPlayOpen; }

@@ -30,6 +30,10 @@ public:
     // The six offered modes in strip order (practice, story, waves, LAN, shooting, meteor),
     // laid out from offset 0 on the row; the first is current. Not owned: the delegate.
     explicit GameModeMenu(GameModeMenuDelegate* delegate);
+    // Whether the LAN entry leads to a LAN lobby: true once the game wires one in. A build
+    // without it keeps the entry, which then only says that LAN play is coming.
+    static void SetLanPlayOpen(bool open);
+    static bool LanPlayOpen();
     // Deletes the manager (no callbacks follow) and every item.
     ~GameModeMenu() override;
     GameModeMenu(GameModeMenu const&) = delete;

@@ -5,7 +5,16 @@
 
 #include "tests/fighters/ragdoll_scene.h"
 
+#include "app/ui/GameButton.h"
 #include "modes/GameProcessDelegate.h"
+#include "platform/net/NetAddress.h"
+#include "net/UDPData.h"
+#include "net/NetPorts.h"
+#include "net/lobby/ServerItem.h"
+#include "net/lobby/ServerList.h"
+#include "net/modes/coop/CoopWaveClient.h"
+#include "net/modes/coop/CoopWaveServer.h"
+#include "tests/net/LobbyToasts.h"
 #include "net/modes/LanLaunch.h"
 #include "net/modes/MultiplayerGame.h"
 #include "net/modes/versus/VersusGameClient.h"
@@ -14,7 +23,37 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
 namespace {
+
+// A host on the in-memory network that announces a room with the bytes a real one
+// broadcasts; the memory network delivers no broadcasts, so they go to the lobby's machine.
+class Announcer {
+public:
+    Announcer(MemoryNetwork& network, char const* address) : machine_(network, address)
+    {
+        socket_ = machine_.OpenDatagram(0);
+        if (socket_)
+            socket_->AllowBroadcast();
+    }
+    void Announce(char const* payload, int version = NET_API_VERSION)
+    {
+        std::string const bytes = lanrig::Packed(lanrig::Message(DiscoveryBroadcast, {version}), payload);
+        NetAddress to;
+        NetAddress::ParseIp("192.168.77.1", to.ip);
+        to.port = kReliablePort;
+        if (socket_)
+            socket_->SendTo(to, bytes.data(), bytes.size());
+    }
+
+private:
+    MemoryHost machine_;
+    std::unique_ptr<DatagramSocket> socket_;
+};
 
 class Screen : public GameProcessDelegate {
 public:
@@ -103,12 +142,103 @@ TEST_F(LanLobby, JoiningBuildsTheJoinerAndTheGameCannotBePaused)
     EXPECT_FALSE(lobby->IsPausable());
 }
 
-TEST_F(LanLobby, RoomsOfOtherModesBuildNothing)
+// The creation dialog's choice, passed on by the room list, builds the host of that kind with
+// the dialog's two levels, and the list fades out.
+TEST_F(LanLobby, TheCreationDialogsRoomIsHostedFromTheList)
 {
     lobby->InitProcess();
-    lobby->DidJoinServer(ServerInfo("192.168.77.5", NET_API_VERSION, "7,6"));
-    EXPECT_EQ(lobby->modeProcess, nullptr);
+    lobby->roomList->DidSelectServerMode(NetModeCoopWave, {3, 7});
+    auto* host = dynamic_cast<CoopWaveServer*>(lobby->modeProcess);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(dynamic_cast<CoopExtremeServer*>(host), nullptr);
+    EXPECT_EQ(host->enemyLevel, 3);
+    EXPECT_EQ(host->playerLevel, 7);
+    EXPECT_EQ(lobby->lobbyClient, nullptr);
+    EXPECT_NE(lobby->roomList->hideFade, 0) << "the list fades out";
     lobby->Update();
+}
+
+// A room this build cannot play never ends the lobby: the list stays, still taking rooms.
+TEST_F(LanLobby, ARoomOfAnUnknownModeMapOrVersionLeavesTheLobbyOpen)
+{
+    lobby->InitProcess();
+    for (ServerInfo const& room : {ServerInfo("192.168.77.5", NET_API_VERSION, "0,6"),
+                                   ServerInfo("192.168.77.5", NET_API_VERSION, "4,6"),
+                                   ServerInfo("192.168.77.5", NET_API_VERSION, "1,-1"),
+                                   ServerInfo("192.168.77.5", NET_API_VERSION, "1,12"),
+                                   ServerInfo("192.168.77.5", 51, "1,6")}) {
+        SCOPED_TRACE(room.gameMode * 100 + room.mapId);
+        lobby->DidJoinServer(room);
+        EXPECT_EQ(lobby->modeProcess, nullptr);
+        EXPECT_NE(lobby->lobbyClient, nullptr) << "still listening";
+        EXPECT_EQ(lobby->roomList->hideFade, 0) << "the list does not fade";
+        EXPECT_TRUE(lobby->IsPausable());
+    }
+    lobby->Update();
+}
+
+TEST_F(LanLobby, RoomsHeardOnTheNetworkAreListedAndASilentHostExpires)
+{
+    Announcer first(network, "192.168.77.5");
+    Announcer second(network, "192.168.77.6");
+    lobby->InitProcess();
+    ServerList* list = lobby->roomList;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->visible);
+    first.Announce("1,6");
+    ASSERT_TRUE(lanrig::PumpUntil([&] { return list->rooms.size() == 1; }, [&] { lobby->Update(); }));
+    second.Announce("2,4");
+    ASSERT_TRUE(lanrig::PumpUntil([&] { return list->rooms.size() == 2; }, [&] { lobby->Update(); }));
+    ASSERT_NE(list->selected, nullptr);
+    EXPECT_EQ(list->selected->room.address, "192.168.77.5") << "the first room heard is selected";
+    EXPECT_EQ(list->rooms[1]->room.gameMode, NetModeCoopWave);
+
+    // Only the second host goes on announcing, twice per room lifetime and more.
+    for (int frame = 0; frame < 240; ++frame) {
+        if (frame % 10 == 0) {
+            second.Announce("2,4");
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        lobby->Update();
+    }
+    ASSERT_EQ(list->rooms.size(), 1u);
+    EXPECT_EQ(list->rooms[0]->room.address, "192.168.77.6");
+    EXPECT_EQ(list->selected, list->rooms[0]) << "the remaining room takes the selection";
+}
+
+TEST_F(LanLobby, JoiningARoomOfAnotherVersionIsRefusedWithItsMessage)
+{
+    lobby_toasts::LobbyToasts toasts;
+    Announcer old(network, "192.168.77.5");
+    lobby->InitProcess();
+    old.Announce("1,6", 51);
+    ServerList* list = lobby->roomList;
+    ASSERT_TRUE(lanrig::PumpUntil([&] { return !list->rooms.empty(); }, [&] { lobby->Update(); }));
+    EXPECT_FALSE(ServerItem::IsJoinable(list->selected->room));
+    list->ButtonClickEventHandler(list->joinButton);
+    EXPECT_EQ(toasts.Texts(), std::vector<std::string>{"API does not match\nPlease update to newest version"});
+    EXPECT_EQ(lobby->modeProcess, nullptr);
+    EXPECT_NE(lobby->lobbyClient, nullptr);
+}
+
+// The joiner is built for the kind of room the named host announces, not taken for versus.
+TEST_F(LanLobby, JoiningTheCommandLinesAddressWaitsForItsAnnouncement)
+{
+    LAN_LAUNCH.join = true;
+    LAN_LAUNCH.joinAddress = "192.168.77.6";
+    Announcer other(network, "192.168.77.5");
+    Announcer named(network, "192.168.77.6");
+    lobby->InitProcess();
+    EXPECT_EQ(lobby->modeProcess, nullptr) << "nothing known of the room yet";
+    other.Announce("1,6");
+    ASSERT_TRUE(lanrig::PumpUntil([&] { return !lobby->roomList->rooms.empty(); }, [&] { lobby->Update(); }));
+    EXPECT_EQ(lobby->modeProcess, nullptr) << "another host's room is not joined";
+    named.Announce("2,3");
+    ASSERT_TRUE(lanrig::PumpUntil([&] { return lobby->modeProcess != nullptr; }, [&] { lobby->Update(); }));
+    auto* joiner = dynamic_cast<CoopWaveClient*>(lobby->modeProcess);
+    ASSERT_NE(joiner, nullptr);
+    EXPECT_EQ(joiner->hostAddress, "192.168.77.6");
+    EXPECT_FALSE(lobby->IsPausable());
 }
 
 TEST_F(LanLobby, TheCommandLineOpensItsRoomOnceARun)

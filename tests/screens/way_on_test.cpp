@@ -9,6 +9,8 @@
 #include "app/ui/ToastMessage.h"
 #include "app/ui/ToastMessageItem.h"
 #include "modes/shared/LostView.h"
+#include "net/lobby/ServerList.h"
+#include "net/modes/MultiplayerGame.h"
 #include "screens/title/GameMenu.h"
 #include "screens/title/GamePlayMode.h"
 #include "screens/play/MainActionMenu.h"
@@ -123,16 +125,28 @@ TEST_F(WayOn, EveryStuckPlaceHasAWayOut)
              Player()->bone->SetPosition(b2Vec2(-80.0f, -110.0f));
          },
          [&] { Frames(100); }, [&] { EXPECT_TRUE(Campaign()->lostView->isShown); }},
-        {"the LAN entry of the title menu", PROCESS_DEMO, kGrass,
+        {"the LAN lobby the title menu's LAN entry opens", PROCESS_DEMO, kGrass,
          [&] {
              Frames(60);
              ASSERT_TRUE(screen->GetGameMenu()->shown);
+             Tap(screen->GetGameMenu()->playButton->sprite->position);
+             Frames(60);
+             ASSERT_EQ(screen->GetProcessMode(), PROCESS_LAN);
+             auto* lobby = dynamic_cast<MultiplayerGame*>(screen->GetProcess());
+             ASSERT_NE(lobby, nullptr);
+             ASSERT_NE(lobby->roomList, nullptr);
+             EXPECT_TRUE(lobby->roomList->visible) << "the room list shows";
+             EXPECT_TRUE(VisibleToasts().empty()) << "no word of LAN play coming";
          },
-         [&] { Tap(screen->GetGameMenu()->playButton->sprite->position); },
+         // Back to the title menu: the pause button, then the menu button of the overlay.
          [&] {
-             Frames(5);
-             EXPECT_EQ(VisibleToasts(), std::vector<std::string>{PlayFlow::kLanComingText});
-             EXPECT_EQ(screen->GetProcessMode(), PROCESS_DEMO) << "nothing starts";
+             Tap(Bar()->pauseButton->sprite->position);
+             Frames(30);
+             Tap(Bar()->menuButton->sprite->position);
+             Frames(60);
+         },
+         [&] {
+             EXPECT_EQ(screen->GetProcessMode(), PROCESS_DEMO);
              EXPECT_TRUE(screen->GetGameMenu()->shown);
          }},
     };

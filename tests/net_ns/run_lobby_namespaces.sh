@@ -1,0 +1,160 @@
+#!/bin/sh
+# LAN play as a player reaches it: the real game, offscreen, starts at the title menu (a
+# returning player's save with the LAN entry chosen) and taps its way to the room list, joins
+# the versus room a host announces, fights the match to its end, is back in the room list when
+# the host closes, and goes back to the title menu. Host and joiner each run in a network
+# namespace of their own on a private bridge (192.168.77.0/24, no route out) inside a user
+# namespace this script makes: nothing reaches the machine's network. Every process started
+# here is ended by its id; every wait is bounded.
+#   run_lobby_namespaces.sh PATH/TO/tamberk_game [SCREENSHOT_DIR]
+set -u
+GAME=$1
+SHOTS=${2:-}
+HERE=$(cd "$(dirname "$0")" && pwd)
+OUT=$(mktemp -d)
+trap '[ -n "${LAN_KEEP:-}" ] && cp -r "$OUT/." "$LAN_KEEP/"; rm -rf "$OUT"' EXIT
+command -v unshare >/dev/null && command -v ip >/dev/null && command -v nsenter >/dev/null &&
+  command -v python3 >/dev/null || { echo "skipped: unshare, ip, nsenter or python3 missing"; exit 77; }
+OUTER=$(readlink /proc/self/ns/net)
+unshare --user --map-root-user --net true 2>/dev/null || { echo "skipped: no user namespaces here"; exit 77; }
+
+# The returning player's save: level 3, the LAN entry and the cave map chosen.
+sed 's/^_selectedGame:.*/_selectedGame:4/; s/^_selectedMap:.*/_selectedMap:6/' "$HERE/../smoke/soak_save.txt" >"$OUT/save.txt"
+mkdir -p "$OUT/data_host" "$OUT/data_joiner"
+python3 "$HERE/../smoke/save_text.py" scramble "$OUT/save.txt" "$OUT/data_joiner/setting.dat" || exit 1
+
+# The joiner's touches (points of a 1280x720 surface from its bottom left): the play button
+# of the title menu, the join button of the room list, the match's strikes (fight.input,
+# later by JOIN_AT frames), then, once the match is surely over and the host gone, the pause
+# button and the menu button of its overlay; on the title menu, the play button once more,
+# which only the title menu has, into a new lobby.
+JOIN_AT=500
+BACK_AT=5400
+{
+  echo "size 1280 720"
+  echo "200 down 0 640 215"
+  echo "202 up 0 640 215"
+  echo "$JOIN_AT down 0 763 293"
+  echo "$((JOIN_AT + 2)) up 0 763 293"
+  awk -v shift="$JOIN_AT" -v stop="$((BACK_AT - 600 - JOIN_AT))" \
+    '$1 ~ /^[0-9]+$/ && $1 <= stop { $1 = $1 + shift; print }' "$HERE/fight.input"
+  echo "$BACK_AT down 0 640 40"
+  echo "$((BACK_AT + 2)) up 0 640 40"
+  echo "$((BACK_AT + 60)) down 0 465 360"
+  echo "$((BACK_AT + 62)) up 0 465 360"
+  echo "$((BACK_AT + 300)) down 0 640 215"
+  echo "$((BACK_AT + 302)) up 0 640 215"
+} >"$OUT/joiner.input"
+JOIN_FRAMES=$((BACK_AT + 400))
+# Two more players look at the room list while the host announces: one as it lists the room,
+# one with the creation dialog opened from it (its create button).
+printf 'size 1280 720\n200 down 0 640 215\n202 up 0 640 215\n' >"$OUT/look.input"
+cp "$OUT/look.input" "$OUT/dialog.input"
+printf '400 down 0 516 293\n402 up 0 516 293\n' >>"$OUT/dialog.input"
+for name in look dialog; do
+  mkdir -p "$OUT/data_$name"
+  cp "$OUT/data_joiner/setting.dat" "$OUT/data_$name/setting.dat"
+done
+
+unshare --user --map-root-user --net sh -s "$GAME" "$OUTER" "$OUT" "$HERE" "$BACK_AT" "$JOIN_FRAMES" <<'INNER'
+set -u
+GAME=$1; OUTER=$2; OUT=$3; HERE=$4; BACK_AT=$5; JOIN_FRAMES=$6
+ip link set lo up
+made=""
+for role in host joiner look dialog; do
+  unshare --net sleep 300 &
+  eval "ns_$role=$!"
+  made="$made $!"
+done
+sleep 0.3
+ip link add br0 type bridge && ip link set br0 up
+i=1
+for role in host joiner look dialog; do
+  eval "P=\$ns_$role"
+  ip link add "v$i" type veth peer name eth0 netns "$P"
+  ip link set "v$i" master br0 && ip link set "v$i" up
+  nsenter -t "$P" -n sh -c "ip link set lo up; ip addr add 192.168.77.$i/24 brd + dev eth0; ip link set eth0 up"
+  i=$((i + 1))
+done
+sleep 1.5
+
+# Runs a game in one of the namespaces made above and nowhere else.
+#   start_game NS_PID NAME ARGS...   (sets $last to the game's pid)
+start_game() {
+  ns=$1; name=$2; shift 2
+  case " $made " in *" $ns "*) ;; *) echo "refused: $name: not a namespace of this test" >>"$OUT/refused.log"; return 1 ;; esac
+  own=$(nsenter -t "$ns" -n readlink /proc/self/ns/net)
+  if [ "$own" = "$OUTER" ] || [ "$own" = "$(readlink /proc/self/ns/net)" ]; then
+    echo "refused: $name: the namespace is not a peer's own" >>"$OUT/refused.log"; return 1
+  fi
+  if nsenter -t "$ns" -n ip -4 -o addr show | grep -v ' 127\.0\.0\.1/' | grep -qv ' 192\.168\.77\.'; then
+    echo "refused: $name: an address outside the test bridge" >>"$OUT/refused.log"; return 1
+  fi
+  nsenter -t "$ns" -n env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$GAME" --offscreen \
+    --fps 60 --seed 7 --data "$OUT/data_$name" --event-log "$OUT/$name.events" "$@" >"$OUT/$name.log" 2>&1 &
+  last=$!
+}
+wait_bounded() {
+  p=$1; limit=$2; n=0
+  while kill -0 "$p" 2>/dev/null && [ $n -lt $((limit * 10)) ]; do sleep 0.1; n=$((n + 1)); done
+  if kill -0 "$p" 2>/dev/null; then echo "ended $p after ${limit}s" >>"$OUT/timeouts.log"; kill "$p"; fi
+  wait "$p"
+}
+
+status=0
+start_game $$ refused_self --lan-host versus --frames 10 && status=1
+
+start_game "$ns_host" host --lan-host versus --map 6 --lan-start 1 --lan-levels 1,50 --input "$HERE/fight.input" --frames 9000
+h=$last
+sleep 0.5
+start_game "$ns_joiner" joiner --input "$OUT/joiner.input" --frames "$JOIN_FRAMES"
+j=$last
+start_game "$ns_look" look --input "$OUT/look.input" --frames 460 --screenshot "$OUT/room_list.png"
+l=$last
+start_game "$ns_dialog" dialog --input "$OUT/dialog.input" --frames 460 --screenshot "$OUT/room_dialog.png"
+d=$last
+wait_bounded "$l" 60 || status=1
+wait_bounded "$d" 60 || status=1
+# The host's player closes the game a little after the match's end.
+n=0
+while [ $n -lt 1200 ] && ! grep -q " gameover" "$OUT/host.events" 2>/dev/null; do sleep 0.1; n=$((n + 1)); done
+sleep 3
+kill "$h" 2>/dev/null
+wait_bounded "$h" 20
+# The joiner walks back to the title menu by itself and its run ends.
+wait_bounded "$j" 120 || status=1
+for p in $made; do kill "$p" 2>/dev/null; done
+for p in $made; do wait "$p" 2>/dev/null; done
+exit $status
+INNER
+status=$?
+
+for f in refused timeouts host joiner; do
+  [ -f "$OUT/$f.log" ] && { echo "== $f"; tail -n 20 "$OUT/$f.log"; }
+done
+for f in host joiner; do
+  [ -f "$OUT/$f.events" ] && { echo "== $f events"; grep -v " pose \| item " "$OUT/$f.events"; }
+done
+if [ -n "$SHOTS" ]; then
+  for f in room_list room_dialog; do [ -f "$OUT/$f.png" ] && cp "$OUT/$f.png" "$SHOTS/lan_$f.png"; done
+fi
+fail() { echo "FAILED: $1"; exit 1; }
+[ "$(grep -c '^refused' "$OUT/refused.log")" -eq 1 ] || fail "a game was started outside the test's own namespaces"
+[ ! -f "$OUT/timeouts.log" ] || fail "a process had to be ended"
+[ "$status" -eq 0 ] || fail "the joiner's run failed"
+J=$OUT/joiner.events
+grep -q " joined " "$OUT/host.events" || fail "the host did not see the joiner"
+# The joiner's story, in order: the lobby, the match (joined, started, over), the lobby again
+# once the host is gone (the joiner's own word, then the new lobby's), out of it to the title
+# menu and from there into a new lobby.
+story=$(grep -v " pose \| item " "$J" | awk '{ print $3 }' | grep -E '^(lobby|joined|start|gameover|closed)$' | tr '\n' ' ')
+echo "joiner: $story"
+case "$story" in
+  "lobby joined start gameover lobby closed lobby closed lobby "*) ;;
+  *) fail "the joiner did not go from the title menu through the room list, the match and back" ;;
+esac
+# Back in the room list before the touches that leave it: the match ended in time.
+for f in look dialog; do
+  grep -q " lobby" "$OUT/$f.events" || fail "$f: the title menu did not lead to the room list"
+done
+echo "1 passed, 0 failed"
