@@ -75,7 +75,8 @@ NetRagdoll* LanHostRoom::FindPlayer(int connectionId) const
         return nullptr;
     for (Ragdoll* fighter : world->ragdolls) {
         auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-        if (networked != nullptr && networked->ownerId == connectionId)
+        if (networked != nullptr && networked->ownerId == connectionId &&
+            (registry == nullptr || networked->itemRegistry == registry))
             return networked;
     }
     return nullptr;

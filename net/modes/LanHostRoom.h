@@ -9,6 +9,7 @@
 #include <vector>
 
 class ImageReceiver;
+class NetItemManager;
 class NetPowerManager;
 class NetPowerPotion;
 class NetPowerPotionDelegate;
@@ -68,7 +69,8 @@ public:
     void Update(float frameUnits, int map);
     // The room is no longer announced (the game started).
     void StopAnnouncing() { announcing = false; }
-    // The first networked fighter of the world steered by that connection, or null.
+    // The first networked fighter of this room (of registry, when set) steered by that
+    // connection, or null: the lobby's switched-off fighter is no player of the room.
     NetRagdoll* FindPlayer(int connectionId) const;
     // The room's own address text, empty while closed.
     std::string GetServerAddress() const;
@@ -90,6 +92,7 @@ public:
     LanHostRoomDelegate* delegate;  // not owned
     SocketLayer& sockets;
     RagdollWorld* world;            // not owned
+    NetItemManager const* registry = nullptr;  // the mode's; its fighters are the room's
     NetServer* netServer = nullptr;  // owned
     int netMode;
     bool serverOpen = false;

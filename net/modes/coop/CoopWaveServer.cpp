@@ -177,6 +177,7 @@ void CoopWaveServer::InitProcess()
 
     itemManager = new NetItemManager(this);
     room = new LanHostRoom(this, *socketLayer, ragdollWorld, netMode_);
+    room->registry = itemManager;
     botControlManager = new NetBotControlManager(room->netServer);
 
     CreateNetCharacter();
