@@ -239,7 +239,9 @@ bool VersusGameServer::ReadAction(int connectionId, NetRagdoll* fighter, int32_t
         float x = 0.0f, y = 0.0f;
         if (!ParseTeleport(text, x, y))
             return false;
-        if (versus::IsStanding(fighter))
+        // Only an armed teleport takes a target: the hop is paid when it lands, and a target
+        // sent without arming would be a free jump every frame.
+        if (versus::IsStanding(fighter) && fighter->teleportFlag == 1)
             TeleportFighter(fighter, ClampToMap(b2Vec2(x, y)));
         return true;
     }
@@ -363,7 +365,7 @@ void VersusGameServer::DidDefend()
 
 void VersusGameServer::DidTeleport(b2Vec2 const& point)
 {
-    if (versus::IsStanding(ownFighter))
+    if (versus::IsStanding(ownFighter) && ownFighter->teleportFlag == 1)
         TeleportFighter(ownFighter, point);
 }
 
