@@ -9,6 +9,7 @@
 #include <vector>
 
 class ImageReceiver;
+class LobbyView;
 class NetItemManager;
 class NetPowerManager;
 class NetPowerPotion;
@@ -117,6 +118,11 @@ private:
     float retryTimer = 0.0f;
     int joinedCount = 0;
 };
+
+// The waiting room's play button hides the view at the end of its slide; a host that starts
+// without it (a room that starts by itself with enough joiners) hides it with this, its
+// fighters able to strike again. Nothing for a null or hidden view.
+void HideWaitingRoom(LobbyView* view);
 
 // The powers of a LAN mode's player fighters and the local player's power HUD, routed the
 // same way on every host and joiner: the manager's items run once a frame, the HUD polls

@@ -17,6 +17,7 @@
 #include "net/modes/LanEventLog.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/modes/versus/VersusMessages.h"
+#include "net/lobby/LobbyView.h"
 #include "net/objects/NetItem.h"
 #include "net/objects/power/NetPowerManager.h"
 #include "net/objects/power/NetPowerPotion.h"
@@ -70,6 +71,8 @@ VersusGameServer::~VersusGameServer()
             networked->dyingCountdown = true;
         }
     }
+    delete lobbyView;
+    lobbyView = nullptr;
     delete powers;
     powers = nullptr;
     delete itemRegistry;
@@ -127,7 +130,8 @@ void VersusGameServer::InitProcess()
 
     room->StartServer();
     ownFighter->address = room->GetServerAddress();
-    WaitingRoomAdd(ownFighter);
+    lobbyView = new LobbyView(this, false);
+    lobbyView->AddPlayer(ownFighter);
     if (processDelegate != nullptr)
         processDelegate->ChangeGameSpeed(gameSpeed);
 }
@@ -146,6 +150,7 @@ void VersusGameServer::StartGame()
     if (started)
         return;
     room->StopAnnouncing();
+    HideWaitingRoom(lobbyView);
     room->netServer->Action(PackModeAction(ServerStartGame, "").c_str(), 0);
     if (battleScene != nullptr) {
         auto* food = new RDWPFood(battleScene, true, true);
@@ -184,7 +189,7 @@ NetRagdoll* VersusGameServer::CreateJoinerFighter(int connectionId, JoinRequest 
     fighter->bone->mana = fighter->bone->maxMana = stats.mana;
     fighter->bone->strength = stats.strength;
     powers->manager->AddPlayer(fighter);
-    WaitingRoomAdd(fighter);
+    lobbyView->AddPlayer(fighter);
     return fighter;
 }
 
@@ -192,7 +197,7 @@ void VersusGameServer::PlayerLeft(int connectionId, NetRagdoll* fighter)
 {
     touches_.erase(connectionId);
     if (fighter != nullptr)
-        WaitingRoomRemove(fighter);
+        lobbyView->RemovePlayer(fighter);
 }
 
 bool VersusGameServer::ModeMessage(int connectionId, NetRagdoll* fighter, char* text)
@@ -316,6 +321,9 @@ void VersusGameServer::GoodbyeRagdoll(Ragdoll* fighter)
     auto* networked = dynamic_cast<NetRagdoll*>(fighter);
     if (networked == nullptr)
         return;
+    // The waiting room keeps no row of a fighter that is about to be deleted.
+    if (lobbyView != nullptr)
+        lobbyView->RemovePlayer(networked);
     if (powers != nullptr) {
         powers->manager->GoodbyeRagdoll(networked);
         if (powers->potion->fighter == networked)
@@ -389,6 +397,7 @@ void VersusGameServer::TeleportFighter(NetRagdoll* fighter, b2Vec2 const& target
 void VersusGameServer::Update()
 {
     float const step = FrameFactor();
+    lobbyView->Update();
     for (auto& entry : touches_)
         entry.second.thisFrame = 0;
     if (itemRegistry != nullptr)
@@ -422,6 +431,7 @@ void VersusGameServer::SufDrawLayer(GameGraphic* graphic)
         powers->Draw(graphic);
     else
         powers->manager->Draw(graphic);
+    lobbyView->Draw(graphic);
 }
 
 void VersusGameServer::LogPoses()

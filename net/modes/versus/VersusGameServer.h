@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/GameProcess.h"
+#include "net/lobby/LobbyViewDelegate.h"
 #include "net/modes/LanHostRoom.h"
 #include "net/modes/versus/VersusRound.h"
 #include "net/objects/NetItemManager.h"
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class LobbyView;
 class NetControl;
 class RDWorldPlugin;
 
@@ -28,6 +30,7 @@ class RDWorldPlugin;
 class VersusGameServer : public GameProcess,
                          public LanHostRoomDelegate,
                          public NetItemManagerDelegate,
+                         public LobbyViewDelegate,
                          public NetPowerPotionDelegate {
 public:
     // Touch texts of one joiner replayed in one host frame at most; a real phone sends one a
@@ -71,10 +74,10 @@ public:
     void DidRevemoNetItem(NetItem* replica) override;
     void DidAddNetItem(NetItem* replica) override;
 
-    // --- the waiting room ---
-    std::string GetServerAddress() const { return room != nullptr ? room->GetServerAddress() : std::string(); }
-    // The host's player tapped play.
-    void DidPlayGame() { StartGame(); }
+    // --- LobbyViewDelegate: the waiting room ---
+    std::string GetServerAddress() override { return room != nullptr ? room->GetServerAddress() : std::string(); }
+    // The play button's slide has ended.
+    void DidPlayGame() override { StartGame(); }
 
     // --- NetPowerPotionDelegate: the host's own buttons, carried out at once ---
     void DidPowerUp() override;
@@ -92,6 +95,7 @@ public:
     NetItemManager* itemRegistry = nullptr;  // owned
     NetRagdoll* ownFighter = nullptr;    // the world's
     LanPowers* powers = nullptr;         // owned
+    LobbyView* lobbyView = nullptr;      // owned: the waiting room, shown until the start
     bool started = false;
     bool gameOver = false;
     float gameSpeed = 1.0f;
@@ -106,11 +110,6 @@ public:
     void PowerUpFighter(NetRagdoll* fighter);
     void DefendFighter(NetRagdoll* fighter);
     void TeleportFighter(NetRagdoll* fighter, b2Vec2 const& target);
-
-protected:
-    // Where the waiting room plugs in: a fighter joined or left.
-    virtual void WaitingRoomAdd(NetRagdoll* fighter) { (void)fighter; }
-    virtual void WaitingRoomRemove(NetRagdoll* fighter) { (void)fighter; }
 
 private:
     // The touches of one joiner: only its own fighter's control is ever replayed on.
