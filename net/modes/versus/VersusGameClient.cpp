@@ -4,6 +4,7 @@
 #include "app/GameGlobals.h"
 #include "app/data/GameSoundManager.h"
 #include "app/data/Setting.h"
+#include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDSkin.h"
 #include "modes/GameProcessDelegate.h"
@@ -14,10 +15,12 @@
 #include "net/objects/power/NetPowerManager.h"
 #include "net/objects/power/NetPowerPotion.h"
 #include "net/objects/melee/NetMeleeItem.h"
+#include "net/objects/ships/NetShipController.h"
 #include "scene/BattleScene.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -37,6 +40,8 @@ VersusGameClient::~VersusGameClient()
 {
     delete powers;
     powers = nullptr;
+    delete ships;
+    ships = nullptr;
     delete room;
     room = nullptr;
 }
@@ -46,6 +51,7 @@ void VersusGameClient::InitProcess()
     Setting const* saved = Saved();
     gameSpeed = saved != nullptr && saved->speed > 0.0f ? saved->speed : 1.0f;
     zoom = saved != nullptr && saved->zoom > 0.0f ? saved->zoom : 1.0f;
+    ships = new NetShipController();
     room = new LanJoinerRoom(this, this, *socketLayer, hostAddress);
     room->Open(saved);
     // Replicas come with their bodies switched off: the power items push only live bodies.
@@ -129,6 +135,9 @@ void VersusGameClient::ReplicaAdded(NetRagdoll* replica)
 
 void VersusGameClient::GoodbyeRagdoll(Ragdoll* fighter)
 {
+    // The ship under it flies off before the fighter is freed.
+    if (ships != nullptr && dynamic_cast<NetRagdoll*>(fighter) != nullptr)
+        ships->GoodbyeRagdoll(fighter);
     if (powers != nullptr) {
         powers->manager->GoodbyeRagdoll(fighter);
         // The own fighter gone: the HUD that follows it stops at once.
@@ -168,6 +177,14 @@ void VersusGameClient::DidTeleportActive() { SendAction(PlayerTeleportToggle, ""
 void VersusGameClient::Update()
 {
     room->NetUpdate();
+    std::vector<Ragdoll*> riders;
+    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
+        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+        if (networked != nullptr && networked->itemRegistry == room->itemRegistry)
+            riders.push_back(fighter);
+    }
+    ships->BoardShips(riders);
+    ships->Update();
     room->UpdateItems();
     UpdatePowers();
     room->RemoteControl();
@@ -200,6 +217,7 @@ void VersusGameClient::SufDrawLayer(GameGraphic* graphic)
 {
     if (graphic == nullptr || powers == nullptr)
         return;
+    ships->DrawShips(graphic);
     if (powers->potion->fighter != nullptr)
         powers->Draw(graphic);
     else

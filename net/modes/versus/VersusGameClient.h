@@ -10,6 +10,8 @@
 
 #include <string>
 
+class NetShipController;
+
 // The phone that joined a versus room. It connects to the host, introduces its player with
 // a JoinRequest, shows every fighter and item the host replicates as display-only copies,
 // sends the player's touches every frame of a touch, reacts to the host's messages and goes
@@ -55,6 +57,7 @@ public:
     std::string hostAddress;
     LanJoinerRoom* room = nullptr;  // owned
     LanPowers* powers = nullptr;    // owned: every player fighter's effects, the own HUD
+    NetShipController* ships = nullptr;  // owned: the ships under the fighters on space maps
     bool started = false;
     float gameSpeed = 1.0f;
     float zoom = 1.0f;

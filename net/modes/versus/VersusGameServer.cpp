@@ -22,6 +22,8 @@
 #include "net/objects/power/NetPowerManager.h"
 #include "net/objects/power/NetPowerPotion.h"
 #include "scene/BattleScene.h"
+#include "scene/space/ShipController.h"
+#include "scene/space/SpaceShip.h"
 #include "world_plugins/pickups/RDWPFood.h"
 #include "world_plugins/pickups/RDWPWeapon.h"
 
@@ -411,16 +413,30 @@ void VersusGameServer::Update()
 
     if (playerRagdoll != nullptr && ownFighter != nullptr && playerRagdoll->bone != nullptr && ownFighter->bone != nullptr)
         playerRagdoll->bone->CopyLocation(ownFighter->bone);
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
-        if (auto* networked = dynamic_cast<NetRagdoll*>(fighter))
-            networked->onShip = false;
-    }
+    UpdateOnShipStatus();
     if (powers->potion->fighter != nullptr)
         powers->Update();
     else
         powers->manager->Update();
     ending.Update(step, gameSpeed, processDelegate, battleScene, ownFighter);
     LogPoses();
+}
+
+void VersusGameServer::UpdateOnShipStatus()
+{
+    // A fighter's record carries whether a ship holds it: the joiners fly their own copy of
+    // the ship under it.
+    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
+        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+        if (networked == nullptr)
+            continue;
+        bool riding = false;
+        if (shipController != nullptr) {
+            for (SpaceShip* ship : shipController->ships)
+                riding = riding || (ship != nullptr && ship->ragdoll == fighter);
+        }
+        networked->onShip = riding;
+    }
 }
 
 void VersusGameServer::SufDrawLayer(GameGraphic* graphic)

@@ -119,6 +119,7 @@ private:
     };
 
     NetRagdoll* CreatePlayer(int connectionId, SkinInfo const& look);
+    void UpdateOnShipStatus();
     bool ReadAction(int connectionId, NetRagdoll* fighter, int32_t kind, char* text);
     void LogPoses();
     b2Vec2 ClampToMap(b2Vec2 target) const;
