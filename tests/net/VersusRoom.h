@@ -28,7 +28,7 @@ public:
     void SwitchGame(ProcessMode mode) override { switches.push_back(mode); }
     void GameOver() override {}
     void GameEnd() override {}
-    void GameLost() override {}
+    void GameLost() override { ++lost; }
     bool IsRelaxTime() override { return false; }
     void DelayAds(float frames) override { delayedAds += frames; }
     void ShowInterstitial() override {}
@@ -36,6 +36,7 @@ public:
     float speed = 1.0f;
     std::vector<ProcessMode> switches;
     float delayedAds = 0.0f;
+    int lost = 0;
 };
 
 inline Ragdoll* LobbyFighter(PhysicWorld* physics, RagdollWorld* world)

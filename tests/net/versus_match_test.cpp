@@ -4,6 +4,7 @@
 
 #include "net/UDPClient.h"
 #include "net/UDPConnection.h"
+#include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/modes/versus/VersusMessages.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,24 @@ TEST_F(VersusMatch, GarbageFromAJoinerCountsUntilItIsDropped)
     }
     EXPECT_EQ(host->room->droppedConnections, std::vector<int>{id});
     SAFE_DELETE->AddSafeObject(peer);
+}
+
+TEST_F(VersusMatch, EachPhoneShowsTheFightersCardsAndItsOwnLossWithNothingToRevive)
+{
+    host->startWithJoiners = 1;
+    host->InitProcess();
+    Joiner& joiner = AddJoiner("192.168.77.2");
+    ASSERT_TRUE(FramesUntil(900, [&] { return host->started && joiner.Fighters() == 2; }));
+    EXPECT_EQ(host->infoDisplayer->playerCards.size() + host->infoDisplayer->otherCards.size(), 2u);
+    EXPECT_EQ(joiner.mode->infoDisplayer->playerCards.size() + joiner.mode->infoDisplayer->otherCards.size(), 2u);
+
+    // The joiner's fighter falls on the host; the joiner sees its own loss, the host does not.
+    FatalHit(host->FindPlayer(joiner.mode->OwnFighter()->ownerId));
+    ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->lostView->isShown; }));
+    EXPECT_EQ(joiner.screen.lost, 1);
+    EXPECT_EQ(joiner.mode->lostView->lifeCount, 0) << "a versus loss offers no revive";
+    EXPECT_FALSE(host->lostView->isShown);
+    EXPECT_EQ(hostScreen.lost, 0);
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
 #include "app/data/GameSoundManager.h"
 #include "app/data/Setting.h"
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDSkin.h"
 #include "modes/GameProcessDelegate.h"
+#include "modes/shared/ActionBarSupport.h"
+#include "modes/shared/BotInfo.h"
+#include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/modes/LanEventLog.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/modes/versus/VersusMessages.h"
@@ -38,6 +43,10 @@ VersusGameClient::VersusGameClient(GameProcessDelegate* delegate, char const* ho
 
 VersusGameClient::~VersusGameClient()
 {
+    delete lostView;
+    lostView = nullptr;
+    delete infoDisplayer;
+    infoDisplayer = nullptr;
     delete powers;
     powers = nullptr;
     delete ships;
@@ -55,6 +64,9 @@ void VersusGameClient::InitProcess()
     room = new LanJoinerRoom(this, this, *socketLayer, hostAddress);
     room->Open(saved);
     // Replicas come with their bodies switched off: the power items push only live bodies.
+    infoDisplayer = new SimpleInfoDisplayer(room->ownFighter);
+    lostView = new LostView(this, room->ownFighter);
+    lostView->lifeCount = 0;
     powers = new LanPowers(room->ownFighter, this);
     if (battleScene != nullptr)
         powers->manager->SetScene(battleScene);
@@ -129,6 +141,7 @@ void VersusGameClient::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage,
 
 void VersusGameClient::ReplicaAdded(NetRagdoll* replica)
 {
+    infoDisplayer->AddRagdoll(replica);
     if (replica->type == 1)
         powers->manager->AddPlayer(replica);
 }
@@ -138,6 +151,10 @@ void VersusGameClient::GoodbyeRagdoll(Ragdoll* fighter)
     // The ship under it flies off before the fighter is freed.
     if (ships != nullptr && dynamic_cast<NetRagdoll*>(fighter) != nullptr)
         ships->GoodbyeRagdoll(fighter);
+    if (infoDisplayer != nullptr && dynamic_cast<NetRagdoll*>(fighter) != nullptr)
+        infoDisplayer->GoodbyeRagdoll(fighter);
+    if (lostView != nullptr && lostView->ragdoll == fighter)
+        lostView->ragdoll = nullptr;
     if (powers != nullptr) {
         powers->manager->GoodbyeRagdoll(fighter);
         // The own fighter gone: the HUD that follows it stops at once.
@@ -176,6 +193,8 @@ void VersusGameClient::DidTeleportActive() { SendAction(PlayerTeleportToggle, ""
 
 void VersusGameClient::Update()
 {
+    if (lostView->ragdoll != nullptr)
+        lostView->Update();
     room->NetUpdate();
     std::vector<Ragdoll*> riders;
     for (Ragdoll* fighter : ragdollWorld->ragdolls) {
@@ -185,6 +204,7 @@ void VersusGameClient::Update()
     }
     ships->BoardShips(riders);
     ships->Update();
+    infoDisplayer->Update();
     room->UpdateItems();
     UpdatePowers();
     room->RemoteControl();
@@ -222,4 +242,29 @@ void VersusGameClient::SufDrawLayer(GameGraphic* graphic)
         powers->Draw(graphic);
     else
         powers->manager->Draw(graphic);
+    for (BotInfo* card : infoDisplayer->playerCards)
+        card->Draw(graphic);
+    for (BotInfo* card : infoDisplayer->otherCards)
+        card->Draw(graphic);
+    if (lostView->isShown && battleScene != nullptr && battleScene->filmCover != nullptr)
+        battleScene->filmCover->opacity = std::max(lostView->fadeValue, 1.0f - hud::ActionBarOpacity(processDelegate));
 }
+
+void VersusGameClient::Draw(GameGraphic* graphic)
+{
+    if (graphic == nullptr || lostView == nullptr)
+        return;
+    graphic->PushColor();
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, hud::ActionBarOpacity(processDelegate)));
+    lostView->Draw(graphic);
+    graphic->PopColor();
+}
+
+void VersusGameClient::LostViewDidShow()
+{
+    hud::SetGemButtonEnabled(processDelegate, false);
+    if (processDelegate != nullptr)
+        processDelegate->GameLost();
+}
+
+void VersusGameClient::LostViewDidHide() { hud::SetGemButtonEnabled(processDelegate, true); }

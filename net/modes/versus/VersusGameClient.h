@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/GameProcess.h"
+#include "modes/shared/LostView.h"
 #include "net/modes/LanHostRoom.h"
 #include "net/modes/LanJoinerRoom.h"
 #include "net/modes/versus/VersusRound.h"
@@ -11,6 +12,7 @@
 #include <string>
 
 class NetShipController;
+class SimpleInfoDisplayer;
 
 // The phone that joined a versus room. It connects to the host, introduces its player with
 // a JoinRequest, shows every fighter and item the host replicates as display-only copies,
@@ -18,7 +20,10 @@ class NetShipController;
 // back to the LAN lobby when the host is gone. The host's records are not trusted either:
 // one own fighter only, speeds clamped, pictures fetched only with a sane size from a dotted
 // private address.
-class VersusGameClient : public GameProcess, public LanJoinerRoomDelegate, public NetPowerPotionDelegate {
+class VersusGameClient : public GameProcess,
+                         public LanJoinerRoomDelegate,
+                         public LostViewDelegate,
+                         public NetPowerPotionDelegate {
 public:
     VersusGameClient(GameProcessDelegate* delegate, char const* hostAddress);
     ~VersusGameClient() override;
@@ -38,12 +43,18 @@ public:
     void GoodbyeRagdoll(Ragdoll* fighter) override;
     void Update() override;
     void SufDrawLayer(GameGraphic* graphic) override;
+    void Draw(GameGraphic* graphic) override;
 
     // --- LanJoinerRoomDelegate ---
     void Onboard(int ownId) override;
     void ActionFromServer(char* text) override;
     NetRagdoll* BuildReplica(NetData const& record, int type, SkinInfo const& look) override;
     void ReplicaAdded(NetRagdoll* replica) override;
+
+    // --- LostViewDelegate: the own fighter fell; versus has no revive ---
+    void LostViewDidShow() override;
+    void LostViewDidHide() override;
+    void DidRevive() override {}
 
     // --- NetPowerPotionDelegate: the own buttons, sent to the host ---
     void DidPowerUp() override;
@@ -58,6 +69,8 @@ public:
     LanJoinerRoom* room = nullptr;  // owned
     LanPowers* powers = nullptr;    // owned: every player fighter's effects, the own HUD
     NetShipController* ships = nullptr;  // owned: the ships under the fighters on space maps
+    SimpleInfoDisplayer* infoDisplayer = nullptr;  // owned: the fighters' cards
+    LostView* lostView = nullptr;        // owned: the own fighter's loss, no lives to revive
     bool started = false;
     float gameSpeed = 1.0f;
     float zoom = 1.0f;

@@ -2,6 +2,8 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
 #include "app/data/GameSoundManager.h"
 #include "app/data/Setting.h"
 #include "fighters/RagdollWorld.h"
@@ -12,6 +14,9 @@
 #include "fighters/held/RDItem.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "modes/GameProcessDelegate.h"
+#include "modes/shared/ActionBarSupport.h"
+#include "modes/shared/BotInfo.h"
+#include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/NetControl.h"
 #include "net/NetMode.h"
 #include "net/modes/LanEventLog.h"
@@ -75,6 +80,10 @@ VersusGameServer::~VersusGameServer()
     }
     delete lobbyView;
     lobbyView = nullptr;
+    delete lostView;
+    lostView = nullptr;
+    delete infoDisplayer;
+    infoDisplayer = nullptr;
     delete powers;
     powers = nullptr;
     delete itemRegistry;
@@ -120,6 +129,9 @@ void VersusGameServer::InitProcess()
     ownFighter->bone->mana = ownFighter->bone->maxMana = stats.mana;
     ownFighter->bone->strength = stats.strength;
 
+    infoDisplayer = new SimpleInfoDisplayer(ownFighter);
+    lostView = new LostView(this, ownFighter);
+    lostView->lifeCount = 0;
     powers = new LanPowers(ownFighter, this);
     if (battleScene != nullptr)
         powers->manager->SetScene(battleScene);
@@ -191,6 +203,7 @@ NetRagdoll* VersusGameServer::CreateJoinerFighter(int connectionId, JoinRequest 
     fighter->bone->mana = fighter->bone->maxMana = stats.mana;
     fighter->bone->strength = stats.strength;
     powers->manager->AddPlayer(fighter);
+    infoDisplayer->AddPlayer(fighter);
     lobbyView->AddPlayer(fighter);
     return fighter;
 }
@@ -331,6 +344,10 @@ void VersusGameServer::GoodbyeRagdoll(Ragdoll* fighter)
         if (powers->potion->fighter == networked)
             powers->potion->fighter = nullptr;
     }
+    if (infoDisplayer != nullptr)
+        infoDisplayer->GoodbyeRagdoll(networked);
+    if (lostView != nullptr && lostView->ragdoll == networked)
+        lostView->ragdoll = nullptr;
     if (room != nullptr) {
         room->netServer->RemoveObject(networked);
         room->ForgetFighter(networked);
@@ -400,6 +417,8 @@ void VersusGameServer::Update()
 {
     float const step = FrameFactor();
     lobbyView->Update();
+    if (lostView->ragdoll != nullptr)
+        lostView->Update();
     for (auto& entry : touches_)
         entry.second.thisFrame = 0;
     if (itemRegistry != nullptr)
@@ -414,6 +433,7 @@ void VersusGameServer::Update()
     if (playerRagdoll != nullptr && ownFighter != nullptr && playerRagdoll->bone != nullptr && ownFighter->bone != nullptr)
         playerRagdoll->bone->CopyLocation(ownFighter->bone);
     UpdateOnShipStatus();
+    infoDisplayer->Update();
     if (powers->potion->fighter != nullptr)
         powers->Update();
     else
@@ -447,8 +467,33 @@ void VersusGameServer::SufDrawLayer(GameGraphic* graphic)
         powers->Draw(graphic);
     else
         powers->manager->Draw(graphic);
+    for (BotInfo* card : infoDisplayer->playerCards)
+        card->Draw(graphic);
+    for (BotInfo* card : infoDisplayer->otherCards)
+        card->Draw(graphic);
     lobbyView->Draw(graphic);
+    if (lostView->isShown && battleScene != nullptr && battleScene->filmCover != nullptr)
+        battleScene->filmCover->opacity = std::max(lostView->fadeValue, 1.0f - hud::ActionBarOpacity(processDelegate));
 }
+
+void VersusGameServer::Draw(GameGraphic* graphic)
+{
+    if (graphic == nullptr || lostView == nullptr)
+        return;
+    graphic->PushColor();
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, hud::ActionBarOpacity(processDelegate)));
+    lostView->Draw(graphic);
+    graphic->PopColor();
+}
+
+void VersusGameServer::LostViewDidShow()
+{
+    hud::SetGemButtonEnabled(processDelegate, false);
+    if (processDelegate != nullptr)
+        processDelegate->GameLost();
+}
+
+void VersusGameServer::LostViewDidHide() { hud::SetGemButtonEnabled(processDelegate, true); }
 
 void VersusGameServer::LogPoses()
 {

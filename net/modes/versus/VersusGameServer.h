@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/GameProcess.h"
+#include "modes/shared/LostView.h"
 #include "net/lobby/LobbyViewDelegate.h"
 #include "net/modes/LanHostRoom.h"
 #include "net/modes/versus/VersusRound.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 class LobbyView;
+class SimpleInfoDisplayer;
 class NetControl;
 class RDWorldPlugin;
 
@@ -31,6 +33,7 @@ class VersusGameServer : public GameProcess,
                          public LanHostRoomDelegate,
                          public NetItemManagerDelegate,
                          public LobbyViewDelegate,
+                         public LostViewDelegate,
                          public NetPowerPotionDelegate {
 public:
     // Touch texts of one joiner replayed in one host frame at most; a real phone sends one a
@@ -62,6 +65,7 @@ public:
     void GoodbyeRagdoll(Ragdoll* fighter) override;
     void Update() override;
     void SufDrawLayer(GameGraphic* graphic) override;
+    void Draw(GameGraphic* graphic) override;
 
     // --- LanHostRoomDelegate ---
     void WelcomeNewPlayer(int connectionId) override;
@@ -78,6 +82,11 @@ public:
     std::string GetServerAddress() override { return room != nullptr ? room->GetServerAddress() : std::string(); }
     // The play button's slide has ended.
     void DidPlayGame() override { StartGame(); }
+
+    // --- LostViewDelegate: the own fighter fell; versus has no revive ---
+    void LostViewDidShow() override;
+    void LostViewDidHide() override;
+    void DidRevive() override {}
 
     // --- NetPowerPotionDelegate: the host's own buttons, carried out at once ---
     void DidPowerUp() override;
@@ -96,6 +105,8 @@ public:
     NetRagdoll* ownFighter = nullptr;    // the world's
     LanPowers* powers = nullptr;         // owned
     LobbyView* lobbyView = nullptr;      // owned: the waiting room, shown until the start
+    SimpleInfoDisplayer* infoDisplayer = nullptr;  // owned: the fighters' cards
+    LostView* lostView = nullptr;        // owned: the own fighter's loss, no lives to revive
     bool started = false;
     bool gameOver = false;
     float gameSpeed = 1.0f;
