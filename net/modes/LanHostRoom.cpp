@@ -12,6 +12,8 @@
 #include "net/NetNumber.h"
 #include "net/UDPConnection.h"
 #include "net/UDPServer.h"
+#include "net/lobby/LobbyView.h"
+#include "net/lobby/NetPlayerInfo.h"
 #include "net/modes/LanEventLog.h"
 #include "net/objects/NetRagdoll.h"
 #include "net/objects/power/NetPowerManager.h"
@@ -76,7 +78,8 @@ NetRagdoll* LanHostRoom::FindPlayer(int connectionId) const
         return nullptr;
     for (Ragdoll* fighter : world->ragdolls) {
         auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-        if (networked != nullptr && networked->ownerId == connectionId)
+        if (networked != nullptr && networked->ownerId == connectionId &&
+            (registry == nullptr || networked->itemRegistry == registry))
             return networked;
     }
     return nullptr;
@@ -206,6 +209,17 @@ void LanHostRoom::FinishPictures()
         receiver->Delete();
         SAFE_DELETE->AddSafeObject(receiver);
         receivers.erase(receivers.begin() + static_cast<long>(i));
+    }
+}
+
+void HideWaitingRoom(LobbyView* view)
+{
+    if (view == nullptr || !view->visible)
+        return;
+    view->visible = false;
+    for (NetPlayerInfo* row : view->rows) {
+        if (row->ragdoll != nullptr && row->ragdoll->GetBone() != nullptr)
+            row->ragdoll->GetBone()->noAttack = false;
     }
 }
 

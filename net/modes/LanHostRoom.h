@@ -10,6 +10,8 @@
 #include <vector>
 
 class ImageReceiver;
+class LobbyView;
+class NetItemManager;
 class NetPowerManager;
 class NetPowerPotion;
 class NetPowerPotionDelegate;
@@ -69,7 +71,8 @@ public:
     void Update(float frameUnits, int map);
     // The room is no longer announced (the game started).
     void StopAnnouncing() { announcing = false; }
-    // The first networked fighter of the world steered by that connection, or null.
+    // The first networked fighter of this room (of registry, when set) steered by that
+    // connection, or null: the lobby's switched-off fighter is no player of the room.
     NetRagdoll* FindPlayer(int connectionId) const;
     // The room's own address text, empty while closed.
     std::string GetServerAddress() const;
@@ -92,6 +95,7 @@ public:
     SocketLayer& sockets;
     LanOwnPicture ownPicture;  // this phone's custom head, served while the room lasts
     RagdollWorld* world;            // not owned
+    NetItemManager const* registry = nullptr;  // the mode's; its fighters are the room's
     NetServer* netServer = nullptr;  // owned
     int netMode;
     bool serverOpen = false;
@@ -116,6 +120,11 @@ private:
     float retryTimer = 0.0f;
     int joinedCount = 0;
 };
+
+// The waiting room's play button hides the view at the end of its slide; a host that starts
+// without it (a room that starts by itself with enough joiners) hides it with this, its
+// fighters able to strike again. Nothing for a null or hidden view.
+void HideWaitingRoom(LobbyView* view);
 
 // The powers of a LAN mode's player fighters and the local player's power HUD, routed the
 // same way on every host and joiner: the manager's items run once a frame, the HUD polls

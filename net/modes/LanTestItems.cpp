@@ -6,6 +6,7 @@
 #include "modes/GameProcess.h"
 #include "net/NetClient.h"
 #include "net/modes/LanEventLog.h"
+#include "net/modes/LanJoinerRoom.h"
 #include "net/modes/versus/VersusGameClient.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/modes/versus/VersusGameServer.h"
@@ -142,7 +143,8 @@ void LanTestItems::Follow(GameProcess* mode)
     static std::unique_ptr<LanTestItems> state;
     auto* host = dynamic_cast<VersusGameServer*>(mode);
     auto* joiner = host == nullptr ? dynamic_cast<VersusGameClient*>(mode) : nullptr;
-    long const frame = host != nullptr ? host->frame : joiner != nullptr ? joiner->frame : 0;
+    long const frame = host != nullptr ? host->frame
+                       : joiner != nullptr && joiner->room != nullptr ? joiner->room->frame : 0;
     if (mode != followed || state == nullptr || frame < lastFrame) {
         followed = mode;
         state = std::make_unique<LanTestItems>(mode != nullptr ? FromEnvironment() : std::vector<RDItemTypeEnum>());
@@ -165,13 +167,13 @@ void LanTestItems::Follow(GameProcess* mode)
             state->Log(host->frame, present, "itemadd", "itemdrop");
         }
     } else if (joiner != nullptr) {
-        if (LanEventLog::IsOpen() && joiner->netClient != nullptr) {
+        if (LanEventLog::IsOpen() && joiner->room != nullptr && joiner->room->netClient != nullptr) {
             std::map<int, int> present;
-            for (NetObject* object : joiner->netClient->replicas) {
+            for (NetObject* object : joiner->room->netClient->replicas) {
                 if (auto const* item = dynamic_cast<NetItem const*>(object))
                     present[item->objectId] = item->itemType;
             }
-            state->Log(joiner->frame, present, "replica", "replicagone");
+            state->Log(joiner->room->frame, present, "replica", "replicagone");
         }
     }
 }

@@ -133,8 +133,8 @@ struct Phone {
     }
     int OwnId() const
     {
-        if (client != nullptr && client->netClient != nullptr)
-            return client->netClient->ownId;
+        if (client != nullptr && client->room != nullptr && client->room->netClient != nullptr)
+            return client->room->netClient->ownId;
         if (coopClient != nullptr && coopClient->room != nullptr && coopClient->room->netClient != nullptr)
             return coopClient->room->netClient->ownId;
         return -1;

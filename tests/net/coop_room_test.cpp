@@ -14,6 +14,7 @@
 #include "modes/GameProcessDelegate.h"
 #include "net/UDPClient.h"
 #include "net/modes/LanLaunch.h"
+#include "net/lobby/LobbyView.h"
 #include "net/modes/coop/CoopHud.h"
 #include "net/modes/coop/CoopMessages.h"
 #include "net/modes/coop/CoopWaveClient.h"
@@ -236,6 +237,10 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
     ASSERT_TRUE(host->room->serverOpen);
     Joiner& joiner = AddJoiner("192.168.77.2", false);
     ASSERT_TRUE(FramesUntil(900, [&] { return host->started && joiner.mode->started && joiner.Replicas(1) == 2; }));
+    // The waiting room listed both players and went away with the start, the fighters armed.
+    EXPECT_EQ(host->lobbyView->rows.size(), 2u);
+    EXPECT_FALSE(host->lobbyView->visible);
+    EXPECT_FALSE(host->ownFighter->GetBone()->noAttack);
     // The welcome's figures; the joiner's own fighter is the host's fighter of its connection.
     EXPECT_EQ(joiner.mode->wave, 1);
     EXPECT_EQ(joiner.mode->enemyTotal, 6);

@@ -89,7 +89,7 @@ TEST_F(PictureScreenshot, AJoinerSeesTheCustomHeadsOfAnotherJoinerAndOfTheHost)
     ASSERT_TRUE(Shoot("joiner_custom_heads.png", shot, [&](GameGraphic* g) { viewer.world.Draw(g); }));
     b2Vec2 const hostHead = around(viewer.FighterOf(-1));
     EXPECT_GT(CountViewPixels(shot, hostHead - reach, hostHead + reach, yellow), 60) << "the host's head";
-    b2Vec2 const ownHead = viewer.client->ownFighter->bone->head->GetPosition();
+    b2Vec2 const ownHead = viewer.client->OwnFighter()->bone->head->GetPosition();
     EXPECT_EQ(CountViewPixels(shot, ownHead - reach, ownHead + reach, magenta), 0);
     EXPECT_EQ(CountViewPixels(shot, ownHead - reach, ownHead + reach, yellow), 0);
 }

@@ -1,183 +1,26 @@
-// A versus room in one process: the real host and joiner modes, each with a battle of its own
-// (physics world, ragdoll world, the lobby's floating fighter), over the in-memory network.
+// A versus room in one process: the real host and joiner modes over the in-memory network.
 
-#include "LanRig.h"
+#include "VersusRoom.h"
 
-#include "tests/fighters/ragdoll_scene.h"
-
-#include "app/ui/SafeDelete.h"
-#include "modes/GameProcessDelegate.h"
 #include "net/UDPClient.h"
 #include "net/UDPConnection.h"
-#include "net/modes/versus/VersusGameClient.h"
-#include "net/modes/versus/VersusGameServer.h"
+#include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/modes/versus/VersusMessages.h"
-#include "platform/net/MemoryNetwork.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace {
 
-class FakeScreen : public GameProcessDelegate {
-public:
-    void ChangeGameSpeed(float s) override { speed = s; }
-    void SwitchGame(ProcessMode mode) override { switches.push_back(mode); }
-    void GameOver() override {}
-    void GameEnd() override {}
-    void GameLost() override {}
-    bool IsRelaxTime() override { return false; }
-    void DelayAds(float frames) override { delayedAds += frames; }
-    void ShowInterstitial() override {}
-    void* GetExtendVariable(ExtendVariable) override { return nullptr; }
-    float speed = 1.0f;
-    std::vector<ProcessMode> switches;
-    float delayedAds = 0.0f;
-};
-
-Ragdoll* LobbyFighter(PhysicWorld* physics, RagdollWorld* world)
-{
-    auto* bone = new RDBone();
-    bone->CreateRagdollBone(physics, b2Vec2(0.0f, 8.0f), 2.0f, physics->NextGroup(), RDBoneDef());
-    bone->health = bone->maxHealth = 1000.0f;
-    auto* fighter = new Ragdoll(bone);
-    fighter->SetSkin(new RDSkin());
-    world->AddRagdoll(fighter);
-    return fighter;
-}
-
-struct Joiner {
-    Joiner(MemoryNetwork& network, char const* address) : machine(network, address)
-    {
-        lobby = LobbyFighter(&physics, &world);
-        mode = new VersusGameClient(&screen, "192.168.77.1");
-        mode->socketLayer = &machine;
-        mode->physicWorld = &physics;
-        mode->ragdollWorld = &world;
-        mode->playerRagdoll = lobby;
-        world.worldDelegate = mode->WorldDelegate();
-    }
-    ~Joiner()
-    {
-        world.worldDelegate = nullptr;
-        delete mode;
-    }
-    int Fighters() const
-    {
-        int n = 0;
-        for (NetObject* object : mode->netClient->replicas)
-            n += NetRagdoll::FromObject(object) != nullptr ? 1 : 0;
-        return n;
-    }
-
-    MemoryHost machine;
-    PhysicWorld physics;
-    RagdollWorld world{nullptr};
-    Ragdoll* lobby = nullptr;
-    FakeScreen screen;
-    VersusGameClient* mode = nullptr;
-};
-
-class VersusMatch : public ragdoll_test::RagdollScene {
-protected:
-    VersusMatch()
-    {
-        lobby = LobbyFighter(physics, world);
-        host = new VersusGameServer();
-        host->processDelegate = &hostScreen;
-        host->socketLayer = &hostMachine;
-        host->physicWorld = physics;
-        host->ragdollWorld = world;
-        host->playerRagdoll = lobby;
-        world->worldDelegate = host->WorldDelegate();
-    }
-    ~VersusMatch() override
-    {
-        CloseHost();
-        joiners.clear();
-        lanrig::DrainSafeDelete();
-    }
-
-    void CloseHost()
-    {
-        if (host == nullptr)
-            return;
-        world->worldDelegate = nullptr;
-        delete host;
-        host = nullptr;
-    }
-
-    Joiner& AddJoiner(char const* address)
-    {
-        joiners.push_back(std::make_unique<Joiner>(network, address));
-        joiners.back()->mode->InitProcess();
-        return *joiners.back();
-    }
-
-    // One frame of every phone. A joiner's fingers are its own: they are set only around its
-    // own update, so the host's player never sees them.
-    void Frame(std::function<void(Joiner&)> const& touch = {})
-    {
-        if (host != nullptr) {
-            physics->Update();
-            world->Update(context);
-            host->Update();
-            context->input->ResetInput();
-        }
-        for (auto& joiner : joiners) {
-            if (touch)
-                touch(*joiner);
-            joiner->physics.Update();
-            joiner->world.Update(context);
-            joiner->mode->Update();
-            context->input->ResetInput();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-
-    bool FramesUntil(int frames, std::function<bool()> const& done)
-    {
-        for (int i = 0; i < frames; ++i) {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
-
-    std::vector<NetRagdoll*> HostFighters()
-    {
-        std::vector<NetRagdoll*> out;
-        for (Ragdoll* fighter : world->ragdolls) {
-            if (auto* networked = dynamic_cast<NetRagdoll*>(fighter); networked != nullptr && networked->active)
-                out.push_back(networked);
-        }
-        return out;
-    }
-
-    static void FatalHit(NetRagdoll* fighter)
-    {
-        fighter->bone->TakeHit(fighter->bone->head, 1e6f, 0.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
-    }
-
-    MemoryNetwork network;
-    MemoryHost hostMachine{network, "192.168.77.1"};
-    FakeScreen hostScreen;
-    Ragdoll* lobby = nullptr;
-    VersusGameServer* host = nullptr;
-    std::vector<std::unique_ptr<Joiner>> joiners;
-};
+using versus_room::Joiner;
+using versus_room::VersusMatch;
 
 TEST_F(VersusMatch, TwoJoinersPlayToTheLastFighterStandingAndGoBackToTheLobby)
 {
     host->startWithJoiners = 2;
     host->InitProcess();
-    ASSERT_TRUE(host->serverOpen);
+    ASSERT_TRUE(host->room->serverOpen);
     EXPECT_FALSE(lobby->active) << "the host's own fighter takes the lobby fighter's place";
     Joiner& first = AddJoiner("192.168.77.2");
     Joiner& second = AddJoiner("192.168.77.3");
@@ -193,12 +36,12 @@ TEST_F(VersusMatch, TwoJoinersPlayToTheLastFighterStandingAndGoBackToTheLobby)
         EXPECT_FLOAT_EQ(fighter->bone->strength, 50.0f);
     }
     // Each joiner's own fighter is the host's fighter of its connection, built once.
-    NetRagdoll* firstOnHost = host->FindPlayer(first.mode->netClient->ownId);
-    NetRagdoll* secondOnHost = host->FindPlayer(second.mode->netClient->ownId);
+    NetRagdoll* firstOnHost = host->FindPlayer(first.mode->room->netClient->ownId);
+    NetRagdoll* secondOnHost = host->FindPlayer(second.mode->room->netClient->ownId);
     ASSERT_NE(firstOnHost, nullptr);
     ASSERT_NE(secondOnHost, nullptr);
-    EXPECT_EQ(first.mode->ownFighter->objectId, firstOnHost->objectId);
-    EXPECT_EQ(second.mode->ownFighter->objectId, secondOnHost->objectId);
+    EXPECT_EQ(first.mode->OwnFighter()->objectId, firstOnHost->objectId);
+    EXPECT_EQ(second.mode->OwnFighter()->objectId, secondOnHost->objectId);
     EXPECT_EQ(firstOnHost->address, "192.168.77.2");
 
     FatalHit(firstOnHost);
@@ -216,12 +59,12 @@ TEST_F(VersusMatch, TwoJoinersPlayToTheLastFighterStandingAndGoBackToTheLobby)
     EXPECT_EQ(host->ending.winnerMessages, 1) << "the host's player is the last one standing";
     EXPECT_EQ(first.mode->ending.winnerMessages, 0);
     EXPECT_EQ(second.mode->ending.winnerMessages, 0);
-    EXPECT_LE(first.mode->ownFighter->bone->health, 0.0f) << "the joiner saw its own fighter fall";
+    EXPECT_LE(first.mode->OwnFighter()->bone->health, 0.0f) << "the joiner saw its own fighter fall";
     EXPECT_FLOAT_EQ(hostScreen.speed, 1.0f) << "the slow motion eased back to the room's speed";
 
     // The host leaves: every joiner goes back to the LAN lobby.
     CloseHost();
-    ASSERT_TRUE(FramesUntil(200, [&] { return first.mode->leftRoom && second.mode->leftRoom; }));
+    ASSERT_TRUE(FramesUntil(200, [&] { return first.mode->room->leftRoom && second.mode->room->leftRoom; }));
     EXPECT_EQ(first.screen.switches, std::vector<ProcessMode>{PROCESS_LAN});
     EXPECT_EQ(second.screen.switches, std::vector<ProcessMode>{PROCESS_LAN});
     EXPECT_FLOAT_EQ(first.screen.delayedAds, 60.0f);
@@ -233,7 +76,7 @@ TEST_F(VersusMatch, NoFighterLeftAliveStillEndsTheGameWithoutAWinner)
     host->InitProcess();
     Joiner& joiner = AddJoiner("192.168.77.2");
     ASSERT_TRUE(FramesUntil(900, [&] { return host->started && joiner.Fighters() == 2; }));
-    NetRagdoll* other = host->FindPlayer(joiner.mode->netClient->ownId);
+    NetRagdoll* other = host->FindPlayer(joiner.mode->room->netClient->ownId);
     ASSERT_NE(other, nullptr);
     // The lobby's switched-off fighter keeps its health; it is no fighter of the room.
     ASSERT_GT(lobby->bone->health, 0.0f);
@@ -261,9 +104,9 @@ TEST_F(VersusMatch, AJoinersTouchesSteerItsOwnFighterOnTheHost)
     host->InitProcess();
     Joiner& joiner = AddJoiner("192.168.77.2");
     ASSERT_TRUE(FramesUntil(900, [&] {
-        return joiner.mode->ownFighter->ownerId >= 0 && host->FindPlayer(joiner.mode->ownFighter->ownerId) != nullptr;
+        return joiner.mode->OwnFighter()->ownerId >= 0 && host->FindPlayer(joiner.mode->OwnFighter()->ownerId) != nullptr;
     }));
-    NetRagdoll* steered = host->FindPlayer(joiner.mode->ownFighter->ownerId);
+    NetRagdoll* steered = host->FindPlayer(joiner.mode->OwnFighter()->ownerId);
     // Let it land from the waiting pose.
     for (int i = 0; i < 120; ++i)
         Frame();
@@ -276,7 +119,7 @@ TEST_F(VersusMatch, AJoinersTouchesSteerItsOwnFighterOnTheHost)
         Frame([&](Joiner& j) {
             if (&j != &joiner)
                 return;
-            b2Vec2 const at = j.mode->ownFighter->GetPosition();
+            b2Vec2 const at = j.mode->OwnFighter()->GetPosition();
             b2Vec2 const target = at + b2Vec2(8.0f, 0.0f);
             int const state = frameNo == 0 ? 1 : 0;
             SetFinger(0, state, frameNo == 0 ? at : target, frameNo <= 1 ? at : target);
@@ -330,21 +173,21 @@ TEST_F(VersusMatch, AHostileJoinerIsDroppedWhileTheHonestOnePlaysOn)
     EXPECT_NEAR(hostileFighter->GetPosition().x, before.x, 2.0f);
 
     // A flood in one frame: dropped, its fighter leaves, and the match goes on.
-    for (int i = 0; i < 2 * VersusGameServer::kMessagesPerFrame; ++i)
+    for (int i = 0; i < 2 * LanHostRoom::kMessagesPerFrame; ++i)
         send("1,3*");
     // All of it is in before the host's next frame reads.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     int const hostileId = hostile->OwnId();
     ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(hostileId) == nullptr; }));
-    EXPECT_EQ(host->droppedConnections, std::vector<int>{hostileId});
+    EXPECT_EQ(host->room->droppedConnections, std::vector<int>{hostileId});
     ASSERT_TRUE(FramesUntil(300, [&] { return !hostile->IsConnected(); }));
     EXPECT_EQ(HostFighters().size(), 2u);
-    EXPECT_FALSE(honest.mode->leftRoom);
+    EXPECT_FALSE(honest.mode->room->leftRoom);
     ASSERT_TRUE(FramesUntil(300, [&] { return honest.Fighters() == 2; })) << "the honest joiner saw the leaver go";
     // The honest joiner keeps getting the fight.
-    float const healthBefore = honest.mode->ownFighter->bone->health;
-    host->FindPlayer(honest.mode->ownFighter->ownerId)->bone->SetHealth(healthBefore - 100.0f);
-    ASSERT_TRUE(FramesUntil(120, [&] { return honest.mode->ownFighter->bone->health < healthBefore; }));
+    float const healthBefore = honest.mode->OwnFighter()->bone->health;
+    host->FindPlayer(honest.mode->OwnFighter()->ownerId)->bone->SetHealth(healthBefore - 100.0f);
+    ASSERT_TRUE(FramesUntil(120, [&] { return honest.mode->OwnFighter()->bone->health < healthBefore; }));
     SAFE_DELETE->AddSafeObject(hostile);
 }
 
@@ -360,7 +203,7 @@ TEST_F(VersusMatch, GarbageFromAJoinerCountsUntilItIsDropped)
     }));
     int const id = peer->OwnId();
     // A few a frame, below the flood limit: only the count of bad messages drops it.
-    for (int round = 0; round < 10 && host->droppedConnections.empty(); ++round) {
+    for (int round = 0; round < 10 && host->room->droppedConnections.empty(); ++round) {
         for (char const* text : {"not a record", "7,7*", "1,99*", "2,1*"}) {
             UDPData record;
             record.type = PlayerAction;
@@ -369,8 +212,26 @@ TEST_F(VersusMatch, GarbageFromAJoinerCountsUntilItIsDropped)
         for (int i = 0; i < 3; ++i)
             Frame();
     }
-    EXPECT_EQ(host->droppedConnections, std::vector<int>{id});
+    EXPECT_EQ(host->room->droppedConnections, std::vector<int>{id});
     SAFE_DELETE->AddSafeObject(peer);
+}
+
+TEST_F(VersusMatch, EachPhoneShowsTheFightersCardsAndItsOwnLossWithNothingToRevive)
+{
+    host->startWithJoiners = 1;
+    host->InitProcess();
+    Joiner& joiner = AddJoiner("192.168.77.2");
+    ASSERT_TRUE(FramesUntil(900, [&] { return host->started && joiner.Fighters() == 2; }));
+    EXPECT_EQ(host->infoDisplayer->playerCards.size() + host->infoDisplayer->otherCards.size(), 2u);
+    EXPECT_EQ(joiner.mode->infoDisplayer->playerCards.size() + joiner.mode->infoDisplayer->otherCards.size(), 2u);
+
+    // The joiner's fighter falls on the host; the joiner sees its own loss, the host does not.
+    FatalHit(host->FindPlayer(joiner.mode->OwnFighter()->ownerId));
+    ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->lostView->isShown; }));
+    EXPECT_EQ(joiner.screen.lost, 1);
+    EXPECT_EQ(joiner.mode->lostView->lifeCount, 0) << "a versus loss offers no revive";
+    EXPECT_FALSE(host->lostView->isShown);
+    EXPECT_EQ(hostScreen.lost, 0);
 }
 
 }  // namespace

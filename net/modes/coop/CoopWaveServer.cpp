@@ -26,6 +26,7 @@
 #include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/NetControl.h"
 #include "net/NetData.h"
+#include "net/lobby/LobbyView.h"
 #include "net/modes/LanEventLog.h"
 #include "net/modes/coop/CoopMessages.h"
 #include "net/modes/versus/VersusFighters.h"
@@ -92,6 +93,8 @@ CoopWaveServer::CoopWaveServer(int netMode) : netMode_(netMode) {}
 
 CoopWaveServer::~CoopWaveServer()
 {
+    delete lobbyView;
+    lobbyView = nullptr;
     delete actionManager;
     delete infoDisplayer;
     delete spawnSetting;
@@ -177,6 +180,7 @@ void CoopWaveServer::InitProcess()
 
     itemManager = new NetItemManager(this);
     room = new LanHostRoom(this, *socketLayer, ragdollWorld, netMode_);
+    room->registry = itemManager;
     botControlManager = new NetBotControlManager(room->netServer);
 
     CreateNetCharacter();
@@ -200,6 +204,8 @@ void CoopWaveServer::InitProcess()
 
     room->StartServer();
     ownFighter->address = room->GetServerAddress();
+    lobbyView = new LobbyView(this, true);
+    lobbyView->AddPlayer(ownFighter);
     GenerateBots();
     if (processDelegate != nullptr)
         processDelegate->ChangeGameSpeed(gameSpeed);
@@ -265,6 +271,7 @@ void CoopWaveServer::JoinerFighterReady(int connectionId, NetRagdoll* fighter)
 {
     (void)connectionId;
     ApplyPlayerStats(fighter);
+    lobbyView->AddPlayer(fighter);
     infoDisplayer->AddPlayer(fighter);
     powers->manager->AddPlayer(fighter);
     bagItems.push_back(new NetWBagItem(fighter));
@@ -385,7 +392,8 @@ bool CoopWaveServer::ModeMessage(int connectionId, NetRagdoll* fighter, char* te
 void CoopWaveServer::PlayerLeft(int connectionId, NetRagdoll* fighter)
 {
     requests.GoodbyePlayer(connectionId);
-    (void)fighter;
+    if (fighter != nullptr)
+        lobbyView->RemovePlayer(fighter);
 }
 
 void CoopWaveServer::WillSendSnapshot()
@@ -453,6 +461,7 @@ void CoopWaveServer::StartGame()
     if (started)
         return;
     room->StopAnnouncing();
+    HideWaitingRoom(lobbyView);
     room->netServer->Action(coop::ServerAction(coop::StartGame).c_str(), 0);
     ShowStartMessages();
     started = true;
@@ -581,6 +590,9 @@ void CoopWaveServer::GoodbyeRagdoll(Ragdoll* fighter)
     auto* networked = dynamic_cast<NetRagdoll*>(fighter);
     if (networked == nullptr)
         return;
+    // The waiting room keeps no row of a fighter that is about to be deleted.
+    if (lobbyView != nullptr)
+        lobbyView->RemovePlayer(networked);
     powers->manager->GoodbyeRagdoll(fighter);
     for (size_t i = bagItems.size(); i-- > 0;) {
         if (bagItems[i]->fighter == networked) {
@@ -801,6 +813,7 @@ void CoopWaveServer::GrantLife(Ragdoll* fighter)
 void CoopWaveServer::Update()
 {
     float const step = FrameFactor();
+    lobbyView->Update();
     if (lostView != nullptr)
         lostView->Update();
     itemManager->Update(ragdollWorld);
@@ -864,6 +877,7 @@ void CoopWaveServer::SufDrawLayer(GameGraphic* graphic)
     spawnSetting->Draw(graphic);
     DrawProgress(graphic);
     hud.DrawKillCounter(graphic, kills);
+    lobbyView->Draw(graphic);
     if (lostView->isShown && battleScene != nullptr && battleScene->filmCover != nullptr)
         battleScene->filmCover->opacity = std::max(lostView->fadeValue, 1.0f - hud::ActionBarOpacity(processDelegate));
 }

@@ -5,6 +5,7 @@
 #include "modes/GameProcess.h"
 #include "modes/shared/BotSpawningSetting.h"
 #include "modes/shared/LostView.h"
+#include "net/lobby/LobbyViewDelegate.h"
 #include "net/modes/LanHostRoom.h"
 #include "net/modes/coop/CoopHostRequests.h"
 #include "net/modes/coop/CoopHud.h"
@@ -19,6 +20,7 @@
 
 class GameActionManager;
 class GameSoundManager;
+class LobbyView;
 class NetBoneBrokenEffect;
 class NetBotControlManager;
 class RDWPBoneBrokenEffect;
@@ -43,6 +45,7 @@ class CoopWaveServer : public GameProcess,
                        public LanHostRoomDelegate,
                        public CoopHostRequestsDelegate,
                        public NetItemManagerDelegate,
+                       public LobbyViewDelegate,
                        public LostViewDelegate,
                        public NetPowerPotionDelegate,
                        public NetWBagDelegate,
@@ -130,9 +133,10 @@ public:
     // --- BotSpawningSettingDelegate ---
     void DidSpawningSpeedChange() override;
 
-    std::string GetServerAddress() const { return room != nullptr ? room->GetServerAddress() : std::string(); }
-    // The waiting room's play button.
-    void DidPlayGame() { StartGame(); }
+    // --- LobbyViewDelegate: the waiting room ---
+    std::string GetServerAddress() override { return room != nullptr ? room->GetServerAddress() : std::string(); }
+    // The play or solo button's slide has ended.
+    void DidPlayGame() override { StartGame(); }
     void StartGame();
     void ScheduleSpawEnemy(int alive);
     void SpawEnemyRagdoll();
@@ -172,6 +176,7 @@ public:
     SimpleInfoDisplayer* infoDisplayer = nullptr;  // owned
     LostView* lostView = nullptr;                  // owned
     LanPowers* powers = nullptr;                   // owned
+    LobbyView* lobbyView = nullptr;                // owned: the waiting room, shown until the start
     std::vector<NetWBagItem*> bagItems;            // owned
     NetWBag* weaponBag = nullptr;                  // owned
     NetBoneBrokenEffect* boneBrokenEvents = nullptr;  // owned

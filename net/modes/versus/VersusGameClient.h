@@ -1,17 +1,18 @@
 #pragma once
 
 #include "modes/GameProcess.h"
-#include "net/NetClient.h"
-#include "net/modes/LanOwnPicture.h"
+#include "modes/shared/LostView.h"
+#include "net/modes/LanHostRoom.h"
+#include "net/modes/LanJoinerRoom.h"
 #include "net/modes/versus/VersusRound.h"
-#include "net/objects/NetItemManager.h"
 #include "net/objects/NetRagdoll.h"
+#include "net/objects/power/NetPowerPotionDelegate.h"
 #include "platform/net/SocketLayer.h"
 
 #include <string>
-#include <vector>
 
-class ImageReceiver;
+class NetShipController;
+class SimpleInfoDisplayer;
 
 // The phone that joined a versus room. It connects to the host, introduces its player with
 // a JoinRequest, shows every fighter and item the host replicates as display-only copies,
@@ -19,11 +20,11 @@ class ImageReceiver;
 // back to the LAN lobby when the host is gone. The host's records are not trusted either:
 // one own fighter only, speeds clamped, pictures fetched only with a sane size from a dotted
 // private address.
-class VersusGameClient : public GameProcess, public NetClientDelegate {
+class VersusGameClient : public GameProcess,
+                         public LanJoinerRoomDelegate,
+                         public LostViewDelegate,
+                         public NetPowerPotionDelegate {
 public:
-    // Frame units between tries to connect, and the wait for the first data of a connection.
-    static constexpr float kConnectPeriod = 90.0f;
-
     VersusGameClient(GameProcessDelegate* delegate, char const* hostAddress);
     ~VersusGameClient() override;
 
@@ -42,50 +43,43 @@ public:
     void GoodbyeRagdoll(Ragdoll* fighter) override;
     void Update() override;
     void SufDrawLayer(GameGraphic* graphic) override;
+    void Draw(GameGraphic* graphic) override;
 
-    // --- NetClientDelegate ---
-    void WelcomeOnboard(int ownId) override;
-    void GoodbyeServer() override;
+    // --- LanJoinerRoomDelegate ---
+    void Onboard(int ownId) override;
     void ActionFromServer(char* text) override;
-    NetObject* CreateNetObject(NetData const& record) override;
-    void DestroyNetObject(NetObject* replica) override;
+    NetRagdoll* BuildReplica(NetData const& record, int type, SkinInfo const& look) override;
+    void ReplicaAdded(NetRagdoll* replica) override;
 
-    // --- the own player's power buttons ---
-    void DidPowerUp();
-    void DidDefend();
-    void DidTeleport(b2Vec2 const& point);
-    void DidTeleportActive();
+    // --- LostViewDelegate: the own fighter fell; versus has no revive ---
+    void LostViewDidShow() override;
+    void LostViewDidHide() override;
+    void DidRevive() override {}
 
-    void DoConnect();
+    // --- NetPowerPotionDelegate: the own buttons, sent to the host ---
+    void DidPowerUp() override;
+    void DidDefend() override;
+    void DidTeleport(b2Vec2 const& point) override;
+    void DidTeleportActive() override;
+
+    // The own fighter, null before the room opens and once the world removed it.
+    NetRagdoll* OwnFighter() const { return room != nullptr ? room->ownFighter : nullptr; }
 
     std::string hostAddress;
-    NetClient* netClient = nullptr;       // owned; replaced on a reconnect
-    NetItemManager* itemRegistry = nullptr;  // owned
-    NetRagdoll* ownFighter = nullptr;     // the world's; null once the world removed it
+    LanJoinerRoom* room = nullptr;  // owned
+    LanPowers* powers = nullptr;    // owned: every player fighter's effects, the own HUD
+    NetShipController* ships = nullptr;  // owned: the ships under the fighters on space maps
+    SimpleInfoDisplayer* infoDisplayer = nullptr;  // owned: the fighters' cards
+    LostView* lostView = nullptr;        // owned: the own fighter's loss, no lives to revive
     bool started = false;
-    bool touching = false;
-    bool leftRoom = false;
     float gameSpeed = 1.0f;
     float zoom = 1.0f;
-    long frame = 0;
     versus::GameOverSequence ending;
     int gameOvers = 0;
 
-protected:
-    // Where the power HUD and the power-up effects plug in, once a frame.
-    virtual void UpdatePowers() {}
-
 private:
-    void NetUpdate();
-    void RemoteControl();
+    // The power-up effects of every player fighter and the own HUD, once a frame.
+    void UpdatePowers();
     void SendAction(int32_t kind, char const* text, bool fast);
-    NetRagdoll* CreateReplica(NetData const& record);
-    void FinishPictures();
     void LogPoses();
-
-    std::vector<ImageReceiver*> receivers_;
-    LanOwnPicture ownPicture_;
-    float connectTimer_ = 0.0f;
-    bool waitingFirstData_ = false;
-    int replicaGroup_ = -1;
 };

@@ -2,29 +2,33 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
 #include "app/data/GameSoundManager.h"
 #include "app/data/Setting.h"
-#include "app/graphics/GameImage.h"
-#include "app/graphics/GameSprite.h"
-#include "app/ui/SafeDelete.h"
 #include "fighters/RagdollWorld.h"
 #include "fighters/RDWorldPlugin.h"
 #include "fighters/body/RDBone.h"
-#include "fighters/body/RDSkin.h"
 #include "fighters/control/RDControlEasy.h"
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/held/RDItem.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "modes/GameProcessDelegate.h"
-#include "net/ImageReceiver.h"
+#include "modes/shared/ActionBarSupport.h"
+#include "modes/shared/BotInfo.h"
+#include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/NetControl.h"
-#include "net/NetNumber.h"
-#include "net/UDPConnection.h"
+#include "net/NetMode.h"
 #include "net/modes/LanEventLog.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/modes/versus/VersusMessages.h"
+#include "net/lobby/LobbyView.h"
 #include "net/objects/NetItem.h"
+#include "net/objects/power/NetPowerManager.h"
+#include "net/objects/power/NetPowerPotion.h"
 #include "scene/BattleScene.h"
+#include "scene/space/ShipController.h"
+#include "scene/space/SpaceShip.h"
 #include "world_plugins/pickups/RDWPFood.h"
 #include "world_plugins/pickups/RDWPWeapon.h"
 
@@ -57,16 +61,12 @@ void Welcome(RagdollWorld* world, Ragdoll* fighter)
 
 VersusGameServer::~VersusGameServer()
 {
-    delete itemRegistry;
-    itemRegistry = nullptr;
-    delete netServer;
-    netServer = nullptr;
     // Every fighter of the room leaves with the room; none keeps a pointer to the registry
     // that is gone.
     if (ragdollWorld != nullptr) {
         for (Ragdoll* fighter : ragdollWorld->ragdolls) {
             auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-            if (networked == nullptr)
+            if (networked == nullptr || networked->itemRegistry != itemRegistry)
                 continue;
             networked->itemRegistry = nullptr;
             networked->active = false;
@@ -78,15 +78,22 @@ VersusGameServer::~VersusGameServer()
             networked->dyingCountdown = true;
         }
     }
+    delete lobbyView;
+    lobbyView = nullptr;
+    delete lostView;
+    lostView = nullptr;
+    delete infoDisplayer;
+    infoDisplayer = nullptr;
+    delete powers;
+    powers = nullptr;
+    delete itemRegistry;
+    itemRegistry = nullptr;
+    delete room;
+    room = nullptr;
     if (playerRagdoll != nullptr && ownFighter != nullptr && playerRagdoll->bone != nullptr && ownFighter->bone != nullptr)
         playerRagdoll->bone->CopyLocation(ownFighter->bone);
     if (playerRagdoll != nullptr)
         playerRagdoll->SetActive(true);
-    for (ImageReceiver* receiver : receivers_) {
-        receiver->Delete();
-        SAFE_DELETE->AddSafeObject(receiver);
-    }
-    receivers_.clear();
     for (RDWorldPlugin* plugin : {foodPlugin_, weaponPlugin_}) {
         if (plugin != nullptr && ragdollWorld != nullptr)
             ragdollWorld->RemovePlugin(plugin);
@@ -102,16 +109,17 @@ void VersusGameServer::InitProcess()
     healthLevel = std::clamp(healthLevel, kMinRoomLevel, kMaxRoomLevel);
     strengthLevel = std::clamp(strengthLevel, kMinRoomLevel, kMaxRoomLevel);
     itemRegistry = new NetItemManager(this);
-    netServer = new NetServer(this, *socketLayer);
+    room = new LanHostRoom(this, *socketLayer, ragdollWorld, NetModeVersus);
+    room->registry = itemRegistry;
 
     // The host's own fighter takes the lobby fighter's place.
-    SkinInfo const look = ownPicture_.Look(saved, *socketLayer);
+    SkinInfo const look = room->ownPicture.Look(saved, room->sockets);
     b2Vec2 const position = playerRagdoll != nullptr ? playerRagdoll->GetPosition() : b2Vec2(0.0f, 5.0f);
     ownFighter = versus::BuildHostFighter(physicWorld, itemRegistry, position, look);
-    ownPicture_.Wear(ownFighter);
+    room->ownPicture.Wear(ownFighter);
     ownFighter->level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
     InstallControl(ownFighter, new RDControlEasy(GAME_CONTEXT));
-    netServer->AddObject(ownFighter);
+    room->netServer->AddObject(ownFighter);
     Welcome(ragdollWorld, ownFighter);
     if (playerRagdoll != nullptr && playerRagdoll->bone != nullptr) {
         ownFighter->bone->CopyLocation(playerRagdoll->bone);
@@ -122,31 +130,20 @@ void VersusGameServer::InitProcess()
     ownFighter->bone->mana = ownFighter->bone->maxMana = stats.mana;
     ownFighter->bone->strength = stats.strength;
 
-    if (laySword && RD_FACTORY != nullptr) {
-        if (RDItem* sword = RD_FACTORY->CreateRDItem(ITEM_SWORD, ownFighter->GetPosition() + b2Vec2(3.0f, 0.0f)))
-            ragdollWorld->AddItem(sword);
-    }
+    infoDisplayer = new SimpleInfoDisplayer(ownFighter);
+    lostView = new LostView(this, ownFighter);
+    lostView->lifeCount = 0;
+    powers = new LanPowers(ownFighter, this);
+    if (battleScene != nullptr)
+        powers->manager->SetScene(battleScene);
+    powers->manager->AddPlayer(ownFighter);
 
-    StartServer();
-    WaitingRoomAdd(ownFighter);
+    room->StartServer();
+    ownFighter->address = room->GetServerAddress();
+    lobbyView = new LobbyView(this, false);
+    lobbyView->AddPlayer(ownFighter);
     if (processDelegate != nullptr)
         processDelegate->ChangeGameSpeed(gameSpeed);
-}
-
-void VersusGameServer::StartServer()
-{
-    serverOpen = netServer->server->Start();
-    if (serverOpen) {
-        announceTimer_ = kAnnouncePeriod;
-        ownFighter->address = netServer->server->OwnAddress();
-    } else {
-        retryTimer_ = kRetryPeriod;
-    }
-}
-
-std::string VersusGameServer::GetServerAddress() const
-{
-    return netServer != nullptr ? netServer->server->OwnAddress() : std::string();
 }
 
 void VersusGameServer::SetGameSpeed(float speed)
@@ -154,16 +151,17 @@ void VersusGameServer::SetGameSpeed(float speed)
     if (!std::isfinite(speed))
         return;
     gameSpeed = std::clamp(speed, kMinGameSpeed, kMaxGameSpeed);
-    if (netServer != nullptr)
-        netServer->Action(PackModeAction(ServerGameSpeed, SpeedText(gameSpeed).c_str()).c_str(), 0);
+    if (room != nullptr)
+        room->netServer->Action(PackModeAction(ServerGameSpeed, SpeedText(gameSpeed).c_str()).c_str(), 0);
 }
 
 void VersusGameServer::StartGame()
 {
     if (started)
         return;
-    announceTimer_ = 0.0f;
-    netServer->Action(PackModeAction(ServerStartGame, "").c_str(), 0);
+    room->StopAnnouncing();
+    HideWaitingRoom(lobbyView);
+    room->netServer->Action(PackModeAction(ServerStartGame, "").c_str(), 0);
     if (battleScene != nullptr) {
         auto* food = new RDWPFood(battleScene, true, true);
         ragdollWorld->AddPlugin(food);
@@ -182,160 +180,90 @@ void VersusGameServer::StartGame()
 
 void VersusGameServer::WelcomeNewPlayer(int connectionId)
 {
-    peers_[connectionId] = Peer();
-    UDPConnection const* connection = netServer->server->FindConnection(connectionId);
-    LanEventLog::Write(frame, "welcome",
-                       std::to_string(connectionId) + " " + (connection != nullptr ? connection->Address() : std::string()));
-    netServer->ActionTo(connectionId, PackModeAction(ServerWelcome, SpeedText(gameSpeed).c_str()).c_str(), 0);
+    NetServer* server = room->netServer;
+    server->ActionTo(connectionId, PackModeAction(ServerWelcome, SpeedText(gameSpeed).c_str()).c_str(), 0);
     // A joiner that comes while the fight runs would otherwise never hear that it started,
     // and its power buttons would stay dead for the whole match.
     if (started)
-        netServer->ActionTo(connectionId, PackModeAction(ServerStartGame, "").c_str(), 0);
+        server->ActionTo(connectionId, PackModeAction(ServerStartGame, "").c_str(), 0);
     // The host's own custom picture is served from here once the picture of the own head can
     // be read as pixels (the picture stream plugs in at this point).
 }
 
-void VersusGameServer::GoodbyePlayer(int connectionId)
+NetRagdoll* VersusGameServer::CreateJoinerFighter(int connectionId, JoinRequest const& request)
 {
-    auto const found = peers_.find(connectionId);
-    NetRagdoll* fighter = FindPlayer(connectionId);
-    if (fighter != nullptr) {
-        if (fighter->bone != nullptr) {
-            fighter->bone->health = 0.0f;
-            fighter->bone->DisableAllAction();
-        }
-        fighter->dyingTime = 0.0f;
-        fighter->dyingCountdown = true;
-        WaitingRoomRemove(fighter);
-    }
-    if (found != peers_.end())
-        peers_.erase(found);
-    LanEventLog::Write(frame, "left", std::to_string(connectionId));
-}
-
-void VersusGameServer::ActionFromPlayer(int connectionId, char* text)
-{
-    auto found = peers_.find(connectionId);
-    if (found == peers_.end())
-        return;
-    Peer& peer = found->second;
-    if (++peer.messagesThisFrame > kMessagesPerFrame) {
-        Drop(connectionId, "flood");
-        return;
-    }
-    NetData record;
-    if (text == nullptr || !record.UnpackData(text) || record.ints.empty()) {
-        Strike(connectionId, peer, "unreadable");
-        return;
-    }
-    if (record.ints[0] == kJoinRequestMark) {
-        ReadJoin(connectionId, peer, record);
-        return;
-    }
-    int32_t kind = 0;
-    if (!ModeActionKind(record, kind) || kind < PlayerControlInput || kind > PlayerTeleportTo) {
-        Strike(connectionId, peer, "unknown message");
-        return;
-    }
-    if (peer.fighter == nullptr)
-        return;
-    ReadAction(peer, kind, record.text);
-    if (peer.strikes > kMaxStrikes)
-        Drop(connectionId, "bad messages");
-}
-
-void VersusGameServer::ReadJoin(int connectionId, Peer& peer, NetData const& record)
-{
-    JoinRequest request;
-    // One fighter per connection: a second join would leave two fighters answering to one
-    // joiner, and the joiner's own replica would be destroyed under it.
-    if (peer.joined || !JoinRequest::Parse(record, request)) {
-        Strike(connectionId, peer, peer.joined ? "second join" : "bad join");
-        return;
-    }
-    peer.joined = true;
     NetRagdoll* fighter = CreatePlayer(connectionId, request.skin);
-    peer.fighter = fighter;
-    peer.control = static_cast<NetControl*>(fighter->control);
-    std::vector<UDPConnection*> const& connections = netServer->server->Connections();
-    for (size_t i = connections.size(); i-- > 0;) {
-        if (connections[i]->Id() == connectionId) {
-            fighter->address = connections[i]->Address();
-            break;
-        }
-    }
-    fighter->level = request.level;
+    touches_[connectionId].control = static_cast<NetControl*>(fighter->control);
     VersusStats const stats = VersusStatsFor(healthLevel, strengthLevel);
     fighter->bone->health = fighter->bone->maxHealth = stats.health;
     fighter->bone->mana = fighter->bone->maxMana = stats.mana;
     fighter->bone->strength = stats.strength;
-    WaitingRoomAdd(fighter);
-    if (request.skin.skinType == JoinRequest::kCustomSkin) {
-        auto* receiver = new ImageReceiver(request.skin.pictureWidth, request.skin.pictureHeight, *socketLayer);
-        receiver->ownerConnectionId = connectionId;
-        receivers_.push_back(receiver);
-        receiver->Load(fighter->address.c_str());
-    }
-    ++joinedCount_;
-    LanEventLog::Write(frame, "joined",
-                       std::to_string(connectionId) + " " + std::to_string(fighter->objectId) + " " + fighter->address);
+    powers->manager->AddPlayer(fighter);
+    infoDisplayer->AddPlayer(fighter);
+    lobbyView->AddPlayer(fighter);
+    return fighter;
 }
 
-void VersusGameServer::ReadAction(Peer& peer, int32_t kind, char* text)
+void VersusGameServer::PlayerLeft(int connectionId, NetRagdoll* fighter)
 {
-    NetRagdoll* fighter = peer.fighter;
+    touches_.erase(connectionId);
+    if (fighter != nullptr)
+        lobbyView->RemovePlayer(fighter);
+}
+
+bool VersusGameServer::ModeMessage(int connectionId, NetRagdoll* fighter, char* text)
+{
+    NetData record;
+    int32_t kind = 0;
+    if (!record.UnpackData(text) || !ModeActionKind(record, kind) || kind < PlayerControlInput ||
+        kind > PlayerTeleportTo)
+        return false;
+    // Before its join a connection has nothing to steer; what it asks for is let go.
+    if (fighter == nullptr)
+        return true;
+    return ReadAction(connectionId, fighter, kind, record.text);
+}
+
+bool VersusGameServer::ReadAction(int connectionId, NetRagdoll* fighter, int32_t kind, char* text)
+{
     switch (kind) {
-    case PlayerControlInput:
-        if (!fighter->controlEnabled || peer.control == nullptr || fighter->control != peer.control)
-            return;
+    case PlayerControlInput: {
+        auto found = touches_.find(connectionId);
+        if (found == touches_.end())
+            return true;
+        Touches& touches = found->second;
+        if (!fighter->controlEnabled || touches.control == nullptr || fighter->control != touches.control)
+            return true;
         // A real phone sends one text a frame; a burst beyond a few is no finger, only extra
         // control steps in one frame.
-        if (++peer.controlsThisFrame > kControlTextsPerFrame)
-            return;
-        if (!peer.control->ApplyNetData(text))
-            ++peer.strikes;
-        return;
+        if (++touches.thisFrame > kControlTextsPerFrame)
+            return true;
+        return touches.control->ApplyNetData(text);
+    }
     case PlayerPowerUp:
         if (started && versus::IsStanding(fighter))
             PowerUpFighter(fighter);
-        return;
+        return true;
     case PlayerDefend:
         if (started && versus::IsStanding(fighter))
             DefendFighter(fighter);
-        return;
+        return true;
     case PlayerTeleportToggle:
-        fighter->teleportFlag = fighter->teleportFlag == 0 ? 1 : 0;
-        return;
+        powers->manager->ToggleTeleport(fighter);
+        return true;
     case PlayerTeleportTo: {
         float x = 0.0f, y = 0.0f;
-        if (!ParseTeleport(text, x, y)) {
-            ++peer.strikes;
-            return;
-        }
-        if (versus::IsStanding(fighter))
+        if (!ParseTeleport(text, x, y))
+            return false;
+        // Only an armed teleport takes a target: the hop is paid when it lands, and a target
+        // sent without arming would be a free jump every frame.
+        if (versus::IsStanding(fighter) && fighter->teleportFlag == 1)
             TeleportFighter(fighter, ClampToMap(b2Vec2(x, y)));
-        return;
+        return true;
     }
     default:
-        return;
+        return false;
     }
-}
-
-void VersusGameServer::Strike(int connectionId, Peer& peer, char const* why)
-{
-    if (++peer.strikes > kMaxStrikes)
-        Drop(connectionId, why);
-}
-
-void VersusGameServer::Drop(int connectionId, char const* why)
-{
-    if (std::find(droppedConnections.begin(), droppedConnections.end(), connectionId) != droppedConnections.end())
-        return;
-    droppedConnections.push_back(connectionId);
-    // Closed now; the next update reaps it and its fighter leaves as any leaver's does.
-    if (UDPConnection* connection = netServer->server->FindConnection(connectionId))
-        connection->Delete();
-    LanEventLog::Write(frame, "dropped", std::to_string(connectionId) + " " + why);
 }
 
 b2Vec2 VersusGameServer::ClampToMap(b2Vec2 target) const
@@ -357,20 +285,8 @@ NetRagdoll* VersusGameServer::CreatePlayer(int connectionId, SkinInfo const& loo
     fighter->ownerId = connectionId;
     InstallControl(fighter, new NetControl(GAME_CONTEXT));
     Welcome(ragdollWorld, fighter);
-    netServer->AddObject(fighter);
+    room->netServer->AddObject(fighter);
     return fighter;
-}
-
-NetRagdoll* VersusGameServer::FindPlayer(int connectionId)
-{
-    if (ragdollWorld == nullptr)
-        return nullptr;
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
-        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-        if (networked != nullptr && networked->ownerId == connectionId && networked->itemRegistry == itemRegistry)
-            return networked;
-    }
-    return nullptr;
 }
 
 int VersusGameServer::CountStanding() const
@@ -401,7 +317,7 @@ void VersusGameServer::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage,
     if (gameOver || CountStanding() >= 2)
         return;
     gameOver = true;
-    netServer->Action(PackModeAction(ServerGameOver, "").c_str(), 0);
+    room->netServer->Action(PackModeAction(ServerGameOver, "").c_str(), 0);
     ending.Begin();
     NetRagdoll* winner = nullptr;
     for (Ragdoll* fighter : ragdollWorld->ragdolls) {
@@ -416,28 +332,38 @@ void VersusGameServer::GoodbyeRagdoll(Ragdoll* fighter)
     auto* networked = dynamic_cast<NetRagdoll*>(fighter);
     if (networked == nullptr)
         return;
-    if (netServer != nullptr)
-        netServer->RemoveObject(networked);
-    for (auto& [id, peer] : peers_) {
-        if (peer.fighter == networked) {
-            peer.fighter = nullptr;
-            peer.control = nullptr;
-        }
+    // The waiting room keeps no row of a fighter that is about to be deleted.
+    if (lobbyView != nullptr)
+        lobbyView->RemovePlayer(networked);
+    if (powers != nullptr) {
+        powers->manager->GoodbyeRagdoll(networked);
+        if (powers->potion->fighter == networked)
+            powers->potion->fighter = nullptr;
     }
+    if (infoDisplayer != nullptr)
+        infoDisplayer->GoodbyeRagdoll(networked);
+    if (lostView != nullptr && lostView->ragdoll == networked)
+        lostView->ragdoll = nullptr;
+    if (room != nullptr) {
+        room->netServer->RemoveObject(networked);
+        room->ForgetFighter(networked);
+    }
+    if (networked->ownerId >= 0)
+        touches_.erase(networked->ownerId);
     if (networked == ownFighter)
         ownFighter = nullptr;
 }
 
 void VersusGameServer::DidRevemoNetItem(NetItem* replica)
 {
-    if (netServer != nullptr)
-        netServer->RemoveObject(replica);
+    if (room != nullptr)
+        room->netServer->RemoveObject(replica);
 }
 
 void VersusGameServer::DidAddNetItem(NetItem* replica)
 {
-    if (netServer != nullptr)
-        netServer->AddObject(replica);
+    if (room != nullptr)
+        room->netServer->AddObject(replica);
 }
 
 void VersusGameServer::WillSendSnapshot()
@@ -462,72 +388,108 @@ void VersusGameServer::DidDefend()
 
 void VersusGameServer::DidTeleport(b2Vec2 const& point)
 {
-    if (versus::IsStanding(ownFighter))
+    if (versus::IsStanding(ownFighter) && ownFighter->teleportFlag == 1)
         TeleportFighter(ownFighter, point);
 }
 
 void VersusGameServer::DidTeleportActive()
 {
     if (ownFighter != nullptr)
-        ownFighter->teleportFlag = ownFighter->teleportFlag == 0 ? 1 : 0;
+        powers->manager->ToggleTeleport(ownFighter);
+}
+
+void VersusGameServer::PowerUpFighter(NetRagdoll* fighter) { powers->manager->PowerUp(fighter); }
+
+void VersusGameServer::DefendFighter(NetRagdoll* fighter) { powers->manager->Defend(fighter); }
+
+void VersusGameServer::TeleportFighter(NetRagdoll* fighter, b2Vec2 const& target)
+{
+    powers->manager->Teleport(fighter, target);
 }
 
 // --- the frame ---
 
 void VersusGameServer::Update()
 {
-    ++frame;
     float const step = FrameFactor();
-    for (auto& [id, peer] : peers_) {
-        peer.messagesThisFrame = 0;
-        peer.controlsThisFrame = 0;
-    }
+    lobbyView->Update();
+    if (lostView->ragdoll != nullptr)
+        lostView->Update();
+    for (auto& entry : touches_)
+        entry.second.thisFrame = 0;
     if (itemRegistry != nullptr)
         itemRegistry->Update(ragdollWorld);
-    netServer->Update();
-    FinishPictures();
-    ownPicture_.Update();
-
-    if (!serverOpen && (retryTimer_ -= step) <= 0.0f)
-        StartServer();
-    if (serverOpen && !started && announceTimer_ > 0.0f && (announceTimer_ -= step) <= 0.0f) {
-        announceTimer_ = kAnnouncePeriod;
-        std::string text = "1,";
-        NetNumber::AppendInt(text, battleScene != nullptr ? static_cast<int32_t>(battleScene->nextMap) : 0);
-        netServer->server->SendBroadcastData(text.c_str());
-    }
-    if (!started && startWithJoiners > 0 && joinedCount_ >= startWithJoiners)
+    room->Update(step, battleScene != nullptr ? static_cast<int>(battleScene->nextMap) : 0);
+    frame = room->frame;
+    if (room->serverOpen && ownFighter != nullptr && ownFighter->address.empty())
+        ownFighter->address = room->GetServerAddress();
+    if (!started && startWithJoiners > 0 && room->JoinedCount() >= startWithJoiners)
         StartGame();
 
     if (playerRagdoll != nullptr && ownFighter != nullptr && playerRagdoll->bone != nullptr && ownFighter->bone != nullptr)
         playerRagdoll->bone->CopyLocation(ownFighter->bone);
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
-        if (auto* networked = dynamic_cast<NetRagdoll*>(fighter))
-            networked->onShip = false;
-    }
+    UpdateOnShipStatus();
+    infoDisplayer->Update();
+    if (powers->potion->fighter != nullptr)
+        powers->Update();
+    else
+        powers->manager->Update();
     ending.Update(step, gameSpeed, processDelegate, battleScene, ownFighter);
     LogPoses();
 }
 
-void VersusGameServer::FinishPictures()
+void VersusGameServer::UpdateOnShipStatus()
 {
-    for (size_t i = receivers_.size(); i-- > 0;) {
-        ImageReceiver* receiver = receivers_[i];
-        if (!receiver->IsFinished())
+    // A fighter's record carries whether a ship holds it: the joiners fly their own copy of
+    // the ship under it.
+    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
+        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+        if (networked == nullptr)
             continue;
-        NetRagdoll* fighter = FindPlayer(receiver->ownerConnectionId);
-        if (receiver->IsComplete() && fighter != nullptr && fighter->skin != nullptr) {
-            std::vector<uint8_t> const& pixels = receiver->Data();
-            GameImage* image = GameImage::FromPixels(reinterpret_cast<char const*>(pixels.data()), pixels.size(),
-                                                     receiver->Width(), receiver->Height());
-            if (image != nullptr)
-                fighter->skin->SetFace(new GameSprite(image), true);
+        bool riding = false;
+        if (shipController != nullptr) {
+            for (SpaceShip* ship : shipController->ships)
+                riding = riding || (ship != nullptr && ship->ragdoll == fighter);
         }
-        receiver->Delete();
-        SAFE_DELETE->AddSafeObject(receiver);
-        receivers_.erase(receivers_.begin() + static_cast<long>(i));
+        networked->onShip = riding;
     }
 }
+
+void VersusGameServer::SufDrawLayer(GameGraphic* graphic)
+{
+    if (graphic == nullptr || powers == nullptr)
+        return;
+    if (powers->potion->fighter != nullptr)
+        powers->Draw(graphic);
+    else
+        powers->manager->Draw(graphic);
+    for (BotInfo* card : infoDisplayer->playerCards)
+        card->Draw(graphic);
+    for (BotInfo* card : infoDisplayer->otherCards)
+        card->Draw(graphic);
+    lobbyView->Draw(graphic);
+    if (lostView->isShown && battleScene != nullptr && battleScene->filmCover != nullptr)
+        battleScene->filmCover->opacity = std::max(lostView->fadeValue, 1.0f - hud::ActionBarOpacity(processDelegate));
+}
+
+void VersusGameServer::Draw(GameGraphic* graphic)
+{
+    if (graphic == nullptr || lostView == nullptr)
+        return;
+    graphic->PushColor();
+    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, hud::ActionBarOpacity(processDelegate)));
+    lostView->Draw(graphic);
+    graphic->PopColor();
+}
+
+void VersusGameServer::LostViewDidShow()
+{
+    hud::SetGemButtonEnabled(processDelegate, false);
+    if (processDelegate != nullptr)
+        processDelegate->GameLost();
+}
+
+void VersusGameServer::LostViewDidHide() { hud::SetGemButtonEnabled(processDelegate, true); }
 
 void VersusGameServer::LogPoses()
 {
