@@ -284,11 +284,17 @@ TEST_F(CoopRequests, RequestsActOnTheSendersFighterOnly)
         {"2,0,1,2,3,4,0,0,5*", true, "join 4 2,0,1,2,3,4,0,0,5*"},
         {"1,9*", false, ""},
     };
+    joinerFighter->teleportFlag = 1;  // armed: a target is taken
     for (Case const& c : cases) {
         mode.heard.clear();
         EXPECT_EQ(Send(c.text), c.acted) << c.text;
         EXPECT_EQ(mode.heard.empty() ? "" : mode.heard[0], c.heard) << c.text;
     }
+    // Not armed: a target alone would be a free jump every frame.
+    joinerFighter->teleportFlag = 0;
+    mode.heard.clear();
+    EXPECT_FALSE(Send(TeleportToAction(b2Vec2(3.0f, 4.5f))));
+    EXPECT_TRUE(mode.heard.empty());
     // No fighter for that connection yet, or the id of the host's own fighter.
     mode.heard.clear();
     EXPECT_FALSE(Send(PlayerAction(PowerUp), 6));

@@ -132,6 +132,10 @@ bool CoopHostRequests::Act(PlayerMessage const& message, NetRagdoll* fighter, Pl
         fighter->teleportFlag = fighter->teleportFlag == 0 ? 1 : 0;
         return true;
     case TeleportTo:
+        // Only an armed teleport takes a target: the hop is paid when it lands, and a target
+        // sent without arming would be a free jump every frame.
+        if (fighter->teleportFlag != 1)
+            return false;
         delegate->TeleportPlayer(fighter, message.target);
         return true;
     }
