@@ -13,10 +13,9 @@ SHOTS=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
 OUT=$(mktemp -d)
 trap '[ -n "${LAN_KEEP:-}" ] && cp -r "$OUT/." "$LAN_KEEP/"; rm -rf "$OUT"' EXIT
-command -v unshare >/dev/null && command -v ip >/dev/null && command -v nsenter >/dev/null &&
-  command -v python3 >/dev/null || { echo "skipped: unshare, ip, nsenter or python3 missing"; exit 77; }
+. "$HERE/namespaces.sh"
+ns_preflight python3
 OUTER=$(readlink /proc/self/ns/net)
-unshare --user --map-root-user --net true 2>/dev/null || { echo "skipped: no user namespaces here"; exit 77; }
 
 # The returning player's save: level 3, the LAN entry and the cave map chosen.
 sed 's/^_selectedGame:.*/_selectedGame:4/; s/^_selectedMap:.*/_selectedMap:6/' "$HERE/../smoke/soak_save.txt" >"$OUT/save.txt"
@@ -59,47 +58,10 @@ done
 unshare --user --map-root-user --net sh -s "$GAME" "$OUTER" "$OUT" "$HERE" "$BACK_AT" "$JOIN_FRAMES" <<'INNER'
 set -u
 GAME=$1; OUTER=$2; OUT=$3; HERE=$4; BACK_AT=$5; JOIN_FRAMES=$6
-ip link set lo up
-made=""
-for role in host joiner look dialog; do
-  unshare --net sleep 300 &
-  eval "ns_$role=$!"
-  made="$made $!"
-done
-sleep 0.3
-ip link add br0 type bridge && ip link set br0 up
-i=1
-for role in host joiner look dialog; do
-  eval "P=\$ns_$role"
-  ip link add "v$i" type veth peer name eth0 netns "$P"
-  ip link set "v$i" master br0 && ip link set "v$i" up
-  nsenter -t "$P" -n sh -c "ip link set lo up; ip addr add 192.168.77.$i/24 brd + dev eth0; ip link set eth0 up"
-  i=$((i + 1))
-done
-sleep 1.5
-
-# Runs a game in one of the namespaces made above and nowhere else.
-#   start_game NS_PID NAME ARGS...   (sets $last to the game's pid)
-start_game() {
-  ns=$1; name=$2; shift 2
-  case " $made " in *" $ns "*) ;; *) echo "refused: $name: not a namespace of this test" >>"$OUT/refused.log"; return 1 ;; esac
-  own=$(nsenter -t "$ns" -n readlink /proc/self/ns/net)
-  if [ "$own" = "$OUTER" ] || [ "$own" = "$(readlink /proc/self/ns/net)" ]; then
-    echo "refused: $name: the namespace is not a peer's own" >>"$OUT/refused.log"; return 1
-  fi
-  if nsenter -t "$ns" -n ip -4 -o addr show | grep -v ' 127\.0\.0\.1/' | grep -qv ' 192\.168\.77\.'; then
-    echo "refused: $name: an address outside the test bridge" >>"$OUT/refused.log"; return 1
-  fi
-  nsenter -t "$ns" -n env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$GAME" --offscreen \
-    --fps 60 --seed 7 --data "$OUT/data_$name" --event-log "$OUT/$name.events" "$@" >"$OUT/$name.log" 2>&1 &
-  last=$!
-}
-wait_bounded() {
-  p=$1; limit=$2; n=0
-  while kill -0 "$p" 2>/dev/null && [ $n -lt $((limit * 10)) ]; do sleep 0.1; n=$((n + 1)); done
-  if kill -0 "$p" 2>/dev/null; then echo "ended $p after ${limit}s" >>"$OUT/timeouts.log"; kill "$p"; fi
-  wait "$p"
-}
+. "$HERE/namespaces.sh"
+ns_make 300 host joiner look dialog
+# The room list is looked at on the game's own surface.
+GAME_SIZE=
 
 status=0
 start_game $$ refused_self --lan-host versus --frames 10 && status=1
@@ -123,8 +85,7 @@ kill "$h" 2>/dev/null
 wait_bounded "$h" 20
 # The joiner walks back to the title menu by itself and its run ends.
 wait_bounded "$j" 120 || status=1
-for p in $made; do kill "$p" 2>/dev/null; done
-for p in $made; do wait "$p" 2>/dev/null; done
+ns_end
 exit $status
 INNER
 status=$?

@@ -10,33 +10,15 @@ PEER=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
-command -v unshare >/dev/null && command -v ip >/dev/null && command -v nsenter >/dev/null &&
-  command -v python3 >/dev/null || { echo "skipped: unshare, ip, nsenter or python3 missing"; exit 77; }
+. "$HERE/namespaces.sh"
+ns_preflight python3
 OUTER=$(readlink /proc/self/ns/net)
-unshare --user --map-root-user --net true 2>/dev/null || { echo "skipped: no user namespaces here"; exit 77; }
 
 unshare --user --map-root-user --net sh -s "$PEER" "$OUTER" "$OUT" "$HERE" <<'INNER'
 set -u
 PEER=$1; OUTER=$2; OUT=$3; HERE=$4
-ip link set lo up
-pids=""
-for role in host join1 join2 wire vanish; do
-  unshare --net sleep 60 &
-  eval "ns_$role=$!"
-  pids="$pids $!"
-done
-sleep 0.3
-ip link add br0 type bridge && ip link set br0 up
-i=1
-for role in host join1 join2 wire vanish; do
-  eval "P=\$ns_$role"
-  ip link add "v$i" type veth peer name eth0 netns "$P"
-  ip link set "v$i" master br0 && ip link set "v$i" up
-  nsenter -t "$P" -n sh -c "ip link set lo up; ip addr add 192.168.77.$i/24 brd + dev eth0; ip link set eth0 up"
-  i=$((i + 1))
-done
-# Bridge ports take a moment to forward.
-sleep 1.5
+. "$HERE/namespaces.sh"
+ns_make 60 host join1 join2 wire vanish
 own() { nsenter -t "$1" -n readlink /proc/self/ns/net; }
 
 nsenter -t "$ns_host" -n "$PEER" host --netns-outer "$OUTER" --netns-own "$(own "$ns_host")" --joiners 4 \
@@ -83,8 +65,7 @@ nsenter -t "$ns_wire" -n ip addr add 192.168.77.6/24 dev eth0
 nsenter -t "$ns_wire" -n python3 "$HERE/wire_peer.py" 192.168.77.255 announce >"$OUT/announcer.log" 2>&1 &
 aw=$!
 for p in $a $aw $l1 $l2; do wait "$p" || status=1; done
-for p in $pids; do kill "$p" 2>/dev/null; done
-for p in $pids; do wait "$p" 2>/dev/null; done
+ns_end
 exit $status
 INNER
 status=$?
