@@ -3,13 +3,21 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/data/Setting.h"
+#include "app/ui/ActionItemDef.h"
+#include "app/ui/ActionScheduleItem.h"
+#include "app/ui/GameActionManager.h"
+#include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "app/graphics/GameGraphic.h"
+#include "app/graphics/GameSprite.h"
 #include "widgets/ActionBarButtons.h"
 #include "net/lobby/ServerItem.h"
 #include "net/lobby/ServerList.h"
+#include "modes/AutoGame.h"
 #include "modes/GameProcessDelegate.h"
+#include "modes/shared/BotPointer.h"
 #include "net/modes/LanEventLog.h"
 #include "net/modes/LanLaunch.h"
 #include "net/modes/LanTestItems.h"
@@ -19,16 +27,18 @@
 #include "net/modes/versus/VersusGameServer.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMapEnum.h"
+#include "screens/play/MainActionMenu.h"
+#include "world_plugins/hit/RDWPDamageEffect.h"
 
 #include <box2d/box2d.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
 float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
+bool Paused() { return GAME_CONTEXT != nullptr && GAME_CONTEXT->paused; }
 
 float SavedSpeed()
 {
@@ -36,10 +46,12 @@ float SavedSpeed()
     return saved != nullptr && saved->speed > 0.0f ? saved->speed : 1.0f;
 }
 
-// The floating fighter bobs by this much with a period of 180 frame units.
-constexpr float kFloatHeight = 4.2f;
-constexpr float kFloatSwing = 0.675f;
-constexpr float kFloatPeriod = 180.0f;
+// The floating fighter is first put this high over the fixed point; the float lifts it on.
+constexpr float kFloatStart = 3.0f;
+// A pain that outlasts any lobby: the fighter never acts while it floats.
+constexpr float kLastingStun = 1e9f;
+// The pull the floating limbs feel instead of the world's gravity (world units/s^2).
+constexpr float kFloatPull = -30.0f;
 
 }  // namespace
 
@@ -50,14 +62,25 @@ MultiplayerGame::~MultiplayerGame()
     // A new lobby follows when a room ends; the title menu when the player leaves.
     if (lobbyClient != nullptr || modeProcess != nullptr)
         LanEventLog::Write(0, "closed");
-    delete modeProcess;
-    modeProcess = nullptr;
+    // The manager first, so that no timer or tween of the lobby calls back during the rest.
+    delete actionManager;
+    actionManager = nullptr;
+    delete botPointer;
+    botPointer = nullptr;
     delete lobbyClient;
     lobbyClient = nullptr;
     delete roomList;
     roomList = nullptr;
-    if (battleScene != nullptr && mapAtStart_ >= 0 && battleScene->nextMap != mapAtStart_)
-        battleScene->ChangeMap(static_cast<SceneMapEnum>(mapAtStart_), false);
+    delete modeProcess;
+    modeProcess = nullptr;
+    if (battleScene != nullptr && mapAtStart >= 0 && battleScene->nextMap != mapAtStart)
+        battleScene->ChangeMap(static_cast<SceneMapEnum>(mapAtStart), false);
+    if (damageEffect != nullptr) {
+        if (ragdollWorld != nullptr)
+            ragdollWorld->RemovePlugin(damageEffect);
+        delete damageEffect;
+        damageEffect = nullptr;
+    }
 }
 
 int MultiplayerGame::GetTimeTick() { return modeProcess != nullptr ? modeProcess->GetTimeTick() : 0; }
@@ -85,24 +108,37 @@ void MultiplayerGame::UseGem(GemType type)
 
 void MultiplayerGame::InitProcess()
 {
+    modeProcess = nullptr;
+    listenRetryTimer = 0;
     pausable = true;
+    floatTween = 0;
     savedGameSpeed = SavedSpeed();
+    lobbyGameSpeed = 1.0f;
+
+    actionManager = new GameActionManager();
+    botPointer = new BotPointer();
+    damageEffect = new RDWPDamageEffect();
+    if (ragdollWorld != nullptr)
+        ragdollWorld->AddPlugin(damageEffect);
+
     if (processDelegate != nullptr)
-        processDelegate->ChangeGameSpeed(1.0f);
+        processDelegate->ChangeGameSpeed(lobbyGameSpeed);
     lobbyClient = new NetClient(this, *socketLayer);
-    listening_ = lobbyClient->client->Listen();
-    listenTimer_ = listening_ ? 0.0f : kListenRetry;
-    pollTimer_ = kPollPeriod;
+    if (!lobbyClient->client->Listen())
+        listenRetryTimer = actionManager->AddItem(new ActionScheduleItem(kListenRetry, false), this);
     delete roomList;
     roomList = new ServerList(this);
     roomList->Show();
+    pollTimer = actionManager->AddItem(new ActionScheduleItem(kPollPeriod, false), this);
+
     if (battleScene != nullptr) {
-        mapAtStart_ = battleScene->nextMap;
+        mapAtStart = battleScene->nextMap;
         battleScene->cameraCenter.x = battleScene->fixedPoint.x;
         battleScene->StopFloating();
     }
-    if (playerRagdoll != nullptr && playerRagdoll->bone != nullptr)
-        playerRagdoll->bone->DisableAllAction();
+    if (auto* bar = dynamic_cast<MainActionMenu*>(static_cast<ActionBarButtons*>(GetExtendVariable(EXTEND_ACTION_MENU))))
+        bar->ShowSideButton(true);
+    FloatingCharacter();
     LanEventLog::Write(0, "lobby");
 
     LaunchFromCommandLine();
@@ -154,22 +190,39 @@ void MultiplayerGame::Update()
 {
     LaunchFromCommandLine();
     if (lobbyClient != nullptr) {
-        HoldFighter();
+        HoldFilmCover();
+        MakeCharacterFly();
         if (roomList != nullptr)
             roomList->Update();
-        float const step = FrameFactor();
-        if (!listening_ && (listenTimer_ -= step) <= 0.0f) {
-            listening_ = lobbyClient->client->Listen();
-            listenTimer_ = listening_ ? 0.0f : kListenRetry;
-        }
-        if ((pollTimer_ -= step) <= 0.0f) {
-            pollTimer_ = kPollPeriod;
-            Poll();
-        }
     }
     if (modeProcess != nullptr)
         modeProcess->Update();
     LanTestItems::Follow(modeProcess);
+}
+
+void MultiplayerGame::HoldFilmCover()
+{
+    // Shown at once, as StartFilmCover(false) does; left alone once it rests fully shown.
+    if (battleScene == nullptr || battleScene->filmCover == nullptr)
+        return;
+    if (battleScene->filmStartAction == 0 && battleScene->filmStopAction == 0 && battleScene->filmCover->opacity == 1.0f)
+        return;
+    battleScene->StartFilmCover(false);
+}
+
+void MultiplayerGame::DidFinishAction(int actionId)
+{
+    if (actionId == 0 || actionManager == nullptr)
+        return;
+    if (actionId == pollTimer) {
+        // The next poll first: a room heard here may end the lobby, which stops it again.
+        pollTimer = actionManager->AddItem(new ActionScheduleItem(kPollPeriod, false), this);
+        Poll();
+    } else if (actionId == listenRetryTimer) {
+        listenRetryTimer = 0;
+        if (lobbyClient != nullptr && !lobbyClient->client->Listen())
+            listenRetryTimer = actionManager->AddItem(new ActionScheduleItem(kListenRetry, false), this);
+    }
 }
 
 void MultiplayerGame::Poll()
@@ -205,16 +258,67 @@ void MultiplayerGame::RoomsHeard(std::vector<ServerInfo> const& rooms)
     }
 }
 
-void MultiplayerGame::HoldFighter()
+void MultiplayerGame::FloatingCharacter()
 {
-    if (playerRagdoll == nullptr || playerRagdoll->bone == nullptr || modeProcess != nullptr)
+    if (playerRagdoll == nullptr || playerRagdoll->bone == nullptr)
         return;
-    floatClock_ += FrameFactor();
-    floatOffset_ = kFloatSwing * std::sin(floatClock_ * 6.2831853f / kFloatPeriod);
     b2Vec2 const fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
     RDBone* body = playerRagdoll->bone;
-    body->SetPosition(fixed + b2Vec2(0.0f, kFloatHeight + floatOffset_));
+    body->DisableAllAction();
     for (b2Body* part : body->bodies) {
+        if (part == nullptr)
+            continue;
+        part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        part->SetAngularVelocity(0.0f);
+        // Box2D has no setter for the force and torque; a sleep clears both (and the
+        // velocities), and the body wakes again at once.
+        part->SetAwake(false);
+        part->SetAwake(true);
+    }
+    body->SetPosition(fixed + b2Vec2(0.0f, kFloatStart));
+    body->Stun(kLastingStun);
+    body->DisableAllAction();
+    body->SetRagdollPose(AutoGame::FloatingPose());
+
+    floatOffset = 0.0f;
+    floatSpeed = 0.0f;
+    if (actionManager == nullptr)
+        return;
+    actionManager->StopAction(floatTween);
+    ActionItemDef swing;
+    swing.curve = 0;
+    swing.startValue = -kFloatSpeed;
+    swing.endValue = kFloatSpeed;
+    swing.duration = kFloatSwing;
+    swing.repeat = 0;
+    swing.pingPong = true;
+    floatTween = actionManager->AddAction(floatSpeed, swing, this);
+}
+
+void MultiplayerGame::MakeCharacterFly()
+{
+    if (Paused() || playerRagdoll == nullptr || playerRagdoll->bone == nullptr)
+        return;
+    RDBone* body = playerRagdoll->bone;
+    b2Vec2 const gravity = physicWorld != nullptr && physicWorld->world != nullptr ? physicWorld->world->GetGravity()
+                                                                                   : b2Vec2(0.0f, 0.0f);
+    for (b2Body* part : body->bodies) {
+        if (part == nullptr || part->GetType() != b2_dynamicBody)
+            continue;
+        part->SetAwake(true);
+        part->ApplyForceToCenter(part->GetMass() * (b2Vec2(0.0f, kFloatPull) - gravity), true);
+    }
+    floatOffset += FrameFactor() * floatSpeed;
+    b2Vec2 const fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
+    body->SetPosition(fixed + b2Vec2(0.0f, kFloatHeight + floatOffset));
+    StopFighter();
+}
+
+void MultiplayerGame::StopFighter()
+{
+    if (playerRagdoll == nullptr || playerRagdoll->bone == nullptr)
+        return;
+    for (b2Body* part : playerRagdoll->bone->bodies) {
         if (part != nullptr && part->GetType() != b2_staticBody)
             part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     }
@@ -228,8 +332,11 @@ void MultiplayerGame::PreDrawLayer(GameGraphic* graphic)
 
 void MultiplayerGame::SufDrawLayer(GameGraphic* graphic)
 {
-    if (modeProcess != nullptr)
-        modeProcess->SufDrawLayer(graphic);
+    if (modeProcess == nullptr)
+        return;
+    if (botPointer != nullptr && ragdollWorld != nullptr)
+        botPointer->Draw(graphic, ragdollWorld->GetRagdollList());
+    modeProcess->SufDrawLayer(graphic);
 }
 
 void MultiplayerGame::Draw(GameGraphic* graphic)
@@ -277,14 +384,19 @@ void MultiplayerGame::DidJoinServer(ServerInfo const& room)
 
 void MultiplayerGame::EndLobby()
 {
-    if (playerRagdoll != nullptr && playerRagdoll->bone != nullptr) {
-        for (b2Body* part : playerRagdoll->bone->bodies) {
-            if (part != nullptr && part->GetType() != b2_staticBody)
-                part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-        }
+    StopFighter();
+    if (actionManager != nullptr) {
+        actionManager->StopAction(pollTimer);
+        actionManager->StopAction(listenRetryTimer);
+        actionManager->StopAction(floatTween);
     }
-    if (roomList != nullptr)
+    pollTimer = 0;
+    listenRetryTimer = 0;
+    floatTween = 0;
+    if (roomList != nullptr && roomList->visible)
         roomList->Hide();
+    if (battleScene != nullptr)
+        battleScene->StopFilmCover(true);
     if (processDelegate != nullptr)
         processDelegate->ChangeGameSpeed(savedGameSpeed);
     delete lobbyClient;
@@ -313,6 +425,7 @@ void MultiplayerGame::StartServerProcess(NetMode mode, std::vector<int> settings
         modeProcess = host;
         CopyFieldsInto(host);
         host->InitProcess();
+        ShowModeButtons();
         return;
     }
     if (mode != NetModeVersus)
@@ -326,6 +439,7 @@ void MultiplayerGame::StartServerProcess(NetMode mode, std::vector<int> settings
     modeProcess = host;
     CopyFieldsInto(host);
     host->InitProcess();
+    ShowModeButtons();
 }
 
 void MultiplayerGame::StartClientProcess(ServerInfo const& room)
@@ -341,6 +455,7 @@ void MultiplayerGame::StartClientProcess(ServerInfo const& room)
         modeProcess = coop;
         CopyFieldsInto(coop);
         coop->InitProcess();
+        ShowModeButtons();
         return;
     }
     if (room.gameMode != NetModeVersus)
@@ -350,4 +465,14 @@ void MultiplayerGame::StartClientProcess(ServerInfo const& room)
     modeProcess = joiner;
     CopyFieldsInto(joiner);
     joiner->InitProcess();
+    ShowModeButtons();
+}
+
+void MultiplayerGame::ShowModeButtons()
+{
+    auto* bar = dynamic_cast<MainActionMenu*>(static_cast<ActionBarButtons*>(GetExtendVariable(EXTEND_ACTION_MENU)));
+    if (bar == nullptr || modeProcess == nullptr)
+        return;
+    bar->gemShown = !modeProcess->GetGems().empty();
+    bar->weaponShown = modeProcess->IsAllowWeapon();
 }

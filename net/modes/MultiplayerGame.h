@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/ActionItemDelegate.h"
 #include "modes/GameProcess.h"
 #include "net/NetClient.h"
 #include "net/NetMode.h"
@@ -9,6 +10,9 @@
 
 #include <vector>
 
+class BotPointer;
+class GameActionManager;
+class RDWPDamageEffect;
 class ServerList;
 
 // The LAN lobby, the main screen's game mode for LAN play. While it is open the player's
@@ -17,11 +21,20 @@ class ServerList;
 // main screen's mode and hands every call on to that mode process. There is no way back to
 // the lobby inside one lobby object: when a room ends the main screen builds a new one, which
 // shows the room list again.
-class MultiplayerGame : public GameProcess, public NetClientDelegate, public ServerListDelegate {
+class MultiplayerGame : public GameProcess,
+                        public ActionItemDelegate,
+                        public NetClientDelegate,
+                        public ServerListDelegate {
 public:
     // Frame units between room polls and between tries to open the listener.
     static constexpr float kPollPeriod = 10.0f;
     static constexpr float kListenRetry = 60.0f;
+    // The floating fighter's hip stands this high above the map's fixed point, and its
+    // climb per frame unit swings between -kFloatSpeed and kFloatSpeed every kFloatSwing
+    // frame units: a bob of about +-0.675 units every 180 frame units.
+    static constexpr float kFloatHeight = 4.2f;
+    static constexpr float kFloatSpeed = 0.03f;
+    static constexpr float kFloatSwing = 90.0f;
 
     MultiplayerGame();
     ~MultiplayerGame() override;
@@ -56,15 +69,40 @@ public:
     void DidJoinServer(ServerInfo const& room) override;
     void* GetExtendVariable(ExtendVariable v) override;
 
+    // The poll timer (rooms heard go to the list) and the listener's retry timer.
+    void DidFinishAction(int actionId) override;
+    using ActionItemDelegate::ActionStateChange;
+
+    // Closes the lobby part: timers and the float stopped, the list faded out, the film cover
+    // lifted, the saved speed back, the listener released. The room list is still drawn
+    // until its fade ends.
     void EndLobby();
     void StartServerProcess(NetMode mode, std::vector<int> settings);
     void StartClientProcess(ServerInfo const& room);
+    // Stops the player's fighter where it is, lifts it 3 units over the map's fixed point,
+    // stuns it for good in the floating pose and starts the float's swing.
+    void FloatingCharacter();
+    // One frame of the float: a weak pull of 30 units/s^2 instead of the world's gravity lets
+    // the limbs sag slowly while the hip is held at the bobbing height. Nothing while paused.
+    void MakeCharacterFly();
 
-    GameProcess* modeProcess = nullptr;  // owned
+    // Owned; registered with the live managers, so it stops while the game is paused.
+    GameActionManager* actionManager = nullptr;
+    float savedGameSpeed = 1.0f;   // the "_speed" setting, given back by EndLobby
+    float lobbyGameSpeed = 1.0f;   // what the main screen runs at while the lobby shows
+    BotPointer* botPointer = nullptr;    // owned; drawn once a mode process runs
     NetClient* lobbyClient = nullptr;    // owned; only listens; null after EndLobby
     ServerList* roomList = nullptr;      // owned; built by InitProcess
+    int pollTimer = 0;                   // action ids; 0 when none runs
+    GameProcess* modeProcess = nullptr;  // owned
+    int mapAtStart = -1;                 // the battle scene's chosen map at InitProcess
+    int listenRetryTimer = 0;
     bool pausable = true;
-    float savedGameSpeed = 1.0f;
+    float floatOffset = 0.0f;            // world units above the float height
+    float floatSpeed = 0.0f;             // world units per frame unit, swung by the float tween
+    int floatTween = 0;
+    // Owned while out of the world's list; in it from InitProcess to the destructor.
+    RDWPDamageEffect* damageEffect = nullptr;
 
 protected:
     // The rooms heard in the last poll period: merged into the room list, and the room the
@@ -74,13 +112,9 @@ protected:
 private:
     void Poll();
     void LaunchFromCommandLine();
-    void HoldFighter();
+    void HoldFilmCover();
+    void StopFighter();
     void CopyFieldsInto(GameProcess* mode);
-
-    float pollTimer_ = 0.0f;
-    float listenTimer_ = 0.0f;
-    bool listening_ = false;
-    int mapAtStart_ = -1;
-    float floatOffset_ = 0.0f;
-    float floatClock_ = 0.0f;
+    // The action bar shows the gem and weapon buttons the new mode process offers.
+    void ShowModeButtons();
 };

@@ -1,11 +1,14 @@
-// The LAN lobby as the main screen's mode: what it answers before a room exists, and how it
-// hands over to the versus host and joiner it builds.
+// The LAN lobby as the main screen's mode: what it answers before a room exists, how it
+// floats the player's fighter, and how it hands over to the host and joiner it builds.
 
 #include "LanRig.h"
 
 #include "tests/fighters/ragdoll_scene.h"
 
+#include "app/graphics/GameSprite.h"
+#include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
+#include "modes/AutoGame.h"
 #include "modes/GameProcessDelegate.h"
 #include "platform/net/NetAddress.h"
 #include "net/UDPData.h"
@@ -20,9 +23,13 @@
 #include "net/modes/versus/VersusGameClient.h"
 #include "net/modes/versus/VersusGameServer.h"
 #include "platform/net/MemoryNetwork.h"
+#include "scene/BattleScene.h"
+#include "world_plugins/hit/RDWPDamageEffect.h"
+#include "world_plugins/hit/ScoreEffect.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -97,10 +104,29 @@ protected:
         lanrig::DrainSafeDelete();
     }
 
+    // One tick in the game's order: the mode, the physics, the fighters, then the timers.
+    void Frame()
+    {
+        lobby->Update();
+        physics->Update();
+        world->Update(context);
+        GameActionManager::Process();
+        context->input->ResetInput();
+    }
+
+    // A battle scene over the fixture's world whose map has its fixed point at `fixed`.
+    void WithScene(b2Vec2 fixed)
+    {
+        scene = std::make_unique<BattleScene>(nullptr, physics, world);
+        scene->fixedPoint = fixed;
+        lobby->battleScene = scene.get();
+    }
+
     MemoryNetwork network;
     MemoryHost machine{network, "192.168.77.1"};
     Screen screen;
     Ragdoll* player = nullptr;
+    std::unique_ptr<BattleScene> scene;  // after the lobby, which may change its map back
     MultiplayerGame* lobby = nullptr;
 };
 
@@ -186,9 +212,9 @@ TEST_F(LanLobby, RoomsHeardOnTheNetworkAreListedAndASilentHostExpires)
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->visible);
     first.Announce("1,6");
-    ASSERT_TRUE(lanrig::PumpUntil([&] { return list->rooms.size() == 1; }, [&] { lobby->Update(); }));
+    ASSERT_TRUE(lanrig::PumpUntil([&] { return list->rooms.size() == 1; }, [&] { Frame(); }));
     second.Announce("2,4");
-    ASSERT_TRUE(lanrig::PumpUntil([&] { return list->rooms.size() == 2; }, [&] { lobby->Update(); }));
+    ASSERT_TRUE(lanrig::PumpUntil([&] { return list->rooms.size() == 2; }, [&] { Frame(); }));
     ASSERT_NE(list->selected, nullptr);
     EXPECT_EQ(list->selected->room.address, "192.168.77.5") << "the first room heard is selected";
     EXPECT_EQ(list->rooms[1]->room.gameMode, NetModeCoopWave);
@@ -199,7 +225,7 @@ TEST_F(LanLobby, RoomsHeardOnTheNetworkAreListedAndASilentHostExpires)
             second.Announce("2,4");
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        lobby->Update();
+        Frame();
     }
     ASSERT_EQ(list->rooms.size(), 1u);
     EXPECT_EQ(list->rooms[0]->room.address, "192.168.77.6");
@@ -213,7 +239,7 @@ TEST_F(LanLobby, JoiningARoomOfAnotherVersionIsRefusedWithItsMessage)
     lobby->InitProcess();
     old.Announce("1,6", 51);
     ServerList* list = lobby->roomList;
-    ASSERT_TRUE(lanrig::PumpUntil([&] { return !list->rooms.empty(); }, [&] { lobby->Update(); }));
+    ASSERT_TRUE(lanrig::PumpUntil([&] { return !list->rooms.empty(); }, [&] { Frame(); }));
     EXPECT_FALSE(ServerItem::IsJoinable(list->selected->room));
     list->ButtonClickEventHandler(list->joinButton);
     EXPECT_EQ(toasts.Texts(), std::vector<std::string>{"API does not match\nPlease update to newest version"});
@@ -231,10 +257,10 @@ TEST_F(LanLobby, JoiningTheCommandLinesAddressWaitsForItsAnnouncement)
     lobby->InitProcess();
     EXPECT_EQ(lobby->modeProcess, nullptr) << "nothing known of the room yet";
     other.Announce("1,6");
-    ASSERT_TRUE(lanrig::PumpUntil([&] { return !lobby->roomList->rooms.empty(); }, [&] { lobby->Update(); }));
+    ASSERT_TRUE(lanrig::PumpUntil([&] { return !lobby->roomList->rooms.empty(); }, [&] { Frame(); }));
     EXPECT_EQ(lobby->modeProcess, nullptr) << "another host's room is not joined";
     named.Announce("2,3");
-    ASSERT_TRUE(lanrig::PumpUntil([&] { return lobby->modeProcess != nullptr; }, [&] { lobby->Update(); }));
+    ASSERT_TRUE(lanrig::PumpUntil([&] { return lobby->modeProcess != nullptr; }, [&] { Frame(); }));
     auto* joiner = dynamic_cast<CoopWaveClient*>(lobby->modeProcess);
     ASSERT_NE(joiner, nullptr);
     EXPECT_EQ(joiner->hostAddress, "192.168.77.6");
