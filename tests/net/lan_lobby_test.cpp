@@ -294,4 +294,163 @@ TEST_F(LanLobby, TheCommandLineOpensItsRoomOnceARun)
     EXPECT_EQ(lobby->modeProcess, nullptr);
 }
 
+// Each part's place relative to the hip, as seen from the hip.
+std::vector<b2Vec2> PoseOf(RDBone const* body)
+{
+    std::vector<b2Vec2> out;
+    for (b2Body* part : body->bodies)
+        out.push_back(part->GetPosition() - body->hip->GetPosition());
+    return out;
+}
+
+// The fighter hangs over the map's fixed point in the floating pose, stunned for good, and
+// bobs 4.2 units up by about +-0.7 (a little over the smooth +-0.675, as the swing is stepped
+// frame by frame) with a period of 180 frame units without falling.
+TEST_F(LanLobby, TheFighterFloatsInTheFloatingPoseOverTheFixedPoint)
+{
+    b2Vec2 const fixed(6.0f, 2.0f);
+    WithScene(fixed);
+    player->bone->hip->SetLinearVelocity(b2Vec2(0.0f, -20.0f));
+    lobby->InitProcess();
+    RDBone* body = player->bone;
+    EXPECT_GE(body->painTimer, 1e9f) << "stunned";
+    EXPECT_EQ(body->striker, nullptr) << "no attack under way";
+    // The same pose on a fighter built in it, far away.
+    auto* model = new RDBone();
+    model->CreateRagdollBone(physics, b2Vec2(-60.0f, 30.0f), 2.0f, physics->NextGroup(), AutoGame::FloatingPose());
+    std::vector<b2Vec2> const want = PoseOf(model);
+    std::vector<b2Vec2> const got = PoseOf(body);
+    delete model;
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(got[i].x, want[i].x, 1e-3f);
+        EXPECT_NEAR(got[i].y, want[i].y, 1e-3f);
+    }
+    EXPECT_NEAR(body->hip->GetPosition().y, fixed.y + 3.0f, 1e-3f) << "first put 3 units up";
+
+    float low = 1e9f;
+    float high = -1e9f;
+    float lowAt = 0.0f;
+    float const height = fixed.y + MultiplayerGame::kFloatHeight;
+    for (int frame = 1; frame <= 360; ++frame) {
+        // Where the lobby holds the hip, then where one step of the world leaves it.
+        lobby->Update();
+        b2Vec2 const hip = body->hip->GetPosition();
+        float const rise = hip.y - height;
+        ASSERT_NEAR(hip.x, fixed.x, 1e-3f) << frame;
+        ASSERT_LT(std::fabs(rise), 0.75f) << frame;
+        physics->Update();
+        world->Update(context);
+        GameActionManager::Process();
+        ASSERT_LT((body->hip->GetPosition() - hip).Length(), 0.1f) << "does not fall, frame " << frame;
+        if (rise < low) {
+            low = rise;
+            lowAt = static_cast<float>(frame);
+        }
+        high = std::max(high, rise);
+    }
+    EXPECT_LT(low, -0.6f) << "bobs down";
+    EXPECT_GT(high, 0.6f) << "and up";
+    EXPECT_NEAR(std::fmod(lowAt, 180.0f), 45.0f, 5.0f) << "lowest a quarter period in";
+    EXPECT_GE(body->painTimer, 1e9f - 400.0f) << "the stun holds";
+    EXPECT_GT(body->head->GetPosition().y, body->hip->GetPosition().y) << "still upright, not lying";
+}
+
+// Nothing of the float moves while the game is paused, and it goes on afterwards.
+TEST_F(LanLobby, ThePausedGameLeavesTheFighterWhereItIs)
+{
+    WithScene(b2Vec2(0.0f, 2.0f));
+    lobby->InitProcess();
+    for (int frame = 0; frame < 30; ++frame)
+        Frame();
+    context->paused = true;
+    RDBone* body = player->bone;
+    body->SetPosition(b2Vec2(10.0f, 20.0f));
+    body->hip->SetLinearVelocity(b2Vec2(1.0f, 0.0f));
+    float const offset = lobby->floatOffset;
+    float const speed = lobby->floatSpeed;
+    for (int frame = 0; frame < 20; ++frame) {
+        lobby->Update();
+        GameActionManager::Process();
+    }
+    EXPECT_EQ(body->hip->GetPosition(), b2Vec2(10.0f, 20.0f));
+    EXPECT_EQ(body->hip->GetLinearVelocity(), b2Vec2(1.0f, 0.0f));
+    EXPECT_EQ(lobby->floatOffset, offset);
+    EXPECT_EQ(lobby->floatSpeed, speed) << "the lobby's tweens stop too";
+    context->paused = false;
+    Frame();
+    EXPECT_NEAR(body->hip->GetPosition().x, 0.0f, 0.05f) << "held again";
+    EXPECT_NE(lobby->floatSpeed, speed);
+}
+
+// The film cover is held shown while the lobby lasts and fades out with it; the float and
+// the timers stop with the lobby part.
+TEST_F(LanLobby, TheFilmCoverIsHeldUntilTheLobbyEnds)
+{
+    WithScene(b2Vec2(0.0f, 2.0f));
+    lobby->InitProcess();
+    scene->StopFilmCover(true);
+    Frame();
+    EXPECT_EQ(scene->filmCover->opacity, 1.0f);
+    EXPECT_EQ(scene->filmStartAction, 0);
+    EXPECT_EQ(scene->filmStopAction, 0);
+
+    lobby->DidCreateNewServer(NetModeVersus, {1, 1});
+    ASSERT_NE(lobby->modeProcess, nullptr);
+    EXPECT_NE(scene->filmStopAction, 0) << "fading out";
+    EXPECT_EQ(lobby->floatTween, 0);
+    EXPECT_EQ(lobby->pollTimer, 0);
+    EXPECT_EQ(lobby->listenRetryTimer, 0);
+    float const speed = lobby->floatSpeed;
+    for (int frame = 0; frame < 40; ++frame)
+        Frame();
+    EXPECT_LT(scene->filmCover->opacity, 1.0f) << "no longer held";
+    EXPECT_EQ(lobby->floatSpeed, speed) << "the float's swing has stopped";
+}
+
+// The damage numbers are in the world's list while the lobby lives, report through the world,
+// and are gone (not left dangling) once it is deleted.
+TEST_F(LanLobby, TheDamageNumbersLiveAsLongAsTheLobby)
+{
+    size_t const before = world->plugins.size();
+    lobby->InitProcess();
+    RDWPDamageEffect* numbers = lobby->damageEffect;
+    ASSERT_NE(numbers, nullptr);
+    ASSERT_NE(numbers->scoreEffect, nullptr);
+    EXPECT_EQ(world->plugins.size(), before + 1);
+    EXPECT_EQ(world->plugins.back(), numbers) << "appended";
+    EXPECT_EQ(numbers->delegate, static_cast<RDWPDelegate*>(world));
+    world->RagdollBeAttacked(player, player->bone->head, 12.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+    EXPECT_EQ(numbers->scoreEffect->items.size(), 1u) << "a hit shows its number";
+
+    world->worldDelegate = nullptr;
+    delete lobby;
+    lobby = nullptr;
+    EXPECT_EQ(world->plugins.size(), before);
+    EXPECT_EQ(std::count(world->plugins.begin(), world->plugins.end(), numbers), 0);
+    // The world goes on hitting and drawing with what is left.
+    world->RagdollBeAttacked(player, player->bone->head, 12.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+    physics->Update();
+    world->Update(context);
+    world->Draw(context->graphic);
+}
+
+// The arrows toward fighters out of sight come only with the room, not in the lobby.
+TEST_F(LanLobby, TheBotPointerIsDrawnOnceARoomRuns)
+{
+    AddFighter(300.0f, physics->NextGroup());
+    lobby->InitProcess();
+    auto arrows = [&] {
+        ClearDrawn();
+        lobby->SufDrawLayer(context->graphic);
+        std::vector<std::string> const drawn = DrawnPictures();
+        return std::count(drawn.begin(), drawn.end(), std::string("game_images/bot_pointer"));
+    };
+    EXPECT_EQ(arrows(), 0);
+    lobby->DidCreateNewServer(NetModeVersus, {1, 1});
+    ASSERT_NE(lobby->modeProcess, nullptr);
+    EXPECT_GE(arrows(), 1);
+}
+
 }  // namespace
