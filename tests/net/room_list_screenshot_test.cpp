@@ -1,9 +1,12 @@
 // The lobby's room list drawn with real GL on SDL's offscreen driver, at the size of a phone
 // held sideways (80 x 60 world units): empty, and with several rooms, one of another version
-// and one of a mode this build does not know. Set TAMBERK_TEST_SHOTS to a folder to keep the
-// pictures for a look.
+// and one of a mode this build does not know; then the whole lobby on the real main screen,
+// with the player's fighter floating over the map. Set TAMBERK_TEST_SHOTS to a folder to keep
+// the pictures for a look.
 
+#include "LanRig.h"
 #include "PhoneScreenshot.h"
+#include "tests/screens/main_screen_shot.h"
 
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
@@ -12,6 +15,9 @@
 #include "net/lobby/ServerItem.h"
 #include "net/lobby/ServerList.h"
 #include "net/lobby/ServerListDelegate.h"
+#include "net/modes/MultiplayerGame.h"
+#include "platform/net/MemoryNetwork.h"
+#include "screens/play/MainActionMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +101,62 @@ TEST_F(RoomListScreenshot, TheOpenDialogTakesTheListsPlace)
     EXPECT_GT(CountViewPixels(shot, b2Vec2(-8.0f, 10.0f), b2Vec2(8.0f, 18.0f), Sky), 300) << "room gone";
     auto green = [](uint8_t const* c) { return c[1] > c[0] + 40 && c[1] > c[2] + 40; };
     EXPECT_GT(CountViewPixels(shot, b2Vec2(5.0f, -22.0f), b2Vec2(11.0f, -14.0f), green), 40) << "confirm";
+}
+
+// The real main screen in the lobby, listening on an in-memory network of its own.
+class LobbyScreenshot : public screentest::MainScreenShot {
+protected:
+    void SetUp() override
+    {
+        MainScreenShot::SetUp();
+        ScreenMain::SetLanProcessMaker([this] {
+            auto* lobby = new MultiplayerGame();
+            lobby->socketLayer = &machine;
+            return lobby;
+        });
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        lanrig::DrainSafeDelete();
+        MainScreenShot::TearDown();
+        ScreenMain::SetLanProcessMaker(nullptr);
+    }
+
+    MemoryNetwork network;
+    MemoryHost machine{network, "192.168.77.1"};
+};
+
+TEST_F(LobbyScreenshot, TheFighterFloatsOverTheMapBehindTheRoomList)
+{
+    if (HasFatalFailure())
+        return;
+    StartIn(PROCESS_LAN, 4);
+    Ticks(120);
+    auto* lobby = dynamic_cast<MultiplayerGame*>(screen->GetProcess());
+    ASSERT_NE(lobby, nullptr);
+    BattleScene* scene = screen->GetScene();
+    b2Vec2 const hip = screen->GetPlayer()->bone->hip->GetPosition();
+    EXPECT_NEAR(hip.x, scene->fixedPoint.x, 0.1f);
+    EXPECT_NEAR(hip.y, scene->fixedPoint.y + MultiplayerGame::kFloatHeight, 0.8f);
+    MainActionMenu* bar = screen->GetActionMenu();
+    EXPECT_EQ(bar->gemButton->opacity, 1.0f) << "side buttons shown";
+    EXPECT_EQ(bar->weaponButton->opacity, 1.0f);
+    platform::Image shot;
+    ASSERT_TRUE(Shot("lobby_floating.png", shot));
+    auto dark = [](uint8_t const* c) { return c[0] < 90 && c[1] < 90 && c[2] < 90; };
+    EXPECT_GT(CountPixels(shot, hip - b2Vec2(3, 4), hip + b2Vec2(3, 4), dark), 20) << "the fighter";
+    EXPECT_FALSE(bar->gemShown) << "the lobby sells no gems";
+
+    // A co-op room sells potions and lets the player arm: its side buttons come out beside
+    // the pause button.
+    lobby->DidCreateNewServer(NetModeCoopWave, {1, 1});
+    ASSERT_NE(lobby->modeProcess, nullptr);
+    EXPECT_TRUE(bar->gemShown);
+    EXPECT_TRUE(bar->weaponShown);
+    Ticks(40);
+    platform::Image room;
+    ASSERT_TRUE(Shot("lobby_coop_room.png", room));
 }
 
 }  // namespace
