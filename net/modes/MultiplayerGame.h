@@ -31,7 +31,7 @@ public:
     static constexpr float kListenRetry = 60.0f;
     // The floating fighter's hip stands this high above the map's fixed point, and its
     // climb per frame unit swings between -kFloatSpeed and kFloatSpeed every kFloatSwing
-    // frame units: a bob of about +-0.675 units every 180 frame units.
+    // frame units: a bob of about +-0.7 units (+-0.675 if it were smooth) every 180 frame units.
     static constexpr float kFloatHeight = 4.2f;
     static constexpr float kFloatSpeed = 0.03f;
     static constexpr float kFloatSwing = 90.0f;
