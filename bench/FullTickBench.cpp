@@ -8,26 +8,14 @@
 // installs no world plug-in and runs no mode's update (bench_WavesTickBench times the real mode
 // on real maps). Counters are microseconds per tick;
 // `tick_per_bare_step` is the tick over the bare step.
-#include "app/GameContext.h"
-#include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/GameInput.h"
-#include "bench/BenchArena.h"
-#include "fighters/RagdollWorld.h"
-#include "fighters/body/RDBone.h"
-#include "fighters/body/RDSkin.h"
-#include "fighters/body/Ragdoll.h"
-#include "fighters/control/RDControlAI.h"
-#include "fighters/factories/BotFactory.h"
-#include "fighters/factories/RagdollFactory.h"
+#include "bench/ArenaBattle.h"
 #include "fighters/held/RDItem.h"
-#include "fighters/physics/PhysicWorld.h"
 #include "platform/Director.h"
 #include "platform/Engine.h"
 #include "platform/backend/Backend.h"
 #include "platform/Renderer.h"
-#include "platform/TestHost.h"
-#include "platform/audio/AudioEngine.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -41,40 +29,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Battle {
-    platform::TestHost host{1280, 720, 60};
-    GameContext* context = nullptr;
-    PhysicWorld* physics = nullptr;
-    RagdollWorld* world = nullptr;
-    RagdollFactory* factory = nullptr;
-
+struct Battle : bench::ArenaBattle {
     explicit Battle(int botCount)
     {
-        float insets[4] = {0, 0, 0, 0};
-        InitEnvironmentVariable(1280.0f, 720.0f, insets, 240);
-        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
-        // The null backend records every strip for tests; a game frame does not.
-        platform::Director::Get().GetRenderer().SetRecording(false);
-        context = new GameContext();
-        GAME_CONTEXT = context;
-        context->InitContext();
-        context->frameFactor = 1.0f;
-        WORLD_SPEED_RATIO = 1.0f;
-        physics = new PhysicWorld();
-        world = new RagdollWorld(nullptr);
-        factory = new RagdollFactory(physics, nullptr);
-        bench::BuildArenaGround(physics);
-        bench::BuildArenaWalls(physics);
-
         std::srand(7);
-        Ragdoll* player = factory->CreateCharacter(b2Vec2(0.0f, 4.5f));
-        player->bone->strength = 50.0f;
-        auto* driver = new RDControlAI(context);
-        driver->UpdateAISpeed(90);
-        bench::TuneArenaBot(driver);
-        player->SetControl(driver);
-        player->controlEnabled = true;
-        world->AddRagdoll(player);
+        AddPlayer()->bone->strength = 50.0f;
 
         // Bots of a wave fight's rosters, levelled, that nobody can knock out so that the load
         // stays the same, each armed with a pair from the mix below.
@@ -101,16 +60,8 @@ struct Battle {
             recipe.leftHandItem = kArms[i % std::size(kArms)][0];
             recipe.rightHandItem = kArms[i % std::size(kArms)][1];
             // Spread over both halves of the floor, inside the walls.
-            const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (10.0f + 4.0f * static_cast<float>((i / 2) % 16));
-            Ragdoll* bot = factory->CreateEnemy(b2Vec2(x, 2.25f * recipe.size), recipe.size);
-            factory->ChangeSkin(bot->skin, recipe);
-            bot->bone->health = bot->bone->maxHealth = 1e9f;
-            bot->bone->strength = recipe.strength;
-            factory->SetRagdollAbility(bot, recipe);
-            bench::TuneArenaBot(static_cast<RDControlAI*>(bot->control));
-            world->AddRagdoll(bot);
+            AddBot(recipe, (i % 2 == 0 ? -1.0f : 1.0f) * (10.0f + 4.0f * static_cast<float>((i / 2) % 16)));
         }
-        player->bone->health = player->bone->maxHealth = 1e9f;
         const RDItemTypeEnum kLying[] = {ITEM_SWORD, ITEM_GUN, ITEM_ROCK, ITEM_BOMB, ITEM_ICE, ITEM_SPEAR};
         for (size_t i = 0; i < std::size(kLying); ++i) {
             RDItem* item = factory->CreateRDItem(kLying[i], b2Vec2(-70.0f + 5.0f * static_cast<float>(i), 1.0f));
@@ -125,16 +76,6 @@ struct Battle {
         platform::Director::Get().GetRenderer().BeginFrame();
         context->graphic->BeginFrame();
         world->Draw(context->graphic);
-    }
-
-    ~Battle()
-    {
-        delete world;
-        delete physics;
-        delete factory;
-        RDSkin::ClearCanvasPool();
-        GAME_CONTEXT = nullptr;
-        delete context;
     }
 };
 

@@ -10,30 +10,16 @@
 // Counters: microseconds per snapshot and per tick, the snapshot as a share of a tick, packed
 // bytes per snapshot and per second to one joiner at 30 snapshots a second (payload, and with
 // the 28 bytes of IP and UDP header of each datagram).
-#include "app/GameContext.h"
-#include "app/GameGlobals.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/GameUtility.h"
 #include "app/ui/SafeDelete.h"
-#include "bench/BenchArena.h"
-#include "fighters/factories/BotFactory.h"
-#include "fighters/physics/PhysicWorld.h"
-#include "fighters/body/RDBone.h"
-#include "fighters/control/RDControlAI.h"
-#include "fighters/body/RDSkin.h"
-#include "fighters/body/Ragdoll.h"
-#include "fighters/factories/RagdollFactory.h"
-#include "fighters/RagdollWorld.h"
+#include "bench/ArenaBattle.h"
 #include "fighters/held/RDItem.h"
 #include "net/NetClient.h"
 #include "net/NetNumber.h"
 #include "net/NetServer.h"
 #include "net/UDPBuffer.h"
 #include "net/UDPDataQueue.h"
-#include "platform/Director.h"
-#include "platform/Renderer.h"
-#include "platform/TestHost.h"
-#include "platform/audio/AudioEngine.h"
 #include "platform/net/MemoryNetwork.h"
 
 #include <benchmark/benchmark.h>
@@ -159,40 +145,14 @@ public:
     void ActionFromPlayer(int, char*) override {}
 };
 
-struct LanBattle {
-    platform::TestHost host{1280, 720, 60};
-    GameContext* context = nullptr;
-    PhysicWorld* physics = nullptr;
-    RagdollWorld* world = nullptr;
-    RagdollFactory* factory = nullptr;
+struct LanBattle : bench::ArenaBattle {
+    // Freed before the battle's world: they keep its fighters' and items' pointers.
     std::vector<std::unique_ptr<NetObject>> records;
 
     LanBattle()
     {
-        float insets[4] = {0, 0, 0, 0};
-        InitEnvironmentVariable(1280.0f, 720.0f, insets, 240);
-        platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
-        platform::Director::Get().GetRenderer().SetRecording(false);
-        context = new GameContext();
-        GAME_CONTEXT = context;
-        context->InitContext();
-        context->frameFactor = 1.0f;
-        WORLD_SPEED_RATIO = 1.0f;
-        physics = new PhysicWorld();
-        world = new RagdollWorld(nullptr);
-        factory = new RagdollFactory(physics, nullptr);
-        bench::BuildArenaGround(physics);
-        bench::BuildArenaWalls(physics);
-
         std::srand(7);
-        Ragdoll* player = factory->CreateCharacter(b2Vec2(0.0f, 4.5f));
-        auto* driver = new RDControlAI(context);
-        driver->UpdateAISpeed(90);
-        bench::TuneArenaBot(driver);
-        player->SetControl(driver);
-        player->controlEnabled = true;
-        player->bone->health = player->bone->maxHealth = 1e9f;
-        world->AddRagdoll(player);
+        AddPlayer();
 
         RDItemTypeEnum const kArms[] = {ITEM_SWORD, ITEM_CLAW, ITEM_KATANA, ITEM_AXE, ITEM_HAMMER, ITEM_SPEAR, ITEM_SABRE};
         BotFactory bots;
@@ -211,14 +171,7 @@ struct LanBattle {
             recipe.armed = true;
             recipe.leftHandItem = kArms[i % std::size(kArms)];
             recipe.rightHandItem = ITEM_NONE;
-            float const x = (i % 2 == 0 ? -1.0f : 1.0f) * (10.0f + 6.0f * static_cast<float>(i / 2));
-            Ragdoll* bot = factory->CreateEnemy(b2Vec2(x, 2.25f * recipe.size), recipe.size);
-            factory->ChangeSkin(bot->skin, recipe);
-            bot->bone->health = bot->bone->maxHealth = 1e9f;
-            bot->bone->strength = recipe.strength;
-            factory->SetRagdollAbility(bot, recipe);
-            bench::TuneArenaBot(static_cast<RDControlAI*>(bot->control));
-            world->AddRagdoll(bot);
+            AddBot(recipe, (i % 2 == 0 ? -1.0f : 1.0f) * (10.0f + 6.0f * static_cast<float>(i / 2)));
         }
         // Items lying about until there are 50 with those the bots hold; only kinds that last
         // (no bomb goes off, no rock shatters), since the records keep their items' pointers.
@@ -283,17 +236,6 @@ struct LanBattle {
             records.push_back(std::make_unique<ItemRecord>(item));
             server.AddObject(records.back().get());
         }
-    }
-
-    ~LanBattle()
-    {
-        records.clear();
-        delete world;
-        delete physics;
-        delete factory;
-        RDSkin::ClearCanvasPool();
-        GAME_CONTEXT = nullptr;
-        delete context;
     }
 };
 

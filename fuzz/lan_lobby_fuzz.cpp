@@ -7,6 +7,7 @@
 // rooms; a room is joinable only when it speaks this version; an accepted picture size is
 // its sides' RGBA bytes and no more than the largest side allows.
 #include "fuzz/LanFixture.h"
+#include "fuzz/NoSockets.h"
 #include "net/ImageReceiver.h"
 #include "net/RoomListener.h"
 #include "net/lobby/ServerItem.h"
@@ -21,15 +22,6 @@
 #include <string>
 
 namespace {
-
-// No sockets: the listener is only fed by hand here.
-class NoSockets final : public SocketLayer {
-public:
-    std::unique_ptr<StreamListener> Listen(uint16_t) override { return nullptr; }
-    std::unique_ptr<StreamSocket> Connect(NetAddress const&, int) override { return nullptr; }
-    std::unique_ptr<DatagramSocket> OpenDatagram(uint16_t) override { return nullptr; }
-    bool Interfaces(std::vector<NetInterface>&) override { return false; }
-};
 
 class Lobby : public ServerListDelegate {
 public:
@@ -75,7 +67,8 @@ void CheckPictureSize(char const* bytes, size_t length)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lanfuzz::StartOnce();
-    NoSockets layer;
+    // No sockets: the listener is only fed by hand here.
+    lanfuzz::NoSockets layer;
     RoomListener listener(layer);
     Lobby lobby;
     ServerList list(&lobby);

@@ -2,27 +2,16 @@
 // [source byte][length byte][bytes], as if heard from up to 256 hosts. The rooms taken must
 // hold each source once, never pass the cap, and carry a mode and a map only for the own
 // version.
+#include "fuzz/NoSockets.h"
 #include "net/RoomListener.h"
 
 #include <cstdint>
 #include <set>
 #include <string>
 
-namespace {
-
-// No sockets: the listener is only fed by hand here.
-class NoSockets final : public SocketLayer {
-public:
-    std::unique_ptr<StreamListener> Listen(uint16_t) override { return nullptr; }
-    std::unique_ptr<StreamSocket> Connect(NetAddress const&, int) override { return nullptr; }
-    std::unique_ptr<DatagramSocket> OpenDatagram(uint16_t) override { return nullptr; }
-    bool Interfaces(std::vector<NetInterface>&) override { return false; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    NoSockets layer;
+    // No sockets: the listener is only fed by hand here.
+    lanfuzz::NoSockets layer;
     RoomListener listener(layer);
     size_t at = 0;
     while (at + 2 <= size) {

@@ -856,7 +856,7 @@ void RDControlAI::DrawAiming(GameGraphic* graphic)
     const b2Vec2 toAim = aimPoint - from;
     const b2Vec2 dir = Attacking() ? Unit(Bone()->attackDirection) : Unit(toAim);
     const float w = arrowSprite->size.x > 0.0f ? arrowSprite->size.x : 1.0f;
-    const int n = std::min(std::max(static_cast<int>(std::floor(toAim.Length() / w)), 4), 7);
+    const int n = ArrowDots(toAim.Length(), w);
     const float angle = std::atan2(dir.y, dir.x);
     const int lit = static_cast<int>(std::floor(arrowLightIndex));
     for (int i = 0; i < n; ++i) {
@@ -868,6 +868,15 @@ void RDControlAI::DrawAiming(GameGraphic* graphic)
     arrowLightIndex += ff * 0.25f;
     if (arrowLightIndex > static_cast<float>(n))
         arrowLightIndex = 0.0f;
+}
+
+int RDControlAI::ArrowDots(float length, float dotWidth)
+{
+    if (!(dotWidth > 0.0f) || !std::isfinite(length))
+        return 4;
+    // Capped as a float: a count past the int range is no int to clamp.
+    const float dots = std::floor(std::max(length, 0.0f) / dotWidth);
+    return dots >= 7.0f ? 7 : std::max(static_cast<int>(dots), 4);
 }
 
 void RDControlAI::DrawWarning(GameGraphic* graphic)

@@ -145,6 +145,9 @@ public:
     void Update(GameContext* context) override;
     // Aiming arrows, warning ring, blast and teleport streaks.
     void Draw(GameGraphic* graphic) override;
+    // How many dots the aiming arrow shows over `length`, one every `dotWidth`: 4 to 7; 4 for
+    // a width that is not above 0 or a length that is no finite number.
+    static int ArrowDots(float length, float dotWidth);
 
     // --- tuning ---
     // Sets the reaction times for AI level `aiLevel` (below 0 counts as 0; higher is faster).

@@ -18,9 +18,8 @@ NetHeldItem::~NetHeldItem()
 void NetHeldItem::SyncDisplay(NetData const& record, float fraction)
 {
     Head head{};
-    if (!std::isfinite(fraction) || !ReadHead(record, head))
-        return;
-    EaseToward(position, alpha, angle, b2Vec2(head.x, head.y), head.alpha, head.angle, fraction);
+    if (std::isfinite(fraction) && ReadHead(record, head))
+        EaseToward(position, alpha, angle, head, fraction);
 }
 
 void NetHeldItem::TakeWorld(RDItemCommon const& held, b2Vec2 const& drawn)
@@ -43,13 +42,11 @@ bool NetHeldItem::ParseHead(NetRecordFields const& fields, Head& head)
            head.flip >= FLIP_NONE && head.flip <= FLIP_BOTH && fields.Float(6, head.alpha);
 }
 
-void NetHeldItem::TakeHead(Head const& head)
+void NetHeldItem::TakeHead(NetData const& record, Head const& head)
 {
-    position.Set(head.x, head.y);
-    angle = head.angle;
+    TakePose(record, head, position, angle, alpha);
     size.Set(head.width, head.height);
     flip = head.flip;
-    alpha = std::clamp(head.alpha, 0.0f, 1.0f);
 }
 
 void NetHeldItem::DrawWithTrail(GameGraphic* graphic, GameColor const& ink, bool inUse, GameColor const& trailInk)

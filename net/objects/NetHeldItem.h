@@ -31,8 +31,8 @@ public:
     float alpha = 1.0f;
 
 protected:
-    struct Head {
-        float x, y, angle, width, height, alpha;
+    struct Head : Pose {
+        float width, height;
         int32_t flip;
     };
 
@@ -47,8 +47,8 @@ protected:
     void WriteHead(NetRecordText& text) const;
     // The head of a record: coordinates, a flip some picture has and a finite alpha.
     static bool ParseHead(NetRecordFields const& fields, Head& head);
-    // Joiner: a checked head as it is; alpha held in [0, 1].
-    void TakeHead(Head const& head);
+    // Joiner: a checked record's object id and head as it is; alpha held in [0, 1].
+    void TakeHead(NetData const& record, Head const& head);
     // The sprite at the stored pose in `ink`, and while `inUse` one more after-image in
     // `trailInk`; the trail is drawn on after the use so that its last images fade out. The
     // caller pushes and pops the colour.

@@ -78,6 +78,14 @@ void NetItem::EaseToward(b2Vec2& position, float& alpha, float& angle, b2Vec2 co
     angle = ShortWayAngle(angle, toAngle, t);
 }
 
+void NetItem::TakePose(NetData const& record, Pose const& pose, b2Vec2& position, float& angle, float& alpha)
+{
+    objectId = record.ints[0];
+    position.Set(pose.x, pose.y);
+    angle = pose.angle;
+    alpha = std::clamp(pose.alpha, 0.0f, 1.0f);
+}
+
 void NetItem::TakeBodyPose(b2Body const* body, b2Vec2& position, float& angle)
 {
     if (body == nullptr)
@@ -89,6 +97,14 @@ void NetItem::TakeBodyPose(b2Body const* body, b2Vec2& position, float& angle)
 GameSprite* NetItem::WorldSprite(char const* image)
 {
     return RDClothes::MakeSprite((std::string("game_images/rdworld/") + image).c_str());
+}
+
+GameSprite* NetItem::WorldSprite(char const* image, b2Vec2 const& size)
+{
+    GameSprite* sprite = WorldSprite(image);
+    if (sprite != nullptr)
+        sprite->size = size;
+    return sprite;
 }
 
 void NetItem::PlaceSprite(GameSprite* sprite, b2Vec2 const& size, b2Vec2 const& position, float angle)

@@ -62,10 +62,26 @@ public:
     static void TakeBodyPose(b2Body const* body, b2Vec2& position, float& angle);
     // A sprite over "game_images/rdworld/" + image; null without an image manager or picture.
     static GameSprite* WorldSprite(char const* image);
+    // The same at a drawn size.
+    static GameSprite* WorldSprite(char const* image, b2Vec2 const& size);
     // Puts a sprite (null: nothing) at the replica's size, place and angle before it is drawn.
     static void PlaceSprite(GameSprite* sprite, b2Vec2 const& size, b2Vec2 const& position, float angle);
 
 protected:
+    // The place, angle and opacity that a lying or flying replica's record carries, as the
+    // family's check read them; the family's own fields come beside them.
+    struct Pose {
+        float x, y, angle, alpha;
+    };
+    // Joiner: a checked record's object id, and its pose as it stands but the opacity, which
+    // is held in [0, 1].
+    void TakePose(NetData const& record, Pose const& pose, b2Vec2& position, float& angle, float& alpha);
+    // Joiner: EaseToward a checked record's pose.
+    static void EaseToward(b2Vec2& position, float& alpha, float& angle, Pose const& to, float t)
+    {
+        EaseToward(position, alpha, angle, b2Vec2(to.x, to.y), to.alpha, to.angle, t);
+    }
+
     // The sound (null: none) and the sound word (below 0: none) of one event, at `at`, each
     // only where this replica has a sink for it.
     void Say(char const* sound, int word, b2Vec2 const& at) const;

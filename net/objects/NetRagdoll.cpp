@@ -5,6 +5,7 @@
 #include "fighters/body/RagdollDelegate.h"
 #include "fighters/SoundText.h"
 #include "fighters/body/RDBone.h"
+#include "fighters/control/AIMath.h"
 #include "net/NetData.h"
 #include "net/NetNumber.h"
 #include "net/objects/NetItem.h"
@@ -137,26 +138,7 @@ std::vector<b2Body*> NetRagdoll::GetSyscBodies()
 
 b2Body* NetRagdoll::BodyOfType(int32_t type)
 {
-    if (bone == nullptr)
-        return nullptr;
-    switch (type) {
-    case BODY_HEAD: return bone->head;
-    case BODY_NECK: return bone->neck;
-    case BODY_HIP: return bone->hip;
-    case BODY_LEFT_HAND: return bone->leftHand;
-    case BODY_RIGHT_HAND: return bone->rightHand;
-    case BODY_LEFT_ELBOW: return bone->leftElbow;
-    case BODY_RIGHT_ELBOW: return bone->rightElbow;
-    case BODY_LEFT_FOOT: return bone->leftFoot;
-    case BODY_RIGHT_FOOT: return bone->rightFoot;
-    case BODY_LEFT_KNEE: return bone->leftKnee;
-    case BODY_RIGHT_KNEE: return bone->rightKnee;
-    case BODY_LEFT_HAND_BLOCK: return bone->leftHandBlock;
-    case BODY_RIGHT_HAND_BLOCK: return bone->rightHandBlock;
-    case BODY_LEFT_FOOT_BLOCK: return bone->leftFootBlock;
-    case BODY_RIGHT_FOOT_BLOCK: return bone->rightFootBlock;
-    default: return nullptr;
-    }
+    return bone != nullptr ? AIMath::PartBody(bone, type) : nullptr;
 }
 
 BodyTypeEnum NetRagdoll::TypeOfBody(b2Body* body)

@@ -153,6 +153,23 @@ TEST_F(BotControlReplica, RecordsThatNameNoFighterOrAreMalformedMakeNothing)
     EXPECT_FLOAT_EQ(replica->strikingPosition.x, 1.0f);
 }
 
+// The host's bot and the joiner's replica count the arrow's dots with one function: a dot
+// per width, held in 4 to 7, also for lengths far past any int and for sizes no sprite has.
+TEST(ArrowDots, OneDotPerWidthFromFourToSeven)
+{
+    float const inf = std::numeric_limits<float>::infinity();
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float length, width;
+        int dots;
+    };
+    for (Case const c : {Case{0.0f, 1.5f, 4}, Case{7.4f, 1.5f, 4}, Case{7.5f, 1.5f, 5}, Case{9.0f, 1.5f, 6},
+                         Case{10.6f, 1.5f, 7}, Case{1e30f, 1.5f, 7}, Case{1.0f, 1e-38f, 7}, Case{inf, 1.5f, 4},
+                         Case{nan, 1.5f, 4}, Case{-3.0f, 1.5f, 4}, Case{9.0f, 0.0f, 4}, Case{9.0f, nan, 4}}) {
+        EXPECT_EQ(RDControlAI::ArrowDots(c.length, c.width), c.dots) << c.length << " / " << c.width;
+    }
+}
+
 TEST_F(BotControlReplica, TheArrowHasFourToSevenDotsAlongTheAimOrTheStrike)
 {
     NetBotControl* replica = Made(Record("0,0,10,0,1,0,0,0,0"));

@@ -2,6 +2,7 @@
 // item and every bullet the host shows comes to the joiner and goes again, and each shot,
 // cast and burst is heard there once.
 
+#include "ItemLanModes.h"
 #include "LanRig.h"
 #include "ReplicaRecords.h"
 #include "tests/fighters/ragdoll_scene.h"
@@ -43,31 +44,21 @@ bool IsBullet(int type)
     return type == ITEM_GUN_BULLET || type == ITEM_MODERN_GUN_BULLET || type == ITEM_SNIPER_BULLET;
 }
 
-// The host mode's part: every replica the registry makes is listed with the server.
-class HostMode : public NetServerDelegate, public NetItemManagerDelegate {
+// The host mode, logging when each replica came and went.
+class HostMode : public item_lan::ItemHost {
 public:
-    void WelcomeNewPlayer(int) override {}
-    void GoodbyePlayer(int) override {}
-    void ActionFromPlayer(int, char*) override {}
-    void WillSendSnapshot() override { items->ConfirmSources(*world); }
-    void DidAddNetItem(NetItem* replica) override
-    {
-        server->AddObject(replica);
-        added[replica->objectId] = replica->itemType;
-        addedAt[replica->objectId] = *frame;
-    }
-    void DidRevemoNetItem(NetItem* replica) override
-    {
-        server->RemoveObject(replica);
-        droppedAt[replica->objectId] = *frame;
-    }
-    NetServer* server = nullptr;
-    NetItemManager* items = nullptr;
-    RagdollWorld** world = nullptr;
     int const* frame = nullptr;
     std::map<int, int> added;  // object id -> item type
     std::map<int, int> addedAt;
     std::map<int, int> droppedAt;
+
+private:
+    void Added(NetItem const& replica) override
+    {
+        added[replica.objectId] = replica.itemType;
+        addedAt[replica.objectId] = *frame;
+    }
+    void Dropped(NetItem const& replica) override { droppedAt[replica.objectId] = *frame; }
 };
 
 class Words : public SoundText {
@@ -76,35 +67,23 @@ public:
     std::map<int, int> shown;
 };
 
-// The joiner mode's part: an item replica for each new item record, freed when the host's
-// markers no longer list it.
-class JoinerMode : public NetClientDelegate {
+// The joiner mode, logging when each replica came and went; the replicas' words go to `words`.
+class JoinerMode : public item_lan::ItemJoiner {
 public:
-    NetObject* CreateNetObject(NetData const& record) override
-    {
-        if (record.ints.size() < 3 || record.ints[1] != NetObjectItem)
-            return nullptr;
-        NetItem* replica = items.CreateNetItem(static_cast<RDItemTypeEnum>(record.ints[2]));
-        if (replica == nullptr)
-            return nullptr;
-        replica->soundText = words;
-        replica->ApplyNetData(record);
-        items.items.push_back(replica);
-        made[record.ints[0]] = record.ints[2];
-        madeAt[record.ints[0]] = *frame;
-        return replica;
-    }
-    void DestroyNetObject(NetObject* replica) override
-    {
-        goneAt[replica->objectId] = *frame;
-        items.RemoveItem(NetItem::FromObject(replica));
-    }
-    NetItemManager items;
     Words* words = nullptr;
     int const* frame = nullptr;
     std::map<int, int> made;  // object id -> item type
     std::map<int, int> madeAt;
     std::map<int, int> goneAt;
+
+private:
+    void Fit(NetItem& replica) override { replica.soundText = words; }
+    void Made(NetData const& record) override
+    {
+        made[record.ints[0]] = record.ints[2];
+        madeAt[record.ints[0]] = *frame;
+    }
+    void Gone(NetObject const& replica) override { goneAt[replica.objectId] = *frame; }
 };
 
 class ItemFightReplication : public ragdoll_test::RagdollScene,
@@ -128,7 +107,7 @@ TEST_F(ItemFightReplication, GunsAndMagicComeAndGoOnTheJoinerAsOnTheHost)
     auto server = std::make_unique<NetServer>(&hostMode, hostMachine);
     hostMode.server = server.get();
     hostMode.items = &hostItems;
-    hostMode.world = &world;
+    hostMode.world = world;
     hostMode.frame = &frame;
     ASSERT_TRUE(server->server->Start());
 

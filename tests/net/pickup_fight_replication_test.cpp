@@ -2,6 +2,7 @@
 // rocks of a versus fight, replicated to a joiner over the in-memory network: the joiner
 // shows every item the host has and nothing else, and hears each event once.
 
+#include "tests/net/ItemLanModes.h"
 #include "tests/net/ItemReplicaScene.h"
 #include "tests/net/LanRig.h"
 
@@ -65,48 +66,32 @@ void EventsOf(NetItem* item, std::set<std::string>& out)
     }
 }
 
-class HostMode : public NetServerDelegate, public NetItemManagerDelegate {
+class HostMode : public item_lan::ItemHost {
 public:
-    void WelcomeNewPlayer(int) override {}
-    void GoodbyePlayer(int) override {}
-    void ActionFromPlayer(int, char*) override {}
-    void WillSendSnapshot() override { items->ConfirmSources(world); }
-    void DidRevemoNetItem(NetItem* replica) override { server->RemoveObject(replica); }
-    void DidAddNetItem(NetItem* replica) override
-    {
-        server->AddObject(replica);
-        ids.insert(replica->objectId);
-    }
-    NetServer* server = nullptr;
-    NetItemManager* items = nullptr;
-    RagdollWorld* world = nullptr;
     std::set<int> ids;  // every object id the host gave an item
+
+private:
+    void Added(NetItem const& replica) override { ids.insert(replica.objectId); }
 };
 
-class JoinerMode : public NetClientDelegate {
+// The joiner mode: the replicas' sounds and words are its own, its rocks shatter in its own
+// physics world.
+class JoinerMode : public item_lan::ItemJoiner {
 public:
-    NetObject* CreateNetObject(NetData const& record) override
-    {
-        if (record.ints.size() < 3 || record.ints[1] != NetObjectItem)
-            return nullptr;
-        NetItem* replica = items.CreateNetItem(static_cast<RDItemTypeEnum>(record.ints[2]));
-        if (replica == nullptr)
-            return nullptr;
-        replica->soundManager = &sounds;
-        replica->soundText = &words;
-        if (auto* rock = dynamic_cast<NetRockItem*>(replica))
-            rock->physics = physics;
-        replica->ApplyNetData(record);
-        items.items.push_back(replica);
-        ids.insert(record.ints[0]);
-        return replica;
-    }
-    void DestroyNetObject(NetObject* replica) override { items.RemoveItem(NetItem::FromObject(replica)); }
-    NetItemManager items;
     GameSoundManager sounds;
     Words words;
     PhysicWorld* physics = nullptr;
     std::set<int> ids;
+
+private:
+    void Fit(NetItem& replica) override
+    {
+        replica.soundManager = &sounds;
+        replica.soundText = &words;
+        if (auto* rock = dynamic_cast<NetRockItem*>(&replica))
+            rock->physics = physics;
+    }
+    void Made(NetData const& record) override { ids.insert(record.ints[0]); }
 };
 
 class PickupFightReplication : public ItemReplicaScene, protected lanrig::HostAndJoiner {

@@ -15,6 +15,36 @@ ns_preflight() {
   unshare --user --map-root-user --net true 2>/dev/null || { echo "skipped: no user namespaces here"; exit 77; }
 }
 
+# Outside, the head of every test: skips as ns_preflight does, then makes the folder of the
+# logs ($OUT, removed at the exit; LAN_KEEP=DIR keeps a copy of every log there for a look
+# afterwards) and notes the network namespace the test was started in ($OUTER).
+#   ns_begin [python3]
+ns_begin() {
+  ns_preflight "$@"
+  OUT=$(mktemp -d)
+  trap '[ -n "${LAN_KEEP:-}" ] && cp -r "$OUT/." "$LAN_KEEP/"; rm -rf "$OUT"' EXIT
+  OUTER=$(readlink /proc/self/ns/net)
+}
+
+# Outside, once the peers are done: the last lines of each named log there is.
+#   ns_show_logs NAME...
+ns_show_logs() {
+  for f in "$@"; do
+    [ -f "$OUT/$f.log" ] && { echo "== $f"; tail -n 20 "$OUT/$f.log"; }
+  done
+}
+
+# Ends the test as failed with its reason.
+fail() { echo "FAILED: $1"; exit 1; }
+
+# Outside: fails unless exactly COUNT games were refused a namespace (the test's own tries
+# at starting one where no peer may run) and no process had to be ended.
+#   ns_check_refusals COUNT
+ns_check_refusals() {
+  [ "$(grep -c '^refused' "$OUT/refused.log")" -eq "$1" ] || fail "a game was started outside the test's own namespaces"
+  [ ! -f "$OUT/timeouts.log" ] || fail "a process had to be ended"
+}
+
 # Inside the user namespace: one sleeper per role holds a network namespace (its pid is in
 # $ns_ROLE and in $made), the i-th role on 192.168.77.i, its host side of the link v<i> on br0.
 #   ns_make SECONDS ROLE...

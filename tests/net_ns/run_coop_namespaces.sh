@@ -11,12 +11,8 @@
 set -u
 GAME=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
-OUT=$(mktemp -d)
-# LAN_KEEP=DIR keeps every log there for a look afterwards.
-trap '[ -n "${LAN_KEEP:-}" ] && cp -r "$OUT/." "$LAN_KEEP/"; rm -rf "$OUT"' EXIT
 . "$HERE/namespaces.sh"
-ns_preflight
-OUTER=$(readlink /proc/self/ns/net)
+ns_begin
 
 unshare --user --map-root-user --net sh -s "$GAME" "$OUTER" "$OUT" "$HERE" <<'INNER'
 set -u
@@ -42,15 +38,11 @@ exit $status
 INNER
 status=$?
 
-for f in refused timeouts host_waves join_waves host_extreme join_extreme; do
-  [ -f "$OUT/$f.log" ] && { echo "== $f"; tail -n 20 "$OUT/$f.log"; }
-done
+ns_show_logs refused timeouts host_waves join_waves host_extreme join_extreme
 for f in host_waves join_waves host_extreme join_extreme; do
   [ -f "$OUT/$f.events" ] && { echo "== $f events"; cat "$OUT/$f.events"; }
 done
-fail() { echo "FAILED: $1"; exit 1; }
-[ "$(grep -c '^refused' "$OUT/refused.log")" -eq 1 ] || fail "a game was started outside the test's own namespaces"
-[ ! -f "$OUT/timeouts.log" ] || fail "a process had to be ended"
+ns_check_refusals 1
 for room in waves extreme; do
   host="$OUT/host_$room.events"
   join="$OUT/join_$room.events"

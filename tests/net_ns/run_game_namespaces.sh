@@ -13,12 +13,8 @@ set -u
 GAME=$1
 REPORT=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
-OUT=$(mktemp -d)
-# LAN_KEEP=DIR keeps every log there for a look afterwards.
-trap '[ -n "${LAN_KEEP:-}" ] && cp -r "$OUT/." "$LAN_KEEP/"; rm -rf "$OUT"' EXIT
 . "$HERE/namespaces.sh"
-ns_preflight python3
-OUTER=$(readlink /proc/self/ns/net)
+ns_begin python3
 
 # LAN_PHASES picks some of the phases (all by default), for a look at one of them.
 PHASES=${LAN_PHASES:-1 2 3 4}
@@ -127,17 +123,13 @@ exit $status
 INNER
 status=$?
 
-for f in refused timeouts measure alone host2 join2a host3 join3a join3b host4 join4 hostile stall vanish; do
-  [ -f "$OUT/$f.log" ] && { echo "== $f"; tail -n 20 "$OUT/$f.log"; }
-done
+ns_show_logs refused timeouts measure alone host2 join2a host3 join3a join3b host4 join4 hostile stall vanish
 for f in host2 join2a host3 join3a join3b host4 join4; do
   [ -f "$OUT/$f.events" ] && { echo "== $f events"; grep -v " pose \| item " "$OUT/$f.events"; }
 done
 [ -n "$REPORT" ] && cp "$OUT/measure.log" "$REPORT"
-fail() { echo "FAILED: $1"; exit 1; }
 want() { case " $PHASES " in *" $1 "*) return 0 ;; esac; return 1; }
-[ "$(grep -c '^refused' "$OUT/refused.log")" -eq 2 ] || fail "a game was started outside the test's own namespaces"
-[ ! -f "$OUT/timeouts.log" ] || fail "a process had to be ended"
+ns_check_refusals 2
 
 if want 2; then
   # 2. Poses and the sword on the joiner follow the host.

@@ -12,12 +12,8 @@
 set -u
 GAME=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
-OUT=$(mktemp -d)
-# LAN_KEEP=DIR keeps every log there for a look afterwards.
-trap '[ -n "${LAN_KEEP:-}" ] && cp -r "$OUT/." "$LAN_KEEP/"; rm -rf "$OUT"' EXIT
 . "$HERE/namespaces.sh"
-ns_preflight python3
-OUTER=$(readlink /proc/self/ns/net)
+ns_begin python3
 
 unshare --user --map-root-user --net sh -s "$GAME" "$OUTER" "$OUT" "$HERE" <<'INNER'
 set -u
@@ -49,15 +45,11 @@ exit $status
 INNER
 status=$?
 
-for f in refused timeouts badlist host join; do
-  [ -f "$OUT/$f.log" ] && { echo "== $f"; tail -n 20 "$OUT/$f.log"; }
-done
+ns_show_logs refused timeouts badlist host join
 for f in host join; do
   [ -f "$OUT/$f.events" ] && { echo "== $f events"; grep -v " pose \| item " "$OUT/$f.events" | head -n 60; }
 done
-fail() { echo "FAILED: $1"; exit 1; }
-[ "$(grep -c '^refused' "$OUT/refused.log")" -eq 1 ] || fail "a game was started outside the test's own namespaces"
-[ ! -f "$OUT/timeouts.log" ] || fail "a process had to be ended"
+ns_check_refusals 1
 grep -q 'TAMBERK_LAN_TEST_ITEMS refused: "spoon" is no item kind' "$OUT/badlist.log" || fail "a bad item list was not refused"
 grep -q " itemadd " "$OUT/badlist.events" && fail "a refused item list laid items"
 host="$OUT/host.events"

@@ -11,11 +11,8 @@ set -u
 GAME=$1
 SHOTS=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
-OUT=$(mktemp -d)
-trap '[ -n "${LAN_KEEP:-}" ] && cp -r "$OUT/." "$LAN_KEEP/"; rm -rf "$OUT"' EXIT
 . "$HERE/namespaces.sh"
-ns_preflight python3
-OUTER=$(readlink /proc/self/ns/net)
+ns_begin python3
 
 # The returning player's save: level 3, the LAN entry and the cave map chosen.
 sed 's/^_selectedGame:.*/_selectedGame:4/; s/^_selectedMap:.*/_selectedMap:6/' "$HERE/../smoke/soak_save.txt" >"$OUT/save.txt"
@@ -90,18 +87,14 @@ exit $status
 INNER
 status=$?
 
-for f in refused timeouts host joiner; do
-  [ -f "$OUT/$f.log" ] && { echo "== $f"; tail -n 20 "$OUT/$f.log"; }
-done
+ns_show_logs refused timeouts host joiner
 for f in host joiner; do
   [ -f "$OUT/$f.events" ] && { echo "== $f events"; grep -v " pose \| item " "$OUT/$f.events"; }
 done
 if [ -n "$SHOTS" ]; then
   for f in room_list room_dialog; do [ -f "$OUT/$f.png" ] && cp "$OUT/$f.png" "$SHOTS/lan_$f.png"; done
 fi
-fail() { echo "FAILED: $1"; exit 1; }
-[ "$(grep -c '^refused' "$OUT/refused.log")" -eq 1 ] || fail "a game was started outside the test's own namespaces"
-[ ! -f "$OUT/timeouts.log" ] || fail "a process had to be ended"
+ns_check_refusals 1
 [ "$status" -eq 0 ] || fail "the joiner's run failed"
 J=$OUT/joiner.events
 grep -q " joined " "$OUT/host.events" || fail "the host did not see the joiner"

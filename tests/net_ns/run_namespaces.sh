@@ -8,11 +8,8 @@
 set -u
 PEER=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
-OUT=$(mktemp -d)
-trap 'rm -rf "$OUT"' EXIT
 . "$HERE/namespaces.sh"
-ns_preflight python3
-OUTER=$(readlink /proc/self/ns/net)
+ns_begin python3
 
 unshare --user --map-root-user --net sh -s "$PEER" "$OUTER" "$OUT" "$HERE" <<'INNER'
 set -u
@@ -71,7 +68,6 @@ INNER
 status=$?
 
 for f in host join1 join2 wire vanish refused announce announcer lobby1 lobby2; do echo "== $f"; cat "$OUT/$f.log"; done
-fail() { echo "FAILED: $1"; exit 1; }
 grep -q "^host on 192.168.77.1 broadcast 192.168.77.255$" "$OUT/host.log" || fail "host did not choose the bridge"
 for j in join1 join2; do
   grep -q "got tcp 1,1\*1$" "$OUT/$j.log" || fail "$j: no reliable reply"

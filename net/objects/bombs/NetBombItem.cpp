@@ -48,11 +48,8 @@ void NetBombItem::ApplyNetData(NetData const& record)
     Fields f{};
     if (!Parse(record, f))
         return;
-    objectId = record.ints[0];
-    position.Set(f.x, f.y);
-    angle = f.angle;
+    TakePose(record, f, position, angle, alpha);
     size = f.size;
-    alpha = std::clamp(f.alpha, 0.0f, 1.0f);
     if (!active)
         ActiveItem();
     if (f.thrown == 1 && !thrown) {
@@ -86,18 +83,15 @@ void NetBombItem::Burst()
 void NetBombItem::SyncDisplay(NetData const& record, float fraction)
 {
     Fields f{};
-    if (!std::isfinite(fraction) || !Parse(record, f))
-        return;
-    EaseToward(position, alpha, angle, b2Vec2(f.x, f.y), f.alpha, f.angle, fraction);
+    if (std::isfinite(fraction) && Parse(record, f))
+        EaseToward(position, alpha, angle, f, fraction);
 }
 
 void NetBombItem::ActiveItem()
 {
     active = true;
     delete sprite;
-    sprite = WorldSprite(bomb.image);
-    if (sprite != nullptr)
-        sprite->size.Set(size, size);
+    sprite = WorldSprite(bomb.image, b2Vec2(size, size));
     if (bomb.burst != BombKind::BURST_CONTACT && ring == nullptr)
         ring = WorldSprite("smack");
 }

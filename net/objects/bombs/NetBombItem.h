@@ -60,8 +60,8 @@ protected:
     explicit NetBombItem(RDItemTypeEnum type);
 
 private:
-    struct Fields {
-        float x, y, angle, size, alpha;
+    struct Fields : Pose {
+        float size;
         int32_t thrown, exploded;
     };
     bool Parse(NetData const& record, Fields& fields) const;

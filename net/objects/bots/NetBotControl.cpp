@@ -24,8 +24,6 @@ namespace {
 
 constexpr float kArrowHeight = 1.5f;
 constexpr float kBlastSize = 70.0f;
-constexpr int kMostDots = 7;
-constexpr int kFewestDots = 4;
 
 enum Field : size_t {
     kStrikeX,
@@ -100,15 +98,6 @@ bool NetBotControl::Parse(NetData const& record, Values& values)
     std::string copy = record.text;
     NetRecordFields const fields(copy.data(), ',');
     return fields.Count() == kRecordFields && fields.Coordinates(0, kRecordFields, values.v);
-}
-
-int NetBotControl::DotCount(float length, float dotWidth)
-{
-    if (!(dotWidth > 0.0f) || !std::isfinite(length))
-        return kFewestDots;
-    float const dots = std::floor(std::max(length, 0.0f) / dotWidth);
-    int const n = dots >= static_cast<float>(kMostDots) ? kMostDots : static_cast<int>(dots);
-    return n < 5 ? kFewestDots : n;
 }
 
 void NetBotControl::Active()
@@ -257,7 +246,8 @@ void NetBotControl::DrawAiming(GameGraphic* graphic)
     aimingLightSprite->angle = angle;
     float const d = aimingSprite->size.x;
     b2Vec2 const step(std::cos(angle) * d, std::sin(angle) * d);
-    int const n = DotCount(length, d);
+    // As many dots as the host's bot draws for that distance.
+    int const n = RDControlAI::ArrowDots(length, d);
     int const lit = static_cast<int>(std::floor(aimingPhase)) + 1;
     for (int k = 1; k <= n; ++k) {
         GameSprite* dot = k == lit ? aimingLightSprite : aimingSprite;

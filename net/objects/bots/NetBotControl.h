@@ -58,10 +58,6 @@ public:
     // Joiner, first record: makes the sprites.
     void Active();
 
-    // The number of arrow dots for a striking part that far from the aim point, with dots
-    // dotWidth apart: 4 to 7.
-    static int DotCount(float length, float dotWidth);
-
     bool active = false;
     NetRagdoll* botFighter = nullptr;  // host only; not owned
     int32_t fighterObjectId = -1;      // joiner only

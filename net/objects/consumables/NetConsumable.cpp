@@ -21,7 +21,7 @@ void NetConsumable::SyncDisplay(NetData const& record, float fraction)
         return;
     fraction = std::clamp(fraction, 0.0f, 1.0f);
     width += (head.width - width) * fraction;
-    EaseToward(position, alpha, angle, b2Vec2(head.x, head.y), head.alpha, head.angle, fraction);
+    EaseToward(position, alpha, angle, head, fraction);
 }
 
 void NetConsumable::TakeWorld(RDItemPickup const& pickup, bool& taken)
@@ -45,12 +45,10 @@ bool NetConsumable::ParseHead(NetRecordFields const& fields, Head& head)
            fields.Int(5, head.taken) && (head.taken == 0 || head.taken == 1) && fields.Int(6, head.value);
 }
 
-void NetConsumable::TakeHead(Head const& head)
+void NetConsumable::TakeHead(NetData const& record, Head const& head)
 {
-    position.Set(head.x, head.y);
-    angle = head.angle;
+    TakePose(record, head, position, angle, alpha);
     width = head.width;
-    alpha = std::clamp(head.alpha, 0.0f, 1.0f);
     usesLeft = head.value;
 }
 

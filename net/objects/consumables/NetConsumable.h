@@ -35,8 +35,8 @@ public:
     float alpha = 1.0f;
 
 protected:
-    struct Head {
-        float x, y, angle, width, alpha;
+    struct Head : Pose {
+        float width;
         int32_t taken, value;
     };
 
@@ -52,8 +52,9 @@ protected:
     // Fields 0-6: x, y, angle, width (0 or more), alpha, each finite and bounded, a taken flag
     // of 0 or 1 and a whole value; false when any is missing or out of range.
     static bool ParseHead(NetRecordFields const& fields, Head& head);
-    // Joiner: a checked head as it is; alpha held in [0, 1], the value as the uses left.
-    void TakeHead(Head const& head);
+    // Joiner: a checked record's object id and head as it is; alpha held in [0, 1], the value
+    // as the uses left.
+    void TakeHead(NetData const& record, Head const& head);
     // Joiner: at the first record that shows the taking, its sound once and the gain shown
     // where it began; the taking, once seen, stays.
     void StartTaking(Head const& head, bool& taken, char const* sound);

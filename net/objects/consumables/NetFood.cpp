@@ -57,8 +57,7 @@ void NetFood::ApplyNetData(NetData const& record)
     Fields f{};
     if (!Parse(record, f))
         return;
-    objectId = record.ints[0];
-    TakeHead(f);
+    TakeHead(record, f);
     foodKind = f.kind;
     if (!active)
         ActiveItem();

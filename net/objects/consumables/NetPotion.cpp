@@ -45,8 +45,7 @@ void NetPotion::ApplyNetData(NetData const& record)
     Head head{};
     if (!ReadHead(record, head))
         return;
-    objectId = record.ints[0];
-    TakeHead(head);
+    TakeHead(record, head);
     if (!active)
         ActiveItem();
     StartTaking(head, drinking, "potiondrink");

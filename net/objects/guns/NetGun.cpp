@@ -56,8 +56,7 @@ void NetGun::ApplyNetData(NetData const& record)
     Fields f{};
     if (!Parse(record, f))
         return;
-    objectId = record.ints[0];
-    TakeHead(f);
+    TakeHead(record, f);
     aiming = f.aiming == 1;
     if (!active)
         ActiveItem();
@@ -76,11 +75,9 @@ void NetGun::ApplyNetData(NetData const& record)
 void NetGun::ActiveItem()
 {
     active = true;
-    sprite = WorldSprite(gun.image);
-    if (sprite != nullptr) {
-        sprite->size = size;
+    sprite = WorldSprite(gun.image, size);
+    if (sprite != nullptr)
         sprite->flip = static_cast<FlipEnum>(flip);
-    }
 }
 
 void NetGun::Draw(GameGraphic* graphic)

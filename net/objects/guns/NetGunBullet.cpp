@@ -69,11 +69,8 @@ void NetGunBullet::ApplyNetData(NetData const& record)
     Fields f{};
     if (!Parse(record, f))
         return;
-    objectId = record.ints[0];
-    position.Set(f.x, f.y);
-    angle = f.angle;
+    TakePose(record, f, position, angle, alpha);
     flashPosition.Set(f.flashX, f.flashY);
-    alpha = std::clamp(f.alpha, 0.0f, 1.0f);
     life = f.life;
     if (!active)
         ActiveItem();

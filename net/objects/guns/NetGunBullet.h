@@ -52,8 +52,8 @@ protected:
     explicit NetGunBullet(RDItemTypeEnum type);
 
 private:
-    struct Fields {
-        float x, y, angle, flashX, flashY, alpha, life;
+    struct Fields : Pose {
+        float flashX, flashY, life;
     };
     bool Parse(NetData const& record, Fields& fields) const;
 };

@@ -88,8 +88,7 @@ void NetFireSpear::ApplyNetData(NetData const& record)
     Fields f{};
     if (!Parse(record, f))
         return;
-    objectId = record.ints[0];
-    TakeHead(f);
+    TakeHead(record, f);
     blastPoints = f.points;
     if (!active)
         ActiveItem();

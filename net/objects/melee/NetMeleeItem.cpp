@@ -95,8 +95,7 @@ void NetMeleeItem::ApplyNetData(NetData const& record)
     Fields f{};
     if (!Parse(record, f))
         return;
-    objectId = record.ints[0];
-    TakeHead(f);
+    TakeHead(record, f);
     if (!active)
         ActiveItem();
     if (!replica.flipOnce)

@@ -155,11 +155,8 @@ void NetThrownItem::ApplyNetData(NetData const& record)
     Fields f{};
     if (!Parse(record, f))
         return;
-    objectId = record.ints[0];
-    position.Set(f.x, f.y);
-    angle = f.angle;
+    TakePose(record, f, position, angle, alpha);
     size.Set(f.width, f.height);
-    alpha = std::clamp(f.alpha, 0.0f, 1.0f);
     if (!active)
         ActiveItem();
     if (f.thrown == 1 && !thrown) {
@@ -180,18 +177,15 @@ void NetThrownItem::Struck()
 void NetThrownItem::SyncDisplay(NetData const& record, float fraction)
 {
     Fields f{};
-    if (!std::isfinite(fraction) || !Parse(record, f))
-        return;
-    EaseToward(position, alpha, angle, b2Vec2(f.x, f.y), f.alpha, f.angle, fraction);
+    if (std::isfinite(fraction) && Parse(record, f))
+        EaseToward(position, alpha, angle, f, fraction);
 }
 
 void NetThrownItem::ActiveItem()
 {
     active = true;
     delete sprite;
-    sprite = WorldSprite(Image());
-    if (sprite != nullptr)
-        sprite->size = size;
+    sprite = WorldSprite(Image(), size);
 }
 
 void NetThrownItem::Draw(GameGraphic* graphic)

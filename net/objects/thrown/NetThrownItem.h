@@ -75,8 +75,8 @@ protected:
     virtual void Struck();
 
 private:
-    struct Fields {
-        float x, y, angle, width, height, alpha;
+    struct Fields : Pose {
+        float width, height;
         int32_t thrown, hit;
     };
     bool Parse(NetData const& record, Fields& fields) const;
