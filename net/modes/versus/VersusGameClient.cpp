@@ -14,6 +14,7 @@
 #include "modes/shared/BotInfo.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/modes/LanEventLog.h"
+#include "net/modes/LanModeSupport.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/modes/versus/VersusMessages.h"
 #include "net/objects/NetItem.h"
@@ -29,9 +30,8 @@
 
 namespace {
 
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
-
-Setting const* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
+using lan::FrameFactor;
+using lan::Saved;
 
 }  // namespace
 
@@ -75,14 +75,7 @@ void VersusGameClient::InitProcess()
 
 // --- the host's messages ---
 
-void VersusGameClient::Onboard(int)
-{
-    JoinRequest request;
-    request.skin = room->ownPicture.Look(Saved(), room->sockets);
-    Setting const* saved = Saved();
-    request.level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
-    room->Send(request.Pack(), false);
-}
+void VersusGameClient::Onboard(int) { room->SendJoin(Saved()); }
 
 void VersusGameClient::ActionFromServer(char* text)
 {
@@ -192,17 +185,11 @@ void VersusGameClient::Update()
     if (lostView->ragdoll != nullptr)
         lostView->Update();
     room->NetUpdate();
-    std::vector<Ragdoll*> riders;
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
-        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-        if (networked != nullptr && networked->itemRegistry == room->itemRegistry)
-            riders.push_back(fighter);
-    }
-    ships->BoardShips(riders);
+    ships->BoardShips(room->RoomFighters());
     ships->Update();
     infoDisplayer->Update();
     room->UpdateItems();
-    UpdatePowers();
+    powers->Update();
     room->RemoteControl();
     ending.Update(FrameFactor(), gameSpeed, processDelegate, battleScene, room->ownFighter);
     LogPoses();
@@ -221,46 +208,18 @@ void VersusGameClient::LogPoses()
     }
 }
 
-void VersusGameClient::UpdatePowers()
-{
-    if (powers->potion->fighter != nullptr)
-        powers->Update();
-    else
-        powers->manager->Update();
-}
-
 void VersusGameClient::SufDrawLayer(GameGraphic* graphic)
 {
     if (graphic == nullptr || powers == nullptr)
         return;
     ships->DrawShips(graphic);
-    if (powers->potion->fighter != nullptr)
-        powers->Draw(graphic);
-    else
-        powers->manager->Draw(graphic);
-    for (BotInfo* card : infoDisplayer->playerCards)
-        card->Draw(graphic);
-    for (BotInfo* card : infoDisplayer->otherCards)
-        card->Draw(graphic);
-    if (lostView->isShown && battleScene != nullptr && battleScene->filmCover != nullptr)
-        battleScene->filmCover->opacity = std::max(lostView->fadeValue, 1.0f - hud::ActionBarOpacity(processDelegate));
+    powers->Draw(graphic);
+    lan::DrawCards(graphic, infoDisplayer);
+    lan::CoverFilmWhileLost(battleScene, lostView, processDelegate);
 }
 
-void VersusGameClient::Draw(GameGraphic* graphic)
-{
-    if (graphic == nullptr || lostView == nullptr)
-        return;
-    graphic->PushColor();
-    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, hud::ActionBarOpacity(processDelegate)));
-    lostView->Draw(graphic);
-    graphic->PopColor();
-}
+void VersusGameClient::Draw(GameGraphic* graphic) { lan::DrawLostView(graphic, lostView, processDelegate); }
 
-void VersusGameClient::LostViewDidShow()
-{
-    hud::SetGemButtonEnabled(processDelegate, false);
-    if (processDelegate != nullptr)
-        processDelegate->GameLost();
-}
+void VersusGameClient::LostViewDidShow() { lan::LostViewShown(processDelegate); }
 
-void VersusGameClient::LostViewDidHide() { hud::SetGemButtonEnabled(processDelegate, true); }
+void VersusGameClient::LostViewDidHide() { lan::LostViewHidden(processDelegate); }

@@ -78,8 +78,6 @@ public:
     int gameOvers = 0;
 
 private:
-    // The power-up effects of every player fighter and the own HUD, once a frame.
-    void UpdatePowers();
     void SendAction(int32_t kind, char const* text, bool fast);
     void LogPoses();
 };

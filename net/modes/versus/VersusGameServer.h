@@ -31,7 +31,6 @@ class RDWorldPlugin;
 // while the match goes on.
 class VersusGameServer : public GameProcess,
                          public LanHostRoomDelegate,
-                         public NetItemManagerDelegate,
                          public LobbyViewDelegate,
                          public LostViewDelegate,
                          public NetPowerPotionDelegate {
@@ -69,11 +68,6 @@ public:
     NetRagdoll* CreateJoinerFighter(int connectionId, JoinRequest const& request) override;
     bool ModeMessage(int connectionId, NetRagdoll* fighter, char* text) override;
     void PlayerLeft(int connectionId, NetRagdoll* fighter) override;
-    void WillSendSnapshot() override;
-
-    // --- NetItemManagerDelegate ---
-    void DidRevemoNetItem(NetItem* replica) override;
-    void DidAddNetItem(NetItem* replica) override;
 
     // --- LobbyViewDelegate: the waiting room ---
     std::string GetServerAddress() override { return room != nullptr ? room->GetServerAddress() : std::string(); }
@@ -127,7 +121,6 @@ private:
     };
 
     NetRagdoll* CreatePlayer(int connectionId, SkinInfo const& look);
-    void UpdateOnShipStatus();
     bool ReadAction(int connectionId, NetRagdoll* fighter, int32_t kind, char* text);
     void LogPoses();
     b2Vec2 ClampToMap(b2Vec2 target) const;
