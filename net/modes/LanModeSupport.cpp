@@ -18,6 +18,7 @@
 #include "scene/space/SpaceShip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lan {
 
@@ -90,6 +91,15 @@ void RestoreLobbyFighter(Ragdoll* lobby, NetRagdoll const* own)
     FollowOwnFighter(lobby, own);
     if (lobby != nullptr)
         lobby->SetActive(true);
+}
+
+bool FeltHit(BattleScene* scene, Ragdoll const* victim, float damage, Ragdoll const* own)
+{
+    if (std::fabs(damage) < 1e-5f || victim == nullptr || victim->bone == nullptr)
+        return false;
+    if (victim == own && scene != nullptr)
+        scene->hurtFlash += 0.4f;
+    return true;
 }
 
 void MarkShipRiders(RagdollWorld* world, ShipController const* ships)

@@ -50,6 +50,10 @@ void FollowOwnFighter(Ragdoll* lobby, NetRagdoll const* own);
 // The room closes: the lobby fighter takes the own fighter's place and is switched on again.
 void RestoreLobbyFighter(Ragdoll* lobby, NetRagdoll const* own);
 
+// Whether a hit is felt at all: damage not vanishingly small, on a fighter with a body. A felt
+// hit on the own fighter makes the scene's frame flash red.
+bool FeltHit(BattleScene* scene, Ragdoll const* victim, float damage, Ragdoll const* own);
+
 // Every networked fighter of world is marked riding exactly when a ship of ships (may be
 // null: none) carries it; its record tells the joiners to fly their copy of the ship.
 void MarkShipRiders(RagdollWorld* world, ShipController const* ships);

@@ -305,10 +305,8 @@ void CoopWaveClient::GrantLife(Ragdoll* fighter) { Say(fighter, "I'm back"); }
 
 void CoopWaveClient::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType, void*)
 {
-    if (std::fabs(damage) < 1e-5f || victim == nullptr || victim->bone == nullptr)
+    if (!lan::FeltHit(battleScene, victim, damage, OwnFighter()))
         return;
-    if (victim == OwnFighter() && battleScene != nullptr)
-        battleScene->hurtFlash += 0.4f;
     if (victim->bone->health <= 0.0f && victim->type == 1)
         Play("death");
 }

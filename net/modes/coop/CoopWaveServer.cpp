@@ -419,10 +419,8 @@ void CoopWaveServer::Drop(Ragdoll* bot)
 
 void CoopWaveServer::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType, void*)
 {
-    if (std::fabs(damage) < 1e-5f || victim == nullptr || victim->bone == nullptr)
+    if (!lan::FeltHit(battleScene, victim, damage, ownFighter))
         return;
-    if (victim == ownFighter && battleScene != nullptr)
-        battleScene->hurtFlash += 0.4f;
     if (victim->bone->health > 0.0f)
         return;
     if (victim->type != 2) {

@@ -14,6 +14,7 @@
 #include "modes/shared/BotInfo.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/modes/LanEventLog.h"
+#include "net/modes/LanHostRoom.h"
 #include "net/modes/LanModeSupport.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/modes/versus/VersusMessages.h"
@@ -43,12 +44,7 @@ VersusGameClient::VersusGameClient(GameProcessDelegate* delegate, char const* ho
 
 VersusGameClient::~VersusGameClient()
 {
-    delete lostView;
-    lostView = nullptr;
-    delete infoDisplayer;
-    infoDisplayer = nullptr;
-    delete powers;
-    powers = nullptr;
+    CloseHud();
     delete ships;
     ships = nullptr;
     delete room;
@@ -57,20 +53,12 @@ VersusGameClient::~VersusGameClient()
 
 void VersusGameClient::InitProcess()
 {
-    Setting const* saved = Saved();
-    gameSpeed = saved != nullptr && saved->speed > 0.0f ? saved->speed : 1.0f;
-    zoom = saved != nullptr && saved->zoom > 0.0f ? saved->zoom : 1.0f;
+    OpenShow();
     ships = new NetShipController();
     room = new LanJoinerRoom(this, this, *socketLayer, hostAddress);
-    room->Open(saved);
+    room->Open(Saved());
     // Replicas come with their bodies switched off: the power items push only live bodies.
-    infoDisplayer = new SimpleInfoDisplayer(room->ownFighter);
-    lostView = new LostView(this, room->ownFighter);
-    lostView->lifeCount = 0;
-    powers = new LanPowers(room->ownFighter, this);
-    if (battleScene != nullptr)
-        powers->manager->SetScene(battleScene);
-    powers->manager->AddPlayer(room->ownFighter);
+    OpenHud(room->ownFighter);
 }
 
 // --- the host's messages ---
@@ -119,10 +107,8 @@ NetRagdoll* VersusGameClient::BuildReplica(NetData const&, int type, SkinInfo co
 
 void VersusGameClient::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType, void*)
 {
-    if (std::fabs(damage) < 1e-5f || victim == nullptr || victim->bone == nullptr)
+    if (!lan::FeltHit(battleScene, victim, damage, OwnFighter()))
         return;
-    if (victim == OwnFighter() && battleScene != nullptr)
-        battleScene->hurtFlash += 0.4f;
     if (victim->type == 1 && victim->bone->health <= 0.0f && GAME_CONTEXT != nullptr &&
         GAME_CONTEXT->soundManager != nullptr)
         GAME_CONTEXT->soundManager->PlaySound("death", 1.0f, false);
@@ -218,8 +204,3 @@ void VersusGameClient::SufDrawLayer(GameGraphic* graphic)
     lan::CoverFilmWhileLost(battleScene, lostView, processDelegate);
 }
 
-void VersusGameClient::Draw(GameGraphic* graphic) { lan::DrawLostView(graphic, lostView, processDelegate); }
-
-void VersusGameClient::LostViewDidShow() { lan::LostViewShown(processDelegate); }
-
-void VersusGameClient::LostViewDidHide() { lan::LostViewHidden(processDelegate); }

@@ -51,12 +51,7 @@ VersusGameServer::~VersusGameServer()
     lan::ReleaseFighters(ragdollWorld, itemRegistry, lan::Leaving::Everyone, ownFighter);
     delete lobbyView;
     lobbyView = nullptr;
-    delete lostView;
-    lostView = nullptr;
-    delete infoDisplayer;
-    infoDisplayer = nullptr;
-    delete powers;
-    powers = nullptr;
+    CloseHud();
     delete itemRegistry;
     itemRegistry = nullptr;
     delete room;
@@ -67,9 +62,8 @@ VersusGameServer::~VersusGameServer()
 
 void VersusGameServer::InitProcess()
 {
+    OpenShow();
     Setting const* saved = Saved();
-    gameSpeed = saved != nullptr && saved->speed > 0.0f ? saved->speed : 1.0f;
-    zoom = saved != nullptr && saved->zoom > 0.0f ? saved->zoom : 1.0f;
     healthLevel = std::clamp(healthLevel, kMinRoomLevel, kMaxRoomLevel);
     strengthLevel = std::clamp(strengthLevel, kMinRoomLevel, kMaxRoomLevel);
     room = new LanHostRoom(this, *socketLayer, ragdollWorld, NetModeVersus);
@@ -86,13 +80,7 @@ void VersusGameServer::InitProcess()
     ownFighter->bone->mana = ownFighter->bone->maxMana = stats.mana;
     ownFighter->bone->strength = stats.strength;
 
-    infoDisplayer = new SimpleInfoDisplayer(ownFighter);
-    lostView = new LostView(this, ownFighter);
-    lostView->lifeCount = 0;
-    powers = new LanPowers(ownFighter, this);
-    if (battleScene != nullptr)
-        powers->manager->SetScene(battleScene);
-    powers->manager->AddPlayer(ownFighter);
+    OpenHud(ownFighter);
 
     room->StartServer();
     ownFighter->address = room->GetServerAddress();
@@ -256,10 +244,8 @@ int VersusGameServer::CountStanding() const
 
 void VersusGameServer::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType, void*)
 {
-    if (std::fabs(damage) < 1e-5f || victim == nullptr || victim->bone == nullptr)
+    if (!lan::FeltHit(battleScene, victim, damage, ownFighter))
         return;
-    if (victim == ownFighter && battleScene != nullptr)
-        battleScene->hurtFlash += 0.4f;
     if (victim->bone->health > 0.0f)
         return;
     if (victim->type == 1 && GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
@@ -377,12 +363,6 @@ void VersusGameServer::SufDrawLayer(GameGraphic* graphic)
     lobbyView->Draw(graphic);
     lan::CoverFilmWhileLost(battleScene, lostView, processDelegate);
 }
-
-void VersusGameServer::Draw(GameGraphic* graphic) { lan::DrawLostView(graphic, lostView, processDelegate); }
-
-void VersusGameServer::LostViewDidShow() { lan::LostViewShown(processDelegate); }
-
-void VersusGameServer::LostViewDidHide() { lan::LostViewHidden(processDelegate); }
 
 void VersusGameServer::LogPoses()
 {
