@@ -8,6 +8,7 @@
 #include "app/ui/GameActionManager.h"
 #include "fighters/RagdollWorld.h"
 #include "modes/GameProcessDelegate.h"
+#include "modes/shared/BossMusic.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/modes/LanModeSupport.h"
 #include "scene/BattleScene.h"
@@ -62,8 +63,7 @@ void CoopMode::RemovePlugins(std::initializer_list<RDWorldPlugin*> middle)
     ragdollMessage = nullptr;
     magicBolt = nullptr;
     boneBrokenEffect = nullptr;
-    if (bossLoopSound >= 0 && soundManager != nullptr)
-        soundManager->StopSound(bossLoopSound);
+    boss_music::Stop(soundManager, bossLoopSound);
 }
 
 void CoopMode::Message(char const* text, float size, GameColor colour, float y, float delay, float shown)
@@ -113,22 +113,12 @@ void CoopMode::ShowBossTime()
         Message("Boss Time", 8.0f, GameColor(0.5f, 0.0f, 0.0f, 1.0f), 3.0f, 60.0f, 180.0f);
         coop::HaltUnderSpaceMessage(battleScene);
     }
-    if (bossLoopSound >= 0 && soundManager != nullptr)
-        soundManager->StopSound(bossLoopSound);
-    bossLoopSound = soundManager != nullptr ? soundManager->PlayLoopSound("boss_time", 0.0f, false) : -1;
-    actionManager->StopAction(bossVolumeTween);
-    ActionItemDef fade;
-    fade.startValue = 0.0f;
-    fade.endValue = 1.0f;
-    fade.duration = 180.0f;
-    bossVolumeTween = actionManager->InterpolateValue(fade, this);
+    boss_music::Start(soundManager, actionManager, this, bossLoopSound, bossVolumeTween);
 }
 
 void CoopMode::ShowBossDown()
 {
-    if (bossLoopSound >= 0 && soundManager != nullptr)
-        soundManager->StopSound(bossLoopSound);
-    bossLoopSound = -1;
+    boss_music::Stop(soundManager, bossLoopSound);
     Play("boss_death");
     if (slowMotionTween != 0)
         return;
@@ -162,16 +152,7 @@ void CoopMode::DidFinishAction(int id)
         beginTimer = 0;
         Play("begin");
     } else if (id == bossVolumeTween) {
-        bossVolumeTween = 0;
-        // The music settles once it has faded all the way in.
-        PlayedSound* loop = soundManager != nullptr ? soundManager->FindPlaying(bossLoopSound) : nullptr;
-        if (loop != nullptr && loop->volume > 0.9f) {
-            ActionItemDef settle;
-            settle.startValue = 1.0f;
-            settle.endValue = 0.6f;
-            settle.duration = 180.0f;
-            bossVolumeTween = actionManager->InterpolateValue(settle, this);
-        }
+        boss_music::FadeEnded(soundManager, actionManager, this, bossLoopSound, bossVolumeTween);
     }
 }
 
@@ -182,8 +163,8 @@ void CoopMode::ActionStateChange(int id, float value)
     if (id == slowMotionTween) {
         if (processDelegate != nullptr)
             processDelegate->ChangeGameSpeed(value);
-    } else if (id == bossVolumeTween && bossLoopSound >= 0 && soundManager != nullptr) {
-        soundManager->SetSoundVolume(bossLoopSound, value);
+    } else if (id == bossVolumeTween) {
+        boss_music::Fade(soundManager, bossLoopSound, value);
     }
 }
 

@@ -514,16 +514,9 @@ void CoopWaveServer::DidFinishAction(int id)
         return;
     if (id == spawnTimer) {
         int alive = CountAliveBots();
-        int const queued = static_cast<int>(botQueue.size());
-        if (queued != finalGroup && queued != 1) {
-            if (alive < maxAliveBots) {
-                SpawEnemyRagdoll();
-                ++alive;
-            }
-        } else if (alive == 0) {
-            // The final group's first bot and its last one, the boss, come onto an empty field.
+        if (CampaignGame::SpawnsNow(alive, static_cast<int>(botQueue.size()), finalGroup, maxAliveBots)) {
             SpawEnemyRagdoll();
-            alive = 1;
+            ++alive;
         }
         spawnTimer = 0;
         ScheduleSpawEnemy(alive);
