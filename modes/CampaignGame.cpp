@@ -23,6 +23,7 @@
 #include "fighters/factories/RagdollFactory.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/shared/ActionBarSupport.h"
+#include "modes/shared/BossMusic.h"
 #include "modes/shared/BotPlacement.h"
 #include "modes/shared/BotPointer.h"
 #include "modes/shared/InfoDisplayer.h"
@@ -109,6 +110,14 @@ int CampaignGame::TargetScore(int level)
     // In 64 bits: a damaged save's huge level must not overflow the triangle number.
     const long long n = std::max(0, level);
     return 1000 * static_cast<int>(std::min<long long>(n * (n + 1) / 2, kMostTargetSteps));
+}
+
+bool CampaignGame::SpawnsNow(int alive, int remaining, int bossSetSize, int maxAlive)
+{
+    // The bosses, and a lone last bot, wait for a clear field.
+    if (remaining == bossSetSize || remaining == 1)
+        return alive == 0;
+    return alive < maxAlive;
 }
 
 float CampaignGame::SpawnDelay(bool fast, int alive, int remaining, int bossSetSize, int r)
@@ -418,14 +427,7 @@ void CampaignGame::StartSlowDown()
     slowDownTween = actionManager->InterpolateValue(slow, this);
 }
 
-void CampaignGame::StopBossMusic()
-{
-    if (bossMusic < 0)
-        return;
-    if (soundManager != nullptr)
-        soundManager->StopSound(bossMusic);
-    bossMusic = -1;
-}
+void CampaignGame::StopBossMusic() { boss_music::Stop(soundManager, bossMusic); }
 
 void CampaignGame::GoodbyeRagdoll(Ragdoll* fighter)
 {
@@ -481,17 +483,7 @@ void CampaignGame::BossTime()
                                 180.0f);
         FloatAfterLastSpaceMessage();
     }
-    StopBossMusic();
-    if (soundManager != nullptr)
-        bossMusic = soundManager->PlayLoopSound("boss_time", 0.0f, false);
-    if (actionManager == nullptr)
-        return;
-    actionManager->StopAction(bossMusicFade);
-    ActionItemDef fade;
-    fade.startValue = 0.0f;
-    fade.endValue = 1.0f;
-    fade.duration = kBossFadeTime;
-    bossMusicFade = actionManager->InterpolateValue(fade, this);
+    boss_music::Start(soundManager, actionManager, this, bossMusic, bossMusicFade);
 }
 
 void CampaignGame::DidFinishAction(int id)
@@ -503,14 +495,7 @@ void CampaignGame::DidFinishAction(int id)
         Play("begin");
     } else if (id == spawnTimer) {
         int alive = CountAliveEnemies();
-        const int remaining = Remaining();
-        if (remaining == bossSetSize || remaining == 1) {
-            // The bosses, and a lone last bot, wait for a clear field.
-            if (alive == 0) {
-                SpawEnemyRagdoll();
-                alive = 1;
-            }
-        } else if (alive < maxAliveEnemies) {
+        if (SpawnsNow(alive, Remaining(), bossSetSize, maxAliveEnemies)) {
             SpawEnemyRagdoll();
             ++alive;
         }
@@ -519,15 +504,7 @@ void CampaignGame::DidFinishAction(int id)
     } else if (id == slowDownTween) {
         slowDownTween = 0;
     } else if (id == bossMusicFade) {
-        bossMusicFade = 0;
-        PlayedSound* music = soundManager != nullptr ? soundManager->FindPlaying(bossMusic) : nullptr;
-        if (music != nullptr && music->volume > 0.9f && actionManager != nullptr) {
-            ActionItemDef settle;
-            settle.startValue = 1.0f;
-            settle.endValue = kBossMusicRest;
-            settle.duration = kBossFadeTime;
-            bossMusicFade = actionManager->InterpolateValue(settle, this);
-        }
+        boss_music::FadeEnded(soundManager, actionManager, this, bossMusic, bossMusicFade);
     }
 }
 
@@ -539,8 +516,7 @@ void CampaignGame::ActionStateChange(int id, float value)
         if (processDelegate != nullptr)
             processDelegate->ChangeGameSpeed(value);
     } else if (id == bossMusicFade) {
-        if (soundManager != nullptr)
-            soundManager->SetSoundVolume(bossMusic, value);
+        boss_music::Fade(soundManager, bossMusic, value);
     }
 }
 

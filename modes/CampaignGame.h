@@ -47,8 +47,6 @@ public:
     static constexpr float kBossDelay = 60.0f;
     static constexpr float kSlowDownFrom = 0.1f;
     static constexpr float kSlowDownTime = 120.0f;
-    static constexpr float kBossFadeTime = 180.0f;
-    static constexpr float kBossMusicRest = 0.6f;
     static constexpr float kReviveSlowMotion = 360.0f;
     static constexpr float kBubbleTime = 180.0f;
 
@@ -125,6 +123,10 @@ public:
     static int TargetScore(int level);
     // The spawn delay for the case at hand; `r` is a rand() value.
     static float SpawnDelay(bool fast, int alive, int remaining, int bossSetSize, int r);
+    // Whether the spawn timer brings a bot in, with `alive` enemies in the battle and
+    // `remaining` in the roster: at most maxAlive at once, and the boss set's first bot and
+    // the roster's last one only onto an empty field.
+    static bool SpawnsNow(int alive, int remaining, int bossSetSize, int maxAlive);
 
     GameActionManager* actionManager = nullptr;  // owned
     GameSoundManager* soundManager = nullptr;    // the context's

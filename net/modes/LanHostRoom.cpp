@@ -1,12 +1,17 @@
 #include "net/modes/LanHostRoom.h"
 
+#include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/data/Setting.h"
 #include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/SafeDelete.h"
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
+#include "fighters/body/RDBoneDef.h"
 #include "fighters/body/RDSkin.h"
+#include "fighters/control/RDControlEasy.h"
+#include "net/NetControl.h"
 #include "net/ImageReceiver.h"
 #include "net/NetData.h"
 #include "net/NetNumber.h"
@@ -15,6 +20,9 @@
 #include "net/lobby/LobbyView.h"
 #include "net/lobby/NetPlayerInfo.h"
 #include "net/modes/LanEventLog.h"
+#include "net/modes/LanModeSupport.h"
+#include "net/modes/versus/VersusFighters.h"
+#include "net/objects/NetItem.h"
 #include "net/objects/NetRagdoll.h"
 #include "net/objects/power/NetPowerManager.h"
 #include "net/objects/power/NetPowerPotion.h"
@@ -106,14 +114,8 @@ void LanHostRoom::GoodbyePlayer(int connectionId)
 {
     auto const found = peers.find(connectionId);
     NetRagdoll* fighter = found != peers.end() ? found->second.fighter : nullptr;
-    if (fighter != nullptr) {
-        if (fighter->bone != nullptr) {
-            fighter->bone->health = 0.0f;
-            fighter->bone->DisableAllAction();
-        }
-        fighter->dyingTime = 0.0f;
-        fighter->dyingCountdown = true;
-    }
+    if (fighter != nullptr)
+        lan::LetWorldRemove(fighter);
     if (found != peers.end())
         peers.erase(found);
     delegate->PlayerLeft(connectionId, fighter);
@@ -173,7 +175,44 @@ void LanHostRoom::ReadJoin(int connectionId, Peer& peer, NetData const& record)
     LanEventLog::Write(frame, "joined", std::to_string(connectionId) + " " + std::to_string(fighter->objectId));
 }
 
-void LanHostRoom::WillSendSnapshot() { delegate->WillSendSnapshot(); }
+void LanHostRoom::WillSendSnapshot()
+{
+    if (registry != nullptr)
+        registry->ConfirmSources(world);
+}
+
+void LanHostRoom::DidRevemoNetItem(NetItem* replica) { netServer->RemoveObject(replica); }
+
+void LanHostRoom::DidAddNetItem(NetItem* replica) { netServer->AddObject(replica); }
+
+void LanHostRoom::StartGame(LobbyView* waitingRoom, std::string const& startAction)
+{
+    StopAnnouncing();
+    HideWaitingRoom(waitingRoom);
+    netServer->Action(startAction.c_str(), 0);
+}
+
+void LanHostRoom::SeatOwnFighter(NetRagdoll* fighter, Ragdoll* lobby, Setting const* saved)
+{
+    ownPicture.Wear(fighter);
+    fighter->level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
+    lan::InstallControl(fighter, new RDControlEasy(GAME_CONTEXT));
+    netServer->AddObject(fighter);
+    lan::AddToWorld(world, fighter);
+    if (lobby != nullptr && lobby->bone != nullptr) {
+        fighter->bone->CopyLocation(lobby->bone);
+        lobby->SetActive(false);
+    }
+}
+
+void LanHostRoom::SeatJoinerFighter(NetRagdoll* fighter, int connectionId)
+{
+    fighter->bone->SetRagdollPose(versus::FloatingPose());
+    fighter->ownerId = connectionId;
+    lan::InstallControl(fighter, new NetControl(GAME_CONTEXT));
+    lan::AddToWorld(world, fighter);
+    netServer->AddObject(fighter);
+}
 
 void LanHostRoom::Strike(int connectionId, char const* why)
 {
@@ -242,6 +281,8 @@ LanPowers::~LanPowers()
 void LanPowers::Update()
 {
     manager->Update();
+    if (potion->fighter == nullptr)
+        return;
     potion->PowerPotionUpdate();
     potion->TeleportTargetUpdate();
 }
@@ -249,6 +290,8 @@ void LanPowers::Update()
 void LanPowers::Draw(GameGraphic* graphic)
 {
     manager->Draw(graphic);
+    if (potion->fighter == nullptr)
+        return;
     potion->DrawPotion(graphic);
     potion->DrawPowerButton(graphic);
 }

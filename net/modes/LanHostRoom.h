@@ -3,6 +3,7 @@
 #include "net/NetServer.h"
 #include "net/modes/versus/VersusMessages.h"
 #include "net/modes/LanOwnPicture.h"
+#include "net/objects/NetItemManager.h"
 #include "platform/net/SocketLayer.h"
 
 #include <map>
@@ -16,8 +17,10 @@ class NetPowerManager;
 class NetPowerPotion;
 class NetPowerPotionDelegate;
 class NetRagdoll;
+class Ragdoll;
 class RagdollWorld;
 class GameGraphic;
+class Setting;
 
 // What a host mode decides while its room runs the joins.
 class LanHostRoomDelegate {
@@ -35,16 +38,15 @@ public:
     virtual bool ModeMessage(int connectionId, NetRagdoll* fighter, char* text) = 0;
     // The connection is gone; its fighter (null without one) is already told to leave.
     virtual void PlayerLeft(int connectionId, NetRagdoll* fighter) { (void)connectionId, (void)fighter; }
-    // Right before a snapshot is written.
-    virtual void WillSendSnapshot() {}
 };
 
 // A LAN host's room, the part every host mode shares: it opens the room (retrying while it
 // cannot), announces it until the game starts, adopts connections, takes one checked join
 // per connection, fetches custom pictures from their owners and drops a connection that
 // floods or keeps sending garbage. Every record is read from the connection it came on,
-// whatever it claims. The mode builds the fighters and reads its own messages.
-class LanHostRoom : public NetServerDelegate {
+// whatever it claims. The room lists the fighters it is given and the item replicas of its
+// registry with the server; the mode builds the fighters and reads its own messages.
+class LanHostRoom : public NetServerDelegate, public NetItemManagerDelegate {
 public:
     // Messages one connection may send in one host frame before it counts as a flood: far
     // more than a phone sends in the seconds of a host's long frame (a map load).
@@ -71,6 +73,18 @@ public:
     void Update(float frameUnits, int map);
     // The room is no longer announced (the game started).
     void StopAnnouncing() { announcing = false; }
+    // The game starts: announcing stops, the waiting room (may be null) hides and every joiner
+    // hears startAction.
+    void StartGame(LobbyView* waitingRoom, std::string const& startAction);
+    // The host player's fighter, built by the mode and not yet in the world, joins the room:
+    // it wears the own custom head, takes the saved level, the touch control, its place in the
+    // server's objects and the world, and the lobby fighter's place (lobby may be null), which
+    // is switched off.
+    void SeatOwnFighter(NetRagdoll* fighter, Ragdoll* lobby, Setting const* saved);
+    // A joiner's fighter, built by the mode and not yet in the world, joins the room: it floats
+    // in the waiting pose, belongs to connectionId, is steered by its touches, and goes into
+    // the world and the server's objects.
+    void SeatJoinerFighter(NetRagdoll* fighter, int connectionId);
     // The first networked fighter of this room (of registry, when set) steered by that
     // connection, or null: the lobby's switched-off fighter is no player of the room.
     NetRagdoll* FindPlayer(int connectionId) const;
@@ -91,11 +105,17 @@ public:
     void ActionFromPlayer(int connectionId, char* text) override;
     void WillSendSnapshot() override;
 
+    // --- NetItemManagerDelegate: the registry's replicas are the server's objects ---
+    void DidRevemoNetItem(NetItem* replica) override;
+    void DidAddNetItem(NetItem* replica) override;
+
     LanHostRoomDelegate* delegate;  // not owned
     SocketLayer& sockets;
     LanOwnPicture ownPicture;  // this phone's custom head, served while the room lasts
     RagdollWorld* world;            // not owned
-    NetItemManager const* registry = nullptr;  // the mode's; its fighters are the room's
+    // The mode's, made with this room as its delegate; its fighters are the room's, and its
+    // items forget world items that are gone before each snapshot.
+    NetItemManager* registry = nullptr;
     NetServer* netServer = nullptr;  // owned
     int netMode;
     bool serverOpen = false;
@@ -136,8 +156,11 @@ struct LanPowers {
     LanPowers(LanPowers const&) = delete;
     LanPowers& operator=(LanPowers const&) = delete;
 
+    // The manager's items; the HUD only while its fighter is there (the world may have
+    // removed the own fighter).
     void Update();
-    // The blasts and teleport streaks, then the gauge and the buttons.
+    // The blasts and teleport streaks, then, while the HUD has its fighter, the gauge and the
+    // buttons.
     void Draw(GameGraphic* graphic);
 
     NetPowerManager* manager;

@@ -17,6 +17,7 @@
 #include "net/ImageReceiver.h"
 #include "net/NetNumber.h"
 #include "net/modes/LanEventLog.h"
+#include "net/modes/LanModeSupport.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/modes/versus/VersusMessages.h"
 #include "net/objects/NetItem.h"
@@ -66,33 +67,15 @@ LanJoinerRoom::LanJoinerRoom(LanJoinerRoomDelegate* delegate, GameProcess* mode,
 LanJoinerRoom::~LanJoinerRoom()
 {
     RagdollWorld* world = mode->ragdollWorld;
-    if (world != nullptr) {
-        if (drawHook != nullptr)
-            world->RemovePlugin(drawHook);
-        for (Ragdoll* fighter : world->ragdolls) {
-            auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-            if (networked == nullptr || networked->itemRegistry != itemRegistry)
-                continue;
-            networked->itemRegistry = nullptr;
-            networked->active = false;
-            if (networked->bone != nullptr) {
-                networked->bone->health = networked->bone->maxHealth = 0.0f;
-                networked->bone->DisableAllAction();
-            }
-            networked->dyingTime = 0.0f;
-            networked->dyingCountdown = true;
-        }
-    }
+    if (world != nullptr && drawHook != nullptr)
+        world->RemovePlugin(drawHook);
+    lan::ReleaseFighters(world, itemRegistry, lan::Leaving::Everyone, ownFighter);
     delete drawHook;
     delete netClient;
     netClient = nullptr;
     delete itemRegistry;
     itemRegistry = nullptr;
-    Ragdoll* lobby = mode->playerRagdoll;
-    if (lobby != nullptr && ownFighter != nullptr && lobby->bone != nullptr && ownFighter->bone != nullptr)
-        lobby->bone->CopyLocation(ownFighter->bone);
-    if (lobby != nullptr)
-        lobby->SetActive(true);
+    lan::RestoreLobbyFighter(mode->playerRagdoll, ownFighter);
     for (ImageReceiver* receiver : receivers) {
         receiver->Delete();
         SAFE_DELETE->AddSafeObject(receiver);
@@ -116,9 +99,7 @@ void LanJoinerRoom::Open(Setting const* saved)
                                              fixed + b2Vec2(0.0f, 5.0f), look);
     if (saved != nullptr && look.skinType == SKIN_TYPE_CUSTOM)
         ownFighter->skin->SetFace(SkinItem::GetSkin(SKIN_TYPE_CUSTOM, saved->selectedSkinExt), true);
-    mode->ragdollWorld->AddRagdoll(ownFighter);
-    for (RDWorldPlugin* plugin : mode->ragdollWorld->plugins)
-        plugin->HelloRagdoll(ownFighter);
+    lan::AddToWorld(mode->ragdollWorld, ownFighter);
     if (lobby != nullptr && lobby->bone != nullptr) {
         float const oldY = lobby->GetPosition().y;
         lobby->bone->SetPosition(ownFighter->GetPosition());
@@ -169,9 +150,26 @@ void LanJoinerRoom::NetUpdate()
             }
         }
     }
-    Ragdoll* lobby = mode->playerRagdoll;
-    if (lobby != nullptr && ownFighter != nullptr && lobby->bone != nullptr && ownFighter->bone != nullptr)
-        lobby->bone->CopyLocation(ownFighter->bone);
+    lan::FollowOwnFighter(mode->playerRagdoll, ownFighter);
+}
+
+void LanJoinerRoom::SendJoin(Setting const* saved)
+{
+    JoinRequest request;
+    request.skin = ownPicture.Look(saved, sockets);
+    request.level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
+    Send(request.Pack(), false);
+}
+
+std::vector<Ragdoll*> LanJoinerRoom::RoomFighters() const
+{
+    std::vector<Ragdoll*> fighters;
+    for (Ragdoll* fighter : mode->ragdollWorld->ragdolls) {
+        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+        if (networked != nullptr && networked->itemRegistry == itemRegistry)
+            fighters.push_back(fighter);
+    }
+    return fighters;
 }
 
 void LanJoinerRoom::UpdateItems()
@@ -293,9 +291,7 @@ NetRagdoll* LanJoinerRoom::CreateReplica(NetData const& record)
         delete replica;
         return nullptr;
     }
-    mode->ragdollWorld->AddRagdoll(replica);
-    for (RDWorldPlugin* plugin : mode->ragdollWorld->plugins)
-        plugin->HelloRagdoll(replica);
+    lan::AddToWorld(mode->ragdollWorld, replica);
     if (type == 1 && look.skinType == JoinRequest::kCustomSkin) {
         auto* receiver = new ImageReceiver(look.pictureWidth, look.pictureHeight, sockets);
         receiver->ownerConnectionId = replica->ownerId;
@@ -318,12 +314,7 @@ void LanJoinerRoom::DestroyNetObject(NetObject* replica)
     // control goes with its fighter.
     if (fighter == nullptr || fighter == ownFighter)
         return;
-    if (fighter->bone != nullptr) {
-        fighter->bone->health = 0.0f;
-        fighter->bone->DisableAllAction();
-    }
-    fighter->dyingTime = 0.0f;
-    fighter->dyingCountdown = true;
+    lan::LetWorldRemove(fighter);
 }
 
 void LanJoinerRoom::GoodbyeRagdoll(Ragdoll* fighter)

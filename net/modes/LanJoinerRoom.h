@@ -65,6 +65,12 @@ public:
     void RemoteControl();
     // A mode message to the host; nothing while not connected.
     void Send(std::string const& message, bool fast);
+    // The JoinRequest of this phone's player: the own look (its custom head served from
+    // here) and the saved level, held to what a host takes.
+    void SendJoin(Setting const* saved);
+    // The fighters of this room in the world (the own one and the replicas, not the lobby's),
+    // in world order: those a ship may carry.
+    std::vector<Ragdoll*> RoomFighters() const;
     // A fighter left the world: forgotten everywhere, its bot control off the client's list.
     void GoodbyeRagdoll(Ragdoll* fighter);
 

@@ -2,17 +2,12 @@
 // its own (physics world, ragdoll world, the lobby's floating fighter), over the in-memory
 // network. The rosters are short so that a whole wave or stage is fought in a few seconds.
 
-#include "LanRig.h"
-
-#include "tests/fighters/ragdoll_scene.h"
+#include "LanRoom.h"
 
 #include "app/graphics/GameSprite.h"
-#include "app/ui/GameActionManager.h"
-#include "app/ui/SafeDelete.h"
 #include "fighters/factories/BotFactory.h"
 #include "fighters/factories/RagdollFactory.h"
-#include "modes/GameProcessDelegate.h"
-#include "net/UDPClient.h"
+#include "fighters/skills/RDSkillKi.h"
 #include "net/modes/LanLaunch.h"
 #include "net/lobby/LobbyView.h"
 #include "net/modes/coop/CoopHud.h"
@@ -22,7 +17,6 @@
 #include "net/objects/bones/NetBoneBrokenEffect.h"
 #include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 #include "net/modes/versus/VersusMessages.h"
-#include "platform/net/MemoryNetwork.h"
 #include "widgets/SkinItem.h"
 
 #include <gtest/gtest.h>
@@ -36,32 +30,9 @@
 
 namespace {
 
-class FakeScreen : public GameProcessDelegate {
-public:
-    void ChangeGameSpeed(float s) override { speed = s; }
-    void SwitchGame(ProcessMode mode) override { switches.push_back(mode); }
-    void GameOver() override {}
-    void GameEnd() override {}
-    void GameLost() override { ++lost; }
-    bool IsRelaxTime() override { return false; }
-    void DelayAds(float) override {}
-    void ShowInterstitial() override {}
-    void* GetExtendVariable(ExtendVariable) override { return nullptr; }
-    float speed = 1.0f;
-    std::vector<ProcessMode> switches;
-    int lost = 0;
-};
-
-Ragdoll* LobbyFighter(PhysicWorld* physics, RagdollWorld* world)
-{
-    auto* bone = new RDBone();
-    bone->CreateRagdollBone(physics, b2Vec2(0.0f, 8.0f), 2.0f, physics->NextGroup(), RDBoneDef());
-    bone->health = bone->maxHealth = 1000.0f;
-    auto* fighter = new Ragdoll(bone);
-    fighter->SetSkin(new RDSkin());
-    world->AddRagdoll(fighter);
-    return fighter;
-}
+using lan_room::FakeScreen;
+using lan_room::LobbyFighter;
+using lan_room::RawPeer;
 
 // `plain` plain bots, then a boss group of one: a ki robot, armed and with its skill.
 std::vector<std::vector<BotDef>> ShortRoster(size_t plain = 2)
@@ -74,107 +45,35 @@ std::vector<std::vector<BotDef>> ShortRoster(size_t plain = 2)
     return {std::vector<BotDef>(plain, bot), {boss}};
 }
 
-struct Joiner {
-    Joiner(MemoryNetwork& network, char const* address, bool extreme) : machine(network, address)
+struct Joiner : lan_room::JoinerPhone<CoopWaveClient> {
+    Joiner(MemoryNetwork& network, char const* address, bool extreme)
+        : JoinerPhone(network, address, [extreme](FakeScreen* screen) -> CoopWaveClient* {
+              if (extreme)
+                  return new CoopExtremeClient(screen, lan_room::kHostAddress);
+              return new CoopWaveClient(screen, lan_room::kHostAddress);
+          })
     {
-        lobby = LobbyFighter(&physics, &world);
-        mode = extreme ? new CoopExtremeClient(&screen, "192.168.77.1") : new CoopWaveClient(&screen, "192.168.77.1");
-        mode->socketLayer = &machine;
-        mode->physicWorld = &physics;
-        mode->ragdollWorld = &world;
-        mode->playerRagdoll = lobby;
-        world.worldDelegate = mode->WorldDelegate();
     }
-    ~Joiner()
-    {
-        world.worldDelegate = nullptr;
-        delete mode;
-    }
-    int Replicas(int type) const
-    {
-        int n = 0;
-        for (NetObject* object : mode->room->netClient->replicas) {
-            NetRagdoll* fighter = NetRagdoll::FromObject(object);
-            n += fighter != nullptr && fighter->type == type ? 1 : 0;
-        }
-        return n;
-    }
-
-    MemoryHost machine;
-    PhysicWorld physics;
-    RagdollWorld world{nullptr};
-    Ragdoll* lobby = nullptr;
-    FakeScreen screen;
-    CoopWaveClient* mode = nullptr;
 };
 
-class CoopRoom : public ragdoll_test::RagdollScene {
+class CoopRoom : public lan_room::RoomScene<CoopWaveServer, Joiner> {
 protected:
     CoopRoom() : factory(physics, nullptr)
     {
         RD_FACTORY = &factory;
         lobby = LobbyFighter(physics, world);
+        processTimers = true;
     }
     ~CoopRoom() override
     {
-        CloseHost();
-        joiners.clear();
-        lanrig::DrainSafeDelete();
+        CloseRoom();
         RD_FACTORY = nullptr;
     }
 
     void OpenHost(bool extreme)
     {
-        host = extreme ? new CoopExtremeServer() : new CoopWaveServer();
-        host->processDelegate = &hostScreen;
-        host->socketLayer = &hostMachine;
-        host->physicWorld = physics;
-        host->ragdollWorld = world;
-        host->playerRagdoll = lobby;
+        SeatHost(extreme ? new CoopExtremeServer() : new CoopWaveServer());
         host->rosterSource = [] { return ShortRoster(); };
-        world->worldDelegate = host->WorldDelegate();
-    }
-
-    void CloseHost()
-    {
-        if (host == nullptr)
-            return;
-        world->worldDelegate = nullptr;
-        delete host;
-        host = nullptr;
-    }
-
-    Joiner& AddJoiner(char const* address, bool extreme)
-    {
-        joiners.push_back(std::make_unique<Joiner>(network, address, extreme));
-        joiners.back()->mode->InitProcess();
-        return *joiners.back();
-    }
-
-    void Frame()
-    {
-        GameActionManager::Process();
-        if (host != nullptr) {
-            physics->Update();
-            world->Update(context);
-            host->Update();
-        }
-        for (auto& joiner : joiners) {
-            joiner->physics.Update();
-            joiner->world.Update(context);
-            joiner->mode->Update();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-
-    bool FramesUntil(int frames, std::function<bool()> const& done)
-    {
-        for (int i = 0; i < frames; ++i) {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
     }
 
     // Every bot the host has standing, for the players to knock down.
@@ -189,10 +88,8 @@ protected:
         return out;
     }
 
-    static void FatalHit(Ragdoll* fighter)
-    {
-        fighter->bone->TakeHit(fighter->bone->head, 1e7f, 0.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
-    }
+    // Bots and the boss have far more health than a versus fighter.
+    static void FatalHit(Ragdoll* fighter) { RoomScene::FatalHit(fighter, 1e7f); }
 
     // Fights until done holds: every bot that stands is knocked down soon after it lands.
     // Also notes the most bots alive at once on the host, and how many were on the field
@@ -216,12 +113,6 @@ protected:
     }
 
     RagdollFactory factory;
-    MemoryNetwork network;
-    MemoryHost hostMachine{network, "192.168.77.1"};
-    FakeScreen hostScreen;
-    Ragdoll* lobby = nullptr;
-    CoopWaveServer* host = nullptr;
-    std::vector<std::unique_ptr<Joiner>> joiners;
     int mostAlive = 0;
     size_t queued = 0;
     int aliveWithBoss = -1;
@@ -264,6 +155,7 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
     NetRagdoll const* bossShown = nullptr;
     float bossHeight = 0.0f;
     bool bossSkilled = false;
+    std::vector<float> bossAura;
     ASSERT_TRUE(FightUntil(5000, [&] {
         for (NetObject* object : joiner.mode->room->netClient->replicas) {
             NetRagdoll* bot = NetRagdoll::FromObject(object);
@@ -271,12 +163,16 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
                 bossShown = bot;
                 bossHeight = bot->bone->height;
                 bossSkilled = bot->skill != nullptr && bot->skill->skillType == SKILL_KI;
+                if (auto* ki = dynamic_cast<RDSkillKi*>(bot->skill))
+                    bossAura.assign(ki->colour, ki->colour + 3);
             }
         }
         return host->newWavesSent == 1 && joiner.mode->newWaves == 1;
     }));
     ASSERT_NE(bossShown, nullptr);
     EXPECT_TRUE(bossSkilled);
+    // An enemy's ki burns purple on the joiner, told from the players' yellow.
+    EXPECT_EQ(bossAura, (std::vector<float>{0.5f, 0.3f, 0.5f}));
     EXPECT_GT(bossHeight, joiner.mode->OwnFighter()->bone->height) << "a ki robot is a size larger";
     EXPECT_LE(mostAlive, CoopWaveServer::kMaxAliveBots);
     EXPECT_EQ(aliveWithBoss, 1) << "the boss comes onto an empty field";
@@ -339,23 +235,13 @@ TEST_F(CoopRoom, BadRequestsOfAHostileJoinerChangeNothingAndGarbageGetsItDropped
 {
     OpenHost(false);
     host->InitProcess();
-    MemoryHost hostileMachine(network, "192.168.77.9");
-    auto* hostile = new UDPClient(hostileMachine);
-    ASSERT_TRUE(hostile->Connect("192.168.77.1"));
-    ASSERT_TRUE(FramesUntil(300, [&] {
-        hostile->GetData();
-        return hostile->OwnId() >= 0;
-    }));
-    auto send = [&](std::string const& text) {
-        UDPData record;
-        record.type = PlayerAction;
-        hostile->Send(record, text.c_str());
-    };
+    RawPeer hostile(network, "192.168.77.9");
+    ASSERT_TRUE(Connect(hostile));
     // Requests before a join find no fighter and do nothing.
-    send(coop::PlayerAction(coop::Revive));
-    send("2,0,0,0,0,0,0,0,1*");
-    ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(hostile->OwnId()) != nullptr; }));
-    NetRagdoll* fighter = host->FindPlayer(hostile->OwnId());
+    hostile.Send(coop::PlayerAction(coop::Revive));
+    hostile.Send("2,0,0,0,0,0,0,0,1*");
+    ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(hostile.Id()) != nullptr; }));
+    NetRagdoll* fighter = host->FindPlayer(hostile.Id());
     fighter->bone->mana = 500.0f;
     float const health = fighter->bone->health;
 
@@ -374,7 +260,7 @@ TEST_F(CoopRoom, BadRequestsOfAHostileJoinerChangeNothingAndGarbageGetsItDropped
         {"an unknown kind", "1,99*"},
     };
     for (Case const& c : cases) {
-        send(c.text);
+        hostile.Send(c.text);
         for (int i = 0; i < 3; ++i)
             Frame();
         EXPECT_EQ(fighter->bagWeaponType, 0) << c.why;
@@ -384,28 +270,27 @@ TEST_F(CoopRoom, BadRequestsOfAHostileJoinerChangeNothingAndGarbageGetsItDropped
     }
     EXPECT_EQ(fighter->teleportFlag, 0);
     // The mana gem once, then not again within a second.
-    send(coop::PlayerAction(coop::GemMana));
+    hostile.Send(coop::PlayerAction(coop::GemMana));
     for (int i = 0; i < 3; ++i)
         Frame();
     EXPECT_FLOAT_EQ(fighter->bone->mana, fighter->bone->maxMana);
     fighter->bone->mana = 500.0f;
-    send(coop::PlayerAction(coop::GemMana));
+    hostile.Send(coop::PlayerAction(coop::GemMana));
     for (int i = 0; i < 3; ++i)
         Frame();
     EXPECT_FLOAT_EQ(fighter->bone->mana, 500.0f);
     EXPECT_TRUE(host->room->droppedConnections.empty()) << "refused requests are no fault";
 
     // Garbage, a few a frame below the flood limit, until the connection is dropped.
-    int const id = hostile->OwnId();
+    int const id = hostile.Id();
     for (int round = 0; round < 10 && host->room->droppedConnections.empty(); ++round) {
         for (char const* text : {"not a record", "7,7*", "1,99*", "2,1*"})
-            send(text);
+            hostile.Send(text);
         for (int i = 0; i < 3; ++i)
             Frame();
     }
     EXPECT_EQ(host->room->droppedConnections, std::vector<int>{id});
     ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(id) == nullptr; }));
-    SAFE_DELETE->AddSafeObject(hostile);
 }
 
 TEST_F(CoopRoom, ABagChoiceArmsTheJoinersFighterAndTheHostsCutsAreReplayedOnTheJoiner)
@@ -443,28 +328,21 @@ TEST_F(CoopRoom, AnotherPlayersCustomHeadIsTheBuiltInOneUntilItsPictureArrives)
     Joiner& joiner = AddJoiner("192.168.77.2", false);
     ASSERT_TRUE(FramesUntil(900, [&] { return joiner.Replicas(1) == 2; }));
     // A phone with a custom head whose picture never comes (nothing serves it).
-    MemoryHost otherMachine(network, "192.168.77.5");
-    auto* other = new UDPClient(otherMachine);
-    ASSERT_TRUE(other->Connect("192.168.77.1"));
-    ASSERT_TRUE(FramesUntil(300, [&] {
-        other->GetData();
-        return other->OwnId() >= 0;
-    }));
-    UDPData record;
-    record.type = PlayerAction;
-    other->Send(record, "2,25,0,0,0,0,64,64,1*");
+    RawPeer other(network, "192.168.77.5");
+    ASSERT_TRUE(Connect(other));
+    other.Send("2,25,0,0,0,0,64,64,1*");
     ASSERT_TRUE(FramesUntil(600, [&] {
-        other->GetData();
+        other.client->GetData();
         return joiner.Replicas(1) == 3;
     }));
     for (int i = 0; i < 120; ++i) {
-        other->GetData();
+        other.client->GetData();
         Frame();
     }
     NetRagdoll* shown = nullptr;
     for (NetObject* object : joiner.mode->room->netClient->replicas) {
         NetRagdoll* fighter = NetRagdoll::FromObject(object);
-        if (fighter != nullptr && fighter->ownerId == other->OwnId())
+        if (fighter != nullptr && fighter->ownerId == other.Id())
             shown = fighter;
     }
     ASSERT_NE(shown, nullptr);
@@ -474,7 +352,6 @@ TEST_F(CoopRoom, AnotherPlayersCustomHeadIsTheBuiltInOneUntilItsPictureArrives)
     ASSERT_NE(builtIn, nullptr);
     ASSERT_NE(shown->skin->skinSprite, nullptr);
     EXPECT_EQ(shown->skin->skinSprite->CurrentImage(), builtIn->CurrentImage()) << "the built-in head";
-    SAFE_DELETE->AddSafeObject(other);
 }
 
 TEST_F(CoopRoom, AnExtremeFightEndsInAWinAndALateJoinerIsToldTheKillsSoFar)

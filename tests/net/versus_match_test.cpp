@@ -13,6 +13,7 @@
 
 namespace {
 
+using lan_room::RawPeer;
 using versus_room::Joiner;
 using versus_room::VersusMatch;
 
@@ -136,37 +137,27 @@ TEST_F(VersusMatch, AHostileJoinerIsDroppedWhileTheHonestOnePlaysOn)
     Joiner& honest = AddJoiner("192.168.77.2");
     ASSERT_TRUE(FramesUntil(900, [&] { return honest.Fighters() == 2; }));
 
-    MemoryHost hostileMachine(network, "192.168.77.9");
-    auto* hostile = new UDPClient(hostileMachine);
-    ASSERT_TRUE(hostile->Connect("192.168.77.1"));
-    ASSERT_TRUE(FramesUntil(300, [&] {
-        hostile->GetData();
-        return hostile->OwnId() >= 0;
-    }));
-    auto send = [&](std::string const& text) {
-        UDPData record;
-        record.type = PlayerAction;
-        hostile->Send(record, text.c_str());
-    };
+    RawPeer hostile(network, "192.168.77.9");
+    ASSERT_TRUE(Connect(hostile));
     // Two joins on one connection build one fighter.
-    send("2,25,0,0,0,0,65536,65536,2147483647*");
-    send("2,3,0,0,0,0,0,0,1*");
+    hostile.Send("2,25,0,0,0,0,65536,65536,2147483647*");
+    hostile.Send("2,3,0,0,0,0,0,0,1*");
     ASSERT_TRUE(FramesUntil(300, [&] { return HostFighters().size() == 3; }));
     for (int i = 0; i < 10; ++i)
         Frame();
     EXPECT_EQ(HostFighters().size(), 3u);
-    NetRagdoll* hostileFighter = host->FindPlayer(hostile->OwnId());
+    NetRagdoll* hostileFighter = host->FindPlayer(hostile.Id());
     ASSERT_NE(hostileFighter, nullptr);
     EXPECT_EQ(hostileFighter->skinInfo.skinType, 0) << "no picture of 64k x 64k is fetched";
     EXPECT_EQ(hostileFighter->level, JoinRequest::kMaxLevel);
 
     // Non-finite and huge touches change nothing; powers before the start do nothing.
     b2Vec2 const before = hostileFighter->GetPosition();
-    send("1,0*0,0,nan,1,5,5,0,0,0,0,0");
-    send("1,0*0,0,1,1,1e30,5,1,0,0,0,0");
-    send("1,0*0,0,1,1,999999999999999999999999999999999999999,5,1,0,0,0,0");
-    send("1,4*nan,3");
-    send("1,1*");
+    hostile.Send("1,0*0,0,nan,1,5,5,0,0,0,0,0");
+    hostile.Send("1,0*0,0,1,1,1e30,5,1,0,0,0,0");
+    hostile.Send("1,0*0,0,1,1,999999999999999999999999999999999999999,5,1,0,0,0,0");
+    hostile.Send("1,4*nan,3");
+    hostile.Send("1,1*");
     for (int i = 0; i < 5; ++i)
         Frame();
     EXPECT_TRUE(std::isfinite(hostileFighter->GetPosition().x));
@@ -174,13 +165,13 @@ TEST_F(VersusMatch, AHostileJoinerIsDroppedWhileTheHonestOnePlaysOn)
 
     // A flood in one frame: dropped, its fighter leaves, and the match goes on.
     for (int i = 0; i < 2 * LanHostRoom::kMessagesPerFrame; ++i)
-        send("1,3*");
+        hostile.Send("1,3*");
     // All of it is in before the host's next frame reads.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    int const hostileId = hostile->OwnId();
+    int const hostileId = hostile.Id();
     ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(hostileId) == nullptr; }));
     EXPECT_EQ(host->room->droppedConnections, std::vector<int>{hostileId});
-    ASSERT_TRUE(FramesUntil(300, [&] { return !hostile->IsConnected(); }));
+    ASSERT_TRUE(FramesUntil(300, [&] { return !hostile.client->IsConnected(); }));
     EXPECT_EQ(HostFighters().size(), 2u);
     EXPECT_FALSE(honest.mode->room->leftRoom);
     ASSERT_TRUE(FramesUntil(300, [&] { return honest.Fighters() == 2; })) << "the honest joiner saw the leaver go";
@@ -188,32 +179,22 @@ TEST_F(VersusMatch, AHostileJoinerIsDroppedWhileTheHonestOnePlaysOn)
     float const healthBefore = honest.mode->OwnFighter()->bone->health;
     host->FindPlayer(honest.mode->OwnFighter()->ownerId)->bone->SetHealth(healthBefore - 100.0f);
     ASSERT_TRUE(FramesUntil(120, [&] { return honest.mode->OwnFighter()->bone->health < healthBefore; }));
-    SAFE_DELETE->AddSafeObject(hostile);
 }
 
 TEST_F(VersusMatch, GarbageFromAJoinerCountsUntilItIsDropped)
 {
     host->InitProcess();
-    MemoryHost machine(network, "192.168.77.7");
-    auto* peer = new UDPClient(machine);
-    ASSERT_TRUE(peer->Connect("192.168.77.1"));
-    ASSERT_TRUE(FramesUntil(300, [&] {
-        peer->GetData();
-        return peer->OwnId() >= 0;
-    }));
-    int const id = peer->OwnId();
+    RawPeer peer(network, "192.168.77.7");
+    ASSERT_TRUE(Connect(peer));
+    int const id = peer.Id();
     // A few a frame, below the flood limit: only the count of bad messages drops it.
     for (int round = 0; round < 10 && host->room->droppedConnections.empty(); ++round) {
-        for (char const* text : {"not a record", "7,7*", "1,99*", "2,1*"}) {
-            UDPData record;
-            record.type = PlayerAction;
-            peer->Send(record, text);
-        }
+        for (char const* text : {"not a record", "7,7*", "1,99*", "2,1*"})
+            peer.Send(text);
         for (int i = 0; i < 3; ++i)
             Frame();
     }
     EXPECT_EQ(host->room->droppedConnections, std::vector<int>{id});
-    SAFE_DELETE->AddSafeObject(peer);
 }
 
 TEST_F(VersusMatch, EachPhoneShowsTheFightersCardsAndItsOwnLossWithNothingToRevive)

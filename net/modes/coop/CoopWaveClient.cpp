@@ -15,11 +15,13 @@
 #include "fighters/body/RDSkin.h"
 #include "fighters/factories/BotType.h"
 #include "fighters/factories/RagdollFactory.h"
+#include "fighters/skills/RDSkillKi.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/shared/ActionBarSupport.h"
 #include "modes/shared/BotInfo.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/modes/LanEventLog.h"
+#include "net/modes/LanModeSupport.h"
 #include "net/modes/LanHostRoom.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/modes/versus/VersusMessages.h"
@@ -45,10 +47,9 @@ namespace {
 
 constexpr float kForever = 1e9f;
 constexpr float kAlmostDead = 100.0f;
-constexpr float kBubbleTime = 180.0f;
 
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
-Setting const* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
+using lan::FrameFactor;
+using lan::Saved;
 
 // The body size of a bot type on a joiner; every other type, and every player, 2.
 float BotSize(int type)
@@ -89,41 +90,14 @@ CoopWaveClient::~CoopWaveClient()
     delete room;
     room = nullptr;
     delete boneBrokenReplay;
-    RDWorldPlugin* plugins[] = {ragdollMessage, magicBolt, boneBrokenEffect};
-    for (RDWorldPlugin* plugin : plugins) {
-        if (plugin == nullptr)
-            continue;
-        if (ragdollWorld != nullptr)
-            ragdollWorld->RemovePlugin(plugin);
-        delete plugin;
-    }
-    if (bossLoopSound >= 0 && soundManager != nullptr)
-        soundManager->StopSound(bossLoopSound);
-}
-
-std::vector<GemInfo> CoopWaveClient::GetGems() { return {{GEM_HEALTH_POTION, 3}, {GEM_MANA_POTION, 2}}; }
-
-void CoopWaveClient::Refresh()
-{
-    if (weaponBag != nullptr)
-        weaponBag->Refresh();
+    RemovePlugins({});
 }
 
 void CoopWaveClient::InitProcess()
 {
+    OpenShow();
     Setting const* saved = Saved();
-    gameSpeed = saved != nullptr && saved->speed > 0.0f ? saved->speed : 1.0f;
-    soundManager = GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr;
-    actionManager = new GameActionManager();
-    wave = 1;
-
-    ragdollMessage = new RDWPRagdollMessage();
-    ragdollWorld->AddPlugin(ragdollMessage);
-    b2Vec2 const boltSource = battleScene != nullptr ? battleScene->GetSpawLocation(1.0f) : b2Vec2(0.0f, 20.0f);
-    magicBolt = new RDWPMagicBolt(this, boltSource);
-    ragdollWorld->AddPlugin(magicBolt);
-    boneBrokenEffect = new RDWPBoneBrokenEffect();
-    ragdollWorld->AddPlugin(boneBrokenEffect);
+    InstallPlugins({});
     boneBrokenReplay = new NetBoneBrokenEffect(boneBrokenEffect);
     boneBrokenEffect->brokenDelegate = boneBrokenReplay;
     shipController = new NetShipController();
@@ -145,14 +119,7 @@ void CoopWaveClient::InitProcess()
 
 // --- the host ---
 
-void CoopWaveClient::Onboard(int)
-{
-    JoinRequest request;
-    request.skin = room->ownPicture.Look(Saved(), room->sockets);
-    Setting const* saved = Saved();
-    request.level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
-    room->Send(request.Pack(), false);
-}
+void CoopWaveClient::Onboard(int) { room->SendJoin(Saved()); }
 
 NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinInfo const& look)
 {
@@ -189,6 +156,12 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
             SkillTypeEnum const skill = static_cast<SkillTypeEnum>(second);
             if (skill == SKILL_FIRE || skill == SKILL_LIGHTNING || skill == SKILL_KI) {
                 if (RDSkill* made = RD_FACTORY->CreateRDSkill(skill, true)) {
+                    // An enemy's ki burns purple, told at a glance from the players' yellow.
+                    if (auto* ki = dynamic_cast<RDSkillKi*>(made)) {
+                        ki->colour[0] = 0.5f;
+                        ki->colour[1] = 0.3f;
+                        ki->colour[2] = 0.5f;
+                    }
                     delete bot->skill;
                     bot->skill = made;
                     made->delegate = bot;
@@ -215,18 +188,6 @@ void CoopWaveClient::ReplicaAdded(NetRagdoll* replica)
     }
 }
 
-void CoopWaveClient::Message(char const* text, float size, GameColor colour, float y, float delay, float shown)
-{
-    if (battleScene != nullptr)
-        battleScene->AddMessage(text, size, colour, coop::MessageX(battleScene), y, delay, shown);
-}
-
-void CoopWaveClient::Play(char const* sound)
-{
-    if (soundManager != nullptr)
-        soundManager->PlaySound(sound, 1.0f, false);
-}
-
 void CoopWaveClient::TakeWelcome(coop::ServerMessage const& message)
 {
     wave = message.wave;
@@ -245,16 +206,6 @@ void CoopWaveClient::TakeKindThree(coop::ServerMessage const& message)
         battleScene->SpawFirework(true);
     }
     LanEventLog::Write(room->frame, "wave", std::to_string(wave));
-}
-
-void CoopWaveClient::ShowStart()
-{
-    if (battleScene == nullptr)
-        return;
-    battleScene->ClearAllMessage(0.0f);
-    Message("Be Ready", 5.0f, GameColor(0.0f, 0.0f, 0.5f, 1.0f), 3.0f, 60.0f, 120.0f);
-    Message(("Wave " + std::to_string(wave)).c_str(), 6.0f, GameColor(0.1f, 0.5f, 0.5f, 1.0f), 3.0f, 150.0f, 180.0f);
-    battleScene->StopFloating();
 }
 
 void CoopWaveClient::ActionFromServer(char* text)
@@ -277,20 +228,7 @@ void CoopWaveClient::ActionFromServer(char* text)
     case coop::BossTime: {
         bossTime = true;
         ++bossTimes;
-        if (battleScene != nullptr) {
-            battleScene->ClearAllMessage(300.0f);
-            Message("Boss Time", 8.0f, GameColor(0.5f, 0.0f, 0.0f, 1.0f), 3.0f, 60.0f, 180.0f);
-            coop::HaltUnderSpaceMessage(battleScene);
-        }
-        if (bossLoopSound >= 0 && soundManager != nullptr)
-            soundManager->StopSound(bossLoopSound);
-        bossLoopSound = soundManager != nullptr ? soundManager->PlayLoopSound("boss_time", 0.0f, false) : -1;
-        actionManager->StopAction(bossVolumeTween);
-        ActionItemDef fade;
-        fade.startValue = 0.0f;
-        fade.endValue = 1.0f;
-        fade.duration = 180.0f;
-        bossVolumeTween = actionManager->InterpolateValue(fade, this);
+        ShowBossTime();
         LanEventLog::Write(room->frame, "boss");
         return;
     }
@@ -303,19 +241,7 @@ void CoopWaveClient::ActionFromServer(char* text)
         if (message.bossDead) {
             ++bossDeaths;
             bossTime = false;
-            if (bossLoopSound >= 0 && soundManager != nullptr)
-                soundManager->StopSound(bossLoopSound);
-            bossLoopSound = -1;
-            Play("boss_death");
-            if (slowMotionTween == 0) {
-                ActionItemDef slow;
-                slow.curve = hud::kEaseIn;
-                slow.power = hud::kFourth;
-                slow.startValue = 0.025f;
-                slow.endValue = gameSpeed;
-                slow.duration = 120.0f;
-                slowMotionTween = actionManager->InterpolateValue(slow, this);
-            }
+            ShowBossDown();
         }
         return;
     case coop::StartGame:
@@ -356,12 +282,6 @@ void CoopWaveClient::DidTeleportActive() { SendRequest(coop::TeleportToggle); }
 
 void CoopWaveClient::DidUseBagWeapon(RDItemTypeEnum type, int count) { room->Send(coop::BagWeaponAction(type, count), false); }
 
-void CoopWaveClient::Say(Ragdoll* fighter, char const* text)
-{
-    if (ragdollMessage != nullptr && fighter != nullptr)
-        ragdollMessage->ShowRagdollMessage(fighter, text, kBubbleTime, 0.0f);
-}
-
 void CoopWaveClient::UseGem(GemType gem)
 {
     NetRagdoll* own = OwnFighter();
@@ -377,15 +297,6 @@ void CoopWaveClient::UseGem(GemType gem)
     }
 }
 
-void CoopWaveClient::LostViewDidShow()
-{
-    hud::SetGemButtonEnabled(processDelegate, false);
-    if (processDelegate != nullptr)
-        processDelegate->GameLost();
-}
-
-void CoopWaveClient::LostViewDidHide() { hud::SetGemButtonEnabled(processDelegate, true); }
-
 void CoopWaveClient::DidRevive() { SendRequest(coop::Revive); }
 
 void CoopWaveClient::GrantLife(Ragdoll* fighter) { Say(fighter, "I'm back"); }
@@ -394,10 +305,8 @@ void CoopWaveClient::GrantLife(Ragdoll* fighter) { Say(fighter, "I'm back"); }
 
 void CoopWaveClient::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType, void*)
 {
-    if (std::fabs(damage) < 1e-5f || victim == nullptr || victim->bone == nullptr)
+    if (!lan::FeltHit(battleScene, victim, damage, OwnFighter()))
         return;
-    if (victim == OwnFighter() && battleScene != nullptr)
-        battleScene->hurtFlash += 0.4f;
     if (victim->bone->health <= 0.0f && victim->type == 1)
         Play("death");
 }
@@ -418,42 +327,6 @@ void CoopWaveClient::GoodbyeRagdoll(Ragdoll* fighter)
     room->GoodbyeRagdoll(fighter);
 }
 
-// --- timers ---
-
-void CoopWaveClient::DidFinishAction(int id)
-{
-    if (id == 0)
-        return;
-    if (id == slowMotionTween) {
-        slowMotionTween = 0;
-    } else if (id == beginTimer) {
-        beginTimer = 0;
-        Play("begin");
-    } else if (id == bossVolumeTween) {
-        bossVolumeTween = 0;
-        PlayedSound* loop = soundManager != nullptr ? soundManager->FindPlaying(bossLoopSound) : nullptr;
-        if (loop != nullptr && loop->volume > 0.9f) {
-            ActionItemDef settle;
-            settle.startValue = 1.0f;
-            settle.endValue = 0.6f;
-            settle.duration = 180.0f;
-            bossVolumeTween = actionManager->InterpolateValue(settle, this);
-        }
-    }
-}
-
-void CoopWaveClient::ActionStateChange(int id, float value)
-{
-    if (id == 0)
-        return;
-    if (id == slowMotionTween) {
-        if (processDelegate != nullptr)
-            processDelegate->ChangeGameSpeed(value);
-    } else if (id == bossVolumeTween && bossLoopSound >= 0 && soundManager != nullptr) {
-        soundManager->SetSoundVolume(bossLoopSound, value);
-    }
-}
-
 // --- the frame ---
 
 void CoopWaveClient::Update()
@@ -461,34 +334,15 @@ void CoopWaveClient::Update()
     if (lostView->ragdoll != nullptr)
         lostView->Update();
     room->NetUpdate();
-    std::vector<Ragdoll*> riders;
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
-        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-        if (networked != nullptr && networked->itemRegistry == room->itemRegistry)
-            riders.push_back(fighter);
-    }
-    shipController->BoardShips(riders);
+    shipController->BoardShips(room->RoomFighters());
     shipController->Update();
     if (weaponBag->fighter != nullptr)
         weaponBag->Update();
     infoDisplayer->Update();
     room->UpdateItems();
-    if (powers->potion->fighter != nullptr)
-        powers->Update();
-    else
-        powers->manager->Update();
+    powers->Update();
     room->RemoteControl();
 }
-
-void CoopWaveClient::PreDrawLayer(GameGraphic* graphic)
-{
-    if (magicBolt == nullptr)
-        return;
-    for (size_t i = magicBolt->bolts.size(); i-- > 0;)
-        magicBolt->bolts[i]->PreDraw(graphic);
-}
-
-float CoopWaveClient::HorizonX() const { return infoDisplayer != nullptr ? infoDisplayer->GetHorizonSpace().x : 0.0f; }
 
 void CoopWaveClient::DrawProgress(GameGraphic* graphic)
 {
@@ -502,30 +356,13 @@ void CoopWaveClient::SufDrawLayer(GameGraphic* graphic)
     if (graphic == nullptr)
         return;
     shipController->DrawShips(graphic);
-    if (powers->potion->fighter != nullptr)
-        powers->Draw(graphic);
-    else
-        powers->manager->Draw(graphic);
+    powers->Draw(graphic);
     if (weaponBag->fighter != nullptr)
         weaponBag->Draw(graphic);
-    for (BotInfo* card : infoDisplayer->playerCards)
-        card->Draw(graphic);
-    for (BotInfo* card : infoDisplayer->otherCards)
-        card->Draw(graphic);
+    lan::DrawCards(graphic, infoDisplayer);
     DrawProgress(graphic);
     hud.DrawKillCounter(graphic, kills);
-    if (lostView->isShown && battleScene != nullptr && battleScene->filmCover != nullptr)
-        battleScene->filmCover->opacity = std::max(lostView->fadeValue, 1.0f - hud::ActionBarOpacity(processDelegate));
-}
-
-void CoopWaveClient::Draw(GameGraphic* graphic)
-{
-    if (graphic == nullptr || lostView == nullptr)
-        return;
-    graphic->PushColor();
-    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, hud::ActionBarOpacity(processDelegate)));
-    lostView->Draw(graphic);
-    graphic->PopColor();
+    lan::CoverFilmWhileLost(battleScene, lostView, processDelegate);
 }
 
 // --- co-op extreme ---
@@ -540,24 +377,8 @@ void CoopExtremeClient::TakeWelcome(coop::ServerMessage const& message)
 void CoopExtremeClient::TakeKindThree(coop::ServerMessage const&)
 {
     ++wins;
-    if (battleScene != nullptr) {
-        battleScene->ClearAllMessage(300.0f);
-        Message("CONGRATULATIONS", 6.0f, GameColor(0.7f, 0.5f, 0.0f, 1.0f), 4.0f, 120.0f, 180.0f);
-        coop::HaltUnderSpaceMessage(battleScene);
-        coop::KeepLastSceneMessage(battleScene);
-        battleScene->SpawFirework(true);
-    }
+    ShowWin();
     LanEventLog::Write(room->frame, "win");
-}
-
-void CoopExtremeClient::ShowStart()
-{
-    if (battleScene == nullptr)
-        return;
-    battleScene->ClearAllMessage(0.0f);
-    Message("Are You Ready !!!", 5.0f, GameColor(0.0f, 0.0f, 0.5f, 1.0f), 3.0f, 60.0f, 120.0f);
-    Message("FIGHT", 6.0f, GameColor(0.1f, 0.5f, 0.5f, 1.0f), 3.0f, 150.0f, 180.0f);
-    battleScene->StopFloating();
 }
 
 void CoopExtremeClient::DrawProgress(GameGraphic* graphic)

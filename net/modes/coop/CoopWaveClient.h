@@ -1,25 +1,13 @@
 #pragma once
 
-#include "app/ui/ActionItemDelegate.h"
-#include "modes/GameProcess.h"
-#include "modes/shared/LostView.h"
 #include "net/modes/LanJoinerRoom.h"
-#include "net/modes/coop/CoopHud.h"
 #include "net/modes/coop/CoopMessages.h"
-#include "net/objects/bag/NetWBag.h"
-#include "net/objects/power/NetPowerPotionDelegate.h"
-#include "world_plugins/pickups/RDWPMagicBolt.h"
+#include "net/modes/coop/CoopMode.h"
 
 #include <string>
 
-class GameActionManager;
-class GameSoundManager;
 class NetBoneBrokenEffect;
 class NetShipController;
-class RDWPBoneBrokenEffect;
-class RDWPRagdollMessage;
-class SimpleInfoDisplayer;
-struct LanPowers;
 
 // The phone that joined a co-op waves room. It runs no game rules: it shows what the host
 // replicates (fighters, bots with their skills and aims, items, ships, severed limbs) and
@@ -27,42 +15,23 @@ struct LanPowers;
 // turns the local HUD's buttons (power-up, defend, teleport, weapon bag, gems, revive) into
 // requests, forwards the touches and goes back to the LAN lobby when the host is gone. The
 // host's messages are read whole: a malformed one, or one of another mode, changes nothing.
-class CoopWaveClient : public GameProcess,
-                       public ActionItemDelegate,
-                       public LanJoinerRoomDelegate,
-                       public LostViewDelegate,
-                       public NetPowerPotionDelegate,
-                       public NetWBagDelegate,
-                       public RDWPMagicBoltDelegate {
+class CoopWaveClient : public CoopMode, public LanJoinerRoomDelegate {
 public:
-    static constexpr int kReviveCost = 5;
-
     CoopWaveClient(GameProcessDelegate* delegate, char const* hostAddress);
     ~CoopWaveClient() override;
 
     SocketLayer* socketLayer = &SocketLayer::System();
 
     // --- GameProcess ---
-    int GetTimeTick() override { return started ? 1 : 0; }
     float GetGameSpeed() override { return gameSpeed; }
-    std::vector<GemInfo> GetGems() override;
-    void Refresh() override;
     void UseGem(GemType gem) override;
     void InitProcess() override;
     void SetGameSpeed(float speed) override { gameSpeed = speed; }
-    void SetGameZoom(float) override {}
     void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
                            void* source) override;
     void GoodbyeRagdoll(Ragdoll* fighter) override;
     void Update() override;
-    void PreDrawLayer(GameGraphic* graphic) override;
     void SufDrawLayer(GameGraphic* graphic) override;
-    void Draw(GameGraphic* graphic) override;
-
-    // --- ActionItemDelegate ---
-    void DidFinishAction(int id) override;
-    void ActionStateChange(int id, float value) override;
-    using ActionItemDelegate::ActionStateChange;
 
     // --- LanJoinerRoomDelegate ---
     void Onboard(int ownId) override;
@@ -71,8 +40,6 @@ public:
     void ReplicaAdded(NetRagdoll* replica) override;
 
     // --- LostViewDelegate ---
-    void LostViewDidShow() override;
-    void LostViewDidHide() override;
     void DidRevive() override;
 
     // --- NetPowerPotionDelegate, NetWBagDelegate: requests to the host ---
@@ -89,29 +56,9 @@ public:
 
     std::string hostAddress;
     LanJoinerRoom* room = nullptr;  // owned
-    GameActionManager* actionManager = nullptr;  // owned
-    GameSoundManager* soundManager = nullptr;
-    float gameSpeed = 1.0f;
-    SimpleInfoDisplayer* infoDisplayer = nullptr;  // owned
-    coop::ProgressHud hud;
-    int bossLoopSound = -1;
-    int bossVolumeTween = 0;
     bool bossTime = false;
-    int beginTimer = 0;
     NetShipController* shipController = nullptr;  // owned
-    int wave = 1;
-    int kills = 0;
-    int enemyTotal = 0;
-    int finalGroup = 0;
-    int slowMotionTween = 0;
-    bool started = false;
-    LostView* lostView = nullptr;       // owned
-    LanPowers* powers = nullptr;        // owned
-    NetWBag* weaponBag = nullptr;       // owned
     NetBoneBrokenEffect* boneBrokenReplay = nullptr;  // owned
-    RDWPRagdollMessage* ragdollMessage = nullptr;     // owned, in the world while the mode runs
-    RDWPMagicBolt* magicBolt = nullptr;
-    RDWPBoneBrokenEffect* boneBrokenEffect = nullptr;
     // What the host told, counted (for the event log and the tests).
     int newWaves = 0;
     int bossTimes = 0;
@@ -126,16 +73,12 @@ protected:
     // The welcome, kind 3 and the start differ between the two co-op modes.
     virtual void TakeWelcome(coop::ServerMessage const& message);
     virtual void TakeKindThree(coop::ServerMessage const& message);
-    virtual void ShowStart();
+    virtual void ShowStart() { ShowWavesStart(); }
     virtual void DrawProgress(GameGraphic* graphic);
-    void Message(char const* text, float size, GameColor colour, float y, float delay, float shown);
-    void Play(char const* sound);
-    float HorizonX() const;
 
     coop::CoopVariant variant_ = coop::CoopVariant::Waves;
 
 private:
-    void Say(Ragdoll* fighter, char const* text);
     void SendRequest(coop::PlayerActionKind kind);
 };
 
@@ -152,6 +95,6 @@ public:
 protected:
     void TakeWelcome(coop::ServerMessage const& message) override;
     void TakeKindThree(coop::ServerMessage const& message) override;
-    void ShowStart() override;
+    void ShowStart() override { ShowFightStart(); }
     void DrawProgress(GameGraphic* graphic) override;
 };

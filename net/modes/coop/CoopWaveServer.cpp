@@ -28,6 +28,7 @@
 #include "net/NetData.h"
 #include "net/lobby/LobbyView.h"
 #include "net/modes/LanEventLog.h"
+#include "net/modes/LanModeSupport.h"
 #include "net/modes/coop/CoopMessages.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/objects/NetItem.h"
@@ -59,26 +60,10 @@ namespace {
 constexpr float kForever = 1e9f;
 constexpr float kManaGem = 1000000.0f;
 constexpr float kAlmostDead = 100.0f;
-constexpr float kBubbleTime = 180.0f;
 constexpr float kDropPush = 75.0f;
 
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
-Setting const* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
-
-void InstallControl(Ragdoll* fighter, RDControl* control)
-{
-    if (fighter->bone != nullptr)
-        fighter->bone->DisableAllAction();
-    fighter->SetControl(control);
-    fighter->controlEnabled = true;
-}
-
-void Welcome(RagdollWorld* world, Ragdoll* fighter)
-{
-    world->AddRagdoll(fighter);
-    for (RDWorldPlugin* plugin : world->plugins)
-        plugin->HelloRagdoll(fighter);
-}
+using lan::FrameFactor;
+using lan::Saved;
 
 void GiveSoundWords(Ragdoll* fighter)
 {
@@ -105,81 +90,37 @@ CoopWaveServer::~CoopWaveServer()
     bagItems.clear();
     delete weaponBag;
     delete botControlManager;
-    // Every fighter of the room leaves with the room; none keeps a pointer to the registry
-    // that is gone.
-    if (ragdollWorld != nullptr) {
-        for (Ragdoll* fighter : ragdollWorld->ragdolls) {
-            auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-            if (networked == nullptr || networked->itemRegistry != itemManager)
-                continue;
-            networked->itemRegistry = nullptr;
-            if (networked == ownFighter) {
-                networked->active = false;
-                if (networked->bone != nullptr) {
-                    networked->bone->health = networked->bone->maxHealth = 0.0f;
-                    networked->bone->DisableAllAction();
-                }
-                networked->dyingTime = 0.0f;
-                networked->dyingCountdown = true;
-            }
-        }
-    }
+    // Only the own fighter leaves with the room; the bots and the joiners' fighters stay in the
+    // world until the main screen clears it, and none keeps a pointer to the registry that is
+    // gone.
+    lan::ReleaseFighters(ragdollWorld, itemManager, lan::Leaving::OwnOnly, ownFighter);
     delete itemManager;
     itemManager = nullptr;
     delete room;
     room = nullptr;
-    if (playerRagdoll != nullptr && ownFighter != nullptr && playerRagdoll->bone != nullptr && ownFighter->bone != nullptr)
-        playerRagdoll->bone->CopyLocation(ownFighter->bone);
-    if (playerRagdoll != nullptr)
-        playerRagdoll->SetActive(true);
+    lan::RestoreLobbyFighter(playerRagdoll, ownFighter);
     delete boneBrokenEvents;
-    RDWorldPlugin* plugins[] = {ragdollMessage, foodPlugin, weaponPlugin, magicBolt, boneBrokenEffect};
-    for (RDWorldPlugin* plugin : plugins) {
-        if (plugin == nullptr)
-            continue;
-        if (ragdollWorld != nullptr)
-            ragdollWorld->RemovePlugin(plugin);
-        delete plugin;
-    }
-    if (bossLoopSound >= 0 && soundManager != nullptr)
-        soundManager->StopSound(bossLoopSound);
-}
-
-std::vector<GemInfo> CoopWaveServer::GetGems() { return {{GEM_HEALTH_POTION, 3}, {GEM_MANA_POTION, 2}}; }
-
-void CoopWaveServer::Refresh()
-{
-    if (weaponBag != nullptr)
-        weaponBag->Refresh();
+    RemovePlugins({foodPlugin, weaponPlugin});
 }
 
 void CoopWaveServer::InitProcess()
 {
-    Setting const* saved = Saved();
-    gameSpeed = saved != nullptr && saved->speed > 0.0f ? saved->speed : 1.0f;
-    soundManager = GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr;
-    actionManager = new GameActionManager();
-    wave = 1;
+    OpenShow();
     kills = 0;
 
-    ragdollMessage = new RDWPRagdollMessage();
-    ragdollWorld->AddPlugin(ragdollMessage);
     if (battleScene != nullptr) {
+        // Food and weapons drop for the players; the joiners see them through the items.
         foodPlugin = new RDWPFood(battleScene, true, true);
-        ragdollWorld->AddPlugin(foodPlugin);
         weaponPlugin = new RDWPWeapon(battleScene);
-        ragdollWorld->AddPlugin(weaponPlugin);
+        InstallPlugins({foodPlugin, weaponPlugin});
+    } else {
+        InstallPlugins({});
     }
-    b2Vec2 const boltSource = battleScene != nullptr ? battleScene->GetSpawLocation(1.0f) : b2Vec2(0.0f, 20.0f);
-    magicBolt = new RDWPMagicBolt(this, boltSource);
-    ragdollWorld->AddPlugin(magicBolt);
-    boneBrokenEffect = new RDWPBoneBrokenEffect();
-    ragdollWorld->AddPlugin(boneBrokenEffect);
     boneBrokenEvents = new NetBoneBrokenEffect(boneBrokenEffect);
     boneBrokenEffect->brokenDelegate = boneBrokenEvents;
 
-    itemManager = new NetItemManager(this);
     room = new LanHostRoom(this, *socketLayer, ragdollWorld, netMode_);
+    itemManager = new NetItemManager(room);
     room->registry = itemManager;
     botControlManager = new NetBotControlManager(room->netServer);
 
@@ -219,51 +160,21 @@ void CoopWaveServer::CreateNetCharacter()
     SkinInfo look = room->ownPicture.Look(saved, room->sockets);
     b2Vec2 const position = playerRagdoll != nullptr ? playerRagdoll->GetPosition() : b2Vec2(0.0f, 5.0f);
     ownFighter = CreateNetPlayer(position, look);
-    room->ownPicture.Wear(ownFighter);
-    ownFighter->level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
-    InstallControl(ownFighter, new RDControlEasy(GAME_CONTEXT));
-    room->netServer->AddObject(ownFighter);
-    Welcome(ragdollWorld, ownFighter);
-    if (playerRagdoll != nullptr && playerRagdoll->bone != nullptr) {
-        ownFighter->bone->CopyLocation(playerRagdoll->bone);
-        playerRagdoll->SetActive(false);
-    }
+    room->SeatOwnFighter(ownFighter, playerRagdoll, saved);
 }
 
 NetRagdoll* CoopWaveServer::CreateNetPlayer(b2Vec2 position, SkinInfo const& look)
 {
     // All players share the single-player character's group: they never strike one another.
     int const group = RD_FACTORY != nullptr ? RD_FACTORY->playerGroup : physicWorld->NextGroup();
-    auto* body = new RDBone();
-    body->CreateRagdollBone(physicWorld, position, 2.0f, group, RDBoneDef());
-    body->strength = 100.0f;
-    body->health = body->maxHealth = 3000.0f;
-    body->energy = body->maxEnergy = 50.0f;
-    body->mana = body->maxMana = kForever;
-    body->hitStun = 18.0f;
-    auto* fighter = new NetRagdoll(itemManager);
-    fighter->SetBone(body);
-    fighter->type = 1;
-    GiveSoundWords(fighter);
-    fighter->dyingTime = kForever;
-    fighter->dyingCountdown = true;
-    fighter->SetPickupItemAbility(true, true, false);
-    auto* skin = new RDSkin();
-    fighter->SetSkin(skin);
-    versus::DressSkin(skin, look);
-    fighter->skinInfo = look;
-    return fighter;
+    return versus::BuildPlayerFighter(physicWorld, itemManager, position, group, look);
 }
 
 NetRagdoll* CoopWaveServer::CreateJoinerFighter(int connectionId, JoinRequest const& request)
 {
     b2Vec2 const fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
     NetRagdoll* fighter = CreateNetPlayer(fixed + b2Vec2(0.0f, 5.0f), request.skin);
-    fighter->bone->SetRagdollPose(versus::FloatingPose());
-    fighter->ownerId = connectionId;
-    InstallControl(fighter, new NetControl(GAME_CONTEXT));
-    Welcome(ragdollWorld, fighter);
-    room->netServer->AddObject(fighter);
+    room->SeatJoinerFighter(fighter, connectionId);
     return fighter;
 }
 
@@ -306,7 +217,7 @@ NetRagdoll* CoopWaveServer::CreateNetEnemy(b2Vec2 position, float size)
     control->levelMin = 1;
     control->UpdateAISpeed(1);
     control->aimColour = GameColor{1.0f, 0.5f, 0.5f, 1.0f};
-    InstallControl(bot, control);
+    lan::InstallControl(bot, control);
     return bot;
 }
 
@@ -396,12 +307,6 @@ void CoopWaveServer::PlayerLeft(int connectionId, NetRagdoll* fighter)
         lobbyView->RemovePlayer(fighter);
 }
 
-void CoopWaveServer::WillSendSnapshot()
-{
-    if (itemManager != nullptr)
-        itemManager->ConfirmSources(ragdollWorld);
-}
-
 void CoopWaveServer::PowerUpPlayer(NetRagdoll* fighter) { powers->manager->PowerUp(fighter); }
 
 void CoopWaveServer::DefendPlayer(NetRagdoll* fighter) { powers->manager->Defend(fighter); }
@@ -409,18 +314,6 @@ void CoopWaveServer::DefendPlayer(NetRagdoll* fighter) { powers->manager->Defend
 void CoopWaveServer::TeleportPlayer(NetRagdoll* fighter, b2Vec2 const& target)
 {
     powers->manager->Teleport(fighter, target);
-}
-
-void CoopWaveServer::DidRevemoNetItem(NetItem* item)
-{
-    if (room != nullptr)
-        room->netServer->RemoveObject(item);
-}
-
-void CoopWaveServer::DidAddNetItem(NetItem* item)
-{
-    if (room != nullptr)
-        room->netServer->AddObject(item);
 }
 
 // --- the game ---
@@ -434,35 +327,11 @@ void CoopWaveServer::SetGameSpeed(float speed)
         room->netServer->Action(coop::GameSpeedAction(gameSpeed).c_str(), 0);
 }
 
-void CoopWaveServer::Message(char const* text, float size, GameColor colour, float y, float delay, float shown)
-{
-    if (battleScene != nullptr)
-        battleScene->AddMessage(text, size, colour, coop::MessageX(battleScene), y, delay, shown);
-}
-
-void CoopWaveServer::Play(char const* sound)
-{
-    if (soundManager != nullptr)
-        soundManager->PlaySound(sound, 1.0f, false);
-}
-
-void CoopWaveServer::ShowStartMessages()
-{
-    if (battleScene == nullptr)
-        return;
-    battleScene->ClearAllMessage(0.0f);
-    Message("Be Ready", 5.0f, GameColor(0.0f, 0.0f, 0.5f, 1.0f), 3.0f, 60.0f, 120.0f);
-    Message(("Wave " + std::to_string(wave)).c_str(), 6.0f, GameColor(0.1f, 0.5f, 0.5f, 1.0f), 3.0f, 150.0f, 180.0f);
-    battleScene->StopFloating();
-}
-
 void CoopWaveServer::StartGame()
 {
     if (started)
         return;
-    room->StopAnnouncing();
-    HideWaitingRoom(lobbyView);
-    room->netServer->Action(coop::ServerAction(coop::StartGame).c_str(), 0);
+    room->StartGame(lobbyView, coop::ServerAction(coop::StartGame));
     ShowStartMessages();
     started = true;
     RestartSpawnTimer(kFirstSpawnDelay);
@@ -499,7 +368,7 @@ void CoopWaveServer::SpawEnemyRagdoll()
     bot->bone->health = bot->bone->maxHealth = recipe.life;
     bot->dyingTime = kBotDyingTime;
     bot->dyingCountdown = true;
-    Welcome(ragdollWorld, bot);
+    lan::AddToWorld(ragdollWorld, bot);
     if (RDControlAI* ai = bots::AIControlOf(bot))
         bots::PlaceInScene(ai, battleScene);
     if (RD_FACTORY != nullptr)
@@ -550,10 +419,8 @@ void CoopWaveServer::Drop(Ragdoll* bot)
 
 void CoopWaveServer::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType, void*)
 {
-    if (std::fabs(damage) < 1e-5f || victim == nullptr || victim->bone == nullptr)
+    if (!lan::FeltHit(battleScene, victim, damage, ownFighter))
         return;
-    if (victim == ownFighter && battleScene != nullptr)
-        battleScene->hurtFlash += 0.4f;
     if (victim->bone->health > 0.0f)
         return;
     if (victim->type != 2) {
@@ -570,19 +437,7 @@ void CoopWaveServer::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b
     if (!bossDown)
         return;
     bossDead = true;
-    if (bossLoopSound >= 0 && soundManager != nullptr)
-        soundManager->StopSound(bossLoopSound);
-    bossLoopSound = -1;
-    Play("boss_death");
-    if (slowMotionTween == 0) {
-        ActionItemDef slow;
-        slow.curve = hud::kEaseIn;
-        slow.power = hud::kFourth;
-        slow.startValue = 0.025f;
-        slow.endValue = gameSpeed;
-        slow.duration = 120.0f;
-        slowMotionTween = actionManager->InterpolateValue(slow, this);
-    }
+    ShowBossDown();
 }
 
 void CoopWaveServer::GoodbyeRagdoll(Ragdoll* fighter)
@@ -623,20 +478,7 @@ void CoopWaveServer::GoodbyeRagdoll(Ragdoll* fighter)
 void CoopWaveServer::BossTime()
 {
     RestartSpawnTimer(kBossDelay);
-    if (battleScene != nullptr) {
-        battleScene->ClearAllMessage(300.0f);
-        Message("Boss Time", 8.0f, GameColor(0.5f, 0.0f, 0.0f, 1.0f), 3.0f, 60.0f, 180.0f);
-        coop::HaltUnderSpaceMessage(battleScene);
-    }
-    if (bossLoopSound >= 0 && soundManager != nullptr)
-        soundManager->StopSound(bossLoopSound);
-    bossLoopSound = soundManager != nullptr ? soundManager->PlayLoopSound("boss_time", 0.0f, false) : -1;
-    actionManager->StopAction(bossVolumeTween);
-    ActionItemDef fade;
-    fade.startValue = 0.0f;
-    fade.endValue = 1.0f;
-    fade.duration = 180.0f;
-    bossVolumeTween = actionManager->InterpolateValue(fade, this);
+    ShowBossTime();
     room->netServer->Action(coop::ServerAction(coop::BossTime).c_str(), 0);
     ++bossTimesSent;
     LanEventLog::Write(room->frame, "boss");
@@ -672,48 +514,15 @@ void CoopWaveServer::DidFinishAction(int id)
         return;
     if (id == spawnTimer) {
         int alive = CountAliveBots();
-        int const queued = static_cast<int>(botQueue.size());
-        if (queued != finalGroup && queued != 1) {
-            if (alive < maxAliveBots) {
-                SpawEnemyRagdoll();
-                ++alive;
-            }
-        } else if (alive == 0) {
-            // The final group's first bot and its last one, the boss, come onto an empty field.
+        if (CampaignGame::SpawnsNow(alive, static_cast<int>(botQueue.size()), finalGroup, maxAliveBots)) {
             SpawEnemyRagdoll();
-            alive = 1;
+            ++alive;
         }
         spawnTimer = 0;
         ScheduleSpawEnemy(alive);
-    } else if (id == beginTimer) {
-        beginTimer = 0;
-        Play("begin");
-    } else if (id == slowMotionTween) {
-        slowMotionTween = 0;
-    } else if (id == bossVolumeTween) {
-        bossVolumeTween = 0;
-        PlayedSound* loop = soundManager != nullptr ? soundManager->FindPlaying(bossLoopSound) : nullptr;
-        if (loop != nullptr && loop->volume > 0.9f) {
-            ActionItemDef settle;
-            settle.startValue = 1.0f;
-            settle.endValue = 0.6f;
-            settle.duration = 180.0f;
-            bossVolumeTween = actionManager->InterpolateValue(settle, this);
-        }
-    }
-}
-
-void CoopWaveServer::ActionStateChange(int id, float value)
-{
-    if (id == 0)
         return;
-    if (id == slowMotionTween) {
-        if (processDelegate != nullptr)
-            processDelegate->ChangeGameSpeed(value);
-    } else if (id == bossVolumeTween) {
-        if (bossLoopSound >= 0 && soundManager != nullptr)
-            soundManager->SetSoundVolume(bossLoopSound, value);
     }
+    CoopMode::DidFinishAction(id);
 }
 
 // --- the own player's buttons, gems and revive ---
@@ -742,12 +551,6 @@ void CoopWaveServer::DidTeleportActive()
         ownFighter->teleportFlag = ownFighter->teleportFlag == 0 ? 1 : 0;
 }
 
-void CoopWaveServer::Say(Ragdoll* fighter, char const* text)
-{
-    if (ragdollMessage != nullptr && fighter != nullptr)
-        ragdollMessage->ShowRagdollMessage(fighter, text, kBubbleTime, 0.0f);
-}
-
 void CoopWaveServer::UseGem(GemType gem)
 {
     if (ownFighter == nullptr || ownFighter->bone == nullptr)
@@ -766,15 +569,6 @@ void CoopWaveServer::UseGem(GemType gem)
         Play("potiondrink");
     }
 }
-
-void CoopWaveServer::LostViewDidShow()
-{
-    hud::SetGemButtonEnabled(processDelegate, false);
-    if (processDelegate != nullptr)
-        processDelegate->GameLost();
-}
-
-void CoopWaveServer::LostViewDidHide() { hud::SetGemButtonEnabled(processDelegate, true); }
 
 void CoopWaveServer::DidRevive()
 {
@@ -822,19 +616,8 @@ void CoopWaveServer::Update()
     room->Update(step, battleScene != nullptr ? static_cast<int>(battleScene->nextMap) : 0);
     if (!started && room->serverOpen && ownFighter != nullptr && ownFighter->address.empty())
         ownFighter->address = room->GetServerAddress();
-    if (playerRagdoll != nullptr && ownFighter != nullptr && playerRagdoll->bone != nullptr && ownFighter->bone != nullptr)
-        playerRagdoll->bone->CopyLocation(ownFighter->bone);
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
-        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-        if (networked == nullptr)
-            continue;
-        bool riding = false;
-        if (shipController != nullptr) {
-            for (SpaceShip* ship : shipController->ships)
-                riding = riding || (ship != nullptr && ship->ragdoll == fighter);
-        }
-        networked->onShip = riding;
-    }
+    lan::FollowOwnFighter(playerRagdoll, ownFighter);
+    lan::MarkShipRiders(ragdollWorld, shipController);
     if (!boneBrokenEvents->queue.empty())
         room->netServer->Action(coop::BoneBrokenAction(boneBrokenEvents->GetNetData()).c_str(), 0);
     for (NetWBagItem* item : bagItems)
@@ -845,16 +628,6 @@ void CoopWaveServer::Update()
     infoDisplayer->Update();
     powers->Update();
 }
-
-void CoopWaveServer::PreDrawLayer(GameGraphic* graphic)
-{
-    if (magicBolt == nullptr)
-        return;
-    for (size_t i = magicBolt->bolts.size(); i-- > 0;)
-        magicBolt->bolts[i]->PreDraw(graphic);
-}
-
-float CoopWaveServer::HorizonX() const { return infoDisplayer != nullptr ? infoDisplayer->GetHorizonSpace().x : 0.0f; }
 
 void CoopWaveServer::DrawProgress(GameGraphic* graphic)
 {
@@ -870,27 +643,12 @@ void CoopWaveServer::SufDrawLayer(GameGraphic* graphic)
         return;
     powers->Draw(graphic);
     weaponBag->Draw(graphic);
-    for (BotInfo* card : infoDisplayer->playerCards)
-        card->Draw(graphic);
-    for (BotInfo* card : infoDisplayer->otherCards)
-        card->Draw(graphic);
+    lan::DrawCards(graphic, infoDisplayer);
     spawnSetting->Draw(graphic);
     DrawProgress(graphic);
     hud.DrawKillCounter(graphic, kills);
     lobbyView->Draw(graphic);
-    if (lostView->isShown && battleScene != nullptr && battleScene->filmCover != nullptr)
-        battleScene->filmCover->opacity = std::max(lostView->fadeValue, 1.0f - hud::ActionBarOpacity(processDelegate));
-}
-
-void CoopWaveServer::Draw(GameGraphic* graphic)
-{
-    float const opacity = hud::ActionBarOpacity(processDelegate);
-    if (graphic == nullptr || lostView == nullptr)
-        return;
-    graphic->PushColor();
-    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, opacity));
-    lostView->Draw(graphic);
-    graphic->PopColor();
+    lan::CoverFilmWhileLost(battleScene, lostView, processDelegate);
 }
 
 // --- co-op extreme ---
@@ -906,25 +664,9 @@ std::string CoopExtremeServer::WelcomeMessage() const
     return coop::ExtremeWelcomeAction(gameSpeed, enemyTotal, kills, finalGroup);
 }
 
-void CoopExtremeServer::ShowStartMessages()
-{
-    if (battleScene == nullptr)
-        return;
-    battleScene->ClearAllMessage(0.0f);
-    Message("Are You Ready !!!", 5.0f, GameColor(0.0f, 0.0f, 0.5f, 1.0f), 3.0f, 60.0f, 120.0f);
-    Message("FIGHT", 6.0f, GameColor(0.1f, 0.5f, 0.5f, 1.0f), 3.0f, 150.0f, 180.0f);
-    battleScene->StopFloating();
-}
-
 void CoopExtremeServer::WinTheGame()
 {
-    if (battleScene != nullptr) {
-        battleScene->ClearAllMessage(300.0f);
-        Message("CONGRATULATIONS", 6.0f, GameColor(0.7f, 0.5f, 0.0f, 1.0f), 4.0f, 120.0f, 180.0f);
-        coop::HaltUnderSpaceMessage(battleScene);
-        coop::KeepLastSceneMessage(battleScene);
-        battleScene->SpawFirework(true);
-    }
+    ShowWin();
     room->netServer->Action(coop::ServerAction(coop::WinGame).c_str(), 0);
     ++winsSent;
     LanEventLog::Write(room->frame, "win");

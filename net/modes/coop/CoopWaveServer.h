@@ -1,33 +1,22 @@
 #pragma once
 
-#include "app/ui/ActionItemDelegate.h"
 #include "fighters/factories/BotDef.h"
-#include "modes/GameProcess.h"
 #include "modes/shared/BotSpawningSetting.h"
-#include "modes/shared/LostView.h"
 #include "net/lobby/LobbyViewDelegate.h"
 #include "net/modes/LanHostRoom.h"
 #include "net/modes/coop/CoopHostRequests.h"
-#include "net/modes/coop/CoopHud.h"
+#include "net/modes/coop/CoopMode.h"
 #include "net/objects/NetItemManager.h"
-#include "net/objects/bag/NetWBag.h"
-#include "net/objects/power/NetPowerPotionDelegate.h"
-#include "world_plugins/pickups/RDWPMagicBolt.h"
 
 #include <functional>
 #include <set>
 #include <vector>
 
-class GameActionManager;
-class GameSoundManager;
 class LobbyView;
 class NetBoneBrokenEffect;
 class NetBotControlManager;
-class RDWPBoneBrokenEffect;
 class RDWPFood;
-class RDWPRagdollMessage;
 class RDWPWeapon;
-class SimpleInfoDisplayer;
 
 // The phone that hosts a co-op waves room. It opens the room, builds a networked fighter for
 // its own player and one for each joiner, and runs endless waves of bots that all players
@@ -40,16 +29,10 @@ class SimpleInfoDisplayer;
 // Every joiner is hostile: the room takes one checked join per connection and drops
 // connections that flood or send garbage; the requests are read whole and granted only when
 // they make sense (CoopHostRequests).
-class CoopWaveServer : public GameProcess,
-                       public ActionItemDelegate,
+class CoopWaveServer : public CoopMode,
                        public LanHostRoomDelegate,
                        public CoopHostRequestsDelegate,
-                       public NetItemManagerDelegate,
                        public LobbyViewDelegate,
-                       public LostViewDelegate,
-                       public NetPowerPotionDelegate,
-                       public NetWBagDelegate,
-                       public RDWPMagicBoltDelegate,
                        public BotSpawningSettingDelegate {
 public:
     static constexpr int kMaxAliveBots = 3;
@@ -57,7 +40,6 @@ public:
     static constexpr float kNewWaveDelay = 300.0f;
     static constexpr float kBossDelay = 60.0f;
     static constexpr float kBotDyingTime = 100.0f;
-    static constexpr int kReviveCost = 5;
 
     CoopWaveServer();
     ~CoopWaveServer() override;
@@ -73,25 +55,17 @@ public:
     std::function<std::vector<std::vector<BotDef>>()> rosterSource;
 
     // --- GameProcess ---
-    int GetTimeTick() override { return started ? 1 : 0; }
-    std::vector<GemInfo> GetGems() override;
-    void Refresh() override;
     void UseGem(GemType gem) override;
     void InitProcess() override;
     void SetGameSpeed(float speed) override;
-    void SetGameZoom(float) override {}
     void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
                            void* source) override;
     void GoodbyeRagdoll(Ragdoll* fighter) override;
     void Update() override;
-    void PreDrawLayer(GameGraphic* graphic) override;
     void SufDrawLayer(GameGraphic* graphic) override;
-    void Draw(GameGraphic* graphic) override;
 
-    // --- ActionItemDelegate ---
+    // --- ActionItemDelegate: the spawn timer, then the shared timers ---
     void DidFinishAction(int id) override;
-    void ActionStateChange(int id, float value) override;
-    using ActionItemDelegate::ActionStateChange;
 
     // --- LanHostRoomDelegate ---
     void WelcomeNewPlayer(int connectionId) override;
@@ -99,7 +73,6 @@ public:
     void JoinerFighterReady(int connectionId, NetRagdoll* fighter) override;
     bool ModeMessage(int connectionId, NetRagdoll* fighter, char* text) override;
     void PlayerLeft(int connectionId, NetRagdoll* fighter) override;
-    void WillSendSnapshot() override;
 
     // --- CoopHostRequestsDelegate ---
     NetRagdoll* FindPlayer(int32_t connectionId) override;
@@ -109,13 +82,7 @@ public:
     void DefendPlayer(NetRagdoll* fighter) override;
     void TeleportPlayer(NetRagdoll* fighter, b2Vec2 const& target) override;
 
-    // --- NetItemManagerDelegate ---
-    void DidRevemoNetItem(NetItem* item) override;
-    void DidAddNetItem(NetItem* item) override;
-
     // --- LostViewDelegate ---
-    void LostViewDidShow() override;
-    void LostViewDidHide() override;
     void DidRevive() override;
 
     // --- NetPowerPotionDelegate: the host's own buttons, carried out at once ---
@@ -155,36 +122,16 @@ public:
     NetBotControlManager* botControlManager = nullptr;  // owned
     CoopHostRequests requests{this};
     NetRagdoll* ownFighter = nullptr;  // the world's
-    GameActionManager* actionManager = nullptr;  // owned
-    GameSoundManager* soundManager = nullptr;
-    float gameSpeed = 1.0f;
     int maxAliveBots = kMaxAliveBots;
-    int wave = 1;
-    int kills = 0;
-    int enemyTotal = 0;
-    int finalGroup = 0;
     bool bossDead = false;
-    int bossLoopSound = -1;
-    int bossVolumeTween = 0;
-    int beginTimer = 0;
     int spawnTimer = 0;
-    int slowMotionTween = 0;
-    bool started = false;
     std::vector<BotDef> botQueue;
-    coop::ProgressHud hud;
     BotSpawningSetting* spawnSetting = nullptr;   // owned
-    SimpleInfoDisplayer* infoDisplayer = nullptr;  // owned
-    LostView* lostView = nullptr;                  // owned
-    LanPowers* powers = nullptr;                   // owned
     LobbyView* lobbyView = nullptr;                // owned: the waiting room, shown until the start
     std::vector<NetWBagItem*> bagItems;            // owned
-    NetWBag* weaponBag = nullptr;                  // owned
     NetBoneBrokenEffect* boneBrokenEvents = nullptr;  // owned
-    RDWPRagdollMessage* ragdollMessage = nullptr;  // owned, in the world while the mode runs
-    RDWPFood* foodPlugin = nullptr;
-    RDWPWeapon* weaponPlugin = nullptr;
-    RDWPMagicBolt* magicBolt = nullptr;
-    RDWPBoneBrokenEffect* boneBrokenEffect = nullptr;
+    RDWPFood* foodPlugin = nullptr;      // owned, in the world while the mode runs
+    RDWPWeapon* weaponPlugin = nullptr;  // owned, in the world while the mode runs
     // What the joiners were told, in order (for the event log and the tests).
     int newWavesSent = 0;
     int bossTimesSent = 0;
@@ -197,7 +144,7 @@ protected:
     // The roster of the current wave (or stage) into botQueue with its counters and level.
     virtual void GenerateBots();
     virtual std::string WelcomeMessage() const;
-    virtual void ShowStartMessages();
+    virtual void ShowStartMessages() { ShowWavesStart(); }
     // The last bot of an emptied roster has left the field.
     virtual void RosterCleared();
     // The wave bar (or the stage's progress bar).
@@ -205,9 +152,6 @@ protected:
     // A roster from the source or the bot factory.
     std::vector<std::vector<BotDef>> MakeRoster(bool story);
     void FillQueue(std::vector<std::vector<BotDef>> const& groups, int level);
-    void Message(char const* text, float size, GameColor colour, float y, float delay, float shown);
-    void Play(char const* sound);
-    float HorizonX() const;
 
 private:
     void NewWave();
@@ -216,7 +160,6 @@ private:
     NetRagdoll* CreateNetPlayer(b2Vec2 position, SkinInfo const& look);
     NetRagdoll* CreateNetEnemy(b2Vec2 position, float size);
     void Drop(Ragdoll* bot);
-    void Say(Ragdoll* fighter, char const* text);
     void RestartSpawnTimer(float frames);
     int RealTimer(float frames);
 
@@ -237,7 +180,7 @@ public:
 protected:
     void GenerateBots() override;
     std::string WelcomeMessage() const override;
-    void ShowStartMessages() override;
+    void ShowStartMessages() override { ShowFightStart(); }
     void RosterCleared() override { WinTheGame(); }
     void DrawProgress(GameGraphic* graphic) override;
 };

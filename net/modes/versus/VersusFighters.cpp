@@ -70,12 +70,19 @@ void DressSkin(RDSkin* skin, SkinInfo const& look)
 
 NetRagdoll* BuildHostFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position, SkinInfo const& look)
 {
+    NetRagdoll* fighter = BuildPlayerFighter(physics, registry, position, physics->NextGroup(), look);
+    fighter->bone->energyRegen = 0.3f;
+    return fighter;
+}
+
+NetRagdoll* BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position, int group,
+                               SkinInfo const& look)
+{
     auto* body = new RDBone();
-    body->CreateRagdollBone(physics, position, kFighterSize, physics->NextGroup(), RDBoneDef());
+    body->CreateRagdollBone(physics, position, kFighterSize, group, RDBoneDef());
     body->strength = 100.0f;
     body->health = body->maxHealth = 3000.0f;
     body->energy = body->maxEnergy = 50.0f;
-    body->energyRegen = 0.3f;
     body->mana = body->maxMana = kForever;
     body->hitStun = 18.0f;
     auto* fighter = new NetRagdoll(registry);

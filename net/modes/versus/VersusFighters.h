@@ -24,9 +24,16 @@ SkinInfo OwnSkinInfo(Setting const* setting);
 // picture has arrived), the costume and the palette colours.
 void DressSkin(RDSkin* skin, SkinInfo const& look);
 
-// A host fighter: a body of its own collision group with the stock host values, on
-// registry, dressed from look, not yet in any world.
+// A versus host fighter: a body of its own collision group, so every fighter can strike every
+// other, with the stock host values and a slower energy regeneration, on registry, dressed
+// from look, not yet in any world.
 NetRagdoll* BuildHostFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position, SkinInfo const& look);
+
+// A host's player fighter in the given collision group with the stock host values (those of
+// the single-player character), on registry, dressed from look, dead ones left on the field,
+// not yet in any world.
+NetRagdoll* BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position, int group,
+                               SkinInfo const& look);
 
 // A joiner's display replica: a body without physics in the given group, placed only by the
 // host's records, never removed by the world on its own.

@@ -14,6 +14,8 @@
 #include "modes/shared/BotInfo.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/modes/LanEventLog.h"
+#include "net/modes/LanHostRoom.h"
+#include "net/modes/LanModeSupport.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/modes/versus/VersusMessages.h"
 #include "net/objects/NetItem.h"
@@ -29,9 +31,8 @@
 
 namespace {
 
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
-
-Setting const* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
+using lan::FrameFactor;
+using lan::Saved;
 
 }  // namespace
 
@@ -43,12 +44,7 @@ VersusGameClient::VersusGameClient(GameProcessDelegate* delegate, char const* ho
 
 VersusGameClient::~VersusGameClient()
 {
-    delete lostView;
-    lostView = nullptr;
-    delete infoDisplayer;
-    infoDisplayer = nullptr;
-    delete powers;
-    powers = nullptr;
+    CloseHud();
     delete ships;
     ships = nullptr;
     delete room;
@@ -57,32 +53,17 @@ VersusGameClient::~VersusGameClient()
 
 void VersusGameClient::InitProcess()
 {
-    Setting const* saved = Saved();
-    gameSpeed = saved != nullptr && saved->speed > 0.0f ? saved->speed : 1.0f;
-    zoom = saved != nullptr && saved->zoom > 0.0f ? saved->zoom : 1.0f;
+    OpenShow();
     ships = new NetShipController();
     room = new LanJoinerRoom(this, this, *socketLayer, hostAddress);
-    room->Open(saved);
+    room->Open(Saved());
     // Replicas come with their bodies switched off: the power items push only live bodies.
-    infoDisplayer = new SimpleInfoDisplayer(room->ownFighter);
-    lostView = new LostView(this, room->ownFighter);
-    lostView->lifeCount = 0;
-    powers = new LanPowers(room->ownFighter, this);
-    if (battleScene != nullptr)
-        powers->manager->SetScene(battleScene);
-    powers->manager->AddPlayer(room->ownFighter);
+    OpenHud(room->ownFighter);
 }
 
 // --- the host's messages ---
 
-void VersusGameClient::Onboard(int)
-{
-    JoinRequest request;
-    request.skin = room->ownPicture.Look(Saved(), room->sockets);
-    Setting const* saved = Saved();
-    request.level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
-    room->Send(request.Pack(), false);
-}
+void VersusGameClient::Onboard(int) { room->SendJoin(Saved()); }
 
 void VersusGameClient::ActionFromServer(char* text)
 {
@@ -126,10 +107,8 @@ NetRagdoll* VersusGameClient::BuildReplica(NetData const&, int type, SkinInfo co
 
 void VersusGameClient::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType, void*)
 {
-    if (std::fabs(damage) < 1e-5f || victim == nullptr || victim->bone == nullptr)
+    if (!lan::FeltHit(battleScene, victim, damage, OwnFighter()))
         return;
-    if (victim == OwnFighter() && battleScene != nullptr)
-        battleScene->hurtFlash += 0.4f;
     if (victim->type == 1 && victim->bone->health <= 0.0f && GAME_CONTEXT != nullptr &&
         GAME_CONTEXT->soundManager != nullptr)
         GAME_CONTEXT->soundManager->PlaySound("death", 1.0f, false);
@@ -192,17 +171,11 @@ void VersusGameClient::Update()
     if (lostView->ragdoll != nullptr)
         lostView->Update();
     room->NetUpdate();
-    std::vector<Ragdoll*> riders;
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
-        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-        if (networked != nullptr && networked->itemRegistry == room->itemRegistry)
-            riders.push_back(fighter);
-    }
-    ships->BoardShips(riders);
+    ships->BoardShips(room->RoomFighters());
     ships->Update();
     infoDisplayer->Update();
     room->UpdateItems();
-    UpdatePowers();
+    powers->Update();
     room->RemoteControl();
     ending.Update(FrameFactor(), gameSpeed, processDelegate, battleScene, room->ownFighter);
     LogPoses();
@@ -221,46 +194,13 @@ void VersusGameClient::LogPoses()
     }
 }
 
-void VersusGameClient::UpdatePowers()
-{
-    if (powers->potion->fighter != nullptr)
-        powers->Update();
-    else
-        powers->manager->Update();
-}
-
 void VersusGameClient::SufDrawLayer(GameGraphic* graphic)
 {
     if (graphic == nullptr || powers == nullptr)
         return;
     ships->DrawShips(graphic);
-    if (powers->potion->fighter != nullptr)
-        powers->Draw(graphic);
-    else
-        powers->manager->Draw(graphic);
-    for (BotInfo* card : infoDisplayer->playerCards)
-        card->Draw(graphic);
-    for (BotInfo* card : infoDisplayer->otherCards)
-        card->Draw(graphic);
-    if (lostView->isShown && battleScene != nullptr && battleScene->filmCover != nullptr)
-        battleScene->filmCover->opacity = std::max(lostView->fadeValue, 1.0f - hud::ActionBarOpacity(processDelegate));
+    powers->Draw(graphic);
+    lan::DrawCards(graphic, infoDisplayer);
+    lan::CoverFilmWhileLost(battleScene, lostView, processDelegate);
 }
 
-void VersusGameClient::Draw(GameGraphic* graphic)
-{
-    if (graphic == nullptr || lostView == nullptr)
-        return;
-    graphic->PushColor();
-    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, hud::ActionBarOpacity(processDelegate)));
-    lostView->Draw(graphic);
-    graphic->PopColor();
-}
-
-void VersusGameClient::LostViewDidShow()
-{
-    hud::SetGemButtonEnabled(processDelegate, false);
-    if (processDelegate != nullptr)
-        processDelegate->GameLost();
-}
-
-void VersusGameClient::LostViewDidHide() { hud::SetGemButtonEnabled(processDelegate, true); }

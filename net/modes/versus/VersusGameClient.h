@@ -1,18 +1,13 @@
 #pragma once
 
-#include "modes/GameProcess.h"
-#include "modes/shared/LostView.h"
-#include "net/modes/LanHostRoom.h"
 #include "net/modes/LanJoinerRoom.h"
-#include "net/modes/versus/VersusRound.h"
+#include "net/modes/versus/VersusMode.h"
 #include "net/objects/NetRagdoll.h"
-#include "net/objects/power/NetPowerPotionDelegate.h"
 #include "platform/net/SocketLayer.h"
 
 #include <string>
 
 class NetShipController;
-class SimpleInfoDisplayer;
 
 // The phone that joined a versus room. It connects to the host, introduces its player with
 // a JoinRequest, shows every fighter and item the host replicates as display-only copies,
@@ -20,10 +15,7 @@ class SimpleInfoDisplayer;
 // back to the LAN lobby when the host is gone. The host's records are not trusted either:
 // one own fighter only, speeds clamped, pictures fetched only with a sane size from a dotted
 // private address.
-class VersusGameClient : public GameProcess,
-                         public LanJoinerRoomDelegate,
-                         public LostViewDelegate,
-                         public NetPowerPotionDelegate {
+class VersusGameClient : public VersusMode, public LanJoinerRoomDelegate {
 public:
     VersusGameClient(GameProcessDelegate* delegate, char const* hostAddress);
     ~VersusGameClient() override;
@@ -32,29 +24,20 @@ public:
     SocketLayer* socketLayer = &SocketLayer::System();
 
     // --- GameProcess ---
-    int GetTimeTick() override { return started ? 1 : 0; }
     float GetGameSpeed() override { return gameSpeed; }
-    bool IsAllowWeapon() override { return false; }
     void InitProcess() override;
     void SetGameSpeed(float speed) override { gameSpeed = speed; }
-    void SetGameZoom(float zoom) override { this->zoom = zoom; }
     void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
                            void* source) override;
     void GoodbyeRagdoll(Ragdoll* fighter) override;
     void Update() override;
     void SufDrawLayer(GameGraphic* graphic) override;
-    void Draw(GameGraphic* graphic) override;
 
     // --- LanJoinerRoomDelegate ---
     void Onboard(int ownId) override;
     void ActionFromServer(char* text) override;
     NetRagdoll* BuildReplica(NetData const& record, int type, SkinInfo const& look) override;
     void ReplicaAdded(NetRagdoll* replica) override;
-
-    // --- LostViewDelegate: the own fighter fell; versus has no revive ---
-    void LostViewDidShow() override;
-    void LostViewDidHide() override;
-    void DidRevive() override {}
 
     // --- NetPowerPotionDelegate: the own buttons, sent to the host ---
     void DidPowerUp() override;
@@ -67,19 +50,10 @@ public:
 
     std::string hostAddress;
     LanJoinerRoom* room = nullptr;  // owned
-    LanPowers* powers = nullptr;    // owned: every player fighter's effects, the own HUD
     NetShipController* ships = nullptr;  // owned: the ships under the fighters on space maps
-    SimpleInfoDisplayer* infoDisplayer = nullptr;  // owned: the fighters' cards
-    LostView* lostView = nullptr;        // owned: the own fighter's loss, no lives to revive
-    bool started = false;
-    float gameSpeed = 1.0f;
-    float zoom = 1.0f;
-    versus::GameOverSequence ending;
     int gameOvers = 0;
 
 private:
-    // The power-up effects of every player fighter and the own HUD, once a frame.
-    void UpdatePowers();
     void SendAction(int32_t kind, char const* text, bool fast);
     void LogPoses();
 };

@@ -20,6 +20,7 @@
 #include "net/NetControl.h"
 #include "net/NetMode.h"
 #include "net/modes/LanEventLog.h"
+#include "net/modes/LanModeSupport.h"
 #include "net/modes/versus/VersusFighters.h"
 #include "net/modes/versus/VersusMessages.h"
 #include "net/lobby/LobbyView.h"
@@ -38,24 +39,8 @@
 
 namespace {
 
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
-
-Setting const* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
-
-void InstallControl(Ragdoll* fighter, RDControl* control)
-{
-    if (fighter->bone != nullptr)
-        fighter->bone->DisableAllAction();
-    fighter->SetControl(control);
-    fighter->controlEnabled = true;
-}
-
-void Welcome(RagdollWorld* world, Ragdoll* fighter)
-{
-    world->AddRagdoll(fighter);
-    for (RDWorldPlugin* plugin : world->plugins)
-        plugin->HelloRagdoll(fighter);
-}
+using lan::FrameFactor;
+using lan::Saved;
 
 }  // namespace
 
@@ -63,80 +48,39 @@ VersusGameServer::~VersusGameServer()
 {
     // Every fighter of the room leaves with the room; none keeps a pointer to the registry
     // that is gone.
-    if (ragdollWorld != nullptr) {
-        for (Ragdoll* fighter : ragdollWorld->ragdolls) {
-            auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-            if (networked == nullptr || networked->itemRegistry != itemRegistry)
-                continue;
-            networked->itemRegistry = nullptr;
-            networked->active = false;
-            if (networked->bone != nullptr) {
-                networked->bone->health = networked->bone->maxHealth = 0.0f;
-                networked->bone->DisableAllAction();
-            }
-            networked->dyingTime = 0.0f;
-            networked->dyingCountdown = true;
-        }
-    }
+    lan::ReleaseFighters(ragdollWorld, itemRegistry, lan::Leaving::Everyone, ownFighter);
     delete lobbyView;
     lobbyView = nullptr;
-    delete lostView;
-    lostView = nullptr;
-    delete infoDisplayer;
-    infoDisplayer = nullptr;
-    delete powers;
-    powers = nullptr;
+    CloseHud();
     delete itemRegistry;
     itemRegistry = nullptr;
     delete room;
     room = nullptr;
-    if (playerRagdoll != nullptr && ownFighter != nullptr && playerRagdoll->bone != nullptr && ownFighter->bone != nullptr)
-        playerRagdoll->bone->CopyLocation(ownFighter->bone);
-    if (playerRagdoll != nullptr)
-        playerRagdoll->SetActive(true);
-    for (RDWorldPlugin* plugin : {foodPlugin_, weaponPlugin_}) {
-        if (plugin != nullptr && ragdollWorld != nullptr)
-            ragdollWorld->RemovePlugin(plugin);
-        delete plugin;
-    }
+    lan::RestoreLobbyFighter(playerRagdoll, ownFighter);
+    lan::RemovePlugins(ragdollWorld, {foodPlugin_, weaponPlugin_});
 }
 
 void VersusGameServer::InitProcess()
 {
+    OpenShow();
     Setting const* saved = Saved();
-    gameSpeed = saved != nullptr && saved->speed > 0.0f ? saved->speed : 1.0f;
-    zoom = saved != nullptr && saved->zoom > 0.0f ? saved->zoom : 1.0f;
     healthLevel = std::clamp(healthLevel, kMinRoomLevel, kMaxRoomLevel);
     strengthLevel = std::clamp(strengthLevel, kMinRoomLevel, kMaxRoomLevel);
-    itemRegistry = new NetItemManager(this);
     room = new LanHostRoom(this, *socketLayer, ragdollWorld, NetModeVersus);
+    itemRegistry = new NetItemManager(room);
     room->registry = itemRegistry;
 
     // The host's own fighter takes the lobby fighter's place.
     SkinInfo const look = room->ownPicture.Look(saved, room->sockets);
     b2Vec2 const position = playerRagdoll != nullptr ? playerRagdoll->GetPosition() : b2Vec2(0.0f, 5.0f);
     ownFighter = versus::BuildHostFighter(physicWorld, itemRegistry, position, look);
-    room->ownPicture.Wear(ownFighter);
-    ownFighter->level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
-    InstallControl(ownFighter, new RDControlEasy(GAME_CONTEXT));
-    room->netServer->AddObject(ownFighter);
-    Welcome(ragdollWorld, ownFighter);
-    if (playerRagdoll != nullptr && playerRagdoll->bone != nullptr) {
-        ownFighter->bone->CopyLocation(playerRagdoll->bone);
-        playerRagdoll->SetActive(false);
-    }
+    room->SeatOwnFighter(ownFighter, playerRagdoll, saved);
     VersusStats const stats = VersusStatsFor(healthLevel, strengthLevel);
     ownFighter->bone->health = ownFighter->bone->maxHealth = stats.health;
     ownFighter->bone->mana = ownFighter->bone->maxMana = stats.mana;
     ownFighter->bone->strength = stats.strength;
 
-    infoDisplayer = new SimpleInfoDisplayer(ownFighter);
-    lostView = new LostView(this, ownFighter);
-    lostView->lifeCount = 0;
-    powers = new LanPowers(ownFighter, this);
-    if (battleScene != nullptr)
-        powers->manager->SetScene(battleScene);
-    powers->manager->AddPlayer(ownFighter);
+    OpenHud(ownFighter);
 
     room->StartServer();
     ownFighter->address = room->GetServerAddress();
@@ -159,9 +103,7 @@ void VersusGameServer::StartGame()
 {
     if (started)
         return;
-    room->StopAnnouncing();
-    HideWaitingRoom(lobbyView);
-    room->netServer->Action(PackModeAction(ServerStartGame, "").c_str(), 0);
+    room->StartGame(lobbyView, PackModeAction(ServerStartGame, ""));
     if (battleScene != nullptr) {
         auto* food = new RDWPFood(battleScene, true, true);
         ragdollWorld->AddPlugin(food);
@@ -281,11 +223,7 @@ NetRagdoll* VersusGameServer::CreatePlayer(int connectionId, SkinInfo const& loo
 {
     b2Vec2 const fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
     NetRagdoll* fighter = versus::BuildHostFighter(physicWorld, itemRegistry, fixed + b2Vec2(0.0f, 5.0f), look);
-    fighter->bone->SetRagdollPose(versus::FloatingPose());
-    fighter->ownerId = connectionId;
-    InstallControl(fighter, new NetControl(GAME_CONTEXT));
-    Welcome(ragdollWorld, fighter);
-    room->netServer->AddObject(fighter);
+    room->SeatJoinerFighter(fighter, connectionId);
     return fighter;
 }
 
@@ -306,10 +244,8 @@ int VersusGameServer::CountStanding() const
 
 void VersusGameServer::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType, void*)
 {
-    if (std::fabs(damage) < 1e-5f || victim == nullptr || victim->bone == nullptr)
+    if (!lan::FeltHit(battleScene, victim, damage, ownFighter))
         return;
-    if (victim == ownFighter && battleScene != nullptr)
-        battleScene->hurtFlash += 0.4f;
     if (victim->bone->health > 0.0f)
         return;
     if (victim->type == 1 && GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
@@ -352,24 +288,6 @@ void VersusGameServer::GoodbyeRagdoll(Ragdoll* fighter)
         touches_.erase(networked->ownerId);
     if (networked == ownFighter)
         ownFighter = nullptr;
-}
-
-void VersusGameServer::DidRevemoNetItem(NetItem* replica)
-{
-    if (room != nullptr)
-        room->netServer->RemoveObject(replica);
-}
-
-void VersusGameServer::DidAddNetItem(NetItem* replica)
-{
-    if (room != nullptr)
-        room->netServer->AddObject(replica);
-}
-
-void VersusGameServer::WillSendSnapshot()
-{
-    if (itemRegistry != nullptr)
-        itemRegistry->ConfirmSources(ragdollWorld);
 }
 
 // --- the own player's buttons ---
@@ -426,70 +344,25 @@ void VersusGameServer::Update()
     if (!started && startWithJoiners > 0 && room->JoinedCount() >= startWithJoiners)
         StartGame();
 
-    if (playerRagdoll != nullptr && ownFighter != nullptr && playerRagdoll->bone != nullptr && ownFighter->bone != nullptr)
-        playerRagdoll->bone->CopyLocation(ownFighter->bone);
-    UpdateOnShipStatus();
-    infoDisplayer->Update();
-    if (powers->potion->fighter != nullptr)
-        powers->Update();
-    else
-        powers->manager->Update();
-    ending.Update(step, gameSpeed, processDelegate, battleScene, ownFighter);
-    LogPoses();
-}
-
-void VersusGameServer::UpdateOnShipStatus()
-{
+    lan::FollowOwnFighter(playerRagdoll, ownFighter);
     // A fighter's record carries whether a ship holds it: the joiners fly their own copy of
     // the ship under it.
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
-        auto* networked = dynamic_cast<NetRagdoll*>(fighter);
-        if (networked == nullptr)
-            continue;
-        bool riding = false;
-        if (shipController != nullptr) {
-            for (SpaceShip* ship : shipController->ships)
-                riding = riding || (ship != nullptr && ship->ragdoll == fighter);
-        }
-        networked->onShip = riding;
-    }
+    lan::MarkShipRiders(ragdollWorld, shipController);
+    infoDisplayer->Update();
+    powers->Update();
+    ending.Update(step, gameSpeed, processDelegate, battleScene, ownFighter);
+    LogPoses();
 }
 
 void VersusGameServer::SufDrawLayer(GameGraphic* graphic)
 {
     if (graphic == nullptr || powers == nullptr)
         return;
-    if (powers->potion->fighter != nullptr)
-        powers->Draw(graphic);
-    else
-        powers->manager->Draw(graphic);
-    for (BotInfo* card : infoDisplayer->playerCards)
-        card->Draw(graphic);
-    for (BotInfo* card : infoDisplayer->otherCards)
-        card->Draw(graphic);
+    powers->Draw(graphic);
+    lan::DrawCards(graphic, infoDisplayer);
     lobbyView->Draw(graphic);
-    if (lostView->isShown && battleScene != nullptr && battleScene->filmCover != nullptr)
-        battleScene->filmCover->opacity = std::max(lostView->fadeValue, 1.0f - hud::ActionBarOpacity(processDelegate));
+    lan::CoverFilmWhileLost(battleScene, lostView, processDelegate);
 }
-
-void VersusGameServer::Draw(GameGraphic* graphic)
-{
-    if (graphic == nullptr || lostView == nullptr)
-        return;
-    graphic->PushColor();
-    graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, hud::ActionBarOpacity(processDelegate)));
-    lostView->Draw(graphic);
-    graphic->PopColor();
-}
-
-void VersusGameServer::LostViewDidShow()
-{
-    hud::SetGemButtonEnabled(processDelegate, false);
-    if (processDelegate != nullptr)
-        processDelegate->GameLost();
-}
-
-void VersusGameServer::LostViewDidHide() { hud::SetGemButtonEnabled(processDelegate, true); }
 
 void VersusGameServer::LogPoses()
 {

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "modes/GameProcess.h"
-#include "modes/shared/LostView.h"
 #include "net/lobby/LobbyViewDelegate.h"
 #include "net/modes/LanHostRoom.h"
-#include "net/modes/versus/VersusRound.h"
+#include "net/modes/versus/VersusMode.h"
 #include "net/objects/NetItemManager.h"
 #include "net/objects/NetRagdoll.h"
-#include "net/objects/power/NetPowerPotionDelegate.h"
 #include "platform/net/SocketLayer.h"
 
 #include <map>
@@ -15,7 +12,6 @@
 #include <vector>
 
 class LobbyView;
-class SimpleInfoDisplayer;
 class NetControl;
 class RDWorldPlugin;
 
@@ -29,12 +25,7 @@ class RDWorldPlugin;
 // touches are checked and rate-limited, power requests are acted on only as the host's own
 // player could make them, and a connection that floods or keeps sending garbage is dropped
 // while the match goes on.
-class VersusGameServer : public GameProcess,
-                         public LanHostRoomDelegate,
-                         public NetItemManagerDelegate,
-                         public LobbyViewDelegate,
-                         public LostViewDelegate,
-                         public NetPowerPotionDelegate {
+class VersusGameServer : public VersusMode, public LanHostRoomDelegate, public LobbyViewDelegate {
 public:
     // Touch texts of one joiner replayed in one host frame at most; a real phone sends one a
     // frame, a few more after a stutter of the network.
@@ -52,38 +43,24 @@ public:
     int startWithJoiners = 0;
 
     // --- GameProcess ---
-    int GetTimeTick() override { return started ? 1 : 0; }
-    bool IsAllowWeapon() override { return false; }
     void InitProcess() override;
     void SetGameSpeed(float speed) override;
-    void SetGameZoom(float zoom) override { this->zoom = zoom; }
     void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
                            void* source) override;
     void GoodbyeRagdoll(Ragdoll* fighter) override;
     void Update() override;
     void SufDrawLayer(GameGraphic* graphic) override;
-    void Draw(GameGraphic* graphic) override;
 
     // --- LanHostRoomDelegate ---
     void WelcomeNewPlayer(int connectionId) override;
     NetRagdoll* CreateJoinerFighter(int connectionId, JoinRequest const& request) override;
     bool ModeMessage(int connectionId, NetRagdoll* fighter, char* text) override;
     void PlayerLeft(int connectionId, NetRagdoll* fighter) override;
-    void WillSendSnapshot() override;
-
-    // --- NetItemManagerDelegate ---
-    void DidRevemoNetItem(NetItem* replica) override;
-    void DidAddNetItem(NetItem* replica) override;
 
     // --- LobbyViewDelegate: the waiting room ---
     std::string GetServerAddress() override { return room != nullptr ? room->GetServerAddress() : std::string(); }
     // The play button's slide has ended.
     void DidPlayGame() override { StartGame(); }
-
-    // --- LostViewDelegate: the own fighter fell; versus has no revive ---
-    void LostViewDidShow() override;
-    void LostViewDidHide() override;
-    void DidRevive() override {}
 
     // --- NetPowerPotionDelegate: the host's own buttons, carried out at once ---
     void DidPowerUp() override;
@@ -100,16 +77,9 @@ public:
     LanHostRoom* room = nullptr;         // owned
     NetItemManager* itemRegistry = nullptr;  // owned
     NetRagdoll* ownFighter = nullptr;    // the world's
-    LanPowers* powers = nullptr;         // owned
     LobbyView* lobbyView = nullptr;      // owned: the waiting room, shown until the start
-    SimpleInfoDisplayer* infoDisplayer = nullptr;  // owned: the fighters' cards
-    LostView* lostView = nullptr;        // owned: the own fighter's loss, no lives to revive
-    bool started = false;
     bool gameOver = false;
-    float gameSpeed = 1.0f;
-    float zoom = 1.0f;
     long frame = 0;
-    versus::GameOverSequence ending;
 
     // The power requests, the host's own and the joiners'. The host has already checked what
     // a request may do (the fighter stands; power-up and defend only once the fight started;
@@ -127,7 +97,6 @@ private:
     };
 
     NetRagdoll* CreatePlayer(int connectionId, SkinInfo const& look);
-    void UpdateOnShipStatus();
     bool ReadAction(int connectionId, NetRagdoll* fighter, int32_t kind, char* text);
     void LogPoses();
     b2Vec2 ClampToMap(b2Vec2 target) const;
