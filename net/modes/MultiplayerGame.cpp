@@ -419,13 +419,9 @@ void MultiplayerGame::StartServerProcess(NetMode mode, std::vector<int> settings
         CoopWaveServer* host = mode == NetModeCoopWave ? new CoopWaveServer() : new CoopExtremeServer();
         host->enemyLevel = settings.size() > 0 ? settings[0] : 1;
         host->playerLevel = settings.size() > 1 ? settings[1] : 1;
-        host->socketLayer = socketLayer;
         if (LAN_LAUNCH.host)
             host->startWithJoiners = LAN_LAUNCH.startWithJoiners;
-        modeProcess = host;
-        CopyFieldsInto(host);
-        host->InitProcess();
-        ShowModeButtons();
+        RunModeProcess(host, host->socketLayer);
         return;
     }
     if (mode != NetModeVersus)
@@ -433,13 +429,9 @@ void MultiplayerGame::StartServerProcess(NetMode mode, std::vector<int> settings
     auto* host = new VersusGameServer();
     host->healthLevel = settings.size() > 0 ? settings[0] : 1;
     host->strengthLevel = settings.size() > 1 ? settings[1] : 1;
-    host->socketLayer = socketLayer;
     if (LAN_LAUNCH.host)
         host->startWithJoiners = LAN_LAUNCH.startWithJoiners;
-    modeProcess = host;
-    CopyFieldsInto(host);
-    host->InitProcess();
-    ShowModeButtons();
+    RunModeProcess(host, host->socketLayer);
 }
 
 void MultiplayerGame::StartClientProcess(ServerInfo const& room)
@@ -451,20 +443,21 @@ void MultiplayerGame::StartClientProcess(ServerInfo const& room)
     if (room.gameMode == NetModeCoopWave || room.gameMode == NetModeCoopExtreme) {
         CoopWaveClient* coop = room.gameMode == NetModeCoopWave ? new CoopWaveClient(processDelegate, room.address.c_str())
                                                                 : new CoopExtremeClient(processDelegate, room.address.c_str());
-        coop->socketLayer = socketLayer;
-        modeProcess = coop;
-        CopyFieldsInto(coop);
-        coop->InitProcess();
-        ShowModeButtons();
+        RunModeProcess(coop, coop->socketLayer);
         return;
     }
     if (room.gameMode != NetModeVersus)
         return;
     auto* joiner = new VersusGameClient(processDelegate, room.address.c_str());
-    joiner->socketLayer = socketLayer;
-    modeProcess = joiner;
-    CopyFieldsInto(joiner);
-    joiner->InitProcess();
+    RunModeProcess(joiner, joiner->socketLayer);
+}
+
+void MultiplayerGame::RunModeProcess(GameProcess* mode, SocketLayer*& modeSockets)
+{
+    modeSockets = socketLayer;
+    modeProcess = mode;
+    CopyFieldsInto(mode);
+    mode->InitProcess();
     ShowModeButtons();
 }
 

@@ -117,4 +117,7 @@ private:
     void CopyFieldsInto(GameProcess* mode);
     // The action bar shows the gem and weapon buttons the new mode process offers.
     void ShowModeButtons();
+    // Hands a built host or joiner the lobby's sockets and fields, starts it and shows its
+    // buttons; from then on the lobby passes the mode calls on to it.
+    void RunModeProcess(GameProcess* mode, SocketLayer*& modeSockets);
 };

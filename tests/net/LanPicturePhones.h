@@ -18,6 +18,7 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
 #include "modes/GameProcessDelegate.h"
+#include "tests/net/LanRig.h"
 #include "net/modes/coop/CoopWaveClient.h"
 #include "net/modes/coop/CoopWaveServer.h"
 #include "net/modes/versus/VersusGameClient.h"
@@ -34,18 +35,7 @@
 
 namespace lan_picture {
 
-class QuietScreen : public GameProcessDelegate {
-public:
-    void ChangeGameSpeed(float) override {}
-    void SwitchGame(ProcessMode) override {}
-    void GameOver() override {}
-    void GameEnd() override {}
-    void GameLost() override {}
-    bool IsRelaxTime() override { return false; }
-    void DelayAds(float) override {}
-    void ShowInterstitial() override {}
-    void* GetExtendVariable(ExtendVariable) override { return nullptr; }
-};
+using lanrig::QuietScreen;
 
 // A picture of w x h pixels whose colour changes with the position, so a picture shifted or
 // cut short shows.

@@ -3,6 +3,7 @@
 // A host and joiners on an in-memory network, with bounded pumping helpers.
 
 #include "app/ui/SafeDelete.h"
+#include "modes/GameProcessDelegate.h"
 #include "net/UDPBuffer.h"
 #include "net/UDPClient.h"
 #include "net/UDPConnection.h"
@@ -18,6 +19,20 @@
 #include <vector>
 
 namespace lanrig {
+
+// A main screen that answers every call of a mode and does nothing with it.
+class QuietScreen : public GameProcessDelegate {
+public:
+    void ChangeGameSpeed(float) override {}
+    void SwitchGame(ProcessMode) override {}
+    void GameOver() override {}
+    void GameEnd() override {}
+    void GameLost() override {}
+    bool IsRelaxTime() override { return false; }
+    void DelayAds(float) override {}
+    void ShowInterstitial() override {}
+    void* GetExtendVariable(ExtendVariable) override { return nullptr; }
+};
 
 // Calls step until done() or about two seconds passed; answers done().
 inline bool PumpUntil(std::function<bool()> done, std::function<void()> step = [] {})

@@ -62,17 +62,10 @@ private:
     std::unique_ptr<DatagramSocket> socket_;
 };
 
-class Screen : public GameProcessDelegate {
+// Keeps the speeds the lobby tells the main screen.
+class Screen : public lanrig::QuietScreen {
 public:
     void ChangeGameSpeed(float s) override { speeds.push_back(s); }
-    void SwitchGame(ProcessMode) override {}
-    void GameOver() override {}
-    void GameEnd() override {}
-    void GameLost() override {}
-    bool IsRelaxTime() override { return false; }
-    void DelayAds(float) override {}
-    void ShowInterstitial() override {}
-    void* GetExtendVariable(ExtendVariable) override { return nullptr; }
     std::vector<float> speeds;
 };
 

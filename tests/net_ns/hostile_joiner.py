@@ -102,31 +102,35 @@ def hostile(host):
     return 1
 
 
-def stall(host, seconds):
+def join_quietly(host, who):
+    """Connects, takes the Onboard and sends a plain join: (socket, own id), or None. The caller
+    keeps the socket: dropping it would close the connection."""
     s = socket.create_connection((host, 44122), timeout=5)
     s.settimeout(5)
     ids = onboard(s)
     if ids is None:
-        print("stall: no onboard")
-        return 1
+        print(f"{who}: no onboard")
+        return None
     server, own = ids
     s.sendall(record(own, server, "2,0,0,0,0,0,0,0,1*"))
-    print(f"stall onboard {own}, now reading nothing", flush=True)
+    return s, own
+
+
+def stall(host, seconds):
+    joined = join_quietly(host, "stall")
+    if joined is None:
+        return 1
+    print(f"stall onboard {joined[1]}, now reading nothing", flush=True)
     time.sleep(seconds)
     print("stall done")
     return 0
 
 
 def vanish(host):
-    s = socket.create_connection((host, 44122), timeout=5)
-    s.settimeout(5)
-    ids = onboard(s)
-    if ids is None:
-        print("vanish: no onboard")
+    joined = join_quietly(host, "vanish")
+    if joined is None:
         return 1
-    server, own = ids
-    s.sendall(record(own, server, "2,0,0,0,0,0,0,0,1*"))
-    print(f"vanish onboard {own} ready", flush=True)
+    print(f"vanish onboard {joined[1]} ready", flush=True)
     # Ended by the test, by its id, long before this.
     time.sleep(60)
     return 0
