@@ -74,6 +74,9 @@ void NetGun::ApplyNetData(NetData const& record)
 
 void NetGun::ActiveItem()
 {
+    // The sprites are made once: a second call would lose the first ones.
+    if (active)
+        return;
     active = true;
     sprite = WorldSprite(gun.image, size);
     if (sprite != nullptr)

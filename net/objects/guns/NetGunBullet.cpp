@@ -89,6 +89,9 @@ void NetGunBullet::SyncDisplay(NetData const& record, float fraction)
 
 void NetGunBullet::ActiveItem()
 {
+    // The sprites are made once: a second call would lose the first ones.
+    if (active)
+        return;
     active = true;
     sprite = WorldSprite(bullet.image);
     if (sprite != nullptr)
