@@ -7,6 +7,7 @@
 #include "app/graphics/GameSprite.h"
 #include "fighters/factories/BotFactory.h"
 #include "fighters/factories/RagdollFactory.h"
+#include "fighters/body/RDSkin.h"
 #include "fighters/skills/RDSkillKi.h"
 #include "net/modes/LanLaunch.h"
 #include "net/lobby/LobbyView.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,6 +88,21 @@ protected:
                 out.push_back(bot);
         }
         return out;
+    }
+
+    // The host's networked fighter of that object id, or null.
+    NetRagdoll* HostObject(int32_t id)
+    {
+        for (NetObject* object : host->room->netServer->objects) {
+            NetRagdoll* fighter = NetRagdoll::FromObject(object);
+            if (fighter != nullptr && fighter->objectId == id)
+                return fighter;
+        }
+        return nullptr;
+    }
+    static bool SameColour(GameColor const& a, GameColor const& b)
+    {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
     }
 
     // Bots and the boss have far more health than a versus fighter.
@@ -156,9 +173,22 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
     float bossHeight = 0.0f;
     bool bossSkilled = false;
     std::vector<float> bossAura;
+    int botsCompared = 0;
+    std::vector<std::string> unlike;
+    std::set<int32_t> compared;
     ASSERT_TRUE(FightUntil(5000, [&] {
         for (NetObject* object : joiner.mode->room->netClient->replicas) {
             NetRagdoll* bot = NetRagdoll::FromObject(object);
+            // Every bot wears on the joiner the head and colours it wears on the host.
+            NetRagdoll const* original = bot != nullptr && bot->type == 2 ? HostObject(bot->objectId) : nullptr;
+            if (original != nullptr && compared.insert(bot->objectId).second) {
+                ++botsCompared;
+                RDSkin const* mine = bot->skin;
+                RDSkin const* theirs = original->skin;
+                if (mine->skinSprite->CurrentImage() != theirs->skinSprite->CurrentImage() ||
+                    !SameColour(mine->bodyColor, theirs->bodyColor) || mine->plainHead != theirs->plainHead)
+                    unlike.push_back("bot type " + std::to_string(bot->skinInfo.skinType));
+            }
             if (bossShown == nullptr && bot != nullptr && bot->type == 2 && bot->skinInfo.skinType == BOT_KI_ROBOT) {
                 bossShown = bot;
                 bossHeight = bot->bone->height;
@@ -170,6 +200,8 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
         return host->newWavesSent == 1 && joiner.mode->newWaves == 1;
     }));
     ASSERT_NE(bossShown, nullptr);
+    EXPECT_GE(botsCompared, 6);
+    EXPECT_TRUE(unlike.empty()) << "looks apart from the host's: " << ::testing::PrintToString(unlike);
     EXPECT_TRUE(bossSkilled);
     // An enemy's ki burns purple on the joiner, told from the players' yellow.
     EXPECT_EQ(bossAura, (std::vector<float>{0.5f, 0.3f, 0.5f}));

@@ -147,6 +147,9 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
         bot->SetBone(body);
     }
     bot->skinInfo.skinType = botType;
+    // A bot wears the stock skin the host's bot wears, not a player's head and costume, so a
+    // bot without a helmet shows the same face on both phones.
+    bot->SetSkin(new RDSkin());
     if (RD_FACTORY != nullptr && bot->skin != nullptr) {
         if (botType != 0) {
             BotDef dress;
