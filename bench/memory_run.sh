@@ -1,18 +1,62 @@
 #!/bin/sh
 # Runs the game offscreen for FRAMES frames (12000 by default) at a fixed 60 fps and prints the
 # peak resident memory of the run, against the 200 MB it should stay under.
-# usage: bench/memory_run.sh BINARY [FRAMES]
+# With "played" the run is a waves fight on map 6 at 320x180 in which the soak tests' player
+# (tests/smoke/soak.input) plays its touches again every 570 frames, so the line is that of a
+# fight in full swing; resident size is printed every 10 s as well.
+# usage: bench/memory_run.sh BINARY [FRAMES] [played]
 set -eu
 binary=$1
 frames=${2:-12000}
+played=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d "${TMPDIR:-/tmp}/tamberk_memory_XXXXXX")
 trap 'rm -rf "$data"' EXIT
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy python3 - "$binary" "$frames" "$data" <<'PY'
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy python3 - "$binary" "$frames" "$data" "$played" \
+  "$here/../tests/smoke/soak.input" <<'PY'
 import resource, subprocess, sys, time
-binary, frames, data = sys.argv[1], sys.argv[2], sys.argv[3]
+binary, frames, data, played, player = sys.argv[1:6]
+args = [binary, "--offscreen", "--fps", "60", "--frames", frames, "--seed", "7", "--data", data]
+if played == "played":
+    touches = []
+    for line in open(player):
+        parts = line.split()
+        if parts and not line.startswith("#") and parts[0] != "size":
+            touches.append(parts)
+    period = 570  # a little past the recording's last touch
+    with open(f"{data}/played.input", "w") as out:
+        out.write("size 1280 720\n")
+        for start in range(0, int(frames), period):
+            for frame, kind, finger, x, y in touches:
+                out.write(f"{int(frame) + start} {kind} {finger} {x} {y}\n")
+    args += ["--size", "320x180", "--mode", "waves", "--map", "6", "--input", f"{data}/played.input"]
+elif played:
+    sys.exit(f"unknown run kind {played!r}: only 'played'")
+
+
+def resident_mb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024.0
+    except OSError:
+        pass
+    return None
+
+
 start = time.monotonic()
-status = subprocess.call([binary, "--offscreen", "--fps", "60", "--frames", frames, "--seed", "7",
-                          "--data", data])
+game = subprocess.Popen(args)
+next_line = start + 10
+while game.poll() is None:
+    time.sleep(0.5)
+    now = time.monotonic()
+    if played and now >= next_line:
+        mb = resident_mb(game.pid)
+        if mb is not None:
+            print(f"{now - start:6.0f} s: {mb:.1f} MB", flush=True)
+        next_line += 10
+status = game.wait()
 seconds = time.monotonic() - start
 peak_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024.0
 print(f"frames {frames}: peak {peak_mb:.0f} MB (limit 200 MB), {seconds:.1f} s, "
