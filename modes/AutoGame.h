@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ui/ActionItemDelegate.h"
-#include "fighters/body/RDBoneDef.h"
 #include "modes/GameProcess.h"
+#include "modes/shared/FloatingFighter.h"
 
 class GameActionManager;
 
@@ -11,9 +11,6 @@ class GameActionManager;
 // it. Its time does not count toward the interstitial advertising.
 class AutoGame : public GameProcess, public ActionItemDelegate {
 public:
-    // Frame units of one half swing of the bob.
-    static constexpr float kBobHalfPeriod = 90.0f;
-
     ~AutoGame() override;
 
     int GetTimeTick() override { return 0; }
@@ -25,11 +22,8 @@ public:
     void Update() override;
 
     // Height of the fighter above its hover point and its change per frame unit.
-    float GetBobOffset() const { return bobOffset; }
-    float GetBobSpeed() const { return bobSpeed; }
-
-    // The floating pose: arms spread and raised, legs hanging loose (also the meteor master's).
-    static RDBoneDef FloatingPose();
+    float GetBobOffset() const { return hover.offset; }
+    float GetBobSpeed() const { return hover.speed; }
 
 private:
     void UpdateCharacterRagdoll();
@@ -39,7 +33,5 @@ private:
 
     GameActionManager* actionManager = nullptr;  // owned
     float gameSpeed = 1.0f;
-    float bobOffset = 0.0f;
-    float bobSpeed = 0.0f;
-    int bobTween = 0;
+    FloatingFighter hover;
 };

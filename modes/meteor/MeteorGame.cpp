@@ -14,7 +14,7 @@
 #include "fighters/body/Ragdoll.h"
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/physics/PhysicWorld.h"
-#include "modes/AutoGame.h"
+#include "modes/shared/FloatingFighter.h"
 #include "modes/meteor/BreakableItem.h"
 #include "modes/meteor/MasterAura.h"
 #include "modes/shared/ArcadeSupport.h"
@@ -32,9 +32,6 @@
 namespace {
 
 constexpr float kFirstMeteor = 60.0f;
-constexpr float kMasterGravity = -30.0f;  // what the master feels instead of the world's gravity
-constexpr float kBobSpeed = 0.03f;
-constexpr float kBobHalfPeriod = 90.0f;
 constexpr float kPulseLow = 0.1f;
 constexpr float kPulseHigh = 0.75f;
 constexpr float kPulseTime = 120.0f;
@@ -128,12 +125,8 @@ void MeteorGame::CreateMaster()
     std::rotate(ragdollWorld->ragdolls.begin(), ragdollWorld->ragdolls.end() - 1, ragdollWorld->ragdolls.end());
     master->skin->Copy(playerRagdoll->skin);
     body->Stun(1e9f);
-    body->SetRagdollPose(AutoGame::FloatingPose());
-
-    masterRise = 0.0f;
-    masterRiseSpeed = 0.0f;
-    actionManager->StopAction(masterBobTween);
-    masterBobTween = Swing(actionManager, masterRiseSpeed, -kBobSpeed, kBobSpeed, kBobHalfPeriod);
+    body->SetRagdollPose(FloatingFighter::Pose());
+    masterHover.StartBob(actionManager, nullptr);
     delete masterAura;
     masterAura = new MasterAura();
     masterAlpha = kPulseLow;
@@ -218,19 +211,8 @@ void MeteorGame::UpdateMaster()
 {
     if (master == nullptr || !(master->bone->health > 0.0f))
         return;
-    RDBone* body = master->bone;
-    const b2Vec2 gravity = physicWorld->world->GetGravity();
-    for (b2Body* part : body->bodies) {
-        if (part->GetType() == b2_dynamicBody)
-            part->ApplyForceToCenter(part->GetMass() * (b2Vec2(0.0f, kMasterGravity) - gravity), true);
-    }
-    masterRise += arcade::FrameFactor() * masterRiseSpeed;
     const b2Vec2 fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
-    body->SetPosition(fixed + b2Vec2(0.0f, kMasterHeight + masterRise));
-    for (b2Body* part : body->bodies) {
-        if (part->GetType() != b2_staticBody)
-            part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-    }
+    masterHover.Hover(master->bone, physicWorld, fixed, kMasterHeight);
 }
 
 void MeteorGame::UpdateScoreClock()

@@ -2,6 +2,7 @@
 
 #include "modes/ArcadeGame.h"
 #include "modes/meteor/RingBarrier.h"
+#include "modes/shared/FloatingFighter.h"
 #include "modes/shared/PowerPotion.h"
 
 #include <cstdint>
@@ -71,12 +72,10 @@ public:
     bool hardcore = false;
     Ragdoll* master = nullptr;  // owned by the ragdoll world; null while there is none
     int spawnTimer = 0;
-    int masterBobTween = 0;
     int masterPulseTween = 0;
     int masterFadeTween = 0;
     std::vector<BreakableItem*> meteors;  // owned, in spawn order
-    float masterRise = 0.0f;
-    float masterRiseSpeed = 0.0f;
+    FloatingFighter masterHover;          // the master's bob above the fixed point
     float masterAlpha = 0.0f;
     RingBarrier* ringBarrier = nullptr;   // owned; null unless bought
     MasterAura* masterAura = nullptr;     // owned

@@ -13,7 +13,7 @@
 #include "fighters/body/Ragdoll.h"
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/physics/PhysicWorld.h"
-#include "modes/AutoGame.h"
+#include "modes/shared/FloatingFighter.h"
 #include "modes/meteor/BreakableItem.h"
 #include "modes/meteor/RingBarrier.h"
 #include "scene/BattleScene.h"
@@ -159,7 +159,7 @@ void MeteorGame::CheckMeteorCollision(BreakableItem* meteor)
                 if (part->GetType() != b2_staticBody)
                     part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
             }
-            master->bone->SetRagdollPose(AutoGame::FloatingPose());
+            master->bone->SetRagdollPose(FloatingFighter::Pose());
         } else {
             KillMaster(meteor);
         }

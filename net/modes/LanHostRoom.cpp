@@ -8,9 +8,9 @@
 #include "app/ui/SafeDelete.h"
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
-#include "fighters/body/RDBoneDef.h"
 #include "fighters/body/RDSkin.h"
 #include "fighters/control/RDControlEasy.h"
+#include "modes/shared/FloatingFighter.h"
 #include "net/NetControl.h"
 #include "net/ImageReceiver.h"
 #include "net/NetData.h"
@@ -207,7 +207,8 @@ void LanHostRoom::SeatOwnFighter(NetRagdoll* fighter, Ragdoll* lobby, Setting co
 
 void LanHostRoom::SeatJoinerFighter(NetRagdoll* fighter, int connectionId)
 {
-    fighter->bone->SetRagdollPose(versus::FloatingPose());
+    // A joiner's fighter floats in the lobby's pose while it waits for the fight.
+    fighter->bone->SetRagdollPose(FloatingFighter::Pose());
     fighter->ownerId = connectionId;
     lan::InstallControl(fighter, new NetControl(GAME_CONTEXT));
     lan::AddToWorld(world, fighter);

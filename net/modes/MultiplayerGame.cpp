@@ -15,9 +15,9 @@
 #include "widgets/ActionBarButtons.h"
 #include "net/lobby/ServerItem.h"
 #include "net/lobby/ServerList.h"
-#include "modes/AutoGame.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/shared/BotPointer.h"
+#include "modes/shared/FloatingFighter.h"
 #include "net/modes/LanEventLog.h"
 #include "net/modes/LanLaunch.h"
 #include "net/modes/LanTestItems.h"
@@ -37,7 +37,6 @@
 
 namespace {
 
-float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
 bool Paused() { return GAME_CONTEXT != nullptr && GAME_CONTEXT->paused; }
 
 float SavedSpeed()
@@ -48,10 +47,6 @@ float SavedSpeed()
 
 // The floating fighter is first put this high over the fixed point; the float lifts it on.
 constexpr float kFloatStart = 3.0f;
-// A pain that outlasts any lobby: the fighter never acts while it floats.
-constexpr float kLastingStun = 1e9f;
-// The pull the floating limbs feel instead of the world's gravity (world units/s^2).
-constexpr float kFloatPull = -30.0f;
 
 }  // namespace
 
@@ -111,7 +106,7 @@ void MultiplayerGame::InitProcess()
     modeProcess = nullptr;
     listenRetryTimer = 0;
     pausable = true;
-    floatTween = 0;
+    hover.tween = 0;
     savedGameSpeed = SavedSpeed();
     lobbyGameSpeed = 1.0f;
 
@@ -263,55 +258,16 @@ void MultiplayerGame::FloatingCharacter()
     if (playerRagdoll == nullptr || playerRagdoll->bone == nullptr)
         return;
     b2Vec2 const fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
-    RDBone* body = playerRagdoll->bone;
-    body->DisableAllAction();
-    for (b2Body* part : body->bodies) {
-        if (part == nullptr)
-            continue;
-        part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-        part->SetAngularVelocity(0.0f);
-        // Box2D has no setter for the force and torque; a sleep clears both (and the
-        // velocities), and the body wakes again at once.
-        part->SetAwake(false);
-        part->SetAwake(true);
-    }
-    body->SetPosition(fixed + b2Vec2(0.0f, kFloatStart));
-    body->Stun(kLastingStun);
-    body->DisableAllAction();
-    body->SetRagdollPose(AutoGame::FloatingPose());
-
-    floatOffset = 0.0f;
-    floatSpeed = 0.0f;
-    if (actionManager == nullptr)
-        return;
-    actionManager->StopAction(floatTween);
-    ActionItemDef swing;
-    swing.curve = 0;
-    swing.startValue = -kFloatSpeed;
-    swing.endValue = kFloatSpeed;
-    swing.duration = kFloatSwing;
-    swing.repeat = 0;
-    swing.pingPong = true;
-    floatTween = actionManager->AddAction(floatSpeed, swing, this);
+    FloatingFighter::Settle(playerRagdoll->bone, fixed + b2Vec2(0.0f, kFloatStart));
+    hover.StartBob(actionManager, this);
 }
 
 void MultiplayerGame::MakeCharacterFly()
 {
     if (Paused() || playerRagdoll == nullptr || playerRagdoll->bone == nullptr)
         return;
-    RDBone* body = playerRagdoll->bone;
-    b2Vec2 const gravity = physicWorld != nullptr && physicWorld->world != nullptr ? physicWorld->world->GetGravity()
-                                                                                   : b2Vec2(0.0f, 0.0f);
-    for (b2Body* part : body->bodies) {
-        if (part == nullptr || part->GetType() != b2_dynamicBody)
-            continue;
-        part->SetAwake(true);
-        part->ApplyForceToCenter(part->GetMass() * (b2Vec2(0.0f, kFloatPull) - gravity), true);
-    }
-    floatOffset += FrameFactor() * floatSpeed;
     b2Vec2 const fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
-    body->SetPosition(fixed + b2Vec2(0.0f, kFloatHeight + floatOffset));
-    StopFighter();
+    hover.Hover(playerRagdoll->bone, physicWorld, fixed, kFloatHeight);
 }
 
 void MultiplayerGame::StopFighter()
@@ -388,11 +344,10 @@ void MultiplayerGame::EndLobby()
     if (actionManager != nullptr) {
         actionManager->StopAction(pollTimer);
         actionManager->StopAction(listenRetryTimer);
-        actionManager->StopAction(floatTween);
     }
     pollTimer = 0;
     listenRetryTimer = 0;
-    floatTween = 0;
+    hover.StopBob(actionManager);
     if (roomList != nullptr && roomList->visible)
         roomList->Hide();
     if (battleScene != nullptr)

@@ -2,6 +2,7 @@
 
 #include "app/ui/ActionItemDelegate.h"
 #include "modes/GameProcess.h"
+#include "modes/shared/FloatingFighter.h"
 #include "net/NetClient.h"
 #include "net/NetMode.h"
 #include "net/ServerInfo.h"
@@ -29,12 +30,9 @@ public:
     // Frame units between room polls and between tries to open the listener.
     static constexpr float kPollPeriod = 10.0f;
     static constexpr float kListenRetry = 60.0f;
-    // The floating fighter's hip stands this high above the map's fixed point, and its
-    // climb per frame unit swings between -kFloatSpeed and kFloatSpeed every kFloatSwing
-    // frame units: a bob of about +-0.7 units (+-0.675 if it were smooth) every 180 frame units.
+    // The floating fighter's hip stands this high above the map's fixed point and bobs by
+    // about +-0.7 units every 180 frame units (FloatingFighter).
     static constexpr float kFloatHeight = 4.2f;
-    static constexpr float kFloatSpeed = 0.03f;
-    static constexpr float kFloatSwing = 90.0f;
 
     MultiplayerGame();
     ~MultiplayerGame() override;
@@ -98,9 +96,7 @@ public:
     int mapAtStart = -1;                 // the battle scene's chosen map at InitProcess
     int listenRetryTimer = 0;
     bool pausable = true;
-    float floatOffset = 0.0f;            // world units above the float height
-    float floatSpeed = 0.0f;             // world units per frame unit, swung by the float tween
-    int floatTween = 0;
+    FloatingFighter hover;               // the float's offset, speed and tween
     // Owned while out of the world's list; in it from InitProcess to the destructor.
     RDWPDamageEffect* damageEffect = nullptr;
 

@@ -53,7 +53,7 @@ TEST_F(MeteorMode, TheMasterFloatsTranslucentAboveTheFixedPoint)
     Frames(120);
     const b2Vec2 hip = mode->master->bone->hip->GetPosition();
     EXPECT_NEAR(hip.x, fixed.x, 0.01f);
-    EXPECT_NEAR(hip.y, fixed.y + MeteorGame::kMasterHeight + mode->masterRise, 0.01f);
+    EXPECT_NEAR(hip.y, fixed.y + MeteorGame::kMasterHeight + mode->masterHover.offset, 0.01f);
     EXPECT_GT(mode->masterAlpha, 0.1f);
     EXPECT_LE(mode->masterAlpha, 0.75f);
     EXPECT_EQ(mode->surviveSeconds, 2);

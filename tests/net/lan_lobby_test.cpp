@@ -8,8 +8,8 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
-#include "modes/AutoGame.h"
 #include "modes/GameProcessDelegate.h"
+#include "modes/shared/FloatingFighter.h"
 #include "platform/net/NetAddress.h"
 #include "net/UDPData.h"
 #include "net/NetPorts.h"
@@ -310,7 +310,7 @@ TEST_F(LanLobby, TheFighterFloatsInTheFloatingPoseOverTheFixedPoint)
     EXPECT_EQ(body->striker, nullptr) << "no attack under way";
     // The same pose on a fighter built in it, far away.
     auto* model = new RDBone();
-    model->CreateRagdollBone(physics, b2Vec2(-60.0f, 30.0f), 2.0f, physics->NextGroup(), AutoGame::FloatingPose());
+    model->CreateRagdollBone(physics, b2Vec2(-60.0f, 30.0f), 2.0f, physics->NextGroup(), FloatingFighter::Pose());
     std::vector<b2Vec2> const want = PoseOf(model);
     std::vector<b2Vec2> const got = PoseOf(body);
     delete model;
@@ -361,20 +361,20 @@ TEST_F(LanLobby, ThePausedGameLeavesTheFighterWhereItIs)
     RDBone* body = player->bone;
     body->SetPosition(b2Vec2(10.0f, 20.0f));
     body->hip->SetLinearVelocity(b2Vec2(1.0f, 0.0f));
-    float const offset = lobby->floatOffset;
-    float const speed = lobby->floatSpeed;
+    float const offset = lobby->hover.offset;
+    float const speed = lobby->hover.speed;
     for (int frame = 0; frame < 20; ++frame) {
         lobby->Update();
         GameActionManager::Process();
     }
     EXPECT_EQ(body->hip->GetPosition(), b2Vec2(10.0f, 20.0f));
     EXPECT_EQ(body->hip->GetLinearVelocity(), b2Vec2(1.0f, 0.0f));
-    EXPECT_EQ(lobby->floatOffset, offset);
-    EXPECT_EQ(lobby->floatSpeed, speed) << "the lobby's tweens stop too";
+    EXPECT_EQ(lobby->hover.offset, offset);
+    EXPECT_EQ(lobby->hover.speed, speed) << "the lobby's tweens stop too";
     context->paused = false;
     Frame();
     EXPECT_NEAR(body->hip->GetPosition().x, 0.0f, 0.05f) << "held again";
-    EXPECT_NE(lobby->floatSpeed, speed);
+    EXPECT_NE(lobby->hover.speed, speed);
 }
 
 // The film cover is held shown while the lobby lasts and fades out with it; the float and
@@ -392,14 +392,14 @@ TEST_F(LanLobby, TheFilmCoverIsHeldUntilTheLobbyEnds)
     lobby->DidCreateNewServer(NetModeVersus, {1, 1});
     ASSERT_NE(lobby->modeProcess, nullptr);
     EXPECT_NE(scene->filmStopAction, 0) << "fading out";
-    EXPECT_EQ(lobby->floatTween, 0);
+    EXPECT_EQ(lobby->hover.tween, 0);
     EXPECT_EQ(lobby->pollTimer, 0);
     EXPECT_EQ(lobby->listenRetryTimer, 0);
-    float const speed = lobby->floatSpeed;
+    float const speed = lobby->hover.speed;
     for (int frame = 0; frame < 40; ++frame)
         Frame();
     EXPECT_LT(scene->filmCover->opacity, 1.0f) << "no longer held";
-    EXPECT_EQ(lobby->floatSpeed, speed) << "the float's swing has stopped";
+    EXPECT_EQ(lobby->hover.speed, speed) << "the float's swing has stopped";
 }
 
 // The damage numbers are in the world's list while the lobby lives, report through the world,

@@ -28,16 +28,6 @@ void GiveSoundWords(NetRagdoll* fighter)
 
 }  // namespace
 
-RDBoneDef FloatingPose()
-{
-    RDBoneDef pose;
-    pose[14] = -2.9708f;
-    pose[15] = -0.1708f;
-    pose[16] = -0.1708f;
-    pose[17] = -2.9708f;
-    return pose;
-}
-
 SkinInfo OwnSkinInfo(Setting const* setting)
 {
     SkinInfo look;

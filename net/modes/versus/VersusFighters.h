@@ -8,13 +8,9 @@
 
 class PhysicWorld;
 class Setting;
-struct RDBoneDef;
 
 // The fighters of the versus modes, shared by the host and the joiner.
 namespace versus {
-
-// The pose a joiner's fighter floats in while it waits for the fight.
-RDBoneDef FloatingPose();
 
 // The own look from the saved settings (the settings keep the colours body, face, eye; the
 // wire carries body, eye, face). Picture size 0: the caller sets it for a custom head.
