@@ -2,6 +2,7 @@
 // bots' controls, the whole ragdoll world update and the physics step, each timed on its
 // own. Counters are microseconds per tick; `ai_share` is the controls' part of the tick.
 #include "bench/BenchArena.h"
+#include "bench/BenchMain.h"
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
@@ -9,7 +10,6 @@
 #include "fighters/control/RDControlAI.h"
 #include "fighters/physics/PhysicWorld.h"
 
-#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
@@ -72,7 +72,7 @@ void BM_BattleTickWith8Bots(benchmark::State& state)
 {
     std::srand(7);
     Arena arena(8);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < bench::Sized(300, 10); ++i) {
         arena.physics->Update();
         arena.world->Update(nullptr);
     }
@@ -95,8 +95,13 @@ void BM_BattleTickWith8Bots(benchmark::State& state)
     state.counters["ai_us"] = us(arena.aiTime);
     state.counters["ai_share"] = us(arena.aiTime) / (us(stepTime) + us(worldTime));
 }
-BENCHMARK(BM_BattleTickWith8Bots)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+GAME_BENCH_REGISTER(RegisterBattleTick)
+{
+    benchmark::RegisterBenchmark("BM_BattleTickWith8Bots", BM_BattleTickWith8Bots)
+        ->Iterations(bench::Sized(6000, 1))
+        ->Unit(benchmark::kMicrosecond);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCH_MAIN()

@@ -1,11 +1,10 @@
 // The game itself on the real GL backend offscreen: the application starts, the practice arena
 // opens and fights; after a warm-up every frame is timed whole (update, draw, submission, the
 // driver finishing it). `draw_calls` is per frame, `cpu_ms` the main thread's CPU time per frame.
+#include "bench/BenchMain.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/backend/Backend.h"
-
-#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -31,10 +30,10 @@ void BM_ArenaFrame(benchmark::State& state) {
     options.dataDir = std::string(mkdtemp(dir)) + "/";
     platform::Engine engine(options);
     if (!engine.Start() || !engine.Launch(std::unique_ptr<platform::Application>(platform::CreateGameApplication()))) {
-        state.SkipWithError("the game did not start");
+        bench::Fail(state, "the game did not start");
         return;
     }
-    for (int i = 0; i < 600; ++i) engine.RunFrame();  // loading screen, then the arena fills up
+    for (int i = 0; i < bench::Sized(600, 10); ++i) engine.RunFrame();  // loading screen, then the arena fills up
     const long calls = engine.GetBackend().DrawCalls();
     double cpuMs = 0;
     for (auto _ : state) {
@@ -48,8 +47,12 @@ void BM_ArenaFrame(benchmark::State& state) {
     engine.Shutdown();
     std::filesystem::remove_all(options.dataDir);
 }
-BENCHMARK(BM_ArenaFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+GAME_BENCH_REGISTER(RegisterArenaFrame) {
+    benchmark::RegisterBenchmark("BM_ArenaFrame", BM_ArenaFrame)
+        ->Iterations(bench::Sized(600, 1))
+        ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCH_MAIN()

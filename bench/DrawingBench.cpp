@@ -8,11 +8,10 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
+#include "bench/BenchMain.h"
 #include "platform/Director.h"
 #include "platform/Renderer.h"
 #include "platform/TestHost.h"
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
@@ -64,7 +63,6 @@ void BM_QueueSprites(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
     for (auto& sprite : sprites) sprite->ClearImages();
 }
-BENCHMARK(BM_QueueSprites)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Labels keep their texts (`changing` false) or all show another number every frame.
 void QueueLabels(benchmark::State& state, bool changing) {
@@ -86,8 +84,6 @@ void QueueLabels(benchmark::State& state, bool changing) {
 }
 void BM_QueueFixedLabels(benchmark::State& state) { QueueLabels(state, false); }
 void BM_QueueChangingLabels(benchmark::State& state) { QueueLabels(state, true); }
-BENCHMARK(BM_QueueFixedLabels)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QueueChangingLabels)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 Setting FilledSetting() {
     Setting setting;
@@ -104,7 +100,6 @@ void BM_SaveSetting(benchmark::State& state) {
     Setting setting = FilledSetting();
     for (auto _ : state) benchmark::DoNotOptimize(setting.Save("setting.dat"));
 }
-BENCHMARK(BM_SaveSetting)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadSetting(benchmark::State& state) {
     World();
@@ -115,8 +110,24 @@ void BM_LoadSetting(benchmark::State& state) {
         benchmark::DoNotOptimize(setting.coin);
     }
 }
-BENCHMARK(BM_LoadSetting)->Unit(benchmark::kMicrosecond);
+
+GAME_BENCH_REGISTER(RegisterDrawing) {
+    auto once = [](benchmark::internal::Benchmark* b) {
+        if (bench::ShortRun()) b->Iterations(1);
+    };
+    once(benchmark::RegisterBenchmark("BM_QueueSprites", BM_QueueSprites)
+             ->Arg(bench::Sized(10000, 100))
+             ->Unit(benchmark::kMillisecond));
+    once(benchmark::RegisterBenchmark("BM_QueueFixedLabels", BM_QueueFixedLabels)
+             ->Arg(bench::Sized(1000, 10))
+             ->Unit(benchmark::kMillisecond));
+    once(benchmark::RegisterBenchmark("BM_QueueChangingLabels", BM_QueueChangingLabels)
+             ->Arg(bench::Sized(1000, 10))
+             ->Unit(benchmark::kMillisecond));
+    once(benchmark::RegisterBenchmark("BM_SaveSetting", BM_SaveSetting)->Unit(benchmark::kMicrosecond));
+    once(benchmark::RegisterBenchmark("BM_LoadSetting", BM_LoadSetting)->Unit(benchmark::kMicrosecond));
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCH_MAIN()

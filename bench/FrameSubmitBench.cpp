@@ -9,13 +9,12 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
+#include "bench/BenchMain.h"
 #include "platform/Director.h"
 #include "platform/Engine.h"
 #include "platform/GLView.h"
 #include "platform/Renderer.h"
 #include "platform/backend/Backend.h"
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -112,7 +111,7 @@ void RunFrames(benchmark::State& state, bool changing) {
     const int spriteCount = static_cast<int>(state.range(0));
     const int labels = static_cast<int>(state.range(1));
     double warm = 0;
-    for (int i = 0; i < 5; ++i) world.Frame(spriteCount, labels, changing ? i : 0, warm);
+    for (int i = 0; i < bench::Sized(5, 1); ++i) world.Frame(spriteCount, labels, changing ? i : 0, warm);
     double cpuMs = 0;
     const long calls = world.engine->GetBackend().DrawCalls();
     int frame = 0;
@@ -125,9 +124,17 @@ void RunFrames(benchmark::State& state, bool changing) {
 void BM_SpritesAndFixedLabels(benchmark::State& state) { RunFrames(state, false); }
 void BM_SpritesAndChangingLabels(benchmark::State& state) { RunFrames(state, true); }
 // Arguments: sprites, labels. Labels alone show what changing texts cost against fixed ones.
-BENCHMARK(BM_SpritesAndFixedLabels)->Args({10000, 1000})->Args({0, 1000})->Iterations(60)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpritesAndChangingLabels)->Args({10000, 1000})->Args({0, 1000})->Iterations(60)->Unit(benchmark::kMillisecond);
+GAME_BENCH_REGISTER(RegisterFrames) {
+    for (auto* b : {benchmark::RegisterBenchmark("BM_SpritesAndFixedLabels", BM_SpritesAndFixedLabels),
+                    benchmark::RegisterBenchmark("BM_SpritesAndChangingLabels", BM_SpritesAndChangingLabels)}) {
+        if (bench::ShortRun())
+            b->Args({100, 10})->Iterations(1);
+        else
+            b->Args({10000, 1000})->Args({0, 1000})->Iterations(60);
+        b->Unit(benchmark::kMillisecond);
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCH_MAIN()

@@ -11,13 +11,13 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/GameInput.h"
 #include "bench/ArenaBattle.h"
+#include "bench/BenchMain.h"
 #include "fighters/held/RDItem.h"
 #include "platform/Director.h"
 #include "platform/Engine.h"
 #include "platform/backend/Backend.h"
 #include "platform/Renderer.h"
 
-#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
@@ -82,7 +82,7 @@ struct Battle : bench::ArenaBattle {
 void BM_FullTick(benchmark::State& state)
 {
     Battle battle(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < bench::Sized(300, 10); ++i) {
         battle.physics->Update();
         battle.world->Update(battle.context);
         battle.Draw();
@@ -122,8 +122,15 @@ void BM_FullTick(benchmark::State& state)
     state.counters["fighters"] = static_cast<double>(battle.world->GetRagdollList().size());
     state.counters["bodies"] = static_cast<double>(battle.physics->world->GetBodyCount());
 }
-BENCHMARK(BM_FullTick)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+GAME_BENCH_REGISTER(RegisterFullTick)
+{
+    auto* b = benchmark::RegisterBenchmark("BM_FullTick", BM_FullTick)->Unit(benchmark::kMicrosecond);
+    if (bench::ShortRun())
+        b->Arg(4)->Iterations(1);
+    else
+        b->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Iterations(3000);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCH_MAIN()

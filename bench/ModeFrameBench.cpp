@@ -5,7 +5,10 @@
 // included), and the resident size at the end. With --rss-every N it also prints the resident size
 // after every N measured frames, the line a long run should keep flat.
 //
-//   bench_ModeFrameBench [--frames N] [--warmup N] [--size WxH] [--only NAME] [--rss-every N]
+//   bench_ModeFrameBench [--short] [--frames N] [--warmup N] [--size WxH] [--only NAME] [--rss-every N]
+//
+// --short: every run for 3 frames after 100 (the loading screen takes about 75) at 320x180, a
+// check that every mode still starts and draws, not a figure; options after it still apply.
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/backend/Backend.h"
@@ -16,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -109,11 +113,20 @@ int Measure(const Run& run, int warmup, int frames, int width, int height, int r
                 std::printf("\n\n");
             }
             std::fflush(stdout);
+            if (Percentile(calls, 1.0) <= 0) status = 6;  // nothing was drawn: the run is broken
             engine.Shutdown();
         }
     }
     std::filesystem::remove_all(dir);
     return status;
+}
+
+int Usage(const char* program, const char* problem, const char* option) {
+    std::fprintf(stderr, "%s: %s '%s'\n", program, problem, option);
+    std::fprintf(stderr,
+                 "usage: %s [--short] [--frames N] [--warmup N] [--size WxH] [--only MODE] [--rss-every N]\n",
+                 program);
+    return 2;
 }
 
 }  // namespace
@@ -125,13 +138,32 @@ int main(int argc, char** argv) {
     int height = 720;
     const char* only = nullptr;
     int rssEvery = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::max(0, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--size") == 0) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
-        else if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
-        else if (std::strcmp(argv[i], "--rss-every") == 0) rssEvery = std::max(0, std::atoi(argv[i + 1]));
+    for (int i = 1; i < argc; ++i) {
+        const char* option = argv[i];
+        if (std::strcmp(option, "--short") == 0) {
+            frames = 3;
+            warmup = 100;
+            width = 320;
+            height = 180;
+            continue;
+        }
+        const bool known = std::strcmp(option, "--frames") == 0 || std::strcmp(option, "--warmup") == 0 ||
+                           std::strcmp(option, "--size") == 0 || std::strcmp(option, "--only") == 0 ||
+                           std::strcmp(option, "--rss-every") == 0;
+        if (!known) return Usage(argv[0], "unknown option", option);
+        if (i + 1 >= argc) return Usage(argv[0], "missing value after", option);
+        const char* value = argv[++i];
+        if (std::strcmp(option, "--frames") == 0) frames = std::max(1, std::atoi(value));
+        else if (std::strcmp(option, "--warmup") == 0) warmup = std::max(0, std::atoi(value));
+        else if (std::strcmp(option, "--only") == 0) only = value;
+        else if (std::strcmp(option, "--rss-every") == 0) rssEvery = std::max(0, std::atoi(value));
+        else if (std::sscanf(value, "%dx%d", &width, &height) != 2 || width < 16 || height < 16 ||
+                 width > 8192 || height > 8192)
+            return Usage(argv[0], "a size is WIDTHxHEIGHT, not", value);
     }
+    if (only != nullptr &&
+        std::none_of(std::begin(kRuns), std::end(kRuns), [&](const Run& run) { return std::strcmp(only, run.mode) == 0; }))
+        return Usage(argv[0], "no run of the mode", only);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::printf("%d frames after %d at %dx%d; draw calls per frame, CPU ms per frame\n\n", frames, warmup, width,

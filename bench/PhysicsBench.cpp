@@ -3,6 +3,8 @@
 // same bodies, joints and poses without any game code, taken before every game tick from the
 // state that tick starts from (so the bodies fight, not lie limp). Prints microseconds per tick
 // and the ratio.
+//
+//   bench_PhysicsBench [--short]    (--short: 2 fighters, one measured tick; a check, not a figure)
 #include "bench/BenchArena.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/physics/CorePhysicUtility.h"
@@ -13,13 +15,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kWarmUpTicks = 120;
-constexpr int kMeasuredTicks = 1200;
+int warmUpTicks = 120;
+int measuredTicks = 1200;
 constexpr float kSize = 2.0f;
 
 struct Battle {
@@ -71,7 +74,7 @@ struct Battle {
 
 double MicrosPerTick(std::chrono::steady_clock::duration d)
 {
-    return std::chrono::duration<double, std::micro>(d).count() / kMeasuredTicks;
+    return std::chrono::duration<double, std::micro>(d).count() / measuredTicks;
 }
 
 void Measure(int count)
@@ -79,13 +82,13 @@ void Measure(int count)
     std::srand(7);
     Battle battle(count);
     int frame = 0;
-    for (; frame < kWarmUpTicks; ++frame)
+    for (; frame < warmUpTicks; ++frame)
         battle.Tick(frame);
     battle.stepTime = {};
     std::vector<bench::BodyPose> poses;
     std::chrono::steady_clock::duration bareTime{};
     std::chrono::steady_clock::duration gameTime{};
-    for (int i = 0; i < kMeasuredTicks; ++i, ++frame) {
+    for (int i = 0; i < measuredTicks; ++i, ++frame) {
         bareTime += bench::TimeBareStep(&battle.physics, poses);
         const auto start = std::chrono::steady_clock::now();
         battle.Tick(frame);
@@ -99,9 +102,20 @@ void Measure(int count)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    for (int count : {2, 8, 16})
+    std::vector<int> counts{2, 8, 16};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--short") == 0) {
+            counts = {2};
+            warmUpTicks = 10;
+            measuredTicks = 1;
+        } else {
+            std::fprintf(stderr, "%s: unknown option '%s'\nusage: %s [--short]\n", argv[0], argv[i], argv[0]);
+            return 2;
+        }
+    }
+    for (int count : counts)
         Measure(count);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "app/ui/GameUtility.h"
 #include "app/ui/SafeDelete.h"
 #include "bench/ArenaBattle.h"
+#include "bench/BenchMain.h"
 #include "fighters/held/RDItem.h"
 #include "net/NetClient.h"
 #include "net/NetNumber.h"
@@ -22,7 +23,6 @@
 #include "net/UDPDataQueue.h"
 #include "platform/net/MemoryNetwork.h"
 
-#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -242,7 +242,7 @@ struct LanBattle : bench::ArenaBattle {
 void BM_Snapshot(benchmark::State& state)
 {
     LanBattle battle;
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < bench::Sized(120, 10); ++i)
         battle.Tick();
 
     // A host and one joiner machine; the joiner's connection is adopted so that SyncData
@@ -255,7 +255,7 @@ void BM_Snapshot(benchmark::State& state)
     Joiner joinerMode;
     auto joiner = std::make_unique<NetClient>(&joinerMode, joinerMachine);
     if (!server->server->Start() || !joiner->client->Connect("192.168.77.1")) {
-        state.SkipWithError("the in-memory network did not start");
+        bench::Fail(state, "the in-memory network did not start");
         return;
     }
     for (int i = 0; i < 400 && server->server->Connections().empty(); ++i) {
@@ -263,7 +263,7 @@ void BM_Snapshot(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (server->server->Connections().empty()) {
-        state.SkipWithError("the joiner was not adopted");
+        bench::Fail(state, "the joiner was not adopted");
         return;
     }
     for (auto& record : battle.records)
@@ -334,8 +334,13 @@ void BM_Snapshot(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
-BENCHMARK(BM_Snapshot)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+GAME_BENCH_REGISTER(RegisterSnapshot)
+{
+    benchmark::RegisterBenchmark("BM_Snapshot", BM_Snapshot)
+        ->Iterations(bench::Sized(3000, 1))
+        ->Unit(benchmark::kMicrosecond);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCH_MAIN()

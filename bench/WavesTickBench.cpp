@@ -25,6 +25,7 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
 #include "bench/BenchArena.h"
+#include "bench/BenchMain.h"
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDSkin.h"
@@ -43,7 +44,6 @@
 #include "screens/LaunchChoice.h"
 #include "screens/ScreenMain.h"
 
-#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -133,7 +133,7 @@ public:
         StockRoster();
         for (int i = waves->CountAliveEnemies(); i < bots; ++i)
             waves->SpawEnemyRagdoll();
-        for (int i = 0; i < kWarmup; ++i) {
+        for (int i = 0; i < bench::Sized(kWarmup, 10); ++i) {
             KeepGoing();
             Tick();
         }
@@ -220,7 +220,7 @@ void BM_WavesTick(benchmark::State& state)
 {
     WavesFight fight(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!fight.Ready()) {
-        state.SkipWithError("the waves mode did not start with a roster");
+        bench::Fail(state, "the waves mode did not start with a roster");
         return;
     }
     std::vector<bench::BodyPose> poses;
@@ -263,12 +263,17 @@ void BM_WavesTick(benchmark::State& state)
     state.counters["held"] = held / n;
     state.counters["bodies"] = static_cast<double>(fight.Physics()->world->GetBodyCount());
 }
-BENCHMARK(BM_WavesTick)
-    ->ArgNames({"map", "bots"})
-    ->ArgsProduct({{6, 9}, {8, 16, 32}})
-    ->Iterations(2000)
-    ->Unit(benchmark::kMicrosecond);
+GAME_BENCH_REGISTER(RegisterWavesTick)
+{
+    auto* b = benchmark::RegisterBenchmark("BM_WavesTick", BM_WavesTick)
+                  ->ArgNames({"map", "bots"})
+                  ->Unit(benchmark::kMicrosecond);
+    if (bench::ShortRun())
+        b->Args({6, 8})->Iterations(1);
+    else
+        b->ArgsProduct({{6, 9}, {8, 16, 32}})->Iterations(2000);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCH_MAIN()

@@ -4,11 +4,32 @@
 # With "played" the run is a waves fight on map 6 at 320x180 in which the soak tests' player
 # (tests/smoke/soak.input) plays its touches again every 570 frames, so the line is that of a
 # fight in full swing; resident size is printed every 10 s as well.
-# usage: bench/memory_run.sh BINARY [FRAMES] [played]
+# With --short it plays 120 frames of the played run: a check that the run still works, whose
+# peak is still held to the limit.
+# usage: bench/memory_run.sh [--short] BINARY [FRAMES] [played]
 set -eu
+usage="usage: $0 [--short] BINARY [FRAMES] [played]"
+short=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --short) short=1; shift ;;
+    -h|--help) echo "$usage"; exit 0 ;;
+    -*) echo "$0: unknown option '$1'" >&2; echo "$usage" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
+if [ $# -lt 1 ] || [ $# -gt 3 ]; then echo "$usage" >&2; exit 2; fi
 binary=$1
 frames=${2:-12000}
 played=${3:-}
+if [ -n "$short" ]; then frames=120; played=played; fi
+case $frames in
+  ''|*[!0-9]*) echo "$0: FRAMES is a number of frames, not '$frames'" >&2; exit 2 ;;
+esac
+if [ -n "$played" ] && [ "$played" != played ]; then
+  echo "$0: unknown run kind '$played': only 'played'" >&2; exit 2
+fi
+[ -x "$binary" ] || { echo "$0: '$binary' is not an executable game" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d "${TMPDIR:-/tmp}/tamberk_memory_XXXXXX")
 trap 'rm -rf "$data"' EXIT
