@@ -25,6 +25,11 @@ int platform::ParseGameOption(std::string const& name, char const* value, std::s
     return lan;
 }
 
+bool platform::CheckGameOptions(std::string& problem)
+{
+    return CheckLanLaunch(LAN_LAUNCH, problem) && CheckLaunchChoice(LAUNCH_CHOICE, problem);
+}
+
 char const* platform::GameOptionsUsage()
 {
     static const std::string usage = std::string(LaunchOptionsUsage()) + LanOptionsUsage();

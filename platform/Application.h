@@ -41,6 +41,9 @@ Application* CreateGameApplication();
 // arguments it took, 0 for a name the game does not know, or -1 for a value it refuses, with
 // `wanted` saying what the option takes.
 int ParseGameOption(const std::string& name, const char* value, std::string& wanted);
+// Once every option is read: whether the game's options make sense together; false with
+// `problem` saying what is missing (the run is then refused).
+bool CheckGameOptions(std::string& problem);
 // The usage lines of the game's own options.
 const char* GameOptionsUsage();
 // Whether the run, as its options chose it, must keep real time even offscreen with a fixed

@@ -59,12 +59,24 @@ int ParseLaunchOption(std::string const& name, char const* value, std::string& w
         return -1;
     }
     if (name == "--stage") {
-        if (ReadNumber(value, 1, kLastStage, choice.stage))
+        if (ReadNumber(value, 1, kLastStage, choice.stage)) {
+            choice.stageGiven = true;
             return 2;
+        }
         wanted = "a whole number from 1 to 5";
         return -1;
     }
     return 0;
+}
+
+bool CheckLaunchChoice(LaunchChoice const& choice, std::string& problem)
+{
+    // Only the story has stages: any other mode would start as if the option had not been given.
+    if (choice.stageGiven && choice.mode != PROCESS_STORY) {
+        problem = "--stage chooses a stage of the story: give it with --mode story";
+        return false;
+    }
+    return true;
 }
 
 char const* LaunchOptionsUsage()

@@ -10,6 +10,7 @@ struct LaunchChoice {
     int mode = -1;   // a ProcessMode, or -1: the usual first mode
     int map = -1;    // a SceneMapEnum, or -1: the saved map
     int stage = 1;   // the story stage, 1 to 5
+    bool stageGiven = false;  // --stage was on the command line
 };
 
 // The run's choice; filled while the options are read, before the game starts.
@@ -25,5 +26,8 @@ extern const int kLaunchModeCount;
 
 // Reads one of the game's options into `choice` (see platform::ParseGameOption).
 int ParseLaunchOption(std::string const& name, char const* value, std::string& wanted, LaunchChoice& choice);
+// Once every option is read: whether they make sense together (`--stage` only with
+// `--mode story`); false with `problem` saying what is missing.
+bool CheckLaunchChoice(LaunchChoice const& choice, std::string& problem);
 // The usage lines of those options.
 char const* LaunchOptionsUsage();

@@ -12,7 +12,8 @@ JOBS="${JOBS:-$(nproc)}"
 hours=""
 if [ "${1:-}" = "--hours" ]; then
   hours=${2:-}
-  case "$hours" in ''|*[!0-9]*) echo "fuzz.sh: --hours takes a whole number of hours" >&2; exit 2 ;; esac
+  # Zero would hand libFuzzer -max_total_time=0, which means no limit at all.
+  case "$hours" in ''|*[!0-9]*|0*) echo "fuzz.sh: --hours takes a whole number of hours, at least 1" >&2; exit 2 ;; esac
   shift 2
 fi
 # Long runs share the machine: at most this many targets at once (half the cores by default).
@@ -79,10 +80,13 @@ run_one() {
 }
 
 if [ -z "$hours" ]; then
+  # Every target runs even when one fails; the failures are named at the end.
+  failed=()
   for name in "${names[@]}"; do
     echo "fuzzing $name"
-    run_one "$name"
+    run_one "$name" || failed+=("$name")
   done
+  [ ${#failed[@]} -eq 0 ] || { echo "fuzz.sh: failed: ${failed[*]}"; exit 1; }
   exit 0
 fi
 

@@ -58,6 +58,7 @@ int ParseLanOption(std::string const& name, char const* value, std::string& want
             ReadNumber(text.substr(comma + 1).c_str(), kMinRoomLevel, kMaxRoomLevel, b)) {
             launch.levels[0] = a;
             launch.levels[1] = b;
+            launch.levelsGiven = true;
             return 2;
         }
         wanted = "two whole numbers from 1 to 50 joined by a comma (health level, strength level)";
@@ -94,6 +95,16 @@ int ParseLanOption(std::string const& name, char const* value, std::string& want
         return -1;
     }
     return 0;
+}
+
+bool CheckLanLaunch(LanLaunch const& launch, std::string& problem)
+{
+    if (!launch.host && (launch.startWithJoiners > 0 || launch.levelsGiven)) {
+        problem = std::string(launch.startWithJoiners > 0 ? "--lan-start" : "--lan-levels") +
+                  " sets up a room this game hosts: give it with --lan-host";
+        return false;
+    }
+    return true;
 }
 
 char const* LanOptionsUsage()

@@ -13,6 +13,7 @@ struct LanLaunch {
     NetMode hostMode = NetModeVersus;
     int levels[2] = {1, 1};     // --lan-levels A,B: the room dialog's two levels, 1 to 50
     int startWithJoiners = 0;   // --lan-start N: the fight starts once N joiners are in
+    bool levelsGiven = false;   // --lan-levels was on the command line
     bool join = false;          // --lan-join [ADDRESS]
     std::string joinAddress;    // empty: the first compatible room heard
     std::string eventLog;       // --event-log FILE
@@ -28,6 +29,9 @@ extern LanLaunch LAN_LAUNCH;
 // arguments taken, 0 for another option, -1 for a refused value with `wanted` saying what
 // the option takes.
 int ParseLanOption(std::string const& name, char const* value, std::string& wanted, LanLaunch& launch);
+// Once every option is read: whether they make sense together (`--lan-start` and
+// `--lan-levels` set up a hosted room, so only with `--lan-host`); false with `problem` saying why.
+bool CheckLanLaunch(LanLaunch const& launch, std::string& problem);
 // The usage lines of the LAN options.
 char const* LanOptionsUsage();
 

@@ -121,8 +121,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Folders first: a run that cannot read its data or keep its progress says so and stops.
+    // Options that mean something only beside another are refused without it.
     std::string problem;
+    if (!platform::CheckGameOptions(problem)) {
+        std::fprintf(stderr, "tamberk_game: %s\n", problem.c_str());
+        return 2;
+    }
+    // Folders first: a run that cannot read its data or keep its progress says so and stops.
     if (!platform::FileSystem::CheckGameData(problem)) {
         std::fprintf(stderr, "tamberk_game: %s\n", problem.c_str());
         return 1;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,36 @@ TEST(LanLaunch, BadValuesAreRefusedWithWhatTheOptionTakes)
     std::string wanted;
     ASSERT_EQ(ParseLanOption("--lan-join", nullptr, wanted, both), 1);
     EXPECT_EQ(ParseLanOption("--lan-host", "versus", wanted, both), -1) << "host and join at once";
+}
+
+// The room's own settings mean nothing to a joiner or a game that hosts nothing: refused, not
+// silently ignored, whichever order the options came in.
+TEST(LanLaunch, RoomSettingsNeedAHostedRoom)
+{
+    const struct {
+        std::vector<std::pair<char const*, char const*>> options;
+        bool accepted;
+    } cases[] = {
+        {{{"--lan-host", "versus"}, {"--lan-start", "1"}, {"--lan-levels", "1,50"}}, true},
+        {{{"--lan-levels", "2,2"}, {"--lan-start", "3"}, {"--lan-host", "waves"}}, true},
+        {{{"--lan-join", nullptr}}, true},
+        {{}, true},
+        {{{"--lan-start", "1"}}, false},
+        {{{"--lan-levels", "1,1"}}, false},
+        {{{"--lan-join", nullptr}, {"--lan-levels", "5,5"}}, false},
+    };
+    for (auto const& c : cases) {
+        LanLaunch launch;
+        std::string wanted;
+        for (auto const& [name, value] : c.options)
+            ASSERT_GT(ParseLanOption(name, value, wanted, launch), 0) << name;
+        std::string problem;
+        EXPECT_EQ(CheckLanLaunch(launch, problem), c.accepted) << c.options.size() << " options";
+        EXPECT_EQ(problem.empty(), c.accepted) << problem;
+        if (!c.accepted) {
+            EXPECT_NE(problem.find("--lan-host"), std::string::npos) << problem;
+        }
+    }
 }
 
 }  // namespace

@@ -53,4 +53,31 @@ TEST(LaunchChoice, EveryModeOfTheTableIsNamedInTheRefusal)
         EXPECT_NE(wanted.find(kLaunchModes[i].name), std::string::npos) << kLaunchModes[i].name;
 }
 
+// Only the story has stages: a stage beside any other mode (or none) is refused once every
+// option is read, whichever came first.
+TEST(LaunchChoice, AStageNeedsTheStory)
+{
+    const struct {
+        char const* mode;
+        char const* stage;
+        bool accepted;
+    } cases[] = {
+        {"story", "3", true}, {"story", nullptr, true}, {nullptr, nullptr, true}, {"waves", nullptr, true},
+        {nullptr, "2", false}, {"waves", "2", false},   {"practice", "1", false},
+    };
+    for (auto const& c : cases) {
+        LaunchChoice choice;
+        std::string wanted;
+        if (c.stage != nullptr) {
+            ASSERT_EQ(ParseLaunchOption("--stage", c.stage, wanted, choice), 2);
+        }
+        if (c.mode != nullptr) {
+            ASSERT_EQ(ParseLaunchOption("--mode", c.mode, wanted, choice), 2);
+        }
+        std::string problem;
+        EXPECT_EQ(CheckLaunchChoice(choice, problem), c.accepted) << (c.mode ? c.mode : "no mode");
+        EXPECT_EQ(problem.empty(), c.accepted) << problem;
+    }
+}
+
 }  // namespace

@@ -82,6 +82,10 @@ done <<'TABLE'
 2|--lan-join: a numeric private IPv4 address|--lan-join host.example
 2|--lan-join: a room to host or to join, not both|--lan-host versus --lan-join
 2|--event-log: a file that can be written|--event-log /nonexistent-folder/x.log
+2|--lan-start sets up a room this game hosts: give it with --lan-host|--lan-start 1
+2|--lan-levels sets up a room this game hosts: give it with --lan-host|--lan-join --lan-levels 5,5
+2|--stage chooses a stage of the story: give it with --mode story|--stage 2
+2|--stage chooses a stage of the story: give it with --mode story|--mode waves --stage 2 --map 6
 TABLE
 # A plain file where the screenshot's folder should be: the folder cannot be made.
 expect "unwritable screenshot" 1 "cannot write the screenshot $work/a_file/shot.png" \
