@@ -79,15 +79,21 @@ void NetServer::ActionTo(int connectionId, char const* text, int value)
 
 void NetServer::SendSync(UDPData& record, std::string const& text)
 {
+    // Packed once for every joiner: only the head, which names the receiver, is packed per joiner.
+    bool packed = false;
     std::vector<UDPConnection*> const& connections = server->Connections();
     for (size_t i = connections.size(); i-- > 0;) {
         UDPConnection* const connection = connections[i];
         if (!connection->IsOpen())
             continue;
+        if (!packed) {
+            UDPBuffer::PackBody(text.c_str(), body_);
+            packed = true;
+        }
         if (connection->Transporter() != nullptr)
-            connection->SendFast(record, text.c_str());
+            connection->SendFast(record, body_);
         else
-            connection->Send(record, text.c_str());
+            connection->Send(record, body_);
     }
 }
 

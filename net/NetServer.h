@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/NetObject.h"
+#include "net/UDPBuffer.h"
 #include "net/UDPServer.h"
 
 #include <cstdint>
@@ -85,4 +86,6 @@ private:
     // Sends to every open connection, the last adopted first: fast while it has the fast
     // channel, else reliable.
     void SendSync(UDPData& record, std::string const& text);
+
+    UDPBuffer::PackedBody body_;  // the record being sent, packed once for every joiner
 };

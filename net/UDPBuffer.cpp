@@ -39,6 +39,30 @@ bool UDPBuffer::PackData(UDPData const& record, char const* payload)
     return true;
 }
 
+bool UDPBuffer::PackData(UDPData const& record, PackedBody const& body)
+{
+    packed_.clear();
+    // The head without the space that ends it: that space starts the body.
+    std::string head = "<";
+    head += record.PackData(nullptr);
+    head.pop_back();
+    if (head.size() + body.textSize > kMaxFrame)
+        return false;
+    packed_ = Compress(head);
+    packed_ += body.bytes;
+    return true;
+}
+
+void UDPBuffer::PackBody(char const* payload, PackedBody& body)
+{
+    std::string text = " ";
+    if (payload != nullptr)
+        text += payload;
+    text += '>';
+    body.textSize = text.size();
+    body.bytes = Compress(text);
+}
+
 std::string UDPBuffer::Compress(std::string const& text)
 {
     std::string shortened;

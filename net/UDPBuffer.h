@@ -27,11 +27,24 @@ public:
         Overflow,  // an open frame grew past the bound and was dropped
     };
 
+    // The part of a frame after its head (" payload>"), packed once for a record that goes to
+    // several receivers. The space that ends the head packs to a byte of its own and nothing is
+    // shortened across it, so a frame packs to its packed head followed by these bytes,
+    // whatever the head holds.
+    struct PackedBody {
+        std::string bytes;
+        size_t textSize = 0;  // characters before packing, the space and the ">" included
+    };
+
     UDPBuffer();
 
     // Frames, shortens and packs record with payload into the send area. False, leaving the
     // send area empty, when the frame would pass kMaxFrame characters.
     bool PackData(UDPData const& record, char const* payload);
+    // The same frame from a body packed by PackBody: only the head is packed here.
+    bool PackData(UDPData const& record, PackedBody const& body);
+    // Packs " payload>" into body, reusing its storage.
+    static void PackBody(char const* payload, PackedBody& body);
     // The packed bytes of the last PackData (no 0 byte among them) and their count.
     char const* Packed() const { return packed_.data(); }
     size_t PackedSize() const { return packed_.size(); }

@@ -42,8 +42,19 @@ bool UDPConnection::Send(UDPData& record, char const* text)
     if (!open_.load())
         return false;
     record.receiver = id_;
-    if (!buffer_.PackData(record, text))
+    return buffer_.PackData(record, text) && SendPacked();
+}
+
+bool UDPConnection::Send(UDPData& record, UDPBuffer::PackedBody const& body)
+{
+    if (!open_.load())
         return false;
+    record.receiver = id_;
+    return buffer_.PackData(record, body) && SendPacked();
+}
+
+bool UDPConnection::SendPacked()
+{
     if (socket_->Send(buffer_.Packed(), buffer_.PackedSize()))
         return true;
     Close();
@@ -57,6 +68,15 @@ bool UDPConnection::SendFast(UDPData& record, char const* text)
         return false;
     record.receiver = id_;
     return transporter->SendTo(ip_, record, text);
+}
+
+bool UDPConnection::SendFast(UDPData& record, UDPBuffer::PackedBody const& body)
+{
+    UDPTransporter* const transporter = transporter_.load();
+    if (transporter == nullptr || !open_.load())
+        return false;
+    record.receiver = id_;
+    return transporter->SendTo(ip_, record, body);
 }
 
 void UDPConnection::Flush()

@@ -36,6 +36,10 @@ public:
     // Sends one record over the host's fast channel to the joiner's address, receiver set as
     // in Send; false when the connection has no fast channel (any more). Game thread only.
     bool SendFast(UDPData& record, char const* text);
+    // Send and SendFast with a payload packed once for several receivers (UDPBuffer::PackBody):
+    // the bytes are those of the calls above with the same payload.
+    bool Send(UDPData& record, UDPBuffer::PackedBody const& body);
+    bool SendFast(UDPData& record, UDPBuffer::PackedBody const& body);
     // Writes what earlier sends left; closes the connection when that fails.
     void Flush();
 
@@ -61,6 +65,8 @@ private:
     // One turn of the reader thread: waits for bytes and queues the frames they finish. False
     // once the connection is closed.
     bool Connecting();
+    // Sends what the send area holds; closes the connection when the write fails.
+    bool SendPacked();
     void Close();
 
     std::unique_ptr<StreamSocket> socket_;  // used by both threads; released by the destructor

@@ -60,6 +60,13 @@ bool UDPTransporter::SendTo(uint32_t ip, UDPData& record, char const* text)
     return send_->SendTo(NetAddress{ip, kFastPort}, buffer_.Packed(), buffer_.PackedSize());
 }
 
+bool UDPTransporter::SendTo(uint32_t ip, UDPData& record, UDPBuffer::PackedBody const& body)
+{
+    if (!open_.load() || !send_ || !buffer_.PackData(record, body))
+        return false;
+    return send_->SendTo(NetAddress{ip, kFastPort}, buffer_.Packed(), buffer_.PackedSize());
+}
+
 void UDPTransporter::Delete()
 {
     open_.store(false);

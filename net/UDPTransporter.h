@@ -31,6 +31,8 @@ public:
     // refused. Game thread only.
     bool SendTo(char const* address, UDPData& record, char const* text);
     bool SendTo(uint32_t ip, UDPData& record, char const* text);
+    // The same with a payload packed once for several receivers (UDPBuffer::PackBody).
+    bool SendTo(uint32_t ip, UDPData& record, UDPBuffer::PackedBody const& body);
 
     // Closes both sockets; the receive loop ends within one wait.
     void Delete() override;

@@ -99,6 +99,47 @@ TEST(LanWire, MessagesPackToTheBytesOtherBuildsSend)
     EXPECT_EQ(records[0]->text, "1,0*10.5,3,1.2,1,4.25,-2,0,0,0,0,0");
 }
 
+// The host packs a snapshot's payload once for all joiners and only each joiner's head on its
+// own: every receiver still gets the bytes of the frame packed whole.
+TEST(LanWire, APayloadPackedOnceGivesEachReceiverTheBytesOfItsWholeFrame)
+{
+    std::string const longest(UDPBuffer::kMaxFrame - std::string("<5,7,0,0,0 >").size(), '9');
+    char const* const payloads[] = {
+        "",
+        "1,0*10.500,3.000,1.200,1,4.250,-2.000,0,0,0.000,0.000,0",
+        ".500,7.0_8,.,5.",  // decimals right after the head's space
+        "0,1,2",
+        "3,2*1.5\n4,2*2.25,-0.000\n12,1,-1,2*192,168,77,1_0.5",
+        "a text the table has no codes for: <>",
+        longest.c_str(),
+    };
+    std::vector<int32_t> const receivers[] = {{7}, {0}, {-1}, {123456}};
+    for (char const* payload : payloads) {
+        UDPBuffer::PackedBody body;
+        UDPBuffer::PackBody(payload, body);
+        for (auto const& receiver : receivers) {
+            for (std::vector<int32_t> const& ints : {std::vector<int32_t>{0}, std::vector<int32_t>{1, 12, 250000}}) {
+                UDPData const record = Record(5, receiver[0], Sync, ints);
+                UDPBuffer whole;
+                UDPBuffer split;
+                bool const fits = whole.PackData(record, payload);
+                EXPECT_EQ(split.PackData(record, body), fits) << payload;
+                EXPECT_EQ(Hex(std::string(split.Packed(), split.PackedSize())),
+                          Hex(std::string(whole.Packed(), whole.PackedSize())))
+                    << payload << " to " << receiver[0];
+            }
+        }
+    }
+    // One character more than a frame holds is refused both ways.
+    std::string const tooLong = longest + "9";
+    UDPBuffer::PackedBody body;
+    UDPBuffer::PackBody(tooLong.c_str(), body);
+    UDPBuffer buffer;
+    EXPECT_FALSE(buffer.PackData(Record(5, 7, Sync, {0}), tooLong.c_str()));
+    EXPECT_FALSE(buffer.PackData(Record(5, 7, Sync, {0}), body));
+    EXPECT_EQ(buffer.PackedSize(), 0u);
+}
+
 TEST(LanWire, DecimalsLoseTheirTrailingZeros)
 {
     struct Case {

@@ -181,6 +181,71 @@ TEST(Replication, SnapshotChunksAtTheirBoundaries)
     }
 }
 
+// A snapshot is packed once for all joiners; each still gets, by the fast channel or the
+// reliable one, the frames it got when they were packed for it alone: the same records, under
+// its own receiver id.
+TEST(Replication, EveryJoinerGetsTheSameSnapshotUnderItsOwnId)
+{
+    Scene scene;
+    ASSERT_TRUE(scene.host->server->Start());
+    NetClient* fast = scene.Join(scene.joinerMachine1, scene.joinerModes[0]);
+    NetClient* reliable = scene.Join(scene.joinerMachine2, scene.joinerModes[1]);
+    ASSERT_NE(fast, nullptr);
+    ASSERT_NE(reliable, nullptr);
+    // The second joiner has lost the fast channel: its snapshots come by the reliable one.
+    scene.host->server->FindConnection(reliable->ownId)->ClearTransporter();
+
+    FixedObject first(RecordOfLength(0, 1500));
+    FixedObject second("1,2*1.500,-2.000,0.250_192,168,77,2_7.0");
+    FixedObject third(RecordOfLength(2, 1400));
+    for (FixedObject* object : {&first, &second, &third})
+        scene.host->AddObject(object);
+    std::vector<std::string> const chunks = {first.record + "\n" + second.record, third.record};
+    std::vector<std::string> fastBytes;
+    scene.network.datagramHook = [&](NetAddress const&, NetAddress const& to, std::string& bytes) {
+        if (to.ip == scene.joinerMachine1.Address())
+            fastBytes.push_back(bytes);
+        return true;
+    };
+    scene.host->clock = 3.5;
+    scene.host->SyncData();
+    auto gotFast = Scene::SyncUntilMarker(fast->client);
+    auto gotReliable = Scene::SyncUntilMarker(reliable->client);
+    scene.network.datagramHook = nullptr;
+
+    // What the host packed for one joiner alone, frame by frame.
+    auto alone = [&](int receiver) {
+        std::vector<std::string> frames;
+        UDPBuffer buffer;
+        for (size_t i = 0; i <= chunks.size(); ++i) {
+            UDPData record;
+            record.sender = scene.host->server->Id();
+            record.receiver = receiver;
+            record.type = Sync;
+            record.ints = i < chunks.size() ? std::vector<int32_t>{0} : std::vector<int32_t>{1, 3, 500000};
+            EXPECT_TRUE(buffer.PackData(record, i < chunks.size() ? chunks[i].c_str() : "0,1,2"));
+            frames.emplace_back(buffer.Packed(), buffer.PackedSize());
+        }
+        return frames;
+    };
+    EXPECT_EQ(fastBytes, alone(fast->ownId));
+    EXPECT_NE(fast->ownId, reliable->ownId);
+    for (auto* got : {&gotFast, &gotReliable}) {
+        int const own = got == &gotFast ? fast->ownId : reliable->ownId;
+        ASSERT_EQ(got->size(), 3u);
+        for (size_t i = 0; i < got->size(); ++i) {
+            EXPECT_EQ((*got)[i]->receiver, own);
+            EXPECT_EQ((*got)[i]->sender, scene.host->server->Id());
+            // Both got the same text, shortened on the way.
+            EXPECT_EQ((*got)[i]->text, gotFast[i]->text);
+        }
+    }
+    EXPECT_EQ(gotFast[0]->text, first.record + "\n1,2*1.5,-2,0.25_192,168,77,2_7");
+    EXPECT_EQ(gotFast[2]->text, "0,1,2");
+    for (FixedObject* object : {&first, &second, &third})
+        EXPECT_EQ(object->asked, 1);
+}
+
 TEST(Replication, SnapshotsFollowGameTimeAndCarryTheClock)
 {
     struct Case {
