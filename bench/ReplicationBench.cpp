@@ -1,142 +1,63 @@
-// The host's snapshot of a LAN battle: 8 fighters (the player and 7 armed bots) and 50 items,
-// in the walled arena, recorded from the live world every 30th of a second. Timed per snapshot:
-// encode (every object's record, chunking, framing and packing, and the hand-over to the
-// in-memory network that a joiner's datagrams take) and decode (the joiner's unpacking of those
-// datagrams and the applying of every record to a replica that reads every number). Next to it,
-// the full game tick of the same battle (physics step and world update). Records are written
-// in the fighter and item layouts the joiners read: a fighter has 12 ints, an address, 19 info
-// fields and 45 pose numbers; an item its header [id, 2, type] and 8 numbers.
+// The host's snapshot of a LAN battle, as the LAN modes make and read it: 8 networked fighters
+// (the player and 7 armed bots, each a `NetRagdoll`) and about 50 items, each with the item
+// replica the host's registry makes for it, in the walled arena. Every tick the battle runs,
+// the registry follows the world, and a snapshot goes out through two `NetServer`s over the
+// in-memory network (so the kernel's sends are not in the figure): one with 7 joiners, one
+// with 1, both listing the same objects, taking turns at going first (a fighter's hits go in
+// the first record asked for after them). The joiners' datagrams are dropped on the way, but
+// those of the first joiner of the server that went first, which a joiner's real replicas read:
+// fighters built as a joiner mode builds them and the registry's item replicas, interpolated
+// once towards the snapshot (`SyncDisplay`, as in the frame between two snapshots at 60 frames
+// a second), then given it (`ApplyNetData`).
 //
-// Counters: microseconds per snapshot and per tick, the snapshot as a share of a tick, packed
-// bytes per snapshot and per second to one joiner at 30 snapshots a second (payload, and with
-// the 28 bytes of IP and UDP header of each datagram).
+// Times are the main thread's CPU time (load on the machine then barely moves them), per
+// snapshot: `encode_us` building, packing and sending to 7 joiners, `encode_1_us` to one,
+// `encode_7_per_1` the two's ratio; `decode_us` the joiner's unpacking and applying,
+// `interpolate_us` its one interpolation, `tick_us` the host's tick of the same battle. Bytes:
+// packed bytes per snapshot to one joiner, and per second to one joiner at 30 snapshots a second
+// (payload, and with the 28 bytes of IP and UDP header of each datagram).
 #include "app/ui/GameInput.h"
-#include "app/ui/GameUtility.h"
 #include "app/ui/SafeDelete.h"
 #include "bench/ArenaBattle.h"
 #include "bench/BenchMain.h"
+#include "fighters/body/RDSkin.h"
+#include "fighters/control/RDControlAI.h"
 #include "fighters/held/RDItem.h"
 #include "net/NetClient.h"
-#include "net/NetNumber.h"
 #include "net/NetServer.h"
 #include "net/UDPBuffer.h"
 #include "net/UDPDataQueue.h"
+#include "net/modes/LanModeSupport.h"
+#include "net/modes/versus/VersusFighters.h"
+#include "net/objects/NetItem.h"
+#include "net/objects/NetItemManager.h"
+#include "net/objects/NetRagdoll.h"
 #include "platform/net/MemoryNetwork.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int kJoiners = 7;
+constexpr size_t kItems = 50;
 
-void AppendInts(std::string& out, std::initializer_list<int32_t> ints)
+double ThreadCpuUs()
 {
-    bool first = true;
-    for (int32_t value : ints) {
-        if (!first)
-            out += ',';
-        NetNumber::AppendInt(out, value);
-        first = false;
-    }
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
-
-void AppendFloats(std::string& out, std::initializer_list<float> values)
-{
-    for (float value : values) {
-        if (out.back() != '*' && out.back() != '_')
-            out += ',';
-        NetNumber::AppendFloat(out, value);
-    }
-}
-
-class FighterRecord : public NetObject {
-public:
-    explicit FighterRecord(Ragdoll* fighter) : fighter_(fighter) { kind = NetObjectFighter; }
-    void ApplyNetData(NetData const&) override {}
-    void SyncDisplay(NetData const&, float) override {}
-    std::string GetNetData() override
-    {
-        RDBone* bone = fighter_->bone;
-        std::string out;
-        out.reserve(512);
-        AppendInts(out, {objectId, NetObjectFighter, -1, 2, 10, 3, 4, 5, 6, 1, 0, 0});
-        out += "*192,168,77,1_";
-        AppendFloats(out, {bone->health, bone->maxHealth, bone->energy, bone->maxEnergy, bone->mana, bone->maxMana,
-                           bone->strength, bone->hitStun, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                           0.0f, 1.0f});
-        out += '_';
-        for (b2Body* body : bone->bodies)
-            AppendFloats(out, {body->GetPosition().x, body->GetPosition().y, body->GetAngle()});
-        out += '_';
-        return out;
-    }
-
-private:
-    Ragdoll* fighter_;
-};
-
-class ItemRecord : public NetObject {
-public:
-    explicit ItemRecord(RDItem* item) : item_(item) { kind = NetObjectItem; }
-    RDItem* Item() const { return item_; }
-    void ApplyNetData(NetData const&) override {}
-    void SyncDisplay(NetData const&, float) override {}
-    std::string GetNetData() override
-    {
-        std::string out;
-        out.reserve(96);
-        AppendInts(out, {objectId, NetObjectItem, item_->itemType});
-        out += '*';
-        b2Body* body = item_->GetBody();
-        b2Vec2 const at = body != nullptr ? body->GetPosition() : item_->GetPosition();
-        b2Vec2 const v = body != nullptr ? body->GetLinearVelocity() : b2Vec2_zero;
-        AppendFloats(out, {at.x, at.y, body != nullptr ? body->GetAngle() : 0.0f, v.x, v.y, 0.0f, 1.0f, 0.0f});
-        return out;
-    }
-
-private:
-    RDItem* item_;
-};
-
-// A joiner's replica that reads every number of its record, as the real ones do.
-class ReadingReplica : public NetObject {
-public:
-    void ApplyNetData(NetData const& record) override
-    {
-        for (char* part : GameUtility::SplitString(record.text, '_', -1)) {
-            for (char* field : GameUtility::SplitString(part, ',', -1)) {
-                float value = 0.0f;
-                if (NetNumber::ParseFloat(field, value))
-                    sum += value;
-            }
-        }
-    }
-    void SyncDisplay(NetData const&, float) override {}
-    std::string GetNetData() override { return ""; }
-    float sum = 0.0f;
-};
-
-class Joiner : public NetClientDelegate {
-public:
-    NetObject* CreateNetObject(NetData const& record) override
-    {
-        replicas.push_back(std::make_unique<ReadingReplica>());
-        replicas.back()->objectId = record.ints[0];
-        replicas.back()->kind = record.ints[1];
-        return replicas.back().get();
-    }
-    std::vector<std::unique_ptr<ReadingReplica>> replicas;
-};
 
 class HostMode : public NetServerDelegate {
 public:
@@ -145,15 +66,29 @@ public:
     void ActionFromPlayer(int, char*) override {}
 };
 
-struct LanBattle : bench::ArenaBattle {
-    // Freed before the battle's world: they keep its fighters' and items' pointers.
-    std::vector<std::unique_ptr<NetObject>> records;
+// The host: the battle of networked fighters, its item registry, and the servers that list
+// every fighter and every item replica under the same ids.
+struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
+    NetItemManager registry{this};
+    std::vector<NetServer*> servers;  // not owned
+    std::vector<NetRagdoll*> fighters;
 
-    LanBattle()
+    HostBattle()
     {
         std::srand(7);
-        AddPlayer();
+        NetRagdoll* player = versus::BuildPlayerFighter(physics, &registry, b2Vec2(0.0f, 4.5f), physics->NextGroup(),
+                                                        SkinInfo{});
+        player->bone->health = player->bone->maxHealth = 1e9f;
+        player->bone->strength = 50.0f;
+        auto* driver = new RDControlAI(context);
+        driver->UpdateAISpeed(90);
+        bench::TuneArenaBot(driver);
+        lan::InstallControl(player, driver);
+        lan::AddToWorld(world, player);
+        fighters.push_back(player);
 
+        // Bots of a wave fight's roster, armed with melee weapons, that nobody can knock out so
+        // that the load stays the same.
         RDItemTypeEnum const kArms[] = {ITEM_SWORD, ITEM_CLAW, ITEM_KATANA, ITEM_AXE, ITEM_HAMMER, ITEM_SPEAR, ITEM_SABRE};
         BotFactory bots;
         std::vector<BotDef> recipes;
@@ -163,7 +98,7 @@ struct LanBattle : bench::ArenaBattle {
                     recipes.push_back(recipe);
             }
         }
-        while (recipes.size() < 7)
+        while (!recipes.empty() && recipes.size() < 7)
             recipes.push_back(recipes.front());
         BotFactory::SetBotLevel(recipes, 10);
         for (size_t i = 0; i < recipes.size(); ++i) {
@@ -171,23 +106,64 @@ struct LanBattle : bench::ArenaBattle {
             recipe.armed = true;
             recipe.leftHandItem = kArms[i % std::size(kArms)];
             recipe.rightHandItem = ITEM_NONE;
-            AddBot(recipe, (i % 2 == 0 ? -1.0f : 1.0f) * (10.0f + 6.0f * static_cast<float>(i / 2)));
+            float const x = (i % 2 == 0 ? -1.0f : 1.0f) * (10.0f + 6.0f * static_cast<float>(i / 2));
+            fighters.push_back(AddNetBot(recipe, b2Vec2(x, 2.25f * recipe.size)));
         }
-        // Items lying about until there are 50 with those the bots hold; only kinds that last
-        // (no bomb goes off, no rock shatters), since the records keep their items' pointers.
+        // Items lying about until the registry will hold 50 with those the bots took up in
+        // their first tick; kinds that last (no bomb goes off, no rock shatters).
+        Tick();
         RDItemTypeEnum const kLying[] = {ITEM_SWORD, ITEM_SABRE, ITEM_HAMMER, ITEM_AXE, ITEM_SPEAR, ITEM_KATANA};
-        std::vector<RDItem*> items = LiveItems();
-        for (size_t i = 0; items.size() < 50; ++i) {
+        size_t items = NetItemManager::CollectItems(world).size();
+        for (size_t i = 0; items < kItems; ++i, ++items) {
             RDItem* item = factory->CreateRDItem(kLying[i % std::size(kLying)],
                                                  b2Vec2(-75.0f + 3.0f * static_cast<float>(i), 1.0f));
             item->groundLife = 1e9f;  // lies for the whole run
             world->AddItem(item);
-            items.push_back(item);
         }
-        for (Ragdoll* fighter : world->GetRagdollList())
-            records.push_back(std::make_unique<FighterRecord>(fighter));
-        for (RDItem* item : items)
-            records.push_back(std::make_unique<ItemRecord>(item));
+    }
+
+    // As the co-op host builds its bots: a networked fighter with the recipe's skin, strength,
+    // abilities and weapons, driven by the AI, that nobody can knock out. In the world.
+    NetRagdoll* AddNetBot(BotDef const& recipe, b2Vec2 at)
+    {
+        auto* body = new RDBone();
+        body->CreateRagdollBone(physics, at, recipe.size, factory->enemyGroup, RDBoneDef());
+        body->health = body->maxHealth = 1e9f;
+        body->energy = body->maxEnergy = 30.0f;
+        body->mana = body->maxMana = 1e9f;
+        body->hitStun = 30.0f;
+        body->strength = recipe.strength;
+        auto* bot = new NetRagdoll(&registry);
+        bot->SetBone(body);
+        auto* skin = new RDSkin();
+        bot->SetSkin(skin);
+        factory->ChangeSkin(skin, recipe);
+        bot->type = 2;
+        auto* control = new RDControlAI(context);
+        bench::TuneArenaBot(control);
+        lan::InstallControl(bot, control);
+        factory->SetRagdollAbility(bot, recipe);
+        lan::AddToWorld(world, bot);
+        return bot;
+    }
+
+    void DidRevemoNetItem(NetItem* replica) override
+    {
+        for (NetServer* server : servers)
+            server->RemoveObject(replica);
+    }
+    void DidAddNetItem(NetItem* replica) override
+    {
+        for (NetServer* server : servers)
+            server->AddObject(replica);
+    }
+
+    void ListFighters()
+    {
+        for (NetServer* server : servers) {
+            for (NetRagdoll* fighter : fighters)
+                server->AddObject(fighter);
+        }
     }
 
     void Tick()
@@ -197,147 +173,253 @@ struct LanBattle : bench::ArenaBattle {
         context->input->ResetInput();
     }
 
-    // The items in the world or in a hand now.
-    std::vector<RDItem*> LiveItems()
+    // What the host mode does before the server's update: the registry follows the world.
+    void FollowItems()
     {
-        std::vector<RDItem*> live = world->GetItemList();
-        for (Ragdoll* fighter : world->GetRagdollList()) {
-            for (RDItem* held : {fighter->GetUsingItem(BODY_LEFT_HAND_BLOCK), fighter->GetUsingItem(BODY_RIGHT_HAND_BLOCK)}) {
-                if (held != nullptr && std::find(live.begin(), live.end(), held) == live.end())
-                    live.push_back(held);
-            }
-        }
-        return live;
-    }
-
-    // As the host's item registry does: records of items that went are taken out, items that
-    // came get one while fewer than 50 are listed (the fighters' skills make passing items of
-    // their own, which would change the measure). Not timed.
-    void FollowItems(NetServer& server)
-    {
-        std::vector<RDItem*> live = LiveItems();
-        for (size_t i = records.size(); i-- > 0;) {
-            auto* item = dynamic_cast<ItemRecord*>(records[i].get());
-            if (item == nullptr)
-                continue;
-            auto const found = std::find(live.begin(), live.end(), item->Item());
-            if (found != live.end()) {
-                live.erase(found);
-                continue;
-            }
-            server.RemoveObject(item);
-            records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-        size_t itemRecords = records.size() - world->GetRagdollList().size();
-        for (RDItem* item : live) {
-            if (itemRecords >= 50)
-                break;
-            ++itemRecords;
-            records.push_back(std::make_unique<ItemRecord>(item));
-            server.AddObject(records.back().get());
-        }
+        registry.Update(world);
+        registry.ConfirmSources(world);
     }
 };
 
+// A joiner's side: its fighters built as the joiner modes build them, placed only by records
+// (their physics world is never stepped), and the item replicas of its registry.
+class JoinerSide : public NetClientDelegate {
+public:
+    NetObject* CreateNetObject(NetData const& record) override
+    {
+        if (record.ints.size() >= NetRagdoll::kRecordInts && record.ints[1] == NetObjectFighter) {
+            SkinInfo look;
+            look.skinType = record.ints[5];
+            look.bodyColor = record.ints[6];
+            look.eyeColor = record.ints[7];
+            look.faceColor = record.ints[8];
+            look.clothes = record.ints[9];
+            int const type = record.ints[3] == 1 ? 1 : 2;
+            NetRagdoll* replica =
+                versus::BuildReplicaFighter(&physics, &registry, physics.NextGroup(), type, b2Vec2(0.0f, 4.5f), look);
+            replica->ApplyNetData(record);
+            fighters.push_back(replica);
+            world.AddRagdoll(replica);
+            return replica;
+        }
+        if (record.ints.size() >= 3 && record.ints[1] == NetObjectItem) {
+            NetItem* item = registry.CreateNetItem(static_cast<RDItemTypeEnum>(record.ints[2]));
+            if (item == nullptr)
+                return nullptr;
+            item->ApplyNetData(record);
+            registry.items.push_back(item);
+            return item;
+        }
+        return nullptr;
+    }
+
+    void DestroyNetObject(NetObject* replica) override
+    {
+        if (NetItem* item = NetItem::FromObject(replica))
+            registry.RemoveItem(item);
+        // A fighter stays until the end: none leaves this battle.
+    }
+
+    // In this order: the replicas go first, the fighters with their world, then the bodies.
+    PhysicWorld physics;
+    RagdollWorld world{nullptr};
+    NetItemManager registry;
+    std::vector<NetRagdoll*> fighters;  // in creation order; the world owns them
+};
+
+// A server on a machine of its own with `joiners` joiners adopted, each on a machine of its own.
+struct Room {
+    Room(MemoryNetwork& network, HostMode& mode, int subnet, int joiners, NetClientDelegate* firstDelegate)
+        : host(network, Address(subnet, 1).c_str())
+    {
+        server = std::make_unique<NetServer>(&mode, host);
+        for (int i = 0; i < joiners; ++i) {
+            machines.push_back(std::make_unique<MemoryHost>(network, Address(subnet, 2 + i).c_str()));
+            clients.push_back(std::make_unique<NetClient>(i == 0 ? firstDelegate : &idle, *machines.back()));
+        }
+    }
+
+    static std::string Address(int subnet, int host) { return "192.168." + std::to_string(subnet) + "." + std::to_string(host); }
+
+    // Starts the server and connects the joiners one at a time (the listener's backlog is
+    // short), each waited for (bounded) until it is adopted.
+    bool Open()
+    {
+        if (!server->server->Start())
+            return false;
+        for (size_t k = 0; k < clients.size(); ++k) {
+            if (!clients[k]->client->Connect(server->server->OwnAddress().c_str()))
+                return false;
+            for (int i = 0; i < 400 && server->server->Connections().size() <= k; ++i) {
+                server->server->WelcomeNewClients();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (server->server->Connections().size() <= k)
+                return false;
+        }
+        return true;
+    }
+
+    uint32_t FirstJoinerIp() const { return machines.front()->Address(); }
+
+    MemoryHost host;
+    NetClientDelegate idle;
+    std::vector<std::unique_ptr<MemoryHost>> machines;
+    std::unique_ptr<NetServer> server;
+    std::vector<std::unique_ptr<NetClient>> clients;
+};
+
+// The largest gap between a host fighter's bodies and its joiner replica's.
+float PoseGap(std::vector<NetRagdoll*> const& host, std::vector<NetRagdoll*> const& joiner)
+{
+    if (host.size() != joiner.size())
+        return 1e9f;
+    float gap = 0.0f;
+    for (size_t i = 0; i < host.size(); ++i) {
+        std::vector<b2Body*> const a = host[i]->GetSyscBodies();
+        std::vector<b2Body*> const b = joiner[i]->GetSyscBodies();
+        if (a.size() != b.size())
+            return 1e9f;
+        for (size_t k = 0; k < a.size(); ++k) {
+            if (a[k] == nullptr || b[k] == nullptr)
+                continue;
+            gap = std::max(gap, (a[k]->GetPosition() - b[k]->GetPosition()).Length());
+        }
+    }
+    return gap;
+}
+
 void BM_Snapshot(benchmark::State& state)
 {
-    LanBattle battle;
-    for (int i = 0; i < bench::Sized(120, 10); ++i)
-        battle.Tick();
-
-    // A host and one joiner machine; the joiner's connection is adopted so that SyncData
-    // sends, and the network hands each datagram to us instead of delivering it.
+    HostBattle battle;
     MemoryNetwork network;
-    MemoryHost hostMachine(network, "192.168.77.1");
-    MemoryHost joinerMachine(network, "192.168.77.2");
     HostMode mode;
-    auto server = std::make_unique<NetServer>(&mode, hostMachine);
-    Joiner joinerMode;
-    auto joiner = std::make_unique<NetClient>(&joinerMode, joinerMachine);
-    if (!server->server->Start() || !joiner->client->Connect("192.168.77.1")) {
-        bench::Fail(state, "the in-memory network did not start");
+    JoinerSide joinerSeven;
+    JoinerSide joinerOne;
+    Room seven(network, mode, 77, kJoiners, &joinerSeven);
+    Room one(network, mode, 78, 1, &joinerOne);
+    if (!seven.Open() || !one.Open()) {
+        bench::Fail(state, "the joiners were not adopted over the in-memory network");
         return;
     }
-    for (int i = 0; i < 400 && server->server->Connections().empty(); ++i) {
-        server->server->WelcomeNewClients();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    battle.servers = {seven.server.get(), one.server.get()};
+    battle.ListFighters();
+    for (int i = 0; i < bench::Sized(120, 10); ++i) {
+        battle.Tick();
+        battle.FollowItems();
     }
-    if (server->server->Connections().empty()) {
-        bench::Fail(state, "the joiner was not adopted");
-        return;
-    }
-    for (auto& record : battle.records)
-        server->AddObject(record.get());
-    std::vector<std::string> datagrams;
-    network.datagramHook = [&](NetAddress const&, NetAddress const&, std::string& bytes) {
-        datagrams.push_back(bytes);
+
+    // Only the first joiner's datagrams of each room go on, to the bench.
+    std::vector<std::string> toSeven;
+    std::vector<std::string> toOne;
+    network.datagramHook = [&](NetAddress const&, NetAddress const& to, std::string& bytes) {
+        if (to.ip == seven.FirstJoinerIp())
+            toSeven.push_back(bytes);
+        else if (to.ip == one.FirstJoinerIp())
+            toOne.push_back(bytes);
         return false;
     };
 
-    Clock::duration encodeTime{}, decodeTime{}, tickTime{};
-    size_t bytes = 0, count = 0;
+    double encodeSeven = 0.0, encodeOne = 0.0, decode = 0.0, interpolate = 0.0, tick = 0.0;
+    double objects = 0.0;
+    size_t bytes = 0, datagrams = 0;
     UDPBuffer receiver;
     UDPDataQueue queue;
+    double clock = 0.0;
+    bool sevenFirst = true;
     for (auto _ : state) {
-        auto const t0 = Clock::now();
+        double const t0 = ThreadCpuUs();
         battle.Tick();
-        auto const t1 = Clock::now();
-        datagrams.clear();
-        battle.FollowItems(*server);
-        auto const t1b = Clock::now();
-        server->SyncData();
-        auto const t2 = Clock::now();
-        for (std::string const& datagram : datagrams) {
+        double const t1 = ThreadCpuUs();
+        tick += t1 - t0;
+        battle.FollowItems();
+        objects += static_cast<double>(seven.server->objects.size());
+
+        clock += NetServer::kSnapshotPeriod;
+        seven.server->clock = one.server->clock = clock;
+        toSeven.clear();
+        toOne.clear();
+        for (NetServer* server : sevenFirst ? std::vector<NetServer*>{seven.server.get(), one.server.get()}
+                                            : std::vector<NetServer*>{one.server.get(), seven.server.get()}) {
+            double const start = ThreadCpuUs();
+            server->SyncData();
+            (server == seven.server.get() ? encodeSeven : encodeOne) += ThreadCpuUs() - start;
+        }
+        // The joiner of the server that went first reads: its records carry the events.
+        NetClient* joiner = sevenFirst ? seven.clients.front().get() : one.clients.front().get();
+        std::vector<std::string> const& got = sevenFirst ? toSeven : toOne;
+        sevenFirst = !sevenFirst;
+        for (std::string const& datagram : toSeven)
+            bytes += datagram.size();
+        datagrams += toSeven.size();
+
+        double const d0 = ThreadCpuUs();
+        for (std::string const& datagram : got) {
             receiver.ResetFrame();
             receiver.QueueData(queue, datagram.data(), datagram.size());
         }
-        for (auto& record : queue.pops(-1)) {
+        std::vector<std::unique_ptr<UDPData>> records = queue.pops(-1);
+        double const d1 = ThreadCpuUs();
+        // The frame before the snapshot is due moves the replicas half way towards it.
+        double const previous = clock - NetServer::kSnapshotPeriod;
+        for (auto& record : records) {
+            if (record->ints[0] == 0)
+                joiner->SyncDisplay(record->text.c_str(), previous, previous + NetServer::kSnapshotPeriod / 2, clock);
+        }
+        double const d2 = ThreadCpuUs();
+        for (auto& record : records) {
             if (record->ints[0] == 0)
                 joiner->SyncData(record->text.c_str());
             else
                 joiner->ClearInactiveObject(record->text.c_str());
         }
-        auto const t3 = Clock::now();
-        tickTime += t1 - t0;
-        encodeTime += t2 - t1b;
-        decodeTime += t3 - t2;
-        for (std::string const& datagram : datagrams)
-            bytes += datagram.size();
-        count += datagrams.size();
+        double const d3 = ThreadCpuUs();
+        decode += (d1 - d0) + (d3 - d2);
+        interpolate += d2 - d1;
     }
     network.datagramHook = nullptr;
 
     double const n = static_cast<double>(state.iterations());
-    auto us = [n](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / n; };
-    state.counters["encode_us"] = us(encodeTime);
-    state.counters["decode_us"] = us(decodeTime);
-    state.counters["tick_us"] = us(tickTime);
-    state.counters["encode_share_of_tick"] = us(encodeTime) / us(tickTime);
-    state.counters["decode_share_of_tick"] = us(decodeTime) / us(tickTime);
+    size_t const listed = seven.server->objects.size();
+    if (seven.clients.front()->replicas.size() != listed || one.clients.front()->replicas.size() != listed) {
+        bench::Fail(state, "a joiner does not hold one replica for every listed object");
+        return;
+    }
+    float const gapSeven = PoseGap(battle.fighters, joinerSeven.fighters);
+    float const gapOne = PoseGap(battle.fighters, joinerOne.fighters);
+    // The replica read last is where the host was then (three decimals on the wire).
+    if (std::min(gapSeven, gapOne) > 0.01f) {
+        bench::Fail(state, "a joiner's fighters are not where the host's were");
+        return;
+    }
+    state.counters["encode_us"] = encodeSeven / n;
+    state.counters["encode_1_us"] = encodeOne / n;
+    state.counters["encode_7_per_1"] = encodeSeven / encodeOne;
+    state.counters["decode_us"] = decode / n;
+    state.counters["interpolate_us"] = interpolate / n;
+    state.counters["tick_us"] = tick / n;
     state.counters["bytes_per_snapshot"] = static_cast<double>(bytes) / n;
-    state.counters["datagrams_per_snapshot"] = static_cast<double>(count) / n;
-    state.counters["KB_per_s_payload"] = static_cast<double>(bytes) / n * 30.0 / 1000.0;
-    state.counters["KB_per_s_with_headers"] = (static_cast<double>(bytes) + 28.0 * count) / n * 30.0 / 1000.0;
-    // Where the characters go, from one more snapshot's records (not timed).
-    double fighterChars = 0.0, itemChars = 0.0;
-    for (NetObject* object : server->objects)
-        (object->kind == NetObjectFighter ? fighterChars : itemChars) += static_cast<double>(object->GetNetData().size());
-    state.counters["chars_fighters"] = fighterChars;
-    state.counters["chars_items"] = itemChars;
-    state.counters["objects"] = static_cast<double>(server->objects.size());
-    state.counters["replicas"] = static_cast<double>(joiner->replicas.size());
+    state.counters["datagrams_per_snapshot"] = static_cast<double>(datagrams) / n;
+    state.counters["KB_per_joiner_s"] = static_cast<double>(bytes) / n * 30.0 / 1000.0;
+    state.counters["KB_per_joiner_s_with_headers"] =
+        (static_cast<double>(bytes) + 28.0 * static_cast<double>(datagrams)) / n * 30.0 / 1000.0;
+    state.counters["objects"] = objects / n;
+    state.counters["fighters"] = static_cast<double>(joinerSeven.fighters.size());
 
-    joiner.reset();
-    server.reset();
+    seven.clients.clear();
+    one.clients.clear();
+    seven.server.reset();
+    one.server.reset();
     for (int i = 0; i < 400 && !SAFE_DELETE->objects.empty(); ++i) {
         SAFE_DELETE->Update();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
+
 GAME_BENCH_REGISTER(RegisterSnapshot)
 {
     benchmark::RegisterBenchmark("BM_Snapshot", BM_Snapshot)
-        ->Iterations(bench::Sized(3000, 1))
+        ->Iterations(bench::Sized(3000, 2))
         ->Unit(benchmark::kMicrosecond);
 }
 

@@ -48,7 +48,9 @@ bool UDPBuffer::PackData(UDPData const& record, PackedBody const& body)
     head.pop_back();
     if (head.size() + body.textSize > kMaxFrame)
         return false;
-    packed_ = Compress(head);
+    std::string const packedHead = Compress(head);
+    packed_.reserve(packedHead.size() + body.bytes.size());
+    packed_ += packedHead;
     packed_ += body.bytes;
     return true;
 }
