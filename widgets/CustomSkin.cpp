@@ -132,6 +132,13 @@ void CustomSkin::Show(bool dim)
     // replacing the picture now would save the old file under the wrong name.
     if (showActionId != 0 || isSaving)
         return;
+    // A load keeps no more heads than the store shows: one more would be lost at the next start.
+    GameContext* context = GAME_CONTEXT;
+    if (context != nullptr && context->setting != nullptr &&
+        context->setting->customSkins.size() >= Setting::kMaxCustomSkins) {
+        TellRefusal(kFullText);
+        return;
+    }
     // Without a usable photo the editor stays as it was, a closing fade included; the player
     // hears why, or the plus button would seem to do nothing.
     if (!LoadRawSkin()) {

@@ -38,6 +38,7 @@ public:
     // What the player is told when a picked photo cannot be used.
     static constexpr char const* kMissingPhotoText = "This picture cannot be used, please pick another one";
     static constexpr char const* kUnreadablePhotoText = "This picture cannot be read";
+    static constexpr char const* kFullText = "No room for more heads: remove one first";
     static constexpr char const* kLargePhotoText = "This picture is too large (at most 2048 pixels a side)";
 
     explicit CustomSkin(CustomSkinDelegate* owner);

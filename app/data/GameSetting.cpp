@@ -14,6 +14,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/data/GameLoader.h"
@@ -54,17 +56,67 @@ std::string GameSetting::FindDamage(std::string const&) const { return ""; }
 
 namespace {
 
-// The save file's bytes as they are on disk; false when there is no such file. An empty file
-// is read as it is: the damage check refuses it.
-bool ReadSaveText(std::string const& path, std::string& text) {
+std::string ErrorText(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+
+// What reading a save file found.
+enum class ReadResult { kRead, kMissing, kTooLarge, kUnreadable };
+
+// The save file's bytes as they are on disk. An empty file is read as it is: the damage check
+// refuses it. A file larger than any save stops before its bytes are read, and a file that is
+// there but cannot be read (no read right, another owner) says why in `why`.
+ReadResult ReadSaveFile(std::string const& path, std::string& text, std::string* why = nullptr) {
     text.clear();
-    std::vector<uint8_t> bytes;
-    if (!platform::FileSystem::ReadAll(path, bytes)) return false;
-    text.assign(bytes.begin(), bytes.end());
-    return true;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::kMissing;
+    if (st.st_size > static_cast<off_t>(GameSetting::kMaxFileBytes)) return ReadResult::kTooLarge;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (why != nullptr) *why = ErrorText(errno);
+        return errno == ENOENT ? ReadResult::kMissing : ReadResult::kUnreadable;
+    }
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (why != nullptr) *why = ErrorText(errno);
+            close(fd);
+            text.clear();
+            return ReadResult::kUnreadable;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+        // It grew while it was read: still no save of ours.
+        if (text.size() > GameSetting::kMaxFileBytes) {
+            close(fd);
+            text.clear();
+            return ReadResult::kTooLarge;
+        }
+    }
+    close(fd);
+    return ReadResult::kRead;
 }
 
-std::string ErrorText(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+bool ReadSaveText(std::string const& path, std::string& text) {
+    return ReadSaveFile(path, text) == ReadResult::kRead;
+}
+
+// The file a save name stands for: a symbolic link is followed to its final target, so that a
+// save goes where the link points (renaming over the link would replace it with a plain file,
+// and the target would silently stop being updated). A relative target is taken from the
+// link's folder; a chain of links ends after a few steps.
+std::string ResolveLinks(std::string path) {
+    for (int step = 0; step < 16; ++step) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char target[4096];
+        const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+        if (n <= 0) return path;
+        target[n] = '\0';
+        path = target[0] == '/' ? std::string(target) : platform::FileSystem::DirectoryOf(path) + "/" + target;
+    }
+    return path;
+}
 
 // Writes all of `bytes` to a temporary file of this process beside `path`, makes it durable
 // and renames it over `path`. The temporary file is removed on any failure. "" on success,
@@ -113,12 +165,16 @@ std::string MoveAside(std::string const& path) {
 // renaming). Called under the save lock, when no save of any game is under way.
 void RemoveStaleTemporaries(std::string const& path) {
     const std::string dir = platform::FileSystem::DirectoryOf(path);
-    const std::string prefix = path.substr(dir.size() + 1) + GameSetting::kTemporaryInfix;
+    const std::string name = path.substr(dir.size() + 1);
+    // Of the file itself and of its previous generation, which a save writes the same way.
+    const std::string prefixes[] = {name + GameSetting::kTemporaryInfix,
+                                    name + GameSetting::kBackupSuffix + GameSetting::kTemporaryInfix};
     DIR* folder = opendir(dir.c_str());
     if (folder == nullptr) return;
     std::vector<std::string> stale;
     while (dirent* entry = readdir(folder)) {
-        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) stale.push_back(entry->d_name);
+        for (std::string const& prefix : prefixes)
+            if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) stale.push_back(entry->d_name);
     }
     closedir(folder);
     // unlink, not remove: a folder of that name is not a temporary file of ours.
@@ -144,39 +200,81 @@ std::string GameSetting::DamageOfFile(std::string& bytes) const {
     return FindDamage(bytes);
 }
 
-bool GameSetting::LoadFile(std::string const& path, std::string& damage) {
+GameSetting::FileState GameSetting::LoadFile(std::string const& path, std::string& damage) {
     damage.clear();
     std::string text;
-    if (!ReadSaveText(path, text)) return false;
+    switch (ReadSaveFile(path, text, &damage)) {
+    case ReadResult::kMissing:
+        return FileState::kMissing;
+    case ReadResult::kUnreadable:
+        return FileState::kUnreadable;
+    case ReadResult::kTooLarge:
+        damage = "is larger than any save the game writes";
+        return FileState::kDamaged;
+    case ReadResult::kRead:
+        break;
+    }
     damage = DamageOfFile(text);
-    if (!damage.empty()) return false;
+    if (!damage.empty()) return FileState::kDamaged;
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
     std::vector<char*> lines;
     GameLoader::ParseLines(buffer.data(), lines);
     ParseSaveData(lines);
     RepairValues();
-    return true;
+    return FileState::kLoaded;
+}
+
+namespace {
+
+// How the player gets a file back that this user cannot read.
+std::string HowToMakeReadable(std::string const& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && st.st_uid != geteuid()) {
+        const passwd* me = getpwuid(geteuid());
+        const std::string user = me != nullptr ? me->pw_name : std::to_string(geteuid());
+        return "it belongs to another user: give it back with \"sudo chown " + user + " " + path + "\"";
+    }
+    return "let this user read it with \"chmod u+rw " + path + "\"";
+}
+
+// The save problem while the file cannot be read; the same text from the load and from every
+// save, so that it is told once.
+std::string KeptUnreadable(std::string const& path, std::string const& why) {
+    return "the save file there cannot be read (" + why + ") and is kept as it is; " + HowToMakeReadable(path);
+}
+
+}  // namespace
+
+std::string GameSetting::SavePath(char const* fileName) {
+    return ResolveLinks(platform::FileSystem::WritablePath() + fileName);
 }
 
 void GameSetting::Load(char const* fileName) {
     loadProblem.clear();
-    const std::string path = platform::FileSystem::WritablePath() + fileName;
+    const std::string path = SavePath(fileName);
     const std::string backup = path + kBackupSuffix;
     // No other game saves meanwhile: what is found is whole, and a temporary file is stale.
-    platform::FolderLock lock(platform::FileSystem::DirectoryOf(path), kLockName, true);
+    platform::FolderLock lock(platform::FileSystem::WritablePath(), kLockName, true);
     RemoveStaleTemporaries(path);
     std::string damage;
-    if (LoadFile(path, damage)) return;
+    const FileState state = LoadFile(path, damage);
+    if (state == FileState::kLoaded) return;
     std::string message = "the save file " + path + " ";
     // Whether the previous generation may take the file's place.
     bool putBack = false;
-    if (damage.empty()) {
+    const bool unreadable = state == FileState::kUnreadable;
+    if (state == FileState::kMissing) {
         // No file at all is a first run, unless a previous generation says otherwise.
         if (!platform::FileSystem::Exists(backup)) return;
-        const bool unreadable = platform::FileSystem::Exists(path);
-        message += unreadable ? "cannot be read" : "is missing";
-        putBack = !unreadable;
+        message += "is missing";
+        putBack = true;
+    } else if (unreadable) {
+        // Never written over: it may hold the progress of years, and only its rights are wrong.
+        message += "cannot be read (" + damage + "); it is kept as it is and no save replaces it until it can be read: " +
+                   HowToMakeReadable(path);
+        // Told here: the saves that it stops do not tell it again.
+        saveProblem = KeptUnreadable(path, damage);
     } else {
         const std::string aside = MoveAside(path);
         message += damage;
@@ -184,15 +282,16 @@ void GameSetting::Load(char const* fileName) {
         putBack = !aside.empty();
     }
     std::string backupDamage;
-    if (LoadFile(backup, backupDamage)) {
+    if (LoadFile(backup, backupDamage) == FileState::kLoaded) {
         // Back in place at once: a run that ends before its first save starts from it again.
         std::string bytes;
         if (putBack && ReadSaveText(backup, bytes)) ReplaceFile(path, bytes);
         message += "; the game goes on from the save before it (" + backup + ")";
-        notice = "Damaged save: the one before it is back";
+        notice = unreadable ? "Save cannot be read: playing on from the one before, unsaved"
+                            : "Damaged save: the one before it is back";
     } else {
         message += "; the game starts with first-run values";
-        notice = "Damaged save: the game starts afresh";
+        notice = unreadable ? "Save cannot be read: playing on unsaved" : "Damaged save: the game starts afresh";
     }
     loadProblem = message;
     std::fprintf(stderr, "tamberk_game: %s\n", message.c_str());
@@ -206,23 +305,33 @@ bool GameSetting::Save(char const* fileName) {
     const std::string bytes(data, length);
     delete[] data;
 
-    const std::string path = platform::FileSystem::WritablePath() + fileName;
+    const std::string path = SavePath(fileName);
     const std::string dir = platform::FileSystem::DirectoryOf(path);
     std::string problem;
     {
         // Two games on one folder take turns: each save then moves whole generations.
-        platform::FolderLock lock(dir, kLockName, true);
-        // The file about to be replaced becomes the previous generation, when it is sound: a
-        // damaged file found later can then fall back to it.
+        platform::FolderLock lock(platform::FileSystem::WritablePath(), kLockName, true);
         std::string current;
-        if (ReadSaveText(path, current)) {
+        std::string why;
+        const ReadResult found = ReadSaveFile(path, current, &why);
+        if (found == ReadResult::kUnreadable) {
+            // What cannot be read cannot be kept as the previous generation either: the file
+            // stays, and the progress of this run is not saved until it can be read.
+            problem = KeptUnreadable(path, why);
+        } else {
+            // The file about to be replaced becomes the previous generation, when it is sound:
+            // a damaged file found later can then fall back to it. A previous generation that
+            // cannot be read is not replaced either.
             std::string plain = current;
-            if (DamageOfFile(plain).empty()) ReplaceFile(path + kBackupSuffix, current);
+            std::string old;
+            if (found == ReadResult::kRead && DamageOfFile(plain).empty() &&
+                ReadSaveFile(path + kBackupSuffix, old) != ReadResult::kUnreadable)
+                ReplaceFile(path + kBackupSuffix, current);
+            // Only a complete temporary file replaces the old one; otherwise the player keeps
+            // the progress saved last time.
+            problem = ReplaceFile(path, bytes);
+            if (problem.empty()) SyncFolder(dir);
         }
-        // Only a complete temporary file replaces the old one; otherwise the player keeps
-        // the progress saved last time.
-        problem = ReplaceFile(path, bytes);
-        if (problem.empty()) SyncFolder(dir);
     }
     if (problem.empty()) {
         saveProblem.clear();

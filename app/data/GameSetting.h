@@ -19,17 +19,21 @@ public:
     // Reads the unscrambled lines of a loaded file; the pointers may be split in place.
     virtual void ParseSaveData(std::vector<char*>& lines) = 0;
 
-    // Reads the writable directory's fileName. A missing file without a previous generation
-    // (a first run) changes nothing. A file that FindDamage refuses (an empty one among them:
-    // the game never writes one) is moved aside (fileName + ".damaged-<time>") and the previous
-    // generation (fileName + ".bak") is read instead when it is sound, as it is when the file is
-    // missing beside it; else nothing changes. What happened is told on stderr and kept in
-    // loadProblem and notice. Temporary files of saves that never finished are removed.
+    // Reads the writable directory's fileName (a symbolic link there is followed, and the
+    // backup and temporary files sit beside its target). A missing file without a previous
+    // generation (a first run) changes nothing. A file that FindDamage refuses (an empty one
+    // among them: the game never writes one) or that is larger than kMaxFileBytes is moved
+    // aside (fileName + ".damaged-<time>") and the previous generation (fileName + ".bak") is
+    // read instead when it is sound, as it is when the file is missing beside it; else nothing
+    // changes. A file that is there but cannot be read is left where it is, and no Save
+    // replaces it while it stays so. What happened is told on stderr, with how to mend it, and
+    // kept in loadProblem and notice. Temporary files of saves that never finished are removed.
     void Load(char const* fileName);
     // Writes the scrambled save data over the writable directory's fileName: first to a
     // temporary file of this process, then renamed over it, so that a failed write keeps the
     // old file. The file replaced becomes fileName + ".bak". Saves of every game on the folder
-    // take turns through a lock file. False when nothing was replaced: the reason is kept in
+    // take turns through a lock file. A file there that cannot be read is never replaced.
+    // False when nothing was replaced: the reason is kept in
     // saveProblem, and a reason that differs from the last one is told on stderr and in notice.
     // The caller goes on; the next save tries again.
     bool Save(char const* fileName);
@@ -74,6 +78,8 @@ public:
     static void Unscramble(char* bytes, size_t length);
 
     static constexpr char const* kBackupSuffix = ".bak";
+    // No save the game writes comes near this; a larger file is damaged and never read whole.
+    static constexpr size_t kMaxFileBytes = 1u << 20;
     static constexpr char const* kLockName = ".save.lock";
     // A save is written to fileName + kTemporaryInfix + <process id> before it is renamed.
     static constexpr char const* kTemporaryInfix = ".tmp.";
@@ -91,7 +97,10 @@ private:
     // Unscrambles the file's bytes in place and tells why they cannot be trusted, "" when
     // they can.
     std::string DamageOfFile(std::string& bytes) const;
-    // Unscrambles and parses; false (nothing changed) when the file is missing, empty or
-    // damaged, with the reason in `damage` for the last.
-    bool LoadFile(std::string const& path, std::string& damage);
+    // Unscrambles and parses; nothing changes when the file is missing, cannot be read (why in
+    // `damage`) or is damaged (the reason in `damage`).
+    enum class FileState { kLoaded, kMissing, kDamaged, kUnreadable };
+    FileState LoadFile(std::string const& path, std::string& damage);
+    // The file a save name stands for in the writable directory, links followed.
+    static std::string SavePath(char const* fileName);
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <system_error>
 
 namespace {
@@ -196,6 +197,22 @@ void Setting::RepairValues() {
     speed = Repaired(speed, kMinSpeed, kMaxSpeed, kFirstRunSpeed);
     for (int* value : {&coin, &gem, &level})
         if (*value < 0) *value = 0;
+    // A file may list anything any number of times; every screen walks these lists, the
+    // skins with a picture file each, so what is kept is bounded here, once.
+    std::vector<int> skins;
+    std::unordered_set<int> seen;
+    for (int number : customSkins) {
+        if (skins.size() == kMaxCustomSkins) break;
+        if (seen.insert(number).second) skins.push_back(number);
+    }
+    customSkins.swap(skins);
+    if (customBots.size() > kMaxCustomBots) customBots.resize(kMaxCustomBots);
+    for (SavedField const& f : SavedFields()) {
+        if (f.list == nullptr || f.list == &Setting::customSkins) continue;
+        std::vector<int>& list = this->*f.list;
+        // Even: the weapons list is pairs of type and count.
+        if (list.size() > kMaxListLength) list.resize(kMaxListLength);
+    }
 }
 
 char* Setting::GetSaveData() {

@@ -92,12 +92,20 @@ public:
     static constexpr float kMaxSpeed = 1.25f;
     static constexpr float kFirstRunSpeed = 1.0f;
 
+    // What the game can use of each list, the most a load keeps. The store lists every custom
+    // head the player made and the bot picker holds kMaxCustomBots bots; no other list has
+    // more entries than the game has maps, levels or weapons.
+    static constexpr size_t kMaxCustomSkins = 200;
+    static constexpr size_t kMaxCustomBots = 8;
+    static constexpr size_t kMaxListLength = 256;
+
 protected:
     // A text of the current version must be exactly what GetSaveData writes: every key once,
     // each with a value of its type, and a line break at the end. Older versions wrote other
     // keys and are read as they stand; newer ones are refused rather than saved over.
     std::string FindDamage(std::string const& text) const override;
     // A zoom or speed of 0 or no number becomes its first-run value, one outside the menu's
-    // range is clamped to it; negative coins, gems and levels become 0.
+    // range is clamped to it; negative coins, gems and levels become 0. Lists are cut to what
+    // the game can use (kMax...), custom skins listed twice kept once.
     void RepairValues() override;
 };

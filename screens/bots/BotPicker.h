@@ -2,6 +2,7 @@
 
 #include "app/GameNotification.h"
 #include "app/data/CustomBot.h"
+#include "app/data/Setting.h"
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/GameButtonDelegate.h"
 #include "screens/bots/BotPickerDelegate.h"
@@ -30,8 +31,8 @@ class BotPicker : public GameButtonDelegate,
                   public CustomSkinDelegate,
                   public NotificationDelegate {
 public:
-    // The most bots the roster holds; a damaged save with more shows the first ones.
-    static constexpr int kMaximum = 8;
+    // The most bots the roster holds, and the most a load keeps.
+    static constexpr int kMaximum = static_cast<int>(Setting::kMaxCustomBots);
 
     // Invisible at the origin, the roster read from the save data.
     explicit BotPicker(BotPickerDelegate* delegate);

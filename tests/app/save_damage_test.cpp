@@ -112,6 +112,13 @@ const Damage kDamages[] = {
     {"no_version_line", "does not begin with its version line",
      [](std::string const& p) { return Replace(p, "_version:9", "_versiom:9"); }},
     {"version_too_old", "too old", [](std::string const& p) { return Replace(p, "_version:9", "_version:1"); }},
+    // Fifty million custom skins once kept the game from drawing its first frame for minutes.
+    {"larger_than_any_save", "larger than any save",
+     [](std::string const& p) {
+         std::string many;
+         for (int i = 0; i < 300000; ++i) many += "12,";
+         return Replace(p, "_customSkins:", "_customSkins:" + many + "1");
+     }},
 };
 
 class SaveDamageTable : public SaveDamageTest, public ::testing::WithParamInterface<Damage> {};
@@ -214,6 +221,64 @@ TEST_F(SaveDamageTest, OutOfRangeValuesAreRepairedWhereTheyAreRead) {
     EXPECT_EQ(loaded.speed, Setting::kMaxSpeed) << "beyond the slider: clamped";
     EXPECT_EQ(loaded.coin, 0);
     EXPECT_EQ(loaded.level, 23);
+}
+
+struct HostileList {
+    const char* name;
+    // Fills the list of a valid save.
+    void (*fill)(Setting& s);
+    // What is left of it after a load.
+    size_t (*kept)(Setting const& s);
+    size_t most;
+};
+
+const HostileList kHostileLists[] = {
+    {"custom_skins_repeated",
+     [](Setting& s) {
+         for (int i = 0; i < 60000; ++i) s.customSkins.push_back(i % 3);
+     },
+     [](Setting const& s) { return s.customSkins.size(); }, 3},
+    {"custom_skins_beyond_the_store",
+     [](Setting& s) {
+         for (int i = 0; i < 60000; ++i) s.customSkins.push_back(i);
+     },
+     [](Setting const& s) { return s.customSkins.size(); }, Setting::kMaxCustomSkins},
+    {"custom_bots",
+     [](Setting& s) { s.customBots.assign(20000, CustomBot{25, 1, true}); },
+     [](Setting const& s) { return s.customBots.size(); }, Setting::kMaxCustomBots},
+    {"weapons", [](Setting& s) { s.weapons.assign(80000, 3); },
+     [](Setting const& s) { return s.weapons.size(); }, Setting::kMaxListLength},
+    {"story_scores", [](Setting& s) { s.storyModeScoresHardcore.assign(80000, 1); },
+     [](Setting const& s) { return s.storyModeScoresHardcore.size(); }, Setting::kMaxListLength},
+};
+
+class HostileListTable : public SaveDamageTest, public ::testing::WithParamInterface<HostileList> {};
+
+// A valid save may list anything: what is kept is what the game can use, so that no save takes
+// long to load or to show.
+TEST_P(HostileListTable, IsCutToWhatTheGameCanUse) {
+    Setting s = Later();
+    GetParam().fill(s);
+    const std::string plain = PlainText(s);
+    ASSERT_LT(plain.size(), GameSetting::kMaxFileBytes);
+    WriteFile(FilePath(), Scrambled(plain));
+    Setting loaded;
+    loaded.Load("setting.dat");
+    EXPECT_EQ(loaded.loadProblem, "");
+    EXPECT_EQ(GetParam().kept(loaded), GetParam().most);
+    EXPECT_EQ(loaded.level, 23);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, HostileListTable, ::testing::ValuesIn(kHostileLists),
+                         [](testing::TestParamInfo<HostileList> const& info) { return std::string(info.param.name); });
+
+TEST_F(SaveDamageTest, RepeatedCustomSkinsKeepTheirFirstOrder) {
+    Setting s = Later();
+    s.customSkins = {5, 2, 5, 9, 2, 1};
+    WriteFile(FilePath(), Scrambled(PlainText(s)));
+    Setting loaded;
+    loaded.Load("setting.dat");
+    EXPECT_EQ(loaded.customSkins, (std::vector<int>{5, 2, 9, 1}));
 }
 
 TEST_F(SaveDamageTest, TheBackupIsThePreviousSoundGeneration) {

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/FileSystem.h"
@@ -129,11 +131,13 @@ TEST_F(SaveFolderTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextStart
     ASSERT_TRUE(s.Save("setting.dat"));
     WriteFile(dir.Path() + "setting.dat.tmp.12345", "half a save");
     WriteFile(dir.Path() + "setting.dat.tmp.1", "");
+    WriteFile(dir.Path() + "setting.dat.bak.tmp.777", "half a backup");
     WriteFile(dir.Path() + "other.dat.tmp.7", "not ours");
     Setting loaded;
     loaded.Load("setting.dat");
     EXPECT_EQ(loaded.level, 4);
     EXPECT_TRUE(FilesStartingWith(dir.Path(), "setting.dat.tmp.").empty());
+    EXPECT_TRUE(FilesStartingWith(dir.Path(), "setting.dat.bak.tmp.").empty());
     EXPECT_EQ(FilesStartingWith(dir.Path(), "other.dat.tmp.").size(), 1u);
 }
 
@@ -186,6 +190,126 @@ TEST_P(SaveFailureTable, IsToldOnceAndTheNextSaveTriesAgain) {
     Setting loaded;
     loaded.Load("setting.dat");
     EXPECT_EQ(loaded.level, 3);
+}
+
+// Runs `check` as a user that cannot read the folder's files of this one: root reads every
+// file, so root runs it in a child process of the user nobody. "" when every expectation held,
+// else what failed; "skip" when no other user can be taken.
+std::string AsAnotherUser(std::string const& folder, std::function<std::string()> const& check) {
+    if (geteuid() != 0) return check();
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "no pipe";
+    // The other user must reach the folder and write in it; the files stay root's own.
+    chmod(folder.c_str(), 0777);
+    chmod(platform::FileSystem::DirectoryOf(folder.substr(0, folder.size() - 1)).c_str(), 0755);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const bool switched = setgid(65534) == 0 && setuid(65534) == 0;
+        const std::string failures = switched ? check() : "skip";
+        const ssize_t written = write(pipeEnds[1], failures.data(), failures.size());
+        _exit(written == static_cast<ssize_t>(failures.size()) ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    std::string failures;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) failures.append(buffer, static_cast<size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        failures += " (the other user's process failed)";
+    return failures;
+}
+
+struct UnreadableCase {
+    const char* name;
+    bool withBackup;
+    int coinAfterLoad;  // what the game plays on with
+};
+
+class UnreadableSaveTable : public SaveFolderTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// A file left with no read right (mode 000, or root's own from a run with sudo and umask 077)
+// once read as a first run, and the first save replaced the player's progress.
+TEST_P(UnreadableSaveTable, IsToldAndNeverWrittenOver) {
+    const std::string data = dir.Path() + "data/";
+    ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
+    platform::FileSystem::SetWritablePath(data);
+    const std::string path = data + "setting.dat";
+    Setting older = Progress(2);
+    older.coin = 700;
+    ASSERT_TRUE(older.Save("setting.dat"));
+    Setting rich = Progress(40);
+    rich.coin = 12345;
+    ASSERT_TRUE(rich.Save("setting.dat"));
+    if (!GetParam().withBackup) std::remove((path + ".bak").c_str());
+    const std::string kept = ReadFile(path);
+    const std::string keptBackup = ReadFile(path + ".bak");
+    ASSERT_EQ(chmod(path.c_str(), geteuid() == 0 ? 0600 : 0000), 0);
+    chmod((path + ".bak").c_str(), 0644);
+
+    const int coin = GetParam().coinAfterLoad;
+    const std::string failures = AsAnotherUser(data, [&] {
+        std::string failed;
+        auto expect = [&](bool ok, std::string const& what) {
+            if (!ok) failed += what + "; ";
+        };
+        Setting loaded;
+        loaded.Load("setting.dat");
+        expect(loaded.coin == coin, "played on with " + std::to_string(loaded.coin) + " coins");
+        expect(loaded.loadProblem.find("cannot be read") != std::string::npos, "load problem: " + loaded.loadProblem);
+        expect(loaded.loadProblem.find("chmod") != std::string::npos || loaded.loadProblem.find("chown") != std::string::npos,
+               "no way to mend it: " + loaded.loadProblem);
+        expect(loaded.TakeNotice() != "", "no toast");
+        loaded.coin += 1;
+        expect(!loaded.Save("setting.dat"), "the save was written over the file");
+        expect(loaded.saveProblem.find("cannot be read") != std::string::npos, "save problem: " + loaded.saveProblem);
+        expect(loaded.TakeNotice() == "", "told twice");
+        expect(FilesStartingWith(data, "setting.dat.damaged").empty(), "moved aside");
+        return failed;
+    });
+    if (failures == "skip") GTEST_SKIP() << "no other user can be taken";
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(ReadFile(path), kept) << "the unreadable file is kept";
+    EXPECT_EQ(ReadFile(path + ".bak"), keptBackup);
+
+    // Readable again, the progress is there.
+    chmod(path.c_str(), 0600);
+    Setting mended;
+    mended.Load("setting.dat");
+    EXPECT_EQ(mended.coin, 12345);
+    EXPECT_EQ(mended.loadProblem, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, UnreadableSaveTable,
+                         ::testing::Values(UnreadableCase{"no_backup", false, 0}, UnreadableCase{"with_backup", true, 700}),
+                         [](testing::TestParamInfo<UnreadableCase> const& info) { return std::string(info.param.name); });
+
+// Renaming over a link replaced it with a plain file: the file it pointed to stopped being saved.
+TEST_F(SaveFolderTest, ALinkedSaveIsWrittenThroughTheLink) {
+    const std::string data = dir.Path() + "data/";
+    const std::string elsewhere = dir.Path() + "synced/";
+    ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    platform::FileSystem::SetWritablePath(data);
+    ASSERT_EQ(symlink("../synced/real.dat", (data + "setting.dat").c_str()), 0);
+    for (int level : {3, 6}) {
+        Setting s = Progress(level);
+        ASSERT_TRUE(s.Save("setting.dat")) << s.saveProblem;
+    }
+    struct stat st;
+    ASSERT_EQ(lstat((data + "setting.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+    Setting loaded;
+    loaded.Load("setting.dat");
+    EXPECT_EQ(loaded.level, 6);
+    WriteFile(dir.Path() + "copy.dat", ReadFile(elsewhere + "real.dat.bak"));
+    platform::FileSystem::SetWritablePath(dir.Path());
+    Setting backup;
+    backup.Load("copy.dat");
+    EXPECT_EQ(backup.level, 3) << "the previous generation beside the target";
+    EXPECT_TRUE(FilesStartingWith(data, "setting.dat.").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, SaveFailureTable, ::testing::ValuesIn(kObstacles),
