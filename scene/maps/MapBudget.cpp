@@ -4,6 +4,8 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+
 namespace {
 
 // The fixtures CreateLayerBone makes of one ground shape (at most).
@@ -33,6 +35,25 @@ b2AABB BoxOf(b2Body* body)
         box.lowerBound = box.upperBound = body->GetPosition();
     }
     return box;
+}
+
+// The width of a convex polygon: the least, over its edge directions, of its extent across
+// the edge. A thin sliver stays thin whichever way it is turned.
+float NarrowestWidth(b2Fixture* fixture)
+{
+    const auto* polygon = static_cast<const b2PolygonShape*>(fixture->GetShape());
+    const int n = polygon->m_count;
+    float narrowest = b2_maxFloat;
+    for (int i = 0; i < n; ++i) {
+        const b2Vec2 normal = polygon->m_normals[i];
+        const float edge = b2Dot(normal, polygon->m_vertices[i]);
+        float deepest = edge;
+        for (int j = 0; j < n; ++j)
+            deepest = std::fmin(deepest, b2Dot(normal, polygon->m_vertices[j]));
+        narrowest = std::fmin(narrowest, edge - deepest);
+    }
+    // The skin Box2D keeps around every polygon belongs to its width.
+    return narrowest + 2.0f * polygon->m_radius;
 }
 
 bool Holds(const b2AABB& box, b2Vec2 p)
@@ -90,6 +111,28 @@ bool MapBudget::Admit(const std::vector<b2Body*>& made, bool chain, const std::s
                          std::to_string(kMaxChainLinksPerMap) + " in the map");
         return false;
     }
+    int movingFixtures = 0;
+    for (b2Body* body : made) {
+        if (body->GetType() != b2_dynamicBody)
+            continue;
+        for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            ++movingFixtures;
+            b2AABB part;
+            f->GetShape()->ComputeAABB(&part, b2Transform(b2Vec2(0.0f, 0.0f), b2Rot(0.0f)), 0);
+            const b2Vec2 extent = part.upperBound - part.lowerBound;
+            // The narrower side of the shape unrotated; a rotated box only looks wider.
+            const float narrowest = f->GetType() == b2Shape::e_polygon ? NarrowestWidth(f) : std::fmin(extent.x, extent.y);
+            if (narrowest < kMinMovingExtent) {
+                Refuse(what, "a moving shape " + std::to_string(narrowest) + " wide (at least " +
+                                 std::to_string(kMinMovingExtent) + ")");
+                return false;
+            }
+        }
+    }
+    if (mapMovingFixtures + movingFixtures > kMaxMovingFixturesPerMap) {
+        Refuse(what, "more than " + std::to_string(kMaxMovingFixturesPerMap) + " moving fixtures in the map");
+        return false;
+    }
     // Moving bodies on one spot: the solver and the continuous collision pass then take every
     // pair of them, step after step.
     std::vector<b2AABB> boxes;
@@ -117,6 +160,7 @@ bool MapBudget::Admit(const std::vector<b2Body*>& made, bool chain, const std::s
     mapFixtures += fixtures;
     layerLinks += links;
     mapLinks += links;
+    mapMovingFixtures += movingFixtures;
     return true;
 }
 

@@ -9,20 +9,29 @@ class b2Body;
 struct Geometry;
 
 // What one scenery map may build. A map file comes from outside: without bounds a few hundred
-// bytes of bodies and chain points laid on one spot make every step of the world take seconds.
-// The limits lie far above what the shipped maps build (a handful of props, a few dozen ground
-// fixtures and chain links per map).
+// bytes of bodies and chain points laid on one spot make every step of the world take seconds,
+// and even a map within loose counts can cost many shipped maps a step: the solver and the
+// continuous collision pass (time of impact) work per moving fixture and per pair of touching
+// ones, and most of all on small or thin moving shapes, which they must stop from tunnelling.
+// The limits lie a little above what the shipped maps build (a handful of props and joints, two
+// chains of a few dozen links, a few dozen ground fixtures), so that no map costs much more to
+// step than the most expensive of them.
 class MapBudget {
 public:
     // Chain links count as bodies too.
-    static constexpr int kMaxBodiesPerLayer = 500;
-    static constexpr int kMaxBodiesPerMap = 1000;
-    static constexpr int kMaxFixturesPerLayer = 1000;
-    static constexpr int kMaxFixturesPerMap = 2000;
-    static constexpr int kMaxChainLinksPerLayer = 300;
-    static constexpr int kMaxChainLinksPerMap = 600;
+    static constexpr int kMaxBodiesPerLayer = 64;
+    static constexpr int kMaxBodiesPerMap = 96;
+    static constexpr int kMaxFixturesPerLayer = 256;
+    static constexpr int kMaxFixturesPerMap = 384;
+    static constexpr int kMaxChainLinksPerLayer = 48;
+    static constexpr int kMaxChainLinksPerMap = 64;
+    // Fixtures of moving bodies (chain links included) in the whole map.
+    static constexpr int kMaxMovingFixturesPerMap = 80;
+    // A moving shape narrower than this (world units; a fighter's limbs are about 1 wide) is
+    // refused: thin moving shapes are what the time-of-impact search stalls on.
+    static constexpr float kMinMovingExtent = 0.2f;
     // A moving body may lie on the spot of this many moving bodies of its layer, no more.
-    static constexpr int kMaxStacked = 6;
+    static constexpr int kMaxStacked = 3;
 
     // Messages of refusals are appended to `messages` when given.
     explicit MapBudget(std::vector<std::string>* messages = nullptr) : messages(messages) {}
@@ -49,6 +58,7 @@ private:
     int mapBodies = 0;
     int mapFixtures = 0;
     int mapLinks = 0;
+    int mapMovingFixtures = 0;
     // The boxes of the moving bodies admitted in this layer.
     std::vector<b2AABB> moving;
 };

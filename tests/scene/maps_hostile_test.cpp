@@ -182,13 +182,15 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileMaps, ::testing::ValuesIn(kCrashes),
 
 class MapLimits : public maps_test::MapScene {
 protected:
-    // `count` boxes in rows, apart from each other.
-    static std::string Boxes(int count)
+    // `count` boxes in rows, apart from each other: still ones (mask type 7) or moving ones (4)
+    // of the given size.
+    static std::string Boxes(int count, int type = 7, const std::string& size = "1,1")
     {
         std::string text;
         for (int i = 0; i < count; ++i) {
             const std::string at = std::to_string(-90 + 3 * (i % 60)) + "," + std::to_string(-20 + 3 * (i / 60));
-            text += "body,4," + std::string(kDot) + ",1,1," + at + ",0,0,0,0,0,0,0\nbody\n";
+            text += "body," + std::to_string(type) + "," + std::string(kDot) + "," + size + "," + at +
+                    ",0,0,0,0,0,0,0\nbody\n";
         }
         return text;
     }
@@ -218,32 +220,50 @@ TEST_F(MapLimits, BodiesStopAtTheLayersAndTheMapsLimit)
     EXPECT_EQ(LayerBodies(0), MapBudget::kMaxBodiesPerLayer);
     EXPECT_TRUE(Mentions(messages, "bodies")) << Joined(messages);
 
-    // Three decoration layers and the physics layer, 400 each: the third gets the rest.
+    // Three decoration layers and the physics layer, 40 each: the third gets the rest.
     std::string text;
     for (int layer = 0; layer < 3; ++layer)
-        text += Layer(Boxes(400), "layer,200,100,0");
-    Build(text + Layer(Boxes(400)));
+        text += Layer(Boxes(40), "layer,200,100,0");
+    Build(text + Layer(Boxes(40)));
     ASSERT_EQ(map->layers.size(), 4u);
     EXPECT_EQ(LayerBodies(0) + LayerBodies(1) + LayerBodies(2) + LayerBodies(3), MapBudget::kMaxBodiesPerMap);
-    EXPECT_EQ(LayerBodies(2), MapBudget::kMaxBodiesPerMap - 2 * 400);
+    EXPECT_EQ(LayerBodies(2), MapBudget::kMaxBodiesPerMap - 2 * 40);
     EXPECT_EQ(LayerBodies(3), 0);
 }
 
 TEST_F(MapLimits, ChainLinksAndGroundFixturesStopAtTheirLimits)
 {
-    // 250 links fit a layer once; the second chain would pass 300.
-    Build(Layer(Chain(250, 0) + Chain(250, 1)));
-    EXPECT_GE(LayerBodies(0), 240) << Joined(messages);
+    // 30 links fit a layer once; the second chain would pass 48.
+    Build(Layer(Chain(30, 0) + Chain(30, 1)));
+    EXPECT_GE(LayerBodies(0), 28) << Joined(messages);
     EXPECT_LE(LayerBodies(0), MapBudget::kMaxChainLinksPerLayer);
     EXPECT_TRUE(Mentions(messages, "chain links")) << Joined(messages);
 
     // The shapes that fit are kept in file order; the first that does not and all after it go.
-    Build(Layer(GroundLine(801) + GroundLine(300) + GroundLine(10)));
-    EXPECT_EQ(GroundFixtures(0), 800);
+    Build(Layer(GroundLine(201) + GroundLine(100) + GroundLine(10)));
+    EXPECT_EQ(GroundFixtures(0), 200);
     EXPECT_TRUE(Mentions(messages, "ground shapes")) << Joined(messages);
 }
 
-// The limits lie far above the shipped maps: each is built as its file says.
+// What a step costs grows with the moving shapes, most of all with small and thin ones that the
+// time-of-impact search must keep from passing through each other.
+TEST_F(MapLimits, MovingShapesAreFewAndNotThin)
+{
+    Build(Layer(Boxes(MapBudget::kMaxMovingFixturesPerMap + 20, 4)));
+    EXPECT_EQ(LayerBodies(0), MapBudget::kMaxBodiesPerLayer) << "the layer's limit comes first";
+    Build(Layer(Boxes(50, 4)) + Layer(Boxes(50, 4)));
+    EXPECT_EQ(LayerBodies(0) + LayerBodies(1), MapBudget::kMaxMovingFixturesPerMap);
+    EXPECT_TRUE(Mentions(messages, "moving fixtures")) << Joined(messages);
+
+    Build(Layer(Boxes(3, 4, "8,0.05") + Boxes(1, 4, "8,0.5")));
+    EXPECT_EQ(LayerBodies(0), 1) << Joined(messages);
+    EXPECT_TRUE(Mentions(messages, "moving shape")) << Joined(messages);
+    // A still sliver costs nothing to keep from tunnelling.
+    Build(Layer(Boxes(3, 7, "8,0.05")));
+    EXPECT_EQ(LayerBodies(0), 3) << Joined(messages);
+}
+
+// The limits lie above the shipped maps: each is built as its file says.
 TEST_F(MapLimits, ShippedMapsAreBuiltWhole)
 {
     for (const char* name : {"Cave", "City", "Desert", "Fixture", "Forest", "Gate", "Ghost", "Grass", "Pirate"}) {
