@@ -436,6 +436,12 @@ void ScreenMain::Update()
         if (!notice.empty())
             toasts->ShowMessage(notice.c_str(), kNoticeSize, b2Vec2(0.0f, kNoticeHeight), kNoticeTime, 0.0f, false);
     }
+    // So is damaged picture data, once the save's word is out.
+    if (toasts != nullptr && GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr) {
+        const std::string notice = GAME_CONTEXT->imageManager->TakeNotice();
+        if (!notice.empty())
+            toasts->ShowMessage(notice.c_str(), kNoticeSize, b2Vec2(0.0f, kNoticeHeight), kNoticeTime, 0.0f, false);
+    }
     // A change the menus ask for is carried out below in the same frame.
     OfferInput();
     UpdateComponents(0, inputPhase);

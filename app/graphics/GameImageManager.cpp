@@ -7,6 +7,9 @@
 #include "platform/FileSystem.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -74,14 +77,64 @@ GameImageManager::~GameImageManager() {
         delete replaced[i];
     }
     replaced.clear();
+    for (std::size_t i = fromFiles.size(); i-- > 0;) {
+        delete fromFiles[i];
+    }
     delete fallback;
 }
 
+namespace {
+
+// The pixel size a PNG file's header gives; false when the file is no PNG.
+bool ReadPngSize(std::string const& path, int& width, int& height) {
+    std::ifstream in(platform::FileSystem::FullPath(path), std::ios::binary);
+    unsigned char header[24];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
+        return false;
+    }
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(header, kSignature, sizeof kSignature) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    auto big = [&](int at) {
+        return (static_cast<long>(header[at]) << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    const long w = big(16);
+    const long h = big(20);
+    if (w <= 0 || h <= 0 || w > ImageListEntry::kMaxSide || h > ImageListEntry::kMaxSide) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+void GameImageManager::TellDamage(std::string const& what) {
+    std::fprintf(stderr, "tamberk_game: %s\n", what.c_str());
+    notice = "Game data damaged: some pictures may look wrong";
+}
+
+std::string GameImageManager::TakeNotice() {
+    std::string taken;
+    taken.swap(notice);
+    return taken;
+}
+
 void GameImageManager::LoadAllImageInfo() {
-    for (std::string const& line : ReadLines(kImageList)) {
+    const std::string listPath = platform::FileSystem::FullPath(kImageList);
+    const bool listThere = platform::FileSystem::Exists(kImageList);
+    const std::vector<std::string> lines = ReadLines(kImageList);
+    int damagedLines = 0;
+    for (std::string const& line : lines) {
         ImageListEntry entry;
-        if (!ImageListEntry::Parse(line, entry)) {
-            continue;
+        // Every line of the list names a picture and both its sides.
+        if (!ImageListEntry::Parse(line, entry) || entry.width <= 0 || entry.height <= 0) {
+            ++damagedLines;
+            if (entry.name.empty()) {
+                continue;
+            }
         }
         const std::string path = std::string(kGraphicFolder) + entry.name + ".png";
         if (!platform::FileSystem::Exists(path)) {
@@ -90,6 +143,21 @@ void GameImageManager::LoadAllImageInfo() {
         images.push_back(new GameImage(path.c_str(), entry.name.c_str(), entry.width, entry.height, true));
     }
     defaultImage = images.empty() ? nullptr : images.front();
+    // Without its list the game would draw the first listed picture, or nothing, for every
+    // picture the list lost: those are taken from their own files instead (FindImage).
+    std::string damage;
+    if (!listThere) {
+        damage = "is missing";
+    } else if (lines.empty()) {
+        damage = "is empty";
+    } else if (damagedLines > 0) {
+        damage = "has " + std::to_string(damagedLines) + " damaged line(s) (not \"name width height\")";
+    }
+    if (!damage.empty()) {
+        listDamaged = true;
+        TellDamage("the image list " + listPath + " " + damage +
+                   "; pictures it does not list are drawn from their own files where they exist");
+    }
     LoadAtlasIndex();
 }
 
@@ -99,6 +167,8 @@ void GameImageManager::LoadAtlasIndex() {
         byName[images[i]->name] = images[i];  // the first listed of a name wins, as in FindImage
     }
     std::map<std::string, std::shared_ptr<GameAtlasPage>> pages;
+    int damagedLines = 0;
+    int missingPages = 0;
     for (std::string const& line : ReadLines(kAtlasIndex)) {
         std::istringstream words(line);
         std::string name;
@@ -108,6 +178,7 @@ void GameImageManager::LoadAtlasIndex() {
         int width = 0;
         int height = 0;
         if (!(words >> name >> page >> x >> y >> width >> height) || x < 0 || y < 0 || !IsPlainPageName(page)) {
+            ++damagedLines;
             continue;
         }
         const auto found = byName.find(name);
@@ -119,17 +190,33 @@ void GameImageManager::LoadAtlasIndex() {
         if (shared == nullptr) {
             const std::string path = std::string(kGraphicFolder) + page + ".png";
             if (!platform::FileSystem::Exists(path)) {
+                ++missingPages;
+                pages.erase(page);
                 continue;
             }
             shared = std::make_shared<GameAtlasPage>(path);
         }
         found->second->SetAtlasSlot(shared, x, y);
     }
+    if (damagedLines > 0 || missingPages > 0) {
+        TellDamage("the atlas index " + platform::FileSystem::FullPath(kAtlasIndex) + " has " +
+                   std::to_string(damagedLines) + " damaged line(s) and " + std::to_string(missingPages) +
+                   " line(s) naming a missing page; those pictures are drawn from their own files");
+    }
 }
 
 void GameImageManager::LoadPreloadList() {
+    int unknown = 0;
     for (std::string& name : ReadLines(kPreloadList)) {
+        if (FindLastImage(name.c_str()) == nullptr) {
+            ++unknown;
+        }
         preloadNames.push_back(std::move(name));
+    }
+    // A name of no listed picture is loaded by nobody: the first draw of it waits for its file.
+    if (unknown > 0) {
+        TellDamage("the preload list " + platform::FileSystem::FullPath(kPreloadList) + " names " +
+                   std::to_string(unknown) + " picture(s) the image list does not hold");
     }
 }
 
@@ -140,7 +227,34 @@ GameImage* GameImageManager::FindImage(char const* name) const {
             return image;
         }
     }
+    if (listDamaged) {
+        if (GameImage* own = FromOwnFile(wanted)) {
+            return own;
+        }
+    }
     return defaultImage != nullptr ? defaultImage : fallback;
+}
+
+GameImage* GameImageManager::FromOwnFile(std::string const& name) const {
+    for (GameImage* image : fromFiles) {
+        if (image->name == name) {
+            return image;
+        }
+    }
+    if (name.empty() || notOnDisk.count(name) != 0 || name.find("..") != std::string::npos) {
+        return nullptr;
+    }
+    const std::string path = std::string(kGraphicFolder) + name + ".png";
+    int width = 0;
+    int height = 0;
+    if (!platform::FileSystem::Exists(path) || !ReadPngSize(path, width, height)) {
+        // Asked again every frame: one look at the disk a name.
+        notOnDisk.insert(name);
+        return nullptr;
+    }
+    auto* image = new GameImage(path.c_str(), name.c_str(), width, height, true);
+    fromFiles.push_back(image);
+    return image;
 }
 
 GameImage* GameImageManager::FindLastImage(char const* name) const {
@@ -184,8 +298,13 @@ void GameImageManager::LoadExImage(char const* name) {
 }
 
 void GameImageManager::ReleaseIdleImages() {
-    for (std::size_t i = images.size(); i-- > 0;) {
-        GameImage* image = images[i];
+    ReleaseIdle(images);
+    ReleaseIdle(fromFiles);
+}
+
+void GameImageManager::ReleaseIdle(std::vector<GameImage*> const& list) {
+    for (std::size_t i = list.size(); i-- > 0;) {
+        GameImage* image = list[i];
         // Never-drawn images stay at 0 instead of counting down for ever; only the step from
         // 1 to 0 releases, so preloaded images keep their texture until drawn once.
         if (image->idleFrames <= 0) {

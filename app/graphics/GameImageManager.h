@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,16 @@ public:
 
     // Reads "GameData/Graphic/atlas_index.dat" ("name page x y width height" a line) and puts
     // every listed picture it names, at the listed size, on its atlas page. Called by
-    // LoadAllImageInfo; faulty lines and missing pages leave pictures on their own files.
+    // LoadAllImageInfo; faulty lines and missing pages leave pictures on their own files, and
+    // are told once.
     void LoadAtlasIndex();
 
-    // Reads "GameData/Graphic/preload.dat" (one name a line) into preloadNames.
+    // Reads "GameData/Graphic/preload.dat" (one name a line) into preloadNames; names the image
+    // list does not hold are told once.
     void LoadPreloadList();
 
-    // The first listed image whose name is exactly `name`, else the default image, else (no
+    // The first listed image whose name is exactly `name`; when the list was damaged, the
+    // picture's own file "GameData/Graphic/" + name + ".png"; else the default image, else (no
     // list) the built-in fallback: never null.
     GameImage* FindImage(char const* name) const;
 
@@ -44,6 +48,10 @@ public:
     // the list in place of the last entry of that name (which is not deleted: sprites may still
     // hold it; it stays owned by the manager), else appends it. Nothing when the file is missing.
     void LoadExImage(char const* name);
+
+    // The short line for the player that damaged picture data left, emptied by the call; ""
+    // when there is nothing new. The main screen shows it as a toast.
+    std::string TakeNotice();
 
     // Once per engine update: counts every image's idle frames down and drops the texture of a
     // lazy image whose count runs from 1 to 0 (not drawn for 10 updates).
@@ -61,6 +69,17 @@ public:
     GameImage* const fallback;
 
 private:
+    void TellDamage(std::string const& what);
+    void ReleaseIdle(std::vector<GameImage*> const& list);
+    // A lazy image of the picture's own file, made on the first look-up; null without one.
+    GameImage* FromOwnFile(std::string const& name) const;
+
     // Images replaced by LoadExImage: kept alive for the sprites that hold them.
     std::vector<GameImage*> replaced;
+    bool listDamaged = false;
+    std::string notice;
+    // Pictures the damaged list lost, taken from their own files, and names without one: a
+    // cache of the disk that look-ups fill.
+    mutable std::vector<GameImage*> fromFiles;
+    mutable std::set<std::string> notOnDisk;
 };

@@ -1,6 +1,7 @@
 #include "platform/text/FontCache.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace platform {
 
@@ -32,7 +33,13 @@ TTF_Font* FontCache::Get(const std::string& path, float size, bool bold, int out
         ttfStarted_ = true;
     }
     TTF_Font* font = TTF_OpenFontDPI(path.c_str(), steps, kDpi, kDpi);
-    if (!font) return nullptr;
+    if (!font) {
+        // Said once: every label in the font asks again, every frame, and none is drawn.
+        if (told_.insert(path).second)
+            std::fprintf(stderr, "tamberk_game: the font file %s cannot be used (%s); texts in it are not drawn\n",
+                     path.c_str(), TTF_GetError());
+        return nullptr;
+    }
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
     fonts_[key] = font;

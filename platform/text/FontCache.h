@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -18,7 +19,8 @@ public:
     static FontCache& Shared();
 
     // The font for `path` at `size` points; null when the file is missing or not a font. Failures
-    // are not cached (the file may appear later).
+    // are not cached (the file may appear later); a file that is there but no font is told once
+    // on stderr.
     TTF_Font* Get(const std::string& path, float size, bool bold, int outline);
     // Closes every font.
     void Clear();
@@ -31,6 +33,7 @@ private:
     using Key = std::tuple<std::string, int, bool, int>;  // size in quarter points
     std::map<Key, TTF_Font*> fonts_;
     bool ttfStarted_ = false;
+    std::set<std::string> told_;
     std::mutex lock_;
 };
 

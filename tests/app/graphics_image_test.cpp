@@ -422,3 +422,79 @@ TEST_F(ImageTest, AtlasPicturesShareTheirPageWhileInUse) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DamagedData {
+    const char* name;
+    const char* imageList;  // nullptr: no list at all
+    const char* atlasIndex;
+    const char* preloadList;
+    const char* told;  // part of the message
+    // The picture drawn for "game_images/second", which has its own file of 8 by 8 pixels:
+    // its own (true) or the list's first (false).
+    bool secondFromItsFile;
+};
+
+const DamagedData kDamagedData[] = {
+    {"image_list_cut_mid_line", "game_images/first 4 4\ngame_images/sec", "", "", "the image list", true},
+    {"image_list_missing", nullptr, "", "", "the image list", true},
+    {"image_list_emptied", "\n\n", "", "", "the image list", true},
+    {"atlas_index_damaged", "game_images/first 4 4\ngame_images/second 8 8\n", "game_images/first atlas/p 1 x\n", "",
+     "the atlas index", true},
+    {"preload_list_damaged", "game_images/first 4 4\n", "", "game_images/fir\n", "the preload list", false},
+};
+
+class DamagedDataTable : public ImageTest, public ::testing::WithParamInterface<DamagedData> {};
+
+// Damaged picture data once drew the first listed picture wherever a picture was lost, and said
+// nothing.
+TEST_P(DamagedDataTable, IsToldOnceAndLostPicturesComeFromTheirFiles) {
+    WritePicture("game_images/first", 4, 4, Solid(4, 4, 1, 2, 3, 255));
+    WritePicture("game_images/second", 8, 8, Solid(8, 8, 200, 100, 50, 255));
+    if (GetParam().imageList != nullptr) WriteImageList(GetParam().imageList);
+    WriteText("GameData/Graphic/atlas_index.dat", GetParam().atlasIndex);
+    WriteText("GameData/Graphic/preload.dat", GetParam().preloadList);
+    testing::internal::CaptureStderr();
+    GameImageManager manager;
+    manager.LoadAllImageInfo();
+    manager.LoadPreloadList();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(GetParam().told), std::string::npos) << err;
+    EXPECT_EQ(err.find("tamberk_game"), err.rfind("tamberk_game")) << "once: " << err;
+    EXPECT_NE(manager.TakeNotice(), "");
+    EXPECT_EQ(manager.TakeNotice(), "");
+
+    GameImage* second = manager.FindImage("game_images/second");
+    if (GetParam().secondFromItsFile) {
+        EXPECT_EQ(second->name, "game_images/second");
+        EXPECT_EQ(second->pixelWidth, 8);
+        EXPECT_EQ(manager.FindImage("game_images/second"), second) << "made once";
+        Draw(second);
+        EXPECT_TRUE(second->HasTexture());
+    } else {
+        EXPECT_EQ(second, manager.FindImage("game_images/first"));
+    }
+    // A name without a file still gets what it got before.
+    GameImage* none = manager.FindImage("game_images/none");
+    EXPECT_TRUE(none == manager.defaultImage || none == manager.fallback);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedDataTable, ::testing::ValuesIn(kDamagedData),
+                         [](testing::TestParamInfo<DamagedData> const& info) { return std::string(info.param.name); });
+
+TEST_F(ImageTest, SoundPictureDataIsNotTold) {
+    WritePicture("game_images/first", 4, 4, Solid(4, 4, 1, 2, 3, 255));
+    WriteImageList("game_images/first 4 4\n");
+    WriteText("GameData/Graphic/atlas_index.dat", "");
+    WriteText("GameData/Graphic/preload.dat", "game_images/first\n");
+    testing::internal::CaptureStderr();
+    GameImageManager manager;
+    manager.LoadAllImageInfo();
+    manager.LoadPreloadList();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(manager.TakeNotice(), "");
+    EXPECT_EQ(manager.FindImage("game_images/second"), manager.images[0]) << "a sound list keeps its default";
+}
+
+}  // namespace

@@ -116,7 +116,7 @@ const Damage kDamages[] = {
     {"larger_than_any_save", "larger than any save",
      [](std::string const& p) {
          std::string many;
-         for (int i = 0; i < 300000; ++i) many += "12,";
+         for (int i = 0; i < 400000; ++i) many += "12,";
          return Replace(p, "_customSkins:", "_customSkins:" + many + "1");
      }},
 };

@@ -1,6 +1,7 @@
 #include "platform/text/LabelRasterizer.h"
 
 #include "platform/Engine.h"
+#include "platform/text/FontCache.h"
 #include "platform/text/GlyphAtlas.h"
 #include "tests/support/OffscreenEngine.h"
 #include "tests/support/TestFiles.h"
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -379,6 +381,27 @@ TEST(LabelLayouts, TextsOfKnownGlyphsStandWhereAFreshLayoutPutsThem) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged font file once made every label in it vanish without a word.
+TEST(FontCacheTest, AFileThatIsNoFontIsToldOnce) {
+    testsupport::ScopedTempDir dir;
+    const std::string path = dir.Path() + "comic_sans.ttf";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "\x00\x01\x00\x00 not the rest of a font";
+    }
+    std::lock_guard<std::mutex> hold(platform::FontCache::Shared().Lock());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::FontCache::Shared().Get(path, 20.0f, false, 0), nullptr);
+    EXPECT_EQ(platform::FontCache::Shared().Get(path, 30.0f, true, 2), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_EQ(err.find("tamberk_game"), err.rfind("tamberk_game")) << "once: " << err;
 }
 
 }  // namespace
