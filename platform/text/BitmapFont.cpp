@@ -154,10 +154,15 @@ std::shared_ptr<BitmapFont> BitmapFont::Shared(const std::string& path) {
     };
     std::ifstream in(full, std::ios::binary);
     if (!in) return complain("cannot be read");
-    std::string text(kLargestFile + 1, '\0');
+    // Sized by the file, not by the limit: a description is a few kilobytes.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    if (length < 0) return complain("cannot be read");
+    if (size_t(length) > kLargestFile) return complain("larger than " + std::to_string(kLargestFile) + " bytes");
+    in.seekg(0, std::ios::beg);
+    std::string text(size_t(length), '\0');
     in.read(&text[0], std::streamsize(text.size()));
     text.resize(size_t(in.gcount()));
-    if (text.size() > kLargestFile) return complain("larger than " + std::to_string(kLargestFile) + " bytes");
     auto font = std::make_shared<BitmapFont>();
     std::vector<std::string> pictures;
     std::string error;
