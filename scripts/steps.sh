@@ -23,12 +23,12 @@ step() {
   local log start rc
   log=$(_steps_log_name "$name")
   start=$(date +%s)
-  echo "== $name"
+  echo "#### $name"
   set +e
   "$@" 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   set -e
-  echo "== $name: $([ "$rc" -eq 0 ] && echo passed || echo "FAILED (exit $rc)") in $(( $(date +%s) - start )) s"
+  echo "#### $name: $([ "$rc" -eq 0 ] && echo passed || echo "FAILED (exit $rc)") in $(( $(date +%s) - start )) s"
   [ "$rc" -eq 0 ] || steps_failed+=("$name (exit $rc; log $log)")
   return 0
 }
@@ -38,12 +38,12 @@ ctest_step() {
   local log start rc t label_tests
   log=$(_steps_log_name "$name")
   start=$(date +%s)
-  echo "== $name"
+  echo "#### $name"
   set +e
   (cd "$dir" && ctest --output-on-failure "$@") 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   set -e
-  echo "== $name: $([ "$rc" -eq 0 ] && echo passed || echo "FAILED (exit $rc)") in $(( $(date +%s) - start )) s"
+  echo "#### $name: $([ "$rc" -eq 0 ] && echo passed || echo "FAILED (exit $rc)") in $(( $(date +%s) - start )) s"
   # ctest's own list of failures: "  12 - name (Failed)" lines under "The following tests FAILED:".
   local failed
   failed=$(awk '/The following tests FAILED:/ { on = 1; next } on && /^[[:space:]]+[0-9]+ - / { sub(/^[[:space:]]+[0-9]+ - /, ""); print; next } on { on = 0 }' "$log")

@@ -41,7 +41,7 @@ summary_has() { sed -n '/== summary ==/,$p' "$SCRATCH/out-$1" | grep -q -- "$2" 
 
 run plain && { echo "FAILED (plain): the run passed with a failing test"; status=1; }
 [ -f "$SCRATCH/after-plain" ] || { echo "FAILED (plain): the part after the failures did not run"; status=1; }
-check plain "== a part after them: passed"
+check plain "#### a part after them: passed"
 summary_has plain "a part that fails"
 summary_has plain "scratch tests: breaks_on_purpose"
 summary_has plain "skipped:"
