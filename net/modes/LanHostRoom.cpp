@@ -49,10 +49,13 @@ LanHostRoom::~LanHostRoom()
 void LanHostRoom::StartServer()
 {
     serverOpen = netServer->server->Start();
-    if (serverOpen)
+    if (serverOpen) {
         announceTimer = kAnnouncePeriod;
-    else
+        // From here joiners can connect: what a script waits for before it sends any.
+        LanEventLog::Write(frame, "open", netServer->server->OwnAddress());
+    } else {
         retryTimer = kRetryPeriod;
+    }
 }
 
 std::string LanHostRoom::GetServerAddress() const

@@ -56,11 +56,14 @@ public:
         }
         wake.notify_all();
     }
-    // Blocks until the thread has ended (so that the next poll must see it gone).
-    void WaitGone()
+    // Blocks until the thread has ended (so that the next poll must see it gone), for at most
+    // half a minute however busy the machine: true once it has.
+    [[nodiscard]] bool WaitGone()
     {
-        while (!gone.load())
+        auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!gone.load() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return gone.load();
     }
 
     int deleteCalls = 0;
@@ -140,7 +143,7 @@ TEST_F(SafeDeleteTest, FreesOnlyObjectsWhoseThreadHasEnded)
     EXPECT_EQ(quick->deleteCalls, 1);
     EXPECT_EQ(busy->deleteCalls, 1);
 
-    quick->WaitGone();
+    ASSERT_TRUE(quick->WaitGone());
     TickTo(4);
     EXPECT_EQ(log.destroyed, (std::vector<std::string>{"quick"}));
     ASSERT_EQ(list->objects.size(), 1u);
@@ -150,7 +153,7 @@ TEST_F(SafeDeleteTest, FreesOnlyObjectsWhoseThreadHasEnded)
     EXPECT_EQ(log.destroyed, (std::vector<std::string>{"quick"}));
 
     busy->Release();
-    busy->WaitGone();
+    ASSERT_TRUE(busy->WaitGone());
     TickTo(23);
     EXPECT_EQ(log.destroyed, (std::vector<std::string>{"quick", "busy"}));
     EXPECT_TRUE(list->objects.empty());

@@ -166,9 +166,16 @@ TEST_F(VersusMatch, AHostileJoinerIsDroppedWhileTheHonestOnePlaysOn)
     // A flood in one frame: dropped, its fighter leaves, and the match goes on.
     for (int i = 0; i < 2 * LanHostRoom::kMessagesPerFrame; ++i)
         hostile.Send("1,3*");
-    // All of it is in before the host's next frame reads.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // All of it is in before the host's next frame reads: the connection's reader has queued
+    // every record (it may lag on a busy machine; the queue holds far more than this).
     int const hostileId = hostile.Id();
+    UDPConnection* const hostileOnHost = host->room->netServer->server->FindConnection(hostileId);
+    ASSERT_NE(hostileOnHost, nullptr);
+    size_t const flood = 2 * LanHostRoom::kMessagesPerFrame;
+    auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (hostileOnHost->Queue().size() < flood && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(hostileOnHost->Queue().size(), flood);
     ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(hostileId) == nullptr; }));
     EXPECT_EQ(host->room->droppedConnections, std::vector<int>{hostileId});
     ASSERT_TRUE(FramesUntil(300, [&] { return !hostile.client->IsConnected(); }));

@@ -11,7 +11,7 @@ import socket
 import sys
 import time
 
-from wire_peer import pack, unpack
+from wire_peer import REPLY_WITHIN, connect, pack, unpack
 
 
 def frames(data):
@@ -27,9 +27,12 @@ def frames(data):
 
 def onboard(s):
     data = b""
-    deadline = time.time() + 10
-    while time.time() < deadline:
-        chunk = s.recv(65536)
+    deadline = time.monotonic() + REPLY_WITHIN
+    while time.monotonic() < deadline:
+        try:
+            chunk = s.recv(65536)
+        except socket.timeout:
+            return None
         if not chunk:
             return None
         data += chunk
@@ -47,8 +50,8 @@ def record(sender, receiver, text, kind=3):
 
 def closed_within(s, seconds):
     s.settimeout(0.5)
-    deadline = time.time() + seconds
-    while time.time() < deadline:
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
         try:
             if not s.recv(65536):
                 return True
@@ -60,8 +63,7 @@ def closed_within(s, seconds):
 
 
 def hostile(host):
-    s = socket.create_connection((host, 44122), timeout=5)
-    s.settimeout(5)
+    s = connect(host)
     ids = onboard(s)
     if ids is None:
         print("hostile: no onboard")
@@ -95,7 +97,7 @@ def hostile(host):
     except (ConnectionResetError, BrokenPipeError):
         print("hostile dropped by host")
         return 0
-    if closed_within(s, 10):
+    if closed_within(s, REPLY_WITHIN):
         print("hostile dropped by host")
         return 0
     print("hostile: host kept the flood")
@@ -105,8 +107,7 @@ def hostile(host):
 def join_quietly(host, who):
     """Connects, takes the Onboard and sends a plain join: (socket, own id), or None. The caller
     keeps the socket: dropping it would close the connection."""
-    s = socket.create_connection((host, 44122), timeout=5)
-    s.settimeout(5)
+    s = connect(host)
     ids = onboard(s)
     if ids is None:
         print(f"{who}: no onboard")

@@ -7,7 +7,9 @@
 // ID is the text of /proc/self/ns/net. The peer refuses to run unless it sits in the namespace
 // the test made for it (own) and that namespace is not the machine's (outer): the game's LAN
 // ports and its interface choice must never meet a real network from a test. Every run is
-// bounded in frames and ends by itself.
+// bounded in frames and ends by itself; a lobby also ends, with its summary, when the test
+// stops it (SIGTERM) once every announcer is done. A host says "host on ..." once joiners can
+// connect, a lobby "lobby listening" once it hears rooms: the test waits for those lines.
 #include "app/ui/SafeDelete.h"
 #include "net/UDPClient.h"
 #include "net/UDPConnection.h"
@@ -16,7 +18,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <cstring>
@@ -28,6 +32,11 @@ namespace {
 // Forty seconds at sixty frames a second: room for a joiner that vanished without a word to be
 // noticed by the keep-alive probes (about ten seconds).
 constexpr int kFrames = 60 * 40;
+// A joiner started while its host is still opening the room tries again for this long.
+constexpr auto kConnectFor = std::chrono::seconds(30);
+
+std::atomic<bool> g_stopped{false};
+extern "C" void OnStop(int) { g_stopped.store(true); }
 
 std::string Arg(int argc, char** argv, char const* name)
 {
@@ -123,8 +132,24 @@ int Join(char const* hostAddress)
         std::printf("join failed\n");
         return 1;
     }
+    auto const connectUntil = std::chrono::steady_clock::now() + kConnectFor;
+    int tries = 1;
     bool gotTcp = false, gotUdp = false;
-    for (int frame = 0; frame < kFrames && client->IsConnected() && !(gotTcp && gotUdp); ++frame) {
+    for (int frame = 0; frame < kFrames && !(gotTcp && gotUdp); ++frame) {
+        if (!client->IsConnected()) {
+            // Refused before any word from the host: its room is not open yet.
+            if (client->ReceivedData() || std::chrono::steady_clock::now() >= connectUntil)
+                break;
+            SAFE_DELETE->AddSafeObject(client);
+            client = new UDPClient();
+            if (!client->Connect(hostAddress)) {
+                std::printf("join failed\n");
+                break;
+            }
+            ++tries;
+            Frame();
+            continue;
+        }
         for (auto& record : client->GetData()) {
             if (record->type == Onboard) {
                 std::printf("joiner %d onboard from %d\n", client->OwnId(), client->HostId());
@@ -151,7 +176,7 @@ int Join(char const* hostAddress)
     int const id = client->OwnId();
     SAFE_DELETE->AddSafeObject(client);
     bool const drained = DrainSafeDelete();
-    std::printf("joiner %d done%s\n", id, gotTcp && gotUdp && drained ? "" : " incomplete");
+    std::printf("joiner %d done after %d connect tries%s\n", id, tries, gotTcp && gotUdp && drained ? "" : " incomplete");
     return gotTcp && gotUdp && drained ? 0 : 1;
 }
 
@@ -187,9 +212,12 @@ int Lobby(int frames)
         delete client;
         return 1;
     }
+    std::printf("lobby listening\n");
     std::map<std::string, int> takes, most;
     for (int frame = 0; frame < frames; ++frame) {
-        if (frame % 10 == 0) {
+        // Stopped: one last take of what came before the stop.
+        bool const last = g_stopped.load();
+        if (frame % 10 == 0 || last) {
             std::map<std::string, int> inTake;
             for (ServerInfo const& room : client->TakeRooms()) {
                 std::printf("lobby room %s v%d mode %d map %d\n", room.address.c_str(), room.version, room.gameMode,
@@ -201,6 +229,8 @@ int Lobby(int frames)
                 most[entry.first] = std::max(most[entry.first], entry.second);
             }
         }
+        if (last)
+            break;
         Frame();
     }
     for (auto const& entry : takes)
@@ -229,10 +259,12 @@ int main(int argc, char** argv)
         return Host().Run(std::max(1, std::atoi(Arg(argc, argv, "--joiners").c_str())));
     if (role == "join")
         return Join(Arg(argc, argv, "--host").c_str());
-    int const frames = std::max(1, std::min(60 * 20, std::atoi(Arg(argc, argv, "--frames").c_str())));
+    int const frames = std::max(1, std::min(60 * 60, std::atoi(Arg(argc, argv, "--frames").c_str())));
     if (role == "announce")
         return Announce(frames);
-    if (role == "lobby")
+    if (role == "lobby") {
+        std::signal(SIGTERM, OnStop);
         return Lobby(frames);
+    }
     return 2;
 }

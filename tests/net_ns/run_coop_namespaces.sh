@@ -6,8 +6,8 @@
 # bounded.
 #   run_coop_namespaces.sh PATH/TO/tamberk_game
 # For co-op waves and then co-op extreme: the joiner is taken, the game starts once it is in,
-# the host's bots come and show on the joiner, and when the host closes the joiner goes back
-# to the lobby.
+# the host's bots come and show on the joiner, and when the host closes (the test ends it once
+# a bot showed) the joiner goes back to the lobby.
 set -u
 GAME=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -18,20 +18,32 @@ unshare --user --map-root-user --net sh -s "$GAME" "$OUTER" "$OUT" "$HERE" <<'IN
 set -u
 GAME=$1; OUTER=$2; OUT=$3; HERE=$4
 . "$HERE/namespaces.sh"
-ns_make 200 host join
+ns_make 900 host join
+
+# The first bot the host logged, shown on the joiner as a bot (type 2) under the same id.
+joiner_shows_bot() {
+  bot=$(awk '$3 == "bot" { print $4; exit }' "$OUT/host_$1.events" 2>/dev/null)
+  [ -n "$bot" ] && awk -v id="$bot" '$3 == "fighter" && $4 == id && $5 == 2 { found = 1 } END { exit found ? 0 : 1 }' \
+    "$OUT/join_$1.events"
+}
+# The joiner's lobby after the game's start.
+back_in_lobby() { awk '/ start/ { on = 1 } / lobby/ && on { back = 1 } END { exit back ? 0 : 1 }' "$OUT/join_$1.events"; }
 
 status=0
 start_game $$ refused_self --lan-host waves --frames 10 && status=1
 for room in waves extreme; do
-  # The host closes after 15 s; the joiner runs on and must find itself back in the lobby.
-  start_game "$ns_host" "host_$room" --lan-host "$room" --map 6 --lan-start 1 --frames 900
+  start_game "$ns_host" "host_$room" --lan-host "$room" --map 6 --lan-start 1 --frames 36000
   h=$last
-  sleep 0.5
+  ns_wait_open "$h" "$OUT/host_$room.events" 120 || status=1
   # It joins the room it hears announced: the announcement names the room's kind.
-  start_game "$ns_join" "join_$room" --lan-join --map 6 --input "$HERE/walk.input" --frames 1200
+  start_game "$ns_join" "join_$room" --lan-join --map 6 --input "$HERE/walk.input" --frames 36000
   j=$last
-  wait_bounded "$h" 40 || status=1
-  wait_bounded "$j" 40 || status=1
+  # The host closes once a bot it brought in shows on the joiner; the joiner runs on and must
+  # find itself back in the lobby.
+  ns_wait "$room: a bot of the host on the joiner" 240 "$h $j" joiner_shows_bot "$room" || status=1
+  stop_game "$h" 60 "host_$room" || status=1
+  ns_wait "$room: the joiner back in the lobby" 60 "$j" back_in_lobby "$room" || status=1
+  stop_game "$j" 60 "join_$room" || status=1
 done
 ns_end
 exit $status

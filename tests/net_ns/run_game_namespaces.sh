@@ -22,7 +22,7 @@ unshare --user --map-root-user --net sh -s "$GAME" "$OUTER" "$OUT" "$HERE" "$PHA
 set -u
 GAME=$1; OUTER=$2; OUT=$3; HERE=$4; PHASES=$5
 . "$HERE/namespaces.sh"
-ns_make 300 host join1 join2 hostile stall vanish
+ns_make 900 host join1 join2 hostile stall vanish
 
 # CPU ticks (user + system) a process has used so far.
 cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
@@ -32,6 +32,11 @@ rx() { nsenter -t "$1" -n awk '$1 == "eth0:" { print $2 }' /proc/net/dev; }
 status=0
 host_ip=192.168.77.1
 want() { case " $PHASES " in *" $1 "*) return 0 ;; esac; return 1; }
+# The connection the host welcomed from the cut link has left.
+vanished_left() {
+  gone=$(awk '$3 == "welcome" && $5 == "192.168.77.6" { print $4 }' "$OUT/host4.events")
+  [ -n "$gone" ] && ns_logged "$OUT/host4.events" left 1 "$gone"
+}
 GAME_ENV=
 
 # The refusals: the namespace this script runs in is no peer's, and neither is one it did
@@ -39,82 +44,91 @@ GAME_ENV=
 start_game $$ refused_self --lan-host versus --frames 10 && status=1
 start_game 1 refused_init --lan-host versus --frames 10 && status=1
 
+# A host's --frames is only a bound: each host is ended by the test once what it waits for
+# was seen (a joiner may be slower to start than its host), the joiners run their own frames.
+HOST_FRAMES=36000
 if want 1; then
-  # 1. The host alone: what a frame costs it with nobody there.
-  start_game "$ns_host" alone --lan-host versus --map 6 --frames 600
+  # 1. The host alone: what a frame costs it with nobody there, measured once its room is open.
+  start_game "$ns_host" alone --lan-host versus --map 6 --frames "$HOST_FRAMES"
   h=$last
-  sleep 3; c0=$(cpu "$h"); sleep 6; c1=$(cpu "$h")
-  echo "alone cpu ticks over 6 s: $((c1 - c0))" >>"$OUT/measure.log"
-  wait_bounded "$h" 30 || status=1
+  if ns_wait_open "$h" "$OUT/alone.events" 120; then
+    sleep 3; c0=$(cpu "$h"); sleep 6; c1=$(cpu "$h")
+    echo "alone cpu ticks over 6 s: $((c1 - c0))" >>"$OUT/measure.log"
+  else
+    status=1
+  fi
+  stop_game "$h" 60 alone || status=1
 
 fi
 if want 2; then
   # 2. A host with a sword lying and one joiner: the joiner's copies follow the host.
   GAME_ENV=TAMBERK_LAN_TEST_SWORD=1
-  start_game "$ns_host" host2 --lan-host versus --map 6 --frames 720
+  start_game "$ns_host" host2 --lan-host versus --map 6 --frames "$HOST_FRAMES"
   h=$last
   GAME_ENV=
-  sleep 0.5
+  ns_wait_open "$h" "$OUT/host2.events" 120 || status=1
   start_game "$ns_join1" join2a --lan-join "$host_ip" --map 6 --frames 600
   j=$last
-  wait_bounded "$j" 30 || status=1
-  wait_bounded "$h" 30 || status=1
+  wait_bounded "$j" 240 join2a || status=1
+  stop_game "$h" 60 host2 || status=1
 
 fi
 if want 3; then
   # 3. A match of three: the fight starts when both joiners are in, everybody strikes
-  # (scripted taps), the last one standing wins; the host then closes and the joiners go back
-  # to the lobby.
-  start_game "$ns_host" host3 --lan-host versus --map 6 --lan-start 2 --lan-levels 1,50 --input "$HERE/fight.input" --frames 6000
+  # (scripted taps until frame 5051), the last one standing wins; the host then closes and
+  # the joiners go back to the lobby.
+  start_game "$ns_host" host3 --lan-host versus --map 6 --lan-start 2 --lan-levels 1,50 --input "$HERE/fight.input" \
+    --frames "$HOST_FRAMES"
   h=$last
-  sleep 0.5
-  start_game "$ns_join1" join3a --lan-join "$host_ip" --map 6 --input "$HERE/fight.input" --frames 6200
+  ns_wait_open "$h" "$OUT/host3.events" 120 || status=1
+  start_game "$ns_join1" join3a --lan-join "$host_ip" --map 6 --input "$HERE/fight.input" --frames "$HOST_FRAMES"
   j1=$last
   # This one joins the first room it hears announced.
-  start_game "$ns_join2" join3b --lan-join --map 6 --input "$HERE/fight.input" --frames 6200
+  start_game "$ns_join2" join3b --lan-join --map 6 --input "$HERE/fight.input" --frames "$HOST_FRAMES"
   j2=$last
-  sleep 1.5
-  r0=$(rx "$ns_join1"); c0=$(cpu "$h"); sleep 6; r1=$(rx "$ns_join1"); c1=$(cpu "$h")
-  echo "match cpu ticks over 6 s: $((c1 - c0))" >>"$OUT/measure.log"
-  echo "match bytes a joiner received over 6 s: $((r1 - r0))" >>"$OUT/measure.log"
-  # The host's player closes the game a little after the end (its winner's message shown).
-  n=0
-  while [ $n -lt 900 ] && ! grep -q " gameover" "$OUT/host3.events"; do sleep 0.1; n=$((n + 1)); done
-  sleep 3
-  kill "$h" 2>/dev/null
-  wait_bounded "$h" 20 || status=1
+  if ns_wait_event "host3: the match started" 180 "$h $j1 $j2" 0 "$OUT/host3.events" start; then
+    r0=$(rx "$ns_join1"); c0=$(cpu "$h"); sleep 6; r1=$(rx "$ns_join1"); c1=$(cpu "$h")
+    echo "match cpu ticks over 6 s: $((c1 - c0))" >>"$OUT/measure.log"
+    echo "match bytes a joiner received over 6 s: $((r1 - r0))" >>"$OUT/measure.log"
+    # Past the last strikes somebody has fallen, or nobody will.
+    ns_wait_event "host3: the game over" 300 "$h $j1 $j2" 6000 "$OUT/host3.events" gameover || status=1
+  else
+    status=1
+  fi
+  # The host's player closes the game once every phone has shown the end.
+  ns_wait_event "join3a: the game over" 60 "$j1" 0 "$OUT/join3a.events" gameover || status=1
+  ns_wait_event "join3b: the game over" 60 "$j2" 0 "$OUT/join3b.events" gameover || status=1
+  stop_game "$h" 60 host3 || status=1
   # The joiners, back in the lobby, are closed the same way.
-  n=0
-  while [ $n -lt 100 ] && ! { grep -q "gameover" "$OUT/join3a.events" && [ "$(grep -c ' lobby' "$OUT/join3a.events")" -ge 2 ] &&
-    grep -q "gameover" "$OUT/join3b.events" && [ "$(grep -c ' lobby' "$OUT/join3b.events")" -ge 2 ]; }; do
-    sleep 0.1; n=$((n + 1))
-  done
-  kill "$j1" "$j2" 2>/dev/null
-  wait_bounded "$j1" 20 || status=1
-  wait_bounded "$j2" 20 || status=1
+  ns_wait_event "join3a: back in the lobby" 60 "$j1" 0 "$OUT/join3a.events" lobby 2 || status=1
+  ns_wait_event "join3b: back in the lobby" 60 "$j2" 0 "$OUT/join3b.events" lobby 2 || status=1
+  stop_game "$j1" 60 join3a || status=1
+  stop_game "$j2" 60 join3b || status=1
 
 fi
 if want 4; then
   # 4. An honest joiner beside a hostile one, one that stops reading and one whose link is cut.
-  start_game "$ns_host" host4 --lan-host versus --map 6 --frames 1080
+  start_game "$ns_host" host4 --lan-host versus --map 6 --frames "$HOST_FRAMES"
   h=$last
-  sleep 0.5
+  ns_wait_open "$h" "$OUT/host4.events" 120 || status=1
   start_game "$ns_join1" join4 --lan-join "$host_ip" --map 6 --input "$HERE/walk.input" --frames 960
   j=$last
-  sleep 1.5
+  # The others come once the honest one is in the room.
+  ns_wait_event "host4: the honest joiner taken" 120 "$h $j" 0 "$OUT/host4.events" joined || status=1
   nsenter -t "$ns_hostile" -n python3 "$HERE/hostile_joiner.py" "$host_ip" hostile >"$OUT/hostile.log" 2>&1 &
   x=$!
   nsenter -t "$ns_stall" -n python3 "$HERE/hostile_joiner.py" "$host_ip" stall 8 >"$OUT/stall.log" 2>&1 &
   s=$!
   nsenter -t "$ns_vanish" -n python3 "$HERE/hostile_joiner.py" "$host_ip" vanish >"$OUT/vanish.log" 2>&1 &
   v=$!
-  n=0
-  while [ $n -lt 100 ] && ! grep -q "ready" "$OUT/vanish.log"; do sleep 0.1; n=$((n + 1)); done
+  ns_wait "vanish: welcomed" 60 "$v" grep -q "ready" "$OUT/vanish.log" || status=1
   ip link set v6 down
-  wait_bounded "$x" 30 || status=1
-  wait_bounded "$s" 30 || status=1
-  wait_bounded "$j" 40 || status=1
-  wait_bounded "$h" 40 || status=1
+  wait_bounded "$x" 120 hostile || status=1
+  wait_bounded "$s" 120 stall || status=1
+  wait_bounded "$j" 240 join4 || status=1
+  # The host notices the cut link by itself (keep-alive probes, some ten seconds).
+  ns_wait "host4: the vanished joiner left" 120 "$h" vanished_left || status=1
+  stop_game "$h" 60 host4 || status=1
   kill "$v" 2>/dev/null; wait "$v" 2>/dev/null
 
 fi

@@ -19,7 +19,7 @@ unshare --user --map-root-user --net sh -s "$GAME" "$OUTER" "$OUT" "$HERE" <<'IN
 set -u
 GAME=$1; OUTER=$2; OUT=$3; HERE=$4
 . "$HERE/namespaces.sh"
-ns_make 200 host join
+ns_make 900 host join
 
 status=0
 GAME_ENV=TAMBERK_LAN_TEST_ITEMS=all
@@ -27,19 +27,20 @@ start_game $$ refused_self --lan-host versus --frames 10 && status=1
 # A bad list is refused with a message and the host runs on without test items.
 GAME_ENV=TAMBERK_LAN_TEST_ITEMS=sword,spoon
 start_game "$ns_host" badlist --lan-host versus --map 6 --frames 120
-wait_bounded "$last" 30 || status=1
+wait_bounded "$last" 120 badlist || status=1
 # The fight: the players are strong in health and weak in blows (levels 50,1), so that nobody
-# falls and the room stays up all along. The joiner stops first: what it shows at its end is
-# compared with what the host held then.
+# falls and the room stays up all along. The joiner stops first (its own frames; the host is
+# ended once it is done): what it shows at its end is compared with what the host held then.
 GAME_ENV=TAMBERK_LAN_TEST_ITEMS=all
-start_game "$ns_host" host --lan-host versus --map 6 --lan-start 1 --lan-levels 50,1 --input "$HERE/fight.input" --frames 2100
+start_game "$ns_host" host --lan-host versus --map 6 --lan-start 1 --lan-levels 50,1 --input "$HERE/fight.input" \
+  --frames 36000
 h=$last
 GAME_ENV=
-sleep 0.5
+ns_wait_open "$h" "$OUT/host.events" 120 || status=1
 start_game "$ns_join" join --lan-join 192.168.77.1 --map 6 --input "$HERE/fight.input" --frames 1800
 j=$last
-wait_bounded "$j" 120 || status=1
-wait_bounded "$h" 120 || status=1
+wait_bounded "$j" 240 join || status=1
+stop_game "$h" 60 host || status=1
 ns_end
 exit $status
 INNER

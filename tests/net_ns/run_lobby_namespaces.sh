@@ -56,32 +56,34 @@ unshare --user --map-root-user --net sh -s "$GAME" "$OUTER" "$OUT" "$HERE" "$BAC
 set -u
 GAME=$1; OUTER=$2; OUT=$3; HERE=$4; BACK_AT=$5; JOIN_FRAMES=$6
 . "$HERE/namespaces.sh"
-ns_make 300 host joiner look dialog
-# The room list is looked at on the game's own surface.
-GAME_SIZE=
+ns_make 900 host joiner look dialog
 
 status=0
 start_game $$ refused_self --lan-host versus --frames 10 && status=1
 
-start_game "$ns_host" host --lan-host versus --map 6 --lan-start 1 --lan-levels 1,50 --input "$HERE/fight.input" --frames 9000
+# The host and the joiner play on a small surface (the touches scale to it); the host runs
+# until the test ends it.
+start_game "$ns_host" host --lan-host versus --map 6 --lan-start 1 --lan-levels 1,50 --input "$HERE/fight.input" \
+  --frames 36000
 h=$last
-sleep 0.5
-start_game "$ns_joiner" joiner --input "$OUT/joiner.input" --frames "$JOIN_FRAMES"
-j=$last
+ns_wait_open "$h" "$OUT/host.events" 120 || status=1
+# The room list is looked at on the game's own surface, while the room is announced.
+GAME_SIZE=
 start_game "$ns_look" look --input "$OUT/look.input" --frames 460 --screenshot "$OUT/room_list.png"
 l=$last
 start_game "$ns_dialog" dialog --input "$OUT/dialog.input" --frames 460 --screenshot "$OUT/room_dialog.png"
 d=$last
-wait_bounded "$l" 60 || status=1
-wait_bounded "$d" 60 || status=1
-# The host's player closes the game a little after the match's end.
-n=0
-while [ $n -lt 1200 ] && ! grep -q " gameover" "$OUT/host.events" 2>/dev/null; do sleep 0.1; n=$((n + 1)); done
-sleep 3
-kill "$h" 2>/dev/null
-wait_bounded "$h" 20
+GAME_SIZE=320x180
+start_game "$ns_joiner" joiner --input "$OUT/joiner.input" --frames "$JOIN_FRAMES"
+j=$last
+wait_bounded "$l" 240 look || status=1
+wait_bounded "$d" 240 dialog || status=1
+# The host's player closes the game once the joiner has shown the match's end.
+ns_wait_event "host: the game over" 240 "$h $j" 0 "$OUT/host.events" gameover || status=1
+ns_wait_event "joiner: the game over" 60 "$j" 0 "$OUT/joiner.events" gameover || status=1
+stop_game "$h" 60 host || status=1
 # The joiner walks back to the title menu by itself and its run ends.
-wait_bounded "$j" 120 || status=1
+wait_bounded "$j" 240 joiner || status=1
 ns_end
 exit $status
 INNER

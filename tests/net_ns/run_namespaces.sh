@@ -18,10 +18,12 @@ PEER=$1; OUTER=$2; OUT=$3; HERE=$4
 ns_make 60 host join1 join2 wire vanish
 own() { nsenter -t "$1" -n readlink /proc/self/ns/net; }
 
+status=0
 nsenter -t "$ns_host" -n "$PEER" host --netns-outer "$OUTER" --netns-own "$(own "$ns_host")" --joiners 4 \
   >"$OUT/host.log" 2>&1 &
 host=$!
-sleep 0.5
+# The joiners come once the host says it takes connections (and would retry a while anyway).
+ns_wait "host: taking connections" 60 "$host" grep -q "^host on " "$OUT/host.log" || status=1
 nsenter -t "$ns_join1" -n "$PEER" join --netns-outer "$OUTER" --netns-own "$(own "$ns_join1")" --host 192.168.77.1 \
   >"$OUT/join1.log" 2>&1 &
 j1=$!
@@ -33,41 +35,54 @@ w=$!
 nsenter -t "$ns_vanish" -n python3 "$HERE/wire_peer.py" 192.168.77.1 vanish >"$OUT/vanish.log" 2>&1 &
 v=$!
 # Once it is welcomed, its link goes down without a word: a peer whose Wi-Fi is gone.
-n=0
-while [ $n -lt 100 ] && ! grep -q "ready" "$OUT/vanish.log"; do sleep 0.1; n=$((n + 1)); done
+ns_wait "vanish: welcomed" 60 "$v" grep -q "ready" "$OUT/vanish.log" || status=1
 ip link set v5 down
 # The harness itself refuses to run a peer in the namespace it was started from.
 "$PEER" host --netns-outer "$(readlink /proc/self/ns/net)" --netns-own "$(readlink /proc/self/ns/net)" \
   >"$OUT/refused.log" 2>&1
 echo "refused exit $?" >>"$OUT/refused.log"
 
-status=0
-for p in $j1 $j2 $w; do wait "$p" || status=1; done
-wait "$host" || status=1
+# Each ends by itself, bounded in its own frames or waits.
+wait_bounded "$j1" 120 join1 || status=1
+wait_bounded "$j2" 120 join2 || status=1
+wait_bounded "$w" 120 wire || status=1
+wait_bounded "$host" 120 host || status=1
 kill "$v" 2>/dev/null; wait "$v" 2>/dev/null
 
 # Rooms: two lobbies hear a host of the real program and a hand-written announcer whose every
 # datagram carries two announcements, plus one of an older version.
-nsenter -t "$ns_join1" -n "$PEER" lobby --netns-outer "$OUTER" --netns-own "$(own "$ns_join1")" --frames 150 \
+# The lobbies listen until the announcers are done (stopped by the test), at most a minute.
+nsenter -t "$ns_join1" -n "$PEER" lobby --netns-outer "$OUTER" --netns-own "$(own "$ns_join1")" --frames 3600 \
   >"$OUT/lobby1.log" 2>&1 &
 l1=$!
-nsenter -t "$ns_join2" -n "$PEER" lobby --netns-outer "$OUTER" --netns-own "$(own "$ns_join2")" --frames 150 \
+nsenter -t "$ns_join2" -n "$PEER" lobby --netns-outer "$OUTER" --netns-own "$(own "$ns_join2")" --frames 3600 \
   >"$OUT/lobby2.log" 2>&1 &
 l2=$!
-sleep 0.3
+ns_wait "lobby1: listening" 60 "$l1" grep -q "^lobby listening$" "$OUT/lobby1.log" || status=1
+ns_wait "lobby2: listening" 60 "$l2" grep -q "^lobby listening$" "$OUT/lobby2.log" || status=1
 nsenter -t "$ns_host" -n "$PEER" announce --netns-outer "$OUTER" --netns-own "$(own "$ns_host")" --frames 120 \
   >"$OUT/announce.log" 2>&1 &
 a=$!
 nsenter -t "$ns_wire" -n ip addr add 192.168.77.6/24 dev eth0
 nsenter -t "$ns_wire" -n python3 "$HERE/wire_peer.py" 192.168.77.255 announce >"$OUT/announcer.log" 2>&1 &
 aw=$!
-for p in $a $aw $l1 $l2; do wait "$p" || status=1; done
+wait_bounded "$a" 120 announce || status=1
+wait_bounded "$aw" 120 announcer || status=1
+# Whatever the announcers sent is in; each lobby takes it and tells what it heard.
+kill "$l1" "$l2" 2>/dev/null
+wait_bounded "$l1" 30 lobby1 || status=1
+wait_bounded "$l2" 30 lobby2 || status=1
 ns_end
 exit $status
 INNER
 status=$?
 
-for f in host join1 join2 wire vanish refused announce announcer lobby1 lobby2; do echo "== $f"; cat "$OUT/$f.log"; done
+for f in setup waits timeouts host join1 join2 wire vanish refused announce announcer lobby1 lobby2; do
+  [ -f "$OUT/$f.log" ] && { echo "== $f"; cat "$OUT/$f.log"; }
+done
+[ ! -f "$OUT/setup.log" ] || fail "$(head -n 1 "$OUT/setup.log")"
+[ ! -f "$OUT/waits.log" ] || fail "a step was not seen: $(head -n 1 "$OUT/waits.log")"
+[ ! -f "$OUT/timeouts.log" ] || fail "a process had to be ended: $(head -n 1 "$OUT/timeouts.log")"
 grep -q "^host on 192.168.77.1 broadcast 192.168.77.255$" "$OUT/host.log" || fail "host did not choose the bridge"
 for j in join1 join2; do
   grep -q "got tcp 1,1\*1$" "$OUT/$j.log" || fail "$j: no reliable reply"

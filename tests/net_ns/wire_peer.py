@@ -8,6 +8,12 @@ import socket
 import sys
 import time
 
+PORT = 44122
+# A host that is still starting refuses connections: a peer tries again for this long.
+CONNECT_FOR = 30.0
+# The longest a peer waits for one reply of a host, however busy the machine.
+REPLY_WITHIN = 30.0
+
 TABLE = {c: i + 1 for i, c in enumerate("0123456789-.,")}
 TABLE.update({"*": 0xF1, " ": 0xF2, "_": 0xF3, "\n": 0xF4, "<": 0xF5, ">": 0xF6})
 BACK = {v: k for k, v in TABLE.items()}
@@ -39,6 +45,21 @@ def unpack(data):
     return text
 
 
+def connect(host):
+    """A connection to the host's room, tried again while the room is not open yet."""
+    deadline = time.monotonic() + CONNECT_FOR
+    while True:
+        try:
+            s = socket.create_connection((host, PORT), timeout=REPLY_WITHIN)
+        except (ConnectionRefusedError, ConnectionResetError):
+            if time.monotonic() >= deadline:
+                raise
+            time.sleep(0.1)
+            continue
+        s.settimeout(REPLY_WITHIN)
+        return s
+
+
 def announce(broadcast):
     """Every half second one datagram holding a junk record and two announcements of one
     room, and from a second address one announcement of an older version."""
@@ -50,8 +71,8 @@ def announce(broadcast):
     old.bind(("192.168.77.6", 0))
     datagram = pack("<-1,-1,0,0,0 >") + pack("<-1,-1,4,0,52 3,7>") + pack("<-1,-1,4,0,52 3,8>")
     for _ in range(4):
-        own.sendto(datagram, (broadcast, 44122))
-        old.sendto(pack("<-1,-1,4,0,51 2,4>"), (broadcast, 44122))
+        own.sendto(datagram, (broadcast, PORT))
+        old.sendto(pack("<-1,-1,4,0,51 2,4>"), (broadcast, PORT))
         time.sleep(0.5)
     print("announcer done")
     return 0
@@ -61,8 +82,7 @@ def main():
     host = sys.argv[1]
     if len(sys.argv) > 2 and sys.argv[2] == "announce":
         return announce(host)
-    s = socket.create_connection((host, 44122), timeout=5)
-    s.settimeout(5)
+    s = connect(host)
     data = b""
     while b"\xf6" not in data:
         chunk = s.recv(4096)

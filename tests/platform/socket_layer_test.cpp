@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -60,17 +65,33 @@ TEST(SocketLayer, StreamsCarryBytesBothWays)
     EXPECT_EQ(pair.listener->Accept(10, none), NetWait::Timeout);
 }
 
+// The scheduler's state letter of one thread of this process ('S': asleep in a wait).
+char ThreadState(long tid)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t const name = line.rfind(')');
+    return name != std::string::npos && name + 2 < line.size() ? line[name + 2] : '?';
+}
+
 TEST(SocketLayer, ShutdownWakesAWaitingThread)
 {
     Pair pair;
     ASSERT_TRUE(pair.Open());
     std::atomic<int> result{-1};
+    std::atomic<long> readerTid{0};
     std::thread reader([&] {
         size_t n = 0;
         char area[16];
+        readerTid = static_cast<long>(syscall(SYS_gettid));
         result = static_cast<int>(pair.server->Receive(area, sizeof area, 10000, n));
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The reader is asleep in its wait (the only sleep after it said its id) before the shutdown.
+    auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((readerTid.load() == 0 || ThreadState(readerTid.load()) != 'S') && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(result.load(), -1) << "nothing came, the reader still waits";
     pair.server->Shutdown();
     reader.join();
     EXPECT_EQ(result.load(), static_cast<int>(NetWait::Closed));

@@ -124,8 +124,18 @@ fi
 GAME_ASSET_ROOT="$assets" "$binary" --offscreen --fps 60 --frames 100000 --data "$work/shared" \
   >/dev/null 2>&1 &
 first=$!
-for _ in $(seq 100); do [ -e "$work/shared/.running.lock" ] && break; sleep 0.1; done
-sleep 0.5
+# The file is made a moment before it is locked: the lock itself (in /proc/locks, looked at
+# without taking it) is what the second game meets.
+lock_held() {
+  local inode
+  inode=$(stat -c %i "$work/shared/.running.lock" 2>/dev/null) || return 1
+  awk -v inode="$inode" '$2 == "FLOCK" { n = split($6, id, ":"); if (id[n] == inode) found = 1 } END { exit found ? 0 : 1 }' /proc/locks
+}
+for _ in $(seq 600); do lock_held && break; kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
+if ! lock_held; then
+  echo "FAIL second game on the folder: the first game never held the folder's lock"
+  failed=1
+fi
 expect "second game on the folder" 0 "another game is running on the data folder $work/shared/" \
   GAME_ASSET_ROOT="$assets" -- "${run[@]}" --data "$work/shared/"
 kill "$first" 2>/dev/null
