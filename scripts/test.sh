@@ -24,9 +24,14 @@ step "floor check" python3 "$ROOT/scripts/check_floors.py" "$ROOT"
 
 # Configures and builds one tree; a target that does not compile does not stop the others (-k 0),
 # so the tests of everything that did build still run.
+# Where ccache is installed it is used: the two trees and a developer's rebuilds share its cache.
+LAUNCHER=()
+if command -v ccache >/dev/null; then
+  LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 build_tree() {
   local dir=$1; shift
-  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" -j "$JOBS" -- -k 0
+  cmake -S "$ROOT" -B "$dir" -G Ninja "${LAUNCHER[@]}" "$@" >/dev/null && cmake --build "$dir" -j "$JOBS" -- -k 0
 }
 
 BUILD="$ROOT/build/test"
