@@ -3,6 +3,7 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/data/Config.h"
+#include "app/data/SceneryMapTable.h"
 #include "app/data/Setting.h"
 #include "app/ui/GameActionManager.h"
 #include "fighters/RagdollWorld.h"
@@ -38,7 +39,8 @@ std::vector<int>& WavesGame::WaveList(size_t& index)
         return none;
     }
     // A damaged or old save may hold fewer entries than there are campaign maps.
-    const size_t maps = CONFIG != nullptr ? std::max<size_t>(1, CONFIG->maps.size()) : 8;
+    const size_t maps =
+        CONFIG != nullptr ? std::max<size_t>(1, CONFIG->maps.size()) : static_cast<size_t>(kSceneryMapCount);
     if (setting->waveModeScores.size() < maps)
         setting->waveModeScores.resize(maps, kFirstRunWave);
     index = std::min(static_cast<size_t>(CampaignIndex()), setting->waveModeScores.size() - 1);

@@ -147,7 +147,7 @@ void BattleScene::ChangeMap(SceneMapEnum map, bool animated)
 {
     // A number out of range is built as map 0, so it already counts as map 0 here; otherwise
     // the end of the fade-in would see a map other than the one asked for and rebuild forever.
-    if (map < SCENE_MAP_FLAT_SHIP || map > SCENE_MAP_CITY)
+    if (!IsSceneMap(map))
         map = SCENE_MAP_FLAT_SHIP;
     if (sceneMap != nullptr && sceneMap->mapId == map) {
         actionManager->StopAction(mapFadeAction);
@@ -188,7 +188,7 @@ SceneMap* BattleScene::CreateMap(SceneMapEnum map)
 SceneMap* BattleScene::BuildNextMap()
 {
     SceneMapEnum id = nextMap;
-    if (id < SCENE_MAP_FLAT_SHIP || id > SCENE_MAP_CITY)
+    if (!IsSceneMap(id))
         id = SCENE_MAP_FLAT_SHIP;
     SceneMap* map = CreateMap(id);
     // A map without ground to stand on (its file missing or broken) would let every fighter

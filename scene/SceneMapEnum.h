@@ -17,5 +17,12 @@ enum SceneMapEnum : int {
     SCENE_MAP_CITY = 11,
 };
 
+// The highest map number; the maps are 0 to this. A new scenery map moves it along with its row
+// in app/data/SceneryMapTable.h (the scenery maps' build checks that the two agree).
+inline constexpr int kLastSceneMap = SCENE_MAP_CITY;
+
+// Whether `map` names a map this build can show (what the LAN accepts from a room).
+inline bool IsSceneMap(int map) { return map >= SCENE_MAP_FLAT_SHIP && map <= kLastSceneMap; }
+
 // Whether `map` names one of the four space-ship maps.
 inline bool IsSpaceShipMap(int map) { return map >= SCENE_MAP_FLAT_SHIP && map <= SCENE_MAP_INFINITE_SHIP; }

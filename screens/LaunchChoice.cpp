@@ -1,5 +1,6 @@
 #include "screens/LaunchChoice.h"
 
+#include "app/data/SceneryMapTable.h"
 #include "scene/SceneMapEnum.h"
 
 #include <cstdlib>
@@ -38,6 +39,12 @@ std::string ModeNames()
     return names;
 }
 
+// The scenery maps' numbers, "4-11".
+std::string SceneryRange()
+{
+    return std::to_string(kSceneryMapRows[0].id) + "-" + std::to_string(kSceneryMapRows[kSceneryMapCount - 1].id);
+}
+
 }  // namespace
 
 int ParseLaunchOption(std::string const& name, char const* value, std::string& wanted, LaunchChoice& choice)
@@ -53,9 +60,10 @@ int ParseLaunchOption(std::string const& name, char const* value, std::string& w
         return -1;
     }
     if (name == "--map") {
-        if (ReadNumber(value, SCENE_MAP_FLAT_SHIP, SCENE_MAP_CITY, choice.map))
+        if (ReadNumber(value, SCENE_MAP_FLAT_SHIP, kLastSceneMap, choice.map))
             return 2;
-        wanted = "a whole number from 0 to 11 (0-3 the space ships, 4-11 the scenery maps)";
+        wanted = "a whole number from 0 to " + std::to_string(kLastSceneMap) + " (0-3 the space ships, " +
+                 SceneryRange() + " the scenery maps)";
         return -1;
     }
     if (name == "--stage") {
@@ -83,7 +91,8 @@ char const* LaunchOptionsUsage()
 {
     static const std::string usage = "  --mode NAME          start in a game mode: " + ModeNames() +
                                      "\n"
-                                     "  --map N              start on map N (0-3 space ships, 4-11 scenery maps)\n"
+                                     "  --map N              start on map N (0-3 space ships, " + SceneryRange() +
+                                     " scenery maps)\n"
                                      "  --stage N            the story stage, 1 to 5 (default 1)\n";
     return usage.c_str();
 }

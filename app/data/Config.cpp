@@ -1,5 +1,11 @@
 #include "app/data/Config.h"
 
+#include "app/data/SceneryMapTable.h"
+
 Config* CONFIG = nullptr;
 
-Config::Config() : maps{4, 5, 6, 7, 8, 9, 10, 11} {}
+Config::Config()
+{
+    for (const SceneryMapRow& row : kSceneryMapRows)
+        maps.push_back(row.id);
+}

@@ -5,8 +5,8 @@
 // Fixed game constants and the power-up flags of the run, kept in memory only.
 class Config {
 public:
-    // The campaign maps (SceneMapEnum 4 to 11 in order), 5 steps and 3 stars per map,
-    // every flag false.
+    // The campaign maps (the rows of SceneryMapTable.h in order), 5 steps and 3 stars per
+    // map, every flag false.
     Config();
 
     // The eight scenery maps in campaign order, as SceneMapEnum values.

@@ -1,6 +1,7 @@
 #include "app/data/DefaultSetting.h"
 
 #include "app/data/Config.h"
+#include "app/data/SceneryMapTable.h"
 #include "app/data/Setting.h"
 
 #include <algorithm>
@@ -26,10 +27,11 @@ constexpr int64_t kTargetScoreCap = 300;
 // A story entry is 0 (not won) or 1 + stars, at most 3 stars.
 constexpr int kBestStoryEntry = 4;
 
-// The title menu offers the modes 0 to 5; the first campaign map is 4, the last 11.
+// The title menu offers the modes 0 to 5; the campaign maps run from the scenery table's first
+// row to its last.
 constexpr int kLastOfferedGame = 5;
-constexpr int kFirstCampaignMap = 4;
-constexpr int kLastCampaignMap = 11;
+constexpr int kFirstCampaignMap = kSceneryMapRows[0].id;
+constexpr int kLastCampaignMap = kSceneryMapRows[kSceneryMapCount - 1].id;
 constexpr int kLastSpeedMode = 1;
 
 int StoryLength(Config const& config) { return config.stepsPerMap * static_cast<int>(config.maps.size()); }
@@ -182,7 +184,7 @@ void Normalise(Setting& s, Config const& config)
 
 }  // namespace
 
-int DefaultBackground(int map) { return map >= 5 && map <= 11 ? map - 4 : 0; }
+int DefaultBackground(int map) { return std::max(0, SceneryMapPlace(map)); }
 
 void InitDefaultSetting(Setting& setting, Config const& config)
 {

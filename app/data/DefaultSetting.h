@@ -13,5 +13,6 @@ class Setting;
 // (one entry per map). Changes the data in memory only: the next save writes it.
 void InitDefaultSetting(Setting& setting, Config const& config);
 
-// The background a campaign map starts with: map - 4 for the scenery maps 5 to 11, else 0.
+// The background a campaign map starts with: its place in the campaign (0 for the first, 7 for
+// the eighth), 0 for any other map.
 int DefaultBackground(int map);

@@ -17,7 +17,7 @@ constexpr char const* kFont = "comic_sans.ttf";
 constexpr char const* kBlank = "framework_images/blank";
 
 bool KnownMode(int mode) { return mode >= NetModeVersus && mode <= NetModeCoopExtreme; }
-bool KnownMap(int map) { return map >= SCENE_MAP_FLAT_SHIP && map <= SCENE_MAP_CITY; }
+bool KnownMap(int map) { return IsSceneMap(map); }
 
 }  // namespace
 

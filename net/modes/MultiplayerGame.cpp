@@ -392,8 +392,7 @@ void MultiplayerGame::StartServerProcess(NetMode mode, std::vector<int> settings
 void MultiplayerGame::StartClientProcess(ServerInfo const& room)
 {
     pausable = false;
-    if (battleScene != nullptr && room.mapId >= SCENE_MAP_FLAT_SHIP && room.mapId <= SCENE_MAP_CITY &&
-        room.mapId != battleScene->nextMap)
+    if (battleScene != nullptr && IsSceneMap(room.mapId) && room.mapId != battleScene->nextMap)
         battleScene->ChangeMap(static_cast<SceneMapEnum>(room.mapId), false);
     if (room.gameMode == NetModeCoopWave || room.gameMode == NetModeCoopExtreme) {
         CoopWaveClient* coop = room.gameMode == NetModeCoopWave ? new CoopWaveClient(processDelegate, room.address.c_str())

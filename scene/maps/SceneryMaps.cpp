@@ -2,23 +2,21 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/data/SceneryMapTable.h"
 #include "fighters/physics/CorePhysicUtility.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "scene/maps/EntityLayer.h"
 #include "scene/maps/SceneAmbient.h"
 #include "scene/maps/SceneryMap.h"
-#include "scene/maps/SceneryMapTable.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-static_assert(kSceneryMapRows[0].id == SCENE_MAP_GRASS && kSceneryMapRows[1].id == SCENE_MAP_GATE &&
-                  kSceneryMapRows[2].id == SCENE_MAP_CAVE && kSceneryMapRows[3].id == SCENE_MAP_DESERT &&
-                  kSceneryMapRows[4].id == SCENE_MAP_GHOST && kSceneryMapRows[5].id == SCENE_MAP_PIRATE &&
-                  kSceneryMapRows[6].id == SCENE_MAP_FOREST && kSceneryMapRows[7].id == SCENE_MAP_CITY,
-              "the shared table's ids are the map enum's");
+static_assert(kSceneryMapRows[0].id == SCENE_MAP_GRASS &&
+                  kSceneryMapRows[kSceneryMapCount - 1].id == kLastSceneMap,
+              "the scenery table's rows are the map enum's scenery maps, Grass to the last");
 
 // The game's rows of the shared table, built once.
 const std::vector<SceneryMapDef>& SceneryMapDefs()

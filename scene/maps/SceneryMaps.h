@@ -6,7 +6,7 @@ class SceneAmbient;
 class SceneryMap;
 
 // A battle map built from a fighting-map file: the eight scenery maps share every slot and
-// differ only in their row of the table (file, fixed point, playable width; SceneryMapTable.h).
+// differ only in their row of the table (file, fixed point, playable width; app/data/SceneryMapTable.h).
 class ScenerySceneMap : public SceneMap {
 public:
     SceneryMap* sceneryMap = nullptr;    // owned

@@ -3,6 +3,7 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/data/Config.h"
+#include "app/data/SceneryMapTable.h"
 #include "app/data/Setting.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
@@ -67,16 +68,10 @@ char const* GameMapItem::PictureName(SceneMapEnum map)
     case SCENE_MAP_GROUND_SHIP: return "game_images/map/map_ground";
     case SCENE_MAP_ROOM_SHIP: return "game_images/map/map_room";
     case SCENE_MAP_INFINITE_SHIP: return "game_images/map/map_infinite";
-    case SCENE_MAP_GRASS: return "game_images/map/map_grass";
-    case SCENE_MAP_GATE: return "game_images/map/map_gate";
-    case SCENE_MAP_CAVE: return "game_images/map/map_cave";
-    case SCENE_MAP_DESERT: return "game_images/map/map_desert";
-    case SCENE_MAP_GHOST: return "game_images/map/map_ghost";
-    case SCENE_MAP_PIRATE: return "game_images/map/map_pirate";
-    case SCENE_MAP_FOREST: return "game_images/map/map_forest";
-    case SCENE_MAP_CITY: return "game_images/map/map_city";
+    default: break;
     }
-    return "framework_images/blank";
+    const int place = SceneryMapPlace(map);
+    return place >= 0 ? kSceneryMapRows[place].menuPicture : "framework_images/blank";
 }
 
 bool GameMapItem::IsLocked() const

@@ -5,6 +5,7 @@
 #include "maps_scene.h"
 
 #include "app/data/GameLoader.h"
+#include "app/data/SceneryMapTable.h"
 #include "scene/maps/MapBudget.h"
 
 #include <box2d/box2d.h>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -266,9 +268,11 @@ TEST_F(MapLimits, MovingShapesAreFewAndNotThin)
 // The limits lie above the shipped maps: each is built as its file says.
 TEST_F(MapLimits, ShippedMapsAreBuiltWhole)
 {
-    for (const char* name : {"Cave", "City", "Desert", "Fixture", "Forest", "Gate", "Ghost", "Grass", "Pirate"}) {
-        SCOPED_TRACE(name);
-        const std::string file = std::string("GameData/Data/RDFightingMap") + name + ".dat";
+    std::vector<std::string> files = {"GameData/Data/RDFightingMapFixture.dat"};
+    for (const SceneryMapRow& row : kSceneryMapRows)
+        files.emplace_back(row.file);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
         char* text = GameLoader::ReadFullContentOfFile(file.c_str());
         ASSERT_NE(text, nullptr);
         Build(text);

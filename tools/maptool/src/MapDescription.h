@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/data/SceneryMapTable.h"
 #include "tools/maptool/src/MapJson.h"
 #include "tools/maptool/src/MapModel.h"
-#include "scene/maps/SceneryMapTable.h"
 
 #include <string>
 #include <vector>
