@@ -19,7 +19,8 @@ mkdir -p "$STEPS_LOG" && rm -f "$STEPS_LOG"/*.log
 [ "${GAME_REQUIRE_LAN:-0}" = 1 ] && STEPS_REQUIRE_LABEL=lan
 . "$ROOT/scripts/steps.sh"
 
-# No floor of the game includes a floor above it.
+# No floor of the game includes or links a floor above it. (The build itself links each floor
+# alone, which catches a call upward through a bare declaration.)
 step "floor check" python3 "$ROOT/scripts/check_floors.py" "$ROOT"
 
 # Configures and builds one tree; a target that does not compile does not stop the others (-k 0),

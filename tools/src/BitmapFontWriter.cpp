@@ -3,7 +3,7 @@
 #include "tools/src/PngWriter.h"
 
 #include <ft2build.h>
-#include FT_FREETYPE_H
+#include <freetype/freetype.h>
 
 #include <algorithm>
 #include <fstream>
