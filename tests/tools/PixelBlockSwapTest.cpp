@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -86,8 +88,19 @@ TEST(PixelBlockSwap, LeavesBothEndsOfLargePicturesAlone) {
     EXPECT_TRUE(std::equal(data.begin() + head, data.begin() + head + block, original.begin() + head + block));
 }
 
+// A null buffer with a length and sizes that would be swapped is refused before any byte is
+// touched: the call returns and the program goes on, where a write through null would crash it.
 TEST(PixelBlockSwap, NullDataIsIgnored) {
-    PixelBlockSwap::Apply(nullptr, 1024, 16, 16);
+    std::vector<unsigned char> data = Pattern(1024);
+    const std::vector<unsigned char> original = data;
+    PixelBlockSwap::Apply(data.data(), data.size(), 16, 16);
+    ASSERT_NE(data, original) << "these sizes must swap a real buffer, or the null case proves nothing";
+    EXPECT_EXIT(
+        {
+            PixelBlockSwap::Apply(nullptr, 1024, 16, 16);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
