@@ -2,6 +2,7 @@
 
 #include "items/bombs/RDItemBombBase.h"
 #include "net/objects/NetItem.h"
+#include "net/objects/NetItemKind.h"
 
 #include <box2d/box2d.h>
 
@@ -68,12 +69,6 @@ private:
     void Burst();
 };
 
-#define NET_BOMB_CLASS(Name, kind)        \
-    class Name : public NetBombItem {     \
-    public:                               \
-        Name() : NetBombItem(kind) {}     \
-    };
-NET_BOMB_CLASS(NetBomb, ITEM_BOMB)
-NET_BOMB_CLASS(NetBombFrozen, ITEM_BOMB_FROZEN)
-NET_BOMB_CLASS(NetBombBlash, ITEM_BOMB_BLASH)
-#undef NET_BOMB_CLASS
+using NetBomb = NetItemKind<NetBombItem, ITEM_BOMB>;
+using NetBombFrozen = NetItemKind<NetBombItem, ITEM_BOMB_FROZEN>;
+using NetBombBlash = NetItemKind<NetBombItem, ITEM_BOMB_BLASH>;

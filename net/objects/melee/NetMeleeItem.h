@@ -3,6 +3,7 @@
 #include "app/graphics/FlipEnum.h"
 #include "items/melee/MeleeWeaponDef.h"
 #include "net/objects/NetHeldItem.h"
+#include "net/objects/NetItemKind.h"
 
 #include <box2d/box2d.h>
 
@@ -64,25 +65,19 @@ private:
 };
 
 // The members, each only its kind.
-#define NET_MELEE_CLASS(Name, kind)                       \
-    class Name : public NetMeleeItem {                    \
-    public:                                               \
-        Name() : NetMeleeItem(kind) {}                    \
-    };
-NET_MELEE_CLASS(NetGlove, ITEM_GLOVE)
-NET_MELEE_CLASS(NetClaw, ITEM_CLAW)
-NET_MELEE_CLASS(NetSabre, ITEM_SABRE)
-NET_MELEE_CLASS(NetSword, ITEM_SWORD)
-NET_MELEE_CLASS(NetAxe, ITEM_AXE)
-NET_MELEE_CLASS(NetHammer, ITEM_HAMMER)
-NET_MELEE_CLASS(NetSpear, ITEM_SPEAR)
-NET_MELEE_CLASS(NetSais, ITEM_SAIS)
-NET_MELEE_CLASS(NetCSword, ITEM_CSWORD)
-NET_MELEE_CLASS(NetSmallAxe, ITEM_SMALL_AXE)
-NET_MELEE_CLASS(NetPumaClaw, ITEM_PUMA_CLAW)
-NET_MELEE_CLASS(NetKatana, ITEM_KATANA)
-NET_MELEE_CLASS(NetNavySword, ITEM_NAVY_SWORD)
-#undef NET_MELEE_CLASS
+using NetGlove = NetItemKind<NetMeleeItem, ITEM_GLOVE>;
+using NetClaw = NetItemKind<NetMeleeItem, ITEM_CLAW>;
+using NetSabre = NetItemKind<NetMeleeItem, ITEM_SABRE>;
+using NetSword = NetItemKind<NetMeleeItem, ITEM_SWORD>;
+using NetAxe = NetItemKind<NetMeleeItem, ITEM_AXE>;
+using NetHammer = NetItemKind<NetMeleeItem, ITEM_HAMMER>;
+using NetSpear = NetItemKind<NetMeleeItem, ITEM_SPEAR>;
+using NetSais = NetItemKind<NetMeleeItem, ITEM_SAIS>;
+using NetCSword = NetItemKind<NetMeleeItem, ITEM_CSWORD>;
+using NetSmallAxe = NetItemKind<NetMeleeItem, ITEM_SMALL_AXE>;
+using NetPumaClaw = NetItemKind<NetMeleeItem, ITEM_PUMA_CLAW>;
+using NetKatana = NetItemKind<NetMeleeItem, ITEM_KATANA>;
+using NetNavySword = NetItemKind<NetMeleeItem, ITEM_NAVY_SWORD>;
 
 // The lightsaber: a glowing blade that flickers over its handle, both mirrored with each
 // record.

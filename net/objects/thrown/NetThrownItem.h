@@ -2,6 +2,7 @@
 
 #include "app/graphics/GameColor.h"
 #include "net/objects/NetItem.h"
+#include "net/objects/NetItemKind.h"
 
 #include <box2d/box2d.h>
 
@@ -102,14 +103,8 @@ protected:
     void Struck() override;
 };
 
-#define NET_THROWN_CLASS(Name, Base, kind) \
-    class Name : public Base {             \
-    public:                                \
-        Name() : Base(kind) {}             \
-    };
-NET_THROWN_CLASS(NetShuriken, NetThrownItem, ITEM_SHURIKEN)
-NET_THROWN_CLASS(NetKunai, NetThrownItem, ITEM_KUNAI)
-NET_THROWN_CLASS(NetTreeKnife, NetThrownItem, ITEM_TREE_KNIFE)
-NET_THROWN_CLASS(NetRock, NetRockItem, ITEM_ROCK)
-NET_THROWN_CLASS(NetSmallRock, NetRockItem, ITEM_SMALL_ROCK)
-#undef NET_THROWN_CLASS
+using NetShuriken = NetItemKind<NetThrownItem, ITEM_SHURIKEN>;
+using NetKunai = NetItemKind<NetThrownItem, ITEM_KUNAI>;
+using NetTreeKnife = NetItemKind<NetThrownItem, ITEM_TREE_KNIFE>;
+using NetRock = NetItemKind<NetRockItem, ITEM_ROCK>;
+using NetSmallRock = NetItemKind<NetRockItem, ITEM_SMALL_ROCK>;
