@@ -40,13 +40,27 @@ max_len() {
   esac
 }
 
+# Seconds one input may take before libFuzzer calls it a hang. Every map the loader accepts is
+# bounded in what it makes Box2D do, so a map input that takes seconds is a fault.
+input_timeout() {
+  case "$1" in
+    map_file) echo 2 ;;
+    *) echo 10 ;;
+  esac
+}
+
 # Worker processes of one target in a long run. The save target goes through the real folder
 # calls of every load and save (lock, rename, sync), which no in-memory copy can stand for; it
 # gets the cores to reach its inputs instead.
+# The map target builds, steps and tears down Box2D bodies for every input, and the LAN replica
+# and message targets below build a joiner's battle of fighters for each: each of these runs
+# fewer than ten million inputs an hour on one core (fuzz/README.md, Figures).
 workers() {
   case "$1" in
     save) echo "${SAVE_WORKERS:-4}" ;;
-    map_file) echo "${MAP_WORKERS:-4}" ;;
+    map_file) echo "${MAP_WORKERS:-5}" ;;
+    lan_fighter|lan_lobby) echo "${LAN_WORKERS:-2}" ;;
+    lan_items|lan_powers_bots_ships|lan_coop) echo "${LAN_WORKERS:-3}" ;;
     *) echo 1 ;;
   esac
 }
@@ -74,7 +88,7 @@ run_one() {
   # The found folder comes first: libFuzzer adds to the first corpus only, so the seeds in the
   # repository stay as they are.
   "$BUILD/${name}_fuzz" "$found" "$ROOT/fuzz/corpus/$name" "$limit" ${fork:+"$fork"} -max_len="$(max_len "$name")" \
-    -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$BUILD/crashes/${name}-" -print_final_stats=1 \
+    -rss_limit_mb=2048 -timeout="$(input_timeout "$name")" -artifact_prefix="$BUILD/crashes/${name}-" -print_final_stats=1 \
     2>"$BUILD/$name.log" || { echo "fuzz.sh: $name failed"; tail -n 40 "$BUILD/$name.log"; return 1; }
   echo "$name: $(inputs_run "$BUILD/$name.log") inputs"
 }

@@ -1,5 +1,6 @@
 #include "app/data/Setting.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -199,11 +200,15 @@ void Setting::RepairValues() {
         if (*value < 0) *value = 0;
     // A file may list anything any number of times; every screen walks these lists, the
     // skins with a picture file each, so what is kept is bounded here, once.
+    // A player's few skins are checked against each other; a long list through a hash set.
     std::vector<int> skins;
     std::unordered_set<int> seen;
+    const bool hashed = customSkins.size() > 32;
     for (int number : customSkins) {
         if (skins.size() == kMaxCustomSkins) break;
-        if (seen.insert(number).second) skins.push_back(number);
+        const bool repeated =
+            hashed ? !seen.insert(number).second : std::find(skins.begin(), skins.end(), number) != skins.end();
+        if (!repeated) skins.push_back(number);
     }
     customSkins.swap(skins);
     if (customBots.size() > kMaxCustomBots) customBots.resize(kMaxCustomBots);
