@@ -47,6 +47,7 @@ void NetClient::ListenData(float frameFactor)
     for (auto& record : client->GetData()) {
         switch (record->type) {
         case Sync:
+            receivedSnapshot = true;
             playback.Push(std::move(record));
             break;
         case ServerAction:
@@ -109,7 +110,9 @@ void NetClient::SyncData(char const* records)
         }
         if (delegate == nullptr)
             continue;
-        if (NetObject* made = delegate->CreateNetObject(record)) {
+        NetObject* const made = delegate->CreateNetObject(record);
+        // An object listed twice would outlive its first listing once the mode frees it.
+        if (made != nullptr && std::find(replicas.begin(), replicas.end(), made) == replicas.end()) {
             made->delegate = this;
             replicas.push_back(made);
         }

@@ -72,6 +72,8 @@ public:
     bool connected = false;
     // -1 until the Onboard; then the joiner's connection id.
     int32_t ownId = -1;
+    // A snapshot record has come: the host's fast channel reaches this joiner.
+    bool receivedSnapshot = false;
     // Snapshots waiting to be played back, and the playback clock.
     NetJitterBuffer playback;
 

@@ -293,4 +293,45 @@ TEST_F(BotControlReplica, AFighterLeavingTakesItsControlOutOfTheClientsList)
     EXPECT_EQ(client.replicas.size(), 1u);
 }
 
+// The client lists the fighter; a mode that builds bot controls as the joiners do.
+class ControlsOnly : public NetClientDelegate {
+public:
+    NetObject* CreateNetObject(NetData const& record) override
+    {
+        return record.ints[1] == NetObjectBotControl ? NetBotControl::CreateReplica(record, client) : nullptr;
+    }
+    NetClient* client = nullptr;
+};
+
+TEST_F(BotControlReplica, AFighterKeepsTheControlTheClientListsUntilItsObjectLeaves)
+{
+    ControlsOnly mode;
+    NetClient client(&mode, joinerMachine);
+    mode.client = &client;
+    client.replicas = {shown};
+    shown->delegate = &client;
+    std::string const id = std::to_string(bot->objectId);
+    std::string const first = "7,3," + id + "*0,0,1,1,0.5,0,0,0,0";
+    std::string const second = "8,3," + id + "*0,0,2,2,0.5,0,0,0,0";
+    // Two records naming one fighter: the first control stays, the second is refused, and the
+    // next snapshot is applied to a control that is alive (ASan sees it otherwise).
+    client.SyncData((first + "\n" + second).c_str());
+    NetObject* const kept = client.FindNetObject(7);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(shown->control, dynamic_cast<NetBotControl*>(kept));
+    EXPECT_EQ(client.FindNetObject(8), nullptr);
+    client.SyncData((first + "\n" + second).c_str());
+    EXPECT_EQ(client.replicas.size(), 2u);
+    EXPECT_NEAR(dynamic_cast<NetBotControl*>(kept)->aimPoint.x, 1.0f, 1e-4f);
+
+    // Once the host drops the first control's object, a new one may take the fighter over.
+    client.ClearInactiveObject((id + ",8").c_str());
+    client.SyncData(second.c_str());
+    NetObject* const taken = client.FindNetObject(8);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(shown->control, dynamic_cast<NetBotControl*>(taken));
+    EXPECT_EQ(client.replicas.size(), 2u);
+    EXPECT_NEAR(dynamic_cast<NetBotControl*>(taken)->aimPoint.x, 2.0f, 1e-4f);
+}
+
 }  // namespace

@@ -68,6 +68,14 @@ NetBotControl* NetBotControl::CreateReplica(NetData const& record, NetObjectDele
     NetRagdoll* fighter = NetRagdoll::FromObject(client->FindNetObject(record.ints[2]));
     if (fighter == nullptr || fighter->bone == nullptr)
         return nullptr;
+    // A fighter has one control, and the fighter frees the control it replaces. While the one
+    // it has is still a replica the client lists, a second record naming the fighter is refused:
+    // taking it would free an object the client still applies records to. A control whose
+    // object the host has dropped is no longer listed and may give way.
+    if (auto* current = dynamic_cast<NetBotControl*>(fighter->control)) {
+        if (client->FindNetObject(current->objectId) == current)
+            return nullptr;
+    }
     auto* replica = new NetBotControl();
     fighter->bone->DisableAllAction();
     fighter->SetControl(replica);

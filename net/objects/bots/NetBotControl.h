@@ -35,7 +35,8 @@ public:
 
     // Joiner, for a new object of kind 3: the fighter the record names (found through the
     // client, and only when it is a fighter) gets a new replica as its control, which takes
-    // the record. Null, and nothing changed, when there is no such fighter yet.
+    // the record. Null, and nothing changed, when there is no such fighter yet, or when the
+    // fighter is already driven by a replica the client still lists.
     static NetBotControl* CreateReplica(NetData const& record, NetObjectDelegate* client);
     // Joiner, before a fighter replica is freed: its bot control leaves the client's list,
     // so that no later record is applied to it once the fighter has deleted it.
