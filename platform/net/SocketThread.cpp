@@ -5,9 +5,11 @@
 
 bool SocketThread::Start(std::function<bool()> step)
 {
-    if (started_ || !step)
+    // A loop that has ended may be started again (a room that failed to open tries again
+    // with the same server); one that still runs may not.
+    if (!gone_.load(std::memory_order_acquire) || !step)
         return false;
-    started_ = true;
+    stop_.store(false);
     gone_.store(false);
     try {
         std::thread([this, step = std::move(step)]() mutable {

@@ -17,8 +17,9 @@ public:
     // The owner must not be destroyed before IsGone(); this does not wait.
     ~SocketThread() = default;
 
-    // Starts the loop once. False, with the thread counted as gone, when the system refuses a
-    // new thread (or the loop was started before): the caller closes what it opened.
+    // Starts the loop, with any earlier stop forgotten. False, with the thread counted as
+    // gone, when the system refuses a new thread or the loop still runs: the caller closes
+    // what it opened. A loop that has ended may be started again.
     bool Start(std::function<bool()> step);
     // Asks the loop to end after its current step. Any thread.
     void Stop() { stop_.store(true); }
@@ -29,5 +30,4 @@ public:
 private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> gone_{true};
-    bool started_ = false;
 };

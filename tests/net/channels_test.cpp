@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -350,19 +351,46 @@ TEST(LanChannels, ClosingTheRoomEndsEveryThreadAndCallsNoOne)
 TEST(LanChannels, FailedStartsCloseWhatTheyOpened)
 {
     MemoryNetwork network;
-    MemoryHost host(network, "100.64.0.2");  // a carrier address: no room can live there
+    MemoryHost host(network, "192.168.77.5");
+    std::vector<NetInterface> const privateOnly = host.interfaces;
+    // At first only a carrier address: no room can live there.
+    NetAddress::ParseIp("100.64.0.2", host.interfaces.front().address);
+    MemoryHost joinerMachine(network, "192.168.77.2");
     lanrig::Delegate delegate;
     UDPServer* server = new UDPServer(&delegate, host);
+    delegate.server = server;
     EXPECT_FALSE(server->Start());
     EXPECT_FALSE(server->Start());  // the fast port was given back, so the retry gets as far
-    // Another program holds the reliable port: the start fails and frees the fast port.
-    host.interfaces.front().address = 0xC0A84D05;  // 192.168.77.5
+    // The private interface comes, but another program holds the reliable port: the start
+    // fails and frees the fast port.
+    host.interfaces = privateOnly;
+    // The memory network delivers no broadcast: the announcement goes to the lobby's machine.
+    NetAddress::ParseIp("192.168.77.2", host.interfaces.front().broadcast);
     auto squatter = host.Listen(kReliablePort);
     ASSERT_TRUE(squatter);
     EXPECT_FALSE(server->Start());
     squatter.reset();
-    EXPECT_TRUE(server->Start());
-    SAFE_DELETE->AddSafeObject(server);
+    ASSERT_TRUE(server->Start());
+
+    // The room the retry opened is heard and can be joined, as if it had opened at once.
+    auto* lobby = new UDPClient(joinerMachine);
+    ASSERT_TRUE(lobby->Listen());
+    std::vector<ServerInfo> rooms;
+    EXPECT_TRUE(PumpUntil([&] { return !rooms.empty(); }, [&] {
+        server->SendBroadcastData("1,4");
+        rooms = lobby->TakeRooms();
+    }));
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_EQ(rooms[0].address, "192.168.77.5");
+    auto* joiner = new UDPClient(joinerMachine);
+    ASSERT_TRUE(joiner->Connect("192.168.77.5"));
+    EXPECT_TRUE(PumpUntil([&] { return joiner->OwnId() >= 0; }, [&] {
+        server->WelcomeNewClients();
+        joiner->GetData();
+    }));
+    EXPECT_EQ(server->Connections().size(), 1u);
+    for (SafeObject* gone : std::initializer_list<SafeObject*>{lobby, joiner, server})
+        SAFE_DELETE->AddSafeObject(gone);
     EXPECT_TRUE(DrainSafeDelete());
 }
 
