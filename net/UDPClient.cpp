@@ -86,6 +86,10 @@ std::vector<std::unique_ptr<UDPData>> UDPClient::GetData()
         CloseSocket();
     for (auto& record : queue_.pops(-1)) {
         if (record->type == Onboard) {
+            // A joiner joins once per connection: a host that says its welcome again (or
+            // tries to hand out another id) is not answered.
+            if (ownId_ >= 0 || record->receiver < 0)
+                continue;
             ownId_ = record->receiver;
             hostId_ = record->sender;
             result.push_back(std::move(record));

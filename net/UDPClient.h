@@ -34,8 +34,8 @@ public:
     // as IsConnected() turning false. Game thread.
     bool Connect(char const* host);
     // Writes what earlier sends left, then returns every record for this joiner since the
-    // last call, reliable ones first. An Onboard record
-    // sets own id and host id; before it, nothing else is accepted. Fast records count only
+    // last call, reliable ones first. The first Onboard record sets own id and host id (a
+    // later one is dropped); before it, nothing else is accepted. Fast records count only
     // from the host's address. Game thread.
     std::vector<std::unique_ptr<UDPData>> GetData();
     // Sends one record to the host over TCP with own id as sender and host id as receiver.

@@ -7,8 +7,10 @@
 // from a script and compare what each phone saw afterwards:
 //     FRAME SECONDS WHAT [FIELDS...]
 // FRAME counts the mode's updates from 1, SECONDS is the wall clock (the same clock on every
-// process of one machine), WHAT is one word: open (a host's room takes connections), joined,
-// left, dropped, start, pose, item, gameover, lobby. Closed (nothing written) unless a file was opened.
+// process of one machine), WHAT is one word: open (a host's room takes connections),
+// unopened (it could not open, and why), joined, left, dropped, reconnect (a joiner closed a
+// connection without a welcome), nodata (a welcomed joiner got no snapshot), capped (a joiner
+// dropped records past what a room holds), start, pose, item, gameover, lobby. Closed (nothing written) unless a file was opened.
 class LanEventLog {
 public:
     // Opens (truncates) the run's log; false when the file cannot be written.

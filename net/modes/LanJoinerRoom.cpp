@@ -8,6 +8,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameInput.h"
 #include "app/ui/SafeDelete.h"
+#include "app/ui/ToastMessage.h"
 #include "fighters/RDWorldPlugin.h"
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
@@ -27,6 +28,7 @@
 #include "widgets/SkinItem.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -54,6 +56,20 @@ SkinInfo RecordLook(NetData const& record)
     JoinRequest request;
     JoinRequest::Parse(join, request);
     return request.skin;
+}
+
+size_t CountFighters(std::vector<NetObject*> const& replicas)
+{
+    return static_cast<size_t>(std::count_if(replicas.begin(), replicas.end(), [](NetObject const* object) {
+        return object->kind == NetObjectFighter;
+    }));
+}
+
+void ShowToast(char const* text)
+{
+    // Long enough to be read, and to last until the next try of a connection that retries.
+    if (TOAST_MESSAGE != nullptr)
+        TOAST_MESSAGE->ShowMessage(text, 3.5f, b2Vec2(0.0f, 0.0f), 240.0f, 0.0f, true);
 }
 
 }  // namespace
@@ -119,8 +135,10 @@ void LanJoinerRoom::DoConnect()
 {
     // The connect waits at most a few seconds of its own (UDPClient), never for ever.
     netClient->connected = netClient->client->Connect(hostAddress.c_str());
-    waitingFirstData = netClient->connected;
     connectTimer = kConnectPeriod;
+    connectedFor = 0.0f;
+    welcomedFor = 0.0f;
+    welcomed = false;
 }
 
 void LanJoinerRoom::NetUpdate()
@@ -135,22 +153,74 @@ void LanJoinerRoom::NetUpdate()
                 netClient->ListenData();
             FinishPictures();
             ownPicture.Update();
-            if ((connectTimer -= FrameFactor()) <= 0.0f) {
-                if (!netClient->connected) {
+            float const units = FrameFactor();
+            if (!netClient->connected) {
+                if ((connectTimer -= units) <= 0.0f) {
+                    ShowToast(kTryingText);
                     DoConnect();
-                } else if (waitingFirstData) {
-                    waitingFirstData = false;
-                    if (!netClient->client->ReceivedData()) {
-                        // Connected, but nothing came: a stale room or a host that stopped.
-                        delete netClient;
-                        netClient = new NetClient(this, sockets);
-                        DoConnect();
-                    }
                 }
+            } else if (!welcomed) {
+                connectedFor += units;
+                // Nothing at all came (a stale room, a host that stopped), or the host never
+                // finished its welcome: a half-made join is closed rather than kept for ever.
+                if (connectedFor >= kConnectPeriod && !netClient->client->ReceivedData())
+                    Reconnect("silent");
+                else if (connectedFor >= kWelcomeWait)
+                    Reconnect("no welcome");
+            } else if (!netClient->receivedSnapshot && (welcomedFor += units) >= kSnapshotWait) {
+                // Welcomed on the reliable channel, yet no snapshot: the fast channel does not
+                // reach this phone (a firewall that drops what comes in by UDP).
+                LanEventLog::Write(frame, "nodata");
+                std::fprintf(stderr, "tamberk_game: no game data from the host %s: is UDP port 44123 blocked?\n",
+                             hostAddress.c_str());
+                netClient->client->Stop();
+                netClient->connected = false;
+                LeaveRoom(kNoDataText);
             }
         }
     }
     lan::FollowOwnFighter(mode->playerRagdoll, ownFighter);
+}
+
+void LanJoinerRoom::Reconnect(char const* why)
+{
+    LanEventLog::Write(frame, "reconnect", why);
+    ShowToast(kTryingText);
+    // What this connection made goes with it; the own fighter waits for its next id.
+    netClient->ClearInactiveObject("");
+    delete netClient;
+    netClient = new NetClient(this, sockets);
+    if (ownFighter != nullptr)
+        ownFighter->ownerId = -1;
+    touching = false;
+    DoConnect();
+}
+
+void LanJoinerRoom::LeaveRoom(char const* said)
+{
+    if (leftRoom)
+        return;
+    leftRoom = true;
+    ShowToast(said);
+    LanEventLog::Write(frame, "lobby");
+    if (GameProcessDelegate* screen = mode->processDelegate) {
+        screen->DelayAds(60.0f);
+        screen->SwitchGame(PROCESS_LAN);
+    }
+    delegate->LeftRoom();
+}
+
+bool LanJoinerRoom::Capped(size_t live, size_t cap, bool& said, char const* what)
+{
+    if (live < cap)
+        return false;
+    if (!said) {
+        said = true;
+        LanEventLog::Write(frame, "capped", std::string(what) + " " + std::to_string(cap));
+        std::fprintf(stderr, "tamberk_game: the host %s sends more %s than a room holds; past %zu they are dropped\n",
+                     hostAddress.c_str(), what, cap);
+    }
+    return true;
 }
 
 void LanJoinerRoom::SendJoin(Setting const* saved)
@@ -231,18 +301,18 @@ void LanJoinerRoom::WelcomeOnboard(int ownId)
 
 void LanJoinerRoom::GoodbyeServer()
 {
-    if (leftRoom)
-        return;
-    leftRoom = true;
-    LanEventLog::Write(frame, "lobby");
-    if (GameProcessDelegate* screen = mode->processDelegate) {
-        screen->DelayAds(60.0f);
-        screen->SwitchGame(PROCESS_LAN);
-    }
-    delegate->LeftRoom();
+    // The host quit, or dropped this phone: either way its room is gone for us. A connection
+    // that closes before any welcome is a room that could not be joined.
+    LeaveRoom(welcomed ? kHostLeftText : kNotJoinedText);
 }
 
-void LanJoinerRoom::ActionFromServer(char* text) { delegate->ActionFromServer(text); }
+void LanJoinerRoom::ActionFromServer(char* text)
+{
+    // The host's first message after its Onboard completes the welcome.
+    if (netClient != nullptr && netClient->ownId >= 0)
+        welcomed = true;
+    delegate->ActionFromServer(text);
+}
 
 NetObject* LanJoinerRoom::CreateNetObject(NetData const& record)
 {
@@ -259,15 +329,23 @@ NetObject* LanJoinerRoom::CreateNetObject(NetData const& record)
             ownFighter->ApplyNetData(record);
             return ownFighter->objectId == record.ints[0] ? ownFighter : nullptr;
         }
+        if (Capped(CountFighters(netClient->replicas), kMaxFighters, fightersCapSaid, "fighters"))
+            return nullptr;
         return CreateReplica(record);
     }
     case NetObjectItem: {
-        if (record.ints.size() < 3)
+        if (record.ints.size() < 3 || Capped(itemRegistry->items.size(), kMaxItems, itemsCapSaid, "items"))
             return nullptr;
         NetItem* item = itemRegistry->CreateNetItem(static_cast<RDItemTypeEnum>(record.ints[2]));
         if (item == nullptr)
             return nullptr;
         item->ApplyNetData(record);
+        if (item->objectId != record.ints[0]) {
+            // A record the family refused: listed under no id, it would be made again and
+            // again; it is asked again with the next snapshot instead.
+            delete item;
+            return nullptr;
+        }
         itemRegistry->items.push_back(item);
         return item;
     }

@@ -41,6 +41,21 @@ public:
 class LanJoinerRoom : public NetClientDelegate {
 public:
     static constexpr float kConnectPeriod = 90.0f;
+    // Frame units a connection may go without the host's welcome (its Onboard and its first
+    // message) before it is closed and made again.
+    static constexpr float kWelcomeWait = 240.0f;
+    // Frame units a welcomed joiner waits for its first snapshot before it tells its player
+    // that the game data does not come through and goes back to the room list.
+    static constexpr float kSnapshotWait = 300.0f;
+    // The most a joiner keeps of what a host sends, well above the largest real room (nine
+    // fighters with their bots, a few dozen items); records past it are dropped.
+    static constexpr size_t kMaxFighters = 64;
+    static constexpr size_t kMaxItems = 512;
+    // The player's words for what happens to the connection.
+    static constexpr char kHostLeftText[] = "The host has left the room";
+    static constexpr char kNotJoinedText[] = "The room could not be joined";
+    static constexpr char kTryingText[] = "No answer from the host: trying again";
+    static constexpr char kNoDataText[] = "No game data from the host:\nis UDP port 44123 blocked?";
 
     // delegate and mode (whose world, physics, scene, lobby fighter and screen the room uses)
     // are not owned.
@@ -92,14 +107,25 @@ public:
     bool touching = false;
     bool leftRoom = false;
     long frame = 0;
+    // The host's welcome came on this connection: its Onboard and a first message after it.
+    bool welcomed = false;
 
 private:
     NetRagdoll* CreateReplica(NetData const& record);
     void FinishPictures();
+    // The connection is closed and made again with a new client; what it made goes with it.
+    void Reconnect(char const* why);
+    // Back to the room list, the player told why.
+    void LeaveRoom(char const* said);
+    // A record past a cap: dropped, and said once a room.
+    bool Capped(size_t live, size_t cap, bool& said, char const* what);
 
     RDWorldPlugin* drawHook = nullptr;  // owned while in the world
     std::vector<ImageReceiver*> receivers;
     float connectTimer = 0.0f;
-    bool waitingFirstData = false;
+    float connectedFor = 0.0f;   // frame units since the connect, until the welcome
+    float welcomedFor = 0.0f;    // frame units since the welcome, until the first snapshot
+    bool fightersCapSaid = false;
+    bool itemsCapSaid = false;
     int replicaGroup = -1;
 };
