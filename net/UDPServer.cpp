@@ -24,11 +24,13 @@ UDPServer::~UDPServer()
 
 bool UDPServer::Start()
 {
+    startFailure_ = StartFailure::Other;
     if (listener_ || !thread_.IsGone())
         return false;
     auto* transporter = new UDPTransporter(layer_);
     if (!transporter->Open()) {
         delete transporter;  // its loop never ran
+        startFailure_ = StartFailure::PortsInUse;
         return false;
     }
     {
@@ -39,18 +41,22 @@ bool UDPServer::Start()
     std::vector<NetInterface> interfaces;
     NetInterface chosen;
     if (!layer_.Interfaces(interfaces) || !NetUtility::ChooseInterface(interfaces, chosen)) {
+        startFailure_ = StartFailure::NoNetwork;
         Stop();
         return false;
     }
     ownAddress_ = NetAddress::IpText(chosen.address);
     broadcastAddress_ = NetAddress::IpText(chosen.broadcast);
     listener_ = layer_.Listen(kReliablePort);
+    if (!listener_)
+        startFailure_ = StartFailure::PortsInUse;
     if (!listener_ || ownAddress_.empty() || broadcastAddress_.empty() ||
         !thread_.Start([this] { return Listening(); })) {
         Stop();
         listener_.reset();
         return false;
     }
+    startFailure_ = StartFailure::None;
     return true;
 }
 

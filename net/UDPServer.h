@@ -34,6 +34,9 @@ public:
     // At most this many joiners at once; later ones are closed as they arrive.
     static constexpr size_t kMaxConnections = 8;
 
+    // Why the last Start() failed.
+    enum class StartFailure { None, PortsInUse, NoNetwork, Other };
+
     // Takes the next endpoint id; opens nothing. delegate is not owned.
     explicit UDPServer(UDPServerDelegate* delegate, SocketLayer& layer = SocketLayer::System());
     // Only after IsGone() (through SAFE_DELETE).
@@ -65,6 +68,7 @@ public:
     void Delete() override;
     bool IsGone() override { return thread_.IsGone(); }
 
+    StartFailure LastStartFailure() const { return startFailure_; }
     int Id() const { return id_; }
     // Dotted texts of the chosen interface's address and broadcast address, set by Start().
     std::string const& OwnAddress() const { return ownAddress_; }
@@ -93,6 +97,7 @@ private:
     std::vector<UDPConnection*> newConnections_;  // under acceptMutex_
     std::atomic<size_t> adoptedCount_{0};
     bool stopping_ = false;                     // under acceptMutex_
+    StartFailure startFailure_ = StartFailure::None;  // game thread
     std::mutex acceptMutex_;
     std::mutex socketMutex_;
     UDPTransporter* transporter_ = nullptr;     // owned until Stop(); read under acceptMutex_

@@ -216,9 +216,9 @@ void LobbyView::Draw(GameGraphic* graphic)
 void LobbyView::DrawRoomInfo(GameGraphic* graphic)
 {
     std::string const number = RoomNumberOf(delegate != nullptr ? delegate->GetServerAddress() : std::string());
-    if (number.empty())
+    if (number.empty() && closedText.empty())
         return;
-    std::string const text = "Room: " + number;
+    std::string const text = number.empty() ? closedText : "Room: " + number;
     float const a = graphic->color.a;
     graphic->PushColor();
     graphic->SetColor(GameColor(0.8f, 0.6f, 0.4f, a));

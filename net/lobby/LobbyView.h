@@ -3,6 +3,7 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/GameButtonDelegate.h"
 
+#include <string>
 #include <vector>
 
 class GameActionManager;
@@ -63,6 +64,8 @@ public:
     int slide = 0;  // action id of the running slide, 0 when none
     bool visible = true;
     bool soloOffered = false;
+    // What the plate says while the room has no address yet (it could not open); empty: nothing.
+    std::string closedText;
 
 private:
     // The first placement, before any player.

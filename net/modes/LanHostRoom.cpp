@@ -6,6 +6,7 @@
 #include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/SafeDelete.h"
+#include "app/ui/ToastMessage.h"
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDSkin.h"
@@ -28,6 +29,7 @@
 #include "net/objects/power/NetPowerPotion.h"
 
 #include <algorithm>
+#include <cstdio>
 
 LanHostRoom::LanHostRoom(LanHostRoomDelegate* delegate, SocketLayer& sockets, RagdollWorld* world, int netMode)
     : delegate(delegate), sockets(sockets), world(world), netMode(netMode)
@@ -51,11 +53,47 @@ void LanHostRoom::StartServer()
     serverOpen = netServer->server->Start();
     if (serverOpen) {
         announceTimer = kAnnouncePeriod;
+        failureTold = 0;
+        if (waitingRoom != nullptr)
+            waitingRoom->closedText.clear();
         // From here joiners can connect: what a script waits for before it sends any.
         LanEventLog::Write(frame, "open", netServer->server->OwnAddress());
     } else {
         retryTimer = kRetryPeriod;
+        TellStartFailure();
     }
+}
+
+void LanHostRoom::TellStartFailure()
+{
+    using Failure = UDPServer::StartFailure;
+    Failure const failure = netServer->server->LastStartFailure();
+    char const* label = nullptr;
+    char const* toast = nullptr;
+    char const* line = nullptr;
+    switch (failure) {
+    case Failure::PortsInUse:
+        label = kPortsInUseLabel;
+        toast = "The LAN ports are in use:\nis another game running here?";
+        line = "the LAN ports (TCP 44122, UDP 44123) are in use, so the room cannot open";
+        break;
+    case Failure::NoNetwork:
+        label = kNoNetworkLabel;
+        toast = "No private network found:\nnobody can hear this room";
+        line = "no private network (10.x, 172.16-31.x or 192.168.x) is up, so nobody can hear the room";
+        break;
+    default:
+        return;
+    }
+    if (waitingRoom != nullptr)
+        waitingRoom->closedText = label;
+    if (failureTold == static_cast<int>(failure))
+        return;
+    failureTold = static_cast<int>(failure);
+    std::fprintf(stderr, "tamberk_game: %s; trying again\n", line);
+    LanEventLog::Write(frame, "unopened", label);
+    if (TOAST_MESSAGE != nullptr)
+        TOAST_MESSAGE->ShowMessage(toast, 3.5f, b2Vec2(0.0f, 0.0f), 300.0f, 0.0f, true);
 }
 
 std::string LanHostRoom::GetServerAddress() const

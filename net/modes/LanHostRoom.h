@@ -120,6 +120,12 @@ public:
     int netMode;
     bool serverOpen = false;
     bool announcing = true;
+    // The mode's waiting room (not owned; may be null): its plate says why a room that could
+    // not open has no number.
+    LobbyView* waitingRoom = nullptr;
+    // The plate's words for a room that could not open.
+    static constexpr char kPortsInUseLabel[] = "Ports in use";
+    static constexpr char kNoNetworkLabel[] = "No network";
     long frame = 0;
     // Connections that were dropped for what they sent, by id.
     std::vector<int> droppedConnections;
@@ -132,6 +138,9 @@ private:
         int strikes = 0;
     };
     void ReadJoin(int connectionId, Peer& peer, NetData const& record);
+    // A start failed: the player hears why once (a toast and a line on stderr), and the
+    // waiting room's plate says it until a start succeeds.
+    void TellStartFailure();
     void FinishPictures();
 
     std::map<int, Peer> peers;
@@ -139,6 +148,7 @@ private:
     float announceTimer = 0.0f;
     float retryTimer = 0.0f;
     int joinedCount = 0;
+    int failureTold = 0;  // the last start failure told, as its number; 0 none
 };
 
 // The waiting room's play button hides the view at the end of its slide; a host that starts

@@ -143,9 +143,10 @@ void CoopWaveServer::InitProcess()
     weaponBag->InitListPosition();
     weaponBag->Refresh();
 
+    lobbyView = new LobbyView(this, true);
+    room->waitingRoom = lobbyView;
     room->StartServer();
     ownFighter->address = room->GetServerAddress();
-    lobbyView = new LobbyView(this, true);
     lobbyView->AddPlayer(ownFighter);
     GenerateBots();
     if (processDelegate != nullptr)

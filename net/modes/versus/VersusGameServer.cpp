@@ -82,9 +82,10 @@ void VersusGameServer::InitProcess()
 
     OpenHud(ownFighter);
 
+    lobbyView = new LobbyView(this, false);
+    room->waitingRoom = lobbyView;
     room->StartServer();
     ownFighter->address = room->GetServerAddress();
-    lobbyView = new LobbyView(this, false);
     lobbyView->AddPlayer(ownFighter);
     if (processDelegate != nullptr)
         processDelegate->ChangeGameSpeed(gameSpeed);
