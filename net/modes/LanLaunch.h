@@ -18,6 +18,7 @@ struct LanLaunch {
     std::string joinAddress;    // empty: the first compatible room heard
     std::string eventLog;       // --event-log FILE
     bool used = false;          // the lobby has acted on it
+    bool refusalSaid = false;   // a room of the named host that cannot be joined was logged
 
     bool Wanted() const { return host || join; }
 };

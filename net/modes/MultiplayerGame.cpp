@@ -239,11 +239,11 @@ void MultiplayerGame::RoomsHeard(std::vector<ServerInfo> const& rooms)
             continue;
         if (!ServerItem::IsJoinable(room)) {
             // The named host speaks another version or announces a room this build cannot
-            // play: it stays listed as such, and the run goes on waiting in the lobby.
-            if (!LAN_LAUNCH.joinAddress.empty()) {
-                LAN_LAUNCH.used = true;
+            // play: it stays listed as such, said once, and the run keeps listening for that
+            // address, whose next room may be one it can join.
+            if (!LAN_LAUNCH.joinAddress.empty() && !LAN_LAUNCH.refusalSaid) {
+                LAN_LAUNCH.refusalSaid = true;
                 LanEventLog::Write(0, "refused", room.address);
-                return;
             }
             continue;
         }

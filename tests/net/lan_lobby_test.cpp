@@ -252,6 +252,11 @@ TEST_F(LanLobby, JoiningTheCommandLinesAddressWaitsForItsAnnouncement)
     other.Announce("1,6");
     ASSERT_TRUE(lanrig::PumpUntil([&] { return !lobby->roomList->rooms.empty(); }, [&] { Frame(); }));
     EXPECT_EQ(lobby->modeProcess, nullptr) << "another host's room is not joined";
+    // A first announcement of the named host that cannot be used (a mode this build does not
+    // play) is passed over; the run keeps listening for that host.
+    named.Announce("7,3");
+    ASSERT_TRUE(lanrig::PumpUntil([&] { return lobby->roomList->rooms.size() == 2; }, [&] { Frame(); }));
+    EXPECT_EQ(lobby->modeProcess, nullptr);
     named.Announce("2,3");
     ASSERT_TRUE(lanrig::PumpUntil([&] { return lobby->modeProcess != nullptr; }, [&] { Frame(); }));
     auto* joiner = dynamic_cast<CoopWaveClient*>(lobby->modeProcess);
