@@ -146,8 +146,8 @@ TEST(NetWBagChoice, OnlyWeaponsWithASaneCountAreChoices)
         int count;
         bool valid;
     } const cases[] = {
-        {0, 0, true},       {3, 5, true},      {1, 1, true},         {33, 99999, true},
-        {0, 5, false},      {3, 0, false},     {3, -1, false},       {3, 100000, false},
+        {0, 0, true},       {3, 5, true},      {1, 1, true},         {33, 999, true},  
+        {0, 5, false},      {3, 0, false},     {3, -1, false},       {3, 1000, false},  
         {2, 1000000000, false}, {4, 5, false}, {12, 5, false},       {21, 5, false},
         {26, 5, false},     {35, 5, false},    {38, 5, false},       {40, 5, false},
         {-2, 5, false},
@@ -390,6 +390,29 @@ TEST_F(Bag, HostileChoicesAndCountsChangeNothing)
         EXPECT_EQ(Button(bag, 3)->count, 5) << count;
         EXPECT_EQ(SavedCount(3), 5) << count;
     }
+}
+
+TEST_F(Bag, AStockLargerThanAHandOutAsksForTheMostAndKeepsTheRest)
+{
+    setting()->weapons = {1, 1500};
+    setting()->equipWeapons = {1};
+    JoinersBag phone(*this);
+    NetWBagItem handOut(phone.onHost);
+    WeaponItem* shuriken = Button(phone.bag, 1);
+    ASSERT_NE(shuriken, nullptr);
+    phone.bag.DidSelectWeapon(shuriken);
+    ASSERT_EQ(phone.joiner.sent.size(), 1u);
+    EXPECT_EQ(phone.joiner.sent[0].count, NetWBagItem::kMaxCount);
+    Deliver(phone.joiner, phone.onHost);
+    handOut.Update();
+    ASSERT_EQ(Held(phone.onHost).size(), 1u) << "the host takes the hand-out";
+    RDItem*& hand = phone.onHost->leftItem != nullptr ? phone.onHost->leftItem : phone.onHost->rightItem;
+    delete std::exchange(hand, nullptr);
+    handOut.Update();
+    Replicate(phone.onHost, phone.own);
+    phone.bag.Update();
+    EXPECT_EQ(shuriken->count, 1499) << "one throw costs one of the whole stock";
+    EXPECT_EQ(SavedCount(1), 1499);
 }
 
 TEST_F(Bag, ASingleUseWeaponThatCouldNotBeHandedOutCostsNothing)

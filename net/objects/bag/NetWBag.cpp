@@ -104,7 +104,10 @@ void NetWBag::DidSelectWeapon(WeaponItem* item)
         return;
     WeaponBag::EmptyHands(fighter);
     RDItemTypeEnum const type = item->type == fighter->bagWeaponType ? ITEM_NONE : item->type;
-    int const count = type != ITEM_NONE ? item->count : 0;
+    // A hand-out holds at most what a host takes; a larger stock stays on this phone and pays
+    // for what the hand-out spends.
+    int const count = type != ITEM_NONE ? std::min(item->count, NetWBagItem::kMaxCount) : 0;
+    handedCount = count;
     if (replica) {
         if (delegate != nullptr)
             delegate->DidUseBagWeapon(type, count);
@@ -114,10 +117,7 @@ void NetWBag::DidSelectWeapon(WeaponItem* item)
     }
 }
 
-bool NetWBag::AcceptedCount(WeaponItem const* button, int32_t count) const
-{
-    return !replica || (count >= 0 && count <= button->count);
-}
+bool NetWBag::Spent(int32_t count) const { return count >= 0 && count < handedCount; }
 
 void NetWBag::RecordCount(WeaponItem* button, int count)
 {
@@ -151,9 +151,9 @@ void NetWBag::Update()
         hud::ScreenSpace screen;
         for (size_t i = buttons.size(); i-- > 0;) {
             WeaponItem* button = buttons[i];
-            if (button->type == fighter->bagWeaponType && button->count != fighter->bagWeaponCount &&
-                AcceptedCount(button, fighter->bagWeaponCount)) {
-                RecordCount(button, fighter->bagWeaponCount);
+            if (button->type == fighter->bagWeaponType && Spent(fighter->bagWeaponCount)) {
+                RecordCount(button, std::max(0, button->count - (handedCount - fighter->bagWeaponCount)));
+                handedCount = fighter->bagWeaponCount;
                 // A single-use weapon is put away after each use; the next pick makes a new one.
                 if (replica && !NetWBagItem::IsHeldWeapon(button->type) && delegate != nullptr)
                     delegate->DidUseBagWeapon(ITEM_NONE, 0);

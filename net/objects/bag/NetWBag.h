@@ -55,12 +55,15 @@ public:
     bool replica = false;
     int changeCounter = 0;  // count changes since the last save
     bool refreshPending = false;
+    // The count of the last hand-out asked for, as far as it is not spent yet: the stock, or
+    // kMaxCount of a larger one.
+    int32_t handedCount = 0;
 
 private:
-    // The count the record now carries for a button, checked on a replica: a host may send
-    // anything, and the count is written into this phone's save, so a replica takes only a
-    // count between 0 and the one it owns (uses only ever spend). False when refused.
-    bool AcceptedCount(WeaponItem const* button, int32_t count) const;
+    // Whether the count the fighter's record now carries spent some of the last hand-out: a
+    // host may send anything, and the stock is written into this phone's save, so only a
+    // count from 0 to below what was handed out counts (uses only ever spend).
+    bool Spent(int32_t count) const;
     void RecordCount(WeaponItem* button, int count);
     void LayOut();
     b2Vec2 Slot(size_t index) const;
@@ -71,9 +74,10 @@ private:
 // weapon count that the fighter's record carries to the owner's phone.
 class NetWBagItem : public GameButtonDelegate {
 public:
-    // Counts above this are refused from a joiner: no one owns that many of a weapon, and the
-    // count becomes the uses of the item handed out.
-    static constexpr int32_t kMaxCount = 99999;
+    // The most one hand-out carries; larger counts are refused from a joiner, whose own bag
+    // asks for at most this many whatever its stock: the count becomes the uses of the item
+    // handed out, and a player owns no more than a few hundred of a weapon.
+    static constexpr int32_t kMaxCount = 999;
 
     // fighter is not owned and must outlive the hand-out.
     explicit NetWBagItem(NetRagdoll* fighter);
