@@ -3,20 +3,75 @@
 // message as the host reads it (a join request with its look and level, or an action: the
 // ControlInput record or a TeleportTo target). Each message taken must hold its bounds (a
 // custom picture only with sides a joiner may reserve, every index within its table) and
-// write back to a message that reads the same.
+// write back to a message that reads the same. The joiner's messages are then handed, in
+// order, to a versus host's room as the messages of one adopted connection (the room runs on
+// a socket layer that opens nothing), and the host runs a frame after each: the connection
+// has at most one fighter, and every fighter of the room stays finite and on the field.
+#include "app/ui/SafeDelete.h"
 #include "fuzz/LanFixture.h"
+#include "fuzz/NoSockets.h"
 #include "net/ImageReceiver.h"
 #include "net/NetControl.h"
+#include "net/modes/LanHostRoom.h"
+#include "net/modes/versus/VersusGameServer.h"
 #include "net/modes/versus/VersusMessages.h"
 #include "net/objects/NetRecordFields.h"
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+using lanfuzz::Battle;
 using lanfuzz::Parsed;
 
 namespace {
+
+constexpr int kConnection = 3;
+
+// A versus host whose room has adopted connection kConnection.
+struct VersusHost {
+    explicit VersusHost(Battle& battle) : world(battle.world), silent(battle.world->worldDelegate)
+    {
+        // The world tells the host of hits and of fighters it removes, as the main screen does.
+        world->worldDelegate = host->WorldDelegate();
+        host->socketLayer = &sockets;
+        host->physicWorld = battle.physics;
+        host->ragdollWorld = battle.world;
+        host->InitProcess();
+        host->room->WelcomeNewPlayer(kConnection);
+    }
+    ~VersusHost()
+    {
+        world->worldDelegate = silent;
+        host.reset();
+        SAFE_DELETE->Update();
+    }
+    VersusHost(VersusHost const&) = delete;
+    VersusHost& operator=(VersusHost const&) = delete;
+
+    void Read(std::string const& line, Battle& battle)
+    {
+        std::string copy = line;
+        host->room->ActionFromPlayer(kConnection, &copy[0]);
+        host->Update();
+        battle.world->Update(GAME_CONTEXT);
+        int joinerFighters = 0;
+        for (Ragdoll* fighter : battle.world->GetRagdollList()) {
+            auto* networked = dynamic_cast<NetRagdoll*>(fighter);
+            if (networked == nullptr || networked->itemRegistry != host->itemRegistry)
+                continue;
+            joinerFighters += networked->ownerId == kConnection ? 1 : 0;
+            LAN_CHECK(Battle::Placed(networked));
+        }
+        LAN_CHECK(joinerFighters <= 1);
+    }
+
+    RagdollWorld* world;
+    RDWorldDelegate* silent;
+    lanfuzz::NoSockets sockets;
+    std::unique_ptr<VersusGameServer> host = std::make_unique<VersusGameServer>();
+};
 
 void CheckJoinRequest(NetData const& record)
 {
@@ -81,8 +136,12 @@ void CheckControlInput(char const* text)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Battle battle;
+    VersusHost versus(battle);
     for (std::string const& line : lanfuzz::Lines(data, size)) {
         bool const fromHost = !line.empty() && line[0] == 'S';
+        if (!fromHost)
+            versus.Read(line, battle);
         Parsed parsed(fromHost ? line.substr(1) : line);
         if (!parsed.ok)
             continue;
@@ -120,6 +179,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                            "\n" + PackModeAction(PlayerPowerUp, "") + "\n" + PackModeAction(PlayerDefend, "") + "\n" +
                            PackModeAction(PlayerTeleportToggle, "") + "\n" +
                            PackModeAction(PlayerTeleportTo, TeleportText(12.5f, -3.0f).c_str()));
+    // A join, then teleports armed and aimed in and out of the field, a second join and powers.
+    lanfuzz::WriteSeed(folder, "teleports",
+                       plain.Pack() + "\n" + PackModeAction(PlayerTeleportToggle, "") + "\n" +
+                           PackModeAction(PlayerTeleportTo, TeleportText(12.5f, -3.0f).c_str()) + "\n" +
+                           PackModeAction(PlayerTeleportToggle, "") + "\n" +
+                           PackModeAction(PlayerTeleportTo, TeleportText(9000.0f, 9000.0f).c_str()) + "\n" +
+                           custom.Pack() + "\n" + PackModeAction(PlayerPowerUp, "") + "\n" +
+                           PackModeAction(PlayerDefend, ""));
     lanfuzz::WriteSeed(folder, "host",
                        "S" + PackModeAction(ServerWelcome, SpeedText(1.0f).c_str()) + "\nS" +
                            PackModeAction(ServerGameSpeed, SpeedText(0.025f).c_str()) + "\nS" +
