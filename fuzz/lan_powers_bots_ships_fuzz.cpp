@@ -1,12 +1,17 @@
 // What a joiner shows of a host's player fighters and bots, fed the host's records one a line:
 // fighter records (kind 1) for the player fighter with its powers, ship and weapon bag, and
-// bot-control records (kind 3), the first of which makes the bot control of the fighter it
-// names. After each record a joiner frame runs: powers, ships, tweens, bag and bot. Everything
-// shown must stay finite; a bot record of the wrong shape must change nothing; the bag may
-// never write a count into this phone's save above what it owns.
+// bot-control records (kind 3), taken as a joiner's client takes them: a record of an id the
+// client lists updates that control, any other makes the bot control of the fighter it names
+// (the fighters are listed). After each record a joiner frame runs: powers, ships, tweens, bag
+// and bots. Everything shown must stay finite; a bot record of the wrong shape must change
+// nothing; every control the client lists drives a fighter; the bag may never write a count
+// into this phone's save above what it owns.
 #include "app/ui/GameActionManager.h"
 #include "app/data/Setting.h"
 #include "fuzz/LanFixture.h"
+#include "fuzz/NoSockets.h"
+#include "app/ui/SafeDelete.h"
+#include "net/NetClient.h"
 #include "modes/shared/WeaponBag.h"
 #include "net/objects/bag/NetWBag.h"
 #include "net/objects/bots/NetBotControl.h"
@@ -17,6 +22,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +48,16 @@ bool BotShown(NetBotControl const* bot)
            std::isfinite(bot->ringEndSize);
 }
 
+// The joiner mode's part in making replicas: bot controls only, as the joiners make them.
+class BotMaker : public NetClientDelegate {
+public:
+    NetObject* CreateNetObject(NetData const& record) override
+    {
+        return record.ints[1] == NetObjectBotControl ? NetBotControl::CreateReplica(record, client) : nullptr;
+    }
+    NetClient* client = nullptr;
+};
+
 std::vector<float> BotValues(NetBotControl const* bot)
 {
     return {bot->strikingPosition.x, bot->strikingPosition.y, bot->aimPoint.x,   bot->aimPoint.y,
@@ -65,26 +81,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Requests requests;
     NetWBag bag(&requests, player);
     bag.InitListPosition();
-    NetBotControl* bot = nullptr;
+    lanfuzz::NoSockets sockets;
+    BotMaker maker;
+    auto client = std::make_unique<NetClient>(&maker, sockets);
+    maker.client = client.get();
+    client->replicas = {battle.fighters[0], battle.fighters[1]};
+    auto const listedBots = [&client] {
+        std::vector<NetBotControl*> bots;
+        for (NetObject* object : client->replicas) {
+            if (object->kind == NetObjectBotControl)
+                bots.push_back(static_cast<NetBotControl*>(object));
+        }
+        return bots;
+    };
 
     for (std::string const& line : lanfuzz::Lines(data, size)) {
         Parsed parsed(line);
         if (!parsed.ok || parsed.record.ints.size() < 2)
             continue;
         if (parsed.record.ints[1] == NetObjectBotControl) {
-            if (bot == nullptr) {
-                bot = NetBotControl::CreateReplica(parsed.record, &battle.objects);
-                // A bot control replaces the control of the fighter it drives.
-                LAN_CHECK(bot == nullptr || battle.fighters[0]->control == bot || battle.fighters[1]->control == bot);
-            } else {
-                std::vector<float> const before = BotValues(bot);
-                bot->ApplyNetData(parsed.record);
-                if (parsed.record.ints.size() < 3 || parsed.record.text == nullptr)
-                    LAN_CHECK(BotValues(bot) == before);
-                Parsed between(line);
-                bot->SyncDisplay(between.record, 0.5f);
-            }
-            LAN_CHECK(bot == nullptr || BotShown(bot));
+            auto* listed = dynamic_cast<NetBotControl*>(client->FindNetObject(parsed.record.ints[0]));
+            std::vector<float> const before = listed != nullptr ? BotValues(listed) : std::vector<float>();
+            client->SyncData(line.c_str());
+            if (listed != nullptr && (parsed.record.ints.size() < 3 || parsed.record.text == nullptr))
+                LAN_CHECK(BotValues(listed) == before);
+            client->SyncDisplay(line.c_str(), 0.0, 0.5, 1.0);
+            // A control replaces the control of the fighter it drives, and the client lists
+            // only controls a fighter still has: one freed under the list is never applied to.
+            for (NetBotControl* bot : listedBots())
+                LAN_CHECK((battle.fighters[0]->control == bot || battle.fighters[1]->control == bot) && BotShown(bot));
         } else {
             NetRagdoll* fighter = battle.fighters[parsed.record.ints[0] == 1 ? 1 : 0];
             fighter->ApplyNetData(parsed.record);
@@ -97,23 +122,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ships.Update();
         GameActionManager::Process();
         bag.Update();
-        if (bot != nullptr && bot->active)
-            bot->Update(GAME_CONTEXT);
+        for (NetBotControl* bot : listedBots()) {
+            if (bot->active)
+                bot->Update(GAME_CONTEXT);
+        }
         LAN_CHECK(Battle::Placed(battle.fighters[0]) && Battle::Placed(battle.fighters[1]));
         LAN_CHECK(Finite(power->blastCentre) && std::isfinite(power->blastTimer) && Finite(power->lastPosition));
         LAN_CHECK(power->teleportEffects.size() <= 64);
         LAN_CHECK(ships.ships.size() <= 2);
         for (NetShip const* ship : ships.ships)
             LAN_CHECK(Finite(ship->position) && Finite(ship->leaveDirection) && Finite(ship->start));
-        LAN_CHECK(bot == nullptr || (BotShown(bot) && bot->teleportEffects.size() <= 64));
+        for (NetBotControl* bot : listedBots())
+            LAN_CHECK(BotShown(bot) && bot->teleportEffects.size() <= 64);
         for (size_t i = 0; i + 1 < kOwned.size(); i += 2) {
             int const saved = WeaponBag::FindCount(setting->weapons, kOwned[i]);
             LAN_CHECK(saved >= 0 && saved <= kOwned[i + 1]);
         }
     }
-    // The ships let their riders go before the battle frees them.
+    // The ships let their riders go before the battle frees them; the client's endpoint, which
+    // never opened, goes at once.
     for (Ragdoll* fighter : battle.world->GetRagdollList())
         ships.GoodbyeRagdoll(fighter);
+    client.reset();
+    SAFE_DELETE->Update();
     return 0;
 }
 
@@ -143,5 +174,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     lanfuzz::WriteSeed(folder, "powers", still + "\n" + boosted + "\n" + teleported + "\n" + still);
     lanfuzz::WriteSeed(folder, "bag", still + "\n" + picked + "\n" + still);
     lanfuzz::WriteSeed(folder, "bot", bot + "\n7,3,1*0,0,0,0,0,0,4,5,0.5");
+    // Two controls naming one fighter, each again with the next snapshot.
+    std::string const twice = "7,3,1*0,0,10,0,1,0,0,0,0\n8,3,1*0,0,12,3,1,0,0,0,0";
+    lanfuzz::WriteSeed(folder, "two_bots", twice + "\n" + twice);
     std::exit(0);
 }
