@@ -125,14 +125,22 @@ void NetClient::ClearInactiveObject(char const* ids)
     std::vector<int32_t> listed;
     for (char* field : GameUtility::SplitString(copy.data(), ',', -1)) {
         int32_t id = 0;
+        // Names past what any room lists are not read: a marker costs bounded work.
+        if (listed.size() >= kMaxMarkerIds)
+            break;
         if (field[0] != '\0' && NetNumber::ParseInt(field, id))
             listed.push_back(id);
     }
+    // Each listed id keeps one replica: the ids sorted, each taken at most once.
+    std::sort(listed.begin(), listed.end());
+    std::vector<bool> taken(listed.size(), false);
     for (size_t i = replicas.size(); i-- > 0;) {
         NetObject* const replica = replicas[i];
-        auto const found = std::find(listed.begin(), listed.end(), replica->objectId);
-        if (found != listed.end()) {
-            listed.erase(found);
+        size_t k = static_cast<size_t>(std::lower_bound(listed.begin(), listed.end(), replica->objectId) - listed.begin());
+        while (k < listed.size() && listed[k] == replica->objectId && taken[k])
+            ++k;
+        if (k < listed.size() && listed[k] == replica->objectId) {
+            taken[k] = true;
             continue;
         }
         replicas.erase(replicas.begin() + static_cast<std::ptrdiff_t>(i));

@@ -32,6 +32,9 @@ public:
 // through its jitter buffer, and sends the joiner's actions to the host.
 class NetClient : public NetObjectDelegate, private NetJitterBuffer::Player {
 public:
+    // The most ids a marker is read for, well above every object a real room lists.
+    static constexpr size_t kMaxMarkerIds = 1024;
+
     // delegate is not owned. The client is built but not connected: the mode calls
     // client->Connect and sets connected from the result.
     explicit NetClient(NetClientDelegate* delegate, SocketLayer& layer = SocketLayer::System());
@@ -58,7 +61,7 @@ public:
     // Applies one chunk: updates the replicas it names and asks the mode for the others.
     void SyncData(char const* records);
     // Destroys every replica whose id the comma-separated list does not name; each listed id
-    // keeps one replica.
+    // keeps one replica. Only the first kMaxMarkerIds ids are read.
     void ClearInactiveObject(char const* ids);
     // Moves the replicas a chunk names the share (next - clock) / (t - clock) of the way
     // towards their records; names without a replica are passed over.

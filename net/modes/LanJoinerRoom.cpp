@@ -190,8 +190,11 @@ void LanJoinerRoom::Reconnect(char const* why)
     netClient->ClearInactiveObject("");
     delete netClient;
     netClient = new NetClient(this, sockets);
-    if (ownFighter != nullptr)
+    if (ownFighter != nullptr) {
+        // Its next record, before the new client lists it, must not look up the old client.
         ownFighter->ownerId = -1;
+        ownFighter->delegate = nullptr;
+    }
     touching = false;
     DoConnect();
 }

@@ -372,7 +372,14 @@ TEST(Replication, MarkersDecideWhichReplicasStay)
         std::vector<int32_t> left;
     };
     // Replicas in creation order: ids 4, 5, 5 (a twin), 6.
+    std::string crowded;
+    for (size_t i = 0; i < NetClient::kMaxMarkerIds; ++i)
+        crowded += "9,";
+    std::string const late = crowded + "4,5,6";
+    std::string const early = "6," + crowded + "4";
     Case const cases[] = {
+        {"ids past the bound are not read", late.c_str(), {}},
+        {"ids within it are", early.c_str(), {6}},
         {"all listed", "4,5,5,6", {4, 5, 5, 6}},
         {"empty marker destroys every replica", "", {}},
         {"each listed id keeps one replica", "4,5,6", {4, 5, 6}},
