@@ -202,6 +202,19 @@ TEST(SocketThread, RunsUntilStoppedAndReportsGone)
     for (int i = 0; i < 1000 && !once.IsGone(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(once.IsGone());
+
+    // A loop that has ended, or was stopped before it ever ran (a start that failed half-way
+    // closes what it opened), runs in full when it is started again.
+    SocketThread again;
+    again.Stop();
+    for (SocketThread* restarted : {&again, &thread}) {
+        steps = 0;
+        ASSERT_TRUE(restarted->Start([&] { return ++steps < 3; }));
+        for (int i = 0; i < 1000 && !restarted->IsGone(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(restarted->IsGone());
+        EXPECT_EQ(steps.load(), 3);
+    }
 }
 
 }  // namespace
