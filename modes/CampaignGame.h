@@ -194,7 +194,7 @@ protected:
     void StopBossMusic();
     // "Boss Time": announcement, the first boss soon after, the boss music fading in.
     void BossTime();
-    // A one-shot timer that advances with the game speed, replacing `timer`.
+    // Starts the spawn timer afresh at `frames`, stopping the running one; game-speed time.
     void RestartSpawnTimer(float frames);
     // A real-time one-shot timer.
     int RealTimer(float frames);

@@ -11,7 +11,7 @@ public:
     virtual void DidSelectClothes(ClothesItem* item) = 0;
 };
 
-// The costume strip of the character screen: the thirteen costumes, the saved one selected.
+// The character screen's costume strip: no costume and the twelve, the saved one selected.
 class ClothesTrade : public ItemStrip<ClothesItem> {
 public:
     // The closed strip; the save is only read.

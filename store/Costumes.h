@@ -3,7 +3,7 @@
 #include "store/CostumeClothes.h"
 
 // The twelve costumes, by clothes type. They differ only in their pictures, their hands and
-// their cloth (see kCostumes in Costumes.cpp); each Clone starts afresh, its cloth upright.
+// their cloth (see the CostumeDef rows in Costumes.cpp); each Clone starts afresh, its cloth upright.
 // Type 1.
 class TavrenClothes : public CostumeClothes {
 public:
