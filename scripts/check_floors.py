@@ -152,6 +152,10 @@ def check_includes(root, rel, bad):
         written = form.group(1) if form.group(1) is not None else form.group(2)
         path = resolve(root, rel, written, form.group(1) is not None)
         target = floor_of(path) if path else None
+        if target is None and path is not None and (path.startswith("tests/") or os.path.isfile(os.path.join(root, path))):
+            # A header in no floor (the tests' helpers, the root) could include anything on its behalf.
+            bad.append(f"{rel}:{number}: floor {own} includes {written} which is in no floor")
+            continue
         if target is None or target in ALLOWED[own]:
             continue
         shown = written if path == written else f"{written} ({path})"

@@ -90,6 +90,9 @@ class FloorCheck(unittest.TestCase):
              "floor store includes bench/Arena.h of floor bench"),
             ("a game floor reaching the top", {"screens/A.cpp": '#include "game/Wiring.h"\n'}, False,
              "floor screens includes game/Wiring.h of floor game"),
+            ("through a header in no floor", {"modes/A.cpp": '#include "tests/support/Helper.h"\n',
+                                               "tests/support/Helper.h": '#include "screens/C.h"\n'}, False,
+             "floor modes includes tests/support/Helper.h which is in no floor"),
             ("fuzz/ reaching bench/", {"fuzz/a_fuzz.cpp": '#include "bench/Arena.h"\n'}, False,
              "floor fuzz includes bench/Arena.h of floor bench"),
         ])
