@@ -4,11 +4,16 @@
 // per tick is what the game loop runs between two draws: the camera, the screen's pre-process
 // and update (the mode's update, the physics step, the speed force, the scene's update, the
 // ragdoll world's update with the mode's and the standard plug-ins and every item, the fallen
-// fighters, the camera and the ships) and the action timers. Interleaved with it, on the same
-// world state just before each tick, the bare Box2D step (bench::TimeBareStep): every body
-// saved, the world stepped without the game's contact listener, every body put back. A contact
-// that first touches in that step skips its one begin call in the game's step; its pre-solve
-// calls, which do the same work, still come every step.
+// fighters, the camera and the ships) and the action timers. Beside it, on exactly the same
+// state, the bare Box2D step (the world stepped as the game steps it, without the game's contact
+// listener): each is run in a copy of the process made just before the tick (fork), so both
+// start from the whole world as it is, contacts, warm-start and joint impulses, sleep timers and
+// broad-phase boxes included, and neither disturbs the fight, which this process then ticks on
+// itself. A third copy takes the bare step again: the calibration row, two identical steps that
+// must read alike (`calibration`, their ratio, 1.00 within 0.05). Each copy first takes its own
+// copy of every writable page, so that no page is copied inside the timing; the page faults left
+// inside the timed part are counted (`faults_bare`, `faults_tick`: memory newly allocated).
+// Times are the thread's CPU time, which load on the machine barely moves.
 //
 // Nobody can be knocked out, so that the load stays the same: the recipes carry a huge life and
 // the player's health is topped up between ticks. A bot that falls off the map is replaced by
@@ -46,9 +51,18 @@
 
 #include <box2d/box2d.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -56,8 +70,6 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr float kLife = 1e9f;
 constexpr int kWarmup = 600;
@@ -207,7 +219,7 @@ private:
     std::vector<BotDef> recipes;
 };
 
-double Median(std::vector<double>& values)
+double Median(std::vector<double> values)
 {
     if (values.empty())
         return 0.0;
@@ -216,6 +228,106 @@ double Median(std::vector<double>& values)
     return *middle;
 }
 
+double Sum(std::vector<double> const& values)
+{
+    double sum = 0.0;
+    for (double value : values)
+        sum += value;
+    return sum;
+}
+
+double ThreadCpuUs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Makes this copy of the process take its own copy of every writable page now (the process is
+// small: about 10 MB of the game's memory and the libraries' data) and map every page of code
+// and constants (a copy starts without them and would fault on each page of code it runs), so
+// that what is timed next pays no page faults: the copy's memory is then as the original's was.
+void OwnEveryPage()
+{
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr)
+        return;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps) != nullptr) {
+        unsigned long begin = 0, end = 0;
+        char perms[8] = {};
+        if (std::sscanf(line, "%lx-%lx %7s", &begin, &end, perms) != 3 || perms[0] != 'r')
+            continue;
+        // Mappings that cannot be populated (device memory) refuse, and stay as they are.
+        madvise(reinterpret_cast<void*>(begin), end - begin, perms[1] == 'w' ? MADV_POPULATE_WRITE : MADV_POPULATE_READ);
+    }
+    std::fclose(maps);
+}
+
+struct Timed {
+    double us = -1.0;
+    long faults = 0;
+};
+
+// Runs work once in a copy of this process (fork), on the state as it stands, and returns the
+// copy's CPU time for it and the page faults it took while timed; us is negative when the copy
+// did not report within ten seconds (it is then ended). This process's state is not touched.
+template <typename Work>
+Timed TimeInCopy(Work&& work)
+{
+    Timed timed;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return timed;
+    std::fflush(nullptr);
+    pid_t const child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        OwnEveryPage();
+        long const faults = MinorFaults();
+        double const start = ThreadCpuUs();
+        work();
+        Timed out{ThreadCpuUs() - start, MinorFaults() - faults};
+        ssize_t const written = write(pipeEnds[1], &out, sizeof out);
+        _exit(written == static_cast<ssize_t>(sizeof out) ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    if (child < 0) {
+        close(pipeEnds[0]);
+        return timed;
+    }
+    pollfd wait{pipeEnds[0], POLLIN, 0};
+    Timed got;
+    if (poll(&wait, 1, 10000) == 1 && read(pipeEnds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got))
+        timed = got;
+    else
+        kill(child, SIGKILL);
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return timed;
+}
+
+// The bare Box2D step of the world as it stands: as the game steps it, without the game's
+// contact listener. Only ever run in a copy of the process.
+void BareStep(PhysicWorld* physics)
+{
+    b2World* const world = physics->world;
+    world->SetContactListener(nullptr);
+    world->Step(FrameClock::FrameFactor() * physics->stepTime, physics->velocityIterations, physics->positionIterations);
+}
+
+// Every timed tick runs three copies of the process, made from the same state just before the
+// game's own tick: one takes the bare step, one the whole tick, one the bare step again (the
+// calibration: two identical bare steps, which must read alike). Their order turns from tick to
+// tick, so none is always first. Then this process runs the tick itself, untimed, and the fight
+// goes on exactly as it would unmeasured.
 void BM_WavesTick(benchmark::State& state)
 {
     WavesFight fight(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -223,46 +335,59 @@ void BM_WavesTick(benchmark::State& state)
         bench::Fail(state, "the waves mode did not start with a roster");
         return;
     }
-    std::vector<bench::BodyPose> poses;
-    std::vector<double> bare;
-    std::vector<double> tick;
-    bare.reserve(static_cast<size_t>(state.max_iterations));
-    tick.reserve(static_cast<size_t>(state.max_iterations));
-    double enemies = 0.0;
-    double items = 0.0;
-    double held = 0.0;
-    auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    std::vector<double> bare, tick, again, here;
+    double bareFaults = 0.0, tickFaults = 0.0, hereFaults = 0.0;
+    double enemies = 0.0, items = 0.0, held = 0.0;
+    int turn = 0;
     for (auto _ : state) {
         fight.KeepGoing();
-        bare.push_back(us(bench::TimeBareStep(fight.Physics(), poses)));
-        const auto t0 = Clock::now();
+        Timed runs[3];
+        for (int k = 0; k < 3; ++k) {
+            int const which = (k + turn) % 3;
+            runs[which] = which == 1 ? TimeInCopy([&] { fight.Tick(); })
+                                     : TimeInCopy([&] { BareStep(fight.Physics()); });
+        }
+        turn = (turn + 1) % 3;
+        if (runs[0].us < 0.0 || runs[1].us < 0.0 || runs[2].us < 0.0) {
+            bench::Fail(state, "a copy of the fight did not report its time");
+            return;
+        }
+        bare.push_back(runs[0].us);
+        tick.push_back(runs[1].us);
+        again.push_back(runs[2].us);
+        bareFaults += static_cast<double>(runs[0].faults);
+        tickFaults += static_cast<double>(runs[1].faults);
+        // The tick itself, here, after the same preparation as in the copies: the check that a
+        // copy times what this process would.
+        OwnEveryPage();
+        long const faults = MinorFaults();
+        double const start = ThreadCpuUs();
         fight.Tick();
-        const auto t1 = Clock::now();
-        tick.push_back(us(t1 - t0));
+        here.push_back(ThreadCpuUs() - start);
+        hereFaults += static_cast<double>(MinorFaults() - faults);
         enemies += fight.Enemies();
         items += fight.Items();
         held += fight.HeldItems();
     }
     const double n = static_cast<double>(state.iterations());
-    double bareSum = 0.0;
-    double tickSum = 0.0;
-    for (size_t i = 0; i < bare.size(); ++i) {
-        bareSum += bare[i];
-        tickSum += tick[i];
-    }
-    const double bareMedian = Median(bare);
-    const double tickMedian = Median(tick);
-    state.counters["bare_step_us"] = bareSum / n;
-    state.counters["tick_us"] = tickSum / n;
-    state.counters["tick_per_bare_step"] = tickSum / bareSum;
-    state.counters["median_bare_us"] = bareMedian;
-    state.counters["median_tick_us"] = tickMedian;
-    state.counters["median_ratio"] = tickMedian / bareMedian;
+    state.counters["bare_step_us"] = Sum(bare) / n;
+    state.counters["tick_us"] = Sum(tick) / n;
+    state.counters["tick_per_bare_step"] = Sum(tick) / Sum(bare);
+    state.counters["median_bare_us"] = Median(bare);
+    state.counters["median_tick_us"] = Median(tick);
+    state.counters["median_ratio"] = Median(tick) / Median(bare);
+    state.counters["calibration"] = Sum(again) / Sum(bare);
+    state.counters["tick_here_us"] = Sum(here) / n;
+    state.counters["tick_here_per_copy"] = Sum(here) / Sum(tick);
+    state.counters["faults_here"] = hereFaults / n;
+    state.counters["faults_bare"] = bareFaults / n;
+    state.counters["faults_tick"] = tickFaults / n;
     state.counters["enemies"] = enemies / n;
     state.counters["items"] = items / n;
     state.counters["held"] = held / n;
     state.counters["bodies"] = static_cast<double>(fight.Physics()->world->GetBodyCount());
 }
+
 GAME_BENCH_REGISTER(RegisterWavesTick)
 {
     auto* b = benchmark::RegisterBenchmark("BM_WavesTick", BM_WavesTick)
@@ -271,7 +396,7 @@ GAME_BENCH_REGISTER(RegisterWavesTick)
     if (bench::ShortRun())
         b->Args({6, 8})->Iterations(1);
     else
-        b->ArgsProduct({{6, 9}, {8, 16, 32}})->Iterations(2000);
+        b->ArgsProduct({{6, 9}, {8, 16, 32}})->Iterations(600);
 }
 
 }  // namespace
