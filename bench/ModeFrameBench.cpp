@@ -87,8 +87,19 @@ int Measure(const Run& run, int warmup, int frames, int width, int height, int r
             !engine.Launch(std::unique_ptr<platform::Application>(platform::CreateGameApplication()))) {
             status = 4;
         } else {
-            for (int i = 0; i < warmup; ++i) engine.RunFrame();
             platform::Backend& backend = engine.GetBackend();
+            // The warm-up's frames are counted too: the first frames of a screen draw what no
+            // later frame does (everything met for the first time).
+            long warmupMax = 0;
+            int warmupMaxAt = 0;
+            for (int i = 0; i < warmup; ++i) {
+                const long before = backend.DrawCalls();
+                engine.RunFrame();
+                if (backend.DrawCalls() - before > warmupMax) {
+                    warmupMax = backend.DrawCalls() - before;
+                    warmupMaxAt = i;
+                }
+            }
             std::vector<long> calls;
             calls.reserve(size_t(frames));
             std::vector<long> residentKb;  // after every rssEvery frames
@@ -102,9 +113,9 @@ int Measure(const Run& run, int warmup, int frames, int width, int height, int r
             }
             const double threadMs = (Clock(CLOCK_THREAD_CPUTIME_ID) - thread0) / frames;
             const double processMs = (Clock(CLOCK_PROCESS_CPUTIME_ID) - process0) / frames;
-            std::printf("| %-12s | %5.0f | %5.0f | %5.0f | %7.2f | %8.2f | %6.0f |\n", run.label,
-                        Percentile(calls, 0.5), Percentile(calls, 0.95), Percentile(calls, 1.0), threadMs,
-                        processMs, double(ResidentKb()) / 1024.0);
+            std::printf("| %-12s | %5.0f | %5.0f | %5.0f | %5ld (%4d) | %7.2f | %8.2f | %6.0f |\n", run.label,
+                        Percentile(calls, 0.5), Percentile(calls, 0.95), Percentile(calls, 1.0), warmupMax,
+                        warmupMaxAt, threadMs, processMs, double(ResidentKb()) / 1024.0);
             if (!residentKb.empty()) {
                 std::printf("\n%s, resident MB after every %d frames:", run.label, rssEvery);
                 for (size_t k = 0; k < residentKb.size(); ++k) {
@@ -168,8 +179,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::printf("%d frames after %d at %dx%d; draw calls per frame, CPU ms per frame\n\n", frames, warmup, width,
                 height);
-    std::printf("| run          | calls |   p95 |   max | main ms | whole ms | RSS MB |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| run          | calls |   p95 |   max | warm-up max (frame) | main ms | whole ms | RSS MB |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
     std::fflush(stdout);
     int failures = 0;
     for (const Run& run : kRuns) {

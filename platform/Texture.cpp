@@ -61,6 +61,14 @@ Texture::~Texture() {
 }
 
 bool Texture::Update(int x, int y, int width, int height, const uint8_t* rgba) {
+    return Write(x, y, width, height, rgba, false);
+}
+
+bool Texture::Fill(int x, int y, int width, int height, const uint8_t* rgba) {
+    return Write(x, y, width, height, rgba, true);
+}
+
+bool Texture::Write(int x, int y, int width, int height, const uint8_t* rgba, bool unread) {
     Engine* engine = Engine::Current();
     if (!engine || name_ == 0 || renderTarget_ || !rgba || width <= 0 || height <= 0 || x < 0 || y < 0 ||
         x + width > width_ || y + height > height_) {
@@ -68,7 +76,7 @@ bool Texture::Update(int x, int y, int width, int height, const uint8_t* rgba) {
     }
     bool opaque = false;
     const std::vector<uint8_t> premultiplied = Premultiplied(width, height, rgba, opaque);
-    if (!engine->GetBackend().UpdateTexture(name_, x, y, width, height, premultiplied.data())) return false;
+    if (!engine->GetBackend().UpdateTexture(name_, x, y, width, height, premultiplied.data(), unread)) return false;
     opaque_ = opaque_ && opaque;
     return true;
 }

@@ -29,6 +29,9 @@ public:
     // Replaces the width x height pixels at (x, y) (from the top left) with straight RGBA pixels,
     // top row first. False when the rectangle does not lie inside the texture.
     bool Update(int x, int y, int width, int height, const uint8_t* rgba);
+    // The same for a rectangle that nothing has drawn from yet (a fresh cell of an atlas): what
+    // is already queued goes on batching past the change.
+    bool Fill(int x, int y, int width, int height, const uint8_t* rgba);
     // Sets filtering and wrapping. Repeat wants power-of-two sizes on GL ES 2.
     void SetParameters(TextureFilter filter, TextureWrap wrap);
     // Linear filtering, clamped edges: for render targets drawn scaled.
@@ -51,6 +54,7 @@ public:
 private:
     friend class RenderTexture;
     Texture(unsigned name, int width, int height, bool renderTarget);
+    bool Write(int x, int y, int width, int height, const uint8_t* rgba, bool unread);
 
     unsigned name_ = 0;
     int width_ = 0;

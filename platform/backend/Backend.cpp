@@ -31,6 +31,13 @@ void Backend::Flush() {
     batcher_.Clear();
 }
 
+bool Backend::Queued(unsigned texture) const {
+    for (size_t i = 0; i < batcher_.OpenCount(); ++i) {
+        if (batcher_.Open(i).state.texture == texture) return true;
+    }
+    return false;
+}
+
 void Backend::SetBatching(bool on) {
     Flush();
     batching_ = on;

@@ -45,7 +45,10 @@ public:
     // Textures: `rgba` is premultiplied, top row first. 0 on failure.
     virtual unsigned CreateTexture(int width, int height, const uint8_t* rgba) = 0;
     // Replaces a rectangle of a texture (x, y from the top left), `rgba` premultiplied, top row first.
-    virtual bool UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba) = 0;
+    // `unread`: no strip has sampled that rectangle yet (a glyph atlas's fresh cell), so strips
+    // already queued may be drawn after the change.
+    virtual bool UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba,
+                               bool unread) = 0;
     virtual void SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) = 0;
     virtual void DeleteTexture(unsigned texture) = 0;
 
@@ -85,6 +88,9 @@ public:
 protected:
     // Draws one batch: a triangle list with one state.
     virtual void DrawTriangles(const DrawBatch& batch) = 0;
+    // Whether a strip waiting to be drawn samples `texture`: only then must a change to it wait
+    // for those strips to be drawn first.
+    bool Queued(unsigned texture) const;
 
 private:
     StripBatcher batcher_;

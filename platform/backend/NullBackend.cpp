@@ -64,9 +64,11 @@ unsigned NullBackend::CreateTexture(int width, int height, const uint8_t* rgba) 
     return name;
 }
 
-bool NullBackend::UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba) {
+bool NullBackend::UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba,
+                                bool unread) {
     (void)x;
     (void)y;
+    (void)unread;
     return textures_.count(texture) && width > 0 && height > 0 && rgba;
 }
 

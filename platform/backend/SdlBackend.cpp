@@ -341,7 +341,9 @@ void SdlBackend::Stop() {
 }
 
 unsigned SdlBackend::CreateTexture(int width, int height, const uint8_t* rgba) {
-    Flush();
+    // Nothing queued can sample a texture that does not exist yet: the strips waiting go on
+    // batching (a draw binds its own texture). A picture met for the first time mid-frame no
+    // longer splits the frame's batches.
     if (!context_ || width <= 0 || height <= 0) return 0;
     GLuint name = 0;
     gl_.GenTextures(1, &name);
@@ -361,8 +363,10 @@ unsigned SdlBackend::CreateTexture(int width, int height, const uint8_t* rgba) {
     return name;
 }
 
-bool SdlBackend::UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba) {
-    Flush();  // strips queued earlier must still see the old pixels
+bool SdlBackend::UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba,
+                               bool unread) {
+    // Strips queued earlier must still see the old pixels, unless none samples them.
+    if (!unread && Queued(texture)) Flush();
     if (!context_ || texture == 0) return false;
     BindTexture(texture);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -371,7 +375,7 @@ bool SdlBackend::UpdateTexture(unsigned texture, int x, int y, int width, int he
 }
 
 void SdlBackend::SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) {
-    Flush();
+    if (Queued(texture)) Flush();
     if (!context_ || texture == 0) return;
     const GLint f = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
     const GLint w = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

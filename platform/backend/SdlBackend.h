@@ -31,7 +31,8 @@ public:
     void Stop() override;
 
     unsigned CreateTexture(int width, int height, const uint8_t* rgba) override;
-    bool UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba) override;
+    bool UpdateTexture(unsigned texture, int x, int y, int width, int height, const uint8_t* rgba,
+                       bool unread) override;
     void SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) override;
     void DeleteTexture(unsigned texture) override;
     unsigned CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,

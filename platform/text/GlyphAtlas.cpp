@@ -59,7 +59,8 @@ AtlasGlyph GlyphAtlas::Add(int width, int height, const uint8_t* coverage, int p
             p[3] = coverage[size_t(row) * size_t(pitch) + col];
         }
     }
-    if (!page.texture->Update(x, y, width, height, rgba.data())) return glyph;
+    // A fresh cell with its padding untouched: labels queued before it go on batching.
+    if (!page.texture->Fill(x, y, width, height, rgba.data())) return glyph;
     page.shelfX += w;
     page.shelfHeight = std::max(page.shelfHeight, h);
     glyph.texture = page.texture.get();

@@ -197,6 +197,52 @@ TEST(Batching, StripsMovePastOnlyThoseTheyDoNotOverlap) {
     EXPECT_TRUE(batched.Pixels() == unbatched.Pixels());
 }
 
+// A texture made, a glyph cell filled or a texture's parameters set while strips wait end no batch
+// when no waiting strip samples what changes; pixels replaced under a waiting strip that samples
+// them wait until that strip is drawn, which still shows the old ones.
+TEST(Batching, TexturesChangeUnderWaitingStripsOnlyAfterThoseThatSampleThem) {
+    testsupport::ScopedTempDir dir;
+    std::unique_ptr<platform::Engine> engine = testsupport::StartOffscreenEngine(96, 64, dir.Path());
+    ASSERT_NE(engine, nullptr);
+    platform::Renderer& renderer = platform::Director::Get().GetRenderer();
+    const uint8_t red[4] = {255, 0, 0, 255};
+    const uint8_t green[4] = {0, 255, 0, 255};
+    const std::vector<uint8_t> empty(4 * 4 * 4, 0);
+    std::shared_ptr<platform::Texture> picture = platform::Texture::FromRGBA(1, 1, red);
+    std::shared_ptr<platform::Texture> glyphs = platform::Texture::FromRGBA(4, 4, empty.data());
+    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(96, 64);
+    ASSERT_TRUE(picture && glyphs && target);
+    const float white[4] = {1, 1, 1, 1};
+    target->BeginWithClear(0, 0, 0, 1);
+    const long before = engine->GetBackend().DrawCalls();
+    DrawQuad(renderer, 4, 4, 20, 20, white, picture.get());
+    std::shared_ptr<platform::Texture> met = platform::Texture::FromRGBA(1, 1, green);  // a picture met mid-frame
+    ASSERT_NE(met, nullptr);
+    met->SetParameters(platform::TextureFilter::Nearest, platform::TextureWrap::Clamp);
+    DrawQuad(renderer, 24, 4, 40, 20, white, glyphs.get());
+    EXPECT_TRUE(glyphs->Fill(1, 1, 1, 1, green));  // a new glyph's cell
+    DrawQuad(renderer, 44, 4, 60, 20, white, glyphs.get());
+    DrawQuad(renderer, 64, 4, 80, 20, white, picture.get());  // joins the first picture's call
+    EXPECT_EQ(engine->GetBackend().DrawCalls() - before, 0) << "nothing waiting sampled what changed";
+    EXPECT_TRUE(picture->Update(0, 0, 1, 1, green));
+    EXPECT_EQ(engine->GetBackend().DrawCalls() - before, 2) << "the waiting pictures and glyphs went first";
+    DrawQuad(renderer, 4, 30, 20, 46, white, picture.get());
+    DrawQuad(renderer, 24, 30, 40, 46, white, met.get());
+    target->End();
+    EXPECT_EQ(engine->GetBackend().DrawCalls() - before, 4);
+    platform::Image image;
+    ASSERT_TRUE(target->ReadPixels(image));
+    ASSERT_EQ(image.Width(), 96);
+    auto at = [&](int x, int y) {  // a point's pixel: rows are top first
+        const uint8_t* p = image.Data() + (size_t(63 - y) * 96 + size_t(x)) * 4;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(12, 12), (std::vector<int>{255, 0, 0})) << "queued before the change";
+    EXPECT_EQ(at(72, 12), (std::vector<int>{255, 0, 0})) << "queued before the change";
+    EXPECT_EQ(at(12, 38), (std::vector<int>{0, 255, 0})) << "queued after it";
+    EXPECT_EQ(at(32, 38), (std::vector<int>{0, 255, 0}));
+}
+
 // Uniform values are told apart by their version: setting the value a uniform holds keeps the
 // batch, a new value or a new uniform (even one of 0) ends it.
 TEST(Batching, OnlyUniformsThatChangeEndABatch) {
