@@ -102,6 +102,19 @@ ns_logged_or_past() {
 #   ns_wait_open PID FILE SECONDS
 ns_wait_open() { ns_wait_event "$(basename "$2" .events): the room open" "$3" "$1" 0 "$2" open; }
 
+# The fighter's recording (fight.input: strikes from frame 150 to 5051) played again and again,
+# each time 4950 frames after the last, as many whole times as end by frame LAST: on a busy
+# machine a fight's touches reach the host late and its blows land less often, so a match may
+# last longer in frames.
+#   ns_long_fight LAST >FILE
+ns_long_fight() {
+  awk -v last="$1" -v period=4950 '
+    $1 == "size" { print; next }
+    $1 ~ /^[0-9]+$/ { line[n++] = $0; end = $1 }
+    END { for (r = 0; r * period + end <= last; r++) for (i = 0; i < n; i++) { split(line[i], f, " ")
+            print f[1] + r * period, f[2], f[3], f[4], f[5] } }' "$HERE/fight.input"
+}
+
 # Inside, while making the namespaces: notes what failed and ends the sleepers made so far.
 ns_setup_failed() {
   echo "$1" >>"$OUT/setup.log"

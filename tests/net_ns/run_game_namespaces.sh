@@ -75,23 +75,24 @@ if want 2; then
 fi
 if want 3; then
   # 3. A match of three: the fight starts when both joiners are in, everybody strikes
-  # (scripted taps until frame 5051), the last one standing wins; the host then closes and
-  # the joiners go back to the lobby.
-  start_game "$ns_host" host3 --lan-host versus --map 6 --lan-start 2 --lan-levels 1,50 --input "$HERE/fight.input" \
+  # (scripted taps, again and again until frame 15000), the last one standing wins; the host
+  # then closes and the joiners go back to the lobby.
+  ns_long_fight 15000 >"$OUT/fight_long.input"
+  start_game "$ns_host" host3 --lan-host versus --map 6 --lan-start 2 --lan-levels 1,50 --input "$OUT/fight_long.input" \
     --frames "$HOST_FRAMES"
   h=$last
   ns_wait_open "$h" "$OUT/host3.events" 120 || status=1
-  start_game "$ns_join1" join3a --lan-join "$host_ip" --map 6 --input "$HERE/fight.input" --frames "$HOST_FRAMES"
+  start_game "$ns_join1" join3a --lan-join "$host_ip" --map 6 --input "$OUT/fight_long.input" --frames "$HOST_FRAMES"
   j1=$last
   # This one joins the first room it hears announced.
-  start_game "$ns_join2" join3b --lan-join --map 6 --input "$HERE/fight.input" --frames "$HOST_FRAMES"
+  start_game "$ns_join2" join3b --lan-join --map 6 --input "$OUT/fight_long.input" --frames "$HOST_FRAMES"
   j2=$last
   if ns_wait_event "host3: the match started" 180 "$h $j1 $j2" 0 "$OUT/host3.events" start; then
     r0=$(rx "$ns_join1"); c0=$(cpu "$h"); sleep 6; r1=$(rx "$ns_join1"); c1=$(cpu "$h")
     echo "match cpu ticks over 6 s: $((c1 - c0))" >>"$OUT/measure.log"
     echo "match bytes a joiner received over 6 s: $((r1 - r0))" >>"$OUT/measure.log"
     # Past the last strikes somebody has fallen, or nobody will.
-    ns_wait_event "host3: the game over" 300 "$h $j1 $j2" 6000 "$OUT/host3.events" gameover || status=1
+    ns_wait_event "host3: the game over" 400 "$h $j1 $j2" 15000 "$OUT/host3.events" gameover || status=1
   else
     status=1
   fi

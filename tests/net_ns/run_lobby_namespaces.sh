@@ -61,23 +61,25 @@ ns_make 900 host joiner look dialog
 status=0
 start_game $$ refused_self --lan-host versus --frames 10 && status=1
 
-# The host and the joiner play on a small surface (the touches scale to it); the host runs
-# until the test ends it.
-start_game "$ns_host" host --lan-host versus --map 6 --lan-start 1 --lan-levels 1,50 --input "$HERE/fight.input" \
+# The host and the joiner play on a small surface (the touches scale to it); the host strikes
+# for as long as the match may last and runs until the test ends it.
+ns_long_fight 15000 >"$OUT/fight_long.input"
+start_game "$ns_host" host --lan-host versus --map 6 --lan-start 1 --lan-levels 1,50 --input "$OUT/fight_long.input" \
   --frames 36000
 h=$last
 ns_wait_open "$h" "$OUT/host.events" 120 || status=1
-# The room list is looked at on the game's own surface, while the room is announced.
+# The room list is looked at on the game's own surface while the room is announced: before
+# the joiner comes, since the room is announced only until its match starts.
 GAME_SIZE=
 start_game "$ns_look" look --input "$OUT/look.input" --frames 460 --screenshot "$OUT/room_list.png"
 l=$last
 start_game "$ns_dialog" dialog --input "$OUT/dialog.input" --frames 460 --screenshot "$OUT/room_dialog.png"
 d=$last
 GAME_SIZE=320x180
-start_game "$ns_joiner" joiner --input "$OUT/joiner.input" --frames "$JOIN_FRAMES"
-j=$last
 wait_bounded "$l" 240 look || status=1
 wait_bounded "$d" 240 dialog || status=1
+start_game "$ns_joiner" joiner --input "$OUT/joiner.input" --frames "$JOIN_FRAMES"
+j=$last
 # The host's player closes the game once the joiner has shown the match's end.
 ns_wait_event "host: the game over" 240 "$h $j" 0 "$OUT/host.events" gameover || status=1
 ns_wait_event "joiner: the game over" 60 "$j" 0 "$OUT/joiner.events" gameover || status=1
