@@ -111,7 +111,7 @@ bool ReadPngSize(std::string const& path, int& width, int& height) {
 
 }  // namespace
 
-void GameImageManager::TellDamage(std::string const& what) {
+void GameImageManager::TellDamage(std::string const& what) const {
     std::fprintf(stderr, "tamberk_game: %s\n", what.c_str());
     notice = "Game data damaged: some pictures may look wrong";
 }
@@ -227,10 +227,16 @@ GameImage* GameImageManager::FindImage(char const* name) const {
             return image;
         }
     }
-    if (listDamaged) {
-        if (GameImage* own = FromOwnFile(wanted)) {
-            return own;
+    // Every picture of the game data is listed: one that has a file but no line was lost from
+    // the list (one cut at a line end reads as sound), and is drawn from its file, not as the
+    // first listed picture.
+    if (GameImage* own = FromOwnFile(wanted)) {
+        if (!listDamaged && !toldUnlisted) {
+            toldUnlisted = true;
+            TellDamage("the image list " + platform::FileSystem::FullPath(kImageList) + " lacks the picture " + wanted +
+                       " (and maybe others), which is drawn from its own file");
         }
+        return own;
     }
     return defaultImage != nullptr ? defaultImage : fallback;
 }

@@ -32,9 +32,9 @@ public:
     // list does not hold are told once.
     void LoadPreloadList();
 
-    // The first listed image whose name is exactly `name`; when the list was damaged, the
-    // picture's own file "GameData/Graphic/" + name + ".png"; else the default image, else (no
-    // list) the built-in fallback: never null.
+    // The first listed image whose name is exactly `name`; else, when the picture has its own
+    // file "GameData/Graphic/" + name + ".png", an image of it (the list lost it: told once);
+    // else the default image, else (no list) the built-in fallback: never null.
     GameImage* FindImage(char const* name) const;
 
     // The last listed image whose name is exactly `name`, or null.
@@ -69,7 +69,7 @@ public:
     GameImage* const fallback;
 
 private:
-    void TellDamage(std::string const& what);
+    void TellDamage(std::string const& what) const;
     void ReleaseIdle(std::vector<GameImage*> const& list);
     // A lazy image of the picture's own file, made on the first look-up; null without one.
     GameImage* FromOwnFile(std::string const& name) const;
@@ -77,7 +77,9 @@ private:
     // Images replaced by LoadExImage: kept alive for the sprites that hold them.
     std::vector<GameImage*> replaced;
     bool listDamaged = false;
-    std::string notice;
+    // Told once: look-ups come every frame.
+    mutable bool toldUnlisted = false;
+    mutable std::string notice;
     // Pictures the damaged list lost, taken from their own files, and names without one: a
     // cache of the disk that look-ups fill.
     mutable std::vector<GameImage*> fromFiles;

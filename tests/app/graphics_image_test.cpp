@@ -431,18 +431,17 @@ struct DamagedData {
     const char* atlasIndex;
     const char* preloadList;
     const char* told;  // part of the message
-    // The picture drawn for "game_images/second", which has its own file of 8 by 8 pixels:
-    // its own (true) or the list's first (false).
-    bool secondFromItsFile;
 };
 
 const DamagedData kDamagedData[] = {
-    {"image_list_cut_mid_line", "game_images/first 4 4\ngame_images/sec", "", "", "the image list", true},
-    {"image_list_missing", nullptr, "", "", "the image list", true},
-    {"image_list_emptied", "\n\n", "", "", "the image list", true},
+    {"image_list_cut_mid_line", "game_images/first 4 4\ngame_images/sec", "", "", "the image list"},
+    {"image_list_missing", nullptr, "", "", "the image list"},
+    {"image_list_emptied", "\n\n", "", "", "the image list"},
     {"atlas_index_damaged", "game_images/first 4 4\ngame_images/second 8 8\n", "game_images/first atlas/p 1 x\n", "",
-     "the atlas index", true},
-    {"preload_list_damaged", "game_images/first 4 4\n", "", "game_images/fir\n", "the preload list", false},
+     "the atlas index"},
+    {"preload_list_damaged", "game_images/first 4 4\ngame_images/second 8 8\n", "", "game_images/fir\n",
+     "the preload list"},
+    {"image_list_cut_at_a_line_end", "game_images/first 4 4\n", "", "", "lacks the picture game_images/second"},
 };
 
 class DamagedDataTable : public ImageTest, public ::testing::WithParamInterface<DamagedData> {};
@@ -459,22 +458,20 @@ TEST_P(DamagedDataTable, IsToldOnceAndLostPicturesComeFromTheirFiles) {
     GameImageManager manager;
     manager.LoadAllImageInfo();
     manager.LoadPreloadList();
+    GameImage* second = manager.FindImage("game_images/second");
+    manager.FindImage("game_images/second");
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(GetParam().told), std::string::npos) << err;
     EXPECT_EQ(err.find("tamberk_game"), err.rfind("tamberk_game")) << "once: " << err;
     EXPECT_NE(manager.TakeNotice(), "");
     EXPECT_EQ(manager.TakeNotice(), "");
 
-    GameImage* second = manager.FindImage("game_images/second");
-    if (GetParam().secondFromItsFile) {
-        EXPECT_EQ(second->name, "game_images/second");
-        EXPECT_EQ(second->pixelWidth, 8);
-        EXPECT_EQ(manager.FindImage("game_images/second"), second) << "made once";
-        Draw(second);
-        EXPECT_TRUE(second->HasTexture());
-    } else {
-        EXPECT_EQ(second, manager.FindImage("game_images/first"));
-    }
+    // The picture "game_images/second" has its own file of 8 by 8 pixels.
+    EXPECT_EQ(second->name, "game_images/second");
+    EXPECT_EQ(second->pixelWidth, 8);
+    EXPECT_EQ(manager.FindImage("game_images/second"), second) << "made once";
+    Draw(second);
+    EXPECT_TRUE(second->HasTexture());
     // A name without a file still gets what it got before.
     GameImage* none = manager.FindImage("game_images/none");
     EXPECT_TRUE(none == manager.defaultImage || none == manager.fallback);
@@ -492,9 +489,9 @@ TEST_F(ImageTest, SoundPictureDataIsNotTold) {
     GameImageManager manager;
     manager.LoadAllImageInfo();
     manager.LoadPreloadList();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(manager.TakeNotice(), "");
-    EXPECT_EQ(manager.FindImage("game_images/second"), manager.images[0]) << "a sound list keeps its default";
+    EXPECT_EQ(manager.FindImage("game_images/none"), manager.images[0]) << "a name without a picture: the default";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
