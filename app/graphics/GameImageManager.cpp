@@ -56,6 +56,7 @@ std::vector<std::string> ReadLines(char const* path) {
 namespace {
 
 constexpr int kFallbackSide = 8;
+constexpr std::size_t kMaxNamesOffDisk = 4096;
 
 GameImage* MakeFallback() {
     // Lazy and marked damaged: its first draw makes the stand-in texture instead of reading a file.
@@ -254,7 +255,11 @@ GameImage* GameImageManager::FromOwnFile(std::string const& name) const {
     int width = 0;
     int height = 0;
     if (!platform::FileSystem::Exists(path) || !ReadPngSize(path, width, height)) {
-        // Asked again every frame: one look at the disk a name.
+        // Asked again every frame: one look at the disk a name. Bounded: a map from outside
+        // may name any number of pictures.
+        if (notOnDisk.size() >= kMaxNamesOffDisk) {
+            notOnDisk.clear();
+        }
         notOnDisk.insert(name);
         return nullptr;
     }
