@@ -61,6 +61,7 @@ workers() {
     map_file) echo "${MAP_WORKERS:-5}" ;;
     lan_fighter|lan_lobby) echo "${LAN_WORKERS:-2}" ;;
     lan_items|lan_powers_bots_ships|lan_coop) echo "${LAN_WORKERS:-3}" ;;
+    lan_versus) echo "${LAN_WORKERS:-4}" ;;
     *) echo 1 ;;
   esac
 }
