@@ -6,6 +6,7 @@
 #include "scene/WorldShakingCtrl.h"
 #include "world_plugins/pickups/DropSceneDelegate.h"
 
+#include <box2d/b2_collision.h>
 #include <box2d/b2_math.h>
 
 #include <vector>
@@ -118,8 +119,9 @@ public:
     void SetZoom(float zoom);
     // Keeps the view `offset` higher above the map's bottom; 0 or below is ignored.
     void SetOffset(float offset);
-    // Moves the centre towards `target` through the dead zone, snapping when `immediate`, and
-    // sideways as far as it takes to keep the target out of the HUD's corners.
+    // Moves the centre towards `target` through the dead zone, snapping when `immediate`; then
+    // eases the view off that centre as far as it takes to keep `keepClear` out from under the
+    // HUD (see hudShift).
     void UpdateCameraPosition(b2Vec2 const& target, bool immediate);
     // Copies zoom and centre into the game camera (and its outermost saved view).
     void UpdateCurrentCamera();
@@ -155,6 +157,9 @@ public:
     GameSprite* background = nullptr;      // opacity = map fade level
     GameSprite* backgroundCover = nullptr;  // the frame decoration
     float hurtFlash = 0.0f;                // red tint of the frame; modes add 0.4 per hurt
+    // How far a menu overlay stands over the battle (0 none, 1 fully), set by the screen: the
+    // scene's messages fade out under it, so that a title never crosses the menu's buttons.
+    float menuOverlay = 0.0f;
     b2Vec2 cameraCenter{0.0f, 0.0f};
     float zoom = 1.0f;
     float cameraMinX = 0.0f;
@@ -163,10 +168,17 @@ public:
     float cameraMinY = 0.0f;
     float bottomOffset = 0.0f;
     b2Vec2 deadZone{3.0f, 3.0f};  // half-size of the follow dead zone
-    // Width and height, in screen units at zoom 1, of the view's corners where the fight's HUD
-    // has its buttons (the potion and power-ups, the weapon slots, the cards): the follow keeps
-    // the target out of them, showing at most that much past the map's sides. (0, 0): off.
-    b2Vec2 hudCorners{12.0f, 26.0f};
+    // World boxes of the fighters that must not stand under the HUD's buttons and gauges (the
+    // game camera's hudAreas of the last drawn frame): the focus fighter and those it fights,
+    // set by the screen before each follow. Empty: the follow's target point alone.
+    std::vector<b2AABB> keepClear;
+    // How far the view stands off cameraCenter to keep them clear: the follow stops at the
+    // map's end as ever, and the view then goes on sideways or lifts the fighters above the
+    // HUD, past the map's side or bottom by at most hudReach (units of the view at zoom 1).
+    // Applied with the camera, like a shake; cameraCenter stays the follow's own.
+    b2Vec2 hudShift{0.0f, 0.0f};
+    b2Vec2 hudReach{12.0f, 12.0f};
+    b2Vec2 hudGoal{0.0f, 0.0f};  // the shift hudShift is easing towards
     bool isChasing = false;
     int swayAction = 0;
     SceneMessages* sceneMessages = nullptr;
@@ -228,10 +240,12 @@ private:
     SceneMap* BuildNextMap();
     void RecomputeLimits();
     void ClampCenter();
-    // Moves the centre sideways so that `target` stands clear of the HUD's corners, past the
-    // map's side by at most the corner's width; once clear, eases back inside the limits.
-    // True when the centre moved.
-    bool KeepClearOfCorners(b2Vec2 const& target, bool immediate);
+    // The shift of the view off cameraCenter that leaves the fewest of `boxes` under the HUD,
+    // the smallest such one, within hudReach past the limits.
+    b2Vec2 ShiftClearOfHud(std::vector<b2AABB> const& boxes) const;
+    // Eases hudShift towards the shift that keeps `target` or keepClear clear (at once when
+    // `immediate`). True when it changed.
+    bool KeepClearOfHud(b2Vec2 const& target, bool immediate);
     // The background's placement rule: the centre of the tiles' view.
     b2Vec2 BackgroundViewCentre(bool raisedWhileFloating) const;
     void DrawScene(GameGraphic* graphic);

@@ -40,7 +40,7 @@ void BattleScene::UpdateCurrentCamera()
     if (camera == nullptr)
         return;
     camera->zoom = zoom;
-    camera->centre = cameraCenter;
+    camera->centre = cameraCenter + hudShift;
     camera->UpdateCamera();
     // A saved view of an overlay must come back to the scene's view, not the one it saved.
     camera->UpdateOutermostBackup();
@@ -97,7 +97,7 @@ void BattleScene::UpdateCameraPosition(b2Vec2 const& goal, bool immediate)
                    Outside(target.y, cameraCenter.y - deadZone.y, cameraCenter.y + deadZone.y));
     if (d.x == 0.0f && d.y == 0.0f) {
         isChasing = false;
-        if (KeepClearOfCorners(goal, immediate))
+        if (KeepClearOfHud(goal, immediate))
             UpdateCurrentCamera();
         return;
     }
@@ -118,47 +118,129 @@ void BattleScene::UpdateCameraPosition(b2Vec2 const& goal, bool immediate)
             cameraCenter += (step / n) * d;
         }
     }
-    KeepClearOfCorners(goal, immediate);
+    KeepClearOfHud(goal, immediate);
     UpdateCurrentCamera();
 }
 
-bool BattleScene::KeepClearOfCorners(b2Vec2 const& goal, bool immediate)
+namespace {
+
+// Screen room, in units of the view at zoom 1, left between a fighter and the HUD.
+constexpr float kHudMargin = 0.5f;
+// A way out is sought with this much more room, so that the jostle of a fight does not bring
+// the fighter straight back under.
+constexpr float kHudSlack = 1.0f;
+// How fast the view moves off or back: this share of the way per frame unit, at least the
+// smallest step, so that a fighter knocked into a corner is out of it in a few frames.
+constexpr float kHudEase = 0.12f;
+constexpr float kHudMinStep = 0.3f;
+
+// Whether the world box lies under the screen area with the view centred on c at zoom z.
+bool UnderArea(b2AABB const& box, b2AABB const& area, b2Vec2 c, float z)
 {
-    if (camera == nullptr || zoom <= 0.0f || hudCorners.x <= 0.0f || hudCorners.y <= 0.0f)
-        return false;
-    const b2Vec2 half = 0.5f * camera->viewSize;
-    const b2Vec2 corner = (1.0f / zoom) * hudCorners;
-    const float clearX = half.x - corner.x;
-    if (clearX <= 0.0f)
-        return false;
-    // The fighter never stands beyond the map, whatever the mode hands in.
-    const b2Vec2 halfMap = 0.5f * mapSize;
-    const b2Vec2 target(std::max(-halfMap.x, std::min(goal.x, halfMap.x)),
-                        std::max(-halfMap.y, std::min(goal.y, halfMap.y)));
-    // Sideways only: lifting or lowering the view would show beyond the map's ground. Low or
-    // high in the view the centre must stay within clearX of the fighter, and never goes
-    // further past the map's side than the corner is wide.
-    const bool inBand = std::fabs(target.y - cameraCenter.y) > half.y - corner.y;
-    const float widest = cameraMinX - corner.x;
-    const float widestMax = cameraMaxX + corner.x;
-    auto clampX = [](float v, float low, float high) { return std::max(low, std::min(v, high)); };
-    const float before = cameraCenter.x;
-    if (inBand && std::fabs(target.x - cameraCenter.x) > clearX) {
-        cameraCenter.x = clampX(clampX(cameraCenter.x, target.x - clearX, target.x + clearX), widest, widestMax);
-    } else {
-        float home = clampX(cameraCenter.x, cameraMinX, cameraMaxX);
-        if (inBand)
-            home = clampX(clampX(home, target.x - clearX, target.x + clearX), widest, widestMax);
-        const float excess = cameraCenter.x - home;
-        if (excess == 0.0f)
-            return false;
-        // Back inside the limits at the chase's pace, so that the view does not jump.
-        const float t = FrameFactor();
-        const float keep = (kChaseFrames - 2.0f * t) / kChaseFrames;
-        const float step = std::max(std::fabs(excess) * (1.0f - keep * keep), kMinChaseStep * t);
-        cameraCenter.x = immediate || step >= std::fabs(excess) ? home : cameraCenter.x - std::copysign(step, excess);
+    return (box.lowerBound.x - c.x) * z < area.upperBound.x + kHudMargin &&
+           (box.upperBound.x - c.x) * z > area.lowerBound.x - kHudMargin &&
+           (box.lowerBound.y - c.y) * z < area.upperBound.y + kHudMargin &&
+           (box.upperBound.y - c.y) * z > area.lowerBound.y - kHudMargin;
+}
+
+}  // namespace
+
+b2Vec2 BattleScene::ShiftClearOfHud(std::vector<b2AABB> const& boxes) const
+{
+    const b2Vec2 c0 = cameraCenter;
+    if (camera == nullptr || zoom <= 0.0f || camera->hudAreas.empty() || boxes.empty())
+        return b2Vec2(0.0f, 0.0f);
+    std::vector<b2AABB> const& areas = camera->hudAreas;
+    const float z = zoom;
+    // The view may look past the map's sides and bottom (or top) by the reach, never further.
+    const b2Vec2 reach = (1.0f / z) * hudReach;
+    const float lowX = std::min(cameraMinX, c0.x) - reach.x;
+    const float highX = std::max(cameraMaxX, c0.x) + reach.x;
+    const float lowY = std::min(cameraMinY, c0.y) - reach.y;
+    const float highY = std::max(cameraMaxY, c0.y) + reach.y;
+    auto clamp = [](float v, float low, float high) { return std::max(low, std::min(v, high)); };
+
+    // A box is badly placed under each area it touches, and when it leaves the view: a
+    // fighter pushed off the screen is no better off than one under a button.
+    const b2Vec2 half = (0.5f * z) * camera->viewSize;
+    auto covered = [&](b2Vec2 c) {
+        int n = 0;
+        for (b2AABB const& box : boxes) {
+            for (b2AABB const& area : areas)
+                n += UnderArea(box, area, c, z) ? 1 : 0;
+            const b2Vec2 low = z * (box.lowerBound - c);
+            const b2Vec2 high = z * (box.upperBound - c);
+            n += low.x < -half.x || low.y < -half.y || high.x > half.x || high.y > half.y ? 1 : 0;
+        }
+        return n;
+    };
+    b2Vec2 best = c0;
+    int bestCovered = covered(c0);
+    float bestCost = 0.0f;
+    // Each box under an area can leave it by any of the area's four sides: those centres (as
+    // far as the reach allows) are the candidates on each axis, with the centre itself. A move
+    // that clears one area may bring a box under another, so the areas met at the best place
+    // found give candidates of their own, a few times over.
+    std::vector<float> xs{c0.x};
+    std::vector<float> ys{c0.y};
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds && bestCovered > 0; ++round) {
+        const size_t before = xs.size() + ys.size();
+        for (b2AABB const& box : boxes) {
+            for (b2AABB const& area : areas) {
+                if (!UnderArea(box, area, best, z))
+                    continue;
+                const float m = kHudMargin + kHudSlack;
+                for (float x : {box.upperBound.x - (area.lowerBound.x - m) / z,
+                                box.lowerBound.x - (area.upperBound.x + m) / z})
+                    xs.push_back(clamp(x, lowX, highX));
+                for (float y : {box.upperBound.y - (area.lowerBound.y - m) / z,
+                                box.lowerBound.y - (area.upperBound.y + m) / z})
+                    ys.push_back(clamp(y, lowY, highY));
+            }
+        }
+        if (xs.size() + ys.size() == before)
+            break;
+        for (float x : xs) {
+            for (float y : ys) {
+                const b2Vec2 c(x, y);
+                const int n = covered(c);
+                const float cost = std::fabs(x - c0.x) + std::fabs(y - c0.y);
+                if (n < bestCovered || (n == bestCovered && cost < bestCost)) {
+                    best = c;
+                    bestCovered = n;
+                    bestCost = cost;
+                }
+            }
+        }
     }
-    return cameraCenter.x != before;
+    // The way out chosen before is kept while it still leaves everything as clear, so that the
+    // view does not swing between two ways out as the fight jostles; with nothing under the HUD
+    // at the follow's centre the view goes home.
+    if (best.x == c0.x && best.y == c0.y)
+        return b2Vec2(0.0f, 0.0f);
+    const b2Vec2 kept(clamp(c0.x + hudGoal.x, lowX, highX), clamp(c0.y + hudGoal.y, lowY, highY));
+    if ((hudGoal.x != 0.0f || hudGoal.y != 0.0f) && covered(kept) <= bestCovered)
+        return kept - c0;
+    return best - c0;
+}
+
+bool BattleScene::KeepClearOfHud(b2Vec2 const& goal, bool immediate)
+{
+    b2AABB point;
+    point.lowerBound = goal;
+    point.upperBound = goal;
+    const b2Vec2 wanted = keepClear.empty() ? ShiftClearOfHud({point}) : ShiftClearOfHud(keepClear);
+    hudGoal = wanted;
+    const b2Vec2 before = hudShift;
+    const b2Vec2 d = wanted - hudShift;
+    const float n = d.Length();
+    const float step = std::max(kHudEase * n, kHudMinStep) * FrameFactor();
+    if (immediate || n <= step)
+        hudShift = wanted;
+    else
+        hudShift += (step / n) * d;
+    return hudShift.x != before.x || hudShift.y != before.y;
 }
 
 namespace {

@@ -173,11 +173,15 @@ void BattleScene::DrawSceneMessages(GameGraphic* graphic, float darkening)
 {
     CameraScope saved(camera);
     saved.Set(b2Vec2(0.0f, -kMessageViewDrop * zoom), 1.0f);
+    const float shown = 1.0f - std::min(std::max(menuOverlay, 0.0f), 1.0f);
+    if (shown <= 0.0f)
+        return;
     for (SceneMessage* message : sceneMessages->items) {
         if (message == nullptr)
             continue;
+        message->uncovered = shown;
         if (darkening > 0.0f)
-            message->DrawOverDarkening(graphic, darkening);
+            message->DrawOverDarkening(graphic, darkening * shown);
         else
             message->Draw(graphic);
     }

@@ -115,7 +115,7 @@ void SceneMessageText::Draw(GameGraphic* graphic)
 {
     if (!isActive || graphic == nullptr)
         return;
-    const float height = MessageParts::DrawText(graphic, text, textSize, position, color, kTextAlpha);
+    const float height = MessageParts::DrawText(graphic, text, textSize, position, color, kTextAlpha * uncovered);
     // Kept from the first draw: the rise does not change it.
     if (textHeight == 0.0f)
         textHeight = height;
@@ -182,7 +182,7 @@ void SceneMessageImage::Draw(GameGraphic* graphic)
 {
     if (!isActive || graphic == nullptr)
         return;
-    MessageParts::DrawPicture(graphic, blinkEffect, color, kImageAlpha);
+    MessageParts::DrawPicture(graphic, blinkEffect, color, kImageAlpha * uncovered);
 }
 
 SceneMessages::~SceneMessages()

@@ -37,6 +37,10 @@ public:
     // Drawn once more over the pause darkening, which leaves a dark message on a dark scene:
     // faded in with the darkening's `level` (0 to 1). Pictures keep to their one draw.
     virtual void DrawOverDarkening(GameGraphic*, float) {}
+
+    // The share of the message that a menu over the view leaves showing, set by the scene
+    // before each draw (1: all of it).
+    float uncovered = 1.0f;
 };
 
 // The timed rise and fade both scene messages share, on the message's own manager. The y and

@@ -401,27 +401,57 @@ void ScreenMain::UpdateScene()
         camera->RestoreCamera();
 }
 
-void ScreenMain::UpdateSceneCamera(bool immediate)
+namespace {
+
+// The box round a fighter's joint points; the hand and foot blocks swing too far to follow.
+bool JointBox(Ragdoll const* fighter, b2AABB& box)
 {
-    Ragdoll* focus = process != nullptr && process->GetFocusRagdoll() != nullptr ? process->GetFocusRagdoll() : player;
-    if (focus == nullptr || focus->bone == nullptr)
-        return;
-    // The box round the joint points; the hand and foot blocks swing too far to follow.
-    RDBone* body = focus->bone;
-    b2Vec2 lower(0.0f, 0.0f);
-    b2Vec2 upper(0.0f, 0.0f);
+    RDBone const* body = fighter != nullptr ? fighter->bone : nullptr;
+    if (body == nullptr)
+        return false;
     bool any = false;
     for (b2Body* part : body->bodies) {
         if (part == nullptr || part == body->leftHandBlock || part == body->rightHandBlock ||
             part == body->leftFootBlock || part == body->rightFootBlock)
             continue;
         const b2Vec2 p = part->GetPosition();
-        lower = any ? b2Min(lower, p) : p;
-        upper = any ? b2Max(upper, p) : p;
+        box.lowerBound = any ? b2Min(box.lowerBound, p) : p;
+        box.upperBound = any ? b2Max(box.upperBound, p) : p;
         any = true;
     }
-    if (any)
-        scene->UpdateCameraPosition(0.5f * (lower + upper), immediate);
+    return any;
+}
+
+// Fighters this near the focus fighter's box (world units, either axis) are in its fight and
+// kept out from under the HUD with it.
+constexpr float kFightReach = 20.0f;
+// A fighter's limbs and head reach this far past its joint points.
+constexpr float kLimbReach = 1.0f;
+
+}  // namespace
+
+void ScreenMain::UpdateSceneCamera(bool immediate)
+{
+    Ragdoll* focus = process != nullptr && process->GetFocusRagdoll() != nullptr ? process->GetFocusRagdoll() : player;
+    b2AABB own;
+    if (focus == nullptr || !JointBox(focus, own))
+        return;
+    const b2Vec2 limbs(kLimbReach, kLimbReach);
+    scene->keepClear.clear();
+    scene->keepClear.push_back({own.lowerBound - limbs, own.upperBound + limbs});
+    if (world) {
+        for (Ragdoll* fighter : world->ragdolls) {
+            b2AABB box;
+            if (fighter == focus || fighter == nullptr || !fighter->active || !JointBox(fighter, box))
+                continue;
+            const b2Vec2 gapLow = box.lowerBound - own.upperBound;
+            const b2Vec2 gapHigh = own.lowerBound - box.upperBound;
+            if (std::max(gapLow.x, gapHigh.x) > kFightReach || std::max(gapLow.y, gapHigh.y) > kFightReach)
+                continue;
+            scene->keepClear.push_back({box.lowerBound - limbs, box.upperBound + limbs});
+        }
+    }
+    scene->UpdateCameraPosition(0.5f * (own.lowerBound + own.upperBound), immediate);
 }
 
 void ScreenMain::Update()
@@ -469,8 +499,10 @@ void ScreenMain::Draw(GameGraphic* graphic)
         camera->centre.SetZero();
         camera->UpdateCamera();
     }
-    if (scene)
+    if (scene) {
         scene->UpdateCurrentCamera();
+        scene->menuOverlay = actionMenu != nullptr && actionMenu->shown ? actionMenu->overlayAlpha : 0.0f;
+    }
     // Nothing of the battle shows through the character screen once it is up and still.
     const bool covered = characterHost && characterHost->CoversView();
     if (scene && !covered) {
@@ -493,4 +525,7 @@ void ScreenMain::Draw(GameGraphic* graphic)
     }
     if (doorEffect)
         doorEffect->Draw(graphic);
+    // What the HUD covered in this frame is what the camera keeps the fighters out of next.
+    if (GameCamera* camera = graphic->camera)
+        camera->EndHudFrame();
 }

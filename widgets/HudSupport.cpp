@@ -2,6 +2,9 @@
 
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
+#include "app/graphics/GameCamera.h"
+#include "app/graphics/GameGraphic.h"
+#include "app/graphics/TextFont.h"
 #include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
@@ -35,6 +38,42 @@ void PollButton(GameButton* button)
     button->ProcessInput(input);
     if (button->delegate != nullptr && button->state == GameButton::kStateHeld)
         button->delegate->ButtonEventHandler(button, GameButton::kStateHeld);
+}
+
+void ReserveArea(GameSprite const* sprite, float opacity)
+{
+    if (sprite == nullptr || opacity < 0.00001f || GAME_CONTEXT == nullptr || GAME_CONTEXT->camera == nullptr)
+        return;
+    // The picture's box (the anchor is the pivot's offset from its middle); HUD pictures are
+    // not turned.
+    const b2Vec2 middle =
+        sprite->position - b2Vec2(sprite->anchor.x * sprite->size.x, sprite->anchor.y * sprite->size.y);
+    GAME_CONTEXT->camera->ReserveHudArea(middle, sprite->size);
+}
+
+void ReserveArea(GameButton const* button)
+{
+    if (button != nullptr)
+        ReserveArea(button->sprite, button->opacity);
+}
+
+void DrawTextWithin(GameGraphic* graphic, char const* text, b2Vec2 at, float size, float right)
+{
+    if (graphic == nullptr || text == nullptr)
+        return;
+    graphic->text.SetFontSize(size);
+    TextFont const* font = graphic->text.currentFont;
+    const float room = right - at.x;
+    if (font != nullptr && room > 0.0f) {
+        // Measured by a draw nobody sees; a text's width follows its height.
+        graphic->PushColor();
+        graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 0.0f));
+        graphic->DrawString(text, at, 0.0f, TEXT_HALIGNMENT_LEFT, TEXT_VALIGNMENT_BOTTOM, false, false, false);
+        graphic->PopColor();
+        if (font->lastSize.x > room)
+            graphic->text.SetFontSize(size * room / font->lastSize.x);
+    }
+    graphic->DrawString(text, at, 0.0f, TEXT_HALIGNMENT_LEFT, TEXT_VALIGNMENT_BOTTOM, false, false, false);
 }
 
 GameButton* MakeButton(char const* name, GameButtonDelegate* delegate, b2Vec2 position, float size)

@@ -7,6 +7,7 @@ class GameActionManager;
 class GameButton;
 class GameButtonDelegate;
 class GameCamera;
+class GameGraphic;
 class GameInput;
 class GameSprite;
 
@@ -38,6 +39,18 @@ void PollButton(GameButton* button);
 // A new image button showing the listed picture `name` on both frames, its sprite sized
 // `size` x `size` at `position`. Owned by the caller.
 GameButton* MakeButton(char const* name, GameButtonDelegate* delegate, b2Vec2 position, float size);
+
+// Tells the battle camera that this sprite, as it stands in the screen-fixed view, is part of
+// the HUD that fighters should not stand under. Nothing for a missing or unseen sprite (an
+// alpha of `opacity` below 1e-5) or without a game context.
+void ReserveArea(GameSprite const* sprite, float opacity = 1.0f);
+// The same for a visible button's picture.
+void ReserveArea(GameButton const* button);
+
+// Draws `text` of the current font with its left end and bottom at `at`, `size` high, or as
+// much smaller as it takes not to run past x = `right` (a price inside its tag). The text's
+// box is then the font's lastSize, as after any DrawString.
+void DrawTextWithin(GameGraphic* graphic, char const* text, b2Vec2 at, float size, float right);
 
 // Curves and exponents of the HUD's tweens, as the action manager numbers them.
 enum Curve { kLinear = 0, kEaseOut = 1, kEaseIn = 2 };

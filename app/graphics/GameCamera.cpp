@@ -65,6 +65,22 @@ void GameCamera::ResetCamera() {
     UpdateCamera();
 }
 
+void GameCamera::ReserveHudArea(b2Vec2 const& areaCentre, b2Vec2 const& size) {
+    // A frame that is drawn without ever ending (a test's canvas, say) does not grow for ever.
+    constexpr size_t kMostAreas = 64;
+    if (pendingHudAreas.size() >= kMostAreas || !(size.x > 0.0f) || !(size.y > 0.0f))
+        return;
+    b2AABB box;
+    box.lowerBound = areaCentre - 0.5f * size;
+    box.upperBound = areaCentre + 0.5f * size;
+    pendingHudAreas.push_back(box);
+}
+
+void GameCamera::EndHudFrame() {
+    hudAreas.swap(pendingHudAreas);
+    pendingHudAreas.clear();
+}
+
 b2Vec2 GameCamera::WorldToScreen(b2Vec2 const& world) const {
     return scale * world - origin;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <box2d/b2_collision.h>
 #include <box2d/b2_math.h>
 
 #include <vector>
@@ -51,6 +52,14 @@ public:
     // (screen + origin) / scale.
     b2Vec2 ScreenToWorld(b2Vec2 const& screen) const;
 
+    // Notes a box of the view, in units of the view at zoom 1 from its centre, where the HUD
+    // drew a button or a gauge in this frame. Widgets call it while they draw in screen space.
+    void ReserveHudArea(b2Vec2 const& centre, b2Vec2 const& size);
+
+    // Ends a drawn frame: the boxes reserved in it become `hudAreas` and the next frame starts
+    // with none. The battle camera keeps the fighters out of `hudAreas`.
+    void EndHudFrame();
+
     float zoom = 1.0f;
     b2Vec2 centre{0.0f, 0.0f};
     b2Vec2 viewSize{0.0f, 0.0f};
@@ -61,4 +70,7 @@ public:
     float baseScale = 1.0f;
     GameInput* input = nullptr;
     std::vector<Backup> backups;
+    // What the last drawn frame's HUD covers, in units of the view at zoom 1 from its centre.
+    std::vector<b2AABB> hudAreas;
+    std::vector<b2AABB> pendingHudAreas;
 };

@@ -190,6 +190,7 @@ void BotSetting::Draw(GameGraphic* graphic)
     graphic->PushColor();
     graphic->SetColor(GameColor(0.5f, 0.5f, 1.0f, 1.0f));
     settingButton->Draw(graphic);
+    hud::ReserveArea(settingButton);
     if (open) {
         graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, openness));
         for (GameSlider* slider : {healthSlider, levelSlider, speedSlider})

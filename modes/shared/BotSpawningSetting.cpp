@@ -45,6 +45,7 @@ void BotSpawningSetting::Draw(GameGraphic* graphic)
     graphic->PushColor();
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
     toggleButton->Draw(graphic);
+    hud::ReserveArea(toggleButton);
     graphic->PopColor();
 }
 

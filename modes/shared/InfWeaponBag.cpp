@@ -120,6 +120,7 @@ void InfWeaponBag::Draw(GameGraphic* graphic)
     for (WeaponItem* icon : icons) {
         graphic->SetColor(icon == selected ? GameColor(0.5f, 1.0f, 0.5f, 0.8f) : GameColor(1.0f, 1.0f, 1.0f, 1.0f));
         icon->Draw(graphic);
+        hud::ReserveArea(icon->button);
     }
     graphic->PopColor();
 }

@@ -428,6 +428,7 @@ void PowerPotion::Draw(GameGraphic* graphic)
         if (!isPotionHidden && body != nullptr) {
             graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
             potionSprite->Draw(graphic);
+            hud::ReserveArea(potionSprite);
             const float filled = hud::BarFraction(body->mana, body->maxMana);
             const b2Vec2 size = potionRateSprite->size;
             if (filled > 0.0f && potionRateSprite->CurrentImage() != nullptr) {
@@ -456,6 +457,10 @@ void PowerPotion::Draw(GameGraphic* graphic)
         if (isTeleportArmed)
             graphic->SetColor(GameColor(0.7f, 1.0f, 0.7f, 1.0f));
         teleportButton->Draw(graphic);
+        for (GameButton* button : {defendButton, powerBoostButton, superSpeedButton, teleportButton}) {
+            if (button->sprite != nullptr && button->sprite->position.y < kOffscreen)
+                hud::ReserveArea(button);
+        }
     }
     if (blastValue > 0.0f) {
         graphic->SetColor(GameColor(0.8f, 0.8f, 0.2f, 0.4f * blastValue));

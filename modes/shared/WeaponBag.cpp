@@ -230,6 +230,7 @@ void WeaponBag::Draw(GameGraphic* graphic)
     for (WeaponItem* item : items) {
         graphic->SetColor(item == selected ? GameColor(0.5f, 1.0f, 0.5f, 0.8f) : GameColor(1.0f, 1.0f, 1.0f, 1.0f));
         item->Draw(graphic);
+        hud::ReserveArea(item->button);
     }
     graphic->PopColor();
 }

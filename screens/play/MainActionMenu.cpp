@@ -17,6 +17,7 @@
 #include "screens/MenuActionDelegate.h"
 #include "screens/MenuSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -157,11 +158,24 @@ void MainActionMenu::Draw(GameGraphic* graphic)
             weaponButton->Draw(graphic);
         if (gemShown)
             gemButton->Draw(graphic);
+        hud::ReserveArea(pauseButton);
+        hud::ReserveArea(nextButton);
+        if (weaponShown)
+            hud::ReserveArea(weaponButton);
+        if (gemShown)
+            hud::ReserveArea(gemButton);
     }
     graphic->PopColor();
 }
 
-float MainActionMenu::PauseOpacity() const { return pauseButton != nullptr ? pauseButton->opacity : 1.0f; }
+float MainActionMenu::PauseOpacity() const
+{
+    const float bar = pauseButton != nullptr ? pauseButton->opacity : 1.0f;
+    // The overlay covers the fight too when it comes up by itself after a lost fight, with the
+    // pause button still there: what the modes fade with the bar goes under it.
+    const float overlay = shown ? std::min(std::max(overlayAlpha, 0.0f), 1.0f) : 0.0f;
+    return bar * (1.0f - overlay);
+}
 
 void MainActionMenu::EnableGemButton(bool enabled)
 {

@@ -48,7 +48,6 @@ TEST_P(CameraFollow, MovesTheCentreByTheDeadZoneRules)
 {
     FollowCase const& c = GetParam();
     scene->ChangeMap(SCENE_MAP_GRASS, false);
-    scene->hudCorners.SetZero();
     scene->cameraCenter = c.start;
     scene->isChasing = c.chasing;
     scene->UpdateCameraPosition(c.target, c.immediate);
@@ -98,7 +97,6 @@ class CameraLimits : public SceneTest, public ::testing::WithParamInterface<Limi
 TEST_P(CameraLimits, FollowTheMapSizeZoomAndOffset)
 {
     LimitCase const& c = GetParam();
-    scene->hudCorners.SetZero();
     scene->shapes[SCENE_MAP_GATE].size = c.mapSize;
     scene->ChangeMap(SCENE_MAP_GATE, false);
     scene->SetZoom(c.zoom);
@@ -127,69 +125,108 @@ TEST_F(SceneTest, ANewZoomPullsTheCentreBackIntoTheLimits)
     EXPECT_FLOAT_EQ(context->camera->centre.x, 60.0f);
 }
 
-// The HUD has buttons in the view's corners, 12 x 26 units at zoom 1. A fighter at the map's
-// side low or high in the view would stand under them while the view stops at the map's edge:
-// the view goes on past the edge, at most by the corner's width, until the fighter stands
-// clear. Map 200 x 100 in the 80 x 60 view: limits x +-60, y +-20.
-struct CornerCase {
-    const char* name;
-    b2Vec2 fighter;
-    float zoom;
-    float centreX;  // where the view settles
-};
-
-std::ostream& operator<<(std::ostream& out, CornerCase const& c) { return out << c.name; }
-
-const CornerCase kCorners[] = {
-    {"low at the right side", {99, -45}, 1.0f, 71.0f},
-    {"low at the left side", {-99, -45}, 1.0f, -71.0f},
-    {"high at the right side", {99, 45}, 1.0f, 71.0f},
-    {"handed in beyond the map, counted at its side", {400, -45}, 1.0f, 72.0f},
-    {"zoomed in, the corner is smaller in the world", {99, -45}, 2.0f, 85.0f},
-    {"at the side between the corners", {99, -20}, 1.0f, 60.0f},
-    {"low, short of the corner", {85, -45}, 1.0f, 60.0f},
-};
-
-class CameraCorners : public SceneTest, public ::testing::WithParamInterface<CornerCase> {};
-
-TEST_P(CameraCorners, KeepTheFighterClearOfTheHud)
+// The HUD's buttons and gauge as the last drawn frame left them, in units of the 80 x 60 view
+// at zoom 1 from its centre: a row of buttons along the bottom right and a gauge above its end.
+// Map 200 x 100: the follow stops at x 60 and y -20, the map's bottom right corner.
+b2AABB Area(b2Vec2 lower, b2Vec2 upper)
 {
-    CornerCase const& c = GetParam();
+    b2AABB box;
+    box.lowerBound = lower;
+    box.upperBound = upper;
+    return box;
+}
+
+const b2AABB kButtons = Area({10, -30}, {40, -20});
+const b2AABB kGauge = Area({30, -20}, {40, -10});
+
+struct HudCase {
+    const char* name;
+    b2AABB fighter;  // world box of the fighter the screen hands in
+    b2Vec2 shift;    // where the view settles off the follow's centre (60, -20)
+};
+
+std::ostream& operator<<(std::ostream& out, HudCase const& c) { return out << c.name; }
+
+// Half a unit of room is always left and 1.5 sought; the view reaches at most 12 past the
+// map's side or bottom.
+const HudCase kHud[] = {
+    // On the screen (37..39, -22..-18): under the gauge and the buttons. Lifting alone would
+    // take 13.5, more than the reach: the view goes 10.5 past the side and lifts it by 3.5.
+    {"at the end wall under the gauge", Area({97, -42}, {99, -38}), {10.5f, -3.5f}},
+    // (15..17, -22..-18): under the buttons only; a lift of 3.5 is cheaper than 8.5 sideways.
+    {"near the wall over the buttons", Area({75, -42}, {77, -38}), {0.0f, -3.5f}},
+    {"clear of both", Area({75, -35}, {77, -30}), {0.0f, 0.0f}},
+    // (11..15, -32..-28): under the buttons and half below the view. Lifted into view by the
+    // whole reach it would still touch them, so the view also goes 6.5 to the right.
+    {"half below the view", Area({71, -52}, {75, -48}), {6.5f, -12.0f}},
+};
+
+class CameraHud : public SceneTest, public ::testing::WithParamInterface<HudCase> {};
+
+TEST_P(CameraHud, KeepsTheFighterOutFromUnderTheHud)
+{
+    HudCase const& c = GetParam();
     scene->ChangeMap(SCENE_MAP_GRASS, false);
-    scene->SetZoom(c.zoom);
+    context->camera->hudAreas = {kButtons, kGauge};
+    scene->keepClear = {c.fighter};
+    const b2Vec2 target = 0.5f * (c.fighter.lowerBound + c.fighter.upperBound);
     for (bool immediate : {false, true}) {
         SCOPED_TRACE(immediate ? "snapped" : "followed");
-        scene->cameraCenter.SetZero();
+        // The follow already at the map's end, so that the view starts from there.
+        scene->cameraCenter.Set(60.0f, -20.0f);
+        scene->hudShift.SetZero();
+        scene->hudGoal.SetZero();
+        scene->UpdateCurrentCamera();
         scene->isChasing = false;
-        for (int i = 0; i < (immediate ? 1 : 400); ++i)
-            scene->UpdateCameraPosition(c.fighter, immediate);
-        EXPECT_NEAR(scene->cameraCenter.x, c.centreX, 0.05f);
-        EXPECT_NEAR(context->camera->centre.x, scene->cameraCenter.x, 1e-5f) << "applied";
+        for (int i = 0; i < (immediate ? 2 : 400); ++i)
+            scene->UpdateCameraPosition(target, immediate);
+        // The follow stops at the map's end (up to its last chase step past it).
+        EXPECT_NEAR(scene->cameraCenter.x, 60.0f, 0.1f);
+        EXPECT_NEAR(scene->cameraCenter.y, -20.0f, 0.1f);
+        EXPECT_NEAR(context->camera->centre.x, 60.0f + c.shift.x, 0.05f) << "applied";
+        EXPECT_NEAR(context->camera->centre.y, -20.0f + c.shift.y, 0.05f);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CameraCorners, ::testing::ValuesIn(kCorners));
+INSTANTIATE_TEST_SUITE_P(Table, CameraHud, ::testing::ValuesIn(kHud));
 
-TEST_F(SceneTest, AViewPastTheMapsSideComesBackWithoutAJumpOnceTheFighterLeavesTheCorner)
+TEST_F(SceneTest, TheViewEasesOffAndBackWithoutAJump)
 {
     scene->ChangeMap(SCENE_MAP_GRASS, false);
+    context->camera->hudAreas = {kButtons, kGauge};
+    const b2AABB wall = Area({97, -42}, {99, -38});
+    auto follow = [&](b2AABB box) {
+        scene->keepClear = {box};
+        scene->UpdateCameraPosition(0.5f * (box.lowerBound + box.upperBound), false);
+        return context->camera->centre;
+    };
     for (int i = 0; i < 400; ++i)
-        scene->UpdateCameraPosition(b2Vec2(99.0f, -45.0f), false);
-    ASSERT_GT(scene->cameraCenter.x, 70.0f);
-    // Walking back left at a run, half a unit a frame.
+        follow(Area({57, -42}, {59, -38}));
+    // Knocked against the wall in one frame, then walking away at a run.
     float largestStep = 0.0f;
-    for (int i = 0; i < 400; ++i) {
-        const float before = scene->cameraCenter.x;
-        scene->UpdateCameraPosition(b2Vec2(std::max(99.0f - 0.5f * static_cast<float>(i), 0.0f), -45.0f), false);
-        largestStep = std::max(largestStep, std::fabs(scene->cameraCenter.x - before));
+    b2Vec2 last = follow(wall);
+    for (int i = 0; i < 30; ++i) {
+        const b2Vec2 now = follow(wall);
+        largestStep = std::max(largestStep, (now - last).Length());
+        last = now;
     }
-    EXPECT_LT(largestStep, 1.0f);
-    EXPECT_NEAR(scene->cameraCenter.x, 3.0f, 0.05f) << "within the limits, on the dead zone's edge";
-    // Switched off, the view stops at the map's edge.
-    scene->hudCorners.SetZero();
+    // Out from under the gauge within half a second (the fighter's right edge 0.5 short of the
+    // gauge's left at 30), the view past the side by at most the reach of 12.
+    EXPECT_GE(last.x, 69.5f - 0.01f) << "out from under the gauge within half a second";
+    EXPECT_LE(last.x, 72.0f + 0.01f);
+    for (int i = 0; i < 400; ++i) {
+        const float x = std::max(97.0f - 0.5f * static_cast<float>(i), 0.0f);
+        const b2Vec2 now = follow(Area({x, -42}, {x + 2, -38}));
+        largestStep = std::max(largestStep, (now - last).Length());
+        last = now;
+    }
+    EXPECT_LT(largestStep, 2.0f);
+    EXPECT_NEAR(scene->hudShift.Length(), 0.0f, 1e-4f) << "back on the follow's centre";
+    // With no HUD drawn the view stops at the map's end.
+    context->camera->hudAreas.clear();
     for (int i = 0; i < 400; ++i)
-        scene->UpdateCameraPosition(b2Vec2(99.0f, -45.0f), false);
-    EXPECT_NEAR(scene->cameraCenter.x, 60.0f, 0.1f);
+        follow(wall);
+    EXPECT_NEAR(context->camera->centre.x, 60.0f, 0.15f);
 }
 
 // --- shakes and pushes ---

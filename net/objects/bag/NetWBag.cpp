@@ -182,6 +182,7 @@ void NetWBag::Draw(GameGraphic* graphic)
         bool const chosen = fighter != nullptr && button->type == fighter->bagWeaponType;
         graphic->SetColor(chosen ? GameColor(0.5f, 1.0f, 0.5f, 0.8f) : GameColor(1.0f, 1.0f, 1.0f, 1.0f));
         button->Draw(graphic);
+        hud::ReserveArea(button->button);
     }
     graphic->PopColor();
 }

@@ -111,6 +111,7 @@ void NetPowerPotion::DrawPotion(GameGraphic* graphic)
     graphic->PushColor();
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
     potionSprite->Draw(graphic);
+    hud::ReserveArea(potionSprite);
 
     RDBone const* body = fighter->bone;
     // The liquid rises from the bottom with the mana; an overfull gauge spills above the
@@ -152,5 +153,7 @@ void NetPowerPotion::DrawPowerButton(GameGraphic* graphic)
     if (fighter != nullptr && fighter->teleportFlag == 1)
         graphic->SetColor(GameColor(0.7f, 1.0f, 0.7f, 1.0f));
     teleportButton->Draw(graphic);
+    for (GameButton const* button : {powerUpButton, defendButton, teleportButton})
+        hud::ReserveArea(button);
     graphic->PopColor();
 }

@@ -1,0 +1,191 @@
+// The battle camera keeps a fighter pinned against a map's end wall, and the bot it fights
+// beside it, out from under the HUD's buttons and gauge, on every map: a waves fight on the
+// real main screen, drawn with real GL on SDL's offscreen driver at a phone's proportions.
+// What may not overlap is taken from the widgets' own geometry. Set TAMBERK_TEST_SHOTS to a
+// folder to keep the pictures for a look.
+
+#include "app/data/Setting.h"
+#include "app/graphics/GameCamera.h"
+#include "app/graphics/GameCustomImage.h"
+#include "app/graphics/GameSprite.h"
+#include "app/ui/GameActionManager.h"
+#include "app/ui/GameButton.h"
+#include "app/ui/GameInput.h"
+#include "fighters/RagdollWorld.h"
+#include "fighters/body/RDBone.h"
+#include "fighters/body/Ragdoll.h"
+#include "modes/CampaignGame.h"
+#include "modes/shared/BotSpawningSetting.h"
+#include "modes/shared/PowerPotion.h"
+#include "modes/shared/WeaponBag.h"
+#include "scene/BattleScene.h"
+#include "scene/SceneMap.h"
+#include "screens/LaunchChoice.h"
+#include "screens/ScreenMain.h"
+#include "screens/play/MainActionMenu.h"
+#include "tests/support/OffscreenGameTest.h"
+#include "widgets/WeaponItem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A 16:9 phone held sideways, as the game lays out 1280 x 720 points; 10 pixels a unit.
+constexpr int kWidth = 1160;
+constexpr int kHeight = 650;
+constexpr float kWorldWidth = 116.0f;
+constexpr float kWorldHeight = 65.0f;
+
+struct Box {
+    b2Vec2 lower;
+    b2Vec2 upper;
+    bool Overlaps(Box const& o) const
+    {
+        return lower.x < o.upper.x && upper.x > o.lower.x && lower.y < o.upper.y && upper.y > o.lower.y;
+    }
+};
+
+Box SpriteBox(GameSprite const* s)
+{
+    const b2Vec2 middle = s->position - b2Vec2(s->anchor.x * s->size.x, s->anchor.y * s->size.y);
+    return {middle - 0.5f * s->size, middle + 0.5f * s->size};
+}
+
+class CameraHudScreenshot : public testsupport::OffscreenContextTest {
+protected:
+    void SetUp() override { StartGame(kWidth, kHeight, kWorldWidth, kWorldHeight); }
+    void TearDown() override
+    {
+        screen.reset();
+        LAUNCH_CHOICE = LaunchChoice();
+        StopGame();
+    }
+    void StartWaves(int map)
+    {
+        context->setting = new Setting();
+        // Three weapons in the bag: its row is as wide as it gets.
+        context->setting->weapons = {15, 30, 3, 5, 1, 2};
+        context->setting->equipWeapons = {15, 3, 1};
+        std::srand(5);
+        LAUNCH_CHOICE.mode = PROCESS_WAVES;
+        LAUNCH_CHOICE.map = map;
+        screen = std::make_unique<ScreenMain>();
+        screen->StartScreen();
+    }
+    // One drawn tick of the game loop, as the game runs it.
+    void Frame()
+    {
+        screen->Update();
+        GameActionManager::Process();
+        context->graphic->BeginFrame();
+        screen->Draw(context->graphic);
+        context->input->ResetInput();
+    }
+    // The screen as the player sees it, kept for a look.
+    void Shot(std::string const& name)
+    {
+        GameCustomImage target(kWidth, kHeight);
+        ASSERT_NE(target.renderTarget, nullptr);
+        GameGraphic* graphic = context->graphic;
+        graphic->BeginFrame();
+        graphic->PushTarget(&target, GameColor(0, 0, 0, 1));
+        screen->Draw(graphic);
+        graphic->PopTarget();
+        ASSERT_TRUE(target.renderTarget->SaveToFile(name));
+        testsupport::KeepShot(dir.Path(), name);
+    }
+    // A fighter's joint box with its limbs, on the screen (units of the view at zoom 1 from
+    // its centre) as the scene's camera shows it now.
+    Box OnScreen(Ragdoll* fighter) const
+    {
+        BattleScene* scene = screen->GetScene();
+        RDBone* body = fighter->bone;
+        b2Vec2 lower = body->hip->GetPosition();
+        b2Vec2 upper = lower;
+        for (b2Body* part : body->bodies) {
+            if (part == body->leftHandBlock || part == body->rightHandBlock || part == body->leftFootBlock ||
+                part == body->rightFootBlock)
+                continue;
+            lower = b2Min(lower, part->GetPosition());
+            upper = b2Max(upper, part->GetPosition());
+        }
+        const b2Vec2 centre = context->camera->centre;
+        const float z = scene->zoom;
+        return {z * (lower - centre) - b2Vec2(z, z), z * (upper - centre) + b2Vec2(z, z)};
+    }
+    // Every button and gauge of the fight's HUD, from the widgets themselves.
+    std::vector<std::pair<std::string, Box>> HudParts() const
+    {
+        std::vector<std::pair<std::string, Box>> parts;
+        auto* mode = dynamic_cast<CampaignGame*>(screen->GetProcess());
+        if (mode == nullptr)
+            return parts;
+        PowerPotion* potion = mode->powerPotion;
+        parts.emplace_back("potion gauge", SpriteBox(potion->potionSprite));
+        for (GameButton* b : {potion->powerBoostButton, potion->defendButton, potion->teleportButton})
+            parts.emplace_back("power button", SpriteBox(b->sprite));
+        for (WeaponItem* item : mode->weaponBag->items)
+            parts.emplace_back("weapon bag", SpriteBox(item->button->sprite));
+        parts.emplace_back("spawn toggle", SpriteBox(mode->spawnSetting->toggleButton->sprite));
+        MainActionMenu* bar = screen->GetActionMenu();
+        for (GameButton* b : {bar->pauseButton, bar->weaponButton})
+            parts.emplace_back("action bar", SpriteBox(b->sprite));
+        return parts;
+    }
+
+    std::unique_ptr<ScreenMain> screen;
+};
+
+TEST_F(CameraHudScreenshot, APinnedFighterAndItsFoeStayClearOfTheHudOnEveryMap)
+{
+    if (HasFatalFailure())
+        return;
+    for (int map = 0; map < 12; ++map) {
+        for (int side : {1, -1}) {
+            SCOPED_TRACE("map " + std::to_string(map) + (side > 0 ? ", right wall" : ", left wall"));
+            StartWaves(map);
+            for (int i = 0; i < 200; ++i)
+                Frame();
+            BattleScene* scene = screen->GetScene();
+            // Where fighters can go on the map, and its start point's height to drop them from.
+            const float end = side * 0.5f * scene->playableWidth;
+            const float floor = scene->fixedPoint.y;
+            ASSERT_GT(scene->playableWidth, 20.0f);
+            // The player against the wall, knocked down, and one bot beaten there beside it.
+            Ragdoll* player = screen->GetPlayer();
+            Ragdoll* foe = nullptr;
+            for (Ragdoll* fighter : screen->GetWorld()->ragdolls)
+                if (fighter != player && fighter->active && fighter->bone != nullptr && foe == nullptr)
+                    foe = fighter;
+            ASSERT_NE(foe, nullptr) << "a bot of the wave";
+            const float wallX = end - side * 2.0f;
+            for (int i = 0; i < 240; ++i) {
+                for (auto [fighter, x] : {std::pair{player, wallX}, std::pair{foe, wallX - side * 4.0f}}) {
+                    if (fighter->bone == nullptr)
+                        continue;
+                    const b2Vec2 at = fighter->GetPosition();
+                    if (i == 0 || std::fabs(at.x - x) > 1.0f)
+                        fighter->bone->SetPosition(b2Vec2(x, i == 0 ? floor + 8.0f : at.y));
+                    fighter->bone->health = std::max(fighter->bone->health, 100.0f);
+                }
+                Frame();
+            }
+            const std::string name = "camera_hud_" + std::to_string(map) + (side > 0 ? "_right" : "_left") + ".png";
+            Shot(name);
+            for (auto [who, fighter] : {std::pair{"the player", player}, std::pair{"its foe", foe}}) {
+                const Box seen = OnScreen(fighter);
+                for (auto const& [part, box] : HudParts())
+                    EXPECT_FALSE(seen.Overlaps(box)) << who << " under the " << part << " (" << name << ")";
+            }
+            screen.reset();
+        }
+    }
+}
+
+}  // namespace
