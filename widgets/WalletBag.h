@@ -39,8 +39,9 @@ class WalletBag : public GameButtonDelegate, public ActionItemDelegate {
 public:
     // Width of the free button's sprite when no signal runs.
     static constexpr float kFreeButtonWidth = 12.0f;
-    // Space between the icon and the free button: they overlap by one unit.
-    static constexpr float kButtonGap = -1.0f;
+    // Space between the icon and the free button: a little, so that the button's plate never
+    // hides the edge of the coin or the gem beside the balance.
+    static constexpr float kButtonGap = 0.3f;
     // Frame units of one swing of the button's turn and of one swell of its size.
     static constexpr float kSwingTime = 5.0f;
     static constexpr float kSwellTime = 20.0f;

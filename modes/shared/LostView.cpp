@@ -25,6 +25,8 @@ constexpr float kShowDelay = 60.0f;  // the fighter's fall is seen first
 constexpr float kHideDelay = 15.0f;
 constexpr int kMostHearts = 10;
 constexpr float kTitleHeight = 6.0f;
+// How far a price stays inside the price tag's right end.
+constexpr float kTagEndRoom = 0.6f;
 // The gem wallet shown with a gem price: its centre under the top edge, and half the height of
 // its free button.
 constexpr float kWalletDrop = 10.0f;
@@ -216,9 +218,9 @@ void LostView::Draw(GameGraphic* graphic)
             gemSprite->Draw(graphic);
         } else {
             graphic->SetColor(GameColor(0.0f, 0.7f, 0.0f, 0.9f * a2));
-            graphic->text.SetFontSize(1.76f);
-            graphic->DrawString(cost == 0 ? "free" : "watch video", p, 0.0f, TEXT_HALIGNMENT_LEFT,
-                                TEXT_VALIGNMENT_BOTTOM, false, false, false);
+            // Inside the tag, short of its rounded right end.
+            const float tagRight = priceTagSprite->position.x + priceTagSprite->size.x / 2.0f - kTagEndRoom;
+            hud::DrawTextWithin(graphic, cost == 0 ? "free" : "watch video", p, 1.76f, tagRight);
         }
         if (lifeCount <= kMostHearts) {
             // The fade counts twice on the hearts, so they come last and go first.

@@ -393,7 +393,9 @@ void TrainingGame::BeginTraining()
             b2Vec2 away = target->position - (hand != nullptr ? hand->GetPosition() : playerRagdoll->GetPosition());
             away.Normalize();
             tipPoint = target->position - 12.0f * away + b2Vec2(0.0f, 2.0f);
-            touchTip->Animation(tipPoint);
+            // The throw flies through tipPoint, in front of the target; the finger taps the
+            // target itself, which the player is asked to hit (a tap there is taken too).
+            touchTip->Animation(target->position);
             Say("Throw it");
         }
         break;

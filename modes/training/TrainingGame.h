@@ -65,6 +65,7 @@ public:
     float GetTouchRadius() const { return touchRadius; }
     float GetGroundY() const { return groundY; }
     TrainingTarget* GetTarget() const { return target; }
+    TipTouchEffect* GetTouchTip() const { return touchTip; }
     // The kunai of lesson 4 while it is in the battle (lying, flying or held), else null.
     RDItem* GetKunai() const;
 

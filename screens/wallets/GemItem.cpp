@@ -7,6 +7,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/WidgetSupport.h"
+#include "widgets/HudSupport.h"
 #include "widgets/MenuView.h"
 
 #include <cstdio>
@@ -132,8 +133,9 @@ void GemItem::DrawCost(GameGraphic* graphic)
     graphic->text.SetFontSize(2.2f * u);
     if (cost <= 0) {
         graphic->SetColor(Faded(kPriceGreen, 0.9f * alpha));
-        graphic->DrawString(cost == 0 ? "free" : "watch video", p, 0.0f, TEXT_HALIGNMENT_LEFT,
-                            TEXT_VALIGNMENT_BOTTOM, false, false, false);
+        // Inside the tag, short of its rounded right end.
+        const float right = priceTag->position.x + priceTag->size.x / 2.0f - 0.6f * u;
+        hud::DrawTextWithin(graphic, cost == 0 ? "free" : "watch video", p, 2.2f * u, right);
         graphic->PopColor();
         return;
     }

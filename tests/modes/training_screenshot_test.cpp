@@ -12,6 +12,7 @@
 #include "modes/PracticeGame.h"
 #include "modes/shared/BotSetting.h"
 #include "modes/training/TrainingGame.h"
+#include "modes/training/TipEffects.h"
 #include "modes/training/TrainingTarget.h"
 #include "scene/BattleScene.h"
 #include "screens/ScreenMain.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -71,6 +73,42 @@ TEST_F(TrainingScreenshot, TheTargetStandsWithTheTapHintOnIt)
     ASSERT_TRUE(Shot(*screen, "tutorial.png", shot));
     auto red = [](const uint8_t* c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; };
     EXPECT_GT(CountPixels(shot, target - b2Vec2(3, 3), target + b2Vec2(3, 3), red), 100) << "the target's rings";
+    screen.reset();
+}
+
+// "Throw it": the finger taps the target the kunai is to hit, not the point in front of it
+// that the throw flies through.
+TEST_F(TrainingScreenshot, TheThrowHintTapsTheTargetItself)
+{
+    auto screen = StartIn(PROCESS_TUTORIAL);
+    Run(*screen, 2);
+    auto* tutorial = dynamic_cast<TrainingGame*>(screen->GetProcess());
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->BeginLesson(4, 7);
+    Run(*screen, 60);
+    tutorial->BeginLesson(4, 8);
+    ASSERT_GT((tutorial->GetTipPoint() - tutorial->GetTarget()->position).Length(), 6.0f) << "the aim stands apart";
+    // The tap's ring has spread: its middle and the finger's tip are on the target.
+    Run(*screen, 30);
+    TipTouchEffect* hint = tutorial->GetTouchTip();
+    ASSERT_TRUE(hint->visible);
+    GameSprite const* target = tutorial->GetTarget()->sprite;
+    auto inside = [&](b2Vec2 p) {
+        return std::fabs(p.x - target->position.x) <= target->size.x / 2.0f &&
+               std::fabs(p.y - target->position.y) <= target->size.y / 2.0f;
+    };
+    EXPECT_TRUE(inside(hint->point->position)) << "the ring";
+    EXPECT_TRUE(inside(hint->finger->position)) << "the finger's tip";
+    // Looked at from the target, which stands left of the fighter's view.
+    BattleScene* scene = tutorial->battleScene;
+    scene->cameraCenter.x = target->position.x + 10.0f;
+    scene->UpdateCurrentCamera();
+    viewCentre = scene->cameraCenter;
+    platform::Image shot;
+    ASSERT_TRUE(Shot(*screen, "tutorial_throw.png", shot));
+    auto red = [](const uint8_t* c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; };
+    const b2Vec2 seen = viewCentre + scene->zoom * (target->position - viewCentre);
+    EXPECT_GT(CountPixels(shot, seen - b2Vec2(3, 3), seen + b2Vec2(3, 3), red), 50) << "the target in the shot";
     screen.reset();
 }
 

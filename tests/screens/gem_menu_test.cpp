@@ -58,12 +58,13 @@ protected:
             types.push_back(card->type);
         return types;
     }
-    // The texts the menu draws.
+    // The texts the menu draws that can be seen (a price is measured unseen first).
     std::vector<std::string> Texts()
     {
         std::vector<std::string> out;
         for (auto const& label : Labels([this](GameGraphic* g) { menu->Draw(g); }))
-            out.push_back(label.text);
+            if (label.colour.a > 0)
+                out.push_back(label.text);
         return out;
     }
 

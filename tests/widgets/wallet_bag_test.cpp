@@ -205,7 +205,7 @@ TEST_F(Wallets, TheBoxFollowsTheBalanceWidthOneFrameLate)
     };
     setting()->coin = 99;
     const float first = stripWidth();
-    EXPECT_NEAR(first, 0.0f + 0.4f + 3.0f - 1.0f + 12.0f - 3.0f, 0.11f) << "no text measured before";
+    EXPECT_NEAR(first, 0.0f + 0.4f + 3.0f + WalletBag::kButtonGap + 12.0f - 3.0f, 0.11f) << "no text measured before";
     const float twoDigits = stripWidth();
     EXPECT_GT(twoDigits, first);
     setting()->coin = 100;
