@@ -38,9 +38,9 @@ void AdsService::NotificationCallback(int id, void* /*data*/)
         ready = true;
 }
 
-void AdsService::ShowVideoUnavailable()
+void AdsService::ShowVideoUnavailable(b2Vec2 const& at)
 {
-    // Centred, 3.5 units high, for 180 frame units, in place of every toast on screen.
+    // 3.5 units high, for 180 frame units, in place of every toast on screen.
     if (TOAST_MESSAGE != nullptr)
-        TOAST_MESSAGE->ShowMessage(kVideoUnavailableText, 3.5f, b2Vec2(0.0f, 0.0f), 180.0f, 0.0f, true);
+        TOAST_MESSAGE->ShowMessage(kVideoUnavailableText, 3.5f, at, 180.0f, 0.0f, true);
 }

@@ -2,6 +2,8 @@
 
 #include "app/GameNotification.h"
 
+#include <box2d/b2_math.h>
+
 class InterstitialAdsItem;
 class RewardAdsItem;
 
@@ -26,8 +28,9 @@ public:
     void NotificationCallback(int id, void* data) override;
 
     // Tells the player that the video they waited for cannot be shown now
-    // (kVideoUnavailableText). The one place that shows this toast.
-    static void ShowVideoUnavailable();
+    // (kVideoUnavailableText), centred at `at` of the screen-fixed view. The one place that
+    // shows this toast.
+    static void ShowVideoUnavailable(b2Vec2 const& at = b2Vec2(0.0f, 0.0f));
 
     // Owned.
     InterstitialAdsItem* interstitial;

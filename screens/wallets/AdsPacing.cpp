@@ -135,7 +135,12 @@ void AdsPacing::RequestReward(int reward)
 
 void AdsPacing::VideoUnavailable()
 {
-    AdsService::ShowVideoUnavailable();
+    // A revive without a video brings up the pause overlay at once: the toast stands between
+    // its replay button (15 high on the centre) and the action bar (7 high on the bottom edge),
+    // where it covers neither for the seconds it shows.
+    constexpr float kReplayBottom = -7.5f;
+    constexpr float kBarHeight = 7.0f;
+    AdsService::ShowVideoUnavailable(b2Vec2(0.0f, 0.5f * (kReplayBottom + kBarHeight - WORLD_HEIGHT / 2.0f)));
     const bool revive = pendingReward == kRewardModeVideo;
     pendingReward = kRewardNone;
     if (loadingIndicator)
