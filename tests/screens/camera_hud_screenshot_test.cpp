@@ -68,6 +68,7 @@ protected:
     }
     void StartWaves(int map)
     {
+        delete context->setting;
         context->setting = new Setting();
         // Three weapons in the bag: its row is as wide as it gets.
         context->setting->weapons = {15, 30, 3, 5, 1, 2};
