@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/RenderCommand.h"
 #include "platform/Types.h"
 
 namespace platform {
@@ -13,12 +12,9 @@ class Texture;
 struct DrawingCommand {
     static constexpr int kMaxVertices = 8;
 
-    // Initialises the engine command once, with global order 0.
+    // A zero transform.
     DrawingCommand();
 
-    // The command handed to the renderer; its callback, set when the pool made the slot, executes
-    // this record with the record's own transform.
-    platform::RenderCommand renderCommand;
     // Vertex positions in the node's local units (image pixels): x, y, z per vertex.
     float positions[kMaxVertices * 3] = {};
     // Texture coordinates: u, v per vertex.

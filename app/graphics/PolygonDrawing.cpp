@@ -41,16 +41,26 @@ int FlipRow(FlipEnum flip) {
 
 // Fills the four quad vertices of a picture of half pixel size (hw, hh).
 void FillQuad(DrawingCommand* command, float hw, float hh, float depth, float const* color) {
+    // Read once: the stores below could otherwise be taken to change the colour read.
+    const float r = color[0], g = color[1], b = color[2], a = color[3];
     const float corners[4][2] = {{-hw, -hh}, {-hw, hh}, {hw, -hh}, {hw, hh}};
+    float* positions = command->positions;
+    float* colors = command->colors;
     for (int i = 0; i < 4; ++i) {
-        command->positions[i * 3 + 0] = corners[i][0];
-        command->positions[i * 3 + 1] = corners[i][1];
-        command->positions[i * 3 + 2] = depth;
-        for (int c = 0; c < 4; ++c) {
-            command->colors[i * 4 + c] = color[c];
-        }
+        positions[i * 3 + 0] = corners[i][0];
+        positions[i * 3 + 1] = corners[i][1];
+        positions[i * 3 + 2] = depth;
+        colors[i * 4 + 0] = r;
+        colors[i * 4 + 1] = g;
+        colors[i * 4 + 2] = b;
+        colors[i * 4 + 3] = a;
     }
     command->vertexCount = 4;
+}
+
+platform::Renderer& TheRenderer() {
+    static platform::Renderer& renderer = platform::Director::Get().GetRenderer();
+    return renderer;
 }
 
 }  // namespace
@@ -97,9 +107,6 @@ DrawingCommand* PolygonDrawing::GetDrawingCommand() {
     ++commandIndex;
     if (commandIndex >= static_cast<int>(commandPool.size())) {
         commandPool.push_back(std::make_unique<DrawingCommand>());
-        // A slot always executes itself: its callback is set once, not again every frame.
-        const int index = commandIndex;
-        commandPool.back()->renderCommand.SetCallback([this, index]() { CustomDraw(index); });
     }
     DrawingCommand* command = commandPool[commandIndex].get();
     command->program = activeProgram;
@@ -123,11 +130,14 @@ bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
     if (image->IsCustomImage()) {
         row ^= 2;
     }
-    const float* r = image->texRect;
+    // Read once: the stores below could otherwise be taken to change the rectangle read.
+    const float left = image->texRect[0], top = image->texRect[1];
+    const float across = image->texRect[2] - left, down = image->texRect[3] - top;
     const float* unit = kFlipTexCoords[row];
+    float* texCoords = command->texCoords;
     for (int i = 0; i < 8; i += 2) {
-        command->texCoords[i] = r[0] + unit[i] * (r[2] - r[0]);
-        command->texCoords[i + 1] = r[1] + unit[i + 1] * (r[3] - r[1]);
+        texCoords[i] = left + unit[i] * across;
+        texCoords[i + 1] = top + unit[i + 1] * down;
     }
     const b2Vec2 nodeAnchor(kFlipNegatesX[row] ? -anchor.x : anchor.x,
                             kFlipNegatesY[row] ? -anchor.y : anchor.y);
@@ -227,15 +237,11 @@ void PolygonDrawing::Queue(DrawingCommand* command, int pixelWidth, int pixelHei
     m[14] = 0.0f;
     m[15] = 1.0f;
 
-    // The record's own transform is what CustomDraw draws with.
-    platform::Director::Get().GetRenderer().AddCommand(command->renderCommand);
+    Submit(*command);
 }
 
-void PolygonDrawing::CustomDraw(int index) {
-    if (index < 0 || index >= static_cast<int>(commandPool.size())) {
-        return;
-    }
-    const DrawingCommand& command = *commandPool[index];
+void PolygonDrawing::Submit(DrawingCommand const& command) {
+    // Drawn with the command's own transform, at once: nothing runs it later.
     platform::StripDraw strip;
     strip.program = command.program;
     strip.texture = command.textureObject;
@@ -244,5 +250,5 @@ void PolygonDrawing::CustomDraw(int index) {
     strip.colours = command.colors;
     strip.texCoords = command.texCoords;
     strip.count = command.vertexCount;
-    platform::Director::Get().GetRenderer().DrawTriangleStrip(strip);
+    TheRenderer().DrawTriangleStrip(strip);
 }

@@ -51,8 +51,8 @@ public:
     // Start of a frame: every pooled command is free again.
     void ResetCommands() { commandIndex = -1; }
 
-    // Executes the pooled command `index` on the renderer.
-    void CustomDraw(int index);
+    // Hands a filled command to the renderer, which draws (queues) it at once.
+    static void Submit(DrawingCommand const& command);
 
     // The shared camera; not owned.
     GameCamera* camera = nullptr;

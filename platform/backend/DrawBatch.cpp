@@ -218,9 +218,16 @@ void StripBatcher::Append(int at, const StripBounds& bounds, const BatchState& s
     // A strip of n vertices is the n - 2 triangles (i, i + 1, i + 2); culling is off, so the turn
     // of every second one does not matter.
     const uint16_t base = uint16_t(first);
-    for (int i = 0; i + 2 < count; ++i) {
-        const uint16_t triangle[3] = {uint16_t(base + i), uint16_t(base + i + 1), uint16_t(base + i + 2)};
-        batch.indices.insert(batch.indices.end(), triangle, triangle + 3);
+    if (count == 4) {
+        // A quad, the common strip: its two triangles in one append.
+        const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                  uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 3)};
+        batch.indices.insert(batch.indices.end(), quad, quad + 6);
+    } else {
+        for (int i = 0; i + 2 < count; ++i) {
+            const uint16_t triangle[3] = {uint16_t(base + i), uint16_t(base + i + 1), uint16_t(base + i + 2)};
+            batch.indices.insert(batch.indices.end(), triangle, triangle + 3);
+        }
     }
     if (batch.stripBounds.size() < kMaxStripBounds + 1) batch.stripBounds.push_back(bounds);
     batch.bounds.Add(bounds);
