@@ -24,6 +24,8 @@ constexpr float kKnob = 5.0f;
 constexpr float kIconWidth = 10.0f;
 constexpr float kTextSize = 2.0f;
 constexpr char const* kFont = "comic_sans.ttf";
+// Room between the knob at the end of its way and the sign beyond it.
+constexpr float kSignGap = 0.3f;
 
 GameButton* MakeIcon(char const* name, ServerModeSelection* owner, b2Vec2 position)
 {
@@ -232,19 +234,23 @@ void ServerModeSelection::DrawSetting(GameGraphic* graphic, float a)
         GameSlider* const slider = sliders[i];
         b2Vec2 const track = slider->track->position;
         float const m = std::max(slider->track->size.x, slider->knob->size.x);
+        // The signs stand past the knob at either end of its way (level 1 and 50), not under
+        // it; the label and the value stand past the signs.
+        float const sign = m / 2.0f + slider->knob->size.x / 2.0f + minusSign->size.x / 2.0f + kSignGap;
+        float const text = sign + minusSign->size.x / 2.0f + 1.0f;
         graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, a));
-        minusSign->position.Set(track.x - (m / 2.0f + 1.0f), track.y);
-        plusSign->position.Set(track.x + m / 2.0f + 1.0f, track.y);
+        minusSign->position.Set(track.x - sign, track.y);
+        plusSign->position.Set(track.x + sign, track.y);
         minusSign->Draw(graphic);
         plusSign->Draw(graphic);
         slider->track->Draw(graphic);
         slider->fill->Draw(graphic);
         slider->knob->Draw(graphic);
-        graphic->DrawString(SettingLabel(mode, i), b2Vec2(track.x - (m / 2.0f + 5.0f), track.y), 0.0f,
+        graphic->DrawString(SettingLabel(mode, i), b2Vec2(track.x - text, track.y), 0.0f,
                             TEXT_HALIGNMENT_RIGHT, TEXT_VALIGNMENT_CENTER, false, false, false);
         std::string const value = "LV  " + std::to_string(SettingOf(slider));
         graphic->SetColor(GameColor(0.8f, 0.5f, 0.9f, a));
-        graphic->DrawString(value.c_str(), b2Vec2(track.x + m / 2.0f + 5.0f, track.y), 0.0f, TEXT_HALIGNMENT_LEFT,
+        graphic->DrawString(value.c_str(), b2Vec2(track.x + text, track.y), 0.0f, TEXT_HALIGNMENT_LEFT,
                             TEXT_VALIGNMENT_CENTER, false, false, false);
     }
 }

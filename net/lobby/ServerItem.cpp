@@ -89,7 +89,8 @@ void ServerItem::Draw(GameGraphic* graphic)
 
 void ServerItem::DrawAPIRequest(GameGraphic* graphic, float a)
 {
-    graphic->SetColor(GameColor(0.5f, 0.5f, 0.5f, a));
+    // A dark grey: the blank map behind it is a light one.
+    graphic->SetColor(GameColor(0.25f, 0.25f, 0.25f, a));
     graphic->text.SetFont(kFont);
     graphic->text.SetFontSize(2.0f);
     graphic->DrawString(RequiredApiText(room.version).c_str(), mapPicture->position, 0.0f, TEXT_HALIGNMENT_CENTER,

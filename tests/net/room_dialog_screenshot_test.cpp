@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class RoomDialogScreenshot : public phone_shot::PhoneScreenshot {
@@ -85,6 +87,23 @@ TEST_F(RoomDialogScreenshot, HalfwayThroughTheFadeTheDialogIsHalfSeen)
     Tick(16);
     platform::Image open;
     ASSERT_TRUE(Shoot("room_dialog_open.png", dialog, open));
+    // At level 1 the knob stands at the track's left end, the minus sign beside it, not under
+    // it; at level 50 the same on the right with the plus sign. (The signs stand where the
+    // last slider drawn, the second, put them.)
+    auto box = [](GameSprite const* s) {
+        return std::pair{s->position - 0.5f * s->size, s->position + 0.5f * s->size};
+    };
+    auto apart = [&](GameSprite const* a, GameSprite const* b) {
+        auto [al, au] = box(a);
+        auto [bl, bu] = box(b);
+        return au.x <= bl.x || bu.x <= al.x || au.y <= bl.y || bu.y <= al.y;
+    };
+    EXPECT_TRUE(apart(dialog.minusSign, dialog.secondSlider->knob)) << "the minus sign under the knob";
+    dialog.secondSlider->SetValue(50.0f);
+    platform::Image full;
+    ASSERT_TRUE(Shoot("room_dialog_level50.png", dialog, full));
+    EXPECT_TRUE(apart(dialog.plusSign, dialog.secondSlider->knob)) << "the plus sign under the knob";
+    dialog.secondSlider->SetValue(1.0f);
     dialog.ButtonClickEventHandler(dialog.closeButton);
     Tick(8);
     platform::Image fading;

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,20 @@ TEST_F(RoomListScreenshot, EmptyThenSeveralRooms)
     uint8_t const* sky = ViewPixel(rooms, b2Vec2(0.0f, -20.0f));
     EXPECT_LT(blank[2] - blank[0], (sky[2] - sky[0]) / 2) << "blank map";
     EXPECT_GT(blank[0], sky[0] + 30) << "blank map";
+    // Its "Require API: 5.1" across the middle reads on it: the darkest of the text against
+    // the picture, as a ratio of relative luminance (0.05 added to each, as for print).
+    auto luminance = [](uint8_t const* c) {
+        auto linear = [](uint8_t v) {
+            const float s = static_cast<float>(v) / 255.0f;
+            return s <= 0.04045f ? s / 12.92f : std::pow((s + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * linear(c[0]) + 0.7152f * linear(c[1]) + 0.0722f * linear(c[2]);
+    };
+    float darkest = 1.0f;
+    for (float y = 13.0f; y <= 15.0f; y += 0.1f)
+        for (float x = 16.0f; x <= 28.0f; x += 0.1f)
+            darkest = std::min(darkest, luminance(ViewPixel(rooms, b2Vec2(x, y))));
+    EXPECT_GT((luminance(blank) + 0.05f) / (darkest + 0.05f), 2.5f) << "the version it needs, legible";
 }
 
 TEST_F(RoomListScreenshot, TheOpenDialogTakesTheListsPlace)
@@ -157,6 +173,13 @@ TEST_F(LobbyScreenshot, TheFighterFloatsOverTheMapBehindTheRoomList)
     Ticks(40);
     platform::Image room;
     ASSERT_TRUE(Shot("lobby_coop_room.png", room));
+    // Under the waiting room's strip along the top nothing of the fight's HUD shows through:
+    // not the teal "wave" label of its bar, nor the green of its cards' health.
+    auto teal = [](uint8_t const* c) { return c[1] > c[0] + 60 && c[2] > c[0] + 60; };
+    auto green = [](uint8_t const* c) { return c[1] > c[0] + 60 && c[1] > c[2] + 60; };
+    const b2Vec2 top = viewCentre + b2Vec2(0.0f, 15.0f);
+    EXPECT_EQ(CountPixels(room, top + b2Vec2(-20.0f, -6.0f), top + b2Vec2(20.0f, -0.2f), teal), 0) << "the bar";
+    EXPECT_EQ(CountPixels(room, top + b2Vec2(-20.0f, -6.0f), top + b2Vec2(20.0f, -0.2f), green), 0) << "the cards";
 }
 
 }  // namespace

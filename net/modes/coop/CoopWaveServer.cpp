@@ -644,10 +644,14 @@ void CoopWaveServer::SufDrawLayer(GameGraphic* graphic)
         return;
     powers->Draw(graphic);
     weaponBag->Draw(graphic);
-    lan::DrawCards(graphic, infoDisplayer);
-    spawnSetting->Draw(graphic);
-    DrawProgress(graphic);
-    hud.DrawKillCounter(graphic, kills);
+    // The waiting room's strip lies over the top of the view, where the fight's cards, bar
+    // and counter would show through it: they come with the fight.
+    if (!lobbyView->visible) {
+        lan::DrawCards(graphic, infoDisplayer);
+        spawnSetting->Draw(graphic);
+        DrawProgress(graphic);
+        hud.DrawKillCounter(graphic, kills);
+    }
     lobbyView->Draw(graphic);
     lan::CoverFilmWhileLost(battleScene, lostView, processDelegate);
 }

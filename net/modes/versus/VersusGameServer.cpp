@@ -360,7 +360,9 @@ void VersusGameServer::SufDrawLayer(GameGraphic* graphic)
     if (graphic == nullptr || powers == nullptr)
         return;
     powers->Draw(graphic);
-    lan::DrawCards(graphic, infoDisplayer);
+    // The cards come with the fight: under the waiting room's strip they would show through.
+    if (!lobbyView->visible)
+        lan::DrawCards(graphic, infoDisplayer);
     lobbyView->Draw(graphic);
     lan::CoverFilmWhileLost(battleScene, lostView, processDelegate);
 }
