@@ -12,6 +12,7 @@ void Backend::QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned
     state_.uniformVersion = state.Version();
     if (draw.count < 3) return;
     const StripBounds bounds = batcher_.Stage(draw);
+    if (countPixels_) queuedPixels_ += batcher_.StagedPixels(projection, bounds);
     if (opaqueTexture && batcher_.StagedCovers(projection)) batcher_.Clear();
     const int at = batcher_.Place(state_, draw.count, bounds);
     if (at < 0 && batcher_.Full()) {

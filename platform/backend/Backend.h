@@ -84,6 +84,10 @@ public:
     void SetBatching(bool on);
     // Draw calls made since start-up.
     long DrawCalls() const { return drawCalls_; }
+    // While on, every queued strip adds the pixels its triangles cover on its target (the fill
+    // it asks for, whether or not a later layer hides it): a bench's measure of overdraw.
+    void CountPixels(bool on) { countPixels_ = on; }
+    double QueuedPixels() const { return queuedPixels_; }
 
 protected:
     // Draws one batch: a triangle list with one state.
@@ -97,6 +101,8 @@ private:
     BatchState state_;  // reused so that queuing a strip allocates nothing once warm
     bool batching_ = true;
     long drawCalls_ = 0;
+    bool countPixels_ = false;
+    double queuedPixels_ = 0.0;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -164,6 +165,33 @@ StripBounds StripBatcher::StageQuad(const StripDraw& draw, BatchVertex* out) {
     }
     return StripBounds{std::min(std::min(x0, x1), std::min(x2, x3)), std::min(std::min(y0, y1), std::min(y2, y3)),
                        std::max(std::max(x0, x1), std::max(x2, x3)), std::max(std::max(y0, y1), std::max(y2, y3))};
+}
+
+double StripBatcher::StagedPixels(const Mat4& projection, const StripBounds& bounds) const {
+    double area = 0.0;
+    for (size_t i = 0; i + 2 < staged_.size(); ++i) {
+        const float* a = staged_[i].position;
+        const float* b = staged_[i + 1].position;
+        const float* c = staged_[i + 2].position;
+        area += std::fabs(double(b[0] - a[0]) * double(c[1] - a[1]) - double(b[1] - a[1]) * double(c[0] - a[0])) * 0.5;
+    }
+    const float* p = projection.m;
+    if (area <= 0.0 || p[0] == 0.0f || p[5] == 0.0f || p[1] != 0.0f || p[4] != 0.0f || p[3] != 0.0f ||
+        p[7] != 0.0f || p[15] != 1.0f) {
+        return area;
+    }
+    // The target in points: where the projection lands inside the clip square.
+    const double x0 = (-1.0 - p[12]) / p[0], x1 = (1.0 - p[12]) / p[0];
+    const double y0 = (-1.0 - p[13]) / p[5], y1 = (1.0 - p[13]) / p[5];
+    const double width = double(bounds.right) - bounds.left;
+    const double height = double(bounds.top) - bounds.bottom;
+    if (!(width > 0.0 && height > 0.0) || width > 1e9 || height > 1e9) return area;
+    const double left = std::max<double>(bounds.left, std::min(x0, x1));
+    const double right = std::min<double>(bounds.right, std::max(x0, x1));
+    const double bottom = std::max<double>(bounds.bottom, std::min(y0, y1));
+    const double top = std::min<double>(bounds.top, std::max(y0, y1));
+    if (right <= left || top <= bottom) return 0.0;
+    return area * ((right - left) * (top - bottom)) / (width * height);
 }
 
 bool StripBatcher::StagedCovers(const Mat4& projection) const {

@@ -103,6 +103,10 @@ public:
     // the target `projection` maps onto the viewport: with an opaque texture nothing queued before
     // it shows.
     bool StagedCovers(const Mat4& projection) const;
+    // The pixels the staged strip's triangles cover on the target `projection` maps onto (one
+    // point a pixel), a strip reaching past the target's edge counted by the share of its
+    // bounds on it. Only for an orthographic projection; any other gives the area unclipped.
+    double StagedPixels(const Mat4& projection, const StripBounds& bounds) const;
     // Where a strip of `state` and `bounds` goes: the index of the open batch it joins, or -1 for a
     // new batch after the others.
     int Place(const BatchState& state, int count, const StripBounds& bounds) const;

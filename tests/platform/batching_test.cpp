@@ -243,6 +243,27 @@ TEST(Batching, TexturesChangeUnderWaitingStripsOnlyAfterThoseThatSampleThem) {
     EXPECT_EQ(at(32, 38), (std::vector<int>{0, 255, 0}));
 }
 
+// What a frame asks to fill, for the overdraw a bench prints: the pixels of every queued strip on
+// its target, a strip past the edge by its share on the target.
+TEST(Batching, QueuedPixelsCountWhatEachStripCoversOnItsTarget) {
+    platform::TestHost host(200, 100);
+    ScriptLayer* layer = host.RunLayer(std::make_unique<ScriptLayer>());
+    platform::Backend& backend = platform::Engine::Current()->GetBackend();
+    const float white[4] = {1, 1, 1, 1};
+    layer->draw = [&](platform::Renderer& r) {
+        DrawQuad(r, 0, 0, 10, 10, white);      // 100 inside
+        DrawQuad(r, 190, 0, 210, 10, white);   // 200, half of it past the right edge
+        DrawQuad(r, 300, 0, 310, 10, white);   // wholly off the target
+        DrawQuad(r, 20, 20, 20, 40, white);    // no area
+    };
+    host.Step();
+    EXPECT_EQ(backend.QueuedPixels(), 0.0) << "counted only while asked";
+    backend.CountPixels(true);
+    host.Step();
+    backend.CountPixels(false);
+    EXPECT_NEAR(backend.QueuedPixels(), 200.0, 0.01);
+}
+
 // Uniform values are told apart by their version: setting the value a uniform holds keeps the
 // batch, a new value or a new uniform (even one of 0) ends it.
 TEST(Batching, OnlyUniformsThatChangeEndABatch) {
