@@ -33,7 +33,12 @@ enum NativeNotificationId {
     NATIVE_DID_LOAD_REWARDED_FAIL = -11,
     NATIVE_DID_RECEIVE_REWARD = -12,
     NATIVE_DID_FAIL_LOAD_IMAGE = -13,  // a picked picture could not be used
+    NATIVE_DID_AWAIT_IMAGE_DROP = -14, // no picture to pick from: the player must give one
 };
+
+// The Java side's answers to a photo request (NativeUtils::LoadImage), which a screen that asks
+// for a photo listens to.
+inline constexpr int kPhotoAnswers[] = {NATIVE_DID_LOAD_IMAGE, NATIVE_DID_FAIL_LOAD_IMAGE, NATIVE_DID_AWAIT_IMAGE_DROP};
 
 // An observer of notification ids.
 class NotificationDelegate {

@@ -63,6 +63,7 @@ void NativeUtils::RegisterCallback(NativeCallbackDelegate* newReceiver)
                                           {
                                               {"didLoadImage", &NativeUtils::DidLoadImage},
                                               {"didFailLoadImage", &NativeUtils::DidFailLoadImage},
+                                              {"didAwaitImageDrop", &NativeUtils::DidAwaitImageDrop},
                                               {"didPause", &NativeUtils::DidPause},
                                               {"didResume", &NativeUtils::DidResume},
                                               {"didAdsReady", &NativeUtils::DidAdsReady},
@@ -77,6 +78,7 @@ void NativeUtils::RegisterCallback(NativeCallbackDelegate* newReceiver)
 
 void NativeUtils::DidLoadImage() { Hand(NATIVE_DID_LOAD_IMAGE); }
 void NativeUtils::DidFailLoadImage() { Hand(NATIVE_DID_FAIL_LOAD_IMAGE); }
+void NativeUtils::DidAwaitImageDrop() { Hand(NATIVE_DID_AWAIT_IMAGE_DROP); }
 void NativeUtils::DidAllowIDFA() { Hand(NATIVE_DID_ALLOW_IDFA); }
 void NativeUtils::DidDenyIDFA() { Hand(NATIVE_DID_DENY_IDFA); }
 void NativeUtils::DidAdsReady() { Hand(NATIVE_DID_ADS_READY); }

@@ -34,6 +34,7 @@ public:
     // Entry points: each hands its id to the receiver, or does nothing without one. Any thread.
     static void DidLoadImage();                // -1
     static void DidFailLoadImage();            // -13
+    static void DidAwaitImageDrop();           // -14
     static void DidAllowIDFA();                // -2
     static void DidDenyIDFA();                 // -3
     static void DidAdsReady();                 // -4

@@ -645,8 +645,8 @@ void CharacterInfo::ButtonClickEventHandler(void* button)
         return;
     }
     if (GameNotification* centre = Notifications()) {
-        centre->RemoveObserver(this, NATIVE_DID_LOAD_IMAGE);
-        centre->RemoveObserver(this, NATIVE_DID_FAIL_LOAD_IMAGE);
+        for (int id : kPhotoAnswers)
+            centre->RemoveObserver(this, id);
     }
     if (Setting* s = SaveData()) {
         s->equipWeapons = weaponTrade->EquippedTypes();
@@ -692,8 +692,8 @@ void CharacterInfo::DidSelectSkin(SkinItem* item)
 void CharacterInfo::LoadSkinRequest()
 {
     if (GameNotification* centre = Notifications()) {
-        centre->AddObserver(this, NATIVE_DID_LOAD_IMAGE);
-        centre->AddObserver(this, NATIVE_DID_FAIL_LOAD_IMAGE);
+        for (int id : kPhotoAnswers)
+            centre->AddObserver(this, id);
     }
     NativeUtils::LoadImage();
 }
@@ -704,6 +704,8 @@ void CharacterInfo::NotificationCallback(int id, void*)
         customSkin->Show(true);
     else if (id == NATIVE_DID_FAIL_LOAD_IMAGE)
         CustomSkin::TellRefusal(CustomSkin::kMissingPhotoText);
+    else if (id == NATIVE_DID_AWAIT_IMAGE_DROP)
+        CustomSkin::TellRefusal(CustomSkin::kDropPhotoText);
 }
 
 void CharacterInfo::DidCreateSkin(int number)

@@ -37,6 +37,8 @@ public:
     static constexpr int kMaxPhotoSide = 2048;
     // What the player is told when a picked photo cannot be used.
     static constexpr char const* kMissingPhotoText = "This picture cannot be used, please pick another one";
+    // Where no picker can be opened (a desktop without a file chooser, no picture set).
+    static constexpr char const* kDropPhotoText = "Drop a picture on the window, or set TAMBERK_SKIN_IMAGE";
     static constexpr char const* kUnreadablePhotoText = "This picture cannot be read";
     static constexpr char const* kFullText = "No room for more heads: remove one first";
     static constexpr char const* kLargePhotoText = "This picture is too large (at most 2048 pixels a side)";

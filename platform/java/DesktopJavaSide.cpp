@@ -166,14 +166,21 @@ void DesktopJavaSide::LoadImage()
     const std::string directory = Directory();
     std::string path;
     bool useChooser = false;
+    bool remind = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        // One photo at a time, as with the phone's picker.
-        if (picking_ || awaitingDrop_)
+        // One photo at a time, as with the phone's picker. A tap while a drop is awaited says
+        // again how to give one: nothing else would answer it.
+        remind = awaitingDrop_;
+        if (picking_ && !remind)
             return;
         path = settings_.imagePath;
         useChooser = settings_.useChooser;
-        picking_ = true;
+        picking_ = !remind;
+    }
+    if (remind) {
+        JavaBridge::CallNative(CallbackClass(), "didAwaitImageDrop");
+        return;
     }
     if (!path.empty()) {
         StartImport(path, directory);
@@ -201,6 +208,8 @@ void DesktopJavaSide::LoadImage()
     }
     std::printf("Drop a photo (PNG or JPEG) onto the game window to use it as a skin\n");
     std::fflush(stdout);
+    // Without a chooser nothing shows on screen: the game says how to give a picture.
+    JavaBridge::CallNative(CallbackClass(), "didAwaitImageDrop");
 }
 
 void DesktopJavaSide::DropFile(const std::string& path)

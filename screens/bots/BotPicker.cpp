@@ -210,8 +210,8 @@ void BotPicker::ButtonClickEventHandler(void* button)
     GameNotification* notification = Notifications();
     if (button == doneButton) {
         if (notification != nullptr) {
-            notification->RemoveObserver(this, NATIVE_DID_LOAD_IMAGE);
-            notification->RemoveObserver(this, NATIVE_DID_FAIL_LOAD_IMAGE);
+            for (int id : kPhotoAnswers)
+                notification->RemoveObserver(this, id);
         }
         if (Setting* setting = Saved()) {
             setting->customBots.clear();
@@ -225,7 +225,7 @@ void BotPicker::ButtonClickEventHandler(void* button)
         // One registration, and the newest: a photo asked for here must reach the picker even
         // when another screen observed the photo picker since.
         if (notification != nullptr) {
-            for (int id : {NATIVE_DID_LOAD_IMAGE, NATIVE_DID_FAIL_LOAD_IMAGE}) {
+            for (int id : kPhotoAnswers) {
                 notification->RemoveObserver(this, id);
                 notification->AddObserver(this, id);
             }
@@ -241,6 +241,8 @@ void BotPicker::NotificationCallback(int id, void*)
         editor->Show(false);
     else if (id == NATIVE_DID_FAIL_LOAD_IMAGE)
         CustomSkin::TellRefusal(CustomSkin::kMissingPhotoText);
+    else if (id == NATIVE_DID_AWAIT_IMAGE_DROP)
+        CustomSkin::TellRefusal(CustomSkin::kDropPhotoText);
 }
 
 void BotPicker::DidCreateSkin(int number)

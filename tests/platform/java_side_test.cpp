@@ -104,6 +104,7 @@ void RegisterRecorders()
         kCallbacks, {
                         {"didLoadImage", &OnLoadImage},
                         {"didFailLoadImage", [] { Got().Add("didFailLoadImage"); }},
+                        {"didAwaitImageDrop", [] { Got().Add("didAwaitImageDrop"); }},
                         {"didPause", [] { Got().Add("didPause"); }},
                         {"didResume", [] { Got().Add("didResume"); }},
                         {"didAdsReady", [] { Got().Add("didAdsReady"); }},
@@ -395,11 +396,15 @@ TEST_F(JavaSideTest, WithoutPathOrChooserADroppedFileIsTaken)
     Settle();
     EXPECT_TRUE(Got().Names().empty());
 
+    // Nothing on screen would answer the tap: the game is told, at every tap, that a drop is
+    // awaited.
     testing::internal::CaptureStdout();
     Call("loadImage");
     Call("loadImage");  // one pick at a time
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(Side().AwaitingDrop());
+    EXPECT_EQ(Got().Names(), (std::vector<std::string>{"didAwaitImageDrop", "didAwaitImageDrop"}));
+    Got().Clear();
     Side().DropFile(dir.path + "dropped.png");
     Settle();
     EXPECT_FALSE(Side().AwaitingDrop());

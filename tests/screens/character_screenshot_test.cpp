@@ -4,6 +4,7 @@
 // ship. Set TAMBERK_TEST_SHOTS to a folder to keep the picture for a look.
 
 #include "app/GameContext.h"
+#include "app/GameNotification.h"
 #include "app/GameGlobals.h"
 #include "app/data/Config.h"
 #include "app/data/DefaultSetting.h"
@@ -13,6 +14,8 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameInput.h"
+#include "app/ui/ToastMessage.h"
+#include "app/ui/ToastMessageItem.h"
 #include "platform/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/Image.h"
@@ -25,10 +28,12 @@
 #include "tests/support/OffscreenGameTest.h"
 #include "tests/support/SavedScreenGlobals.h"
 #include "tests/support/TestFiles.h"
+#include "widgets/CustomSkin.h"
 #include "screens/character/CharacterScreenHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -132,6 +137,50 @@ TEST_F(CharacterScreenshot, TheCharacterScreenOverTheTitleMenu)
     EXPECT_GT(CountViewPixels(shot, b2Vec2(-10.0f, -6.0f), b2Vec2(10.0f, 0.0f),
                     [](const uint8_t* c) { return c[0] + c[1] + c[2] < 600 && c[0] + c[1] + c[2] > 30; }),
               100);
+}
+
+// The head's plus button where no picture can be picked (no chooser, none set): the toast that
+// says how to give one is whole on the screen, over the character screen.
+TEST_F(CharacterScreenshot, APlusWithNothingToPickFromSaysHowOnScreen)
+{
+    // A returning player: the demo under the title menu, the door open.
+    Setting s;
+    InitDefaultSetting(s, Config());
+    s.invalid = false;
+    s.level = 6;
+    ASSERT_TRUE(s.Save("setting.dat"));
+    context->setting = new Setting();
+    screen = std::make_unique<ScreenMain>();
+    screen->StartScreen();
+    for (int i = 0; i < 30; ++i) {
+        screen->Update();
+        GameActionManager::Process();
+        context->input->ResetInput();
+    }
+    screen->InfoAction(screen->GetGameMenu());
+    for (int i = 0; i < 60; ++i) {
+        screen->Update();
+        GameActionManager::Process();
+        context->input->ResetInput();
+    }
+    auto* info = static_cast<CharacterInfo*>(screen->GetCharacterHost()->GetScreen());
+    ASSERT_TRUE(info->CoversView());
+    info->LoadSkinRequest();
+    context->notification->PostNotification(NATIVE_DID_AWAIT_IMAGE_DROP, nullptr);
+    ASSERT_NE(TOAST_MESSAGE, nullptr);
+    ASSERT_EQ(TOAST_MESSAGE->items.size(), 1u);
+    ToastMessageItem const* toast = TOAST_MESSAGE->items.back();
+    EXPECT_STREQ(toast->text.c_str(), CustomSkin::kDropPhotoText);
+    for (int i = 0; i < 30; ++i) {
+        screen->Update();
+        GameActionManager::Process();
+        context->input->ResetInput();
+    }
+    platform::Image shot;
+    ASSERT_TRUE(Shoot("character_drop_hint.png", shot));
+    ASSERT_GT(toast->textExtent.x, 0.0f) << "the toast was drawn";
+    EXPECT_LT(std::fabs(toast->position.x) + toast->textExtent.x / 2.0f, WORLD_WIDTH / 2.0f)
+        << "the whole text lies inside the view";
 }
 
 }  // namespace

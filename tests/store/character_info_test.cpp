@@ -7,6 +7,8 @@
 #include "app/graphics/GameImage.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
+#include "app/ui/ToastMessage.h"
+#include "app/ui/ToastMessageItem.h"
 #include "fighters/body/AttackEffect.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDClothes.h"
@@ -16,6 +18,7 @@
 #include "screens/ColorPalette.h"
 #include "store/CharacterInfo.h"
 #include "store/CostumeClothes.h"
+#include "widgets/CustomSkin.h"
 #include "looks_scene.h"
 
 #include <algorithm>
@@ -373,6 +376,24 @@ TEST_F(CharacterScreen, APhotoRequestListensOnceThePhotoOpensTheEditorAndDoneSto
     EXPECT_TRUE(screen->customSkin->IsShown());
     screen->ButtonClickEventHandler(screen->doneButton);
     EXPECT_EQ(registrations(), 0);
+}
+
+// Where no picture can be picked (no chooser, none set), the plus button's tap is answered on
+// screen with how to give one.
+TEST_F(CharacterScreen, APhotoRequestWithNothingToPickFromSaysHowToGiveOne)
+{
+    ToastMessage toasts;
+    ToastMessage* const savedToasts = TOAST_MESSAGE;
+    TOAST_MESSAGE = &toasts;
+    Make();
+    Open();
+    screen->LoadSkinRequest();
+    context->notification->PostNotification(NATIVE_DID_AWAIT_IMAGE_DROP, nullptr);
+    EXPECT_FALSE(screen->customSkin->IsShown());
+    ASSERT_EQ(toasts.items.size(), 1u);
+    EXPECT_STREQ(toasts.items[0]->text.c_str(), CustomSkin::kDropPhotoText);
+    screen->ButtonClickEventHandler(screen->doneButton);
+    TOAST_MESSAGE = savedToasts;
 }
 
 }  // namespace
