@@ -8,7 +8,7 @@
 #include "app/graphics/GameCamera.h"
 #include "app/ui/GameInput.h"
 #include "fuzz/LanFixture.h"
-#include "net/NetControl.h"
+#include "net/replication/NetControl.h"
 #include "net/objects/NetRecordFields.h"
 #include "net/modes/coop/CoopHostRequests.h"
 #include "net/modes/coop/CoopMessages.h"

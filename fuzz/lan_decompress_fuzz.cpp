@@ -1,7 +1,7 @@
 // The packed-byte decoder on any bytes, and the packer on what it gives back: decoding makes
 // at most two characters a byte, and a text of wire characters survives packing as its
 // shortened form.
-#include "net/UDPBuffer.h"
+#include "net/transport/UDPBuffer.h"
 
 #include <cstdint>
 #include <string>

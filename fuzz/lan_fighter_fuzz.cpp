@@ -6,7 +6,7 @@
 // back to a record that a replica takes to the same state. Each cut event read must write back
 // to a text that reads the same.
 #include "fuzz/LanFixture.h"
-#include "net/ImageReceiver.h"
+#include "net/pictures/ImageReceiver.h"
 #include "net/objects/bones/NetBoneBrokenEffect.h"
 
 #include <cstdint>

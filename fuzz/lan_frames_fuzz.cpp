@@ -1,8 +1,8 @@
 // Bytes as a LAN socket delivers them: cut into reads (the first byte of each read gives
 // its length), collected into frames by one coder and parsed into records. A frame bigger
 // than the coder's bound must never be kept, and the queue must stay bounded.
-#include "net/UDPBuffer.h"
-#include "net/UDPDataQueue.h"
+#include "net/transport/UDPBuffer.h"
+#include "net/transport/UDPDataQueue.h"
 
 #include <cstdint>
 #include <cstring>

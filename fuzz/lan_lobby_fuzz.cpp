@@ -8,8 +8,8 @@
 // its sides' RGBA bytes and no more than the largest side allows.
 #include "fuzz/LanFixture.h"
 #include "fuzz/NoSockets.h"
-#include "net/ImageReceiver.h"
-#include "net/RoomListener.h"
+#include "net/pictures/ImageReceiver.h"
+#include "net/transport/RoomListener.h"
 #include "net/lobby/ServerItem.h"
 #include "net/lobby/ServerList.h"
 #include "net/lobby/ServerListDelegate.h"

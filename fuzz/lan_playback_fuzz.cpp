@@ -3,8 +3,8 @@
 // starts with "#" is a frame of playback instead, its next character choosing the frame factor.
 // Whatever arrives, the buffer stays bounded, its clock finite and never negative, and every
 // interpolation moves forwards inside its snapshot.
-#include "net/NetJitterBuffer.h"
-#include "net/NetNumber.h"
+#include "net/replication/NetJitterBuffer.h"
+#include "net/transport/NetNumber.h"
 
 #include <cmath>
 #include <cstdint>

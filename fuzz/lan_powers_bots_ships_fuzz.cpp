@@ -11,7 +11,7 @@
 #include "fuzz/LanFixture.h"
 #include "fuzz/NoSockets.h"
 #include "app/ui/SafeDelete.h"
-#include "net/NetClient.h"
+#include "net/replication/NetClient.h"
 #include "modes/shared/WeaponBag.h"
 #include "net/objects/bag/NetWBag.h"
 #include "net/objects/bots/NetBotControl.h"

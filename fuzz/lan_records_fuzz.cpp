@@ -1,7 +1,7 @@
 // The record readers on any text: the transport record (UDPData) and the replication record
 // (NetData). What they accept must write back to a text that reads the same.
-#include "net/NetData.h"
-#include "net/UDPData.h"
+#include "net/replication/NetData.h"
+#include "net/transport/UDPData.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,7 +3,7 @@
 // hold each source once, never pass the cap, and carry a mode and a map only for the own
 // version.
 #include "fuzz/NoSockets.h"
-#include "net/RoomListener.h"
+#include "net/transport/RoomListener.h"
 
 #include <cstdint>
 #include <set>

@@ -3,7 +3,7 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/WidgetSupport.h"
-#include "net/NetMode.h"
+#include "net/dialog/NetMode.h"
 #include "net/lobby/RoomNumber.h"
 #include "scene/SceneMapEnum.h"
 #include "screens/title/GameMapItem.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/ServerInfo.h"
+#include "net/transport/ServerInfo.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/ToastMessage.h"
 #include "app/ui/WidgetSupport.h"
-#include "net/ServerModeSelection.h"
+#include "net/dialog/ServerModeSelection.h"
 #include "net/lobby/ServerItem.h"
 #include "net/lobby/ServerListDelegate.h"
 #include "widgets/HudSupport.h"

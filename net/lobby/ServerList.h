@@ -2,9 +2,9 @@
 
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/GameButtonDelegate.h"
-#include "net/NetMode.h"
-#include "net/ServerInfo.h"
-#include "net/ServerModeDelegate.h"
+#include "net/dialog/NetMode.h"
+#include "net/transport/ServerInfo.h"
+#include "net/dialog/ServerModeDelegate.h"
 
 #include <box2d/b2_math.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "modes/GameProcessDelegate.h"
-#include "net/NetMode.h"
-#include "net/ServerInfo.h"
+#include "net/dialog/NetMode.h"
+#include "net/transport/ServerInfo.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/NetServer.h"
+#include "net/replication/NetServer.h"
 #include "net/modes/versus/VersusMessages.h"
 #include "net/modes/LanOwnPicture.h"
 #include "net/objects/NetItemManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/NetClient.h"
+#include "net/replication/NetClient.h"
 #include "net/objects/NetRagdoll.h"
 #include "net/modes/LanOwnPicture.h"
 #include "platform/net/SocketLayer.h"

@@ -1,8 +1,8 @@
 #include "net/modes/LanLaunch.h"
 
-#include "net/NetUtility.h"
+#include "net/transport/NetUtility.h"
 #include "platform/net/SocketLayer.h"
-#include "net/UDPServer.h"
+#include "net/transport/UDPServer.h"
 #include "net/modes/versus/VersusMessages.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/NetMode.h"
+#include "net/dialog/NetMode.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/held/RDItem.h"
 #include "modes/GameProcess.h"
-#include "net/NetClient.h"
+#include "net/replication/NetClient.h"
 #include "net/modes/LanEventLog.h"
 #include "net/modes/LanJoinerRoom.h"
 #include "net/modes/versus/VersusGameClient.h"

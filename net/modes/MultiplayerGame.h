@@ -3,9 +3,9 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "modes/GameProcess.h"
 #include "modes/shared/FloatingFighter.h"
-#include "net/NetClient.h"
-#include "net/NetMode.h"
-#include "net/ServerInfo.h"
+#include "net/replication/NetClient.h"
+#include "net/dialog/NetMode.h"
+#include "net/transport/ServerInfo.h"
 #include "net/lobby/ServerListDelegate.h"
 #include "platform/net/SocketLayer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fighters/held/RDItem.h"
-#include "net/NetObject.h"
+#include "net/replication/NetObject.h"
 #include "net/objects/NetRecordFields.h"
 
 #include <cstdint>

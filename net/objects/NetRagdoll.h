@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fighters/body/Ragdoll.h"
-#include "net/NetObject.h"
+#include "net/replication/NetObject.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "net/objects/NetRecordFields.h"
 
 #include "app/ui/GameUtility.h"
-#include "net/NetNumber.h"
+#include "net/transport/NetNumber.h"
 
 #include <cmath>
 

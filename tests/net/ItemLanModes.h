@@ -3,9 +3,9 @@
 // The item parts of a host mode and a joiner mode, for the fights the tests replicate over an
 // in-memory network; each test logs what it needs through the hooks.
 
-#include "net/NetClient.h"
-#include "net/NetData.h"
-#include "net/NetServer.h"
+#include "net/replication/NetClient.h"
+#include "net/replication/NetData.h"
+#include "net/replication/NetServer.h"
 #include "net/objects/NetItem.h"
 #include "net/objects/NetItemManager.h"
 

@@ -4,10 +4,10 @@
 
 #include "app/ui/SafeDelete.h"
 #include "modes/GameProcessDelegate.h"
-#include "net/UDPBuffer.h"
-#include "net/UDPClient.h"
-#include "net/UDPConnection.h"
-#include "net/UDPServer.h"
+#include "net/transport/UDPBuffer.h"
+#include "net/transport/UDPClient.h"
+#include "net/transport/UDPConnection.h"
+#include "net/transport/UDPServer.h"
 #include "platform/net/MemoryNetwork.h"
 
 #include <chrono>

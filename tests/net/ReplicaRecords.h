@@ -7,8 +7,8 @@
 #include "app/GameContext.h"
 #include "app/data/GameSoundManager.h"
 #include "fighters/SoundText.h"
-#include "net/NetData.h"
-#include "net/NetObject.h"
+#include "net/replication/NetData.h"
+#include "net/replication/NetObject.h"
 
 #include <gtest/gtest.h>
 

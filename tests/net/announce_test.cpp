@@ -1,9 +1,9 @@
 // Room announcements: what a lobby makes of the datagrams it hears, and a host's announcement
 // reaching a lobby on the in-memory network byte for byte.
 
-#include "net/NetPorts.h"
-#include "net/RoomListener.h"
-#include "net/ServerInfo.h"
+#include "net/transport/NetPorts.h"
+#include "net/transport/RoomListener.h"
+#include "net/transport/ServerInfo.h"
 #include "tests/net/LanRig.h"
 
 #include <gtest/gtest.h>

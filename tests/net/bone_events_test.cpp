@@ -2,8 +2,8 @@
 // an event text, a frame's events travel as one batch, and a joiner replays them on its
 // replicas through its own plug-in; event texts from a hostile host are read field by field.
 
-#include "net/NetData.h"
-#include "net/UDPConnection.h"
+#include "net/replication/NetData.h"
+#include "net/transport/UDPConnection.h"
 #include "net/objects/bones/NetBoneBrokenEffect.h"
 #include "tests/net/FighterReplicaScene.h"
 #include "tests/net/LanRig.h"

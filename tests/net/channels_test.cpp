@@ -1,8 +1,8 @@
 #include "LanRig.h"
 
-#include "net/NetPorts.h"
-#include "net/NetUtility.h"
-#include "net/UDPTransporter.h"
+#include "net/transport/NetPorts.h"
+#include "net/transport/NetUtility.h"
+#include "net/transport/UDPTransporter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "net/NetData.h"
-#include "net/NetNumber.h"
-#include "net/UDPBuffer.h"
-#include "net/UDPData.h"
-#include "net/UDPDataQueue.h"
+#include "net/replication/NetData.h"
+#include "net/transport/NetNumber.h"
+#include "net/transport/UDPBuffer.h"
+#include "net/transport/UDPData.h"
+#include "net/transport/UDPDataQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the checks on what a phone pays for itself.
 
 #include "fighters/control/RDControlEasy.h"
-#include "net/NetControl.h"
+#include "net/replication/NetControl.h"
 #include "net/modes/coop/CoopHostRequests.h"
 #include "net/modes/coop/CoopMessages.h"
 #include "tests/net/FighterReplicaScene.h"

@@ -3,8 +3,8 @@
 #include "FighterReplicaScene.h"
 #include "LanRig.h"
 
-#include "net/NetClient.h"
-#include "net/NetServer.h"
+#include "net/replication/NetClient.h"
+#include "net/replication/NetServer.h"
 
 #include <gtest/gtest.h>
 

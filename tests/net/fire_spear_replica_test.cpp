@@ -8,7 +8,7 @@
 #include "items/RDExploreEffect.h"
 #include "items/magic/RDItemFireSpear.h"
 #include "app/ui/GameUtility.h"
-#include "net/NetNumber.h"
+#include "net/transport/NetNumber.h"
 #include "net/objects/NetItemManager.h"
 #include "net/objects/melee/NetFireSpear.h"
 

@@ -7,7 +7,7 @@
 #include "app/graphics/GameSprite.h"
 #include "items/guns/RDItemGun.h"
 #include "items/guns/RDItemGunBullet.h"
-#include "net/NetNumber.h"
+#include "net/transport/NetNumber.h"
 #include "net/objects/NetItemManager.h"
 #include "net/objects/guns/NetGun.h"
 #include "net/objects/guns/NetGunBullet.h"

@@ -21,8 +21,8 @@
 #include "items/magic/RDItemKiBall.h"
 #include "items/magic/RDItemLazer.h"
 #include "items/magic/RDItemLightning.h"
-#include "net/NetClient.h"
-#include "net/NetServer.h"
+#include "net/replication/NetClient.h"
+#include "net/replication/NetServer.h"
 #include "net/objects/NetItem.h"
 #include "net/objects/NetItemManager.h"
 

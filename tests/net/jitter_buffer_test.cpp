@@ -1,6 +1,6 @@
 // The joiner's playback clock, driven frame by frame with scripted arrivals.
 
-#include "net/NetJitterBuffer.h"
+#include "net/replication/NetJitterBuffer.h"
 
 #include <gtest/gtest.h>
 

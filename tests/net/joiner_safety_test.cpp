@@ -5,9 +5,9 @@
 #include "LobbyToasts.h"
 #include "VersusRoom.h"
 
-#include "net/NetPorts.h"
-#include "net/UDPBuffer.h"
-#include "net/UDPDataQueue.h"
+#include "net/transport/NetPorts.h"
+#include "net/transport/UDPBuffer.h"
+#include "net/transport/UDPDataQueue.h"
 #include "net/modes/LanJoinerRoom.h"
 #include "net/objects/NetItemManager.h"
 

@@ -8,9 +8,9 @@
 
 #include "fighters/factories/BotFactory.h"
 #include "fighters/factories/RagdollFactory.h"
-#include "net/ImageReceiver.h"
-#include "net/NetPorts.h"
-#include "net/UDPClient.h"
+#include "net/pictures/ImageReceiver.h"
+#include "net/transport/NetPorts.h"
+#include "net/transport/UDPClient.h"
 #include "net/modes/LanOwnPicture.h"
 #include "net/modes/versus/VersusMessages.h"
 #include "platform/FileSystem.h"

@@ -10,7 +10,7 @@
 #include "items/melee/RDItemGlove.h"
 #include "items/melee/RDItemHammer.h"
 #include "items/melee/RDItemSword.h"
-#include "net/NetNumber.h"
+#include "net/transport/NetNumber.h"
 #include "net/objects/NetItemManager.h"
 #include "net/objects/melee/NetMeleeItem.h"
 

@@ -2,7 +2,7 @@
 
 #include "tests/fighters/ragdoll_scene.h"
 
-#include "net/NetControl.h"
+#include "net/replication/NetControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Custom skin pictures: a streamer serving receivers on the in-memory network, and receivers
 // against owners that send too little, too much, nothing more, or sizes no picture has.
 
-#include "net/ImageReceiver.h"
-#include "net/ImageStreamer.h"
-#include "net/NetPorts.h"
-#include "net/StreamConnection.h"
+#include "net/pictures/ImageReceiver.h"
+#include "net/pictures/ImageStreamer.h"
+#include "net/transport/NetPorts.h"
+#include "net/transport/StreamConnection.h"
 #include "tests/net/LanRig.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 
 #include "app/data/GameSoundManager.h"
 #include "fighters/control/RDControlAI.h"
-#include "net/NetClient.h"
-#include "net/NetServer.h"
+#include "net/replication/NetClient.h"
+#include "net/replication/NetServer.h"
 #include "net/objects/bots/NetBotControl.h"
 #include "net/objects/bots/NetBotControlManager.h"
 #include "net/objects/power/NetPowerItem.h"

@@ -8,7 +8,7 @@
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameSlider.h"
-#include "net/ServerModeSelection.h"
+#include "net/dialog/ServerModeSelection.h"
 
 #include <gtest/gtest.h>
 

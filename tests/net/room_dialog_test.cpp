@@ -4,8 +4,8 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
 #include "app/ui/GameSlider.h"
-#include "net/ServerModeDelegate.h"
-#include "net/ServerModeSelection.h"
+#include "net/dialog/ServerModeDelegate.h"
+#include "net/dialog/ServerModeSelection.h"
 #include "tests/modes/hud_scene.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
-#include "net/ServerModeSelection.h"
+#include "net/dialog/ServerModeSelection.h"
 #include "net/lobby/ServerItem.h"
 #include "net/lobby/ServerList.h"
 #include "net/lobby/ServerListDelegate.h"

@@ -4,7 +4,7 @@
 
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "net/ServerModeSelection.h"
+#include "net/dialog/ServerModeSelection.h"
 #include "net/lobby/ServerItem.h"
 #include "net/lobby/ServerList.h"
 #include "net/lobby/ServerListDelegate.h"

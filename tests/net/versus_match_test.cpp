@@ -2,8 +2,8 @@
 
 #include "VersusRoom.h"
 
-#include "net/UDPClient.h"
-#include "net/UDPConnection.h"
+#include "net/transport/UDPClient.h"
+#include "net/transport/UDPConnection.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/modes/versus/VersusMessages.h"
 

@@ -8,7 +8,7 @@
 #include "app/ui/GameButton.h"
 #include "net/lobby/LobbyView.h"
 #include "net/lobby/NetPlayerInfo.h"
-#include "net/NetPorts.h"
+#include "net/transport/NetPorts.h"
 #include "net/modes/LanHostRoom.h"
 
 #include <gtest/gtest.h>

@@ -11,10 +11,10 @@
 // stops it (SIGTERM) once every announcer is done. A host says "host on ..." once joiners can
 // connect, a lobby "lobby listening" once it hears rooms: the test waits for those lines.
 #include "app/ui/SafeDelete.h"
-#include "net/UDPClient.h"
-#include "net/UDPConnection.h"
-#include "net/ServerInfo.h"
-#include "net/UDPServer.h"
+#include "net/transport/UDPClient.h"
+#include "net/transport/UDPConnection.h"
+#include "net/transport/ServerInfo.h"
+#include "net/transport/UDPServer.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 #include "net/modes/coop/CoopHostRequests.h"
 
 #include "fighters/body/RDBone.h"
-#include "net/NetControl.h"
-#include "net/NetData.h"
+#include "net/replication/NetControl.h"
+#include "net/replication/NetData.h"
 #include "net/objects/NetRagdoll.h"
 #include "net/objects/bag/NetWBag.h"
 

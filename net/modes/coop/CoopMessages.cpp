@@ -1,7 +1,7 @@
 #include "net/modes/coop/CoopMessages.h"
 
-#include "net/NetData.h"
-#include "net/NetNumber.h"
+#include "net/replication/NetData.h"
+#include "net/transport/NetNumber.h"
 #include "net/objects/NetRecordFields.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "fighters/body/RDSkin.h"
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/physics/PhysicWorld.h"
-#include "net/NetNumber.h"
+#include "net/transport/NetNumber.h"
 #include "screens/ColorPalette.h"
 #include "store/ClothesItem.h"
 #include "widgets/SkinItem.h"

@@ -1,6 +1,6 @@
 #include "net/modes/versus/VersusMessages.h"
 
-#include "net/NetNumber.h"
+#include "net/transport/NetNumber.h"
 #include "net/objects/NetRecordFields.h"
 
 #include <algorithm>

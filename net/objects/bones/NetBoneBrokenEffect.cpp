@@ -2,8 +2,8 @@
 
 #include "app/ui/GameUtility.h"
 #include "fighters/body/Ragdoll.h"
-#include "net/NetNumber.h"
-#include "net/NetObject.h"
+#include "net/transport/NetNumber.h"
+#include "net/replication/NetObject.h"
 #include "net/objects/NetRagdoll.h"
 #include "net/objects/NetRecordFields.h"
 #include "world_plugins/BodyParts.h"

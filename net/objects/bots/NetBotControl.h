@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fighters/control/RDControl.h"
-#include "net/NetObject.h"
+#include "net/replication/NetObject.h"
 
 #include <box2d/b2_math.h>
 

@@ -1,6 +1,6 @@
 #include "net/objects/bots/NetBotControlManager.h"
 
-#include "net/NetServer.h"
+#include "net/replication/NetServer.h"
 #include "net/objects/NetRagdoll.h"
 #include "net/objects/bots/NetBotControl.h"
 

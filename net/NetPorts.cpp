@@ -1,7 +1,0 @@
-#include "net/NetPorts.h"
-
-int NextEndpointId()
-{
-    static std::atomic<int> next{0};
-    return next.fetch_add(1);
-}
