@@ -43,6 +43,9 @@ RANK = {name: i for i, name in enumerate(FLOORS)}
 
 # What each floor may include and link: the game floors everything below them; the others by name.
 ALLOWED = {name: set(FLOORS[: i + 1]) for i, name in enumerate(FLOORS)}
+# The LAN transport (codec, frames, channels, the sockets' use, the interface choice) stands on
+# the platform alone, so the wire can be built and tested without the game above it.
+ALLOWED["net/transport"] = {"platform", "net/transport"}
 ALLOWED["game"] = set(FLOORS) | {"game"}
 # The asset generator reads the pixel order (app/) and the map limits (scene/) from the game's
 # headers, and links no game library: the link check holds it to headers and what it compiles in.

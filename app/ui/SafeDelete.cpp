@@ -2,7 +2,7 @@
 
 #include "app/ui/ActionScheduleItem.h"
 #include "app/ui/GameActionManager.h"
-#include "app/ui/SafeObject.h"
+#include "platform/net/SafeObject.h"
 
 namespace {
 
@@ -10,7 +10,19 @@ namespace {
 // must not keep sockets' owners alive longer.
 constexpr float kPollInterval = 3.0f;
 
+void HandOverToSharedList(SafeObject* object)
+{
+    SafeDelete::Shared()->AddSafeObject(object);
+}
+
 }  // namespace
+
+// The network code below the app hands its objects over through platform/net/SafeObject.h;
+// they come to this list, installed while the program starts. No caller names this object
+// file for that alone, so the build keeps it by this symbol (CMakeLists.txt).
+extern "C" {
+bool game_safe_delete_installed = (SetSafeObjectHandOver(&HandOverToSharedList), true);
+}
 
 SafeDelete* SafeDelete::Shared()
 {

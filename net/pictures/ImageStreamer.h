@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/SafeObject.h"
+#include "platform/net/SafeObject.h"
 #include "platform/net/SocketLayer.h"
 #include "platform/net/SocketThread.h"
 

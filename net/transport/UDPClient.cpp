@@ -1,6 +1,5 @@
 #include "net/transport/UDPClient.h"
 
-#include "app/ui/SafeDelete.h"
 #include "net/transport/NetPorts.h"
 #include "net/transport/RoomListener.h"
 #include "net/transport/UDPTransporter.h"
@@ -12,7 +11,7 @@ UDPClient::~UDPClient()
     listener_.reset();
     delete socket_.load();
     if (transporter_ != nullptr)
-        SAFE_DELETE->AddSafeObject(transporter_);
+        HandOverSafeObject(transporter_);
 }
 
 bool UDPClient::Connect(char const* host)
@@ -135,7 +134,7 @@ void UDPClient::Stop()
     CloseSocket();
     receivedData_.store(false);
     if (transporter_ != nullptr) {
-        SAFE_DELETE->AddSafeObject(transporter_);
+        HandOverSafeObject(transporter_);
         transporter_ = nullptr;
     }
 }

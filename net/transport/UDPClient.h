@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/SafeObject.h"
+#include "platform/net/SafeObject.h"
 #include "net/transport/ServerInfo.h"
 #include "net/transport/UDPBuffer.h"
 #include "net/transport/UDPDataQueue.h"

@@ -1,9 +1,32 @@
 #include "net/transport/UDPData.h"
 
-#include "app/ui/GameUtility.h"
 #include "net/transport/NetNumber.h"
 
 #include <cstring>
+
+namespace {
+
+// Cuts text in place at every separator (overwritten by a 0 byte) and returns the start of
+// each part; with n >= 2 at most n parts are made and the rest stays in the last one. The
+// same cut as the game's text helpers, kept here so that the transport needs no UI code.
+std::vector<char*> SplitFields(char* text, char separator, int n)
+{
+    std::vector<char*> parts;
+    if (text == nullptr)
+        return parts;
+    parts.push_back(text);
+    for (char* c = text; *c != '\0'; ++c) {
+        if (n >= 2 && static_cast<int>(parts.size()) >= n)
+            break;
+        if (*c == separator) {
+            *c = '\0';
+            parts.push_back(c + 1);
+        }
+    }
+    return parts;
+}
+
+}  // namespace
 
 std::string UDPData::PackData(char const* payload) const
 {
@@ -28,8 +51,8 @@ bool UDPData::UnpackData(char* input)
 {
     if (input == nullptr || std::strchr(input, ' ') == nullptr)
         return false;
-    std::vector<char*> const halves = GameUtility::SplitString(input, ' ', 2);
-    std::vector<char*> const head = GameUtility::SplitString(halves[0], ',', -1);
+    std::vector<char*> const halves = SplitFields(input, ' ', 2);
+    std::vector<char*> const head = SplitFields(halves[0], ',', -1);
     if (head.size() < 4)
         return false;
     int32_t* const fields[4] = {&sender, &receiver, &type, &value};

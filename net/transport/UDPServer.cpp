@@ -1,6 +1,5 @@
 #include "net/transport/UDPServer.h"
 
-#include "app/ui/SafeDelete.h"
 #include "net/transport/NetPorts.h"
 #include "net/transport/NetUtility.h"
 #include "net/transport/ServerInfo.h"
@@ -16,10 +15,10 @@ UDPServer::~UDPServer()
 {
     // Connections accepted after Delete() emptied the lists, or never adopted.
     for (UDPConnection* connection : newConnections_)
-        SAFE_DELETE->AddSafeObject(connection);
+        HandOverSafeObject(connection);
     newConnections_.clear();
     if (transporter_ != nullptr)
-        SAFE_DELETE->AddSafeObject(transporter_);
+        HandOverSafeObject(transporter_);
 }
 
 bool UDPServer::Start()
@@ -93,7 +92,7 @@ void UDPServer::WelcomeNewClients()
         if (delegate_ != nullptr)
             delegate_->GoodbyeClient(connection->Id());
         connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(i));
-        SAFE_DELETE->AddSafeObject(connection);
+        HandOverSafeObject(connection);
     }
     for (size_t i = newConnections_.size(); i-- > 0;) {
         connections_.push_back(newConnections_[i]);
@@ -161,7 +160,7 @@ void UDPServer::Stop()
     for (UDPConnection* connection : connections_)
         connection->ClearTransporter();
     if (transporter != nullptr)
-        SAFE_DELETE->AddSafeObject(transporter);
+        HandOverSafeObject(transporter);
 }
 
 void UDPServer::SendBroadcastData(char const* text)
@@ -196,11 +195,11 @@ void UDPServer::Delete()
         std::lock_guard<std::mutex> lock(acceptMutex_);
         stopping_ = true;
         for (UDPConnection* connection : newConnections_)
-            SAFE_DELETE->AddSafeObject(connection);
+            HandOverSafeObject(connection);
         newConnections_.clear();
     }
     for (UDPConnection* connection : connections_)
-        SAFE_DELETE->AddSafeObject(connection);
+        HandOverSafeObject(connection);
     connections_.clear();
     adoptedCount_.store(0);
     Stop();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/SafeObject.h"
+#include "platform/net/SafeObject.h"
 #include "net/transport/UDPBuffer.h"
 #include "net/transport/UDPData.h"
 #include "platform/net/SocketLayer.h"

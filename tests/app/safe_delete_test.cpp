@@ -2,7 +2,7 @@
 #include "app/GameGlobals.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/SafeDelete.h"
-#include "app/ui/SafeObject.h"
+#include "platform/net/SafeObject.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +218,21 @@ TEST(SafeDeleteShared, OneListMadeAtFirstUseRunningWhilePaused)
     ASSERT_NE(shared->manager, nullptr);
     EXPECT_TRUE(shared->manager->runWhilePaused);
     EXPECT_EQ(shared->manager->actions.size(), 1u) << "its poll timer runs";
+}
+
+// The network code below the app reaches the list only through the platform's hand-over.
+TEST(SafeDeleteShared, TakesWhatTheNetworkCodeHandsOver)
+{
+    Log log;
+    auto* probe = new PollProbe(log, "from a socket owner", false);
+    HandOverSafeObject(probe);
+    HandOverSafeObject(nullptr);
+    EXPECT_EQ(probe->deleteCalls, 1);
+    ASSERT_FALSE(SAFE_DELETE->objects.empty());
+    EXPECT_EQ(SAFE_DELETE->objects.back(), probe);
+    // Out of the run's list again: the probe notes into a log that ends with this test.
+    SAFE_DELETE->objects.pop_back();
+    delete probe;
 }
 
 }  // namespace
