@@ -7,6 +7,7 @@
 #include "app/data/GameLoader.h"
 #include "app/data/Setting.h"
 #include "fuzz/FuzzFiles.h"
+#include "fuzz/QuietStderr.h"
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>
@@ -51,30 +52,8 @@ void WriteScrambled(std::string const& name, std::string text) {
     if (close(fd) != 0 || !whole) __builtin_trap();
 }
 
-// A stream that takes every byte and keeps none. The load path tells each damaged file on
-// stderr; at a thousand inputs a second that is a gigabyte of log an hour and a write for each
-// input. The sanitizers and the fuzzer report through the descriptor, not through this stream,
-// so nothing of theirs is lost.
-FILE* Quiet() {
-    static FILE* quiet = [] {
-        cookie_io_functions_t discard{};
-        discard.write = [](void*, const char*, size_t size) -> ssize_t { return static_cast<ssize_t>(size); };
-        return fopencookie(nullptr, "w", discard);
-    }();
-    return quiet;
-}
-
-// The game's messages go to Quiet() while it lives.
-class QuietStderr {
-public:
-    QuietStderr() : saved(stderr) { stderr = Quiet(); }
-    ~QuietStderr() { stderr = saved; }
-    QuietStderr(QuietStderr const&) = delete;
-    QuietStderr& operator=(QuietStderr const&) = delete;
-
-private:
-    FILE* saved;
-};
+// The load path tells each damaged file on stderr: kept quiet (see QuietStderr.h).
+using fuzzquiet::QuietStderr;
 
 // A sound previous generation, made once.
 std::string const& SoundBackup() {

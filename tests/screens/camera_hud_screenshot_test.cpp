@@ -24,6 +24,7 @@
 #include "screens/ScreenMain.h"
 #include "screens/play/MainActionMenu.h"
 #include "tests/support/OffscreenGameTest.h"
+#include "sprite_box.h"
 #include "widgets/WeaponItem.h"
 
 #include <gtest/gtest.h>
@@ -41,21 +42,6 @@ constexpr int kWidth = 1160;
 constexpr int kHeight = 650;
 constexpr float kWorldWidth = 116.0f;
 constexpr float kWorldHeight = 65.0f;
-
-struct Box {
-    b2Vec2 lower;
-    b2Vec2 upper;
-    bool Overlaps(Box const& o) const
-    {
-        return lower.x < o.upper.x && upper.x > o.lower.x && lower.y < o.upper.y && upper.y > o.lower.y;
-    }
-};
-
-Box SpriteBox(GameSprite const* s)
-{
-    const b2Vec2 middle = s->position - b2Vec2(s->anchor.x * s->size.x, s->anchor.y * s->size.y);
-    return {middle - 0.5f * s->size, middle + 0.5f * s->size};
-}
 
 class CameraHudScreenshot : public testsupport::OffscreenContextTest {
 protected:

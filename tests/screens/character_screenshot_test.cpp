@@ -82,16 +82,46 @@ protected:
         return shot.DecodeFile(dir.Path() + name);
     }
 
+    // A returning player's save: the demo under the title menu, the door open at the start.
+    static Setting ReturningPlayer()
+    {
+        Setting s;
+        InitDefaultSetting(s, Config());
+        s.invalid = false;
+        s.level = 6;
+        return s;
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            screen->Update();
+            GameActionManager::Process();
+            context->input->ResetInput();
+        }
+    }
+    // The main screen from `save`, a moment on the title menu, then its character screen opened
+    // from there and settled; null unless it covers the view.
+    CharacterInfo* OpenCharacterScreen(Setting save)
+    {
+        if (!save.Save("setting.dat"))
+            return nullptr;
+        context->setting = new Setting();
+        screen = std::make_unique<ScreenMain>();
+        screen->StartScreen();
+        Frames(30);
+        screen->InfoAction(screen->GetGameMenu());
+        Frames(60);
+        auto* info = static_cast<CharacterInfo*>(screen->GetCharacterHost()->GetScreen());
+        return info != nullptr && info->CoversView() ? info : nullptr;
+    }
+
     std::string savedWritable;
     std::unique_ptr<ScreenMain> screen;
 };
 
 TEST_F(CharacterScreenshot, TheCharacterScreenOverTheTitleMenu)
 {
-    Setting s;
-    InitDefaultSetting(s, Config());
-    s.invalid = false;
-    s.level = 6;
+    Setting s = ReturningPlayer();
     s.score = 250;
     s.targetScore = 1000;
     s.coin = 1280;
@@ -103,24 +133,8 @@ TEST_F(CharacterScreenshot, TheCharacterScreenOverTheTitleMenu)
     s.storyModeScores.assign(40, 0);
     for (int i = 0; i < 12; ++i)
         s.storyModeScores[static_cast<size_t>(i)] = 1 + i % 4;
-    ASSERT_TRUE(s.Save("setting.dat"));
-    context->setting = new Setting();
-
-    screen = std::make_unique<ScreenMain>();
-    screen->StartScreen();
-    for (int i = 0; i < 30; ++i) {
-        screen->Update();
-        GameActionManager::Process();
-        context->input->ResetInput();
-    }
-    screen->InfoAction(screen->GetGameMenu());
-    for (int i = 0; i < 60; ++i) {
-        screen->Update();
-        GameActionManager::Process();
-        context->input->ResetInput();
-    }
-    auto* info = static_cast<CharacterInfo*>(screen->GetCharacterHost()->GetScreen());
-    ASSERT_TRUE(info->CoversView());
+    CharacterInfo* info = OpenCharacterScreen(s);
+    ASSERT_NE(info, nullptr);
     platform::Image shot;
     ASSERT_TRUE(Shoot("character_screen.png", shot));
 
@@ -143,39 +157,15 @@ TEST_F(CharacterScreenshot, TheCharacterScreenOverTheTitleMenu)
 // says how to give one is whole on the screen, over the character screen.
 TEST_F(CharacterScreenshot, APlusWithNothingToPickFromSaysHowOnScreen)
 {
-    // A returning player: the demo under the title menu, the door open.
-    Setting s;
-    InitDefaultSetting(s, Config());
-    s.invalid = false;
-    s.level = 6;
-    ASSERT_TRUE(s.Save("setting.dat"));
-    context->setting = new Setting();
-    screen = std::make_unique<ScreenMain>();
-    screen->StartScreen();
-    for (int i = 0; i < 30; ++i) {
-        screen->Update();
-        GameActionManager::Process();
-        context->input->ResetInput();
-    }
-    screen->InfoAction(screen->GetGameMenu());
-    for (int i = 0; i < 60; ++i) {
-        screen->Update();
-        GameActionManager::Process();
-        context->input->ResetInput();
-    }
-    auto* info = static_cast<CharacterInfo*>(screen->GetCharacterHost()->GetScreen());
-    ASSERT_TRUE(info->CoversView());
+    CharacterInfo* info = OpenCharacterScreen(ReturningPlayer());
+    ASSERT_NE(info, nullptr);
     info->LoadSkinRequest();
     context->notification->PostNotification(NATIVE_DID_AWAIT_IMAGE_DROP, nullptr);
     ASSERT_NE(TOAST_MESSAGE, nullptr);
     ASSERT_EQ(TOAST_MESSAGE->items.size(), 1u);
     ToastMessageItem const* toast = TOAST_MESSAGE->items.back();
     EXPECT_STREQ(toast->text.c_str(), CustomSkin::kDropPhotoText);
-    for (int i = 0; i < 30; ++i) {
-        screen->Update();
-        GameActionManager::Process();
-        context->input->ResetInput();
-    }
+    Frames(30);
     platform::Image shot;
     ASSERT_TRUE(Shoot("character_drop_hint.png", shot));
     ASSERT_GT(toast->textExtent.x, 0.0f) << "the toast was drawn";

@@ -22,6 +22,7 @@
 #include "screens/ScreenMain.h"
 #include "screens/play/MainActionMenu.h"
 #include "tests/support/OffscreenGameTest.h"
+#include "sprite_box.h"
 #include "widgets/CoinBag.h"
 #include "widgets/HudSupport.h"
 
@@ -35,21 +36,6 @@ namespace {
 
 constexpr int kWidth = 1160;
 constexpr int kHeight = 650;
-
-struct Box {
-    b2Vec2 lower;
-    b2Vec2 upper;
-    bool Overlaps(Box const& o) const
-    {
-        return lower.x < o.upper.x && upper.x > o.lower.x && lower.y < o.upper.y && upper.y > o.lower.y;
-    }
-};
-
-Box SpriteBox(GameSprite const* s)
-{
-    const b2Vec2 middle = s->position - b2Vec2(s->anchor.x * s->size.x, s->anchor.y * s->size.y);
-    return {middle - 0.5f * s->size, middle + 0.5f * s->size};
-}
 
 class OverlayFaultsScreenshot : public testsupport::OffscreenContextTest {
 protected:
