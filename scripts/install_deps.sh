@@ -11,7 +11,7 @@ PACKAGES=(
   fonts-comic-neue
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  iproute2 util-linux
+  iproute2 util-linux nftables
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
