@@ -226,10 +226,17 @@ void PlayFlow::FadeOverlayOut()
 void PlayFlow::PauseAction()
 {
     Save(stage.setting);
+    MainActionMenu* bar = stage.actionBar;
+    // The overlay of a finished fight may be up already, its pause button given back by the end
+    // of a slow motion: it stays where it stands, since fading in again from nothing would show
+    // the revive offer under it through its buttons.
+    const bool overlayUp =
+        bar->shown && bar->fadeOutId == 0 && (bar->overlayAlpha > MenuSupport::kInvisible || bar->fadeInId != 0);
     stage.scene->StartFilmCover(true);
-    stage.actionBar->HidePlayAction(true);
-    stage.actionBar->shown = true;
-    FadeOverlayIn();
+    bar->HidePlayAction(true);
+    bar->shown = true;
+    if (!overlayUp)
+        FadeOverlayIn();
     PauseGame();
 }
 

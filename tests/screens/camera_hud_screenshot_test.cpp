@@ -6,11 +6,8 @@
 
 #include "app/data/Setting.h"
 #include "app/graphics/GameCamera.h"
-#include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameSprite.h"
-#include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
-#include "app/ui/GameInput.h"
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
@@ -23,6 +20,7 @@
 #include "screens/LaunchChoice.h"
 #include "screens/ScreenMain.h"
 #include "screens/play/MainActionMenu.h"
+#include "tests/screens/screen_loop.h"
 #include "tests/support/OffscreenGameTest.h"
 #include "sprite_box.h"
 #include "widgets/WeaponItem.h"
@@ -66,26 +64,11 @@ protected:
         screen->StartScreen();
     }
     // One drawn tick of the game loop, as the game runs it.
-    void Frame()
-    {
-        screen->Update();
-        GameActionManager::Process();
-        context->graphic->BeginFrame();
-        screen->Draw(context->graphic);
-        context->input->ResetInput();
-    }
+    void Frame() { screentest::PlayFrame(*screen, *context); }
     // The screen as the player sees it, kept for a look.
     void Shot(std::string const& name)
     {
-        GameCustomImage target(kWidth, kHeight);
-        ASSERT_NE(target.renderTarget, nullptr);
-        GameGraphic* graphic = context->graphic;
-        graphic->BeginFrame();
-        graphic->PushTarget(&target, GameColor(0, 0, 0, 1));
-        screen->Draw(graphic);
-        graphic->PopTarget();
-        ASSERT_TRUE(target.renderTarget->SaveToFile(name));
-        testsupport::KeepShot(dir.Path(), name);
+        ASSERT_TRUE(screentest::ShootScreen(*screen, *context, kWidth, kHeight, dir.Path(), name));
     }
     // A fighter's joint box with its limbs, on the screen (units of the view at zoom 1 from
     // its centre) as the scene's camera shows it now.

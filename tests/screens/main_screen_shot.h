@@ -10,6 +10,7 @@
 #include "scene/BattleScene.h"
 #include "screens/LaunchChoice.h"
 #include "screens/ScreenMain.h"
+#include "tests/screens/screen_loop.h"
 #include "tests/support/OffscreenEngine.h"
 #include "tests/support/OffscreenGameTest.h"
 
@@ -39,11 +40,8 @@ protected:
     // n ticks of the game loop without drawing.
     void Ticks(int n)
     {
-        for (int i = 0; i < n; ++i) {
-            screen->Update();
-            GameActionManager::Process();
-            context->input->ResetInput();
-        }
+        for (int i = 0; i < n; ++i)
+            Tick(*screen, *context);
     }
     // The screen as the scene's camera sees it, saved as `name` and read back into `shot`.
     bool Shot(char const* name, platform::Image& shot)

@@ -1,17 +1,19 @@
 // What a fallen player meets on the real main screen, drawn with real GL on SDL's offscreen
 // driver at a phone's proportions: the revive offer's price inside its tag, the overlay that
 // comes up when no video can be had with nothing of the offer showing through its replay
-// button, the toast that says so beside the overlay's buttons, and a wallet's free button clear
-// of its coin. What must not overlap is measured from the widgets themselves. Set
-// TAMBERK_TEST_SHOTS to a folder to keep the pictures for a look.
+// button, the toast that says so beside the overlay's buttons, a wallet's free button clear
+// of its coin, and the same overlay after a second fall while a revive still slows the world,
+// whose end gives the action bar back. What must not overlap is measured from the widgets
+// themselves. Set TAMBERK_TEST_SHOTS to a folder to keep the pictures for a look.
 
+#include "app/AdsService.h"
+#include "app/GameNotification.h"
+#include "app/GameService.h"
+#include "app/RewardAdsItem.h"
 #include "app/data/Setting.h"
-#include "app/graphics/GameCustomImage.h"
 #include "app/graphics/GameSprite.h"
 #include "app/graphics/TextFont.h"
-#include "app/ui/GameActionManager.h"
 #include "app/ui/GameButton.h"
-#include "app/ui/GameInput.h"
 #include "app/ui/ToastMessage.h"
 #include "app/ui/ToastMessageItem.h"
 #include "fighters/body/RDBone.h"
@@ -21,6 +23,7 @@
 #include "screens/LaunchChoice.h"
 #include "screens/ScreenMain.h"
 #include "screens/play/MainActionMenu.h"
+#include "tests/screens/screen_loop.h"
 #include "tests/support/OffscreenGameTest.h"
 #include "sprite_box.h"
 #include "widgets/CoinBag.h"
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -43,30 +47,60 @@ protected:
     void TearDown() override
     {
         screen.reset();
+        if (service != nullptr && GAME_SERVICE == service)
+            GAME_SERVICE = nullptr;
+        delete service;
         LAUNCH_CHOICE = LaunchChoice();
         StopGame();
     }
-    void Frame()
-    {
-        screen->Update();
-        GameActionManager::Process();
-        context->graphic->BeginFrame();
-        screen->Draw(context->graphic);
-        context->input->ResetInput();
-    }
+    void Frame() { screentest::PlayFrame(*screen, *context); }
     void Shot(char const* name, platform::Image& shot)
     {
-        GameCustomImage target(kWidth, kHeight);
-        ASSERT_NE(target.renderTarget, nullptr);
-        GameGraphic* graphic = context->graphic;
-        graphic->BeginFrame();
-        graphic->PushTarget(&target, GameColor(0, 0, 0, 1));
-        screen->Draw(graphic);
-        graphic->PopTarget();
-        ASSERT_TRUE(target.renderTarget->SaveToFile(name));
-        testsupport::KeepShot(dir.Path(), name);
-        ASSERT_TRUE(shot.DecodeFile(dir.Path() + name));
+        ASSERT_TRUE(screentest::ShootScreen(*screen, *context, kWidth, kHeight, dir.Path(), name, &shot));
     }
+    // A waves fight on the scenery map 4 with a fresh save, the same every run.
+    void StartWaves()
+    {
+        context->setting = new Setting();
+        std::srand(3);
+        LAUNCH_CHOICE.mode = PROCESS_WAVES;
+        LAUNCH_CHOICE.map = 4;
+        screen = std::make_unique<ScreenMain>();
+        screen->StartScreen();
+    }
+    // The player falls; once the offer has faded in, a video is on its way and the player
+    // taps "watch video".
+    void FallAndTapTheVideo(CampaignGame* mode)
+    {
+        Ragdoll* player = screen->GetPlayer();
+        player->bone->health = 0.0f;
+        mode->RagdollBeAttacked(player, nullptr, 1000.0f, player->GetPosition(), HIT_NORMAL, nullptr);
+        LostView* offer = mode->lostView;
+        for (int i = 0; i < 300 && !(offer->isShown && offer->showActionId == 0); ++i)
+            screentest::Tick(*screen, *context);
+        ASSERT_TRUE(offer->isShown && offer->showActionId == 0) << "the offer faded in";
+        service->ads->rewarded->loading = true;
+        for (bool down : {true, false}) {
+            screentest::Touch(*context, b2Vec2(0.0f, 0.0f), down);
+            Frame();
+        }
+    }
+    // What the advertising network answers, from its own thread, as the next frame hears it.
+    void NetworkSays(int id)
+    {
+        context->notification->NativeCallback(id);
+        context->notification->FlushNativeCallback();
+    }
+    // How many pixels of a shot inside `box` (the view at zoom 1 on the centre) are of the
+    // offer's reds: its video revive button and its hearts. Nothing else on the overlay or the
+    // darkened fight is that red.
+    static int OfferReds(platform::Image const& shot, Box const& box)
+    {
+        return CountViewPixels(shot, box.lower, box.upper,
+                               [](const uint8_t* c) { return c[0] > c[1] + 60 && c[0] > c[2] + 60; });
+    }
+
+    GameService* service = nullptr;
 
     std::unique_ptr<ScreenMain> screen;
 };
@@ -75,12 +109,7 @@ TEST_F(OverlayFaultsScreenshot, AFallWithoutAVideoToHave)
 {
     if (HasFatalFailure())
         return;
-    context->setting = new Setting();
-    std::srand(3);
-    LAUNCH_CHOICE.mode = PROCESS_WAVES;
-    LAUNCH_CHOICE.map = 4;
-    screen = std::make_unique<ScreenMain>();
-    screen->StartScreen();
+    StartWaves();
     for (int i = 0; i < 120; ++i)
         Frame();
     auto* mode = dynamic_cast<CampaignGame*>(screen->GetProcess());
@@ -127,15 +156,8 @@ TEST_F(OverlayFaultsScreenshot, AFallWithoutAVideoToHave)
     platform::Image covered;
     Shot("game_over_overlay.png", covered);
     // Nothing of the offer's red video revive button inside the (blue) replay button.
-    GameSprite const* replay = bar->replayButton->sprite;
-    int differing = 0;
-    for (float y = -replay->size.y / 2.0f; y <= replay->size.y / 2.0f; y += 0.2f) {
-        for (float x = -replay->size.x / 2.0f; x <= replay->size.x / 2.0f; x += 0.2f) {
-            const uint8_t* c = ViewPixel(covered, replay->position + b2Vec2(x, y));
-            differing += c[0] > c[1] + 60 && c[0] > c[2] + 60 ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(differing, 0) << "the revive button shows through the replay button";
+    EXPECT_EQ(OfferReds(covered, SpriteBox(bar->replayButton->sprite)), 0)
+        << "the revive button shows through the replay button";
 
     // The coin wallet at the top of the quick weapon menu: its free button beside the coin.
     ASSERT_NE(COIN_BAG, nullptr);
@@ -147,6 +169,77 @@ TEST_F(OverlayFaultsScreenshot, AFallWithoutAVideoToHave)
     }
     EXPECT_FALSE(SpriteBox(COIN_BAG->freeButton->sprite).Overlaps(SpriteBox(COIN_BAG->icon)))
         << "the free button covers the coin";
+}
+
+// The player watched a video for a revive and falls again while the revive still slows the
+// world; this time no video loads, and the overlay of the finished fight comes up. When the
+// slow motion ends the action bar comes back, and with it what fades with the bar: nothing of
+// the offer may show under the overlay then, nor while the overlay fades in again after a tap
+// on the pause button that came back.
+TEST_F(OverlayFaultsScreenshot, ASecondFallWhileTheReviveSlowsTheWorldAndNoVideoThisTime)
+{
+    if (HasFatalFailure())
+        return;
+    service = new GameService(new AdsService());
+    GAME_SERVICE = service;
+    service->ads->ready = true;
+    StartWaves();
+    for (int i = 0; i < 120; ++i)
+        screentest::Tick(*screen, *context);
+    auto* mode = dynamic_cast<CampaignGame*>(screen->GetProcess());
+    ASSERT_NE(mode, nullptr);
+    Ragdoll* player = screen->GetPlayer();
+    LostView* offer = mode->lostView;
+    MainActionMenu* bar = screen->GetActionMenu();
+
+    FallAndTapTheVideo(mode);
+    if (HasFatalFailure())
+        return;
+    NetworkSays(NATIVE_DID_RECEIVE_REWARD);
+    for (int i = 0; i < 600 && !(player->bone->health > 0.0f && bar->pauseButton->opacity < 1e-3f); ++i)
+        screentest::Tick(*screen, *context);
+    ASSERT_GT(player->bone->health, 0.0f) << "revived by the video";
+    ASSERT_LT(bar->pauseButton->opacity, 1e-3f) << "the revive's slow motion took the pause button away";
+
+    FallAndTapTheVideo(mode);
+    if (HasFatalFailure())
+        return;
+    NetworkSays(NATIVE_DID_LOAD_REWARDED_FAIL);
+    for (int i = 0; i < 120 && bar->overlayAlpha < 1.0f; ++i)
+        screentest::Tick(*screen, *context);
+    ASSERT_TRUE(bar->shown && !bar->tapToResume) << "the overlay of a finished fight";
+    ASSERT_GE(bar->overlayAlpha, 1.0f);
+    ASSERT_TRUE(offer->isShown) << "the offer is still up under the overlay";
+
+    // The slow motion's end, which gives the bar back.
+    for (int i = 0; i < 900 && bar->pauseButton->opacity < 1.0f; ++i)
+        screentest::Tick(*screen, *context);
+    Frame();
+    GameSprite const* replay = bar->replayButton->sprite;
+    GameSprite const* tag = offer->priceTagSprite;
+    // The revive button under the replay button, and the hearts' row under the price tag.
+    const Box buttonAndHearts{b2Vec2(-10.0f, tag->position.y - 8.0f), b2Vec2(10.0f, replay->size.y / 2.0f)};
+    platform::Image shot;
+    Shot("second_fall_overlay.png", shot);
+    EXPECT_EQ(OfferReds(shot, buttonAndHearts), 0) << "the offer shows under the overlay of the finished fight";
+
+    // A tap on the pause button the bar brought back: the overlay stays over the offer.
+    if (bar->pauseButton->opacity < 1.0f)
+        return;
+    for (bool down : {true, false}) {
+        screentest::Touch(*context, bar->pauseButton->sprite->position, down);
+        Frame();
+    }
+    ASSERT_TRUE(context->paused) << "the pause button took the tap";
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        if (i % 5 != 0)
+            continue;
+        const std::string name = "paused_over_game_over_" + std::to_string(i) + ".png";
+        Shot(name.c_str(), shot);
+        EXPECT_EQ(OfferReds(shot, SpriteBox(replay)), 0)
+            << "the revive button shows through the replay button, " << i << " frames after the tap";
+    }
 }
 
 }  // namespace

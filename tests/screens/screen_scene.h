@@ -15,6 +15,7 @@
 #include "screens/MenuSupport.h"
 #include "screens/ScreenMain.h"
 #include "tests/screens/arena_screen.h"
+#include "tests/screens/screen_loop.h"
 #include "tests/support/TestFiles.h"
 
 #include <functional>
@@ -58,14 +59,7 @@ protected:
         screen->StartScreen();
     }
     // One tick of the game loop: the screen, every tween and timer, the drawing, the input.
-    void Frame()
-    {
-        screen->Update();
-        GameActionManager::Process();
-        context->graphic->BeginFrame();
-        screen->Draw(context->graphic);
-        context->input->ResetInput();
-    }
+    void Frame() { PlayFrame(*screen, *context); }
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -73,18 +67,7 @@ protected:
     }
     // Finger 0 of the input record goes down or up at the menu-view point p, as the platform
     // reports a mouse button.
-    void Touch(b2Vec2 p, bool down)
-    {
-        b2Vec2 s;
-        {
-            MenuView view;
-            s = context->camera->WorldToScreen(p);
-        }
-        if (down)
-            context->input->TouchBegan(0, s.x, s.y);
-        else
-            context->input->TouchEnded(0, s.x, s.y);
-    }
+    void Touch(b2Vec2 p, bool down) { screentest::Touch(*context, p, down); }
     // Finger 0 down at p for a frame, then up for a frame.
     void Tap(b2Vec2 p)
     {
