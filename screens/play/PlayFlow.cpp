@@ -470,6 +470,9 @@ void PlayFlow::BackToTitle()
     // The pause overlay over the finished fight: play again or go to the title menu, no tap
     // to go on.
     stage.actionBar->tapToResume = false;
+    // A revive's slow motion may still be counting down to give the pause button back: over a
+    // finished fight there is nothing to pause, and the button would stand on the overlay.
+    MenuSupport::StopTween(stage.screenManager, playButtonTimer);
     stage.scene->StartFilmCover(true);
     stage.actionBar->overlayAlpha = 0.0f;
     stage.actionBar->shown = true;

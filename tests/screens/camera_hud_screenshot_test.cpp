@@ -41,7 +41,8 @@ constexpr int kHeight = 650;
 constexpr float kWorldWidth = 116.0f;
 constexpr float kWorldHeight = 65.0f;
 
-class CameraHudScreenshot : public testsupport::OffscreenContextTest {
+// One case a map, so that the maps run side by side and none waits for the others.
+class CameraHudScreenshot : public testsupport::OffscreenContextTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override { StartGame(kWidth, kHeight, kWorldWidth, kWorldHeight); }
     void TearDown() override
@@ -112,11 +113,11 @@ protected:
     std::unique_ptr<ScreenMain> screen;
 };
 
-TEST_F(CameraHudScreenshot, APinnedFighterAndItsFoeStayClearOfTheHudOnEveryMap)
+TEST_P(CameraHudScreenshot, APinnedFighterAndItsFoeStayClearOfTheHud)
 {
     if (HasFatalFailure())
         return;
-    for (int map = 0; map < 12; ++map) {
+    for (int map : {GetParam()}) {
         for (int side : {1, -1}) {
             SCOPED_TRACE("map " + std::to_string(map) + (side > 0 ? ", right wall" : ", left wall"));
             StartWaves(map);
@@ -157,5 +158,7 @@ TEST_F(CameraHudScreenshot, APinnedFighterAndItsFoeStayClearOfTheHudOnEveryMap)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryMap, CameraHudScreenshot, ::testing::Range(0, 12));
 
 }  // namespace

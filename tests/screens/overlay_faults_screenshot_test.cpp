@@ -211,9 +211,10 @@ TEST_F(OverlayFaultsScreenshot, ASecondFallWhileTheReviveSlowsTheWorldAndNoVideo
     ASSERT_GE(bar->overlayAlpha, 1.0f);
     ASSERT_TRUE(offer->isShown) << "the offer is still up under the overlay";
 
-    // The slow motion's end, which gives the bar back.
-    for (int i = 0; i < 900 && bar->pauseButton->opacity < 1.0f; ++i)
+    // Past the slow motion's end: over a finished fight it gives no pause button back.
+    for (int i = 0; i < 900; ++i)
         screentest::Tick(*screen, *context);
+    EXPECT_LT(bar->pauseButton->opacity, 1e-3f) << "the pause button stands on the overlay of a finished fight";
     Frame();
     GameSprite const* replay = bar->replayButton->sprite;
     GameSprite const* tag = offer->priceTagSprite;
@@ -223,7 +224,7 @@ TEST_F(OverlayFaultsScreenshot, ASecondFallWhileTheReviveSlowsTheWorldAndNoVideo
     Shot("second_fall_overlay.png", shot);
     EXPECT_EQ(OfferReds(shot, buttonAndHearts), 0) << "the offer shows under the overlay of the finished fight";
 
-    // A tap on the pause button the bar brought back: the overlay stays over the offer.
+    // Were the pause button there all the same, a tap on it leaves the overlay over the offer.
     if (bar->pauseButton->opacity < 1.0f)
         return;
     for (bool down : {true, false}) {
