@@ -21,7 +21,7 @@ public:
 
     // socket is owned from now on; data is read only.
     StreamConnection(std::unique_ptr<StreamSocket> socket, std::shared_ptr<std::vector<uint8_t> const> data);
-    // Only after IsGone() (through SAFE_DELETE).
+    // Only after IsGone() (by the deferred deletion it was handed over to).
     ~StreamConnection() override = default;
 
     // Starts the writer; false (the socket shut) when the system refuses a thread.

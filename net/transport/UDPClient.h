@@ -25,7 +25,7 @@ public:
     static constexpr int kConnectTimeoutMs = 3000;
 
     explicit UDPClient(SocketLayer& layer = SocketLayer::System());
-    // Only after IsGone() (through SAFE_DELETE).
+    // Only after IsGone() (by the deferred deletion it was handed over to).
     ~UDPClient() override;
 
     // Opens the fast channel and starts connecting to the host's dotted address. False at once
@@ -60,7 +60,8 @@ public:
     // The rooms heard since the last take; empty when not listening. Game thread.
     std::vector<ServerInfo> TakeRooms();
 
-    // Closes the TCP connection and hands the fast channel to SAFE_DELETE. Game thread.
+    // Closes the TCP connection and hands the fast channel over for deferred deletion.
+    // Game thread.
     void Stop();
     // Stop(), and the room listener closes too.
     void Delete() override;

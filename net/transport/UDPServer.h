@@ -28,7 +28,7 @@ public:
 
 // The host endpoint: accepts joiners on the reliable port, gives each a UDPConnection, and
 // owns the host's fast channel. The accept thread only builds connections; adoption, reaping
-// and every hand-over to SAFE_DELETE happen on the game thread.
+// and every hand-over for deferred deletion happen on the game thread.
 class UDPServer : public SafeObject {
 public:
     // At most this many joiners at once; later ones are closed as they arrive.
@@ -39,7 +39,7 @@ public:
 
     // Takes the next endpoint id; opens nothing. delegate is not owned.
     explicit UDPServer(UDPServerDelegate* delegate, SocketLayer& layer = SocketLayer::System());
-    // Only after IsGone() (through SAFE_DELETE).
+    // Only after IsGone() (by the deferred deletion it was handed over to).
     ~UDPServer() override;
 
     // Opens the fast channel, chooses the interface and reads its addresses, opens the
@@ -61,10 +61,11 @@ public:
     // refused send closes the broadcast socket and the next call opens a new one. Game thread.
     void SendBroadcastData(char const* text);
 
-    // Closes the listening socket and hands the fast channel to SAFE_DELETE; connections lose
-    // their fast channel. Game thread.
+    // Closes the listening socket and hands the fast channel over for deferred deletion;
+    // connections lose their fast channel. Game thread.
     void Stop();
-    // Clears the delegate, closes every connection and hands it to SAFE_DELETE, then Stop().
+    // Clears the delegate, closes every connection and hands it over for deferred deletion,
+    // then Stop().
     void Delete() override;
     bool IsGone() override { return thread_.IsGone(); }
 
@@ -93,7 +94,8 @@ private:
     std::unique_ptr<StreamListener> listener_;  // the accept thread's; released by the destructor
     std::unique_ptr<DatagramSocket> broadcast_;  // game thread; opened by the first announcement
     UDPBuffer broadcastBuffer_;                  // game thread
-    std::vector<UDPConnection*> connections_;   // game thread; handed to SAFE_DELETE when reaped
+    // Game thread; each handed over for deferred deletion when reaped.
+    std::vector<UDPConnection*> connections_;
     std::vector<UDPConnection*> newConnections_;  // under acceptMutex_
     std::atomic<size_t> adoptedCount_{0};
     bool stopping_ = false;                     // under acceptMutex_

@@ -17,7 +17,8 @@
 class UDPTransporter : public SafeObject {
 public:
     explicit UDPTransporter(SocketLayer& layer);
-    // Only after IsGone() (through SAFE_DELETE once the loop ran). Frees queued records.
+    // Only after IsGone(), by the deferred deletion it was handed over to once the loop ran.
+    // Frees queued records.
     ~UDPTransporter() override;
 
     // Opens the send socket, then StartReceivingSocket(). False, with everything closed again,
