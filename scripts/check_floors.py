@@ -31,8 +31,8 @@ FLOORS = [
     "screens",
     "store",
     "net/transport",
-    "net/replication",
     "net/pictures",
+    "net/replication",
     "net/dialog",
     "net",
     "net/objects",
@@ -46,6 +46,9 @@ ALLOWED = {name: set(FLOORS[: i + 1]) for i, name in enumerate(FLOORS)}
 # The LAN transport (codec, frames, channels, the sockets' use, the interface choice) stands on
 # the platform alone, so the wire can be built and tested without the game above it.
 ALLOWED["net/transport"] = {"platform", "net/transport"}
+# The picture transfer (a raw stream of pixels on its own port) needs the sockets and the ports
+# alone, so it stands on the transport and the platform.
+ALLOWED["net/pictures"] = {"platform", "net/transport", "net/pictures"}
 ALLOWED["game"] = set(FLOORS) | {"game"}
 # The asset generator reads the pixel order (app/) and the map limits (scene/) from the game's
 # headers, and links no game library: the link check holds it to headers and what it compiles in.

@@ -29,7 +29,7 @@ public:
 
     // Reserves the picture's bytes when its size is acceptable; nothing otherwise.
     ImageReceiver(int32_t width, int32_t height, SocketLayer& layer = SocketLayer::System());
-    // Only after IsGone() (through SAFE_DELETE).
+    // Only after IsGone() (by the deferred deletion it was handed over to).
     ~ImageReceiver() override = default;
 
     // Starts reading from a private dotted address (never a name: no lookup may leave the

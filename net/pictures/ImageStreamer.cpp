@@ -1,6 +1,5 @@
 #include "net/pictures/ImageStreamer.h"
 
-#include "app/ui/SafeDelete.h"
 #include "net/transport/NetPorts.h"
 #include "net/transport/NetUtility.h"
 #include "net/transport/StreamConnection.h"
@@ -15,7 +14,7 @@ ImageStreamer::ImageStreamer(std::vector<uint8_t> pixels, SocketLayer& layer)
 ImageStreamer::~ImageStreamer()
 {
     for (StreamConnection* connection : connections_)
-        SAFE_DELETE->AddSafeObject(connection);
+        HandOverSafeObject(connection);
 }
 
 bool ImageStreamer::Start()
@@ -59,7 +58,7 @@ void ImageStreamer::Update()
     for (size_t i = connections_.size(); i-- > 0;) {
         if (connections_[i]->IsOpen())
             continue;
-        SAFE_DELETE->AddSafeObject(connections_[i]);
+        HandOverSafeObject(connections_[i]);
         connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
@@ -70,7 +69,7 @@ void ImageStreamer::Delete()
         std::lock_guard<std::mutex> lock(connectionsMutex_);
         stopping_ = true;
         for (StreamConnection* connection : connections_)
-            SAFE_DELETE->AddSafeObject(connection);
+            HandOverSafeObject(connection);
         connections_.clear();
     }
     thread_.Stop();

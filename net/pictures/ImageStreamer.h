@@ -22,13 +22,15 @@ public:
 
     // pixels: the picture's bytes, copied once and shared with the writers.
     explicit ImageStreamer(std::vector<uint8_t> pixels, SocketLayer& layer = SocketLayer::System());
-    // Only after IsGone() (through SAFE_DELETE). Connections left in the list go to SAFE_DELETE.
+    // Only after IsGone() (by the deferred deletion it was handed over to). Connections left in
+    // the list are handed over too.
     ~ImageStreamer() override;
 
     // Binds the picture port (address reuse, no port sharing) and starts the accept thread;
     // false if the port cannot be bound or the streamer was started before. Game thread.
     bool Start();
-    // Once a frame: hands connections whose writer has finished to SAFE_DELETE. Game thread.
+    // Once a frame: hands connections whose writer has finished over for deferred deletion.
+    // Game thread.
     void Update();
     // Closes every connection and the listening socket; later connections are closed at once.
     void Delete() override;
