@@ -1,6 +1,5 @@
 #include "net/objects/NetHeldItem.h"
 
-#include "app/graphics/FlipEnum.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "fighters/body/AttackEffect.h"
@@ -30,16 +29,15 @@ void NetHeldItem::TakeWorld(RDItemCommon const& held, b2Vec2 const& drawn)
     alpha = held.opacity;
 }
 
-void NetHeldItem::WriteHead(NetRecordText& text) const
+void NetHeldItem::StoreHead(Head& head) const
 {
-    text.Floats({position.x, position.y, angle, size.x, size.y}).Int(flip).Float(alpha);
-}
-
-bool NetHeldItem::ParseHead(NetRecordFields const& fields, Head& head)
-{
-    return fields.Coordinate(0, head.x) && fields.Coordinate(1, head.y) && fields.Coordinate(2, head.angle) &&
-           fields.Coordinate(3, head.width) && fields.Coordinate(4, head.height) && fields.Int(5, head.flip) &&
-           head.flip >= FLIP_NONE && head.flip <= FLIP_BOTH && fields.Float(6, head.alpha);
+    head.x = position.x;
+    head.y = position.y;
+    head.angle = angle;
+    head.width = size.x;
+    head.height = size.y;
+    head.flip = flip;
+    head.alpha = alpha;
 }
 
 void NetHeldItem::TakeHead(NetData const& record, Head const& head)

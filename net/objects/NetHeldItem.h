@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/graphics/FlipEnum.h"
 #include "app/graphics/GameColor.h"
 #include "net/objects/NetItem.h"
 
@@ -21,6 +22,24 @@ public:
     // rest waits for the record itself. A record the family drops moves nothing.
     void SyncDisplay(NetData const& record, float fraction) override;
 
+    // The fields every held weapon's record starts with.
+    struct Head : Pose {
+        float width, height;
+        int32_t flip;
+    };
+    // The head's description in record order: x, y, angle, width, height, flip (one some
+    // picture has), alpha. Each family's own fields follow it (JoinRows).
+    template <class Record>
+    static constexpr NetField<Record> kHeadRows[] = {
+        NetField<Record>::Coordinate("x", &Record::x),
+        NetField<Record>::Coordinate("y", &Record::y),
+        NetField<Record>::Coordinate("angle", &Record::angle),
+        NetField<Record>::Coordinate("width", &Record::width),
+        NetField<Record>::Coordinate("height", &Record::height),
+        NetField<Record>::Whole("flip", &Record::flip, FLIP_NONE, FLIP_BOTH),
+        NetField<Record>::Real("alpha", &Record::alpha),
+    };
+
     GameSprite* sprite = nullptr;  // owned
     bool active = false;
     AttackEffect* trail = nullptr;  // owned; made by the first draw while in use
@@ -31,11 +50,6 @@ public:
     float alpha = 1.0f;
 
 protected:
-    struct Head : Pose {
-        float width, height;
-        int32_t flip;
-    };
-
     explicit NetHeldItem(RDItemTypeEnum type) : NetItem(type) {}
 
     // The family's whole check of a record, giving its head: false drops the record.
@@ -43,10 +57,8 @@ protected:
 
     // Host: the world weapon's pose, flip and opacity, drawn at `drawn`.
     void TakeWorld(RDItemCommon const& held, b2Vec2 const& drawn);
-    // The head fields in record order.
-    void WriteHead(NetRecordText& text) const;
-    // The head of a record: coordinates, a flip some picture has and a finite alpha.
-    static bool ParseHead(NetRecordFields const& fields, Head& head);
+    // The stored pose, size, flip and opacity as a record's head.
+    void StoreHead(Head& head) const;
     // Joiner: a checked record's object id and head as it is; alpha held in [0, 1].
     void TakeHead(NetData const& record, Head const& head);
     // The sprite at the stored pose in `ink`, and while `inUse` one more after-image in

@@ -2,7 +2,7 @@
 
 #include "fighters/held/RDItem.h"
 #include "net/replication/NetObject.h"
-#include "net/objects/NetRecordFields.h"
+#include "net/objects/NetRecordLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -49,6 +49,27 @@ public:
     // The record of this replica with the family's fields.
     std::string PackRecord(std::string const& fields) const;
     std::string PackRecord(NetRecordText const& fields) const { return PackRecord(fields.Text()); }
+    // The record of this replica with the family's fields written through their description.
+    template <class Record>
+    std::string WriteRecord(NetRecordLayout<Record> const& layout, Record const& fields) const
+    {
+        NetRecordText text;
+        layout.Write(fields, text);
+        return PackRecord(text);
+    }
+    // The family's fields of an own record read and checked through their description: false
+    // for a record of another kind or type, a field missing or extra, malformed or out of bounds.
+    template <class Record>
+    bool ReadRecord(NetData const& record, NetRecordLayout<Record> const& layout, Record& fields) const
+    {
+        return layout.ReadAll(OwnFields(record), fields);
+    }
+
+    // The place, angle and opacity that a lying or flying replica's record carries; the
+    // family's own fields come beside them.
+    struct Pose {
+        float x, y, angle, alpha;
+    };
 
     // The angle a fraction t of the short way from current to target, each first brought
     // into [0, kTurn]; the result is not normalised again.
@@ -68,11 +89,6 @@ public:
     static void PlaceSprite(GameSprite* sprite, b2Vec2 const& size, b2Vec2 const& position, float angle);
 
 protected:
-    // The place, angle and opacity that a lying or flying replica's record carries, as the
-    // family's check read them; the family's own fields come beside them.
-    struct Pose {
-        float x, y, angle, alpha;
-    };
     // Joiner: a checked record's object id, and its pose as it stands but the opacity, which
     // is held in [0, 1].
     void TakePose(NetData const& record, Pose const& pose, b2Vec2& position, float& angle, float& alpha);

@@ -58,23 +58,9 @@ NetRecordText& NetRecordText::Float(float value)
     return *this;
 }
 
-NetRecordText& NetRecordText::Floats(std::initializer_list<float> values)
-{
-    for (float value : values)
-        Float(value);
-    return *this;
-}
-
 NetRecordText& NetRecordText::Int(int32_t value)
 {
     Next();
     NetNumber::AppendInt(text_, value);
-    return *this;
-}
-
-NetRecordText& NetRecordText::Flag(bool value)
-{
-    Next();
-    text_ += value ? '1' : '0';
     return *this;
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,16 +36,14 @@ private:
 };
 
 // The other way: a record text built field by field, a separator before every field but the
-// first, each number in the wire's own form (NetNumber).
+// first, each number in the wire's own form (NetNumber). Records are written through their
+// description (NetRecordLayout), which calls these.
 class NetRecordText {
 public:
     explicit NetRecordText(char separator = ',') : separator_(separator) {}
 
     NetRecordText& Float(float value);
-    NetRecordText& Floats(std::initializer_list<float> values);
     NetRecordText& Int(int32_t value);
-    // "1" or "0".
-    NetRecordText& Flag(bool value);
 
     std::string const& Text() const { return text_; }
 

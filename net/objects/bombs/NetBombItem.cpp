@@ -31,22 +31,37 @@ std::string NetBombItem::GetNetData()
         thrown = world->thrown;
         exploded = world->burst;
     }
-    return PackRecord(NetRecordText().Floats({position.x, position.y, angle, size, alpha}).Flag(thrown).Flag(exploded));
+    Record f{};
+    f.x = position.x;
+    f.y = position.y;
+    f.angle = angle;
+    f.size = size;
+    f.alpha = alpha;
+    f.thrown = thrown ? 1 : 0;
+    f.exploded = exploded ? 1 : 0;
+    return WriteRecord(Layout(), f);
 }
 
-bool NetBombItem::Parse(NetData const& record, Fields& f) const
+NetRecordLayout<NetBombItem::Record> const& NetBombItem::Layout()
 {
-    NetRecordFields const fields = OwnFields(record);
-    return fields.Count() == kFields && fields.Coordinate(0, f.x) && fields.Coordinate(1, f.y) &&
-           fields.Coordinate(2, f.angle) && fields.Coordinate(3, f.size) && f.size >= 0.0f &&
-           fields.Float(4, f.alpha) && fields.Int(5, f.thrown) && (f.thrown == 0 || f.thrown == 1) &&
-           fields.Int(6, f.exploded) && (f.exploded == 0 || f.exploded == 1);
+    using F = NetField<Record>;
+    static constexpr F kRows[] = {
+        F::Coordinate("x", &Record::x),
+        F::Coordinate("y", &Record::y),
+        F::Coordinate("angle", &Record::angle),
+        F::Coordinate("size", &Record::size, 0.0),
+        F::Real("alpha", &Record::alpha),
+        F::Flag("thrown", &Record::thrown),
+        F::Flag("exploded", &Record::exploded),
+    };
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
 }
 
 void NetBombItem::ApplyNetData(NetData const& record)
 {
-    Fields f{};
-    if (!Parse(record, f))
+    Record f{};
+    if (!ReadRecord(record, Layout(), f))
         return;
     TakePose(record, f, position, angle, alpha);
     size = f.size;
@@ -82,8 +97,8 @@ void NetBombItem::Burst()
 
 void NetBombItem::SyncDisplay(NetData const& record, float fraction)
 {
-    Fields f{};
-    if (std::isfinite(fraction) && Parse(record, f))
+    Record f{};
+    if (std::isfinite(fraction) && ReadRecord(record, Layout(), f))
         EaseToward(position, alpha, angle, f, fraction);
 }
 

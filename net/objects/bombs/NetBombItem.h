@@ -20,7 +20,12 @@ class RDExploreEffect;
 // shake and ring come from the same bomb table the world bombs use.
 class NetBombItem : public NetItem {
 public:
-    static constexpr size_t kFields = 7;
+    struct Record : Pose {
+        float size;
+        int32_t thrown, exploded;
+    };
+    // x, y, angle, size (0 or more), alpha, thrown (0 or 1), exploded (0 or 1).
+    static NetRecordLayout<Record> const& Layout();
     // The ring's width and height when its clock has run out, world units.
     static constexpr float kRingSize = 50.0f;
 
@@ -61,11 +66,6 @@ protected:
     explicit NetBombItem(RDItemTypeEnum type);
 
 private:
-    struct Fields : Pose {
-        float size;
-        int32_t thrown, exploded;
-    };
-    bool Parse(NetData const& record, Fields& fields) const;
     void Burst();
 };
 

@@ -2,10 +2,8 @@
 
 #include "app/ui/GameUtility.h"
 #include "fighters/body/Ragdoll.h"
-#include "net/transport/NetNumber.h"
 #include "net/replication/NetObject.h"
 #include "net/objects/NetRagdoll.h"
-#include "net/objects/NetRecordFields.h"
 #include "world_plugins/BodyParts.h"
 
 #include <box2d/box2d.h>
@@ -19,15 +17,6 @@ b2Vec2 VelocityOf(Ragdoll* fighter, int32_t part)
 {
     b2Body* body = NamesBody(part) && fighter != nullptr ? body_parts::Body(fighter->bone, part) : nullptr;
     return body != nullptr ? body->GetLinearVelocity() : b2Vec2(0.0f, 0.0f);
-}
-
-bool ReadFlag(NetRecordFields const& fields, size_t index, bool& flag)
-{
-    int32_t value = 0;
-    if (!fields.Int(index, value))
-        return false;
-    flag = value == 1;
-    return true;
 }
 
 // Sets the velocity of a part's body unless it names none or the body is static.
@@ -55,57 +44,72 @@ BokenEventInfo::BokenEventInfo(Ragdoll* fighter, BodyTypeEnum part, std::vector<
         severedPartVelocities.push_back(VelocityOf(fighter, severedPart));
 }
 
+NetRecordLayout<BokenEventInfo::Head> const& BokenEventInfo::HeadLayout()
+{
+    using F = NetField<Head>;
+    static constexpr F kRows[] = {
+        F::Whole("object id", &Head::objectId),
+        F::Coordinate("impulse x", &Head::impulseX),
+        F::Coordinate("impulse y", &Head::impulseY),
+        F::Whole("cut", &Head::cut),
+        F::Whole("bleed", &Head::bleed),
+        F::Whole("broken part", &Head::brokenPart, BODY_NONE, BODY_RIGHT_FOOT_BLOCK),
+        F::Coordinate("velocity x", &Head::velocityX),
+        F::Coordinate("velocity y", &Head::velocityY),
+    };
+    static constexpr NetRecordLayout<Head> kLayout(kRows);
+    return kLayout;
+}
+
+NetRecordLayout<BokenEventInfo::Severed> const& BokenEventInfo::SeveredLayout()
+{
+    using F = NetField<Severed>;
+    static constexpr F kRows[] = {
+        F::Whole("part", &Severed::part),
+        F::Coordinate("velocity x", &Severed::velocityX),
+        F::Coordinate("velocity y", &Severed::velocityY),
+    };
+    static constexpr NetRecordLayout<Severed> kLayout(kRows);
+    return kLayout;
+}
+
 std::string BokenEventInfo::GetNetData() const
 {
-    std::string out;
-    NetNumber::AppendInt(out, objectId);
-    out += ',';
-    NetNumber::AppendFloat(out, impulse.x);
-    out += ',';
-    NetNumber::AppendFloat(out, impulse.y);
-    out += cutEffect ? ",1" : ",0";
-    out += bleeding ? ",1," : ",0,";
-    NetNumber::AppendInt(out, brokenPart);
-    out += ',';
-    NetNumber::AppendFloat(out, brokenPartVelocity.x);
-    out += ',';
-    NetNumber::AppendFloat(out, brokenPartVelocity.y);
+    Head const head{objectId, impulse.x, impulse.y, cutEffect ? 1 : 0, bleeding ? 1 : 0, brokenPart,
+                    brokenPartVelocity.x, brokenPartVelocity.y};
+    NetRecordText text;
+    HeadLayout().Write(head, text);
     for (size_t i = 0; i < severedParts.size(); ++i) {
         b2Vec2 const v = i < severedPartVelocities.size() ? severedPartVelocities[i] : b2Vec2(0.0f, 0.0f);
-        out += ',';
-        NetNumber::AppendInt(out, severedParts[i]);
-        out += ',';
-        NetNumber::AppendFloat(out, v.x);
-        out += ',';
-        NetNumber::AppendFloat(out, v.y);
+        SeveredLayout().Write(Severed{severedParts[i], v.x, v.y}, text);
     }
-    return out;
+    return text.Text();
 }
 
 bool BokenEventInfo::ApplyNetData(char* text)
 {
     NetRecordFields const fields(text, ',');
-    if (fields.Count() < kHeadFields)
+    Head head{};
+    if (!HeadLayout().Read(fields, 0, head))
         return false;
     BokenEventInfo read;
-    float head[4] = {};
-    if (!fields.Int(0, read.objectId) || !fields.Coordinates(1, 2, head) || !ReadFlag(fields, 3, read.cutEffect) ||
-        !ReadFlag(fields, 4, read.bleeding) || !fields.Int(5, read.brokenPart) || !fields.Coordinates(6, 2, head + 2))
-        return false;
-    if (read.brokenPart != BODY_NONE && !NamesBody(read.brokenPart))
-        return false;
-    read.impulse.Set(head[0], head[1]);
-    read.brokenPartVelocity.Set(head[2], head[3]);
-    for (size_t i = kHeadFields; i + 3 <= fields.Count(); i += 3) {
-        int32_t part = 0;
-        float v[2] = {};
-        if (!fields.Int(i, part) || !fields.Coordinates(i + 1, 2, v))
+    read.objectId = head.objectId;
+    read.impulse.Set(head.impulseX, head.impulseY);
+    read.cutEffect = head.cut == 1;
+    read.bleeding = head.bleed == 1;
+    read.brokenPart = head.brokenPart;
+    read.brokenPartVelocity.Set(head.velocityX, head.velocityY);
+    // A rest too short for a whole part is ignored.
+    size_t const step = SeveredLayout().Count();
+    for (size_t i = HeadLayout().Count(); i + step <= fields.Count(); i += step) {
+        Severed severed{};
+        if (!SeveredLayout().Read(fields, i, severed))
             return false;
         // Fifteen bodies at most come off; a part that names none is no part of the cut.
-        if (!NamesBody(part) || read.severedParts.size() >= BODY_RIGHT_FOOT_BLOCK)
+        if (!NamesBody(severed.part) || read.severedParts.size() >= BODY_RIGHT_FOOT_BLOCK)
             continue;
-        read.severedParts.push_back(static_cast<BodyTypeEnum>(part));
-        read.severedPartVelocities.emplace_back(v[0], v[1]);
+        read.severedParts.push_back(static_cast<BodyTypeEnum>(severed.part));
+        read.severedPartVelocities.emplace_back(severed.velocityX, severed.velocityY);
     }
     read.fighter = nullptr;
     *this = read;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fighters/body/BodyTypeEnum.h"
+#include "net/objects/NetRecordLayout.h"
 #include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 
 #include <box2d/b2_math.h>
@@ -17,9 +18,23 @@ class Ragdoll;
 // the push, the two flags, the broken part with its body's velocity at the cut, then each
 // severed part with its velocity.
 struct BokenEventInfo {
-    // The first eight values of an event text: id, impulse x and y, cut, bleed, broken part,
-    // its velocity x and y. A triple (part, velocity x, velocity y) follows per severed part.
-    static constexpr size_t kHeadFields = 8;
+    // The first eight values of an event text.
+    struct Head {
+        int32_t objectId;
+        float impulseX, impulseY;
+        int32_t cut, bleed;  // only 1 is true
+        int32_t brokenPart;
+        float velocityX, velocityY;
+    };
+    // One severed part with its velocity; one follows the head per part.
+    struct Severed {
+        int32_t part;  // one that names no body is left out of the cut, not refused
+        float velocityX, velocityY;
+    };
+    // Id, impulse x and y, cut, bleed, broken part (BODY_NONE or a body), its velocity x and y.
+    static NetRecordLayout<Head> const& HeadLayout();
+    // Part, velocity x and y.
+    static NetRecordLayout<Severed> const& SeveredLayout();
 
     BokenEventInfo() = default;
     // Host: the cut just made on `fighter`, with the velocities of its bodies now.

@@ -11,10 +11,8 @@
 #include "fighters/body/RDTeleportEffect.h"
 #include "fighters/control/RDControlAI.h"
 #include "net/replication/NetClient.h"
-#include "net/transport/NetNumber.h"
 #include "net/objects/NetFeedback.h"
 #include "net/objects/NetRagdoll.h"
-#include "net/objects/NetRecordFields.h"
 #include "widgets/HudSupport.h"
 
 #include <algorithm>
@@ -24,18 +22,6 @@ namespace {
 
 constexpr float kArrowHeight = 1.5f;
 constexpr float kBlastSize = 70.0f;
-
-enum Field : size_t {
-    kStrikeX,
-    kStrikeY,
-    kAimX,
-    kAimY,
-    kAimStrength,
-    kWarnStrength,
-    kBlastX,
-    kBlastY,
-    kBlastTimer,
-};
 
 using NetFeedback::DirectionOf;
 using NetFeedback::FrameFactor;
@@ -61,7 +47,7 @@ NetBotControl::~NetBotControl()
 
 NetBotControl* NetBotControl::CreateReplica(NetData const& record, NetObjectDelegate* client)
 {
-    Values values{};
+    Record values{};
     if (client == nullptr || !Parse(record, values))
         return nullptr;
     // Only a fighter can be driven: an id of another kind is treated as unknown.
@@ -99,13 +85,30 @@ void NetBotControl::ForgetFighter(NetClient* client, Ragdoll* fighter)
 
 NetRagdoll* NetBotControl::Driven() const { return dynamic_cast<NetRagdoll*>(RDControl::delegate); }
 
-bool NetBotControl::Parse(NetData const& record, Values& values)
+NetRecordLayout<NetBotControl::Record> const& NetBotControl::Layout()
+{
+    using F = NetField<Record>;
+    static constexpr F kRows[] = {
+        F::Coordinate("strike x", &Record::strikeX),
+        F::Coordinate("strike y", &Record::strikeY),
+        F::Coordinate("aim x", &Record::aimX),
+        F::Coordinate("aim y", &Record::aimY),
+        F::Coordinate("aim strength", &Record::aimStrength),
+        F::Coordinate("warning strength", &Record::warnStrength),
+        F::Coordinate("blast x", &Record::blastX),
+        F::Coordinate("blast y", &Record::blastY),
+        F::Coordinate("blast timer", &Record::blastTimer),
+    };
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
+}
+
+bool NetBotControl::Parse(NetData const& record, Record& values)
 {
     if (record.ints.size() < 3 || record.ints[1] != NetObjectBotControl || record.text == nullptr)
         return false;
     std::string copy = record.text;
-    NetRecordFields const fields(copy.data(), ',');
-    return fields.Count() == kRecordFields && fields.Coordinates(0, kRecordFields, values.v);
+    return Layout().ReadAll(NetRecordFields(copy.data(), ','), values);
 }
 
 void NetBotControl::Active()
@@ -136,42 +139,39 @@ std::string NetBotControl::GetNetData()
             blastTimer = ai->blastProgress;
         }
     }
-    std::string text;
-    for (float value : {strikingPosition.x, strikingPosition.y, aimPoint.x, aimPoint.y, aimingStrength,
-                        warningStrength, blastCentre.x, blastCentre.y, blastTimer}) {
-        if (!text.empty())
-            text += ',';
-        NetNumber::AppendFloat(text, value);
-    }
+    Record const values{strikingPosition.x, strikingPosition.y, aimPoint.x, aimPoint.y, aimingStrength,
+                        warningStrength, blastCentre.x, blastCentre.y, blastTimer};
+    NetRecordText text;
+    Layout().Write(values, text);
     NetData record;
     record.ints = {objectId, NetObjectBotControl, botFighter != nullptr ? botFighter->objectId : fighterObjectId};
-    return record.PackData(text.c_str());
+    return record.PackData(text.Text().c_str());
 }
 
 void NetBotControl::ApplyNetData(NetData const& record)
 {
-    Values values{};
+    Record values{};
     if (!Parse(record, values))
         return;
-    float const* v = values.v;
+    Record const& v = values;
     objectId = record.ints[0];
     fighterObjectId = record.ints[2];
-    strikingPosition.Set(v[kStrikeX], v[kStrikeY]);
-    aimPoint.Set(v[kAimX], v[kAimY]);
-    aimingStrength = v[kAimStrength];
-    blastCentre.Set(v[kBlastX], v[kBlastY]);
+    strikingPosition.Set(v.strikeX, v.strikeY);
+    aimPoint.Set(v.aimX, v.aimY);
+    aimingStrength = v.aimStrength;
+    blastCentre.Set(v.blastX, v.blastY);
     if (!active)
         Active();
-    if (v[kWarnStrength] > warningStrength && ringSprite != nullptr) {
+    if (v.warnStrength > warningStrength && ringSprite != nullptr) {
         ringSprite->size.Set(ringStartSize, ringStartSize);
         ringSprite->position = aimPoint;
     }
-    if (v[kBlastTimer] > blastTimer) {
+    if (v.blastTimer > blastTimer) {
         NetFeedback::Play("aura_start");
         NetFeedback::Shake(1.6f);
     }
-    warningStrength = v[kWarnStrength];
-    blastTimer = v[kBlastTimer];
+    warningStrength = v.warnStrength;
+    blastTimer = v.blastTimer;
 
     NetRagdoll* fighter = Driven();
     if (fighter != nullptr && fighter->teleportFlag == 2) {
@@ -186,18 +186,18 @@ void NetBotControl::ApplyNetData(NetData const& record)
 
 void NetBotControl::SyncDisplay(NetData const& record, float fraction)
 {
-    Values values{};
+    Record values{};
     if (!std::isfinite(fraction) || !Parse(record, values))
         return;
     float const f = std::clamp(fraction, 0.0f, 1.0f);
-    float const* v = values.v;
-    strikingPosition = Toward(strikingPosition, b2Vec2(v[kStrikeX], v[kStrikeY]), f);
-    aimPoint = Toward(aimPoint, b2Vec2(v[kAimX], v[kAimY]), f);
-    aimingStrength += (v[kAimStrength] - aimingStrength) * f;
-    if (warningStrength > v[kWarnStrength])
-        warningStrength += (v[kWarnStrength] - warningStrength) * f;
-    if (blastTimer > v[kBlastTimer])
-        blastTimer += (v[kBlastTimer] - blastTimer) * f;
+    Record const& v = values;
+    strikingPosition = Toward(strikingPosition, b2Vec2(v.strikeX, v.strikeY), f);
+    aimPoint = Toward(aimPoint, b2Vec2(v.aimX, v.aimY), f);
+    aimingStrength += (v.aimStrength - aimingStrength) * f;
+    if (warningStrength > v.warnStrength)
+        warningStrength += (v.warnStrength - warningStrength) * f;
+    if (blastTimer > v.blastTimer)
+        blastTimer += (v.blastTimer - blastTimer) * f;
 }
 
 void NetBotControl::Update(GameContext* /*context*/)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fighters/control/RDControl.h"
+#include "net/objects/NetRecordLayout.h"
 #include "net/replication/NetObject.h"
 
 #include <box2d/b2_math.h>
@@ -21,7 +22,13 @@ class RDTeleportEffect;
 // replica and deletes it with itself.
 class NetBotControl : public RDControl, public NetObject {
 public:
-    static constexpr size_t kRecordFields = 9;
+    // A record's text: where the bot will strike, the point it aims at, the arrow's and the
+    // warning's strength, the blast's centre and its timer; ints [object id, 3, fighter id].
+    struct Record {
+        float strikeX, strikeY, aimX, aimY, aimStrength, warnStrength, blastX, blastY, blastTimer;
+    };
+    // Nine coordinates, all finite and within NetRecordFields::kMaxCoordinate.
+    static NetRecordLayout<Record> const& Layout();
     static constexpr float kRingStart = 33.0f;
     static constexpr float kRingEnd = 5.5f;
 
@@ -48,7 +55,7 @@ public:
     // Joiner: the arrow, the ring, the blast and the teleport streaks.
     void Draw(GameGraphic* graphic) override;
 
-    // Joiner: a record with exactly nine finite values; anything else is dropped whole.
+    // Joiner: a record with exactly the nine fields of Layout(); anything else is dropped whole.
     void ApplyNetData(NetData const& record) override;
     // Joiner: moves the shown values the fraction of the way to the record; warnings and
     // blasts only fall smoothly, their rises come with the record itself.
@@ -79,10 +86,7 @@ public:
     std::vector<RDTeleportEffect*> teleportEffects;  // owned
 
 private:
-    struct Values {
-        float v[kRecordFields];
-    };
-    static bool Parse(NetData const& record, Values& values);
+    static bool Parse(NetData const& record, Record& values);
     // The fighter this replica drives on a joiner, or null.
     NetRagdoll* Driven() const;
     void DrawAiming(GameGraphic* graphic);

@@ -33,16 +33,15 @@ void NetConsumable::TakeWorld(RDItemPickup const& pickup, bool& taken)
     usesLeft = pickup.usesLeft;
 }
 
-void NetConsumable::WriteHead(NetRecordText& text, bool taken) const
+void NetConsumable::StoreHead(Head& head, bool taken) const
 {
-    text.Floats({position.x, position.y, angle, width, alpha}).Flag(taken).Int(usesLeft);
-}
-
-bool NetConsumable::ParseHead(NetRecordFields const& fields, Head& head)
-{
-    return fields.Coordinate(0, head.x) && fields.Coordinate(1, head.y) && fields.Coordinate(2, head.angle) &&
-           fields.Coordinate(3, head.width) && head.width >= 0.0f && fields.Float(4, head.alpha) &&
-           fields.Int(5, head.taken) && (head.taken == 0 || head.taken == 1) && fields.Int(6, head.value);
+    head.x = position.x;
+    head.y = position.y;
+    head.angle = angle;
+    head.width = width;
+    head.alpha = alpha;
+    head.taken = taken ? 1 : 0;
+    head.value = usesLeft;
 }
 
 void NetConsumable::TakeHead(NetData const& record, Head const& head)

@@ -25,6 +25,24 @@ public:
     // A record the family drops moves nothing.
     void SyncDisplay(NetData const& record, float fraction) override;
 
+    // The fields every consumable's record starts with.
+    struct Head : Pose {
+        float width;
+        int32_t taken, value;
+    };
+    // The head's description in record order: x, y, angle, width (0 or more), alpha, taken
+    // (0 or 1), value. The food's own field follows it (JoinRows).
+    template <class Record>
+    static constexpr NetField<Record> kHeadRows[] = {
+        NetField<Record>::Coordinate("x", &Record::x),
+        NetField<Record>::Coordinate("y", &Record::y),
+        NetField<Record>::Coordinate("angle", &Record::angle),
+        NetField<Record>::Coordinate("width", &Record::width, 0.0),
+        NetField<Record>::Real("alpha", &Record::alpha),
+        NetField<Record>::Flag("taken", &Record::taken),
+        NetField<Record>::Whole("value", &Record::value),
+    };
+
     GameSprite* sprite = nullptr;  // owned
     bool active = false;
     float scoreAlpha = 0.0f;  // 0 hides the gain
@@ -35,11 +53,6 @@ public:
     float alpha = 1.0f;
 
 protected:
-    struct Head : Pose {
-        float width;
-        int32_t taken, value;
-    };
-
     explicit NetConsumable(RDItemTypeEnum type) : NetItem(type) {}
 
     // The family's whole check of a record, giving its head: false drops the record.
@@ -47,11 +60,8 @@ protected:
 
     // Host: the world pickup's pose, width, opacity and gain; `taken` is whether a fighter has it.
     void TakeWorld(RDItemPickup const& pickup, bool& taken);
-    // The head fields in record order.
-    void WriteHead(NetRecordText& text, bool taken) const;
-    // Fields 0-6: x, y, angle, width (0 or more), alpha, each finite and bounded, a taken flag
-    // of 0 or 1 and a whole value; false when any is missing or out of range.
-    static bool ParseHead(NetRecordFields const& fields, Head& head);
+    // The stored pose, width, opacity and uses left as a record's head, with `taken`.
+    void StoreHead(Head& head, bool taken) const;
     // Joiner: a checked record's object id and head as it is; alpha held in [0, 1], the value
     // as the uses left.
     void TakeHead(NetData const& record, Head const& head);

@@ -31,22 +31,25 @@ std::string NetFood::GetNetData()
         TakeWorld(*food, eating);
         foodKind = food->kind;
     }
-    NetRecordText text;
-    WriteHead(text, eating);
-    text.Int(foodKind);
-    return PackRecord(text);
+    Record f{};
+    StoreHead(f, eating);
+    f.kind = foodKind;
+    return WriteRecord(Layout(), f);
 }
 
-bool NetFood::Parse(NetData const& record, Fields& f) const
+NetRecordLayout<NetFood::Record> const& NetFood::Layout()
 {
-    NetRecordFields const fields = OwnFields(record);
-    return fields.Count() == kFields && ParseHead(fields, f) && fields.Int(7, f.kind);
+    using F = NetField<Record>;
+    static constexpr F kOwn[] = {F::Whole("kind", &Record::kind)};
+    static constexpr auto kRows = JoinRows(kHeadRows<Record>, kOwn);
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
 }
 
 bool NetFood::ReadHead(NetData const& record, Head& head) const
 {
-    Fields f{};
-    if (!Parse(record, f))
+    Record f{};
+    if (!ReadRecord(record, Layout(), f))
         return false;
     head = f;
     return true;
@@ -54,8 +57,8 @@ bool NetFood::ReadHead(NetData const& record, Head& head) const
 
 void NetFood::ApplyNetData(NetData const& record)
 {
-    Fields f{};
-    if (!Parse(record, f))
+    Record f{};
+    if (!ReadRecord(record, Layout(), f))
         return;
     TakeHead(record, f);
     foodKind = f.kind;

@@ -13,7 +13,11 @@
 // the eating.
 class NetFood : public NetConsumable {
 public:
-    static constexpr size_t kFields = 8;
+    struct Record : Head {
+        int32_t kind;
+    };
+    // The head, then the food's kind (any whole number: an unknown one shows the first picture).
+    static NetRecordLayout<Record> const& Layout();
 
     NetFood();
 
@@ -46,10 +50,6 @@ protected:
     bool ReadHead(NetData const& record, Head& head) const override;
 
 private:
-    struct Fields : Head {
-        int32_t kind;
-    };
-    bool Parse(NetData const& record, Fields& fields) const;
     // The sprite sized to drawnWidth with the picture's aspect.
     void SizeSprite(float drawnWidth);
 };

@@ -4,7 +4,6 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 #include "net/objects/NetFeedback.h"
-#include "net/objects/NetRecordFields.h"
 #include "world_plugins/pickups/RDItemPotion.h"
 
 #include <algorithm>
@@ -29,15 +28,20 @@ std::string NetPotion::GetNetData()
 {
     if (auto* potion = dynamic_cast<RDItemPotion*>(sourceItem))
         TakeWorld(*potion, drinking);
-    NetRecordText text;
-    WriteHead(text, drinking);
-    return PackRecord(text);
+    Head head{};
+    StoreHead(head, drinking);
+    return WriteRecord(Layout(), head);
+}
+
+NetRecordLayout<NetConsumable::Head> const& NetPotion::Layout()
+{
+    static constexpr NetRecordLayout<Head> kLayout(kHeadRows<Head>);
+    return kLayout;
 }
 
 bool NetPotion::ReadHead(NetData const& record, Head& head) const
 {
-    NetRecordFields const fields = OwnFields(record);
-    return fields.Count() == kFields && ParseHead(fields, head);
+    return ReadRecord(record, Layout(), head);
 }
 
 void NetPotion::ApplyNetData(NetData const& record)

@@ -13,7 +13,8 @@ class GameSprite;
 // floats up as "+N". Its record is x, y, angle, width, alpha, drinking (0 or 1), value.
 class NetPotion : public NetConsumable {
 public:
-    static constexpr size_t kFields = 7;
+    // The consumables' head alone.
+    static NetRecordLayout<Head> const& Layout();
     // Frame units from the start of drinking to the draining, and the level lost per frame
     // unit: empty 40 frame units later.
     static constexpr float kSipDelay = 15.0f;

@@ -22,23 +22,29 @@ std::string NetGun::GetNetData()
         aiming = held->trailOn;
         shotsLeft = held->usesLeft;
     }
-    NetRecordText text;
-    WriteHead(text);
-    text.Flag(aiming).Int(shotsLeft);
-    return PackRecord(text);
+    Record f{};
+    StoreHead(f);
+    f.aiming = aiming ? 1 : 0;
+    f.shots = shotsLeft;
+    return WriteRecord(Layout(), f);
 }
 
-bool NetGun::Parse(NetData const& record, Fields& f) const
+NetRecordLayout<NetGun::Record> const& NetGun::Layout()
 {
-    NetRecordFields const fields = OwnFields(record);
-    return fields.Count() == kFields && ParseHead(fields, f) && fields.Int(7, f.aiming) &&
-           (f.aiming == 0 || f.aiming == 1) && fields.Int(8, f.shots);
+    using F = NetField<Record>;
+    static constexpr F kOwn[] = {
+        F::Flag("aiming", &Record::aiming),
+        F::Whole("shots", &Record::shots),
+    };
+    static constexpr auto kRows = JoinRows(kHeadRows<Record>, kOwn);
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
 }
 
 bool NetGun::ReadHead(NetData const& record, Head& head) const
 {
-    Fields f{};
-    if (!Parse(record, f))
+    Record f{};
+    if (!ReadRecord(record, Layout(), f))
         return false;
     head = f;
     return true;
@@ -53,8 +59,8 @@ void NetGun::Shot()
 
 void NetGun::ApplyNetData(NetData const& record)
 {
-    Fields f{};
-    if (!Parse(record, f))
+    Record f{};
+    if (!ReadRecord(record, Layout(), f))
         return;
     TakeHead(record, f);
     aiming = f.aiming == 1;

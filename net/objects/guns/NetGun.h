@@ -14,7 +14,12 @@
 // the world guns use, so both sides look and sound alike.
 class NetGun : public NetHeldItem {
 public:
-    static constexpr size_t kFields = 9;
+    struct Record : Head {
+        int32_t aiming, shots;
+    };
+    // The head, then aiming (0 or 1) and the shots left (any whole number: a fall of them is
+    // read in 64 bits).
+    static NetRecordLayout<Record> const& Layout();
     // A fall of the shots left at least this large is no shot (a new gun came with the id).
     static constexpr int32_t kShotWindow = 10;
 
@@ -41,10 +46,6 @@ protected:
     bool ReadHead(NetData const& record, Head& head) const override;
 
 private:
-    struct Fields : Head {
-        int32_t aiming, shots;
-    };
-    bool Parse(NetData const& record, Fields& fields) const;
     // The shot sound and, for a gun that has one, the view shake.
     void Shot();
 };

@@ -53,21 +53,37 @@ std::string NetGunBullet::GetNetData()
         alpha = flying->opacity;
         life = flying->lifeLeft;
     }
-    return PackRecord(NetRecordText().Floats({position.x, position.y, angle, flashPosition.x, flashPosition.y, alpha, life}));
+    Record f{};
+    f.x = position.x;
+    f.y = position.y;
+    f.angle = angle;
+    f.flashX = flashPosition.x;
+    f.flashY = flashPosition.y;
+    f.alpha = alpha;
+    f.life = life;
+    return WriteRecord(Layout(), f);
 }
 
-bool NetGunBullet::Parse(NetData const& record, Fields& f) const
+NetRecordLayout<NetGunBullet::Record> const& NetGunBullet::Layout()
 {
-    NetRecordFields const fields = OwnFields(record);
-    return fields.Count() == kFields && fields.Coordinate(0, f.x) && fields.Coordinate(1, f.y) &&
-           fields.Coordinate(2, f.angle) && fields.Coordinate(3, f.flashX) && fields.Coordinate(4, f.flashY) &&
-           fields.Float(5, f.alpha) && fields.Coordinate(6, f.life);
+    using F = NetField<Record>;
+    static constexpr F kRows[] = {
+        F::Coordinate("x", &Record::x),
+        F::Coordinate("y", &Record::y),
+        F::Coordinate("angle", &Record::angle),
+        F::Coordinate("flash x", &Record::flashX),
+        F::Coordinate("flash y", &Record::flashY),
+        F::Real("alpha", &Record::alpha),
+        F::Coordinate("life", &Record::life),
+    };
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
 }
 
 void NetGunBullet::ApplyNetData(NetData const& record)
 {
-    Fields f{};
-    if (!Parse(record, f))
+    Record f{};
+    if (!ReadRecord(record, Layout(), f))
         return;
     TakePose(record, f, position, angle, alpha);
     flashPosition.Set(f.flashX, f.flashY);
@@ -78,8 +94,8 @@ void NetGunBullet::ApplyNetData(NetData const& record)
 
 void NetGunBullet::SyncDisplay(NetData const& record, float fraction)
 {
-    Fields f{};
-    if (!std::isfinite(fraction) || !Parse(record, f))
+    Record f{};
+    if (!std::isfinite(fraction) || !ReadRecord(record, Layout(), f))
         return;
     fraction = std::clamp(fraction, 0.0f, 1.0f);
     position += fraction * (b2Vec2(f.x, f.y) - position);

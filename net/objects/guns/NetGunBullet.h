@@ -17,7 +17,11 @@ class GameSprite;
 // pictures and the number of copies drawn come from the bullet table of the world bullets.
 class NetGunBullet : public NetItem {
 public:
-    static constexpr size_t kFields = 7;
+    struct Record : Pose {
+        float flashX, flashY, life;
+    };
+    // x, y, angle, flash x, flash y, alpha, life: all but the alpha coordinates.
+    static NetRecordLayout<Record> const& Layout();
     static constexpr float kFlashTime = 15.0f;  // frame units
 
     NetGunBullet() : NetGunBullet(ITEM_GUN_BULLET) {}
@@ -51,11 +55,6 @@ public:
 protected:
     explicit NetGunBullet(RDItemTypeEnum type);
 
-private:
-    struct Fields : Pose {
-        float flashX, flashY, life;
-    };
-    bool Parse(NetData const& record, Fields& fields) const;
 };
 
 class NetModernGunBullet : public NetGunBullet {

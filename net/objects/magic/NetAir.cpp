@@ -12,7 +12,31 @@
 #include <algorithm>
 #include <cmath>
 
-NetAir::NetAir() : NetMagicItem(ITEM_AIR, "pppppadrfn") {}
+namespace {
+
+NetRecordLayout<NetMagicItem::Record> const& AirLayout()
+{
+    using Record = NetMagicItem::Record;
+    using Field = NetMagicItem::Field;
+    static constexpr Field kRows[] = {
+        NetMagicItem::kX,
+        NetMagicItem::kY,
+        NetMagicItem::kAngle,
+        Field::Coordinate("length", &Record::length),
+        Field::Coordinate("breadth", &Record::breadth),
+        NetMagicItem::kAlpha,
+        NetMagicItem::kDuration,
+        NetMagicItem::kRemaining,
+        NetMagicItem::kFired,
+        NetMagicItem::kStruck,
+    };
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
+}
+
+}  // namespace
+
+NetAir::NetAir() : NetMagicItem(ITEM_AIR, AirLayout()) {}
 
 NetAir::~NetAir()
 {
@@ -35,24 +59,26 @@ void NetAir::Mirror(RDItem* item)
     struckCount = static_cast<int32_t>(air->hitList.size());
 }
 
-void NetAir::Store(float* v) const
+void NetAir::Store(Record& r) const
 {
-    float const values[] = {position.x, position.y, angle, bladeLength, bladeBreadth, alpha, duration, remaining,
-                            fired ? 1.0f : 0.0f, static_cast<float>(struckCount)};
-    std::copy(std::begin(values), std::end(values), v);
+    StoreShared(r);
+    r.angle = angle;
+    r.length = bladeLength;
+    r.breadth = bladeBreadth;
+    r.struck = struckCount;
 }
 
-void NetAir::Take(float const* v)
+void NetAir::Take(Record const& r)
 {
-    TakeShared(v);
-    angle = v[2];
-    bladeLength = v[3];
-    bladeBreadth = v[4];
+    TakeShared(r);
+    angle = r.angle;
+    bladeLength = r.length;
+    bladeBreadth = r.breadth;
     if (!active) {
         active = true;
         aura = new AirItemAura();
     }
-    if (Flag(v[8]) && !fired) {
+    if (r.fired == 1 && !fired) {
         fired = true;
         delete aura;
         aura = nullptr;
@@ -60,7 +86,7 @@ void NetAir::Take(float const* v)
         Say("throw_air", -1, position);
     }
     // Every rise is another fighter swept; a drop (a count from before the cast) says nothing.
-    auto const struck = static_cast<int32_t>(v[9]);
+    auto const struck = r.struck;
     if (struck > struckCount)
         Say(nullptr, SOUND_TEXT_WIND, position);
     struckCount = struck;

@@ -11,7 +11,28 @@
 #include <algorithm>
 #include <cmath>
 
-NetFire::NetFire() : NetMagicItem(ITEM_FIRE, "ppadrff") {}
+namespace {
+
+NetRecordLayout<NetMagicItem::Record> const& FireLayout()
+{
+    using Record = NetMagicItem::Record;
+    using Field = NetMagicItem::Field;
+    static constexpr Field kRows[] = {
+        NetMagicItem::kX,
+        NetMagicItem::kY,
+        NetMagicItem::kAlpha,
+        NetMagicItem::kDuration,
+        NetMagicItem::kRemaining,
+        NetMagicItem::kFired,
+        Field::Flag("exploded", &Record::burst),
+    };
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
+}
+
+}  // namespace
+
+NetFire::NetFire() : NetMagicItem(ITEM_FIRE, FireLayout()) {}
 
 NetFire::~NetFire()
 {
@@ -32,26 +53,25 @@ void NetFire::Mirror(RDItem* item)
     exploded = fire->burst;
 }
 
-void NetFire::Store(float* v) const
+void NetFire::Store(Record& r) const
 {
-    float const values[] = {position.x, position.y, alpha, duration, remaining, fired ? 1.0f : 0.0f,
-                            exploded ? 1.0f : 0.0f};
-    std::copy(std::begin(values), std::end(values), v);
+    StoreShared(r);
+    r.burst = exploded ? 1 : 0;
 }
 
-void NetFire::Take(float const* v)
+void NetFire::Take(Record const& r)
 {
-    TakeShared(v);
+    TakeShared(r);
     if (!active) {
         active = true;
         aura = new FireItemAura();
     }
-    if (Flag(v[5]) && !fired) {
+    if (r.fired == 1 && !fired) {
         fired = true;
         aura->flameSize = 4.0f;
         Say("throw_fire", -1, position);
     }
-    if (Flag(v[6]) && !exploded) {
+    if (r.burst == 1 && !exploded) {
         exploded = true;
         explosion = new RDExploreEffect();
         explosion->active = true;

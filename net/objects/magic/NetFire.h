@@ -19,8 +19,8 @@ public:
 
 protected:
     void Mirror(RDItem* item) override;
-    void Store(float* values) const override;
-    void Take(float const* values) override;
+    void Store(Record& record) const override;
+    void Take(Record const& record) override;
 
 private:
     // Sizes the glow by the pulse and moves the flames to the ball.

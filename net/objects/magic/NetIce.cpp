@@ -12,7 +12,29 @@
 #include <algorithm>
 #include <cmath>
 
-NetIce::NetIce() : NetMagicItem(ITEM_ICE, "pppadrff") {}
+namespace {
+
+NetRecordLayout<NetMagicItem::Record> const& IceLayout()
+{
+    using Record = NetMagicItem::Record;
+    using Field = NetMagicItem::Field;
+    static constexpr Field kRows[] = {
+        NetMagicItem::kX,
+        NetMagicItem::kY,
+        NetMagicItem::kAngle,
+        NetMagicItem::kAlpha,
+        NetMagicItem::kDuration,
+        NetMagicItem::kRemaining,
+        NetMagicItem::kFired,
+        Field::Flag("frozen", &Record::burst),
+    };
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
+}
+
+}  // namespace
+
+NetIce::NetIce() : NetMagicItem(ITEM_ICE, IceLayout()) {}
 
 NetIce::~NetIce()
 {
@@ -34,29 +56,29 @@ void NetIce::Mirror(RDItem* item)
     frozen = ice->burst;
 }
 
-void NetIce::Store(float* v) const
+void NetIce::Store(Record& r) const
 {
-    float const values[] = {position.x, position.y, angle, alpha, duration, remaining, fired ? 1.0f : 0.0f,
-                            frozen ? 1.0f : 0.0f};
-    std::copy(std::begin(values), std::end(values), v);
+    StoreShared(r);
+    r.angle = angle;
+    r.burst = frozen ? 1 : 0;
 }
 
-void NetIce::Take(float const* v)
+void NetIce::Take(Record const& r)
 {
-    TakeShared(v);
-    angle = v[2];
+    TakeShared(r);
+    angle = r.angle;
     if (!active) {
         active = true;
         aura = new IceItemAura();
     }
-    if (Flag(v[6]) && !fired) {
+    if (r.fired == 1 && !fired) {
         fired = true;
         aura->flameSize = 4.0f;
         aura->fired = true;
         stream = new IceFireAura(8.0f, 4.0f, position, Heading(angle));
         Say("ice_shot", -1, position);
     }
-    if (Flag(v[7]) && !frozen) {
+    if (r.burst == 1 && !frozen) {
         frozen = true;
         frost = new IceFrozenEffect();
         frost->active = true;

@@ -11,7 +11,28 @@
 #include <algorithm>
 #include <cmath>
 
-NetKiball::NetKiball() : NetMagicItem(ITEM_KI_BALL, "ppadrff") {}
+namespace {
+
+NetRecordLayout<NetMagicItem::Record> const& KiballLayout()
+{
+    using Record = NetMagicItem::Record;
+    using Field = NetMagicItem::Field;
+    static constexpr Field kRows[] = {
+        NetMagicItem::kX,
+        NetMagicItem::kY,
+        NetMagicItem::kAlpha,
+        NetMagicItem::kDuration,
+        NetMagicItem::kRemaining,
+        NetMagicItem::kFired,
+        Field::Flag("exploded", &Record::burst),
+    };
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
+}
+
+}  // namespace
+
+NetKiball::NetKiball() : NetMagicItem(ITEM_KI_BALL, KiballLayout()) {}
 
 NetKiball::~NetKiball()
 {
@@ -31,27 +52,26 @@ void NetKiball::Mirror(RDItem* item)
     exploded = ki->ball != nullptr && ki->ball->exploding;
 }
 
-void NetKiball::Store(float* v) const
+void NetKiball::Store(Record& r) const
 {
-    float const values[] = {position.x, position.y, alpha, duration, remaining, fired ? 1.0f : 0.0f,
-                            exploded ? 1.0f : 0.0f};
-    std::copy(std::begin(values), std::end(values), v);
+    StoreShared(r);
+    r.burst = exploded ? 1 : 0;
 }
 
-void NetKiball::Take(float const* v)
+void NetKiball::Take(Record const& r)
 {
-    TakeShared(v);
+    TakeShared(r);
     if (!active) {
         active = true;
         ball = new KiBall(position, 4.0f);
     }
-    if (Flag(v[5]) && !fired) {
+    if (r.fired == 1 && !fired) {
         fired = true;
         // The world ball's own charge: it swells to 8 in its own tweens.
         ball->Charge();
         Say("ki_shot", -1, position);
     }
-    if (Flag(v[6]) && !exploded) {
+    if (r.burst == 1 && !exploded) {
         exploded = true;
         ball->exploding = true;
         Say("blast", SOUND_TEXT_BURST, position);

@@ -12,7 +12,26 @@
 #include <algorithm>
 #include <cmath>
 
-NetLazer::NetLazer() : NetMagicItem(ITEM_LAZER, "ppafn") {}
+namespace {
+
+NetRecordLayout<NetMagicItem::Record> const& LazerLayout()
+{
+    using Record = NetMagicItem::Record;
+    using Field = NetMagicItem::Field;
+    static constexpr Field kRows[] = {
+        NetMagicItem::kX,
+        NetMagicItem::kY,
+        NetMagicItem::kAlpha,
+        NetMagicItem::kFired,
+        NetMagicItem::kStruck,
+    };
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
+}
+
+}  // namespace
+
+NetLazer::NetLazer() : NetMagicItem(ITEM_LAZER, LazerLayout()) {}
 
 NetLazer::~NetLazer()
 {
@@ -30,28 +49,28 @@ void NetLazer::Mirror(RDItem* item)
     struckCount = static_cast<int32_t>(lazer->hitList.size());
 }
 
-void NetLazer::Store(float* v) const
+void NetLazer::Store(Record& r) const
 {
-    float const values[] = {position.x, position.y, alpha, fired ? 1.0f : 0.0f, static_cast<float>(struckCount)};
-    std::copy(std::begin(values), std::end(values), v);
+    StoreShared(r);
+    r.struck = struckCount;
 }
 
-void NetLazer::Take(float const* v)
+void NetLazer::Take(Record const& r)
 {
     b2Vec2 const before = position;
-    TakeShared(v);
+    TakeShared(r);
     if (!active) {
         active = true;
         beam = new LazerBeam();
     }
-    if (Flag(v[3]) && !fired) {
+    if (r.fired == 1 && !fired) {
         fired = true;
         b2Vec2 const jump = position - before;
         beam->Fire(kBeamLength, position, std::atan2(jump.y, jump.x));
         Say("throw_laser", SOUND_TEXT_LASER, before);
     }
     // Several fighters struck within one snapshot sound as one.
-    auto const struck = static_cast<int32_t>(v[4]);
+    auto const struck = r.struck;
     if (struck > struckCount)
         Say("lightsaber_hit", -1, position);
     struckCount = struck;

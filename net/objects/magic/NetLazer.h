@@ -19,6 +19,6 @@ public:
 
 protected:
     void Mirror(RDItem* item) override;
-    void Store(float* values) const override;
-    void Take(float const* values) override;
+    void Store(Record& record) const override;
+    void Take(Record const& record) override;
 };

@@ -11,7 +11,29 @@
 #include <algorithm>
 #include <cmath>
 
-NetLightning::NetLightning() : NetMagicItem(ITEM_LIGHTNING, "ppadrfpp") {}
+namespace {
+
+NetRecordLayout<NetMagicItem::Record> const& LightningLayout()
+{
+    using Record = NetMagicItem::Record;
+    using Field = NetMagicItem::Field;
+    static constexpr Field kRows[] = {
+        NetMagicItem::kX,
+        NetMagicItem::kY,
+        NetMagicItem::kAlpha,
+        NetMagicItem::kDuration,
+        NetMagicItem::kRemaining,
+        NetMagicItem::kFired,
+        Field::Coordinate("target x", &Record::targetX),
+        Field::Coordinate("target y", &Record::targetY),
+    };
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
+}
+
+}  // namespace
+
+NetLightning::NetLightning() : NetMagicItem(ITEM_LIGHTNING, LightningLayout()) {}
 
 NetLightning::~NetLightning()
 {
@@ -33,22 +55,22 @@ void NetLightning::Mirror(RDItem* item)
     target = lightning->target;
 }
 
-void NetLightning::Store(float* v) const
+void NetLightning::Store(Record& r) const
 {
-    float const values[] = {position.x, position.y, alpha, duration, remaining, fired ? 1.0f : 0.0f,
-                            target.x, target.y};
-    std::copy(std::begin(values), std::end(values), v);
+    StoreShared(r);
+    r.targetX = target.x;
+    r.targetY = target.y;
 }
 
-void NetLightning::Take(float const* v)
+void NetLightning::Take(Record const& r)
 {
-    TakeShared(v);
-    target.Set(v[6], v[7]);
+    TakeShared(r);
+    target.Set(r.targetX, r.targetY);
     if (!active) {
         active = true;
         aura = new LightningItemAura(position);
     }
-    if (Flag(v[5]) && !fired) {
+    if (r.fired == 1 && !fired) {
         fired = true;
         delete aura;
         aura = nullptr;

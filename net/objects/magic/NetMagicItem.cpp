@@ -1,115 +1,74 @@
 #include "net/objects/magic/NetMagicItem.h"
 
-#include "net/objects/NetRecordFields.h"
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
-NetMagicItem::NetMagicItem(RDItemTypeEnum type, char const* layout)
-    : NetItem(type), layout_(layout), count_(std::min(std::strlen(layout), kMaxFields))
+NetMagicItem::NetMagicItem(RDItemTypeEnum type, NetRecordLayout<Record> const& layout)
+    : NetItem(type), layout_(layout)
 {
 }
 
-size_t NetMagicItem::Slot(char kind) const
+bool NetMagicItem::Has(float Record::*member) const
 {
-    char const* found = std::strchr(layout_, kind);
-    return found != nullptr ? static_cast<size_t>(found - layout_) : kMaxFields;
+    return std::any_of(layout_.begin(), layout_.end(), [member](Field const& field) { return field.real == member; });
 }
 
 std::string NetMagicItem::GetNetData()
 {
     if (sourceItem != nullptr)
         Mirror(sourceItem);
-    float values[kMaxFields] = {};
-    Store(values);
-    NetRecordText text;
-    for (size_t i = 0; i < count_; ++i) {
-        char const kind = layout_[i];
-        if (kind == 'f' || kind == 'n')
-            text.Int(static_cast<int32_t>(values[i]));
-        else
-            text.Float(values[i]);
-    }
-    return PackRecord(text);
-}
-
-bool NetMagicItem::Read(NetData const& record, float* values) const
-{
-    NetRecordFields const fields = OwnFields(record);
-    if (fields.Count() != count_)
-        return false;
-    for (size_t i = 0; i < count_; ++i) {
-        int32_t whole = 0;
-        float& value = values[i];
-        switch (layout_[i]) {
-        case 'p':
-        case 'r':
-            if (!fields.Coordinate(i, value))
-                return false;
-            break;
-        case 'a':
-            if (!fields.Float(i, value))
-                return false;
-            break;
-        case 'd':
-            if (!fields.Coordinate(i, value) || value <= 0.0f)
-                return false;
-            break;
-        case 'f':
-            if (!fields.Int(i, whole) || (whole != 0 && whole != 1))
-                return false;
-            value = static_cast<float>(whole);
-            break;
-        case 'n':
-            // Counts of fighters: small, and exact in a float far beyond any battle.
-            if (!fields.Int(i, whole) || whole < 0 || whole > 1000000)
-                return false;
-            value = static_cast<float>(whole);
-            break;
-        default: return false;
-        }
-    }
-    return true;
+    Record record;
+    Store(record);
+    return WriteRecord(layout_, record);
 }
 
 void NetMagicItem::ApplyNetData(NetData const& record)
 {
-    float values[kMaxFields] = {};
-    if (!Read(record, values))
+    Record read;
+    if (!ReadRecord(record, layout_, read))
         return;
     objectId = record.ints[0];
-    Take(values);
+    Take(read);
 }
 
 void NetMagicItem::SyncDisplay(NetData const& record, float fraction)
 {
-    float values[kMaxFields] = {};
-    if (!std::isfinite(fraction) || !Read(record, values))
+    Record read;
+    if (!std::isfinite(fraction) || !ReadRecord(record, layout_, read))
         return;
-    Ease(values, std::clamp(fraction, 0.0f, 1.0f));
+    Ease(read, std::clamp(fraction, 0.0f, 1.0f));
 }
 
-void NetMagicItem::TakeShared(float const* values)
+void NetMagicItem::StoreShared(Record& record) const
 {
-    position.Set(values[0], values[1]);
-    if (size_t const a = Slot('a'); a < count_)
-        alpha = std::clamp(values[a], 0.0f, 1.0f);
-    if (size_t const d = Slot('d'); d < count_)
-        duration = values[d];
-    if (size_t const r = Slot('r'); r < count_)
-        remaining = values[r];
+    record.x = position.x;
+    record.y = position.y;
+    record.alpha = alpha;
+    record.duration = duration;
+    record.remaining = remaining;
+    record.fired = fired ? 1 : 0;
 }
 
-void NetMagicItem::Ease(float const* values, float t)
+void NetMagicItem::TakeShared(Record const& record)
 {
-    position += t * (b2Vec2(values[0], values[1]) - position);
-    if (size_t const a = Slot('a'); a < count_)
-        alpha += (std::clamp(values[a], 0.0f, 1.0f) - alpha) * t;
-    if (size_t const d = Slot('d'); d < count_)
-        duration += (values[d] - duration) * t;
-    if (size_t const r = Slot('r'); r < count_)
-        remaining += (values[r] - remaining) * t;
+    position.Set(record.x, record.y);
+    if (Has(&Record::alpha))
+        alpha = std::clamp(record.alpha, 0.0f, 1.0f);
+    if (Has(&Record::duration))
+        duration = record.duration;
+    if (Has(&Record::remaining))
+        remaining = record.remaining;
+}
+
+void NetMagicItem::Ease(Record const& record, float t)
+{
+    position += t * (b2Vec2(record.x, record.y) - position);
+    if (Has(&Record::alpha))
+        alpha += (std::clamp(record.alpha, 0.0f, 1.0f) - alpha) * t;
+    if (Has(&Record::duration))
+        duration += (record.duration - duration) * t;
+    if (Has(&Record::remaining))
+        remaining += (record.remaining - remaining) * t;
 }
 
 float NetMagicItem::LifeShare() const

@@ -13,16 +13,36 @@
 // once at the first record that shows it; a struck count sounds at each rise. The visuals are
 // the effect classes the world's magic items draw with.
 //
-// Every record is the member's fields in its own order, each of one kind:
-//   'p' a place, size or angle (finite, within NetRecordFields::kMaxCoordinate)
-//   'a' an opacity (finite; held in 0..1 when used)
-//   'd' the cast's full life (finite, above 0: it divides the fading)
-//   'r' what is left of it (finite, bounded; below 0 reads as spent)
-//   'f' a flag, 0 or 1
-//   'n' a count of fighters struck, 0 or more
+// Every record is the member's own choice of the fields of Record, in its own order: each
+// member describes its record with the shared rows below and rows of its own.
 class NetMagicItem : public NetItem {
 public:
-    static constexpr size_t kMaxFields = 10;
+    // Every field some magic record carries; a member's layout names the ones it sends.
+    struct Record {
+        float x = 0.0f, y = 0.0f, angle = 0.0f;
+        float length = 0.0f, breadth = 0.0f;  // the air blade's
+        float alpha = 1.0f;
+        float duration = 1.0f, remaining = 0.0f;  // frame units
+        int32_t fired = 0;
+        int32_t burst = 0;  // exploded or frozen
+        int32_t struck = 0;
+        float targetX = 0.0f, targetY = 0.0f;  // the lightning's
+    };
+    using Field = NetField<Record>;
+    // The shared rows: the place, an opacity (held in 0..1 when used), the cast's full life
+    // (above 0: it divides the fading), what is left of it (below 0 reads as spent), the cast
+    // flag and a count of fighters struck (small, and exact in a float far beyond any battle).
+    static constexpr Field kX = Field::Coordinate("x", &Record::x);
+    static constexpr Field kY = Field::Coordinate("y", &Record::y);
+    static constexpr Field kAngle = Field::Coordinate("angle", &Record::angle);
+    static constexpr Field kAlpha = Field::Real("alpha", &Record::alpha);
+    static constexpr Field kDuration = Field::Positive("duration", &Record::duration);
+    static constexpr Field kRemaining = Field::Coordinate("remaining", &Record::remaining);
+    static constexpr Field kFired = Field::Flag("fired", &Record::fired);
+    static constexpr Field kStruck = Field::Whole("struck", &Record::struck, 0, 1000000);
+
+    // The member's record description.
+    NetRecordLayout<Record> const& Layout() const { return layout_; }
 
     // Host: the world item's state when it is still present, else the stored values.
     std::string GetNetData() override;
@@ -40,33 +60,30 @@ public:
     bool fired = false;
 
 protected:
-    // layout: the member's field kinds, one letter a field (see above); kept, not copied.
-    NetMagicItem(RDItemTypeEnum type, char const* layout);
+    // layout: the member's record description, of static storage.
+    NetMagicItem(RDItemTypeEnum type, NetRecordLayout<Record> const& layout);
 
     // Host: copies the world item's state into the replica's fields.
     virtual void Mirror(RDItem* item) = 0;
-    // The replica's fields in record order.
-    virtual void Store(float* values) const = 0;
-    // Joiner: a checked record's values in record order: fields, idle visual, events.
-    virtual void Take(float const* values) = 0;
-    // Joiner: eases the moving fields toward a checked record's values.
-    virtual void Ease(float const* values, float fraction);
+    // The replica's state as a record; only the fields of its layout are written.
+    virtual void Store(Record& record) const = 0;
+    // Joiner: a checked record: fields, idle visual, events.
+    virtual void Take(Record const& record) = 0;
+    // Joiner: eases the moving fields toward a checked record.
+    virtual void Ease(Record const& record, float fraction);
 
     // remaining ÷ duration, 0 when spent.
     float LifeShare() const;
-    // Position (the first two fields), alpha, duration and remaining from a record's values.
-    void TakeShared(float const* values);
+    // The shared fields (position, alpha, duration, remaining) as far as the layout has them.
+    void StoreShared(Record& record) const;
+    void TakeShared(Record const& record);
+    // Whether the member's records carry that field.
+    bool Has(float Record::*member) const;
     // The position of the world item's body, or `kept` while it has none.
     static b2Vec2 BodyPosition(b2Body const* body, b2Vec2 const& kept);
-    // A flag field of a checked record.
-    static bool Flag(float value) { return value != 0.0f; }
     // The unit vector along the angle.
     static b2Vec2 Heading(float angle);
 
 private:
-    bool Read(NetData const& record, float* values) const;
-    // The slot of the field kind in the layout, or kMaxFields when it has none.
-    size_t Slot(char kind) const;
-    char const* layout_;
-    size_t count_;
+    NetRecordLayout<Record> const& layout_;
 };

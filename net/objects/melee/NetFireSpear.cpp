@@ -10,7 +10,6 @@
 #include "items/RDExploreEffect.h"
 #include "items/magic/FireSpearAura.h"
 #include "items/magic/RDItemFireSpear.h"
-#include "net/objects/NetRecordFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,37 +46,62 @@ void NetFireSpear::UpdateInfo()
 std::string NetFireSpear::GetNetData()
 {
     UpdateInfo();
+    Record f{};
+    StoreHead(f);
+    f.swinging = swinging ? 1 : 0;
+    f.count = static_cast<int32_t>(blastPoints.size());
     NetRecordText text;
-    WriteHead(text);
-    text.Flag(swinging).Int(static_cast<int32_t>(blastPoints.size()));
+    Layout().Write(f, text);
     for (b2Vec2 const& point : blastPoints)
-        text.Floats({point.x, point.y});
+        PointLayout().Write(Point{point.x, point.y}, text);
     blastPoints.clear();
     return PackRecord(text);
 }
 
-bool NetFireSpear::Parse(NetData const& record, Fields& f) const
+NetRecordLayout<NetFireSpear::Record> const& NetFireSpear::Layout()
+{
+    using F = NetField<Record>;
+    static constexpr F kOwn[] = {
+        F::Flag("swinging", &Record::swinging),
+        F::Whole("count", &Record::count, 0, kMaxPointsPerRecord),
+    };
+    static constexpr auto kRows = JoinRows(kHeadRows<Record>, kOwn);
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
+}
+
+NetRecordLayout<NetFireSpear::Point> const& NetFireSpear::PointLayout()
+{
+    using F = NetField<Point>;
+    static constexpr F kRows[] = {F::Coordinate("x", &Point::x), F::Coordinate("y", &Point::y)};
+    static constexpr NetRecordLayout<Point> kLayout(kRows);
+    return kLayout;
+}
+
+bool NetFireSpear::Parse(NetData const& record, Record& head, std::vector<b2Vec2>& points) const
 {
     NetRecordFields const fields = OwnFields(record);
-    if (!(fields.Count() >= kHeadFields && ParseHead(fields, f) && fields.Int(7, f.swinging) && fields.Int(8, f.count)))
+    size_t const headFields = Layout().Count();
+    size_t const pointFields = PointLayout().Count();
+    if (!Layout().Read(fields, 0, head))
         return false;
-    // The count must say exactly how many pairs follow.
-    if (f.count < 0 || f.count > kMaxPointsPerRecord ||
-        fields.Count() != kHeadFields + 2 * static_cast<size_t>(f.count))
+    // The count must say exactly how many points follow.
+    if (fields.Count() != headFields + pointFields * static_cast<size_t>(head.count))
         return false;
-    for (int32_t i = 0; i < f.count; ++i) {
-        float xy[2];
-        if (!fields.Coordinates(kHeadFields + 2 * static_cast<size_t>(i), 2, xy))
+    for (int32_t i = 0; i < head.count; ++i) {
+        Point point{};
+        if (!PointLayout().Read(fields, headFields + pointFields * static_cast<size_t>(i), point))
             return false;
-        f.points.emplace_back(xy[0], xy[1]);
+        points.emplace_back(point.x, point.y);
     }
     return true;
 }
 
 bool NetFireSpear::ReadHead(NetData const& record, Head& head) const
 {
-    Fields f{};
-    if (!Parse(record, f))
+    Record f{};
+    std::vector<b2Vec2> points;
+    if (!Parse(record, f, points))
         return false;
     head = f;
     return true;
@@ -85,11 +109,12 @@ bool NetFireSpear::ReadHead(NetData const& record, Head& head) const
 
 void NetFireSpear::ApplyNetData(NetData const& record)
 {
-    Fields f{};
-    if (!Parse(record, f))
+    Record f{};
+    std::vector<b2Vec2> points;
+    if (!Parse(record, f, points))
         return;
     TakeHead(record, f);
-    blastPoints = f.points;
+    blastPoints = points;
     if (!active)
         ActiveItem();
     if (sprite != nullptr)

@@ -16,11 +16,22 @@ class RDExploreEffect;
 // point of its hip, once, and a joiner bursts smoke there.
 class NetFireSpear : public NetHeldItem {
 public:
-    static constexpr size_t kHeadFields = 9;
     // Blast points one record may carry, and blasts shown at once; a host may send any
     // number, and each plays a sound and draws a burst.
     static constexpr int32_t kMaxPointsPerRecord = 16;
     static constexpr size_t kMaxBlasts = 32;
+
+    struct Record : Head {
+        int32_t swinging, count;
+    };
+    struct Point {
+        float x, y;
+    };
+    // The head, then swinging (0 or 1) and the count of points (0 to kMaxPointsPerRecord),
+    // which must say exactly how many points follow.
+    static NetRecordLayout<Record> const& Layout();
+    // One blast point: x, y.
+    static NetRecordLayout<Point> const& PointLayout();
 
     NetFireSpear();
     // Frees the aura and every blast; the base frees the sprite and the trail.
@@ -49,9 +60,5 @@ protected:
     bool ReadHead(NetData const& record, Head& head) const override;
 
 private:
-    struct Fields : Head {
-        int32_t swinging, count;
-        std::vector<b2Vec2> points;
-    };
-    bool Parse(NetData const& record, Fields& fields) const;
+    bool Parse(NetData const& record, Record& head, std::vector<b2Vec2>& points) const;
 };

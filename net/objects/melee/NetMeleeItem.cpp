@@ -69,22 +69,29 @@ std::string NetMeleeItem::GetNetData()
         swinging = held->trailOn;
         struckCount = static_cast<int32_t>(held->hitList.size());
     }
-    NetRecordText text;
-    WriteHead(text);
-    text.Flag(swinging).Int(struckCount);
-    return PackRecord(text);
+    Record f{};
+    StoreHead(f);
+    f.swinging = swinging ? 1 : 0;
+    f.struck = struckCount;
+    return WriteRecord(Layout(), f);
 }
 
-bool NetMeleeItem::Parse(NetData const& record, Fields& f) const
+NetRecordLayout<NetMeleeItem::Record> const& NetMeleeItem::Layout()
 {
-    NetRecordFields const fields = OwnFields(record);
-    return fields.Count() == kFields && ParseHead(fields, f) && fields.Int(7, f.swinging) && fields.Int(8, f.struck);
+    using F = NetField<Record>;
+    static constexpr F kOwn[] = {
+        F::Flag("swinging", &Record::swinging),
+        F::Whole("struck", &Record::struck, 0),
+    };
+    static constexpr auto kRows = JoinRows(kHeadRows<Record>, kOwn);
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
 }
 
 bool NetMeleeItem::ReadHead(NetData const& record, Head& head) const
 {
-    Fields f{};
-    if (!Parse(record, f))
+    Record f{};
+    if (!ReadRecord(record, Layout(), f))
         return false;
     head = f;
     return true;
@@ -92,8 +99,8 @@ bool NetMeleeItem::ReadHead(NetData const& record, Head& head) const
 
 void NetMeleeItem::ApplyNetData(NetData const& record)
 {
-    Fields f{};
-    if (!Parse(record, f))
+    Record f{};
+    if (!ReadRecord(record, Layout(), f))
         return;
     TakeHead(record, f);
     if (!active)

@@ -27,14 +27,18 @@ struct NetMeleeDef {
 // from the same weapon table the world weapons use, so both sides look and sound alike.
 class NetMeleeItem : public NetHeldItem {
 public:
-    static constexpr size_t kFields = 9;
+    struct Record : Head {
+        int32_t swinging, struck;
+    };
+    // The head, then swinging (0 or 1) and the struck count (0 or more).
+    static NetRecordLayout<Record> const& Layout();
 
     bool IsStabItem() override;
 
     // Host: the world weapon's state when it is still present, else the stored values.
     std::string GetNetData() override;
     // Joiner: a record of another kind or type, with a field missing or extra, a number no
-    // float holds, a flip no picture has, is dropped whole.
+    // float holds, a flip no picture has, a flag not 0 or 1 or a count below 0, is dropped whole.
     void ApplyNetData(NetData const& record) override;
     void Draw(GameGraphic* graphic) override;
     // Makes the sprites over the weapon's pictures at the stored size.
@@ -56,12 +60,6 @@ protected:
     // listed); null without an image manager.
     static GameSprite* MakeSprite(char const* image);
     bool ReadHead(NetData const& record, Head& head) const override;
-
-private:
-    struct Fields : Head {
-        int32_t swinging, struck;
-    };
-    bool Parse(NetData const& record, Fields& fields) const;
 };
 
 // The members, each only its kind.

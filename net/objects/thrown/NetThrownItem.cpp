@@ -126,33 +126,55 @@ std::string NetThrownItem::GetNetData()
         if (hitKind == kHitNone && struck != nullptr)
             hitKind = IsFighterPart(weapon->world, struck) ? kHitFighter : kHitOther;
     }
-    NetRecordText text;
-    text.Floats({position.x, position.y, angle, size.x});
-    if (replica.widthAndHeight)
-        text.Float(size.y);
-    text.Float(alpha).Flag(thrown).Int(hitKind);
-    return PackRecord(text);
+    Record f{};
+    f.x = position.x;
+    f.y = position.y;
+    f.angle = angle;
+    f.width = size.x;
+    f.height = size.y;
+    f.alpha = alpha;
+    f.thrown = thrown ? 1 : 0;
+    f.hit = hitKind;
+    return WriteRecord(Layout(), f);
 }
 
-bool NetThrownItem::Parse(NetData const& record, Fields& f) const
+NetRecordLayout<NetThrownItem::Record> const& NetThrownItem::Layout() const
 {
-    NetRecordFields const fields = OwnFields(record);
-    if (fields.Count() != FieldCount())
+    using F = NetField<Record>;
+    static constexpr F kPose[] = {
+        F::Coordinate("x", &Record::x),
+        F::Coordinate("y", &Record::y),
+        F::Coordinate("angle", &Record::angle),
+    };
+    static constexpr F kOneSize[] = {F::Coordinate("size", &Record::width, 0.0)};
+    static constexpr F kTwoSizes[] = {
+        F::Coordinate("width", &Record::width, 0.0),
+        F::Coordinate("height", &Record::height, 0.0),
+    };
+    static constexpr F kState[] = {
+        F::Real("alpha", &Record::alpha),
+        F::Flag("thrown", &Record::thrown),
+        F::Whole("hit", &Record::hit, kHitNone, kHitOther),
+    };
+    static constexpr auto kOneSizeRows = JoinRows(JoinRows(kPose, kOneSize), kState);
+    static constexpr auto kTwoSizeRows = JoinRows(JoinRows(kPose, kTwoSizes), kState);
+    static constexpr NetRecordLayout<Record> kOneSizeLayout(kOneSizeRows);
+    static constexpr NetRecordLayout<Record> kTwoSizeLayout(kTwoSizeRows);
+    return replica.widthAndHeight ? kTwoSizeLayout : kOneSizeLayout;
+}
+
+bool NetThrownItem::Parse(NetData const& record, Record& f) const
+{
+    if (!ReadRecord(record, Layout(), f))
         return false;
-    size_t const next = replica.widthAndHeight ? 5 : 4;
-    if (!fields.Coordinate(0, f.x) || !fields.Coordinate(1, f.y) || !fields.Coordinate(2, f.angle) ||
-        !fields.Coordinate(3, f.width) || f.width < 0.0f)
-        return false;
-    f.height = f.width;
-    if (replica.widthAndHeight && (!fields.Coordinate(4, f.height) || f.height < 0.0f))
-        return false;
-    return fields.Float(next, f.alpha) && fields.Int(next + 1, f.thrown) && (f.thrown == 0 || f.thrown == 1) &&
-           fields.Int(next + 2, f.hit) && f.hit >= kHitNone && f.hit <= kHitOther;
+    if (!replica.widthAndHeight)
+        f.height = f.width;
+    return true;
 }
 
 void NetThrownItem::ApplyNetData(NetData const& record)
 {
-    Fields f{};
+    Record f{};
     if (!Parse(record, f))
         return;
     TakePose(record, f, position, angle, alpha);
@@ -176,7 +198,7 @@ void NetThrownItem::Struck()
 
 void NetThrownItem::SyncDisplay(NetData const& record, float fraction)
 {
-    Fields f{};
+    Record f{};
     if (std::isfinite(fraction) && Parse(record, f))
         EaseToward(position, alpha, angle, f, fraction);
 }

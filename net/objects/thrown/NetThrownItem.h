@@ -57,7 +57,13 @@ public:
     // The picture under "game_images/rdworld/" and the throw sound, from the world kind rows.
     char const* Image() const;
     char const* ThrowSound() const;
-    size_t FieldCount() const { return replica.widthAndHeight ? 8 : 7; }
+    struct Record : Pose {
+        float width, height;
+        int32_t thrown, hit;
+    };
+    // x, y, angle, size (0 or more; a kind with widthAndHeight has width and height), alpha,
+    // thrown (0 or 1), hit kind (kHitNone to kHitOther). A record of one size reads it as both.
+    NetRecordLayout<Record> const& Layout() const;
 
     NetThrownDef const& replica;
     GameSprite* sprite = nullptr;  // owned; null once a rock has shattered
@@ -76,11 +82,7 @@ protected:
     virtual void Struck();
 
 private:
-    struct Fields : Pose {
-        float width, height;
-        int32_t thrown, hit;
-    };
-    bool Parse(NetData const& record, Fields& fields) const;
+    bool Parse(NetData const& record, Record& fields) const;
 };
 
 // A rock: at its first hit it shatters into fragments that fly in the joiner's own physics
