@@ -7,7 +7,6 @@
 #include "fighters/body/RDBone.h"
 #include "fighters/control/AIMath.h"
 #include "net/replication/NetData.h"
-#include "net/transport/NetNumber.h"
 #include "net/objects/NetItem.h"
 #include "net/objects/NetItemManager.h"
 #include "net/objects/NetRecordFields.h"
@@ -18,48 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Positions of the info fields.
-enum InfoField : size_t {
-    kHealth,
-    kMaxHealth,
-    kEnergy,
-    kMaxEnergy,
-    kMana,
-    kMaxMana,
-    kStun,
-    kFrozen,
-    kAttackPart,
-    kAttackDirX,
-    kAttackDirY,
-    kAttackPower,
-    kKiAura,
-    kDefending,
-    kOnShip,
-    kDyingTime,
-    kBagType,
-    kBagCount,
-    kTeleport,
-};
-
-// Info fields that must be whole numbers; the others may carry decimals.
-bool IsWholeField(size_t field)
-{
-    switch (field) {
-    case kHealth:
-    case kMaxHealth:
-    case kEnergy:
-    case kMaxEnergy:
-    case kAttackPart:
-    case kKiAura:
-    case kDefending:
-    case kOnShip:
-    case kBagType:
-    case kBagCount:
-    case kTeleport: return true;
-    default: return false;
-    }
-}
 
 constexpr int32_t kEventHit = 0;
 constexpr int32_t kEventBlock = 1;
@@ -80,26 +37,40 @@ bool ParseEvent(char* text, Event& event)
     NetRecordFields const fields(text, ',');
     if (!fields.Int(0, event.kind))
         return false;
-    if (event.kind == kEventBlock)
-        return fields.Count() == 4 && fields.Coordinate(1, event.x) && fields.Coordinate(2, event.y) &&
-               fields.Int(3, event.sourceId);
-    if (event.kind != kEventHit || fields.Count() != 7)
+    if (event.kind == kEventBlock) {
+        NetRagdoll::BlockEvent block{};
+        if (!NetRagdoll::BlockLayout().ReadAll(fields, block))
+            return false;
+        event.x = block.x;
+        event.y = block.y;
+        event.sourceId = block.attackerId;
+        return true;
+    }
+    NetRagdoll::HitEvent hit{};
+    if (!NetRagdoll::HitLayout().ReadAll(fields, hit))
         return false;
-    return fields.Int(1, event.body) && fields.Int(2, event.damage) && fields.Coordinate(3, event.x) &&
-           fields.Coordinate(4, event.y) && fields.Int(5, event.hitType) && event.hitType >= HIT_ITEM &&
-           event.hitType <= HIT_LIGHTNING && fields.Int(6, event.sourceId);
+    event.body = hit.body;
+    event.damage = hit.damage;
+    event.x = hit.x;
+    event.y = hit.y;
+    event.hitType = hit.hitType;
+    event.sourceId = hit.sourceId;
+    return true;
 }
 
-void AppendFields(std::string& out, std::initializer_list<float> values, bool whole)
+// A gauge that goes out as a whole number; a value no int32 holds goes out as its nearest
+// bound, a non-finite one as 0.
+int32_t WholeOf(float value)
 {
-    for (float value : values) {
-        if (!out.empty())
-            out += ',';
-        if (whole)
-            NetNumber::AppendInt(out, static_cast<int32_t>(std::isfinite(value) ? std::clamp(value, -2e9f, 2e9f) : 0.0f));
-        else
-            NetNumber::AppendFloat(out, value);
-    }
+    return static_cast<int32_t>(std::isfinite(value) ? std::clamp(value, -2e9f, 2e9f) : 0.0f);
+}
+
+template <class Record>
+std::string Written(NetRecordLayout<Record> const& layout, Record const& record)
+{
+    NetRecordText text;
+    layout.Write(record, text);
+    return text.Text();
 }
 
 int32_t ObjectIdOfBone(RDBone* bone)
@@ -111,6 +82,75 @@ int32_t ObjectIdOfBone(RDBone* bone)
 }
 
 }  // namespace
+
+NetRecordLayout<NetRagdoll::Info> const& NetRagdoll::InfoLayout()
+{
+    using F = NetField<Info>;
+    static constexpr F kRows[] = {
+        F::Whole("health", &Info::health),
+        F::Whole("max health", &Info::maxHealth),
+        F::Whole("energy", &Info::energy),
+        F::Whole("max energy", &Info::maxEnergy),
+        F::Real("mana", &Info::mana),
+        F::Real("max mana", &Info::maxMana),
+        F::Real("stun", &Info::stun),
+        F::Real("frozen", &Info::frozen),
+        F::Whole("attack part", &Info::attackPart),
+        F::Real("attack x", &Info::attackDirX),
+        F::Real("attack y", &Info::attackDirY),
+        F::Real("attack power", &Info::attackPower),
+        F::Whole("ki aura", &Info::kiAura),
+        F::Whole("defending", &Info::defending),
+        F::Whole("on ship", &Info::onShip),
+        F::Real("dying time", &Info::dyingTime),
+        F::Whole("bag type", &Info::bagType),
+        F::Whole("bag count", &Info::bagCount),
+        F::Whole("teleport", &Info::teleport),
+    };
+    static constexpr NetRecordLayout<Info> kLayout(kRows);
+    return kLayout;
+}
+
+NetRecordLayout<NetRagdoll::BodyPose> const& NetRagdoll::BodyPoseLayout()
+{
+    using F = NetField<BodyPose>;
+    static constexpr F kRows[] = {
+        F::Coordinate("x", &BodyPose::x),
+        F::Coordinate("y", &BodyPose::y),
+        F::Coordinate("angle", &BodyPose::angle),
+    };
+    static constexpr NetRecordLayout<BodyPose> kLayout(kRows);
+    return kLayout;
+}
+
+NetRecordLayout<NetRagdoll::HitEvent> const& NetRagdoll::HitLayout()
+{
+    using F = NetField<HitEvent>;
+    static constexpr F kRows[] = {
+        F::Whole("kind", &HitEvent::kind, kEventHit, kEventHit),
+        F::Whole("body", &HitEvent::body),
+        F::Whole("damage", &HitEvent::damage),
+        F::Coordinate("x", &HitEvent::x),
+        F::Coordinate("y", &HitEvent::y),
+        F::Whole("hit type", &HitEvent::hitType, HIT_ITEM, HIT_LIGHTNING),
+        F::Whole("source id", &HitEvent::sourceId),
+    };
+    static constexpr NetRecordLayout<HitEvent> kLayout(kRows);
+    return kLayout;
+}
+
+NetRecordLayout<NetRagdoll::BlockEvent> const& NetRagdoll::BlockLayout()
+{
+    using F = NetField<BlockEvent>;
+    static constexpr F kRows[] = {
+        F::Whole("kind", &BlockEvent::kind, kEventBlock, kEventBlock),
+        F::Coordinate("x", &BlockEvent::x),
+        F::Coordinate("y", &BlockEvent::y),
+        F::Whole("attacker id", &BlockEvent::attackerId),
+    };
+    static constexpr NetRecordLayout<BlockEvent> kLayout(kRows);
+    return kLayout;
+}
 
 NetRagdoll::NetRagdoll(NetItemManager* registry) : Ragdoll(nullptr), itemRegistry(registry)
 {
@@ -183,45 +223,45 @@ std::string NetRagdoll::GetNetData()
 
 std::string NetRagdoll::GetInfoData()
 {
-    std::string out;
+    Info info{};
     if (bone != nullptr) {
         RDBone const& body = *bone;
-        AppendFields(out, {body.health, body.maxHealth, body.energy, body.maxEnergy}, true);
-        AppendFields(out, {body.mana, body.maxMana, body.painTimer, body.freezeTimer}, false);
-        AppendFields(out, {static_cast<float>(body.attackType)}, true);
-        AppendFields(out, {body.attackDirection.x, body.attackDirection.y, body.attackPower}, false);
-        AppendFields(out, {body.kiFlag ? 1.0f : 0.0f, body.defending ? 1.0f : 0.0f}, true);
-    } else {
-        AppendFields(out, {0, 0, 0, 0}, true);
-        AppendFields(out, {0, 0, 0, 0}, false);
-        AppendFields(out, {0}, true);
-        AppendFields(out, {0, 0, 0}, false);
-        AppendFields(out, {0, 0}, true);
+        info.health = WholeOf(body.health);
+        info.maxHealth = WholeOf(body.maxHealth);
+        info.energy = WholeOf(body.energy);
+        info.maxEnergy = WholeOf(body.maxEnergy);
+        info.mana = body.mana;
+        info.maxMana = body.maxMana;
+        info.stun = body.painTimer;
+        info.frozen = body.freezeTimer;
+        info.attackPart = body.attackType;
+        info.attackDirX = body.attackDirection.x;
+        info.attackDirY = body.attackDirection.y;
+        info.attackPower = body.attackPower;
+        info.kiAura = body.kiFlag ? 1 : 0;
+        info.defending = body.defending ? 1 : 0;
     }
-    AppendFields(out, {onShip ? 1.0f : 0.0f}, true);
-    AppendFields(out, {dyingTime}, false);
-    out += ',';
-    NetNumber::AppendInt(out, bagWeaponType);
-    out += ',';
-    NetNumber::AppendInt(out, bagWeaponCount);
-    out += ',';
-    NetNumber::AppendInt(out, teleportFlag);
+    info.onShip = onShip ? 1 : 0;
+    info.dyingTime = dyingTime;
+    info.bagType = bagWeaponType;
+    info.bagCount = bagWeaponCount;
+    info.teleport = teleportFlag;
     // A teleport is told in exactly one record.
     if (teleportFlag == 2)
         teleportFlag = 0;
-    return out;
+    return Written(InfoLayout(), info);
 }
 
 std::string NetRagdoll::GetPoseData()
 {
     std::vector<b2Body*> bodies = GetSyscBodies();
     bodies.resize(kPoseBodies, nullptr);
-    std::string out;
+    NetRecordText text;
     for (b2Body* body : bodies) {
         b2Vec2 const at = body != nullptr ? body->GetPosition() : b2Vec2(0.0f, 0.0f);
-        AppendFields(out, {at.x, at.y, body != nullptr ? body->GetAngle() : 0.0f}, false);
+        BodyPoseLayout().Write(BodyPose{at.x, at.y, body != nullptr ? body->GetAngle() : 0.0f}, text);
     }
-    return out;
+    return text.Text();
 }
 
 std::string NetRagdoll::GetEventData()
@@ -256,52 +296,35 @@ void NetRagdoll::BeAttacked(b2Body* part, float damage, b2Vec2 const& position, 
                 sourceId = replica->objectId;
         }
     }
-    std::string event = "0,";
-    NetNumber::AppendInt(event, TypeOfBody(part));
-    std::string rest;
-    AppendFields(rest, {damage}, true);
-    AppendFields(rest, {position.x, position.y}, false);
-    event += ',' + rest + ',';
-    NetNumber::AppendInt(event, hitType);
-    event += ',';
-    NetNumber::AppendInt(event, sourceId);
-    QueueEvent(std::move(event));
+    HitEvent const hit{kEventHit, TypeOfBody(part), WholeOf(damage), position.x, position.y, hitType, sourceId};
+    QueueEvent(Written(HitLayout(), hit));
 }
 
 void NetRagdoll::BeBlocked(RDBone* attacker, b2Vec2 const& position)
 {
     Ragdoll::BeBlocked(attacker, position);
-    std::string event = "1";
-    AppendFields(event, {position.x, position.y}, false);
-    event += ',';
-    NetNumber::AppendInt(event, ObjectIdOfBone(attacker));
-    QueueEvent(std::move(event));
+    BlockEvent const block{kEventBlock, position.x, position.y, ObjectIdOfBone(attacker)};
+    QueueEvent(Written(BlockLayout(), block));
 }
 
 // --- joiner ---
 
 bool NetRagdoll::ParseInfo(char* text, Info& info)
 {
-    NetRecordFields const fields(text, ',');
-    if (fields.Count() != kInfoFields)
-        return false;
-    for (size_t i = 0; i < kInfoFields; ++i) {
-        if (IsWholeField(i)) {
-            int32_t whole = 0;
-            if (!fields.Int(i, whole))
-                return false;
-            info.values[i] = static_cast<float>(whole);
-        } else if (!fields.Float(i, info.values[i])) {
-            return false;
-        }
-    }
-    return true;
+    return InfoLayout().ReadAll(NetRecordFields(text, ','), info);
 }
 
 bool NetRagdoll::ParsePose(char* text, Pose& pose)
 {
     NetRecordFields const fields(text, ',');
-    return fields.Count() == pose.values.size() && fields.Coordinates(0, pose.values.size(), pose.values.data());
+    size_t const step = BodyPoseLayout().Count();
+    if (fields.Count() != step * kPoseBodies)
+        return false;
+    for (size_t i = 0; i < kPoseBodies; ++i) {
+        if (!BodyPoseLayout().Read(fields, step * i, pose.bodies[i]))
+            return false;
+    }
+    return true;
 }
 
 bool NetRagdoll::ParseRecord(NetData const& record, std::string& parsedAddress, Info& info, Pose& pose,
@@ -383,38 +406,36 @@ bool NetRagdoll::ApplyEventData(char* text)
 
 void NetRagdoll::SetInfo(Info const& info)
 {
-    float const* v = info.values;
-    auto const flag = [v](size_t field) { return v[field] == 1.0f; };
     if (bone != nullptr) {
-        bone->health = v[kHealth];
-        bone->maxHealth = v[kMaxHealth];
-        bone->energy = v[kEnergy];
-        bone->maxEnergy = v[kMaxEnergy];
-        bone->mana = v[kMana];
-        bone->maxMana = v[kMaxMana];
-        bone->painTimer = v[kStun];
-        bone->freezeTimer = v[kFrozen];
-        int const part = static_cast<int>(v[kAttackPart]);
+        bone->health = static_cast<float>(info.health);
+        bone->maxHealth = static_cast<float>(info.maxHealth);
+        bone->energy = static_cast<float>(info.energy);
+        bone->maxEnergy = static_cast<float>(info.maxEnergy);
+        bone->mana = info.mana;
+        bone->maxMana = info.maxMana;
+        bone->painTimer = info.stun;
+        bone->freezeTimer = info.frozen;
+        int const part = info.attackPart;
         bool const striking = part >= ATTACK_HEAD && part <= ATTACK_RIGHT_KNEE;
         bone->attackType = striking ? part : ATTACK_NONE;
         strikingBody = striking ? bone->GetStrikingBody(part) : nullptr;
-        bone->attackDirection.Set(v[kAttackDirX], v[kAttackDirY]);
-        bone->attackPower = v[kAttackPower];
-        bone->kiFlag = flag(kKiAura);
-        bone->defending = flag(kDefending);
+        bone->attackDirection.Set(info.attackDirX, info.attackDirY);
+        bone->attackPower = info.attackPower;
+        bone->kiFlag = info.kiAura == 1;
+        bone->defending = info.defending == 1;
     }
-    onShip = flag(kOnShip);
+    onShip = info.onShip == 1;
     // A replica leaves only when the host drops it, never by dying out here.
-    dyingTime = v[kDyingTime] > 0.0f ? v[kDyingTime] : 0.1f;
-    bagWeaponType = static_cast<int32_t>(v[kBagType]);
-    bagWeaponCount = static_cast<int32_t>(v[kBagCount]);
-    teleportFlag = static_cast<int32_t>(v[kTeleport]);
+    dyingTime = info.dyingTime > 0.0f ? info.dyingTime : 0.1f;
+    bagWeaponType = info.bagType;
+    bagWeaponCount = info.bagCount;
+    teleportFlag = info.teleport;
 
-    float const power = v[kAttackPower];
+    float const power = info.attackPower;
     if (power > lastAttackPower) {
         int const r = std::rand() % 4;
         static char const* const kAttacks[4] = {"attack1", "attack2", "attack3", "attack4"};
-        float const volume = r == 3 || flag(kKiAura) ? 1.0f : 0.75f;
+        float const volume = r == 3 || info.kiAura == 1 ? 1.0f : 0.75f;
         if (soundManager != nullptr)
             soundManager->PlaySound(kAttacks[r], volume, false);
         if (soundText != nullptr) {
@@ -429,8 +450,9 @@ void NetRagdoll::SetPose(Pose const& pose)
 {
     std::vector<b2Body*> const bodies = GetSyscBodies();
     for (size_t i = 0; i < bodies.size() && i < kPoseBodies; ++i) {
+        BodyPose const& to = pose.bodies[i];
         if (bodies[i] != nullptr)
-            bodies[i]->SetTransform(b2Vec2(pose.values[3 * i], pose.values[3 * i + 1]), pose.values[3 * i + 2]);
+            bodies[i]->SetTransform(b2Vec2(to.x, to.y), to.angle);
     }
 }
 
@@ -472,7 +494,7 @@ void NetRagdoll::SyncDisplay(NetData const& record, float fraction)
     if (!ParseRecord(record, parsedAddress, info, pose, eventTexts))
         return;
     // A teleport jumps; gliding there would sweep the fighter across the field.
-    if (info.values[kTeleport] == 2.0f)
+    if (info.teleport == 2)
         return;
     std::vector<b2Body*> const bodies = GetSyscBodies();
     for (size_t i = 0; i < bodies.size() && i < kPoseBodies; ++i) {
@@ -480,8 +502,9 @@ void NetRagdoll::SyncDisplay(NetData const& record, float fraction)
         if (body == nullptr)
             continue;
         b2Vec2 const now = body->GetPosition();
-        b2Vec2 const to(pose.values[3 * i], pose.values[3 * i + 1]);
+        BodyPose const& target = pose.bodies[i];
+        b2Vec2 const to(target.x, target.y);
         float const angle = body->GetAngle();
-        body->SetTransform(now + fraction * (to - now), angle + (pose.values[3 * i + 2] - angle) * fraction);
+        body->SetTransform(now + fraction * (to - now), angle + (target.angle - angle) * fraction);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fighters/body/Ragdoll.h"
+#include "net/objects/NetRecordLayout.h"
 #include "net/replication/NetObject.h"
 
 #include <array>
@@ -32,10 +33,47 @@ struct SkinInfo {
 // and the replica stays as it was.
 class NetRagdoll : public Ragdoll, public NetObject {
 public:
-    // The fields of the info text and the numbers of the pose text.
-    static constexpr size_t kInfoFields = 19;
+    // Bodies of the pose text, and the ints of a record: [id, 1, owner, type, level, skin type,
+    // body, eye, face, clothes, picture width, picture height].
     static constexpr size_t kPoseBodies = 15;
     static constexpr size_t kRecordInts = 12;
+
+    // The info text: gauges, timers, the strike and the flags. The whole ones go out as whole
+    // numbers; a flag is true only as 1.
+    struct Info {
+        int32_t health, maxHealth, energy, maxEnergy;
+        float mana, maxMana, stun, frozen;
+        int32_t attackPart;  // one that is no striking part is read as none
+        float attackDirX, attackDirY, attackPower;
+        int32_t kiAura, defending, onShip;
+        float dyingTime;
+        int32_t bagType, bagCount;
+        int32_t teleport;  // 0 idle, 1 armed, 2 done
+    };
+    // One body of the pose text.
+    struct BodyPose {
+        float x, y, angle;
+    };
+    // The events after the pose: a hit on the fighter and a block of the fighter's.
+    struct HitEvent {
+        int32_t kind;  // 0
+        int32_t body, damage;
+        float x, y;
+        int32_t hitType, sourceId;
+    };
+    struct BlockEvent {
+        int32_t kind;  // 1
+        float x, y;
+        int32_t attackerId;
+    };
+    // The nineteen info fields in record order.
+    static NetRecordLayout<Info> const& InfoLayout();
+    // x, y, angle; the pose text is the fifteen bodies in pose order.
+    static NetRecordLayout<BodyPose> const& BodyPoseLayout();
+    // 0, body, damage, x, y, hit type (HIT_ITEM to HIT_LIGHTNING), source id.
+    static NetRecordLayout<HitEvent> const& HitLayout();
+    // 1, x, y, attacker id.
+    static NetRecordLayout<BlockEvent> const& BlockLayout();
     // Hit and block events replayed from one record at most; a host can send any number, and
     // each plays a sound.
     static constexpr size_t kMaxEventsPerRecord = 32;
@@ -97,11 +135,8 @@ public:
     b2Body* strikingBody = nullptr;
 
 private:
-    struct Info {
-        float values[kInfoFields];
-    };
     struct Pose {
-        std::array<float, kPoseBodies * 3> values;
+        std::array<BodyPose, kPoseBodies> bodies;
     };
     static bool ParseInfo(char* text, Info& info);
     static bool ParsePose(char* text, Pose& pose);

@@ -4,6 +4,7 @@
 
 #include "ItemReplicaScene.h"
 
+#include "net/objects/NetRagdoll.h"
 #include "net/objects/NetRecordLayout.h"
 #include "net/objects/bombs/NetBombItem.h"
 #include "net/objects/bones/NetBoneBrokenEffect.h"
@@ -163,6 +164,10 @@ TEST(RecordLayout, EveryKindReadsWhatItWritesAndRefusesAFieldBeyondItsBounds)
     CheckLayout("bot control", NetBotControl::Layout());
     CheckLayout("cut", BokenEventInfo::HeadLayout());
     CheckLayout("severed part", BokenEventInfo::SeveredLayout());
+    CheckLayout("fighter info", NetRagdoll::InfoLayout());
+    CheckLayout("fighter body", NetRagdoll::BodyPoseLayout());
+    CheckLayout("fighter hit", NetRagdoll::HitLayout());
+    CheckLayout("fighter block", NetRagdoll::BlockLayout());
 }
 
 TEST(RecordLayout, BoundsAreInclusiveAndAPositiveFieldRefusesZero)
