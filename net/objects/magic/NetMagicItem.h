@@ -74,7 +74,8 @@ protected:
 
     // remaining ÷ duration, 0 when spent.
     float LifeShare() const;
-    // The shared fields (position, alpha, duration, remaining) as far as the layout has them.
+    // The shared fields (position, alpha, duration, remaining, the cast flag) as far as the
+    // layout has them; the cast flag is the member's to take.
     void StoreShared(Record& record) const;
     void TakeShared(Record const& record);
     // Whether the member's records carry that field.
