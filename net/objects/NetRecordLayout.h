@@ -80,6 +80,12 @@ public:
     constexpr Field const* begin() const { return rows_; }
     constexpr Field const* end() const { return rows_ + count_; }
 
+// GCC's optimiser cannot tell that a record of floats alone never takes the whole branch, and
+// warns of an uninitialised read there.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
     // Appends every field of record in order.
     void Write(Record const& record, NetRecordText& text) const
     {
@@ -90,6 +96,9 @@ public:
                 text.Int(record.*field.whole);
         }
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     // Reads the fields from `first` on into record; false when one is missing, malformed or
     // out of its bounds (record then holds nothing useful). Fields past them are not looked at.
     bool Read(NetRecordFields const& fields, size_t first, Record& record) const
