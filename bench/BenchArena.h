@@ -7,11 +7,8 @@
 #include "fighters/physics/PhysicBridge.h"
 #include "fighters/physics/PhysicWorld.h"
 
-#include "fighters/physics/FrameClock.h"
-
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <vector>
 
 namespace bench {
@@ -56,37 +53,6 @@ inline void BuildArenaWalls(PhysicWorld* physics)
             f->SetFilterData(filter);
         }
     }
-}
-
-// The bare Box2D step of `physics`'s world as it stands now: every body's pose and velocity is
-// saved, the world stepped as the game steps it but without the game's contact listener, and
-// every body put back, so that the game's own step that follows starts from the same state.
-// Returns the time of the step alone. `poses` is scratch space kept by the caller.
-struct BodyPose {
-    b2Transform transform;
-    b2Vec2 linear;
-    float angular = 0.0f;
-    bool awake = true;
-};
-inline std::chrono::steady_clock::duration TimeBareStep(PhysicWorld* physics, std::vector<BodyPose>& poses)
-{
-    b2World* w = physics->world;
-    poses.clear();
-    for (b2Body* b = w->GetBodyList(); b != nullptr; b = b->GetNext())
-        poses.push_back({b->GetTransform(), b->GetLinearVelocity(), b->GetAngularVelocity(), b->IsAwake()});
-    w->SetContactListener(nullptr);
-    const auto t0 = std::chrono::steady_clock::now();
-    w->Step(FrameClock::FrameFactor() * physics->stepTime, physics->velocityIterations, physics->positionIterations);
-    const auto t1 = std::chrono::steady_clock::now();
-    w->SetContactListener(physics);
-    size_t i = 0;
-    for (b2Body* b = w->GetBodyList(); b != nullptr; b = b->GetNext(), ++i) {
-        b->SetTransform(poses[i].transform.p, poses[i].transform.q.GetAngle());
-        b->SetLinearVelocity(poses[i].linear);
-        b->SetAngularVelocity(poses[i].angular);
-        b->SetAwake(poses[i].awake);
-    }
-    return t1 - t0;
 }
 
 // Keeps a bot within the arena and tells it the ledges and the ground area.

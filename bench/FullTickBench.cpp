@@ -1,17 +1,22 @@
 // One whole battle tick: the player's fighter against N bots (1, 4, 8, 16, 32) in a walled arena,
 // every bot armed by the factory from a mix of melee, ranged and magic kinds, more weapons lying
 // to be picked up. Timed per tick: the game's physics step, the ragdoll world's update (controls,
-// bodies, skills, plug-ins, items), the tick (both) and the draw into the null backend with the
-// test recording off (the batching still runs). Next to it, in the same run and on the same world
-// state, the bare Box2D step: every body's pose and velocity is saved, the world stepped without
-// the game's contact listener, and the pose put back before the game's own step. The arena
-// installs no world plug-in and runs no mode's update (bench_WavesTickBench times the real mode
-// on real maps). Counters are microseconds per tick;
+// bodies, skills, plug-ins, items) and the tick (both). Beside it, on exactly the same state, the
+// bare Box2D step (the world stepped as the game steps it, without the game's contact listener).
+// Each is run in a copy of the process made just before the tick (bench/SameState.h), so both
+// start from the whole world as it is, contacts, warm-start and joint impulses, sleep timers and
+// broad-phase boxes included; a third copy takes the bare step again, the calibration
+// (`calibration`, two identical steps: 1.00 within 0.05). The battle then ticks on in this
+// process, untimed, and is drawn into the null backend with the test recording off (the batching
+// still runs): the draw is timed here, on the wall clock. The arena installs no world plug-in and
+// runs no mode's update (bench_WavesTickBench times the real mode on real maps). Counters are
+// microseconds per tick of the thread's CPU time (the means; `median_ratio` of the medians);
 // `tick_per_bare_step` is the tick over the bare step.
 #include "app/graphics/GameGraphic.h"
 #include "app/ui/GameInput.h"
 #include "bench/ArenaBattle.h"
 #include "bench/BenchMain.h"
+#include "bench/SameState.h"
 #include "fighters/held/RDItem.h"
 #include "platform/Director.h"
 #include "platform/Engine.h"
@@ -69,7 +74,16 @@ struct Battle : bench::ArenaBattle {
         }
     }
 
-    std::vector<bench::BodyPose> poses;
+    // The tick the game loop runs between two draws, in a copy of the process: returns the CPU
+    // time of its physics step.
+    double Tick()
+    {
+        const double start = bench::ThreadCpuUs();
+        physics->Update();
+        const double step = bench::ThreadCpuUs() - start;
+        world->Update(context);
+        return step;
+    }
 
     void Draw()
     {
@@ -83,41 +97,46 @@ void BM_FullTick(benchmark::State& state)
 {
     Battle battle(static_cast<int>(state.range(0)));
     for (int i = 0; i < bench::Sized(300, 10); ++i) {
-        battle.physics->Update();
-        battle.world->Update(battle.context);
+        battle.Tick();
         battle.Draw();
         battle.context->input->ResetInput();
     }
-    Clock::duration bareTime{};
-    Clock::duration stepTime{};
-    Clock::duration worldTime{};
+    std::vector<double> bare, tick, step, again;
+    double faults = 0.0;
     Clock::duration drawTime{};
     platform::Backend& backend = platform::Engine::Current()->GetBackend();
     const long callsBefore = backend.DrawCalls();
+    int turn = 0;
     for (auto _ : state) {
-        bareTime += bench::TimeBareStep(battle.physics, battle.poses);
+        bench::Timed runs[3];
+        if (!bench::TimeBareTickBare(battle.physics, [&] { return battle.Tick(); }, turn, runs[0], runs[1], runs[2])) {
+            bench::Fail(state, "a copy of the battle did not report its time");
+            return;
+        }
+        turn = (turn + 1) % 3;
+        bare.push_back(runs[0].us);
+        tick.push_back(runs[1].us);
+        step.push_back(runs[1].partUs);
+        again.push_back(runs[2].us);
+        faults += static_cast<double>(runs[0].faults + runs[1].faults);
+        // The battle goes on here, as it would unmeasured.
+        battle.Tick();
         const auto t0 = Clock::now();
-        battle.physics->Update();
-        const auto t1 = Clock::now();
-        battle.world->Update(battle.context);
-        const auto t2 = Clock::now();
         battle.Draw();
         backend.Flush();
-        const auto t3 = Clock::now();
+        drawTime += Clock::now() - t0;
         battle.context->input->ResetInput();
-        stepTime += t1 - t0;
-        worldTime += t2 - t1;
-        drawTime += t3 - t2;
     }
     const double n = static_cast<double>(state.iterations());
-    auto us = [n](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / n; };
-    const double tick = us(stepTime) + us(worldTime);
-    state.counters["bare_step_us"] = us(bareTime);
-    state.counters["physics_step_us"] = us(stepTime);
-    state.counters["world_update_us"] = us(worldTime);
-    state.counters["tick_us"] = tick;
-    state.counters["tick_per_bare_step"] = tick / us(bareTime);
-    state.counters["draw_us"] = us(drawTime);
+    state.counters["bare_step_us"] = bench::Sum(bare) / n;
+    state.counters["physics_step_us"] = bench::Sum(step) / n;
+    state.counters["world_update_us"] = (bench::Sum(tick) - bench::Sum(step)) / n;
+    state.counters["tick_us"] = bench::Sum(tick) / n;
+    state.counters["tick_per_bare_step"] = bench::Sum(tick) / bench::Sum(bare);
+    state.counters["median_ratio"] = bench::Median(tick) / bench::Median(bare);
+    state.counters["calibration"] = bench::Sum(again) / bench::Sum(bare);
+    state.counters["faults_timed"] = faults / n;
+    state.counters["draw_us"] = std::chrono::duration<double, std::micro>(drawTime).count() / n;
     state.counters["draw_calls"] = static_cast<double>(backend.DrawCalls() - callsBefore) / n;
     state.counters["fighters"] = static_cast<double>(battle.world->GetRagdollList().size());
     state.counters["bodies"] = static_cast<double>(battle.physics->world->GetBodyCount());
@@ -128,7 +147,7 @@ GAME_BENCH_REGISTER(RegisterFullTick)
     if (bench::ShortRun())
         b->Arg(4)->Iterations(1);
     else
-        b->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Iterations(3000);
+        b->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Iterations(600);
 }
 
 }  // namespace

@@ -1,18 +1,19 @@
 // One physics tick of a battle (world step plus every fighter body's update) with 2, 8
 // and 16 fighters standing and striking on flat ground, next to a bare Box2D step of the
-// same bodies, joints and poses without any game code, taken before every game tick from the
-// state that tick starts from (so the bodies fight, not lie limp). Prints microseconds per tick
-// and the ratio.
+// same bodies, joints and poses without any game code. Both are taken on exactly the same state,
+// each in a copy of the process made just before the game's own tick (bench/SameState.h), and a
+// third copy takes the bare step again (the calibration: two identical steps, 1.00 within
+// 0.05). Prints microseconds per tick of the thread's CPU time and the ratio.
 //
 //   bench_PhysicsBench [--short]    (--short: 2 fighters, one measured tick; a check, not a figure)
 #include "bench/BenchArena.h"
+#include "bench/SameState.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/physics/CorePhysicUtility.h"
 #include "fighters/physics/PhysicWorld.h"
 
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +23,7 @@
 namespace {
 
 int warmUpTicks = 120;
-int measuredTicks = 1200;
+int measuredTicks = 600;
 constexpr float kSize = 2.0f;
 
 struct Battle {
@@ -53,14 +54,14 @@ struct Battle {
 
     ~Battle() { fighters.clear(); }
 
-    // Seconds spent in the world step, the rest being the fighters' updates.
-    std::chrono::steady_clock::duration stepTime{};
+    // CPU microseconds spent in the world step, the rest being the fighters' updates.
+    double stepUs = 0.0;
 
     void Tick(int frame)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = bench::ThreadCpuUs();
         physics.Update();
-        stepTime += std::chrono::steady_clock::now() - start;
+        stepUs += bench::ThreadCpuUs() - start;
         for (size_t i = 0; i < fighters.size(); ++i) {
             RDBone* bone = fighters[i].get();
             RDBone* opponent = fighters[i ^ 1].get();
@@ -72,32 +73,37 @@ struct Battle {
     }
 };
 
-double MicrosPerTick(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count() / measuredTicks;
-}
-
-void Measure(int count)
+bool Measure(int count)
 {
     std::srand(7);
     Battle battle(count);
     int frame = 0;
     for (; frame < warmUpTicks; ++frame)
         battle.Tick(frame);
-    battle.stepTime = {};
-    std::vector<bench::BodyPose> poses;
-    std::chrono::steady_clock::duration bareTime{};
-    std::chrono::steady_clock::duration gameTime{};
+    std::vector<double> bare, game, step, again;
     for (int i = 0; i < measuredTicks; ++i, ++frame) {
-        bareTime += bench::TimeBareStep(&battle.physics, poses);
-        const auto start = std::chrono::steady_clock::now();
+        bench::Timed runs[3];
+        auto tick = [&battle, frame] {
+            battle.stepUs = 0.0;
+            battle.Tick(frame);
+            return battle.stepUs;
+        };
+        if (!bench::TimeBareTickBare(&battle.physics, tick, i % 3, runs[0], runs[1], runs[2])) {
+            std::fprintf(stderr, "a copy of the battle did not report its time\n");
+            return false;
+        }
+        bare.push_back(runs[0].us);
+        game.push_back(runs[1].us);
+        step.push_back(runs[1].partUs);
+        again.push_back(runs[2].us);
         battle.Tick(frame);
-        gameTime += std::chrono::steady_clock::now() - start;
     }
-    const double game = MicrosPerTick(gameTime);
-    const double bare = MicrosPerTick(bareTime);
-    std::printf("%2d fighters: game tick %8.1f us (step %8.1f us), bare Box2D step %8.1f us, ratio %.2f\n", count,
-                game, MicrosPerTick(battle.stepTime), bare, game / bare);
+    const double n = static_cast<double>(measuredTicks);
+    std::printf("%2d fighters: game tick %8.1f us (step %8.1f us), bare Box2D step %8.1f us, ratio %.2f, "
+                "calibration %.3f\n",
+                count, bench::Sum(game) / n, bench::Sum(step) / n, bench::Sum(bare) / n,
+                bench::Sum(game) / bench::Sum(bare), bench::Sum(again) / bench::Sum(bare));
+    return true;
 }
 
 }  // namespace
@@ -115,7 +121,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    for (int count : counts)
-        Measure(count);
+    for (int count : counts) {
+        if (!Measure(count))
+            return 1;
+    }
     return 0;
 }

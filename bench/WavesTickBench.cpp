@@ -31,6 +31,7 @@
 #include "app/ui/GameInput.h"
 #include "bench/BenchArena.h"
 #include "bench/BenchMain.h"
+#include "bench/SameState.h"
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDSkin.h"
@@ -51,18 +52,10 @@
 
 #include <box2d/box2d.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -219,110 +212,6 @@ private:
     std::vector<BotDef> recipes;
 };
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
-double Sum(std::vector<double> const& values)
-{
-    double sum = 0.0;
-    for (double value : values)
-        sum += value;
-    return sum;
-}
-
-double ThreadCpuUs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-long MinorFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-}
-
-// Makes this copy of the process take its own copy of every writable page now (the process is
-// small: about 10 MB of the game's memory and the libraries' data) and map every page of code
-// and constants (a copy starts without them and would fault on each page of code it runs), so
-// that what is timed next pays no page faults: the copy's memory is then as the original's was.
-void OwnEveryPage()
-{
-    FILE* maps = std::fopen("/proc/self/maps", "r");
-    if (maps == nullptr)
-        return;
-    char line[512];
-    while (std::fgets(line, sizeof line, maps) != nullptr) {
-        unsigned long begin = 0, end = 0;
-        char perms[8] = {};
-        if (std::sscanf(line, "%lx-%lx %7s", &begin, &end, perms) != 3 || perms[0] != 'r')
-            continue;
-        // Mappings that cannot be populated (device memory) refuse, and stay as they are.
-        madvise(reinterpret_cast<void*>(begin), end - begin, perms[1] == 'w' ? MADV_POPULATE_WRITE : MADV_POPULATE_READ);
-    }
-    std::fclose(maps);
-}
-
-struct Timed {
-    double us = -1.0;
-    long faults = 0;
-};
-
-// Runs work once in a copy of this process (fork), on the state as it stands, and returns the
-// copy's CPU time for it and the page faults it took while timed; us is negative when the copy
-// did not report within ten seconds (it is then ended). This process's state is not touched.
-template <typename Work>
-Timed TimeInCopy(Work&& work)
-{
-    Timed timed;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return timed;
-    std::fflush(nullptr);
-    pid_t const child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        OwnEveryPage();
-        long const faults = MinorFaults();
-        double const start = ThreadCpuUs();
-        work();
-        Timed out{ThreadCpuUs() - start, MinorFaults() - faults};
-        ssize_t const written = write(pipeEnds[1], &out, sizeof out);
-        _exit(written == static_cast<ssize_t>(sizeof out) ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    if (child < 0) {
-        close(pipeEnds[0]);
-        return timed;
-    }
-    pollfd wait{pipeEnds[0], POLLIN, 0};
-    Timed got;
-    if (poll(&wait, 1, 10000) == 1 && read(pipeEnds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got))
-        timed = got;
-    else
-        kill(child, SIGKILL);
-    close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
-    return timed;
-}
-
-// The bare Box2D step of the world as it stands: as the game steps it, without the game's
-// contact listener. Only ever run in a copy of the process.
-void BareStep(PhysicWorld* physics)
-{
-    b2World* const world = physics->world;
-    world->SetContactListener(nullptr);
-    world->Step(FrameClock::FrameFactor() * physics->stepTime, physics->velocityIterations, physics->positionIterations);
-}
-
 // Every timed tick runs three copies of the process, made from the same state just before the
 // game's own tick: one takes the bare step, one the whole tick, one the bare step again (the
 // calibration: two identical bare steps, which must read alike). Their order turns from tick to
@@ -341,17 +230,12 @@ void BM_WavesTick(benchmark::State& state)
     int turn = 0;
     for (auto _ : state) {
         fight.KeepGoing();
-        Timed runs[3];
-        for (int k = 0; k < 3; ++k) {
-            int const which = (k + turn) % 3;
-            runs[which] = which == 1 ? TimeInCopy([&] { fight.Tick(); })
-                                     : TimeInCopy([&] { BareStep(fight.Physics()); });
-        }
-        turn = (turn + 1) % 3;
-        if (runs[0].us < 0.0 || runs[1].us < 0.0 || runs[2].us < 0.0) {
+        bench::Timed runs[3];
+        if (!bench::TimeBareTickBare(fight.Physics(), [&] { fight.Tick(); }, turn, runs[0], runs[1], runs[2])) {
             bench::Fail(state, "a copy of the fight did not report its time");
             return;
         }
+        turn = (turn + 1) % 3;
         bare.push_back(runs[0].us);
         tick.push_back(runs[1].us);
         again.push_back(runs[2].us);
@@ -359,26 +243,26 @@ void BM_WavesTick(benchmark::State& state)
         tickFaults += static_cast<double>(runs[1].faults);
         // The tick itself, here, after the same preparation as in the copies: the check that a
         // copy times what this process would.
-        OwnEveryPage();
-        long const faults = MinorFaults();
-        double const start = ThreadCpuUs();
+        bench::OwnEveryPage();
+        long const faults = bench::MinorFaults();
+        double const start = bench::ThreadCpuUs();
         fight.Tick();
-        here.push_back(ThreadCpuUs() - start);
-        hereFaults += static_cast<double>(MinorFaults() - faults);
+        here.push_back(bench::ThreadCpuUs() - start);
+        hereFaults += static_cast<double>(bench::MinorFaults() - faults);
         enemies += fight.Enemies();
         items += fight.Items();
         held += fight.HeldItems();
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["bare_step_us"] = Sum(bare) / n;
-    state.counters["tick_us"] = Sum(tick) / n;
-    state.counters["tick_per_bare_step"] = Sum(tick) / Sum(bare);
-    state.counters["median_bare_us"] = Median(bare);
-    state.counters["median_tick_us"] = Median(tick);
-    state.counters["median_ratio"] = Median(tick) / Median(bare);
-    state.counters["calibration"] = Sum(again) / Sum(bare);
-    state.counters["tick_here_us"] = Sum(here) / n;
-    state.counters["tick_here_per_copy"] = Sum(here) / Sum(tick);
+    state.counters["bare_step_us"] = bench::Sum(bare) / n;
+    state.counters["tick_us"] = bench::Sum(tick) / n;
+    state.counters["tick_per_bare_step"] = bench::Sum(tick) / bench::Sum(bare);
+    state.counters["median_bare_us"] = bench::Median(bare);
+    state.counters["median_tick_us"] = bench::Median(tick);
+    state.counters["median_ratio"] = bench::Median(tick) / bench::Median(bare);
+    state.counters["calibration"] = bench::Sum(again) / bench::Sum(bare);
+    state.counters["tick_here_us"] = bench::Sum(here) / n;
+    state.counters["tick_here_per_copy"] = bench::Sum(here) / bench::Sum(tick);
     state.counters["faults_here"] = hereFaults / n;
     state.counters["faults_bare"] = bareFaults / n;
     state.counters["faults_tick"] = tickFaults / n;

@@ -4,15 +4,23 @@
 # With "played" the run is a waves fight on map 6 at 320x180 in which the soak tests' player
 # (tests/smoke/soak.input) plays its touches again every 570 frames, so the line is that of a
 # fight in full swing; resident size is printed every 10 s as well.
+# --size WxH sets the surface (the played run's is 320x180 otherwise, the other's the game's
+# 1280x720).
 # With --short it plays 120 frames of the played run: a check that the run still works, whose
 # peak is still held to the limit.
-# usage: bench/memory_run.sh [--short] BINARY [FRAMES] [played]
+# usage: bench/memory_run.sh [--short] [--size WxH] BINARY [FRAMES] [played]
 set -eu
-usage="usage: $0 [--short] BINARY [FRAMES] [played]"
+usage="usage: $0 [--short] [--size WxH] BINARY [FRAMES] [played]"
 short=
+size=
 while [ $# -gt 0 ]; do
   case $1 in
     --short) short=1; shift ;;
+    --size)
+      case ${2:-} in
+        [1-9]*x[1-9]*) size=$2; shift 2 ;;
+        *) echo "$0: --size takes WIDTHxHEIGHT, not '${2:-}'" >&2; exit 2 ;;
+      esac ;;
     -h|--help) echo "$usage"; exit 0 ;;
     -*) echo "$0: unknown option '$1'" >&2; echo "$usage" >&2; exit 2 ;;
     *) break ;;
@@ -34,10 +42,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d "${TMPDIR:-/tmp}/tamberk_memory_XXXXXX")
 trap 'rm -rf "$data"' EXIT
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy python3 - "$binary" "$frames" "$data" "$played" \
-  "$here/../tests/smoke/soak.input" <<'PY'
+  "$here/../tests/smoke/soak.input" "$size" <<'PY'
 import resource, subprocess, sys, time
-binary, frames, data, played, player = sys.argv[1:6]
+binary, frames, data, played, player, size = sys.argv[1:7]
 args = [binary, "--offscreen", "--fps", "60", "--frames", frames, "--seed", "7", "--data", data]
+if size:
+    args += ["--size", size]
 if played == "played":
     touches = []
     for line in open(player):
@@ -50,7 +60,9 @@ if played == "played":
         for start in range(0, int(frames), period):
             for frame, kind, finger, x, y in touches:
                 out.write(f"{int(frame) + start} {kind} {finger} {x} {y}\n")
-    args += ["--size", "320x180", "--mode", "waves", "--map", "6", "--input", f"{data}/played.input"]
+    if not size:
+        args += ["--size", "320x180"]
+    args += ["--mode", "waves", "--map", "6", "--input", f"{data}/played.input"]
 elif played:
     sys.exit(f"unknown run kind {played!r}: only 'played'")
 
