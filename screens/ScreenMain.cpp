@@ -28,6 +28,7 @@
 #include "modes/GameProcess.h"
 #include "scene/ArenaMap.h"
 #include "scene/BattleScene.h"
+#include "scene/DoorEffect.h"
 #include "scene/SceneMap.h"
 #include "scene/SpeedForce.h"
 #include "scene/space/ShipController.h"
@@ -78,13 +79,28 @@ class ScreenMain::FighterWatch : public RDWorldPlugin {
 public:
     explicit FighterWatch(ScreenMain* owner) : screen(owner) {}
 
+    // A strong hit shakes the view.
     void RagdollBeAttacked(Ragdoll* /*victim*/, b2Body* /*part*/, float /*damage*/, b2Vec2 const& /*point*/,
                            HitType type, void* /*source*/) override
     {
-        if (type == HIT_STRONG)
-            screen->StrongHit();
+        if (type != HIT_STRONG || GAME_CONTEXT == nullptr || GAME_CONTEXT->notification == nullptr)
+            return;
+        float strength = kStrongHitShake;
+        GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
     }
-    void GoodbyeRagdoll(Ragdoll* fighter) override { screen->FighterLeaving(fighter); }
+    // A leaving fighter: the ships let go of it, and the player's pointer and the speed
+    // force's copy go with the player.
+    void GoodbyeRagdoll(Ragdoll* fighter) override
+    {
+        if (screen->shipController)
+            screen->shipController->GoodbyeRagdoll(fighter);
+        if (fighter == screen->player) {
+            // Its own body goes with it, not the speed force's copy.
+            if (screen->slowMotion)
+                screen->slowMotion->speedForce->ForgetRagdoll();
+            screen->player = nullptr;
+        }
+    }
 
 private:
     ScreenMain* screen;
@@ -115,6 +131,7 @@ void ScreenMain::InitDefaultSetting()
         ::InitDefaultSetting(*setting, *CONFIG);
 }
 
+// Loads "CustomSkin<N>" from the writable directory for each saved custom skin number.
 void ScreenMain::LoadCustomSkin()
 {
     GameImageManager* images = GAME_CONTEXT != nullptr ? GAME_CONTEXT->imageManager : nullptr;
@@ -255,6 +272,7 @@ ProcessMode ScreenMain::FirstProcessMode() const
     return setting == nullptr || setting->level != 0 ? PROCESS_DEMO : PROCESS_TUTORIAL;
 }
 
+// The player in the saved colours, steered by touch.
 void ScreenMain::AddPlayer()
 {
     player = factory->CreateCharacter(kPlayerStart);
@@ -269,26 +287,6 @@ void ScreenMain::AddPlayer()
     player->SetControl(new RDControlEasy(GAME_CONTEXT));
     player->controlEnabled = true;
     world->AddRagdoll(player);
-}
-
-void ScreenMain::StrongHit()
-{
-    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr) {
-        float strength = kStrongHitShake;
-        GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
-    }
-}
-
-void ScreenMain::FighterLeaving(Ragdoll* fighter)
-{
-    if (shipController)
-        shipController->GoodbyeRagdoll(fighter);
-    if (fighter == player) {
-        // Its own body goes with it, not the speed force's copy.
-        if (slowMotion)
-            slowMotion->speedForce->ForgetRagdoll();
-        player = nullptr;
-    }
 }
 
 void ScreenMain::DidLoadMap()
@@ -312,6 +310,7 @@ void ScreenMain::DidLoadMap()
         gameMenu->mapMenu->currentItem->UnlockIfNeeded();
 }
 
+// The player at the map's starting point, at rest, with the camera on it at once.
 void ScreenMain::PlacePlayerAtStart()
 {
     if (player == nullptr || player->bone == nullptr || scene == nullptr)
@@ -325,6 +324,8 @@ void ScreenMain::PlacePlayerAtStart()
     UpdateSceneCamera(true);
 }
 
+// A living fighter below the map's frame counts as fallen; the player of a mode it cannot
+// lose in is brought back to the start.
 void ScreenMain::CatchFallenFighters()
 {
     SceneMap* map = scene != nullptr ? scene->sceneMap : nullptr;
@@ -376,11 +377,14 @@ void ScreenMain::SufDrawLayer(GameGraphic* graphic)
     graphic->PopColor();
 }
 
+// Whether the mode's HUD is drawn after the scene rather than in its fight layer: while the
+// scene is drawn through a full-screen effect, which must not blur the HUD.
 bool ScreenMain::HudAfterScene() const
 {
     return scene != nullptr && scene->effect != nullptr && scene->renderImage != nullptr;
 }
 
+// While the game runs: the scene, then the ragdoll world in the fight layer's view.
 void ScreenMain::UpdateScene()
 {
     GameContext* context = GAME_CONTEXT;
@@ -430,6 +434,8 @@ constexpr float kLimbReach = 1.0f;
 
 }  // namespace
 
+// The scene camera follows the centre of the box round the focus fighter's body parts (the
+// mode's, else the player), leaving out the hand and foot blocks.
 void ScreenMain::UpdateSceneCamera(bool immediate)
 {
     Ragdoll* focus = process != nullptr && process->GetFocusRagdoll() != nullptr ? process->GetFocusRagdoll() : player;

@@ -20,6 +20,8 @@ constexpr float kPickerFadeTime = 30.0f;
 
 }  // namespace
 
+// The gem menu has gone for the custom bots: the picker comes down from above the view for
+// the roster, whose Done uses the gem.
 void ScreenMain::OpenBotPicker()
 {
     // From one screen height above, down into view.

@@ -8,15 +8,19 @@
 #include "fighters/body/Ragdoll.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "modes/GameProcess.h"
+#include "scene/DoorEffect.h"
 #include "scene/SpeedForce.h"
 
+// Slow motion on the first map and the opening door.
 void ScreenMain::StartEffects()
 {
     slowMotion = std::make_unique<SlowMotion>(this, scene.get(), player);
-    doorEffect = std::make_unique<DoorEffect>(this);
+    // Nothing waits for the door: it has no delegate.
+    doorEffect = std::make_unique<DoorEffect>(nullptr);
     doorEffect->Open();
 }
 
+// The speed force's copy world, stepped while the player lives in it.
 void ScreenMain::UpdateSpeedForce()
 {
     SpeedForce* force = slowMotion ? slowMotion->speedForce : nullptr;
@@ -36,7 +40,3 @@ void ScreenMain::NotificationCallback(int id, void* data)
 }
 
 void ScreenMain::ChangeSpeed(float speed) { ChangeGameSpeed(speed); }
-
-void ScreenMain::DoorEffectDidOpen() {}
-
-void ScreenMain::DoorEffectDidClose() {}

@@ -15,6 +15,8 @@
 #include "screens/play/PlayFlow.h"
 #include "screens/wallets/AdsPacing.h"
 
+// The play flow, the character-screen host and the menu host, then every component's Init
+// in the list's order; the screen hears their notifications.
 void ScreenMain::StartComponents()
 {
     PlayFlow::Stage flow;

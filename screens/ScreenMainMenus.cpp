@@ -40,6 +40,8 @@
 #include <iterator>
 #include <utility>
 
+// The ads pacing, the wallets (COIN_BAG, GEM_BAG while the screen lives), the settings,
+// the gem menu and the rate view.
 void ScreenMain::StartMenus()
 {
     AdsPacing::Grants grants;
@@ -65,6 +67,7 @@ void ScreenMain::StartMenus()
         GAME_CONTEXT->notification->AddObserver(this, NOTIFICATION_ENTER_BACKGROUND);
 }
 
+// Deletes the menus, the wallets and the ads pacing (no callbacks follow).
 void ScreenMain::DeleteMenus()
 {
     delete rateView;
@@ -95,6 +98,7 @@ void ScreenMain::DeleteMenus()
     ads.reset();
 }
 
+// Input offered to the components from the last one to the first, until one takes it.
 void ScreenMain::OfferInput()
 {
     GameInput* input = GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr;
@@ -103,12 +107,15 @@ void ScreenMain::OfferInput()
             return;
 }
 
+// The frames of components [first, last) in the list's order.
 void ScreenMain::UpdateComponents(size_t first, size_t last)
 {
     for (size_t i = first; i < last && i < components.size(); ++i)
         components[i]->Update();
 }
 
+// The menus' turns: their frames in the order they take input, their pictures in the order
+// they are drawn.
 void ScreenMain::StartMenuHost()
 {
     menuHost = std::make_unique<MenuHost>();

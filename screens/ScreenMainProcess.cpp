@@ -57,6 +57,7 @@ std::function<GameProcess*()>& LanProcessMaker()
 
 void ScreenMain::SetLanProcessMaker(std::function<GameProcess*()> maker) { LanProcessMaker() = std::move(maker); }
 
+// The standard plug-ins, in the order they hear every hit.
 void ScreenMain::InstallPlugins()
 {
     auto* dead = new RDWPDeadEffect();
@@ -90,6 +91,8 @@ GameProcess* ScreenMain::BuildProcess(ProcessMode mode)
     }
 }
 
+// Every fighter but the player loses all health and vanishes, 12 frame units after the one
+// before it in the world's list; the player drops what it holds; every loose item goes.
 void ScreenMain::ClearShip()
 {
     // The fighters lose all health so that they vanish one after another (the first in the
@@ -120,6 +123,8 @@ void ScreenMain::ClearShip()
         item->alive = false;
 }
 
+// Clears the battlefield, deletes the old mode, builds and starts the pending one and eases
+// the camera to its zoom and view offset.
 void ScreenMain::SwitchProcess()
 {
     // An open weapon menu closes with what was bought saved before the counts change.
