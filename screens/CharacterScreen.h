@@ -3,6 +3,7 @@
 #include <box2d/b2_math.h>
 
 class GameGraphic;
+class GameInput;
 class Ragdoll;
 
 // The character screen as the main screen drives it. The store, a floor above the screens,
@@ -11,8 +12,9 @@ class CharacterScreen {
 public:
     virtual ~CharacterScreen() = default;
 
-    // Once per frame.
-    virtual void Update() = 0;
+    // Once per frame, on the touches the main screen's input stage hands on (null: none).
+    // What the screen takes of them (finger 0's state cleared) no one behind it sees.
+    virtual void Update(GameInput* input) = 0;
     virtual void Draw(GameGraphic* graphic) = 0;
     // Moves the screen to `offset`; (0, 0) shows it, animated with a fade.
     virtual void Slide(b2Vec2 const& offset, bool animated) = 0;

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-MenuHost::Route::Route(std::function<void()> update, std::function<void(GameGraphic*)> draw)
+MenuHost::Route::Route(std::function<void(GameInput*)> update, std::function<void(GameGraphic*)> draw)
     : update(std::move(update)), draw(std::move(draw))
 {
 }
 
-void MenuHost::Route::Update()
+void MenuHost::Route::Update(GameInput* input)
 {
     if (update)
-        update();
+        update(input);
 }
 
 void MenuHost::Route::Draw(GameGraphic* graphic)
@@ -47,10 +47,10 @@ void MenuHost::Init()
             }
 }
 
-void MenuHost::Update()
+void MenuHost::Update(GameInput* input)
 {
     for (ScreenComponent* menu : inputOrder)
-        menu->Update();
+        menu->Update(input);
 }
 
 void MenuHost::Draw(GameGraphic* graphic)

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-// The menus the main screen opens, as one part of it. Each menu reads the touches in its own
-// frame, so the order of the frames is the order in which the menus take input; the pictures
+// The menus the main screen opens, as one part of it. Each menu reads the touches its frame is
+// handed, so the order of the frames is the order in which the menus take input; the pictures
 // go in another order (the last one drawn is on top), and a menu may sit in either list or in
 // both. The host only routes: it owns the small routes it is given, never the menus.
 class MenuHost : public ScreenComponent {
@@ -15,12 +15,12 @@ public:
     // A menu reached through two calls; an empty call is skipped.
     class Route : public ScreenComponent {
     public:
-        Route(std::function<void()> update, std::function<void(GameGraphic*)> draw);
-        void Update() override;
+        Route(std::function<void(GameInput*)> update, std::function<void(GameGraphic*)> draw);
+        void Update(GameInput* input) override;
         void Draw(GameGraphic* graphic) override;
 
     private:
-        std::function<void()> update;
+        std::function<void(GameInput*)> update;
         std::function<void(GameGraphic*)> draw;
     };
 
@@ -33,7 +33,8 @@ public:
     // Each menu's Init once, in the order of their first place in the input order, then
     // those only drawn.
     void Init() override;
-    void Update() override;
+    // Each menu's frame in the input order, all on the one record the host is handed.
+    void Update(GameInput* input) override;
     void Draw(GameGraphic* graphic) override;
 
     std::vector<ScreenComponent*> const& GetInputOrder() const { return inputOrder; }

@@ -109,7 +109,6 @@ bool MenuSupport::Hits(GameSprite const* sprite, b2Vec2 const& p)
     return WidgetSupport::InsideTurnedRectangle(p, centre, sprite->size, sprite->angle);
 }
 
-GameInput* MenuSupport::Input() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr; }
 
 float MenuSupport::FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f; }
 

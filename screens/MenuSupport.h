@@ -64,8 +64,7 @@ public:
     // Whether the menu-view point p lies on the sprite (its turned, anchored rectangle).
     static bool Hits(GameSprite const* sprite, b2Vec2 const& p);
 
-    // The context's input record, frame factor (1 without a context) and click sounds.
-    static GameInput* Input();
+    // The context's frame factor (1 without a context) and click sounds.
     static float FrameFactor();
     static void PlaySound(char const* name);
 };

@@ -478,9 +478,12 @@ void ScreenMain::Update()
         if (!notice.empty())
             toasts->ShowMessage(notice.c_str(), kNoticeSize, b2Vec2(0.0f, kNoticeHeight), kNoticeTime, 0.0f, false);
     }
-    // A change the menus ask for is carried out below in the same frame.
-    OfferInput();
-    UpdateComponents(0, inputPhase);
+    // The input stage: the frame's touches, read once, go to the components (what a menu
+    // takes out of them no one under it sees). A change the menus ask for is carried out
+    // below in the same frame.
+    GameInput* touches = GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr;
+    OfferInput(touches);
+    UpdateComponents(0, inputPhase, touches);
     if (playFlow->TakeModeRequest()) {
         if (setting != nullptr)
             setting->Save("setting.dat");
@@ -494,7 +497,7 @@ void ScreenMain::Update()
     CatchFallenFighters();
     UpdateSceneCamera(false);
     shipController->Update();
-    UpdateComponents(inputPhase, components.size());
+    UpdateComponents(inputPhase, components.size(), touches);
 }
 
 void ScreenMain::Draw(GameGraphic* graphic)

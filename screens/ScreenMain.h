@@ -29,6 +29,7 @@ class BotFactory;
 class DoorEffect;
 class GameActionManager;
 class GameEffect;
+class GameInput;
 class GameMenu;
 class MainActionMenu;
 class MenuHost;
@@ -71,9 +72,10 @@ public:
     // The worlds, the player, the menus and the scene on the saved map (or the command
     // line's), a save, then the first mode: LAUNCH_CHOICE's, else FirstProcessMode().
     void StartScreen() override;
-    // The toasts, the menus' turn at the touches, a pending mode change (saved first), the
-    // mode, the physics world, the scene and, unless paused, the ragdoll world; the camera
-    // follows the mode's focus fighter (or the player); then the ads pacing.
+    // The toasts; the input stage: the frame's touches, read once, go to the components; a
+    // pending mode change (saved first), the mode, the physics world, the scene and, unless
+    // paused, the ragdoll world; the camera follows the mode's focus fighter (or the player);
+    // then the ads pacing.
     void Update() override;
     // The battle scene (map, the mode's layers, sound words, fighters), the mode, the
     // components, then the toasts and the door.
@@ -219,8 +221,8 @@ private:
     void StartComponents();
     void StartMenuHost();
     void StartEffects();
-    void UpdateComponents(size_t first, size_t last);
-    void OfferInput();
+    void UpdateComponents(size_t first, size_t last, GameInput* input);
+    void OfferInput(GameInput* input);
     void SwitchProcess();
     void ClearShip();
     void OpenBotPicker();

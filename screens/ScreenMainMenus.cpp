@@ -98,20 +98,20 @@ void ScreenMain::DeleteMenus()
     ads.reset();
 }
 
-// Input offered to the components from the last one to the first, until one takes it.
-void ScreenMain::OfferInput()
+// The frame's touches offered to the components from the last one to the first, until one
+// takes them.
+void ScreenMain::OfferInput(GameInput* input)
 {
-    GameInput* input = GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr;
     for (auto it = components.rbegin(); it != components.rend(); ++it)
         if ((*it)->TakeInput(input))
             return;
 }
 
-// The frames of components [first, last) in the list's order.
-void ScreenMain::UpdateComponents(size_t first, size_t last)
+// The frames of components [first, last) in the list's order, on the frame's touches.
+void ScreenMain::UpdateComponents(size_t first, size_t last, GameInput* input)
 {
     for (size_t i = first; i < last && i < components.size(); ++i)
-        components[i]->Update();
+        components[i]->Update(input);
 }
 
 // The menus' turns: their frames in the order they take input, their pictures in the order
@@ -119,11 +119,11 @@ void ScreenMain::UpdateComponents(size_t first, size_t last)
 void ScreenMain::StartMenuHost()
 {
     menuHost = std::make_unique<MenuHost>();
-    auto route = [this](std::function<void()> update, std::function<void(GameGraphic*)> draw) {
+    auto route = [this](std::function<void(GameInput*)> update, std::function<void(GameGraphic*)> draw) {
         return menuHost->Add(std::make_unique<MenuHost::Route>(std::move(update), std::move(draw)));
     };
-    ScreenComponent* rate = route([this] { rateView->Update(); }, [this](GameGraphic* g) { rateView->Draw(g); });
-    ScreenComponent* title = route([this] { gameMenu->Update(); },
+    ScreenComponent* rate = route([this](GameInput* input) { rateView->Update(input); }, [this](GameGraphic* g) { rateView->Draw(g); });
+    ScreenComponent* title = route([this](GameInput* input) { gameMenu->Update(input); },
                                    [this](GameGraphic* g) {
                                        if (!gameMenu->shown)
                                            return;
@@ -131,24 +131,24 @@ void ScreenMain::StartMenuHost()
                                        g->SetColor(GameColor());
                                        gameMenu->DrawContent(g);
                                    });
-    ScreenComponent* settings = route([this] { settingMenu->Update(); },
+    ScreenComponent* settings = route([this](GameInput* input) { settingMenu->Update(input); },
                                       [this](GameGraphic* g) {
                                           if (settingMenu->shown)
                                               settingMenu->DrawMenu(g);
                                       });
     ScreenComponent* revenge =
-        route([this] { revengeMenu->Update(); }, [this](GameGraphic* g) { revengeMenu->Draw(g); });
+        route([this](GameInput* input) { revengeMenu->Update(input); }, [this](GameGraphic* g) { revengeMenu->Draw(g); });
     // The first of the menus over the title menu starts them from the plain colour.
-    ScreenComponent* gems = route([this] { gemMenu->Update(); },
+    ScreenComponent* gems = route([this](GameInput* input) { gemMenu->Update(input); },
                                   [this](GameGraphic* g) {
                                       g->SetColor(GameColor());
                                       gemMenu->Draw(g);
                                   });
     ScreenComponent* weapons =
-        weaponMenu ? route([this] { weaponMenu->Update(); }, [this](GameGraphic* g) { weaponMenu->Draw(g); })
+        weaponMenu ? route([this](GameInput* input) { weaponMenu->Update(input); }, [this](GameGraphic* g) { weaponMenu->Draw(g); })
                    : nullptr;
-    ScreenComponent* bots = route([this] { botPicker->Update(); }, [this](GameGraphic* g) { botPicker->Draw(g); });
-    ScreenComponent* actionBar = route([this] { actionMenu->Update(); },
+    ScreenComponent* bots = route([this](GameInput* input) { botPicker->Update(input); }, [this](GameGraphic* g) { botPicker->Draw(g); });
+    ScreenComponent* actionBar = route([this](GameInput* input) { actionMenu->Update(input); },
                                        [this](GameGraphic* g) {
                                            g->SetColor(GameColor());
                                            actionMenu->Draw(g);

@@ -1,6 +1,7 @@
 #pragma once
 
 class GameGraphic;
+class GameInput;
 
 // The main screen's side of the quick weapon menu.
 class QuickWeaponMenuDelegate {
@@ -26,6 +27,7 @@ public:
     virtual bool IsShown() const = 0;
     // Whether the practice mode's unlimited weapons are on.
     virtual void SetUnlimited(bool on) = 0;
-    virtual void Update() = 0;
+    // Once per frame, on the touches the main screen's input stage hands on (null: none).
+    virtual void Update(GameInput* input) = 0;
     virtual void Draw(GameGraphic* graphic) = 0;
 };

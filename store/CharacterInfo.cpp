@@ -381,13 +381,12 @@ void CharacterInfo::DrawLevel(GameGraphic* graphic)
 
 // --- frame ---
 
-void CharacterInfo::Update()
+void CharacterInfo::Update(GameInput* input)
 {
     // Frame units: the ship climbs and swings the same at any frame rate.
     bobOffset += bobSpeed * MenuSupport::FrameFactor();
     if (!visible)
         return;
-    GameInput* input = MenuSupport::Input();
     {
         // Input is read round (0, 0), wherever the screen is drawn.
         menu::ViewScope view;
@@ -395,18 +394,18 @@ void CharacterInfo::Update()
         character->Update(GAME_CONTEXT);
         SpinPropeller();
         if (fadeTweenId == 0 && ownerFadeOutId == 0 && input != nullptr) {
-            customSkin->Update();
+            customSkin->Update(input);
             if (COIN_BAG != nullptr)
                 MenuSupport::PollButton(COIN_BAG->freeButton, input);
             if (GEM_BAG != nullptr)
                 MenuSupport::PollButton(GEM_BAG->freeButton, input);
-            weaponTrade->Update();
+            weaponTrade->Update(input);
             MenuSupport::PollButton(doneButton, input);
-            PaletteUpdate();
+            PaletteUpdate(input);
             if (!clothesTrade->open && !colorPicker->shown)
-                skinTrade->Update();
+                skinTrade->Update(input);
             if (!skinTrade->open && !colorPicker->shown)
-                clothesTrade->Update();
+                clothesTrade->Update(input);
         }
     }
     // Nothing behind the screen sees the touch.
@@ -420,11 +419,10 @@ void CharacterInfo::SpinPropeller()
     propeller->Spin();
 }
 
-void CharacterInfo::PaletteUpdate()
+void CharacterInfo::PaletteUpdate(GameInput* input)
 {
     if (skinTrade->open || clothesTrade->open)
         return;
-    GameInput* input = MenuSupport::Input();
     if (input == nullptr)
         return;
     if (!colorPicker->shown) {

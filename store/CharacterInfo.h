@@ -20,6 +20,7 @@ class Config;
 class GameActionManager;
 class GameButton;
 class GameGraphic;
+class GameInput;
 class GameSprite;
 class PhysicWorld;
 class Propeller;
@@ -66,7 +67,7 @@ public:
 
     // Once per frame: the bob always; while visible the preview's world and fighter, the
     // propeller and, unless a slide or fade runs, the input. A visible screen takes finger 0.
-    void Update() override;
+    void Update(GameInput* input) override;
     // Nothing while hidden; otherwise the whole screen moved by minus the slide offset (the
     // background stays put).
     void Draw(GameGraphic* graphic) override;
@@ -94,7 +95,7 @@ public:
     static int64_t BaseMana(int level) { return 10 * static_cast<int64_t>(level) + 990; }
 
     // The colour input of one frame: the three colour buttons, or the open picker.
-    void PaletteUpdate();
+    void PaletteUpdate(GameInput* input);
 
     // The colour buttons open the picker; Done saves and reports.
     void ButtonClickEventHandler(void* button) override;

@@ -110,11 +110,10 @@ void ItemStrip<Item>::Poll(GameButton* button, GameInput* input)
 }
 
 template <class Item>
-void ItemStrip<Item>::Update()
+void ItemStrip<Item>::Update(GameInput* input)
 {
-    if (openTweenId != 0 || closeTweenId != 0 || GAME_CONTEXT == nullptr || GAME_CONTEXT->input == nullptr)
+    if (openTweenId != 0 || closeTweenId != 0 || input == nullptr)
         return;
-    GameInput* input = GAME_CONTEXT->input;
     if (!open) {
         Poll(showButton, input);
         return;

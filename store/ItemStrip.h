@@ -40,8 +40,9 @@ public:
     ItemStrip& operator=(const ItemStrip&) = delete;
 
     // Once per frame: nothing while opening or closing; closed, only the show button; open,
-    // the strip's own buttons and then finger 0 in the current camera's space.
-    void Update();
+    // the strip's own buttons and then finger 0 in the current camera's space. Nothing
+    // without `input`, the frame's touch record.
+    void Update(GameInput* input);
     // The show button with the current pick, then, while open, the carousel.
     void Draw(GameGraphic* graphic);
     void DrawShowButton(GameGraphic* graphic);

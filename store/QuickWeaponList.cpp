@@ -77,14 +77,13 @@ void QuickWeaponList::DidSelectWeapon(WeaponItem* item)
 
 void QuickWeaponList::DidFinishAction(int actionId) { FinishOpenOrClose(actionId, openTweenId, closeTweenId, shown); }
 
-void QuickWeaponList::Update()
+void QuickWeaponList::Update(GameInput* input)
 {
     if (!shown)
         return;
-    GameInput* input = hud::Input();
     if (openTweenId == 0 && closeTweenId == 0) {
         for (WeaponItem* item : items)
-            hud::PollButton(item->button);
+            hud::PollButton(item->button, input);
         if (input != nullptr && input->fingers[0].state == 1)
             Hide();
     }

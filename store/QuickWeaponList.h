@@ -7,6 +7,7 @@
 
 class GameActionManager;
 class GameGraphic;
+class GameInput;
 class WeaponStore;
 
 // Told which weapon was picked from the quick weapon list.
@@ -38,7 +39,7 @@ public:
     // A weapon not equipped is marked equipped, goes to the delegate and the list fades out.
     void DidSelectWeapon(WeaponItem* item) override;
     // Only while shown: the weapons take touches; a touch-down beside them fades the list out.
-    void Update();
+    void Update(GameInput* input);
     // Only while shown: equipped weapons dark.
     void Draw(GameGraphic* graphic);
 

@@ -87,17 +87,16 @@ void QuickWeaponMenu::SetUnlimited(bool on)
         item->count = WeaponItem::kUnlimited;
 }
 
-void QuickWeaponMenu::Update()
+void QuickWeaponMenu::Update(GameInput* input)
 {
     if (!shown || openTweenId != 0 || closeTweenId != 0)
         return;
     hud::ScreenSpace view;
     if (!unlimited && COIN_BAG != nullptr)
-        hud::PollButton(COIN_BAG->freeButton);
-    list->Update();
+        hud::PollButton(COIN_BAG->freeButton, input);
+    list->Update(input);
     for (std::size_t i = slots.size(); i-- > 0;)
-        slots[i]->Update();
-    GameInput* input = hud::Input();
+        slots[i]->Update(input);
     if (input != nullptr && input->fingers[0].state == 1) {
         input->fingers[0].state = 0;
         ApplyChange();

@@ -9,6 +9,7 @@
 
 class GameActionManager;
 class GameGraphic;
+class GameInput;
 class ScoreEffect;
 
 // The weapon menu over a fight: the loadout slots along the bottom left, the coins at the top
@@ -48,7 +49,7 @@ public:
 
     // Only while shown and not fading: the coin bag's free button, the list, the slots (last
     // first); a touch-down nothing took closes the menu.
-    void Update() override;
+    void Update(GameInput* input) override;
     // Only while shown, in the menu view: the slots, the list, the cost pop-ups, the coins.
     void Draw(GameGraphic* graphic) override;
 

@@ -56,12 +56,12 @@ void WeaponSlot::SetWeapon(WeaponItem* source)
     item->EnableAddAction(ShowsAddFrame());
 }
 
-void WeaponSlot::Update()
+void WeaponSlot::Update(GameInput* input)
 {
     if (WeaponType() != ITEM_NONE)
-        hud::PollButton(deleteButton);
+        hud::PollButton(deleteButton, input);
     if (item != nullptr)
-        hud::PollButton(item->button);
+        hud::PollButton(item->button, input);
 }
 
 void WeaponSlot::Draw(GameGraphic* graphic)

@@ -9,6 +9,7 @@
 
 class GameButton;
 class GameGraphic;
+class GameInput;
 class ScoreEffect;
 class WeaponStore;
 
@@ -32,7 +33,7 @@ public:
     // to the slot; the source stays the caller's.
     virtual void SetWeapon(WeaponItem* source);
     // Polls the delete button (only while filled), then the copy.
-    void Update();
+    void Update(GameInput* input);
     // The copy, and the delete button in dark red while filled, in the current alpha.
     void Draw(GameGraphic* graphic);
 

@@ -208,14 +208,13 @@ void WeaponStore::ActionStateChange(int actionId, float /*value*/)
         UpdateItemsPosition();
 }
 
-void WeaponStore::Update()
+void WeaponStore::Update(GameInput* input)
 {
     if (!shown)
         return;
-    GameInput* input = hud::Input();
     if (Idle()) {
         for (WeaponItem* item : items)
-            hud::PollButton(item->button);
+            hud::PollButton(item->button, input);
         for (std::size_t i = infoDisplayers.size(); i-- > 0;) {
             if (!infoDisplayers[i]->shown) {
                 delete infoDisplayers[i];

@@ -10,6 +10,7 @@
 
 class GameActionManager;
 class GameGraphic;
+class GameInput;
 class GameSprite;
 class WeaponInfoDisplayer;
 
@@ -63,7 +64,7 @@ public:
     void DidSelectWeapon(WeaponItem* item) override;
 
     // Per frame in the owner's menu view; while shown it takes every touch-down.
-    void Update();
+    void Update(GameInput* input);
     // The background, the info panels and the grid, only while shown.
     void Draw(GameGraphic* graphic);
 

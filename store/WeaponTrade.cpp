@@ -29,12 +29,12 @@ void WeaponTrade::InitListPosition()
                           [this](b2Vec2 centre, float side) { return new WeaponTradeSlot(this, centre, side); });
 }
 
-void WeaponTrade::Update()
+void WeaponTrade::Update(GameInput* input)
 {
     hud::ScreenSpace view;
-    store->Update();
+    store->Update(input);
     for (std::size_t i = slots.size(); i-- > 0;)
-        slots[i]->Update();
+        slots[i]->Update(input);
 }
 
 void WeaponTrade::Draw(GameGraphic* graphic)

@@ -7,6 +7,7 @@
 #include <vector>
 
 class GameGraphic;
+class GameInput;
 class ScoreEffect;
 
 // The character screen's side of its loadout.
@@ -36,7 +37,7 @@ public:
     void InitListPosition();
     // The store first (while open it takes every touch-down), then the slots, last first,
     // in the menu view round (0, 0).
-    void Update();
+    void Update(GameInput* input);
     // The slots (last first), the store and the cost pop-ups in the menu view round (0, 0),
     // whatever the caller's camera, faded with the caller's alpha.
     void Draw(GameGraphic* graphic);

@@ -61,13 +61,13 @@ void BotPickerItem::ButtonClickEventHandler(void* button)
         selected = !selected;
 }
 
-void BotPickerItem::Update()
+void BotPickerItem::Update(GameInput* input)
 {
     if (!alive)
         return;
     if (IsPhoto())
-        hud::PollButton(closeButton);
-    hud::PollButton(selectButton);
+        hud::PollButton(closeButton, input);
+    hud::PollButton(selectButton, input);
 }
 
 void BotPickerItem::Draw(GameGraphic* graphic)

@@ -5,6 +5,7 @@
 
 class GameButton;
 class GameGraphic;
+class GameInput;
 class GameSprite;
 
 // One bot of the custom-bot roster: its face, a check mark while it is switched on and, for a
@@ -23,7 +24,8 @@ public:
     void ButtonClickEventHandler(void* button) override;
     // While alive: the close button (photo faces only) before the face, so that a tap where
     // they overlap removes the bot.
-    void Update();
+    // `input` is the frame's touch record (null: none).
+    void Update(GameInput* input);
     // While alive, at the current colour's alpha: the face (greyed when off), the check mark
     // when on, the close button of a photo face.
     void Draw(GameGraphic* graphic);

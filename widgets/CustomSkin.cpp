@@ -209,19 +209,18 @@ bool CustomSkin::IsAlphaImage(GameImage* image)
     return false;
 }
 
-void CustomSkin::Update()
+void CustomSkin::Update(GameInput* input)
 {
     if (!isShown)
         return;
-    GameInput* input = hud::Input();
     if (input == nullptr)
         return;
     if (!isSaving) {
         zoomSlider->ProcessInput(input);
         rotationSlider->ProcessInput(input);
     }
-    hud::PollButton(doneButton);
-    hud::PollButton(closeButton);
+    hud::PollButton(doneButton, input);
+    hud::PollButton(closeButton, input);
 
     Finger& finger = input->fingers[0];
     const b2Vec2 p(finger.camX, finger.camY);

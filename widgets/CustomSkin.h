@@ -13,6 +13,7 @@ class GameButton;
 class GameCustomImage;
 class GameGraphic;
 class GameImage;
+class GameInput;
 class GameSlider;
 class GameSprite;
 
@@ -67,7 +68,8 @@ public:
 
     // Once per frame while shown: sliders, buttons and the drag of the picture. The editor
     // takes every touch while it is shown.
-    void Update();
+    // `input` is the frame's touch record its owner hands on; without one nothing happens.
+    void Update(GameInput* input);
     void Draw(GameGraphic* graphic);
 
     void ButtonClickEventHandler(void* button) override;

@@ -30,9 +30,10 @@ ScreenSpace::~ScreenSpace()
 
 GameInput* Input() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr; }
 
-void PollButton(GameButton* button)
+void PollButton(GameButton* button) { PollButton(button, Input()); }
+
+void PollButton(GameButton* button, GameInput* input)
 {
-    GameInput* input = Input();
     if (button == nullptr || input == nullptr || button->opacity < 0.00001f)
         return;
     button->ProcessInput(input);

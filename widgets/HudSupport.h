@@ -32,8 +32,10 @@ private:
 // The game's input record, or null without a game context.
 GameInput* Input();
 
-// A visible button (opacity at least 1e-5) takes finger 0; while held its delegate is also
-// told ButtonEventHandler(button, 3). The delegate must not delete the button from them.
+// A visible button (opacity at least 1e-5) takes finger 0 of `input` (nothing without one);
+// while held its delegate is also told ButtonEventHandler(button, 3). The delegate must not
+// delete the button from them. The one-argument form polls the game's input record.
+void PollButton(GameButton* button, GameInput* input);
 void PollButton(GameButton* button);
 
 // A new image button showing the listed picture `name` on both frames, its sprite sized

@@ -116,23 +116,23 @@ void BotPicker::UpdateTrasnform()
     doneButton->sprite->position = kDonePosition;
 }
 
-void BotPicker::Update()
+void BotPicker::Update(GameInput* input)
 {
     if (!visible)
         return;
     menu::ViewScope view;
     if (fadeTweenId != 0 || slideTweenId != 0)
         return;
-    editor->Update();
-    hud::PollButton(doneButton);
+    editor->Update(input);
+    hud::PollButton(doneButton, input);
     if (static_cast<int>(items.size()) < maximum)
-        hud::PollButton(addButton);
+        hud::PollButton(addButton, input);
     for (BotPickerItem* item : items)
-        item->Update();
+        item->Update(input);
     RemoveClosedItems();
     UpdateTrasnform();
     // Nothing under the roster sees the touch.
-    if (GameInput* input = hud::Input())
+    if (input != nullptr)
         input->fingers[0].state = 0;
 }
 

@@ -17,6 +17,7 @@ class BotPickerItem;
 class GameActionManager;
 class GameButton;
 class GameGraphic;
+class GameInput;
 class GameSprite;
 class RDSkin;
 
@@ -50,7 +51,9 @@ public:
 
     // While visible and still: the editor, Done, the add button while there is room, the
     // items; removed photo bots lose their picture file and their saved entries at once.
-    void Update();
+    // `input` is the frame's touch record as the main screen hands it on; the roster swallows
+    // finger 0 whatever it did.
+    void Update(GameInput* input);
     // While visible, moved by minus the slide offset: the roster, fading while the editor
     // opens, then the editor.
     void Draw(GameGraphic* graphic);

@@ -22,10 +22,10 @@ void CharacterScreenHost::Init()
     CopyPreviewLook();
 }
 
-void CharacterScreenHost::Update()
+void CharacterScreenHost::Update(GameInput* input)
 {
     if (screen)
-        screen->Update();
+        screen->Update(input);
 }
 
 void CharacterScreenHost::Draw(GameGraphic* graphic)

@@ -43,7 +43,7 @@ public:
     void Init() override;
     // The screen's frame and picture. The host takes its turn among the menus (MenuHost):
     // after the title menu's input, over the action bar's picture.
-    void Update() override;
+    void Update(GameInput* input) override;
     void Draw(GameGraphic* graphic) override;
 
     // Slides the character screen in from the right and pauses the fight; the title menu or

@@ -100,12 +100,11 @@ bool MainActionMenu::Busy() const
            nextTweenId != 0;
 }
 
-void MainActionMenu::Update()
+void MainActionMenu::Update(GameInput* input)
 {
     if (!shown)
         return;
     MenuView view;
-    GameInput* input = MenuSupport::Input();
     // The overlay answers from the moment it is on its way in, while it fades in and while
     // the pause button fades out under it: a tap it ignored would look like a dead button.
     // Only a fade-out or a slide (the overlay on its way off) leaves it deaf.

@@ -13,6 +13,7 @@ class GameActionManager;
 class GameButton;
 class GameCustomImage;
 class GameGraphic;
+class GameInput;
 class GameSprite;
 class MenuActionDelegate;
 class RDSkin;
@@ -39,7 +40,8 @@ public:
     // Polls the buttons: the overlay's from the moment it shows until it fades out or slides,
     // the bar's while none of the menu's tweens runs; a tap outside the overlay's buttons
     // resumes while `tapToResume`.
-    void Update();
+    // `input` is the frame's touch record as the main screen hands it on (null: none).
+    void Update(GameInput* input);
     void Draw(GameGraphic* graphic);
 
     void ButtonClickEventHandler(void* button) override;

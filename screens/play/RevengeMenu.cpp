@@ -38,12 +38,11 @@ void RevengeMenu::InitMenuButton()
     revengeButton = hud::MakeButton("game_images/menu/btn_revenge", this, b2Vec2(10.0f, 0.0f), kButtonSize);
 }
 
-void RevengeMenu::Update()
+void RevengeMenu::Update(GameInput* input)
 {
     if (!shown || fadeInId != 0 || fadeOutId != 0)
         return;
     MenuView view;
-    GameInput* input = MenuSupport::Input();
     MenuSupport::PollButton(giveUpButton, input);
     MenuSupport::PollButton(revengeButton, input);
 }

@@ -8,6 +8,7 @@
 class GameActionManager;
 class GameButton;
 class GameGraphic;
+class GameInput;
 class GameSprite;
 class MenuActionDelegate;
 
@@ -23,7 +24,8 @@ public:
 
     void InitMenuButton();
     // Polls both buttons, except while a fade runs.
-    void Update();
+    // `input` is the frame's touch record (null: none).
+    void Update(GameInput* input);
     void Draw(GameGraphic* graphic);
 
     // Where the icon of life `index` (0 first) of `lifeCount` stands: a row under the revenge

@@ -115,18 +115,17 @@ void RateView::DidFinishAction(int id)
     }
 }
 
-void RateView::Update()
+void RateView::Update(GameInput* input)
 {
     if (!shown)
         return;
     menu::ViewScope view;
     if (fadeInId == 0 && fadeOutId == 0) {
-        hud::PollButton(rateItButton);
-        hud::PollButton(noThanksButton);
-        hud::PollButton(laterButton);
+        hud::PollButton(rateItButton, input);
+        hud::PollButton(noThanksButton, input);
+        hud::PollButton(laterButton, input);
     }
     // Modal: nothing drawn under the view hears a new touch, during the fades too.
-    GameInput* input = hud::Input();
     if (input != nullptr && input->fingers[0].state == 1)
         input->fingers[0].state = 0;
 }

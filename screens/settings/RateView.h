@@ -9,6 +9,7 @@
 class GameActionManager;
 class GameButton;
 class GameGraphic;
+class GameInput;
 class GameSprite;
 
 // The modal rate-us request, raised by the notification 8 (the story mode's first completion
@@ -38,7 +39,8 @@ public:
     void DidFinishAction(int id) override;
 
     // The answers while neither fade runs; any new touch is swallowed while shown.
-    void Update();
+    // `input` is the frame's touch record (null: none).
+    void Update(GameInput* input);
     // The panel in the menu view, at `viewAlpha`.
     void Draw(GameGraphic* graphic);
     // A filled rounded rectangle in the current colour, from the strip and corner pictures.

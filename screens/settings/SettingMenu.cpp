@@ -159,21 +159,21 @@ void SettingMenu::Slide(b2Vec2 const& target, bool animated)
     slideTweenId = menu::StartSlide(actionManager, &slideOffset, target, this);
 }
 
-void SettingMenu::Update()
+void SettingMenu::Update(GameInput* input)
 {
     if (!shown)
         return;
     menu::ViewScope view;
     if (fadeTweenId != 0 || slideTweenId != 0)
         return;
-    if (!zoomFixed && hud::Input() != nullptr)
-        zoomSlider->ProcessInput(hud::Input());
-    hud::PollButton(soundButton);
-    hud::PollButton(musicButton);
-    hud::PollButton(rateButton);
+    if (!zoomFixed && input != nullptr)
+        zoomSlider->ProcessInput(input);
+    hud::PollButton(soundButton, input);
+    hud::PollButton(musicButton, input);
+    hud::PollButton(rateButton, input);
     if (privacyAvailable)
-        hud::PollButton(privacyButton);
-    hud::PollButton(doneButton);
+        hud::PollButton(privacyButton, input);
+    hud::PollButton(doneButton, input);
 }
 
 void SettingMenu::DrawMenu(GameGraphic* graphic)

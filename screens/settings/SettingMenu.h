@@ -12,6 +12,7 @@
 class GameActionManager;
 class GameButton;
 class GameGraphic;
+class GameInput;
 class GameSlider;
 class GameSprite;
 class MenuActionDelegate;
@@ -59,7 +60,8 @@ public:
     void Slide(b2Vec2 const& target, bool animated);
     // Input while shown and neither sliding nor fading: the zoom slider (unless the zoom is
     // fixed), then sound, music, rate, privacy (once available) and done.
-    void Update();
+    // `input` is the frame's touch record (null: none).
+    void Update(GameInput* input);
     // The panel at `menuAlpha`, drawn moved by minus `slideOffset`. Only while shown.
     void DrawMenu(GameGraphic* graphic);
     // The rate button and its caption.

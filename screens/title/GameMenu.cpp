@@ -162,14 +162,13 @@ void GameMenu::UpdateActionButtonPosition()
         x2ScoreBlink->sprite->position = avatar + b2Vec2(13.0f, 0.0f);
 }
 
-void GameMenu::Update()
+void GameMenu::Update(GameInput* input)
 {
     if (!shown)
         return;
     MenuView view;
     if (slideTweenId != 0 || fadeOutId != 0 || fadeInId != 0)
         return;
-    GameInput* input = MenuSupport::Input();
     if (input == nullptr)
         return;
     UpdateActionButtonPosition();

@@ -14,6 +14,7 @@ class GameActionManager;
 class GameButton;
 class GameCustomImage;
 class GameGraphic;
+class GameInput;
 class GameMapMenu;
 class GameModeMenu;
 class GameProgress;
@@ -52,7 +53,8 @@ public:
     // One frame of input in the menu view: nothing while hidden or while the menu slides or
     // fades; the belt, the buttons and the strips otherwise (not the buttons and strips while
     // the belt ranks up).
-    void Update();
+    // `input` is the frame's touch record; without one nothing is read.
+    void Update(GameInput* input);
     // The whole menu at menuAlpha; the caller has put the camera on slideOffset.
     void DrawContent(GameGraphic* graphic);
     void DrawSpeedMode(GameGraphic* graphic);

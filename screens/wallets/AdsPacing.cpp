@@ -43,7 +43,7 @@ void AdsPacing::Init()
     rewardTimer = 0;
 }
 
-void AdsPacing::Update()
+void AdsPacing::Update(GameInput* /*input*/)
 {
     GameContext* context = GAME_CONTEXT;
     if (context != nullptr && context->paused)

@@ -56,7 +56,7 @@ public:
     // Makes the loading indicator; no video is waited for.
     void Init() override;
     // Unpaused play counts toward the next interstitial, weighted by the mode's time tick.
-    void Update() override;
+    void Update(GameInput* input) override;
     // The loading indicator, over everything drawn before it.
     void Draw(GameGraphic* graphic) override;
     // The loading indicator is modal: a release anywhere gives up the wait, and while it is up

@@ -126,7 +126,7 @@ void GemMenu::Slide(b2Vec2 const& offset, bool animated)
     slideTween = menu::StartSlide(actionManager, &slideOffset, offset, this);
 }
 
-void GemMenu::Update()
+void GemMenu::Update(GameInput* input)
 {
     if (!visible)
         return;
@@ -134,11 +134,10 @@ void GemMenu::Update()
     if (showTween != 0 || hideTween != 0 || slideTween != 0)
         return;
     if (gemCounterWanted && GEM_BAG != nullptr)
-        hud::PollButton(GEM_BAG->freeButton);
+        hud::PollButton(GEM_BAG->freeButton, input);
     for (GemItem* card : shown)
-        hud::PollButton(card->hitButton);
+        hud::PollButton(card->hitButton, input);
     // A touch no card took closes the menu.
-    GameInput* input = hud::Input();
     if (input != nullptr && input->fingers[0].state == 1) {
         input->fingers[0].state = 0;
         if (delegate != nullptr)

@@ -10,6 +10,7 @@
 
 class GameActionManager;
 class GameGraphic;
+class GameInput;
 class MenuActionDelegate;
 
 // The gem power-up menu opened from a fight: a staggered row of cards, one per power-up the
@@ -42,7 +43,8 @@ public:
 
     // While visible and still: the wallet's free button (when shown), the cards, and a touch
     // that none of them took closes the menu.
-    void Update();
+    // `input` is the frame's touch record (null: none).
+    void Update(GameInput* input);
     // While visible: the cards and the wallet at `progress`, moved by minus the slide offset.
     void Draw(GameGraphic* graphic);
 

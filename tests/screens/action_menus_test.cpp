@@ -64,7 +64,7 @@ protected:
         f.x = p.x * 10.0f + kWidth / 2.0f;
         f.y = p.y * 10.0f + kHeight / 2.0f;
         f.state = state;
-        menu.Update();
+        menu.Update(context->input);
         f.state = 0;
     }
 

@@ -49,7 +49,7 @@ protected:
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i) {
-            ads->Update();
+            ads->Update(context->input);
             GameActionManager::Process();
         }
     }

@@ -154,7 +154,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             context->notification->FlushNativeCallback();
             if (picker)
-                picker->Update();
+                picker->Update(context->input);
             GameActionManager::Process();
             engine->RunFrame();
         }
@@ -163,7 +163,7 @@ protected:
     void Touch(b2Vec2 p, int state)
     {
         PutFinger(p, state);
-        picker->Update();
+        picker->Update(context->input);
     }
     void Tap(b2Vec2 p)
     {

@@ -18,7 +18,7 @@ namespace {
 class StandInScreen : public CharacterScreen {
 public:
     explicit StandInScreen(std::vector<std::string>* log) : log(log) {}
-    void Update() override { log->push_back("update"); }
+    void Update(GameInput*) override { log->push_back("update"); }
     void Draw(GameGraphic*) override { log->push_back("draw"); }
     void Slide(b2Vec2 const& offset, bool animated) override
     {
@@ -72,7 +72,7 @@ TEST_F(CharacterScreenHostTest, WithoutAMakerNothingOpensAndTheFightGoesOnUntouc
     Start(false);
     int opener = 0;
     host->Open(&opener);
-    host->Update();
+    host->Update(nullptr);
     host->Draw(nullptr);
     host->Refresh();
     host->DoneUpdateInfo();

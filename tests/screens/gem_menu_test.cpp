@@ -47,7 +47,7 @@ protected:
     // wallet and its free button).
     void Step()
     {
-        menu->Update();
+        menu->Update(context->input);
         menu->Draw(context->graphic);
     }
     void TapAt(b2Vec2 at) { Tap(at, [this] { Step(); }); }
@@ -205,7 +205,7 @@ TEST_F(GemMenuTest, ATouchBesideTheCardsClosesAndNoTouchCountsWhileFading)
     // The wallet's box (not its free button) is no control: a touch there closes the menu.
     SetFinger(0, 1, b2Vec2(-4.0f, 20.0f), b2Vec2(-4.0f, 20.0f));
     Frame([this] {
-        menu->Update();
+        menu->Update(context->input);
         EXPECT_EQ(context->input->fingers[0].state, 0) << "the closing touch is taken";
     });
     EXPECT_EQ(screen.calls, Calls{"resume gem"});

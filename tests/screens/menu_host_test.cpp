@@ -4,6 +4,7 @@
 
 #include "screen_scene.h"
 
+#include "app/ui/GameInput.h"
 #include "screens/MenuHost.h"
 #include "screens/StoreScreens.h"
 #include "screens/character/CharacterScreenHost.h"
@@ -20,8 +21,14 @@ class NotingMenu : public ScreenComponent {
 public:
     NotingMenu(std::string name, std::vector<std::string>* log) : name(std::move(name)), log(log) {}
     void Init() override { log->push_back("init " + name); }
-    void Update() override { log->push_back("update " + name); }
+    void Update(GameInput* input) override
+    {
+        log->push_back("update " + name);
+        handed = input;
+    }
     void Draw(GameGraphic*) override { log->push_back("draw " + name); }
+
+    GameInput* handed = nullptr;
 
 private:
     std::string name;
@@ -38,8 +45,13 @@ TEST(MenuHost, FramesGoInTheInputOrderPicturesInTheDrawingOrderAndEachMenuIsMade
     NotingMenu title("title", &log);
     NotingMenu bar("bar", &log);
     NotingMenu onlyDrawn("only drawn", &log);
-    ScreenComponent* routed = host.Add(std::make_unique<MenuHost::Route>([&log] { log.push_back("update routed"); },
-                                                                         nullptr));
+    GameInput* routedHanded = nullptr;
+    ScreenComponent* routed = host.Add(std::make_unique<MenuHost::Route>(
+        [&](GameInput* input) {
+            log.push_back("update routed");
+            routedHanded = input;
+        },
+        nullptr));
     host.SetOrders({&rate, nullptr, &title, routed, &bar}, {&bar, &onlyDrawn, nullptr, routed, &rate});
     EXPECT_EQ(host.GetInputOrder().size(), 4u);
     EXPECT_EQ(host.GetDrawOrder().size(), 4u);
@@ -47,8 +59,13 @@ TEST(MenuHost, FramesGoInTheInputOrderPicturesInTheDrawingOrderAndEachMenuIsMade
     host.Init();
     EXPECT_EQ(log, (std::vector<std::string>{"init rate", "init title", "init bar", "init only drawn"}));
     log.clear();
-    host.Update();
+    // Every menu's frame reads the one record the host is handed, not the game's own.
+    GameInput touches;
+    host.Update(&touches);
     EXPECT_EQ(log, (std::vector<std::string>{"update rate", "update title", "update routed", "update bar"}));
+    for (GameInput* handed : {rate.handed, title.handed, routedHanded, bar.handed})
+        EXPECT_EQ(handed, &touches);
+    EXPECT_EQ(onlyDrawn.handed, nullptr);
     log.clear();
     // The route without a picture draws nothing.
     host.Draw(nullptr);

@@ -25,7 +25,7 @@ protected:
     void Step()
     {
         Frame([this] {
-            view->Update();
+            view->Update(context->input);
             view->Draw(context->graphic);
         });
     }
@@ -99,7 +99,7 @@ TEST_F(RateViewTest, ModalButSilentUntilFadedIn)
         frame += 2;
         SetFinger(0, 1, rateIt, rateIt);
         Frame([this] {
-            view->Update();
+            view->Update(context->input);
             EXPECT_EQ(context->input->fingers[0].state, 0);
         });
         SetFinger(0, 2, rateIt, rateIt);
@@ -111,7 +111,7 @@ TEST_F(RateViewTest, ModalButSilentUntilFadedIn)
     // Faded in: a touch beside the panel is still swallowed and answers nothing.
     SetFinger(0, 1, b2Vec2(35.0f, -25.0f), b2Vec2(35.0f, -25.0f));
     Frame([this] {
-        view->Update();
+        view->Update(context->input);
         EXPECT_EQ(context->input->fingers[0].state, 0);
     });
     EXPECT_EQ(setting()->rateCode, 0);
@@ -134,7 +134,7 @@ TEST_F(RateViewTest, NothingButTheRequestRaisesIt)
     context->notification->PostNotification(NOTIFICATION_REWARD_RECEIVED, nullptr);
     EXPECT_FALSE(view->shown);
     SetFinger(0, 1, b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f));
-    view->Update();
+    view->Update(context->input);
     EXPECT_EQ(context->input->fingers[0].state, 1) << "a hidden view takes no touch";
 }
 

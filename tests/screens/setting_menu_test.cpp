@@ -27,8 +27,8 @@ protected:
         // Open and at rest, as at the end of the opening slide.
         menu->Slide(b2Vec2(0.0f, 0.0f), false);
     }
-    void Step() { Frame([this] { menu->Update(); }); }
-    void TapAt(b2Vec2 at) { Tap(at, [this] { menu->Update(); }); }
+    void Step() { Frame([this] { menu->Update(context->input); }); }
+    void TapAt(b2Vec2 at) { Tap(at, [this] { menu->Update(context->input); }); }
     // Finger 0 goes down at `from`, moves through `path` a frame each, and is let go.
     void Drag(b2Vec2 from, std::vector<b2Vec2> const& path)
     {

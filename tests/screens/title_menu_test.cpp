@@ -598,10 +598,10 @@ protected:
     void Tap(GameMenu& menu, b2Vec2 p)
     {
         Touch(p, true);
-        menu.Update();
+        menu.Update(context->input);
         context->input->ResetInput();
         Touch(p, false);
-        menu.Update();
+        menu.Update(context->input);
         context->input->ResetInput();
     }
 };

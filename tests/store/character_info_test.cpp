@@ -60,7 +60,7 @@ protected:
     // One frame as the main screen runs it: input, tweens, drawing.
     void Frame()
     {
-        screen->Update();
+        screen->Update(context->input);
         Tick();
         graphic->BeginFrame();
         screen->Draw(graphic);
@@ -210,7 +210,7 @@ TEST_F(CharacterScreen, TheShipBobsTheSameAtAnyFrameRate)
         Make();
         Sample s{0.0f, 1e9f, -1e9f};
         for (int i = 0; i < 500 * fps / 60; ++i) {
-            screen->Update();
+            screen->Update(context->input);
             Tick();
             if (i + 1 == 100 * fps / 60)
                 s.climbed = screen->bobOffset;
@@ -242,7 +242,7 @@ TEST_F(CharacterScreen, AHiddenScreenDrawsNothingTakesNoTouchAndStillBobs)
     ASSERT_FALSE(screen->visible);
     Down(screen->doneButton->sprite->position);
     const float before = screen->bobOffset;
-    screen->Update();
+    screen->Update(context->input);
     EXPECT_EQ(input->fingers[0].state, 1) << "the touch is left for what lies behind";
     EXPECT_GT(screen->bobOffset, before);
     graphic->BeginFrame();

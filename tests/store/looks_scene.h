@@ -105,7 +105,7 @@ protected:
     // One frame: input, tweens, drawing; then the finger is held.
     void Frame()
     {
-        strip->Update();
+        strip->Update(context->input);
         Tick();
         strip->Draw(graphic);
         NoFinger();

@@ -30,8 +30,8 @@ protected:
         menu = std::make_unique<QuickWeaponMenu>(&screen);
         screen.menu = menu.get();
     }
-    void Step() { Frame([this] { menu->Update(); }); }
-    void TapAt(b2Vec2 p) { Tap(p, [this] { menu->Update(); }); }
+    void Step() { Frame([this] { menu->Update(context->input); }); }
+    void TapAt(b2Vec2 p) { Tap(p, [this] { menu->Update(context->input); }); }
     void Open()
     {
         menu->Show();

@@ -23,11 +23,11 @@ public:
 
 class Store : public store_test::StoreScene {
 protected:
-    void Step(WeaponStore& store) { Frame([&] { store.Update(); }); }
+    void Step(WeaponStore& store) { Frame([&] { store.Update(context->input); }); }
     void Open(WeaponStore& store)
     {
         store.Show();
-        Frames(32, [&] { store.Update(); });
+        Frames(32, [&] { store.Update(context->input); });
     }
     Picker picker;
 };
@@ -94,18 +94,18 @@ TEST_F(Store, PickingEquipsOnlyWeaponsNotEquippedAndAlwaysShowsInfo)
     Open(store);
     WeaponItem* glove = store.FindItem(ITEM_GLOVE);
     WeaponItem* claw = store.FindItem(ITEM_CLAW);
-    Tap(At(glove), [&] { store.Update(); });
+    Tap(At(glove), [&] { store.Update(context->input); });
     EXPECT_TRUE(picker.picked.empty()) << "the glove is in the loadout already";
     ASSERT_EQ(store.infoDisplayers.size(), 1u);
     EXPECT_EQ(store.infoDisplayers[0]->item, glove);
 
-    Frames(31, [&] { store.Update(); });
-    Tap(At(claw), [&] { store.Update(); });
+    Frames(31, [&] { store.Update(context->input); });
+    Tap(At(claw), [&] { store.Update(context->input); });
     EXPECT_EQ(picker.picked, (std::vector<int>{ITEM_CLAW}));
     EXPECT_EQ(store.selectedItem, claw);
     ASSERT_EQ(store.infoDisplayers.size(), 2u);
     EXPECT_NE(store.infoDisplayers[0]->closeTweenId, 0) << "the old panel goes as the new one comes";
-    Frames(32, [&] { store.Update(); });
+    Frames(32, [&] { store.Update(context->input); });
     EXPECT_EQ(store.infoDisplayers.size(), 1u) << "a closed panel is deleted";
 
     // The panel: the pack's cost (3 coins x 10) and the damage.
@@ -135,17 +135,17 @@ TEST_F(Store, TouchesOutsideTheGridCloseItAndNothingBelowSeesThem)
         Open(store);
         const b2Vec2 p = b2Vec2(-39.0f, -29.0f) + c.at;
         SetFinger(0, 1, p, p);
-        store.Update();
+        store.Update(context->input);
         EXPECT_EQ(context->input->fingers[0].state, 0) << "taken";
         context->input->ResetInput();
         EXPECT_EQ(store.closeTweenId != 0, !c.staysOpen);
-        Frames(31, [&] { store.Update(); });
+        Frames(31, [&] { store.Update(context->input); });
         EXPECT_EQ(store.shown, c.staysOpen);
     }
     WeaponStore store(&picker);
     store.Show();
     SetFinger(0, 1, b2Vec2(30.0f, 25.0f), b2Vec2(30.0f, 25.0f));
-    store.Update();
+    store.Update(context->input);
     EXPECT_EQ(context->input->fingers[0].state, 0) << "taken while sliding in too";
     EXPECT_EQ(store.closeTweenId, 0) << "but not acted on";
 }

@@ -16,8 +16,8 @@ public:
 
 class Loadout : public store_test::StoreScene {
 protected:
-    void Step() { Frame([this] { trade->Update(); }); }
-    void TapAt(b2Vec2 p) { Tap(p, [this] { trade->Update(); }); }
+    void Step() { Frame([this] { trade->Update(context->input); }); }
+    void TapAt(b2Vec2 p) { Tap(p, [this] { trade->Update(context->input); }); }
     WeaponTrade* Make()
     {
         trade = std::make_unique<WeaponTrade>(&screen);

@@ -84,7 +84,7 @@ protected:
     void Touch(b2Vec2 p, int state)
     {
         PutFinger(p, state);
-        editor->Update();
+        editor->Update(context->input);
     }
 
     Setting setting;
