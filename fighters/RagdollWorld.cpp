@@ -119,8 +119,11 @@ void RagdollWorld::Update(GameContext* context)
     if (!ragdolls.empty()) {
         RemoveExpired();
         // Entries appended during a step are first updated in the next tick.
-        for (size_t i = 0, n = ragdolls.size(); i < n && i < ragdolls.size(); ++i)
+        for (size_t i = 0, n = ragdolls.size(); i < n && i < ragdolls.size(); ++i) {
+            if (ragdolls[i]->control != nullptr)
+                ragdolls[i]->control->SetTouches(touches);
             ragdolls[i]->Update(context);
+        }
     }
     for (size_t i = 0, n = plugins.size(); i < n && i < plugins.size(); ++i)
         plugins[i]->Update(context);

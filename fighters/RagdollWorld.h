@@ -8,6 +8,7 @@
 
 class GameContext;
 class GameGraphic;
+class GameInput;
 class RDItem;
 class RDWorldDelegate;
 class RDWorldPlugin;
@@ -51,8 +52,11 @@ public:
     // Appends a loose item (owned from now on) and makes this world its delegate.
     void AddItem(RDItem* item);
 
-    // One game tick: removes the expired dead, then updates fighters, plug-ins and items,
-    // then deletes the items no longer alive.
+    // The touch record the fighters' controls read from the next update on (not owned; null:
+    // no touches). The running mode hands the frame's record over before the world's step.
+    void SetTouches(GameInput* record) { touches = record; }
+    // One game tick: removes the expired dead, then updates fighters (each control handed the
+    // world's touches first), plug-ins and items, then deletes the items no longer alive.
     void Update(GameContext* context);
     // Fighters, then items, then plug-ins.
     void Draw(GameGraphic* graphic);
@@ -76,4 +80,5 @@ private:
     bool IsTarget(Ragdoll* seeker, Ragdoll* other) const;
     void RemoveExpired();
     int hitDepth = 0;
+    GameInput* touches = nullptr;  // not owned
 };

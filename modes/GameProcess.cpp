@@ -4,6 +4,7 @@
 #include "app/GameGlobals.h"
 #include "app/data/Setting.h"
 #include "fighters/body/RDBone.h"
+#include "fighters/RagdollWorld.h"
 #include "fighters/body/Ragdoll.h"
 
 namespace {
@@ -65,6 +66,13 @@ void GameProcess::WorldReports::GoodbyeRagdoll(Ragdoll* fighter)
     if (fighter->bone != nullptr && fighter->bone->maxHealth > 1e-5f)
         mode->GoodbyeRagdoll(fighter);
 }
+void GameProcess::TakeTouches(GameInput* record)
+{
+    touches = record;
+    if (ragdollWorld != nullptr)
+        ragdollWorld->SetTouches(record);
+}
+
 void GameProcess::Update() {}
 void GameProcess::PreDrawLayer(GameGraphic* /*graphic*/) {}
 void GameProcess::SufDrawLayer(GameGraphic* /*graphic*/) {}

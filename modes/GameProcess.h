@@ -10,6 +10,7 @@
 
 class BattleScene;
 class GameGraphic;
+class GameInput;
 class GameProcessDelegate;
 class PhysicWorld;
 class Ragdoll;
@@ -82,6 +83,10 @@ public:
                                    void* source);
     // A fighter with a positive maximum health left the ragdoll world and is deleted next.
     virtual void GoodbyeRagdoll(Ragdoll* fighter);
+    // Each frame before Update: the frame's touches as the main screen's menus left them (not
+    // owned; null: none). The mode reads them from here and hands them to its world, whose
+    // fighters' controls (the player's among them) steer by them.
+    void TakeTouches(GameInput* record);
     // Each frame, also while paused.
     virtual void Update();
     // In world space: after the map's background pass, before its foreground.
@@ -91,7 +96,12 @@ public:
     // After the whole battle.
     virtual void Draw(GameGraphic* graphic);
 
+protected:
+    // The frame's touches the screen handed over; null before the first frame.
+    GameInput* Touches() const { return touches; }
+
 private:
+    GameInput* touches = nullptr;
     class WorldReports : public RDWorldDelegate {
     public:
         explicit WorldReports(GameProcess* owner) : mode(owner) {}

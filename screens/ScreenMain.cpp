@@ -479,8 +479,8 @@ void ScreenMain::Update()
             toasts->ShowMessage(notice.c_str(), kNoticeSize, b2Vec2(0.0f, kNoticeHeight), kNoticeTime, 0.0f, false);
     }
     // The input stage: the frame's touches, read once, go to the components (what a menu
-    // takes out of them no one under it sees). A change the menus ask for is carried out
-    // below in the same frame.
+    // takes out of them the mode never sees), then to the mode, which hands them on to the
+    // fighters. A change the menus ask for is carried out below in the same frame.
     GameInput* touches = GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr;
     OfferInput(touches);
     UpdateComponents(0, inputPhase, touches);
@@ -490,6 +490,7 @@ void ScreenMain::Update()
         SwitchProcess();
         ads->ModeSwitched(processMode == PROCESS_DEMO);
     }
+    process->TakeTouches(touches);
     process->Update();
     physics->Update();
     UpdateSpeedForce();

@@ -72,10 +72,10 @@ public:
     // The worlds, the player, the menus and the scene on the saved map (or the command
     // line's), a save, then the first mode: LAUNCH_CHOICE's, else FirstProcessMode().
     void StartScreen() override;
-    // The toasts; the input stage: the frame's touches, read once, go to the components; a
-    // pending mode change (saved first), the mode, the physics world, the scene and, unless
-    // paused, the ragdoll world; the camera follows the mode's focus fighter (or the player);
-    // then the ads pacing.
+    // The toasts; the input stage: the frame's touches, read once, go to the components and,
+    // with what the menus left, to the mode, which hands them to the fighters; a pending mode
+    // change (saved first), the mode, the physics world, the scene and, unless paused, the
+    // ragdoll world; the camera follows the mode's focus fighter (or the player); the ads.
     void Update() override;
     // The battle scene (map, the mode's layers, sound words, fighters), the mode, the
     // components, then the toasts and the door.

@@ -40,8 +40,15 @@ public:
     virtual void SkipAttack();
     // Does nothing in every control.
     virtual void ControlWithVisualInput(GameInput* input);
+    // The touch record the next updates read (not owned; null reads no touch). The fighter's
+    // world hands over the one the running mode gave it before each update; a control never
+    // reads the game's own record.
+    void SetTouches(GameInput* record) { touches = record; }
     // One frame of control.
     virtual void Update(GameContext* context) = 0;
     // Overlay drawing.
     virtual void Draw(GameGraphic* graphic) = 0;
+
+protected:
+    GameInput* touches = nullptr;
 };

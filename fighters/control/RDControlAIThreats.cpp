@@ -373,7 +373,7 @@ void RDControlAI::TeleportUpdate()
         return;
     }
     LeaveState(AI_STATE_IDLE);
-    GameInput* input = context != nullptr ? context->input : nullptr;
+    GameInput* input = touches;
     if (input != nullptr && input->fingers[0].state == 1) {
         // A tap while the teleport is pending sends the bot to the tapped point.
         input->fingers[0].state = 0;

@@ -91,12 +91,12 @@ void RDControlEasy::WalkLike(float dx)
 
 void RDControlEasy::Update(GameContext* context)
 {
-    if (!enabled || delegate == nullptr || context == nullptr || context->input == nullptr)
+    if (!enabled || delegate == nullptr || context == nullptr || touches == nullptr)
         return;
     RDBone* bone = delegate->GetBone();
     if (bone == nullptr)
         return;
-    GameInput* input = context->input;
+    GameInput* input = touches;
     ProcessFinger1(&input->fingers[0]);
 
     if (input->fingers[1].state == 1 && fingerActive) {

@@ -35,7 +35,8 @@ public:
 
     // Forgets the live gesture.
     void Reset() override;
-    // Reads finger slots 0 and 1 of the context's input record and drives the fighter.
+    // Reads finger slots 0 and 1 of the handed touch record and drives the fighter; nothing
+    // without one.
     void Update(GameContext* context) override;
     // Shows nothing.
     void Draw(GameGraphic* graphic) override;

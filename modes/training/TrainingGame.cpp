@@ -205,7 +205,7 @@ void TrainingGame::Update()
         case kWait: {
             if (lesson == 4 && step == kPickUp)
                 KeepKunaiInReach();
-            const CheckResult r = CheckPlayerAction(GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr);
+            const CheckResult r = CheckPlayerAction(Touches());
             if (r == kReject) {
                 if (Walking(lesson, step) && wasMoving)
                     Say("Holding to keep moving");

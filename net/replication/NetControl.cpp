@@ -87,12 +87,12 @@ bool NetControl::ApplyNetData(char* text)
     camera->zoom = read.zoom;
     camera->UpdateCamera();
 
-    GameInput* const contextInput = context_->input;
-    context_->input = &input;
+    GameInput* const handed = touches;
+    touches = &input;
     enabled = true;
     Update(context_);
     enabled = false;
-    context_->input = contextInput;
+    touches = handed;
 
     camera->input = hostInput;
     camera->RestoreCamera();

@@ -37,8 +37,8 @@ public:
     // its range, the states 0 to 2, the moved flags 0 or 1 and the positions within range.
     static bool ParseControlInput(char* text, ControlInput& out);
     // Replays one ControlInput text on the fighter, cutting it in place. A text that does not
-    // parse is dropped whole (false) and changes nothing. The context's camera and input
-    // record are exactly what they were before, whatever the replay did.
+    // parse is dropped whole (false) and changes nothing. The replay reads the joiner's record
+    // alone; the context's camera and input record are exactly what they were before.
     bool ApplyNetData(char* text);
 
     // The record the joiner's touches are written into.

@@ -1,6 +1,7 @@
 // The player's touch control, driven by finger slots written as the input record would hold
 // them, on a fighter standing on flat ground.
 
+#include "app/ui/GameInput.h"
 #include "fighters/control/DummyControl.h"
 #include "fighters/control/RDControlEasy.h"
 #include "fighters/physics/PhysicBridge.h"
@@ -201,6 +202,31 @@ TEST_F(TouchControl, NothingHappensWhileDisabled)
     TapAt(b2Vec2(12.0f, 5.0f));
     EXPECT_TRUE(player->strikes.empty());
     EXPECT_FALSE(control->fingerActive);
+}
+
+TEST_F(TouchControl, OnlyTheRecordTheWorldHandsOverSteers)
+{
+    // Without a record handed over the game's own record is not read, however it taps.
+    world->SetTouches(nullptr);
+    TapAt(b2Vec2(12.0f, 5.0f));
+    EXPECT_TRUE(player->strikes.empty());
+    EXPECT_FALSE(control->fingerActive);
+
+    // A record of the mode's own: its tap strikes.
+    GameInput handed;
+    world->SetTouches(&handed);
+    const b2Vec2 target(-12.0f, 5.0f);
+    for (int state : {1, 2}) {
+        Finger& f = handed.fingers[0];
+        f.camX = target.x;
+        f.camY = target.y;
+        f.state = state;
+        Tick();
+        handed.ResetInput();
+    }
+    ASSERT_EQ(player->strikes.size(), 1u);
+    EXPECT_EQ(player->strikes[0].at, target);
+    world->SetTouches(context->input);
 }
 
 // A stick that is eaten rather than taken by hand.

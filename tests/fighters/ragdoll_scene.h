@@ -115,6 +115,8 @@ protected:
         std::srand(7);
         ground = AddGroundBox(b2Vec2(0.0f, -1.0f), 200.0f, 1.0f);
         world = new RagdollWorld(&owner);
+        // The scene stands in for the running mode: the fighters steer by the context's record.
+        world->SetTouches(context->input);
     }
 
     ~RagdollScene() override
