@@ -45,9 +45,9 @@ struct Arena {
             auto* bone = new RDBone();
             const float x = -70.0f + 140.0f * static_cast<float>(i) / static_cast<float>(bots - 1);
             bone->CreateRagdollBone(physics, b2Vec2(x, 4.5f), 2.0f, (i % 2) ? -2 : -1, RDBoneDef());
-            bone->strength = 1.0f;
-            bone->health = bone->maxHealth = 1e9f;  // nobody falls: the load stays the same
-            bone->energy = bone->maxEnergy = 100.0f;
+            bone->SetStrength(1.0f);
+            bone->ResetHealth(1e9f);  // nobody falls: the load stays the same
+            bone->ResetEnergy(100.0f);
             bone->hitStun = 30.0f;
             auto* fighter = new Ragdoll(bone);
             fighter->type = 2;

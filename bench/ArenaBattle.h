@@ -73,7 +73,7 @@ struct ArenaBattle {
         TuneArenaBot(driver);
         player->SetControl(driver);
         player->controlEnabled = true;
-        player->bone->health = player->bone->maxHealth = 1e9f;
+        player->bone->ResetHealth(1e9f);
         world->AddRagdoll(player);
         return player;
     }
@@ -84,8 +84,8 @@ struct ArenaBattle {
     {
         Ragdoll* bot = factory->CreateEnemy(b2Vec2(x, 2.25f * recipe.size), recipe.size);
         factory->ChangeSkin(bot->skin, recipe);
-        bot->bone->health = bot->bone->maxHealth = 1e9f;
-        bot->bone->strength = recipe.strength;
+        bot->bone->ResetHealth(1e9f);
+        bot->bone->SetStrength(recipe.strength);
         factory->SetRagdollAbility(bot, recipe);
         TuneArenaBot(static_cast<RDControlAI*>(bot->control));
         world->AddRagdoll(bot);

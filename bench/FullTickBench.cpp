@@ -38,7 +38,7 @@ struct Battle : bench::ArenaBattle {
     explicit Battle(int botCount)
     {
         std::srand(7);
-        AddPlayer()->bone->strength = 50.0f;
+        AddPlayer()->bone->SetStrength(50.0f);
 
         // Bots of a wave fight's rosters, levelled, that nobody can knock out so that the load
         // stays the same, each armed with a pair from the mix below.

@@ -44,9 +44,9 @@ struct Battle {
             auto bone = std::make_unique<RDBone>();
             const float x = (i / 2) * 30.0f + (i % 2) * 7.0f;
             bone->CreateRagdollBone(&physics, b2Vec2(x, 2.25f * kSize), kSize, (i % 2) ? -2 : -1, RDBoneDef());
-            bone->strength = 1.0f;
-            bone->health = bone->maxHealth = 1e9f;
-            bone->energy = bone->maxEnergy = 30.0f;
+            bone->SetStrength(1.0f);
+            bone->ResetHealth(1e9f);
+            bone->ResetEnergy(30.0f);
             bone->hitStun = 30.0f;
             fighters.push_back(std::move(bone));
         }

@@ -78,8 +78,8 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
         std::srand(7);
         NetRagdoll* player = versus::BuildPlayerFighter(physics, &registry, b2Vec2(0.0f, 4.5f), physics->NextGroup(),
                                                         SkinInfo{});
-        player->bone->health = player->bone->maxHealth = 1e9f;
-        player->bone->strength = 50.0f;
+        player->bone->ResetHealth(1e9f);
+        player->bone->SetStrength(50.0f);
         auto* driver = new RDControlAI(context);
         driver->UpdateAISpeed(90);
         bench::TuneArenaBot(driver);
@@ -128,11 +128,11 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
     {
         auto* body = new RDBone();
         body->CreateRagdollBone(physics, at, recipe.size, factory->enemyGroup, RDBoneDef());
-        body->health = body->maxHealth = 1e9f;
-        body->energy = body->maxEnergy = 30.0f;
-        body->mana = body->maxMana = 1e9f;
+        body->ResetHealth(1e9f);
+        body->ResetEnergy(30.0f);
+        body->ResetMana(1e9f);
         body->hitStun = 30.0f;
-        body->strength = recipe.strength;
+        body->SetStrength(recipe.strength);
         auto* bot = new NetRagdoll(&registry);
         bot->SetBone(body);
         auto* skin = new RDSkin();

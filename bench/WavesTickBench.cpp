@@ -179,7 +179,7 @@ public:
         context->graphic->BeginFrame();
         context->input->ResetInput();
         if (Ragdoll* player = screen->GetPlayer(); player != nullptr && player->bone != nullptr)
-            player->bone->health = player->bone->maxHealth = kLife;
+            player->bone->ResetHealth(kLife);
         StockRoster();
     }
 

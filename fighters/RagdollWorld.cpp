@@ -5,7 +5,7 @@
 #include "fighters/RDWorldPlugin.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 #include "fighters/held/RDItem.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ namespace {
 
 bool Expired(const Ragdoll* fighter)
 {
-    return fighter->bone != nullptr && fighter->bone->health <= 0.0f && fighter->dyingTime <= 0.0f;
+    return fighter->bone != nullptr && fighter->bone->Health() <= 0.0f && fighter->dyingTime <= 0.0f;
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ void RagdollWorld::Draw(GameGraphic* graphic)
 
 bool RagdollWorld::IsTarget(Ragdoll* seeker, Ragdoll* other) const
 {
-    if (other == nullptr || other->bone == nullptr || !other->active || other->bone->health <= 0.0f)
+    if (other == nullptr || other->bone == nullptr || !other->active || other->bone->Health() <= 0.0f)
         return false;
     const int seekerGroup = seeker != nullptr && seeker->bone != nullptr ? seeker->bone->group : 0;
     return other->bone->group != seekerGroup;

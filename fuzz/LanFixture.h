@@ -199,8 +199,8 @@ public:
                 return false;
         }
         RDBone* bone = fighter->GetBone();
-        return std::isfinite(bone->health) && std::isfinite(bone->maxHealth) && std::isfinite(bone->mana) &&
-               std::isfinite(bone->energy) && std::isfinite(bone->painTimer) && Finite(bone->attackDirection) &&
+        return std::isfinite(bone->Health()) && std::isfinite(bone->MaxHealth()) && std::isfinite(bone->Mana()) &&
+               std::isfinite(bone->Energy()) && std::isfinite(bone->painTimer) && Finite(bone->attackDirection) &&
                std::isfinite(fighter->lastAttackPower) && fighter->events.size() <= NetRagdoll::kMaxQueuedEvents;
     }
 
@@ -234,9 +234,9 @@ private:
     {
         auto* bone = new RDBone();
         bone->CreateRagdollBone(physics, b2Vec2(x, 4.5f), 2.0f, group, RDBoneDef());
-        bone->health = bone->maxHealth = 900.0f;
-        bone->energy = bone->maxEnergy = 30.0f;
-        bone->mana = bone->maxMana = 1000.0f;
+        bone->ResetHealth(900.0f);
+        bone->ResetEnergy(30.0f);
+        bone->ResetMana(1000.0f);
         auto* fighter = new NetRagdoll(&items);
         fighter->SetBone(bone);
         fighter->SetSkin(new RDSkin());

@@ -136,7 +136,7 @@ public:
     Host(NetRagdoll* player, NetPowerManager& powers) : player(player), powers(powers) {}
     NetRagdoll* FindPlayer(int32_t connectionId) override { return connectionId == kConnection ? player : nullptr; }
     void JoinRequestFromPlayer(int32_t, char* text) override { LAN_CHECK(text != nullptr); }
-    void RevivePlayer(NetRagdoll* fighter) override { LAN_CHECK(fighter->bone->health <= 0.0f); }
+    void RevivePlayer(NetRagdoll* fighter) override { LAN_CHECK(fighter->bone->Health() <= 0.0f); }
     void PowerUpPlayer(NetRagdoll* fighter) override { powers.PowerUp(fighter); }
     void DefendPlayer(NetRagdoll* fighter) override { powers.Defend(fighter); }
     void TeleportPlayer(NetRagdoll* fighter, b2Vec2 const& target) override
@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         battle.physics->Update();
         LAN_CHECK(Battle::Placed(player));
         RDBone const* bone = player->GetBone();
-        LAN_CHECK(bone->mana >= 0.0f && bone->mana <= bone->maxMana);
+        LAN_CHECK(bone->Mana() >= 0.0f && bone->Mana() <= bone->MaxMana());
         LAN_CHECK(player->teleportFlag >= 0 && player->teleportFlag <= 2);
         LAN_CHECK(NetWBagItem::IsValidChoice(player->bagWeaponType, player->bagWeaponCount));
     }

@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     host->onShip = true;
     std::string const aboard = host->GetNetData();
     host->onShip = false;
-    host->GetBone()->kiFlag = true;
+    host->GetBone()->SetKiAura(true);
     host->lastAttackPower = 3.0f;
     std::string const boosted = host->GetNetData();
     host->teleportFlag = 2;

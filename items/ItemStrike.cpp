@@ -69,7 +69,7 @@ void ItemStrike::LeaveHand(RDItemCommon* item)
     if (holder == nullptr)
         return;
     if (holder->bone != nullptr)
-        item->throwerStrength = holder->bone->strength;
+        item->throwerStrength = holder->bone->Strength();
     // Only the slots: the hand no longer owns the item, the world's list does.
     if (holder->leftItem == item)
         holder->leftItem = nullptr;
@@ -156,7 +156,7 @@ bool ItemStrike::Stops(b2Contact* contact, b2Vec2 const& velocity)
     }
     for (b2Fixture* f : {contact->GetFixtureA(), contact->GetFixtureB()}) {
         RDBone* fighter = RDBone::FromBody(f->GetBody());
-        if (fighter != nullptr && fighter->defending)
+        if (fighter != nullptr && fighter->Defending())
             return false;
     }
     return true;

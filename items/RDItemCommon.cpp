@@ -207,7 +207,7 @@ int RDItemCommon::HitTouchingFighters(b2Vec2 const& direction, float strength)
     }
     int hits = 0;
     for (const auto& [part, victim] : touched) {
-        if (victim->defending || std::find(hitList.begin(), hitList.end(), victim) != hitList.end())
+        if (victim->Defending() || std::find(hitList.begin(), hitList.end(), victim) != hitList.end())
             continue;
         HitFighter(part, victim, direction, strength);
         ++hits;

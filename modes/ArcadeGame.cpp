@@ -150,7 +150,7 @@ void ArcadeGame::RestorePlayer()
 {
     RDBone* body = playerRagdoll->bone;
     body->ResetHealth(1.0f);
-    body->strength = 0.0f;
+    body->SetStrength(0.0f);
 }
 
 void ArcadeGame::PowerUp()
@@ -236,14 +236,14 @@ void ArcadeGame::DoRevenge()
     --lifeCount;
     RestorePlayer();
     if (powerPotion != nullptr && powerPotion->ragdoll != nullptr)
-        powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->maxMana);
+        powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->MaxMana());
 }
 
 void ArcadeGame::UseGem(GemType type)
 {
     RDBone* body = playerRagdoll->bone;
     if (type == GEM_MANA_POTION) {
-        body->SetMana(body->mana + kMostMana);
+        body->SetMana(body->Mana() + kMostMana);
         ragdollMessage->ShowRagdollMessage(playerRagdoll, "My power is back", kShowTime, 0.0f);
         arcade::PlaySound("potiondrink");
     } else if (type == GEM_X2_SCORE) {
@@ -335,7 +335,7 @@ void ArcadeGame::DidRevive() { magicBolt->LifeBolt(playerRagdoll); }
 void ArcadeGame::GrantLife(Ragdoll* /*fighter*/)
 {
     RestorePlayer();
-    powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->maxMana);
+    powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->MaxMana());
     PowerUp();
     ragdollMessage->ShowRagdollMessage(playerRagdoll, "I'm back", kShowTime, 0.0f);
     infoDisplayer->playerInfo->lifeCount = lostView->lifeCount;
@@ -351,7 +351,7 @@ void ArcadeGame::GrantLevel(Ragdoll* /*fighter*/)
     RDBone* body = playerRagdoll->bone;
     RestorePlayer();
     body->ResetMana(990.0f + 10.0f * static_cast<float>(level));
-    powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->maxMana);
+    powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->MaxMana());
     PowerUp();
     const std::string line = "I reach level " + std::to_string(level);
     ragdollMessage->ShowRagdollMessage(playerRagdoll, line.c_str(), kShowTime, 0.0f);

@@ -239,7 +239,7 @@ void ArenaGame::SpawnWaveBot(BotDef const& recipe)
     Ragdoll* fighter = RD_FACTORY->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * recipe.size), recipe.size);
     RD_FACTORY->ChangeSkin(fighter->skin, recipe);
     fighter->bone->ResetHealth(recipe.life);
-    fighter->bone->strength = recipe.strength;
+    fighter->bone->SetStrength(recipe.strength);
     RD_FACTORY->SetRagdollAbility(fighter, recipe);
     if (RDControlAI* ai = bots::AIControlOf(fighter))
         TeachArena(ai);

@@ -67,7 +67,7 @@ void AutoGame::UpdateCharacterRagdoll()
     playerRagdoll->SetPickupItemAbility(false, false, false);
     body->EndPain();
     body->ResetHealth(kLasting);
-    body->strength = 0.0f;
+    body->SetStrength(0.0f);
 }
 
 void AutoGame::FloatingCharacter()

@@ -255,7 +255,7 @@ void CampaignGame::ApplyPlayerStats()
     RDBone* body = playerRagdoll->bone;
     body->ResetHealth(PlayerHealth(level));
     body->ResetMana(PlayerMana(level));
-    body->strength = PlayerStrength(level, strengthBonus);
+    body->SetStrength(PlayerStrength(level, strengthBonus));
 }
 
 std::vector<std::vector<BotDef>> CampaignGame::MapRoster(bool story, int stage) const
@@ -333,7 +333,7 @@ void CampaignGame::SpawEnemyRagdoll()
     RD_FACTORY->ChangeSkin(fighter->skin, recipe);
     ApplyCustomSkin(fighter);
     fighter->bone->ResetHealth(recipe.life);
-    fighter->bone->strength = recipe.strength;
+    fighter->bone->SetStrength(recipe.strength);
     fighter->dyingTime = 100.0f;
     fighter->dyingCountdown = true;
     ragdollWorld->AddRagdoll(fighter);
@@ -388,7 +388,7 @@ void CampaignGame::RagdollBeAttacked(Ragdoll* victim, b2Body* /*part*/, float da
         return;
     if (victim == playerRagdoll && battleScene != nullptr)
         battleScene->hurtFlash += kHurtFlash;
-    if (victim->bone->health > 0.0f)
+    if (victim->bone->Health() > 0.0f)
         return;
     if (victim == playerRagdoll)
         PlayerFell();
@@ -569,7 +569,7 @@ void CampaignGame::DidScore(int points)
 void CampaignGame::FillPotionMana()
 {
     if (powerPotion != nullptr && powerPotion->ragdoll != nullptr && powerPotion->ragdoll->bone != nullptr)
-        powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->maxMana);
+        powerPotion->ragdoll->bone->SetMana(powerPotion->ragdoll->bone->MaxMana());
 }
 
 void CampaignGame::RestoreAndBoost()
@@ -637,7 +637,7 @@ void CampaignGame::UseGem(GemType type)
     case GEM_LEVEL_UP:
         strengthBonus = kStrengthGem;
         if (body != nullptr)
-            body->strength = PlayerStrength(level, strengthBonus);
+            body->SetStrength(PlayerStrength(level, strengthBonus));
         Say("I'm stronger now");
         Play("power_up");
         break;
@@ -652,8 +652,8 @@ void CampaignGame::UseGem(GemType type)
         break;
     case GEM_HEALTH_POTION:
         if (body != nullptr) {
-            const float before = body->health;
-            body->RestoreHealth(body->maxHealth);
+            const float before = body->Health();
+            body->RestoreHealth(body->MaxHealth());
             Say(before < kAlmostDead ? "Phewww, I'm almost die" : "I'm healing");
             Play("potiondrink");
         }
@@ -661,7 +661,7 @@ void CampaignGame::UseGem(GemType type)
     case GEM_MANA_POTION:
         if (powerPotion != nullptr && powerPotion->ragdoll != nullptr && powerPotion->ragdoll->bone != nullptr) {
             RDBone* potionBody = powerPotion->ragdoll->bone;
-            potionBody->SetMana(potionBody->mana + kPotionMana);
+            potionBody->SetMana(potionBody->Mana() + kPotionMana);
         }
         Say("My power is back");
         Play("potiondrink");

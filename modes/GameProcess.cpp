@@ -63,7 +63,7 @@ void GameProcess::WorldReports::RagdollBeAttacked(Ragdoll* victim, b2Body* part,
 
 void GameProcess::WorldReports::GoodbyeRagdoll(Ragdoll* fighter)
 {
-    if (fighter->bone != nullptr && fighter->bone->maxHealth > 1e-5f)
+    if (fighter->bone != nullptr && fighter->bone->MaxHealth() > 1e-5f)
         mode->GoodbyeRagdoll(fighter);
 }
 void GameProcess::TakeTouches(GameInput* record)

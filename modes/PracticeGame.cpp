@@ -156,7 +156,7 @@ void PracticeGame::UpdateCharacterRagdoll()
     body->ResetEnergy(50.0f);
     body->ResetMana(kLasting);
     body->ResetHealth(kPlayerHealth);
-    body->strength = 1.0f;
+    body->SetStrength(1.0f);
     // The player's health is not worth showing in a sandbox.
     if (!cards->playerCards.empty())
         cards->playerCards.front()->avatar->barColour.a = 0.0f;
@@ -202,7 +202,7 @@ void PracticeGame::UseGem(GemType type)
     powerPotion->hasSuperSpeed = powerPotion->hasDefend = powerPotion->hasPowerBoost = powerPotion->hasTeleport = true;
     powerPotion->UpdatePowerPosition();
     if (playerRagdoll != nullptr && playerRagdoll->bone != nullptr)
-        playerRagdoll->bone->SetMana(playerRagdoll->bone->maxMana);
+        playerRagdoll->bone->SetMana(playerRagdoll->bone->MaxMana());
     if (ragdollMessage != nullptr)
         ragdollMessage->ShowRagdollMessage(playerRagdoll, "I can move with super speed", 180.0f, 0.0f);
 }
@@ -216,7 +216,7 @@ void PracticeGame::RagdollBeAttacked(Ragdoll* victim, b2Body* /*part*/, float da
         battleScene->hurtFlash += 0.4f;
     // Only the killing blow counts: a dead fighter takes no more damage.
     if (std::fabs(damage) >= 1e-5f && victim != playerRagdoll && victim->bone != nullptr &&
-        victim->bone->health <= 0.0f && victim->GetDyingTime() > 0.0f)
+        victim->bone->Health() <= 0.0f && victim->GetDyingTime() > 0.0f)
         ++killCount;
 }
 
@@ -243,7 +243,7 @@ void PracticeGame::ChangeBotLevelAction(int level)
     botLevel = level;
     const std::vector<Ragdoll*> enemies = Enemies();
     for (size_t i = enemies.size(); i-- > 0;) {
-        if (enemies[i]->bone->health > 0.0f)
+        if (enemies[i]->bone->Health() > 0.0f)
             SetBotControl(enemies[i], level);
     }
 }
@@ -252,10 +252,10 @@ void PracticeGame::ChangeBotHealthAction(int health)
 {
     botHealth = health;
     for (Ragdoll* enemy : Enemies()) {
-        if (enemy->bone->health <= 0.0f)
+        if (enemy->bone->Health() <= 0.0f)
             continue;
         enemy->bone->ResetHealth(static_cast<float>(health));
-        enemy->bone->strength = 0.0f;
+        enemy->bone->SetStrength(0.0f);
     }
 }
 
@@ -279,7 +279,7 @@ void PracticeGame::DidRemoveBot()
     // The last bot-count living bots of the list stay; the one before them collapses.
     for (size_t i = enemies.size(); i-- > 0;) {
         Ragdoll* enemy = enemies[i];
-        if (enemy->bone->health <= 0.0f)
+        if (enemy->bone->Health() <= 0.0f)
             continue;
         if (living < botCount) {
             ++living;
@@ -305,7 +305,7 @@ void PracticeGame::SpawEnemyRagdoll()
     SetBotControl(fighter, botLevel);
     ragdollWorld->AddRagdoll(fighter);
     fighter->bone->ResetHealth(static_cast<float>(botHealth));
-    fighter->bone->strength = 0.0f;
+    fighter->bone->SetStrength(0.0f);
     if (battleScene != nullptr && battleScene->IsSpaceMap() && shipController != nullptr && playerRagdoll != nullptr)
         shipController->AddShip(fighter, playerRagdoll->GetPosition(), 0.0f);
     else

@@ -103,7 +103,7 @@ void StoryGame::PlayerFell()
 void StoryGame::EnemyFell(Ragdoll* victim)
 {
     RDBone* player = playerRagdoll != nullptr ? playerRagdoll->bone : nullptr;
-    if (player != nullptr && player->health <= 0.0f) {
+    if (player != nullptr && player->Health() <= 0.0f) {
         // The player is dead: no bot dies until the revive offer decides.
         victim->bone->SetHealth(1.0f);
         return;

@@ -9,7 +9,7 @@
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 #include "scene/BattleScene.h"
 #include "scene/space/ShipController.h"
 #include "widgets/BotFace.h"

@@ -267,7 +267,7 @@ b2Vec2 BattleScene::GetSpawLocation(float spread)
     }
     std::vector<Ragdoll*> living;
     for (Ragdoll* fighter : side) {
-        if (fighter->bone != nullptr && fighter->bone->health > 0.0f)
+        if (fighter->bone != nullptr && fighter->bone->Health() > 0.0f)
             living.push_back(fighter);
     }
     if (!living.empty())

@@ -339,13 +339,13 @@ void ScreenMain::CatchFallenFighters()
         processMode == PROCESS_DEMO || processMode == PROCESS_PRACTICE || processMode == PROCESS_TUTORIAL;
     for (Ragdoll* fighter : std::vector<Ragdoll*>(world->ragdolls)) {
         RDBone* body = fighter != nullptr ? fighter->bone : nullptr;
-        if (body == nullptr || !fighter->active || body->health <= 0.0f || fighter->GetPosition().y >= bottom)
+        if (body == nullptr || !fighter->active || body->Health() <= 0.0f || fighter->GetPosition().y >= bottom)
             continue;
         if (fighter == player && playerReturns) {
             PlacePlayerAtStart();
             continue;
         }
-        const float damage = body->health;
+        const float damage = body->Health();
         body->Kill();
         // The mode hears of the fall as of a killing hit: its counts, revive offer and game over.
         if (process != nullptr)

@@ -12,7 +12,7 @@
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 #include "fighters/held/RDItem.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "modes/AutoGame.h"

@@ -90,7 +90,7 @@ void CoverClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
     if (bone == nullptr || bone->hip == nullptr)
         return;
     if (eyeSprite != nullptr)
-        eyeSprite->frameIndex = (bone->health <= 0.0f && eyeSprite->frameCount > 1) ? 1 : 0;
+        eyeSprite->frameIndex = (bone->Health() <= 0.0f && eyeSprite->frameCount > 1) ? 1 : 0;
     for (GameSprite* sprite : {headSprite, eyeSprite}) {
         if (sprite != nullptr)
             sprite->size = (headScale * scale) * sprite->naturalSize;

@@ -330,16 +330,14 @@ RDBone* RDBone::Clone(PhysicWorld* pw)
 
 void RDBone::CoppyAttribute(RDBone* o)
 {
-    maxHealth = o->maxHealth;
-    maxEnergy = o->maxEnergy;
-    maxMana = o->maxMana;
-    RestoreHealth(o->health);
-    SetEnergy(o->energy);
-    SetMana(o->mana);
+    // Gauges already within their maxima; a body copied without health stops as a fallen one does.
+    gauges = o->gauges;
+    if (Health() <= 0.0f)
+        DisableAllAction();
     strength = o->strength;
     kiFlag = o->kiFlag;
     defending = o->defending;
-    if (health <= 0.0f || freezeTimer > 0.0f || painTimer > 30.0f)
+    if (Health() <= 0.0f || freezeTimer > 0.0f || painTimer > 30.0f)
         defending = false;
     else if (defending)
         ForceStopAttack();
@@ -451,6 +449,28 @@ void RDBone::BodyDestruction(b2Body* body)
     } else if (rightGround != nullptr && rightGround->GetBody() == body) {
         rightGround = nullptr;
         rightDropFixture = nullptr;
+    }
+}
+
+b2Body* RDBone::PartBody(int part) const
+{
+    switch (part) {
+    case BODY_HEAD: return head;
+    case BODY_NECK: return neck;
+    case BODY_HIP: return hip;
+    case BODY_LEFT_HAND: return leftHand;
+    case BODY_RIGHT_HAND: return rightHand;
+    case BODY_LEFT_ELBOW: return leftElbow;
+    case BODY_RIGHT_ELBOW: return rightElbow;
+    case BODY_LEFT_FOOT: return leftFoot;
+    case BODY_RIGHT_FOOT: return rightFoot;
+    case BODY_LEFT_KNEE: return leftKnee;
+    case BODY_RIGHT_KNEE: return rightKnee;
+    case BODY_LEFT_HAND_BLOCK: return leftHandBlock;
+    case BODY_RIGHT_HAND_BLOCK: return rightHandBlock;
+    case BODY_LEFT_FOOT_BLOCK: return leftFootBlock;
+    case BODY_RIGHT_FOOT_BLOCK: return rightFootBlock;
+    default: return nullptr;
     }
 }
 

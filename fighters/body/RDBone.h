@@ -2,6 +2,7 @@
 
 #include "fighters/body/AttackTypeEnum.h"
 #include "fighters/body/BodyTypeEnum.h"
+#include "fighters/body/Gauges.h"
 #include "fighters/body/HitEntry.h"
 #include "fighters/body/JumpTypeEnum.h"
 #include "fighters/body/RDBoneDef.h"
@@ -10,6 +11,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +25,24 @@ struct RDBodyTag {
     RDBone* owner = nullptr;
 };
 
+// The body state a LAN record carries between a host's fighter and its replicas: the gauges,
+// the pain and freeze timers and the strike under way. Timers count frame units.
+struct ReplicaState {
+    float health = 0.0f;
+    float maxHealth = 0.0f;
+    float energy = 0.0f;
+    float maxEnergy = 0.0f;
+    float mana = 0.0f;
+    float maxMana = 0.0f;
+    float pain = 0.0f;
+    float frozen = 0.0f;
+    int attackType = 0;  // ATTACK_NONE, or the striking part of the attack under way
+    b2Vec2 attackDirection{0.0f, 0.0f};
+    float attackPower = 0.0f;
+    bool kiAura = false;
+    bool defending = false;
+};
+
 // A fighter's body: fifteen Box2D bodies (eleven circles at the joint points, two hand
 // blocks, two foot blocks) tied by joints and nine spring segments, held upright and posed
 // by spring forces every frame, with its stats, its walking and striking state and the
@@ -31,14 +51,7 @@ struct RDBodyTag {
 class RDBone : public PhysicEventDelegate {
 public:
     RDBoneDelegate* delegate = nullptr;  // the fighter; not owned
-    float strength = 100.0f;
-    float health = 0.0f;
-    float energy = 0.0f;
     float energyRegen = 0.4f;
-    float mana = 0.0f;
-    float maxHealth = 0.0f;
-    float maxEnergy = 0.0f;
-    float maxMana = 0.0f;
     float attackCost = 10.0f;
 
     // The fifteen bodies, in pose order; owned.
@@ -176,8 +189,6 @@ public:
     bool hitSolid = false;
     bool speedCapPending = false;
     bool speedCapSkip = false;
-    bool kiFlag = false;
-    bool defending = false;
     // The power of the strike under way, 0 when none: what a LAN record tells joiners so
     // they can sound each new attack.
     float attackPower = 0.0f;
@@ -256,7 +267,23 @@ public:
 
     // --- health, energy, mana, pain and the strike's timers ---
     // How everything outside the body changes these, so that each clamp is held once, here.
-    // Makes `full` the maximum health (energy, mana) and fills the stat up to it.
+    // The gauges, each within [0, its maximum] whatever writes them.
+    float Health() const { return gauges.health.Value(); }
+    float MaxHealth() const { return gauges.health.Max(); }
+    float Energy() const { return gauges.energy.Value(); }
+    float MaxEnergy() const { return gauges.energy.Max(); }
+    float Mana() const { return gauges.mana.Value(); }
+    float MaxMana() const { return gauges.mana.Max(); }
+    // The factor of every hit this fighter deals (never below none), its ki aura (faster energy, a
+    // louder strike) and its defence (no strike lands on a defending fighter).
+    float Strength() const { return strength; }
+    bool KiAura() const { return kiFlag; }
+    bool Defending() const { return defending; }
+    void SetStrength(float value) { strength = std::max(0.0f, value); }
+    void SetKiAura(bool on) { kiFlag = on; }
+    void SetDefending(bool on) { defending = on; }
+
+    // Makes `full` (never below none) the maximum health (energy, mana) and fills the stat up to it.
     void ResetHealth(float full);
     void ResetEnergy(float full);
     void ResetMana(float full);
@@ -288,6 +315,14 @@ public:
     // units longer than the body's own.
     void StopStrikeAndHold(float extra);
 
+    // --- replicas ---
+    // What a record tells of this body.
+    ReplicaState GetReplicaState() const;
+    // The one door through which a replica takes a record's state: the maxima first (never
+    // negative), each gauge within [0, its maximum], the timers never negative and an attack
+    // type that is not a striking part read as none. Nothing else of the body changes.
+    void ApplyReplicaState(const ReplicaState& state);
+
     // --- attacks ---
     // Starts a strike with `type` toward `target`; false (nothing done) for type 0, in pain
     // or without the energy an attack costs.
@@ -318,6 +353,8 @@ public:
     // The fighter's own one-way platform rule; always false so that the world applies none.
     bool PreSolveContact(b2Body* own, b2Body* other, b2Contact* contact) override;
 
+    // The body of a fighter part (BodyTypeEnum 1..15), or null.
+    b2Body* PartBody(int part) const;
     // The striking body of an attack type, or null for 0.
     b2Body* GetStrikingBody(int type) const;
     // The game speed of this body's world.
@@ -330,6 +367,11 @@ public:
     b2Fixture*& DropFixtureOf(b2Body* foot);
 
 private:
+    Gauges gauges;
+    float strength = 100.0f;
+    bool kiFlag = false;
+    bool defending = false;
+
     void DestroyJoint(b2Joint* joint);
     template <typename T>
     void DestroyOwnJoint(T*& joint)

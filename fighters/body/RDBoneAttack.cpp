@@ -96,7 +96,7 @@ void RDBone::StrikePlan(b2Body* strikingBody, const b2Vec2& direction, const b2V
 
 bool RDBone::Attack(AttackTypeEnum type, const b2Vec2& target, float power)
 {
-    if (type == ATTACK_NONE || painTimer > 0.0f || energy < attackCost)
+    if (type == ATTACK_NONE || painTimer > 0.0f || Energy() < attackCost)
         return false;
     b2Body* strikingBody = GetStrikingBody(type);
     if (strikingBody == nullptr)
@@ -109,7 +109,7 @@ bool RDBone::Attack(AttackTypeEnum type, const b2Vec2& target, float power)
     attackPower = power;
     attackTarget = target;
     attackCounter += 1;
-    energy -= attackCost;
+    gauges.energy.Set(Energy() - attackCost);
 
     striker = strikingBody;
     switch (type) {

@@ -106,14 +106,14 @@ void RDBone::Update()
             painTimer -= ff * painDecay * wsf * (kiFlag ? 2.0f : 1.0f);
         } else {
             painTimer = 0.0f;
-            if (health > 0.0f) {
+            if (Health() > 0.0f) {
                 AttackUpdate();
                 if (airTime <= 0.0f)
                     StandingUpdate();
                 MovingUpdate();
             }
         }
-        if (health > 0.0f)
+        if (Health() > 0.0f)
             Step();
     } else {
         bool grounded = IsAnchored();
@@ -161,28 +161,28 @@ void RDBone::ProcessHitQueue()
     }
 }
 
-void RDBone::ResetHealth(float full) { health = maxHealth = full; }
+void RDBone::ResetHealth(float full) { gauges.health.Reset(full); }
 
-void RDBone::ResetEnergy(float full) { energy = maxEnergy = full; }
+void RDBone::ResetEnergy(float full) { gauges.energy.Reset(full); }
 
-void RDBone::ResetMana(float full) { mana = maxMana = full; }
+void RDBone::ResetMana(float full) { gauges.mana.Reset(full); }
 
-void RDBone::SetHealth(float value) { health = std::max(0.0f, std::min(maxHealth, value)); }
+void RDBone::SetHealth(float value) { gauges.health.Set(value); }
 
-void RDBone::SetEnergy(float value) { energy = std::max(0.0f, std::min(maxEnergy, value)); }
+void RDBone::SetEnergy(float value) { gauges.energy.Set(value); }
 
-void RDBone::SetMana(float value) { mana = std::max(0.0f, std::min(maxMana, value)); }
+void RDBone::SetMana(float value) { gauges.mana.Set(value); }
 
 void RDBone::RestoreHealth(float value)
 {
     SetHealth(value);
-    if (health <= 0.0f)
+    if (Health() <= 0.0f)
         DisableAllAction();
 }
 
 void RDBone::Kill()
 {
-    health = 0.0f;
+    gauges.health.Set(0.0f);
     DisableAllAction();
 }
 
@@ -190,11 +190,10 @@ float RDBone::TakeHit(b2Body* part, float damage, float pain, const b2Vec2& dire
                       void* source)
 {
     // std::round rounds halves away from zero.
-    const float d = std::min(std::round(damage), health);
-    health -= d;
+    const float d = std::min(std::round(damage), Health());
+    const float left = Health() - d;
     // What float subtraction leaves of a spent health counts as none.
-    if (health <= 0.00001f)
-        health = 0.0f;
+    gauges.health.Set(left <= 0.00001f ? 0.0f : left);
     Stun(pain);
     if (delegate != nullptr)
         delegate->BeAttacked(part, d, direction, hitType, source);
@@ -242,6 +241,41 @@ void RDBone::StopStrikeAndHold(float extra)
 {
     StopActtackTrigger();
     recoveryTimer = recoveryTime + extra;
+}
+
+ReplicaState RDBone::GetReplicaState() const
+{
+    ReplicaState state;
+    state.health = Health();
+    state.maxHealth = MaxHealth();
+    state.energy = Energy();
+    state.maxEnergy = MaxEnergy();
+    state.mana = Mana();
+    state.maxMana = MaxMana();
+    state.pain = painTimer;
+    state.frozen = freezeTimer;
+    state.attackType = attackType;
+    state.attackDirection = attackDirection;
+    state.attackPower = attackPower;
+    state.kiAura = kiFlag;
+    state.defending = defending;
+    return state;
+}
+
+void RDBone::ApplyReplicaState(const ReplicaState& state)
+{
+    // A host never sends a gauge past its maximum; a record that does is held to it.
+    gauges.health.Assign(state.health, state.maxHealth);
+    gauges.energy.Assign(state.energy, state.maxEnergy);
+    gauges.mana.Assign(state.mana, state.maxMana);
+    painTimer = std::max(0.0f, state.pain);
+    freezeTimer = std::max(0.0f, state.frozen);
+    const bool striking = state.attackType >= ATTACK_HEAD && state.attackType <= ATTACK_RIGHT_KNEE;
+    attackType = striking ? state.attackType : ATTACK_NONE;
+    attackDirection = state.attackDirection;
+    attackPower = state.attackPower;
+    kiFlag = state.kiAura;
+    defending = state.defending;
 }
 
 void RDBone::BalanceSpeed()
@@ -711,13 +745,13 @@ void RDBone::Step()
         Spring(leftFoot, b2Vec2(0.0f, 0.0f), rightFoot, b2Vec2(0.0f, 0.0f), k);
     }
 
-    if (energy < maxEnergy) {
+    if (Energy() < MaxEnergy()) {
         float gain = ff * energyRegen;
         if (kiFlag)
             gain *= 1.5f;
         if (attackCounter > 0)
             gain *= 0.2f;
-        energy = std::min(energy + gain, maxEnergy);
+        gauges.energy.Set(Energy() + gain);
     }
 
     if (airTime > 0.0f)

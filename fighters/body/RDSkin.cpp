@@ -250,7 +250,7 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
         barSprite->size.y = 4.2f * s;
     if (pointSprite != nullptr)
         pointSprite->size.Set(4.2f * s, 4.2f * s);
-    const bool alive = bone->health > 0.0f;
+    const bool alive = bone->Health() > 0.0f;
     if (faceSprite != nullptr)
         faceSprite->frameIndex = (!alive && faceSprite->frameCount > 1) ? 1 : 0;
 

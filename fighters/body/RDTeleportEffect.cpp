@@ -11,7 +11,6 @@
 #include "fighters/body/RDClothes.h"
 #include "fighters/body/RDSkin.h"
 #include "fighters/body/Ragdoll.h"
-#include "fighters/control/AIMath.h"
 #include "fighters/physics/FrameClock.h"
 
 #include <algorithm>
@@ -49,8 +48,8 @@ void RDTeleportEffect::InitParticle(Ragdoll* fighter, b2Vec2 const& at)
     const b2Vec2 a = at - bone->hip->GetPosition();
     static constexpr int kEnds[5][2] = {{1, 3}, {2, 4}, {2, 5}, {3, 8}, {3, 9}};
     for (const auto& ends : kEnds) {
-        const b2Body* from = AIMath::PartBody(bone, ends[0]);
-        const b2Body* to = AIMath::PartBody(bone, ends[1]);
+        const b2Body* from = bone->PartBody(ends[0]);
+        const b2Body* to = bone->PartBody(ends[1]);
         segments.emplace_back(from->GetPosition() + a, to->GetPosition() + a);
     }
 }

@@ -7,7 +7,7 @@
 #include "fighters/SoundText.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RagdollDelegate.h"
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 #include "fighters/held/RDItem.h"
 #include "fighters/physics/FrameClock.h"
 
@@ -85,7 +85,7 @@ void Ragdoll::SetControl(RDControl* driver)
 
 bool Ragdoll::IsAlive() const
 {
-    return bone != nullptr && bone->health > 0.0f;
+    return bone != nullptr && bone->Health() > 0.0f;
 }
 
 RDItem*& Ragdoll::Slot(BodyTypeEnum hand)
@@ -275,7 +275,7 @@ bool Ragdoll::Attack(AttackTypeEnum attackType, b2Vec2 const& target, float powe
     }
     static const char* const kShouts[4] = {"attack1", "attack2", "attack3", "attack4"};
     const int r = std::rand() % 4;
-    const float volume = (r == 3 || bone->kiFlag) ? 1.0f : 0.75f;
+    const float volume = (r == 3 || bone->KiAura()) ? 1.0f : 0.75f;
     if (soundManager != nullptr)
         soundManager->PlaySound(kShouts[r], volume, false);
     ShowWord(SOUND_TEXT_ATTACK, bone->head->GetPosition());
@@ -432,13 +432,13 @@ void Ragdoll::Update(GameContext* context)
     bone->Update();
     if (skill != nullptr) {
         skill->Update(context);
-        if (bone->health <= 0.0f)
+        if (bone->Health() <= 0.0f)
             skill->StopSkill();
     }
     for (size_t i = 0; i < plugins.size(); ++i)
         plugins[i]->Update(context);
     ItemUpdate(context);
-    if (bone->health <= 0.0f && dyingTime > 0.0f && dyingCountdown) {
+    if (bone->Health() <= 0.0f && dyingTime > 0.0f && dyingCountdown) {
         // The last 10 units run at least at 0.6 of real time, even in slow motion.
         dyingTime -= ff * (dyingTime > 10.0f ? WORLD_SPEED_RATIO : 0.4f * WORLD_SPEED_RATIO + 0.6f);
     }

@@ -2,7 +2,7 @@
 
 #include "fighters/body/RDBoneDelegate.h"
 #include "fighters/body/RDSkin.h"
-#include "fighters/control/RDControlDelegate.h"
+#include "fighters/body/RDControlDelegate.h"
 #include "fighters/plugins/RDPlugin.h"
 #include "fighters/skills/RDSkill.h"
 

@@ -87,26 +87,6 @@ inline b2Body* PartOfAttack(RDBone* bone, int type)
 }
 
 // The body of a fighter part (BodyTypeEnum 1..15), or null.
-inline b2Body* PartBody(RDBone* bone, int part)
-{
-    switch (part) {
-    case 1: return bone->head;
-    case 2: return bone->neck;
-    case 3: return bone->hip;
-    case 4: return bone->leftHand;
-    case 5: return bone->rightHand;
-    case 6: return bone->leftElbow;
-    case 7: return bone->rightElbow;
-    case 8: return bone->leftFoot;
-    case 9: return bone->rightFoot;
-    case 10: return bone->leftKnee;
-    case 11: return bone->rightKnee;
-    case 12: return bone->leftHandBlock;
-    case 13: return bone->rightHandBlock;
-    case 14: return bone->leftFootBlock;
-    case 15: return bone->rightFootBlock;
-    default: return nullptr;
-    }
-}
+inline b2Body* PartBody(RDBone* bone, int part) { return bone->PartBody(part); }
 
 }  // namespace AIMath

@@ -5,7 +5,7 @@
 #include "app/ui/GameRandom.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
-#include "fighters/control/RDControlDelegate.h"
+#include "fighters/body/RDControlDelegate.h"
 #include "fighters/physics/FrameClock.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 
 #include <box2d/b2_math.h>
 

@@ -8,7 +8,7 @@
 #include "fighters/body/RDTeleportEffect.h"
 #include "fighters/body/Ragdoll.h"
 #include "fighters/control/AIMath.h"
-#include "fighters/control/RDControlDelegate.h"
+#include "fighters/body/RDControlDelegate.h"
 #include "fighters/held/RDItem.h"
 #include "fighters/physics/FrameClock.h"
 
@@ -43,7 +43,7 @@ void SizeArrow(GameSprite* sprite, b2Vec2 natural)
 
 bool IsDead(Ragdoll* fighter)
 {
-    return fighter == nullptr || fighter->GetBone() == nullptr || fighter->GetBone()->health <= 0.0f;
+    return fighter == nullptr || fighter->GetBone() == nullptr || fighter->GetBone()->Health() <= 0.0f;
 }
 
 // The ground bit of a part's first fixture; dismemberment clears it on a severed part.
@@ -100,7 +100,7 @@ bool RDControlAI::Anchored() const { return Bone()->IsAnchored(); }
 bool RDControlAI::Frozen() const { return Bone()->freezeTimer > 0.0f; }
 bool RDControlAI::InPain() const { return Bone()->painTimer > 0.0f; }
 bool RDControlAI::Attacking() const { return Bone()->striker != nullptr; }
-bool RDControlAI::Alive() const { return Bone()->health > 0.0f; }
+bool RDControlAI::Alive() const { return Bone()->Health() > 0.0f; }
 
 bool RDControlAI::FireOrLightningActive() const
 {

@@ -5,7 +5,7 @@
 #include "fighters/body/BodyTypeEnum.h"
 #include "fighters/control/AIPath.h"
 #include "fighters/control/AIStateEnum.h"
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 
 #include <box2d/b2_math.h>
 

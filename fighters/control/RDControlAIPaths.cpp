@@ -3,7 +3,7 @@
 
 #include "app/ui/GameUtility.h"
 #include "fighters/control/AIMath.h"
-#include "fighters/control/RDControlDelegate.h"
+#include "fighters/body/RDControlDelegate.h"
 
 #include <algorithm>
 #include <cmath>

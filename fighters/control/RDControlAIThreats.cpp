@@ -13,7 +13,7 @@
 #include "fighters/body/RDTeleportEffect.h"
 #include "fighters/body/Ragdoll.h"
 #include "fighters/control/AIMath.h"
-#include "fighters/control/RDControlDelegate.h"
+#include "fighters/body/RDControlDelegate.h"
 #include "fighters/held/RDItem.h"
 
 #include <algorithm>
@@ -165,9 +165,9 @@ void RDControlAI::DefendProcess()
     if (guardChance <= 0.0f && dodgeChance <= 0.0f)
         return;
     RDBone* bone = Bone();
-    if (bone->defending) {
+    if (bone->Defending()) {
         if (Attacking() || guardTime <= 0.0f || speedFactor < 0.5f) {
-            bone->defending = false;
+            bone->SetDefending(false);
             guardTime = 0.0f;
         }
         return;
@@ -221,8 +221,8 @@ void RDControlAI::DefendProcess()
         if (defenceAction == 1) {
             guardCooldown = guardCooldownBase;
             if (Alive() && !Frozen() && bone->painTimer <= 30.0f)
-                bone->defending = true;
-            if (bone->defending) {
+                bone->SetDefending(true);
+            if (bone->Defending()) {
                 bone->ForceStopAttack();
                 fleeTimer = 0.0f;
                 guardTime = 120.0f;
@@ -257,12 +257,12 @@ void RDControlAI::FearingProcess()
 
     if (guardCost > 0.0f && rage >= guardCost) {
         rage = 0.0f;
-        if (fleeTimer > 0.0f && !bone->defending && !Frozen() && speedFactor > 0.5f &&
+        if (fleeTimer > 0.0f && !bone->Defending() && !Frozen() && speedFactor > 0.5f &&
             std::fabs(ownPosition.x - tp.x) < tr) {
             bone->EndPain();
-            bone->defending = true;
+            bone->SetDefending(true);
             if (!Alive())
-                bone->defending = false;
+                bone->SetDefending(false);
             else
                 bone->ForceStopAttack();
             fleeTimer = 120.0f;
@@ -270,7 +270,7 @@ void RDControlAI::FearingProcess()
         }
     }
 
-    if (fleeChance <= 0.0f && !bone->defending)
+    if (fleeChance <= 0.0f && !bone->Defending())
         fleeTimer = 0.0f;
     if (fleeTimer <= 0.0f) {
         fleeMargin = 10.0f;
@@ -285,7 +285,7 @@ void RDControlAI::FearingProcess()
     if (nearSide) {
         const float towardCentre = ownPosition.x > 0.0f ? -1.0f : 1.0f;
         const bool targetInside = tp.x > areaMin.x + 2.0f * fleeMargin && tp.x < areaMax.x - 2.0f * fleeMargin;
-        if (direction == towardCentre || (bone->defending && !targetInside)) {
+        if (direction == towardCentre || (bone->Defending() && !targetInside)) {
             fleeMargin = 20.0f;
             direction = towardCentre;
         } else {
@@ -310,7 +310,7 @@ void RDControlAI::FearingProcess()
 
     fleeTimer -= speedFactor * FrameFactor();
     if (fleeTimer <= 0.0f) {
-        bone->defending = false;
+        bone->SetDefending(false);
         LeaveState(AI_STATE_IDLE);
     }
 }

@@ -5,7 +5,7 @@
 #include "app/graphics/GameCamera.h"
 #include "app/ui/GameInput.h"
 #include "fighters/body/RDBone.h"
-#include "fighters/control/RDControlDelegate.h"
+#include "fighters/body/RDControlDelegate.h"
 #include "fighters/held/RDItem.h"
 #include "fighters/physics/PhysicWorld.h"
 
@@ -65,7 +65,7 @@ void RDControlEasy::Draw(GameGraphic* /*graphic*/) {}
 
 bool RDControlEasy::IsAlive() const
 {
-    return delegate->GetBone()->health > 0.0f;
+    return delegate->GetBone()->Health() > 0.0f;
 }
 
 bool RDControlEasy::HasFooting() const
@@ -377,5 +377,5 @@ void RDControlEasy::Tap(b2Vec2 const& p)
         }
     }
     delegate->AttackControl(static_cast<AttackTypeEnum>(attack), touchDownPoint, 1.0f, false);
-    attackCooldown = bone->kiFlag ? 15.0f : 25.0f;
+    attackCooldown = bone->KiAura() ? 15.0f : 25.0f;
 }

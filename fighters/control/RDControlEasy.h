@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fighters/body/BodyTypeEnum.h"
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 
 #include <box2d/b2_math.h>
 

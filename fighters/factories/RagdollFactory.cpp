@@ -162,7 +162,7 @@ Ragdoll* RagdollFactory::CreateRagdoll(b2Vec2 position, int group, float size)
 {
     auto* bone = new RDBone();
     bone->CreateRagdollBone(world, position, size, group, RDBoneDef());
-    bone->strength = 1.0f;
+    bone->SetStrength(1.0f);
     bone->ResetHealth(1e9f);
     bone->ResetEnergy(30.0f);
     bone->ResetMana(1e9f);

@@ -34,7 +34,7 @@ void RDPHeadbutt::Update(GameContext* /*context*/)
     if (bone->attackType != ATTACK_HEAD) {
         const b2Vec2 target = bone->attackTarget;
         bone->ForceStopAttack();
-        if (bone->health > 0.0f && bone->striker == nullptr)
+        if (bone->Health() > 0.0f && bone->striker == nullptr)
             bone->Attack(ATTACK_HEAD, target, 1.0f);
     }
     // The strike's own touches queue empty hits; this plug-in fills them in.
@@ -59,7 +59,7 @@ void RDPHeadbutt::CheckHitTarget()
                 continue;
             entry.hitType = HIT_STUN;
             entry.stun = 300.0f;
-            entry.damage = value + bone->strength;
+            entry.damage = value + bone->Strength();
             const b2Vec2 push = (bone->size * 100.0f) * entry.direction;
             for (size_t b = victim->bodies.size(); b-- > 0;) {
                 b2Body* part = victim->bodies[b];

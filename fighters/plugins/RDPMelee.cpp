@@ -10,7 +10,7 @@ RDPMelee::RDPMelee(RDItemCreator* itemCreator, BodyTypeEnum handSlot, RDItemType
 void RDPMelee::Update(GameContext* /*context*/)
 {
     RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
-    if (bone == nullptr || bone->health <= 0.0f || keptItem != nullptr || !IsHandSlot())
+    if (bone == nullptr || bone->Health() <= 0.0f || keptItem != nullptr || !IsHandSlot())
         return;
     keptItem = MakeWeapon(itemType);
     if (keptItem != nullptr)

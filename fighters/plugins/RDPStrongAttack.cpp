@@ -10,17 +10,17 @@ RDPStrongAttack::RDPStrongAttack(float strengthValue) : RDPlugin(PLUGIN_STRONG_A
 RDPStrongAttack::~RDPStrongAttack()
 {
     RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
-    if (bone != nullptr && bone->strength == boostedStrength)
-        bone->strength = baseStrength;
+    if (bone != nullptr && bone->Strength() == boostedStrength)
+        bone->SetStrength(baseStrength);
 }
 
 void RDPStrongAttack::SetGameSoundText(SoundText* words) { soundText = words; }
 
 void RDPStrongAttack::Boost(RDBone* bone)
 {
-    baseStrength = bone->strength;
-    boostedStrength = bone->strength * (value + 1.0f);
-    bone->strength = boostedStrength;
+    baseStrength = bone->Strength();
+    boostedStrength = bone->Strength() * (value + 1.0f);
+    bone->SetStrength(boostedStrength);
 }
 
 void RDPStrongAttack::Refresh(float strengthValue)
@@ -29,8 +29,8 @@ void RDPStrongAttack::Refresh(float strengthValue)
     value = strengthValue;
     if (bone == nullptr)
         return;
-    if (bone->strength == boostedStrength)
-        bone->strength = baseStrength;
+    if (bone->Strength() == boostedStrength)
+        bone->SetStrength(baseStrength);
     Boost(bone);
 }
 
@@ -39,7 +39,7 @@ void RDPStrongAttack::Update(GameContext* /*context*/)
     RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
     if (bone == nullptr)
         return;
-    if (bone->strength != boostedStrength)
+    if (bone->Strength() != boostedStrength)
         Boost(bone);
     if (bone->striker == nullptr) {
         skipAttack = false;

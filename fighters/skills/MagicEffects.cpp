@@ -148,7 +148,7 @@ std::vector<std::pair<b2Body*, RDBone*>> TouchingFighters(b2Body* body)
         if (!ce->contact->IsTouching())
             continue;
         RDBone* victim = RDBone::FromBody(ce->other);
-        if (victim != nullptr && !victim->defending)
+        if (victim != nullptr && !victim->Defending())
             touched.emplace_back(ce->other, victim);
     }
     return touched;

@@ -26,7 +26,7 @@ RDSkillKi::~RDSkillKi()
 {
     if (active) {
         if (RDBone* bone = Bone())
-            bone->kiFlag = false;
+            bone->SetKiAura(false);
     }
     delete sprite;
 }
@@ -42,7 +42,7 @@ void RDSkillKi::StartSkill()
     active = true;
     RDBone* bone = Bone();
     if (!noBoost && bone != nullptr)
-        bone->kiFlag = true;
+        bone->SetKiAura(true);
     intensity = 1.0f;
 }
 
@@ -52,7 +52,7 @@ void RDSkillKi::StopSkill()
         return;
     active = false;
     if (RDBone* bone = Bone())
-        bone->kiFlag = false;
+        bone->SetKiAura(false);
 }
 
 void RDSkillKi::Update(GameContext* context) { (void)context; }

@@ -242,7 +242,7 @@ void RDItemBombBase::AreaHits()
         if (b == nullptr || b->neck == nullptr || b->group == side || b->world != body->GetWorld())
             continue;
         const b2Vec2 d = fighter->GetPosition() - at;
-        if (b->defending)
+        if (b->Defending())
             continue;
         float dist = d.Length();
         b2Vec2 dir = d;

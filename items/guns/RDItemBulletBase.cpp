@@ -61,7 +61,7 @@ RDItemBulletBase::RDItemBulletBase(BulletKind const& bulletKind, Ragdoll* shoote
         flashSprite->angle = angle;
     }
     RDBone* shooterBone = shooter != nullptr ? shooter->bone : nullptr;
-    throwerStrength = shooterBone != nullptr ? shooterBone->strength : 0.0f;
+    throwerStrength = shooterBone != nullptr ? shooterBone->Strength() : 0.0f;
     if (physics == nullptr)
         return;
     const std::vector<b2Vec2> box{{-1.0f, 1.0f}, {-1.0f, -1.0f}, {9.0f, -1.0f}, {9.0f, 1.0f}};
@@ -119,7 +119,7 @@ void RDItemBulletBase::GoodbyeRagdoll(Ragdoll* fighter)
 
 bool RDItemBulletBase::StillTarget(RDBone* bone, b2Body* part)
 {
-    if (bone == nullptr || bone->defending)
+    if (bone == nullptr || bone->Defending())
         return false;
     if (std::find(bone->bodies.begin(), bone->bodies.end(), part) == bone->bodies.end())
         return false;
@@ -137,7 +137,7 @@ void RDItemBulletBase::CheckHitTarget()
         if (!ce->contact->IsTouching())
             continue;
         RDBone* bone = RDBone::FromBody(ce->other);
-        if (bone == nullptr || bone->defending)
+        if (bone == nullptr || bone->Defending())
             continue;
         b2Body* part = ce->other;
         const b2Vec2 onLine = q + b2Dot(part->GetPosition() - q, flightDirection) * flightDirection;

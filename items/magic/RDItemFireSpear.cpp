@@ -167,7 +167,7 @@ void RDItemFireSpear::CheckHitTarget()
         if (std::find(hitList.begin(), hitList.end(), victim) != hitList.end())
             continue;
         MagicEffects::BlastPush(victim, part->GetPosition(), holder->attackDirection, 200.0f);
-        ItemStrike::Hit(this, victim, part, power, holder->strength, painMinimum, holder->attackDirection);
+        ItemStrike::Hit(this, victim, part, power, holder->Strength(), painMinimum, holder->attackDirection);
         hitList.push_back(victim);
         auto* smoke = new RDExploreEffect();
         smoke->centre = victim->hip != nullptr ? victim->hip->GetPosition() : part->GetPosition();

@@ -81,7 +81,7 @@ void RDItemKiBall::CheckHitTarget()
     const b2Vec2 at = body->GetPosition();
     for (Ragdoll* fighter : delegate->GetRagdollList()) {
         RDBone* bone = fighter != nullptr ? fighter->bone : nullptr;
-        if (bone == nullptr || bone->group == casterGroup || bone->world != body->GetWorld() || bone->defending)
+        if (bone == nullptr || bone->group == casterGroup || bone->world != body->GetWorld() || bone->Defending())
             continue;
         b2Vec2 e = fighter->GetPosition() - at;
         const float distance = e.Length();

@@ -102,7 +102,7 @@ void RDItemMagic::CastOut()
     if (owner == nullptr)
         return;
     if (owner->bone != nullptr)
-        throwerStrength = owner->bone->strength;
+        throwerStrength = owner->bone->Strength();
     if (owner->leftItem == this)
         owner->leftItem = nullptr;
     if (owner->rightItem == this)

@@ -47,6 +47,6 @@ void RDItemGlove::HitPart(b2Body* part, RDBone* victim)
     RDBone* holder = owner->bone;
     const b2Vec2 at = part->GetPosition();
     PushWholeBody(victim, body->GetPosition(), (def.push * SpeedRatio(victim)) * holder->attackDirection);
-    HitFighter(part, victim, holder->attackDirection, holder->strength);
+    HitFighter(part, victim, holder->attackDirection, holder->Strength());
     ShowWord(SOUND_TEXT_STRONG, at);
 }

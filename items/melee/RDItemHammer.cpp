@@ -57,6 +57,6 @@ void RDItemHammer::HitPart(b2Body* part, RDBone* victim)
         d.x = -d.x;
     const b2Vec2 at = part->GetPosition();
     PushWholeBody(victim, at, (kKnock * SpeedRatio(victim)) * d);
-    HitFighter(part, victim, d, holder->strength);
+    HitFighter(part, victim, d, holder->Strength());
     ShowWord(SOUND_TEXT_STRONG, at);
 }

@@ -321,7 +321,7 @@ void RDItemMelee::HitPart(b2Body* part, RDBone* victim)
         const b2Vec2 push = (def.push * SpeedRatio(victim) / std::max(part->GetMass(), b2_epsilon)) * holder->attackDirection;
         part->SetLinearVelocity(part->GetLinearVelocity() + push);
     }
-    HitFighter(part, victim, holder->attackDirection, holder->strength);
+    HitFighter(part, victim, holder->attackDirection, holder->Strength());
 }
 
 void RDItemMelee::HitTest()
@@ -334,7 +334,7 @@ void RDItemMelee::HitTest()
         if (!edge->contact->IsTouching())
             continue;
         RDBone* victim = RDBone::FromBody(edge->other);
-        if (victim == nullptr || victim == owner->bone || victim->defending)
+        if (victim == nullptr || victim == owner->bone || victim->Defending())
             continue;
         const bool seen = std::any_of(touched.begin(), touched.end(),
                                       [victim](const std::pair<b2Body*, RDBone*>& t) { return t.second == victim; });

@@ -50,7 +50,7 @@ void RDItemTraining::Update(GameContext* context)
         hitList.clear();
         swingHit = false;
     }
-    if (striking && HitTouchingFighters(holder->attackDirection, holder->strength) > 0)
+    if (striking && HitTouchingFighters(holder->attackDirection, holder->Strength()) > 0)
         swingHit = true;
     if (swinging && !striking && swingHit) {
         usesLeft -= 1;

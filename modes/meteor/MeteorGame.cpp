@@ -119,7 +119,7 @@ void MeteorGame::CreateMaster()
     master = RD_FACTORY->CreateCharacter(fixed + b2Vec2(0.0f, kMasterHeight));
     RDBone* body = master->bone;
     body->ResetHealth(1.0f);
-    body->strength = 0.0f;
+    body->SetStrength(0.0f);
     // First in the list: the world updates and draws it before the player.
     ragdollWorld->AddRagdoll(master);
     std::rotate(ragdollWorld->ragdolls.begin(), ragdollWorld->ragdolls.end() - 1, ragdollWorld->ragdolls.end());
@@ -182,7 +182,7 @@ void MeteorGame::Update()
             teleportWindow -= ff;
         lostView->Update();
         UpdatePotion();
-        if (master == nullptr && playerRagdoll->bone->health > 0.0f) {
+        if (master == nullptr && playerRagdoll->bone->Health() > 0.0f) {
             CreateMaster();
             CleanMeteor(50.0f);
             if (ringBarrier != nullptr)
@@ -209,7 +209,7 @@ void MeteorGame::Update()
 
 void MeteorGame::UpdateMaster()
 {
-    if (master == nullptr || !(master->bone->health > 0.0f))
+    if (master == nullptr || !(master->bone->Health() > 0.0f))
         return;
     const b2Vec2 fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
     masterHover.Hover(master->bone, physicWorld, fixed, kMasterHeight);
@@ -217,7 +217,7 @@ void MeteorGame::UpdateMaster()
 
 void MeteorGame::UpdateScoreClock()
 {
-    if (master == nullptr || !(master->bone->health > 0.0f))
+    if (master == nullptr || !(master->bone->Health() > 0.0f))
         return;
     secondClock += arcade::FrameFactor();
     if (secondClock < 60.0f)

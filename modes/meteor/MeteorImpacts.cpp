@@ -149,7 +149,7 @@ void MeteorGame::CheckMeteorCollision(BreakableItem* meteor)
     if (meteor->body == nullptr)
         return;
     if (master != nullptr && FirstTouching(meteor->body, [this](b2Body* other) { return IsPartOf(other, master); }) &&
-        master->bone->health > 0.0f) {
+        master->bone->Health() > 0.0f) {
         // A player awaiting a bolt cannot die, and so neither does the master.
         const bool saved = std::any_of(magicBolt->bolts.begin(), magicBolt->bolts.end(),
                                        [this](MagicBolt* bolt) { return bolt->target == playerRagdoll; });
@@ -174,8 +174,8 @@ void MeteorGame::CheckMeteorCollision(BreakableItem* meteor)
         body->SetStrikeLeft(kStrikeAfterBreak);
         DropSpots(meteor, meteor->body->GetPosition());
         meteor->BreakRock();
-        body->SetEnergy(body->energy + body->attackCost);
-        float strength = body->kiFlag ? 1.0f : 0.6f;
+        body->SetEnergy(body->Energy() + body->attackCost);
+        float strength = body->KiAura() ? 1.0f : 0.6f;
         if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
             GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);
     }

@@ -136,7 +136,7 @@ void RingBarrier::DidFinishAction(int id)
 
 void RingBarrier::DoCreateBarrier()
 {
-    if (target == nullptr || target->bone == nullptr || !(target->bone->health > 0.0f) || barrierBody != nullptr)
+    if (target == nullptr || target->bone == nullptr || !(target->bone->Health() > 0.0f) || barrierBody != nullptr)
         return;
     barrierBody = MakeCircle(false);
     sprite->position = target->GetPosition();

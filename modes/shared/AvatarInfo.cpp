@@ -46,8 +46,8 @@ void AvatarInfo::DrawHealth(GameGraphic* graphic)
 {
     const float a = barColour.a * alpha;
     const RDBone* body = ragdoll != nullptr ? ragdoll->bone : nullptr;
-    const int health = body != nullptr ? static_cast<int>(body->health) : 0;
-    const int maximum = body != nullptr ? static_cast<int>(body->maxHealth) : 0;
+    const int health = body != nullptr ? static_cast<int>(body->Health()) : 0;
+    const int maximum = body != nullptr ? static_cast<int>(body->MaxHealth()) : 0;
     const float y = position.y - kBarDrop;
 
     graphic->PushColor();

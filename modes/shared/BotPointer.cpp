@@ -113,7 +113,7 @@ void BotPointer::Draw(GameGraphic* graphic, std::vector<Ragdoll*> ragdolls)
         RDBone* body = fighter != nullptr ? fighter->bone : nullptr;
         b2Vec2 centre;
         b2Vec2 extent;
-        if (body == nullptr || body->health <= 0.0f || !BodyBox(body, centre, extent))
+        if (body == nullptr || body->Health() <= 0.0f || !BodyBox(body, centre, extent))
             continue;
         const Aim aim = AimAt(centre, extent, camera->centre, camera->viewSize);
         if (!aim.shown)

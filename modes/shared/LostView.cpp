@@ -89,7 +89,7 @@ void LostView::Update()
         RDBone* body = ragdoll != nullptr ? ragdoll->GetBone() : nullptr;
         if (body == nullptr)
             return;
-        if (body->health > 0.0f) {
+        if (body->Health() > 0.0f) {
             waitsForRevival = false;
             return;
         }

@@ -100,11 +100,11 @@ PowerPotion::~PowerPotion()
         // Only a boost still in force holds the recovery rate; otherwise it is the body's own.
         if (boostRecoverySaved)
             body->painDecay = savedRecoveryRate;
-        body->defending = false;
+        body->SetDefending(false);
     }
 }
 
-bool PowerPotion::Alive() const { return ragdoll->bone != nullptr && ragdoll->bone->health > 0.0f; }
+bool PowerPotion::Alive() const { return ragdoll->bone != nullptr && ragdoll->bone->Health() > 0.0f; }
 
 void PowerPotion::UpdatePowerPosition()
 {
@@ -148,7 +148,7 @@ void PowerPotion::ButtonEventHandler(void* button, int event)
     RDBone* body = ragdoll->bone;
     if (event != 1 || body == nullptr)
         return;
-    const float mana = body->mana;
+    const float mana = body->Mana();
     if (button == powerBoostButton) {
         if (!hasPowerBoost || powerBoostTimer > 0.0f || mana < powerBoostCost)
             return;
@@ -166,15 +166,15 @@ void PowerPotion::ButtonEventHandler(void* button, int event)
     } else if (button == defendButton) {
         if (!hasDefend || defendTimer > 0.0f || mana < defendCost)
             return;
-        body->defending = true;
+        body->SetDefending(true);
         if (Alive() && body->freezeTimer <= 0.0f && body->painTimer <= 30.0f) {
             body->ForceStopAttack();
-            if (body->defending) {
-                body->SetMana(body->mana - defendCost);
+            if (body->Defending()) {
+                body->SetMana(body->Mana() - defendCost);
                 defendTimer = defendDuration;
             }
         } else {
-            body->defending = false;
+            body->SetDefending(false);
         }
     } else if (button == teleportButton) {
         if (!hasTeleport || mana < teleportCost)
@@ -273,7 +273,7 @@ void PowerPotion::PowerPotionUpdate()
         hud::ScreenSpace screen;
         for (auto [button, cost] : {std::pair{powerBoostButton, powerBoostCost}, std::pair{superSpeedButton, superSpeedCost},
                                     std::pair{defendButton, defendCost}, std::pair{teleportButton, teleportCost}}) {
-            button->enabled = body->mana >= cost;
+            button->enabled = body->Mana() >= cost;
             if (!button->enabled) {
                 button->pressed = false;
                 button->state = GameButton::kStateNormal;
@@ -301,11 +301,11 @@ void PowerPotion::PowerPotionUpdate()
 
     superSpeedTimer = superSpeedTimer > 0.0f ? superSpeedTimer - f : 0.0f;
 
-    if (body->defending) {
+    if (body->Defending()) {
         defendTimer -= f;
         if (defendTimer <= 0.0f || body->striker != nullptr) {
             defendTimer = 0.0f;
-            body->defending = false;
+            body->SetDefending(false);
         }
     } else {
         defendTimer = 0.0f;
@@ -354,7 +354,7 @@ void PowerPotion::TeleportUpdate()
     RDBone* body = ragdoll->bone;
     if (!isTeleportArmed || body == nullptr)
         return;
-    if (!Alive() || body->freezeTimer > 0.0f || body->painTimer > 0.0f || body->mana < teleportCost) {
+    if (!Alive() || body->freezeTimer > 0.0f || body->painTimer > 0.0f || body->Mana() < teleportCost) {
         isTeleportArmed = false;
         if (teleportCountdown > 0.0f)
             DampVelocity(0.3f);
@@ -369,7 +369,7 @@ void PowerPotion::TeleportUpdate()
         teleportCountdown -= FrameFactor();
         if (teleportCountdown <= 0.0f) {
             DoTeleport();
-            body->SetMana(body->mana - teleportCost);
+            body->SetMana(body->Mana() - teleportCost);
             isTeleportArmed = false;
         }
     }
@@ -429,7 +429,7 @@ void PowerPotion::Draw(GameGraphic* graphic)
             graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
             potionSprite->Draw(graphic);
             hud::ReserveArea(potionSprite);
-            const float filled = hud::BarFraction(body->mana, body->maxMana);
+            const float filled = hud::BarFraction(body->Mana(), body->MaxMana());
             const b2Vec2 size = potionRateSprite->size;
             if (filled > 0.0f && potionRateSprite->CurrentImage() != nullptr) {
                 // The fill shows the lower part of the potion's picture, as liquid in it.
@@ -442,7 +442,7 @@ void PowerPotion::Draw(GameGraphic* graphic)
                                              size.y, 0.0f, b2Vec2(0.0f, 0.0f), 0.0f);
             }
             std::ostringstream mana;
-            mana << body->mana;
+            mana << body->Mana();
             graphic->SetColor(GameColor(0.6f, 0.6f, 0.2f, 1.0f));
             graphic->text.SetFont("comic_sans.ttf");
             graphic->text.SetFontSize(1.8f);

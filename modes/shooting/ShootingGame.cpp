@@ -195,7 +195,7 @@ void ShootingGame::SpawEnemyRagdoll()
     ragdollWorld->AddRagdoll(enemy);
     RDBone* body = enemy->bone;
     body->ResetHealth(def.life);
-    body->strength = def.strength;
+    body->SetStrength(def.strength);
     enemy->dyingTime = kEnemyDyingTime;
     enemy->dyingCountdown = true;
     body->painDecay = kEnemyRecovery;
@@ -237,7 +237,7 @@ void ShootingGame::ApplyCustomSkin(Ragdoll* enemy)
 void ShootingGame::RagdollBeAttacked(Ragdoll* victim, b2Body* /*part*/, float damage, b2Vec2 const& /*point*/,
                                      HitType /*type*/, void* /*source*/)
 {
-    if (victim == nullptr || victim->bone == nullptr || std::abs(damage) < 0.00001f || victim->bone->health > 0.0f ||
+    if (victim == nullptr || victim->bone == nullptr || std::abs(damage) < 0.00001f || victim->bone->Health() > 0.0f ||
         !(victim->dyingTime > 0.0f))
         return;
     if (victim == playerRagdoll) {

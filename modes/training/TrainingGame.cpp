@@ -14,7 +14,7 @@
 #include "fighters/SoundText.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 #include "fighters/factories/RagdollFactory.h"
 #include "fighters/held/RDItem.h"
 #include "fighters/held/RDItemTypeEnum.h"

@@ -55,7 +55,7 @@ void RemovePlugins(RagdollWorld* world, std::initializer_list<RDWorldPlugin*> pl
 void LetWorldRemove(NetRagdoll* fighter)
 {
     if (fighter->bone != nullptr) {
-        fighter->bone->health = 0.0f;
+        fighter->bone->SetHealth(0.0f);
         fighter->bone->DisableAllAction();
     }
     fighter->dyingTime = 0.0f;
@@ -75,7 +75,7 @@ void ReleaseFighters(RagdollWorld* world, NetItemManager const* registry, Leavin
             continue;
         networked->active = false;
         if (networked->bone != nullptr)
-            networked->bone->maxHealth = 0.0f;
+            networked->bone->ResetHealth(0.0f);
         LetWorldRemove(networked);
     }
 }

@@ -225,20 +225,20 @@ std::string NetRagdoll::GetInfoData()
 {
     Info info{};
     if (bone != nullptr) {
-        RDBone const& body = *bone;
+        ReplicaState const body = bone->GetReplicaState();
         info.health = WholeOf(body.health);
         info.maxHealth = WholeOf(body.maxHealth);
         info.energy = WholeOf(body.energy);
         info.maxEnergy = WholeOf(body.maxEnergy);
         info.mana = body.mana;
         info.maxMana = body.maxMana;
-        info.stun = body.painTimer;
-        info.frozen = body.freezeTimer;
+        info.stun = body.pain;
+        info.frozen = body.frozen;
         info.attackPart = body.attackType;
         info.attackDirX = body.attackDirection.x;
         info.attackDirY = body.attackDirection.y;
         info.attackPower = body.attackPower;
-        info.kiAura = body.kiFlag ? 1 : 0;
+        info.kiAura = body.kiAura ? 1 : 0;
         info.defending = body.defending ? 1 : 0;
     }
     info.onShip = onShip ? 1 : 0;
@@ -407,22 +407,23 @@ bool NetRagdoll::ApplyEventData(char* text)
 void NetRagdoll::SetInfo(Info const& info)
 {
     if (bone != nullptr) {
-        bone->health = static_cast<float>(info.health);
-        bone->maxHealth = static_cast<float>(info.maxHealth);
-        bone->energy = static_cast<float>(info.energy);
-        bone->maxEnergy = static_cast<float>(info.maxEnergy);
-        bone->mana = info.mana;
-        bone->maxMana = info.maxMana;
-        bone->painTimer = info.stun;
-        bone->freezeTimer = info.frozen;
-        int const part = info.attackPart;
-        bool const striking = part >= ATTACK_HEAD && part <= ATTACK_RIGHT_KNEE;
-        bone->attackType = striking ? part : ATTACK_NONE;
-        strikingBody = striking ? bone->GetStrikingBody(part) : nullptr;
-        bone->attackDirection.Set(info.attackDirX, info.attackDirY);
-        bone->attackPower = info.attackPower;
-        bone->kiFlag = info.kiAura == 1;
-        bone->defending = info.defending == 1;
+        ReplicaState state;
+        state.health = static_cast<float>(info.health);
+        state.maxHealth = static_cast<float>(info.maxHealth);
+        state.energy = static_cast<float>(info.energy);
+        state.maxEnergy = static_cast<float>(info.maxEnergy);
+        state.mana = info.mana;
+        state.maxMana = info.maxMana;
+        state.pain = info.stun;
+        state.frozen = info.frozen;
+        // Anything not a striking part is read as none.
+        state.attackType = info.attackPart;
+        state.attackDirection.Set(info.attackDirX, info.attackDirY);
+        state.attackPower = info.attackPower;
+        state.kiAura = info.kiAura == 1;
+        state.defending = info.defending == 1;
+        bone->ApplyReplicaState(state);
+        strikingBody = bone->GetStrikingBody(bone->attackType);
     }
     onShip = info.onShip == 1;
     // A replica leaves only when the host drops it, never by dying out here.

@@ -9,7 +9,7 @@
 #include "app/ui/GameRandom.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "scene/SceneSprite.h"
 #include "scene/space/Propeller.h"
@@ -202,7 +202,7 @@ void SpaceShip::RagdollJumpOut()
         // Towards the middle of the ship.
         if (ragdoll->GetPosition().x > 0.0f)
             s = -s;
-        if (body->health > 0.0f) {
+        if (body->Health() > 0.0f) {
             body->ForceStopMoving();
             body->DoJump(JUMP_DIRECTED, b2Vec2(s, kJumpUp));
         }

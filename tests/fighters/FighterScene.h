@@ -101,10 +101,10 @@ public:
     {
         auto bone = std::make_unique<RDBone>();
         bone->CreateRagdollBone(&physics, hip, size, group, RDBoneDef());
-        bone->strength = 1.0f;
-        bone->health = bone->maxHealth = 1e9f;
-        bone->energy = bone->maxEnergy = 30.0f;
-        bone->mana = bone->maxMana = 1e9f;
+        bone->SetStrength(1.0f);
+        bone->ResetHealth(1e9f);
+        bone->ResetEnergy(30.0f);
+        bone->ResetMana(1e9f);
         bone->hitStun = 30.0f;
         auto delegate = std::make_unique<RecordingBoneDelegate>();
         bone->delegate = delegate.get();

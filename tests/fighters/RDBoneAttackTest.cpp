@@ -56,9 +56,9 @@ protected:
 
 TEST_F(Duel, StrikeQueuesOneHitThatCostsHealthAndGivesPain)
 {
-    const float health = victim->health;
+    const float health = victim->Health();
     ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, VictimChest(), 1.0f));
-    EXPECT_FLOAT_EQ(attacker->energy, 20.0f);
+    EXPECT_FLOAT_EQ(attacker->Energy(), 20.0f);
     EXPECT_EQ(attacker->attackCounter, 1);
     HitEntry entry;
     ASSERT_TRUE(StrikeUntilQueued(entry));
@@ -71,7 +71,7 @@ TEST_F(Duel, StrikeQueuesOneHitThatCostsHealthAndGivesPain)
 
     // Taken in the victim's update of the same tick.
     EXPECT_TRUE(victim->hitQueue.empty());
-    EXPECT_FLOAT_EQ(victim->health, health - 1.0f);
+    EXPECT_FLOAT_EQ(victim->Health(), health - 1.0f);
     EXPECT_FLOAT_EQ(victim->painTimer, 30.0f);
     auto& hits = scene.DelegateOf(victim)->hits;
     ASSERT_EQ(hits.size(), 1u);
@@ -97,8 +97,8 @@ class StrikeDamage : public Duel, public ::testing::WithParamInterface<TravelCas
 TEST_P(StrikeDamage, ScalesWithTheDistanceTheStrikingPartTravelled)
 {
     const TravelCase& c = GetParam();
-    attacker->strength = 50.0f;
-    victim->health = c.victimHealth;
+    attacker->SetStrength(50.0f);
+    victim->SetHealth(c.victimHealth);
     ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, VictimChest(), 1.0f));
     // Place the strike's start so that the striking part has travelled exactly that far.
     const float distance = c.travelled * 2.0f * attacker->height;
@@ -107,7 +107,7 @@ TEST_P(StrikeDamage, ScalesWithTheDistanceTheStrikingPartTravelled)
         if (attacker->striker != nullptr)
             attacker->strikeStart = attacker->striker->GetPosition() - distance * attacker->attackDirection;
     }));
-    EXPECT_FLOAT_EQ(victim->health, c.victimHealth - c.expectedLoss);
+    EXPECT_FLOAT_EQ(victim->Health(), c.victimHealth - c.expectedLoss);
     ASSERT_EQ(scene.DelegateOf(victim)->hits.size(), 1u);
     EXPECT_FLOAT_EQ(scene.DelegateOf(victim)->hits[0].damage, c.expectedLoss);
 }
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Travel, StrikeDamage,
 
 TEST_F(Duel, WeakFighterStillDealsOne)
 {
-    attacker->strength = 1.0f;
+    attacker->SetStrength(1.0f);
     ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, VictimChest(), 1.0f));
     HitEntry entry;
     ASSERT_TRUE(StrikeUntilQueued(entry));
@@ -134,44 +134,44 @@ TEST_F(Duel, WeakFighterStillDealsOne)
 
 TEST_F(Duel, ThrowingStrikeTouchesButNeverHurts)
 {
-    const float health = victim->health;
+    const float health = victim->Health();
     ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, VictimChest(), 1.0f));
     attacker->throwStrike = true;
     HitEntry entry;
     ASSERT_TRUE(StrikeUntilQueued(entry));
     EXPECT_FLOAT_EQ(entry.damage, 0.0f);
     EXPECT_FLOAT_EQ(entry.stun, 0.0f);
-    EXPECT_FLOAT_EQ(victim->health, health);
+    EXPECT_FLOAT_EQ(victim->Health(), health);
     EXPECT_FLOAT_EQ(victim->painTimer, 0.0f);
     EXPECT_TRUE(scene.DelegateOf(victim)->hits.empty());
 }
 
 TEST_F(Duel, DefendingFighterIsNeitherTouchedNorHurt)
 {
-    const float health = victim->health;
-    victim->defending = true;
+    const float health = victim->Health();
+    victim->SetDefending(true);
     ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, VictimChest(), 1.0f));
     HitEntry entry;
     EXPECT_FALSE(StrikeUntilQueued(entry));
     EXPECT_TRUE(attacker->touchedBodies.empty());
-    EXPECT_FLOAT_EQ(victim->health, health);
+    EXPECT_FLOAT_EQ(victim->Health(), health);
 
     // Whatever reaches its queue is dropped unprocessed.
     victim->hitQueue.push_back(HitEntry{victim->hip, 5.0f, 5.0f, b2Vec2(1, 0), HIT_NORMAL, attacker});
     scene.Tick();
     EXPECT_TRUE(victim->hitQueue.empty());
-    EXPECT_FLOAT_EQ(victim->health, health);
+    EXPECT_FLOAT_EQ(victim->Health(), health);
 }
 
 TEST_F(Duel, StrikesThatMeetClashWithoutDamage)
 {
-    const float attackerHealth = attacker->health;
-    const float victimHealth = victim->health;
+    const float attackerHealth = attacker->Health();
+    const float victimHealth = victim->Health();
     ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, victim->neck->GetPosition(), 1.0f));
     ASSERT_TRUE(victim->Attack(ATTACK_LEFT_HAND, attacker->neck->GetPosition(), 1.0f));
     scene.Run(60);
-    EXPECT_FLOAT_EQ(attacker->health, attackerHealth);
-    EXPECT_FLOAT_EQ(victim->health, victimHealth);
+    EXPECT_FLOAT_EQ(attacker->Health(), attackerHealth);
+    EXPECT_FLOAT_EQ(victim->Health(), victimHealth);
     EXPECT_TRUE(scene.DelegateOf(attacker)->hits.empty());
     EXPECT_TRUE(scene.DelegateOf(victim)->hits.empty());
     const size_t blocks = scene.DelegateOf(attacker)->blocks.size() + scene.DelegateOf(victim)->blocks.size();
@@ -239,11 +239,11 @@ TEST_P(HitQueue, TakesRoundedDamageAndRaisesPain)
     const QueueCase& c = GetParam();
     FighterScene scene(7, false);
     RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
-    bone->health = c.health;
+    bone->SetHealth(c.health);
     bone->painTimer = 0.0f;
     bone->hitQueue.push_back(HitEntry{bone->hip, c.damage, c.stun, b2Vec2(1, 0), HIT_STRONG, nullptr});
     bone->Update();
-    EXPECT_FLOAT_EQ(bone->health, c.expectedHealth);
+    EXPECT_FLOAT_EQ(bone->Health(), c.expectedHealth);
     EXPECT_FLOAT_EQ(bone->painTimer, c.expectedPain);
     EXPECT_TRUE(bone->hitQueue.empty());
     EXPECT_EQ(scene.DelegateOf(bone)->hits.size(), c.reported ? 1u : 0u);
@@ -267,7 +267,7 @@ TEST(StrikePlan, PowerOneFromStandingStill)
     for (const Case& c : {Case{false, 40.0f, 2.0f}, Case{true, 60.0f, 3.0f}}) {
         FighterScene scene(7, false);
         RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
-        bone->kiFlag = c.ki;
+        bone->SetKiAura(c.ki);
         const b2Vec2 target = bone->rightHand->GetPosition() + b2Vec2(10, 0);
         ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, target, 1.0f));
         EXPECT_FLOAT_EQ(bone->strikeTime, c.strikeTime);
@@ -297,10 +297,10 @@ TEST(StrikePlan, RefusedWithoutTypeInPainOrWithoutEnergy)
     bone->painTimer = 1.0f;
     EXPECT_FALSE(bone->Attack(ATTACK_LEFT_FOOT, target, 1.0f));
     bone->painTimer = 0.0f;
-    bone->energy = 9.9f;
+    bone->SetEnergy(9.9f);
     EXPECT_FALSE(bone->Attack(ATTACK_LEFT_FOOT, target, 1.0f));
     EXPECT_EQ(bone->striker, nullptr);
-    EXPECT_FLOAT_EQ(bone->energy, 9.9f);
+    EXPECT_FLOAT_EQ(bone->Energy(), 9.9f);
     EXPECT_EQ(bone->attackCounter, 0);
 }
 

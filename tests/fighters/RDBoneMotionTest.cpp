@@ -233,7 +233,7 @@ TEST(Dying, DeadFighterLiesDown)
     scene.Run(60);
     bone->hitQueue.push_back(HitEntry{bone->head, 2e9f, 30.0f, b2Vec2(1, 0), HIT_NORMAL, nullptr});
     scene.Tick();
-    EXPECT_FLOAT_EQ(bone->health, 0.0f);
+    EXPECT_FLOAT_EQ(bone->Health(), 0.0f);
     EXPECT_FALSE(bone->IsAnchored());
     scene.Run(300);
     EXPECT_FALSE(bone->IsAnchored());
@@ -308,15 +308,15 @@ TEST_P(EnergyRegen, RegainsPerFrameUnit)
 {
     FighterScene scene(7, false);
     RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
-    bone->energy = 5.0f;
+    bone->SetEnergy(5.0f);
     bone->attackCounter = GetParam().attackCounter;
-    bone->kiFlag = GetParam().ki;
+    bone->SetKiAura(GetParam().ki);
     bone->Step();
-    EXPECT_NEAR(bone->energy, 5.0f + GetParam().gain, 1e-5f);
+    EXPECT_NEAR(bone->Energy(), 5.0f + GetParam().gain, 1e-5f);
 
-    bone->energy = 29.99f;
+    bone->SetEnergy(29.99f);
     bone->Step();
-    EXPECT_FLOAT_EQ(bone->energy, 30.0f);
+    EXPECT_FLOAT_EQ(bone->Energy(), 30.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gains, EnergyRegen,
@@ -358,7 +358,7 @@ TEST(Pain, PainTimerRunsOutAndBlocksStrikesMeanwhile)
     scene.Run(5);
     EXPECT_FLOAT_EQ(bone->painTimer, 0.0f);
     // Twice as fast with the ki boost; the overshoot is cleared on the next frame.
-    bone->kiFlag = true;
+    bone->SetKiAura(true);
     bone->painTimer = 5.0f;
     scene.Run(2);
     EXPECT_FLOAT_EQ(bone->painTimer, 1.0f);
@@ -388,10 +388,10 @@ TEST_P(GameSpeed, BodyTimersFollowTheirWorldsSpeed)
     scene.Run(2);
     EXPECT_FLOAT_EQ(bone->painTimer, GetParam().painAfterTwoTicks);
     // Energy is regained in frame units whatever the game speed.
-    bone->energy = 0.0f;
+    bone->SetEnergy(0.0f);
     bone->painTimer = 0.0f;
     bone->Step();
-    EXPECT_FLOAT_EQ(bone->energy, 0.4f);
+    EXPECT_FLOAT_EQ(bone->Energy(), 0.4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, GameSpeed,

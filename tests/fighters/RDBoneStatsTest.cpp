@@ -18,7 +18,7 @@ RDBone* StandingFighter(FighterScene& scene)
 
 struct StatCase {
     const char* name;
-    float RDBone::*stat;
+    float (RDBone::*stat)() const;
     void (RDBone::*reset)(float);
     void (RDBone::*set)(float);
     float full;
@@ -33,23 +33,23 @@ TEST_P(StatClamp, SetHoldsTheStatBetweenNoneAndFull)
     const StatCase& c = GetParam();
     RDBone bone;
     (bone.*c.reset)(c.full);
-    ASSERT_EQ(bone.*c.stat, c.full);
+    ASSERT_EQ((bone.*c.stat)(), c.full);
     (bone.*c.set)(c.value);
-    EXPECT_FLOAT_EQ(bone.*c.stat, c.expected);
+    EXPECT_FLOAT_EQ((bone.*c.stat)(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BodyStats, StatClamp,
     ::testing::Values(
-        StatCase{"HealthWithin", &RDBone::health, &RDBone::ResetHealth, &RDBone::SetHealth, 100.0f, 40.0f, 40.0f},
-        StatCase{"HealingOverFull", &RDBone::health, &RDBone::ResetHealth, &RDBone::SetHealth, 100.0f, 130.0f, 100.0f},
-        StatCase{"HealthBelowNone", &RDBone::health, &RDBone::ResetHealth, &RDBone::SetHealth, 100.0f, -5.0f, 0.0f},
-        StatCase{"HealthWithNoFull", &RDBone::health, &RDBone::ResetHealth, &RDBone::SetHealth, 0.0f, 1.0f, 0.0f},
-        StatCase{"EnergyOverFull", &RDBone::energy, &RDBone::ResetEnergy, &RDBone::SetEnergy, 30.0f, 40.0f, 30.0f},
-        StatCase{"EnergyBelowNone", &RDBone::energy, &RDBone::ResetEnergy, &RDBone::SetEnergy, 30.0f, -10.0f, 0.0f},
-        StatCase{"ManaPotionOverFull", &RDBone::mana, &RDBone::ResetMana, &RDBone::SetMana, 990.0f, 1490.0f, 990.0f},
+        StatCase{"HealthWithin", &RDBone::Health, &RDBone::ResetHealth, &RDBone::SetHealth, 100.0f, 40.0f, 40.0f},
+        StatCase{"HealingOverFull", &RDBone::Health, &RDBone::ResetHealth, &RDBone::SetHealth, 100.0f, 130.0f, 100.0f},
+        StatCase{"HealthBelowNone", &RDBone::Health, &RDBone::ResetHealth, &RDBone::SetHealth, 100.0f, -5.0f, 0.0f},
+        StatCase{"HealthWithNoFull", &RDBone::Health, &RDBone::ResetHealth, &RDBone::SetHealth, 0.0f, 1.0f, 0.0f},
+        StatCase{"EnergyOverFull", &RDBone::Energy, &RDBone::ResetEnergy, &RDBone::SetEnergy, 30.0f, 40.0f, 30.0f},
+        StatCase{"EnergyBelowNone", &RDBone::Energy, &RDBone::ResetEnergy, &RDBone::SetEnergy, 30.0f, -10.0f, 0.0f},
+        StatCase{"ManaPotionOverFull", &RDBone::Mana, &RDBone::ResetMana, &RDBone::SetMana, 990.0f, 1490.0f, 990.0f},
         // A power paid for after the mana ran low leaves none, not a debt.
-        StatCase{"ManaSpentBeyondWhatIsLeft", &RDBone::mana, &RDBone::ResetMana, &RDBone::SetMana, 990.0f, -200.0f,
+        StatCase{"ManaSpentBeyondWhatIsLeft", &RDBone::Mana, &RDBone::ResetMana, &RDBone::SetMana, 990.0f, -200.0f,
                  0.0f}),
     [](const ::testing::TestParamInfo<StatCase>& info) { return std::string(info.param.name); });
 
@@ -59,8 +59,8 @@ TEST(Stats, ResetMakesTheNewFullAndFillsUp)
     bone.ResetHealth(100.0f);
     bone.SetHealth(10.0f);
     bone.ResetHealth(400.0f);
-    EXPECT_EQ(bone.health, 400.0f);
-    EXPECT_EQ(bone.maxHealth, 400.0f);
+    EXPECT_EQ(bone.Health(), 400.0f);
+    EXPECT_EQ(bone.MaxHealth(), 400.0f);
 }
 
 // --- hits ---
@@ -85,7 +85,7 @@ TEST_P(TakeHit, TakesRoundedDamageUpToTheHealthLeftAndStopsTheFighter)
     RDBone* bone = StandingFighter(scene);
     ASSERT_TRUE(bone->IsAnchored());
     bone->ResetHealth(100.0f);
-    bone->health = c.health;
+    bone->SetHealth(c.health);
     bone->painTimer = c.painBefore;
     bone->jumpFlag = true;
     bone->attackCounter = 2;
@@ -94,7 +94,7 @@ TEST_P(TakeHit, TakesRoundedDamageUpToTheHealthLeftAndStopsTheFighter)
     const float taken = bone->TakeHit(bone->head, c.damage, c.pain, b2Vec2(1.0f, 0.0f), HIT_ITEM, &source);
 
     EXPECT_EQ(taken, c.taken);
-    EXPECT_EQ(bone->health, c.healthAfter);
+    EXPECT_EQ(bone->Health(), c.healthAfter);
     EXPECT_EQ(bone->painTimer, c.painAfter);
     EXPECT_FALSE(bone->jumpFlag);
     EXPECT_EQ(bone->attackCounter, 0);
@@ -190,9 +190,9 @@ TEST_P(RestoreHealth, RevivesWithinFullAndStopsABodyLeftWithout)
     RDBone* bone = StandingFighter(scene);
     ASSERT_TRUE(bone->IsAnchored());
     bone->ResetHealth(c.full);
-    bone->health = 0.0f;
+    bone->SetHealth(0.0f);
     bone->RestoreHealth(c.value);
-    EXPECT_EQ(bone->health, c.healthAfter);
+    EXPECT_EQ(bone->Health(), c.healthAfter);
     EXPECT_EQ(bone->IsAnchored(), !c.stopped);
 }
 
@@ -208,11 +208,83 @@ TEST(Kill, LeavesNoHealthKeepsTheFullAndStopsEveryAction)
     RDBone* bone = StandingFighter(scene);
     bone->ResetHealth(250.0f);
     bone->Kill();
-    EXPECT_EQ(bone->health, 0.0f);
-    EXPECT_EQ(bone->maxHealth, 250.0f);
+    EXPECT_EQ(bone->Health(), 0.0f);
+    EXPECT_EQ(bone->MaxHealth(), 250.0f);
     EXPECT_FALSE(bone->IsAnchored());
     scene.Run(30);
     EXPECT_FALSE(bone->IsAnchored()) << "a dead body does not stand up again";
 }
+
+// --- a replica's record ---
+
+struct ReplicaCase {
+    const char* name;
+    ReplicaState record;
+    ReplicaState expected;
+};
+
+ReplicaState Replica(float health, float maxHealth, float mana, float maxMana, float pain, float frozen, int attackType)
+{
+    ReplicaState state;
+    state.health = health;
+    state.maxHealth = maxHealth;
+    state.energy = 20.0f;
+    state.maxEnergy = 30.0f;
+    state.mana = mana;
+    state.maxMana = maxMana;
+    state.pain = pain;
+    state.frozen = frozen;
+    state.attackType = attackType;
+    state.attackDirection.Set(0.6f, -0.8f);
+    state.attackPower = 1.5f;
+    state.kiAura = true;
+    state.defending = true;
+    return state;
+}
+
+class ReplicaRecord : public ::testing::TestWithParam<ReplicaCase> {};
+
+TEST_P(ReplicaRecord, AppliesTheRecordWithinTheBodysClamps)
+{
+    const ReplicaCase& c = GetParam();
+    RDBone bone;
+    bone.ResetHealth(500.0f);
+    bone.ApplyReplicaState(c.record);
+    const ReplicaState got = bone.GetReplicaState();
+    const ReplicaState& e = c.expected;
+    EXPECT_EQ(got.health, e.health);
+    EXPECT_EQ(got.maxHealth, e.maxHealth);
+    EXPECT_EQ(got.energy, e.energy);
+    EXPECT_EQ(got.maxEnergy, e.maxEnergy);
+    EXPECT_EQ(got.mana, e.mana);
+    EXPECT_EQ(got.maxMana, e.maxMana);
+    EXPECT_EQ(got.pain, e.pain);
+    EXPECT_EQ(got.frozen, e.frozen);
+    EXPECT_EQ(got.attackType, e.attackType);
+    EXPECT_EQ(got.attackDirection.x, e.attackDirection.x);
+    EXPECT_EQ(got.attackDirection.y, e.attackDirection.y);
+    EXPECT_EQ(got.attackPower, e.attackPower);
+    EXPECT_EQ(got.kiAura, e.kiAura);
+    EXPECT_EQ(got.defending, e.defending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ReplicaRecord,
+    ::testing::Values(
+        // What a host sends is taken as it is.
+        ReplicaCase{"AsSent", Replica(70, 100, 300, 990, 12.5f, 0, ATTACK_RIGHT_FOOT),
+                    Replica(70, 100, 300, 990, 12.5f, 0, ATTACK_RIGHT_FOOT)},
+        ReplicaCase{"Frozen", Replica(0, 100, 0, 990, 80, 80, ATTACK_NONE), Replica(0, 100, 0, 990, 80, 80, ATTACK_NONE)},
+        // A damaged or hostile record cannot put a gauge past its maximum or below none.
+        ReplicaCase{"HealthOverFull", Replica(150, 100, 300, 990, 0, 0, ATTACK_HEAD),
+                    Replica(100, 100, 300, 990, 0, 0, ATTACK_HEAD)},
+        ReplicaCase{"NegativeGauges", Replica(-5, 100, -20, 990, -3, -4, ATTACK_HEAD),
+                    Replica(0, 100, 0, 990, 0, 0, ATTACK_HEAD)},
+        ReplicaCase{"NegativeMaximum", Replica(40, -100, 40, -1, 0, 0, ATTACK_HEAD),
+                    Replica(0, 0, 0, 0, 0, 0, ATTACK_HEAD)},
+        ReplicaCase{"NoSuchAttackPart", Replica(70, 100, 300, 990, 0, 0, 12), Replica(70, 100, 300, 990, 0, 0, ATTACK_NONE)},
+        ReplicaCase{"NegativeAttackPart", Replica(70, 100, 300, 990, 0, 0, -1),
+                    Replica(70, 100, 300, 990, 0, 0, ATTACK_NONE)}),
+    [](const ::testing::TestParamInfo<ReplicaCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -264,21 +264,21 @@ TEST(BodyCopy, CoppyAttributeClampsToTheCopysMaxima)
     FighterScene scene(7, false);
     RDBone* original = scene.AddFighter(b2Vec2(0, 10), -1);
     RDBone* copy = scene.AddFighter(b2Vec2(20, 10), -1);
-    original->maxHealth = 100.0f;
-    original->health = 500.0f;
-    original->maxEnergy = 30.0f;
-    original->energy = -4.0f;
-    original->strength = 7.0f;
-    original->defending = true;
+    original->ResetHealth(100.0f);
+    original->SetHealth(500.0f);
+    original->ResetEnergy(30.0f);
+    original->SetEnergy(-4.0f);
+    original->SetStrength(7.0f);
+    original->SetDefending(true);
     original->leftHandTarget = b2Vec2(-3, 1);
     original->segments[2]->targetFrequency = 9.0f;
     original->segments[2]->SetFrequency(4.0f);
 
     copy->CoppyAttribute(original);
-    EXPECT_FLOAT_EQ(copy->health, 100.0f);
-    EXPECT_FLOAT_EQ(copy->energy, 0.0f);
-    EXPECT_FLOAT_EQ(copy->strength, 7.0f);
-    EXPECT_TRUE(copy->defending);
+    EXPECT_FLOAT_EQ(copy->Health(), 100.0f);
+    EXPECT_FLOAT_EQ(copy->Energy(), 0.0f);
+    EXPECT_FLOAT_EQ(copy->Strength(), 7.0f);
+    EXPECT_TRUE(copy->Defending());
     EXPECT_EQ(copy->leftHandTarget, b2Vec2(-3, 1));
     EXPECT_EQ(copy->hip->GetPosition(), original->hip->GetPosition());
     EXPECT_FLOAT_EQ(copy->segments[2]->targetFrequency, 9.0f);
@@ -287,27 +287,27 @@ TEST(BodyCopy, CoppyAttributeClampsToTheCopysMaxima)
     // A fighter in deep pain cannot keep defending.
     copy->painTimer = 31.0f;
     copy->CoppyAttribute(original);
-    EXPECT_FALSE(copy->defending);
+    EXPECT_FALSE(copy->Defending());
 }
 
 TEST(BodyCopy, CloneLivesInAnotherWorldWithTheSameStats)
 {
     FighterScene scene(7, false);
     RDBone* original = scene.AddFighter(b2Vec2(5, 10), -4);
-    original->health = 321.0f;
+    original->SetHealth(321.0f);
     PhysicWorld other;
     std::unique_ptr<RDBone> clone(original->Clone(&other));
     EXPECT_EQ(clone->world, other.world);
     EXPECT_EQ(clone->group, -4);
     EXPECT_FLOAT_EQ(clone->size, 2.0f);
-    EXPECT_FLOAT_EQ(clone->health, 321.0f);
+    EXPECT_FLOAT_EQ(clone->Health(), 321.0f);
     EXPECT_EQ(clone->hip->GetPosition(), original->hip->GetPosition());
     EXPECT_EQ(RDBone::FromBody(clone->head), clone.get());
 
     // A dead body yields a dead clone.
-    original->health = 0.0f;
+    original->SetHealth(0.0f);
     std::unique_ptr<RDBone> dead(original->Clone(&other));
-    EXPECT_FLOAT_EQ(dead->health, 0.0f);
+    EXPECT_FLOAT_EQ(dead->Health(), 0.0f);
 }
 
 TEST(BodyDestruction, DeletingAFighterFreesItsBodiesJointsAndRegistrations)

@@ -4,7 +4,7 @@
 // orders and answers every question with "nothing there". Enough for the ledge and route
 // tests, which need no physics.
 
-#include "fighters/control/RDControlDelegate.h"
+#include "fighters/body/RDControlDelegate.h"
 
 #include <box2d/b2_math.h>
 

@@ -73,18 +73,18 @@ TEST_P(BotThrows, StoneThrownOnAnArcHitsTheEnemy)
     Ragdoll* enemy = AddFighter(c.enemyX, -2);
     enemy->bone->SetPosition(b2Vec2(c.enemyX, c.enemyY + 4.5f));
     enemy->controlEnabled = true;
-    enemy->bone->health = enemy->bone->maxHealth = 1000.0f;  // a stone's damage shows on it
+    enemy->bone->ResetHealth(1000.0f);  // a stone's damage shows on it
     Ragdoll* bot = AddFighter(0.0f, -1);
     RDControlAI* ai = GiveBot(bot);
     ai->telegraph = false;
     ai->UpdateAISpeed(100);
     ai->weaponTempo = true;  // no limb strikes: only the stone can hurt
     bot->TakeItem(new RDItemRock(physics, b2Vec2(0.0f, 1.0f)), BODY_LEFT_HAND_BLOCK);
-    const float health = enemy->bone->health;
+    const float health = enemy->bone->Health();
     bool threw = false;
     ASSERT_TRUE(RunUntil(240, [&] {
         threw = threw || ai->throwing;
-        return enemy->bone->health < health;
+        return enemy->bone->Health() < health;
     }));
     EXPECT_TRUE(threw);
 }
@@ -211,7 +211,7 @@ protected:
     void Strike()
     {
         Run(40);
-        ASSERT_FALSE(bot->bone->defending);
+        ASSERT_FALSE(bot->bone->Defending());
         ASSERT_TRUE(attacker->bone->Attack(ATTACK_RIGHT_HAND, bot->bone->neck->GetPosition(), 1.0f));
     }
 };
@@ -220,11 +220,11 @@ TEST_F(IncomingStrike, BotThatAlwaysGuardsRaisesItsGuardInTime)
 {
     ai->guardChance = 1.0f;
     Strike();
-    EXPECT_TRUE(RunUntil(15, [&] { return bot->bone->defending; }));
+    EXPECT_TRUE(RunUntil(15, [&] { return bot->bone->Defending(); }));
     EXPECT_FLOAT_EQ(bot->bone->painTimer, 0.0f);
     EXPECT_GT(ai->guardTime, 0.0f);
     // The guard drops once its time has run out.
-    EXPECT_TRUE(RunUntil(200, [&] { return !bot->bone->defending; }));
+    EXPECT_TRUE(RunUntil(200, [&] { return !bot->bone->Defending(); }));
 }
 
 TEST_F(IncomingStrike, BotThatAlwaysDodgesTeleportsBehindTheAttacker)

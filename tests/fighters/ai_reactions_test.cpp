@@ -66,7 +66,7 @@ TEST_F(Reactions, PushBlastMovesNearEnemiesOnceAndTakesNoHealth)
     Run(1);
     far->controlEnabled = true;
     Run(30);
-    const float nearHealth = near->bone->health;
+    const float nearHealth = near->bone->Health();
     const b2Vec2 farAt = far->GetPosition();
     const int hitsBefore = owner.hits;
     ai->blastCost = 60.0f;
@@ -77,7 +77,7 @@ TEST_F(Reactions, PushBlastMovesNearEnemiesOnceAndTakesNoHealth)
     EXPECT_GE(near->bone->painTimer, 39.0f);
     EXPECT_GT(near->bone->hip->GetLinearVelocity().x, 0.0f);  // away from the bot
     ASSERT_TRUE(RunUntil(120, [&] { return ai->blastProgress <= 0.0f; }));
-    EXPECT_FLOAT_EQ(near->bone->health, nearHealth);
+    EXPECT_FLOAT_EQ(near->bone->Health(), nearHealth);
     EXPECT_GT(near->GetPosition().x, 10.0f);
     // Outside 25 units nothing happens; the near enemy heard exactly one blast.
     EXPECT_LT(b2Distance(far->GetPosition(), farAt), 1.0f);
@@ -203,14 +203,14 @@ TEST_P(FleeingNearASide, TurnsTowardTheMiddleOrStops)
     ai->fleeChance = 1.0f;
     ai->fleeTimer = 500.0f;
     ai->ownPosition = b2Vec2(c.botX, bot->GetPosition().y);
-    bot->bone->defending = c.defending;
+    bot->bone->SetDefending(c.defending);
     ASSERT_EQ(bot->bone->moveDirection, 0);
     ai->FearingProcess();
     EXPECT_EQ(ai->fleeTimer > 0.0f, c.keepsFleeing);
     EXPECT_FLOAT_EQ(ai->fleeMargin, c.margin);
     EXPECT_EQ(bot->bone->moveDirection, c.walk);
     // The end of fleeing also drops the guard.
-    EXPECT_EQ(bot->bone->defending, c.defending && c.keepsFleeing);
+    EXPECT_EQ(bot->bone->Defending(), c.defending && c.keepsFleeing);
 }
 
 INSTANTIATE_TEST_SUITE_P(

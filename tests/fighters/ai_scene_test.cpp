@@ -91,9 +91,9 @@ protected:
     {
         Ragdoll* fighter = AddFighter(x, group);
         fighter->type = 2;
-        fighter->bone->health = fighter->bone->maxHealth = 150.0f;
-        fighter->bone->strength = 10.0f;
-        fighter->bone->energy = fighter->bone->maxEnergy = 100.0f;
+        fighter->bone->ResetHealth(150.0f);
+        fighter->bone->SetStrength(10.0f);
+        fighter->bone->ResetEnergy(100.0f);
         RDControlAI* ai = GiveBot(fighter);
         TuneDemoFightBot(ai);
         ai->levelMin = 80;

@@ -30,7 +30,7 @@ TEST_P(BotLookScreenshot, TheLookStaysOnTheBody)
     BotDef const& recipe = recipes.front();
     Ragdoll* bot = factory.CreateEnemy(b2Vec2(0.0f, 2.25f * recipe.size), recipe.size);
     factory.ChangeSkin(bot->skin, recipe);
-    bot->bone->health = bot->bone->maxHealth = 1e9f;
+    bot->bone->ResetHealth(1e9f);
     factory.SetRagdollAbility(bot, recipe);
     world->AddRagdoll(bot);
     Run(40);

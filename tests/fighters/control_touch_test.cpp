@@ -160,7 +160,7 @@ TEST_F(TouchControl, ATapStrikesOnceAndTheNextTapWaitsForTheCooldown)
 
 TEST_F(TouchControl, KiShortensTheCooldown)
 {
-    player->bone->kiFlag = true;
+    player->bone->SetKiAura(true);
     TapAt(b2Vec2(12.0f, 5.0f));
     EXPECT_FLOAT_EQ(control->attackCooldown, 14.0f);
 }

@@ -30,8 +30,8 @@ protected:
     {
         Ragdoll* bot = factory.CreateEnemy(b2Vec2(x, 2.25f * recipe.size), recipe.size);
         factory.ChangeSkin(bot->skin, recipe);
-        bot->bone->health = bot->bone->maxHealth = recipe.life;
-        bot->bone->strength = recipe.strength;
+        bot->bone->ResetHealth(recipe.life);
+        bot->bone->SetStrength(recipe.strength);
         factory.SetRagdollAbility(bot, recipe);
         world->AddRagdoll(bot);
         return bot;
@@ -86,9 +86,9 @@ TEST_F(FactoryScene, PlayerAndBotFighters)
     EXPECT_FLOAT_EQ(body->size, 2.0f);
     EXPECT_EQ(body->group, factory.playerGroup);
     EXPECT_FLOAT_EQ(body->hitStun, 18.0f);
-    EXPECT_FLOAT_EQ(body->strength, 1.0f);
-    EXPECT_FLOAT_EQ(body->health, 1e9f);
-    EXPECT_FLOAT_EQ(body->maxEnergy, 30.0f);
+    EXPECT_FLOAT_EQ(body->Strength(), 1.0f);
+    EXPECT_FLOAT_EQ(body->Health(), 1e9f);
+    EXPECT_FLOAT_EQ(body->MaxEnergy(), 30.0f);
     ASSERT_NE(player->skin, nullptr);
     EXPECT_FLOAT_EQ(player->skin->bodyColor.r, 0.35f);
     EXPECT_TRUE(player->canPickLeft);

@@ -25,7 +25,7 @@ protected:
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(v.x) || !std::isfinite(v.y))
                 return false;
         }
-        return std::isfinite(fighter->bone->health) && std::isfinite(fighter->bone->strength);
+        return std::isfinite(fighter->bone->Health()) && std::isfinite(fighter->bone->Strength());
     }
 };
 
@@ -38,8 +38,8 @@ TEST_P(FactoryFight, PlayerAgainstOneBotRunsCleanly)
     RagdollFactory factory(physics, nullptr);
 
     Ragdoll* player = factory.CreateCharacter(b2Vec2(-8.0f, 4.5f));
-    player->bone->health = player->bone->maxHealth = 1500.0f;
-    player->bone->strength = 50.0f;
+    player->bone->ResetHealth(1500.0f);
+    player->bone->SetStrength(50.0f);
     auto* driver = new RDControlAI(context);
     driver->UpdateAISpeed(60);
     player->SetControl(driver);
@@ -54,8 +54,8 @@ TEST_P(FactoryFight, PlayerAgainstOneBotRunsCleanly)
     BotDef const& recipe = recipes.front();
     Ragdoll* bot = factory.CreateEnemy(b2Vec2(8.0f, 2.25f * recipe.size), recipe.size);
     factory.ChangeSkin(bot->skin, recipe);
-    bot->bone->health = bot->bone->maxHealth = recipe.life;
-    bot->bone->strength = recipe.strength;
+    bot->bone->ResetHealth(recipe.life);
+    bot->bone->SetStrength(recipe.strength);
     factory.SetRagdollAbility(bot, recipe);
     world->AddRagdoll(bot);
 

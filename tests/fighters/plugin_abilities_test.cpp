@@ -93,7 +93,7 @@ TEST_F(PluginScene, KeeperArmsItsHandOnceForGood)
 TEST_F(PluginScene, KeeperMakesNothingForTheDeadOrForAnotherPart)
 {
     Ragdoll* dead = AddFighter(-10.0f, -2);
-    dead->bone->health = 0.0f;
+    dead->bone->SetHealth(0.0f);
     dead->dyingTime = 1e9f;  // stays in the world
     Give(dead, new RDPMelee(&creator, BODY_LEFT_HAND_BLOCK, ITEM_SWORD));
     Ragdoll* wrongPart = AddFighter(10.0f, -2);
@@ -190,36 +190,36 @@ TEST_F(PluginScene, StrongAttackBoostsStrengthAndRestoresIt)
     };
     for (Case const& c : cases) {
         Ragdoll* fighter = AddFighter(0.0f, -1);
-        fighter->bone->strength = 50.0f;
+        fighter->bone->SetStrength(50.0f);
         auto* strong = Give(fighter, new RDPStrongAttack(1.0f));
         strong->Update(context);
-        EXPECT_FLOAT_EQ(fighter->bone->strength, 100.0f) << c.name;
+        EXPECT_FLOAT_EQ(fighter->bone->Strength(), 100.0f) << c.name;
         if (c.powerUpStrength > 0.0f)
-            fighter->bone->strength = c.powerUpStrength;
+            fighter->bone->SetStrength(c.powerUpStrength);
         if (c.updateAfter)
             strong->Update(context);
-        EXPECT_FLOAT_EQ(fighter->bone->strength, c.boosted) << c.name;
+        EXPECT_FLOAT_EQ(fighter->bone->Strength(), c.boosted) << c.name;
         RemovePlugin(fighter, strong);
-        EXPECT_FLOAT_EQ(fighter->bone->strength, c.restored) << c.name;
+        EXPECT_FLOAT_EQ(fighter->bone->Strength(), c.restored) << c.name;
     }
 }
 
 TEST_F(PluginScene, ASecondStrongAttackRenewsTheFirst)
 {
     Ragdoll* fighter = AddFighter(0.0f, -1);
-    fighter->bone->strength = 50.0f;
+    fighter->bone->SetStrength(50.0f);
     RDPlugin* first = Give(fighter, new RDPStrongAttack(1.0f));
     Tick();
     RDPlugin* second = Give(fighter, new RDPStrongAttack(2.0f));
     EXPECT_EQ(second, first);
     ASSERT_EQ(fighter->plugins.size(), 1u);
     EXPECT_FLOAT_EQ(first->value, 2.0f);
-    EXPECT_FLOAT_EQ(fighter->bone->strength, 150.0f);
+    EXPECT_FLOAT_EQ(fighter->bone->Strength(), 150.0f);
     // Two of them would double the strength every frame.
     Run(120);
-    EXPECT_FLOAT_EQ(fighter->bone->strength, 150.0f);
+    EXPECT_FLOAT_EQ(fighter->bone->Strength(), 150.0f);
     RemovePlugin(fighter, first);
-    EXPECT_FLOAT_EQ(fighter->bone->strength, 50.0f);
+    EXPECT_FLOAT_EQ(fighter->bone->Strength(), 50.0f);
 }
 
 TEST_F(PluginScene, StrongAttackTurnsOneNormalHitPerVictimStrong)
@@ -295,7 +295,7 @@ TEST_F(PluginScene, HeadbuttTurnsHitsIntoStunningPushes)
     Give(fighter, headbutt);
     RDBone* me = fighter->bone;
     RDBone* them = victim->bone;
-    me->strength = 20.0f;
+    me->SetStrength(20.0f);
     me->striker = me->head;
     me->attackType = ATTACK_HEAD;
     for (b2Body* part : them->bodies)

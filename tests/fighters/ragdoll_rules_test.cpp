@@ -139,7 +139,7 @@ TEST_F(FighterRules, RefusedAndLockedStrikes)
         context->soundManager->playing.clear();
         fighter->attackRefused = false;
         fighter->attackLocked = c.locked;
-        fighter->bone->energy = c.energy;
+        fighter->bone->SetEnergy(c.energy);
         const bool ok = fighter->Attack(ATTACK_LEFT_FOOT, Hip() + b2Vec2(8.0f, 0.0f), 1.0f, false);
         EXPECT_EQ(ok, c.ok) << c.name;
         EXPECT_EQ(fighter->attackRefused, c.refused) << c.name;

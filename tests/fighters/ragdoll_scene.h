@@ -153,10 +153,10 @@ protected:
     {
         auto* bone = new RDBone();
         bone->CreateRagdollBone(physics, b2Vec2(x, 2.25f * size), size, group, RDBoneDef());
-        bone->strength = 1.0f;
-        bone->health = bone->maxHealth = 1e9f;
-        bone->energy = bone->maxEnergy = 30.0f;
-        bone->mana = bone->maxMana = 1e9f;
+        bone->SetStrength(1.0f);
+        bone->ResetHealth(1e9f);
+        bone->ResetEnergy(30.0f);
+        bone->ResetMana(1e9f);
         bone->hitStun = 30.0f;
         auto* fighter = new T(bone);
         fighter->SetSkin(new RDSkin());

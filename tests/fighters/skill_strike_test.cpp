@@ -44,7 +44,7 @@ protected:
     {
         player = AddFighter(0.0f, -1);
         victim = AddFighter(6.0f, -2);
-        victim->bone->health = victim->bone->maxHealth = 1000.0f;
+        victim->bone->ResetHealth(1000.0f);
         Run(40);
     }
 
@@ -104,13 +104,13 @@ TEST_P(ElementSkill, AStrikeRefusedForWantOfEnergyMakesNothingAndEachStrikeCosts
 {
     Install(GetParam().make(physics, false));
     RDBone* bone = player->bone;
-    bone->energy = bone->attackCost - 1.0f;
+    bone->SetEnergy(bone->attackCost - 1.0f);
     EXPECT_FALSE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->hip->GetPosition(), 1.0f, false));
     Run(5);
     EXPECT_EQ(Count(GetParam().itemType), 0) << "no strike, no item";
-    bone->energy = bone->maxEnergy;
+    bone->SetEnergy(bone->MaxEnergy());
     ASSERT_TRUE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->hip->GetPosition(), 1.0f, false));
-    EXPECT_FLOAT_EQ(bone->energy, bone->maxEnergy - bone->attackCost) << "the strike's energy is spent";
+    EXPECT_FLOAT_EQ(bone->Energy(), bone->MaxEnergy() - bone->attackCost) << "the strike's energy is spent";
     RunUntil(200, [&] { return player->bone->striker == nullptr; });
     EXPECT_EQ(Count(GetParam().itemType), 1);
 }
@@ -217,23 +217,23 @@ TEST_F(SkillScene, KiSetsTheKiFlagUnlessMadeWithoutBoostAndAlwaysClearsItWhenSto
         EXPECT_FALSE(ki->IsShotSkill());
         delete player->skill;
         player->skill = nullptr;
-        player->bone->kiFlag = c.noBoost;  // set by someone else: a stop still clears it
+        player->bone->SetKiAura(c.noBoost);  // set by someone else: a stop still clears it
         Install(ki);
         EXPECT_TRUE(ki->IsActive()) << c.name;
-        EXPECT_EQ(player->bone->kiFlag, c.flagWhileOn || c.noBoost) << c.name;
+        EXPECT_EQ(player->bone->KiAura(), c.flagWhileOn || c.noBoost) << c.name;
         ki->StopSkill();
-        EXPECT_FALSE(player->bone->kiFlag) << c.name;
+        EXPECT_FALSE(player->bone->KiAura()) << c.name;
         player->BendingControl();
         delete player->skill;
         player->skill = nullptr;
-        EXPECT_FALSE(player->bone->kiFlag) << c.name << ": deleting a running skill clears it too";
+        EXPECT_FALSE(player->bone->KiAura()) << c.name << ": deleting a running skill clears it too";
     }
 }
 
 TEST_F(SkillScene, AFightersDeathStopsItsSkill)
 {
     RDSkill* skill = Install(new RDSkillLightning(physics, false));
-    player->bone->health = 0.0f;
+    player->bone->SetHealth(0.0f);
     Run(1);
     EXPECT_FALSE(skill->IsActive());
 }

@@ -113,7 +113,7 @@ TEST_F(SkinDraw, ASeveredShinLeavesTheKneePointOnTheThigh)
 TEST_F(SkinDraw, ADeadFighterShowsTheDeathFaceAndTremblesUnlessPaused)
 {
     skin->eyeColor = GameColor(1.0f, 0.0f, 0.0f, 1.0f);
-    fighter->bone->health = 0.0f;
+    fighter->bone->SetHealth(0.0f);
     fighter->dyingTime = 5.0f;
     const std::vector<std::string> log = DrawSkinLog();
     ASSERT_EQ(log.size(), kWholeStickman.size());

@@ -74,17 +74,17 @@ TEST_F(WorldHits, AStrikeOnTheGroundTravelsTheWholeRoad)
     world->AddPlugin(new LogPlugin("dead", &log));
     Ragdoll* striker = AddFighter(0.0f, -1);
     Ragdoll* victim = AddFighter(4.0f, -2);
-    victim->bone->health = victim->bone->maxHealth = 100.0f;
+    victim->bone->ResetHealth(100.0f);
     log.clear();
     Run(30);
-    const float before = victim->bone->health;
+    const float before = victim->bone->Health();
     const bool hit = RunUntil(240, [&] {
         if (striker->bone->striker == nullptr)
             striker->AttackControl(ATTACK_RIGHT_HAND, victim->bone->head->GetPosition(), 1.0f, false);
         return owner.hits > 0;
     });
     ASSERT_TRUE(hit);
-    EXPECT_LT(victim->bone->health, before);
+    EXPECT_LT(victim->bone->Health(), before);
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ((std::vector<std::string>(log.begin(), log.begin() + 3)),
               (std::vector<std::string>{"smoke", "dead", "owner"}));
@@ -94,7 +94,7 @@ TEST_F(WorldHits, ABodyHeldFromAttackingLandsNoStrikeUntilReleased)
 {
     Ragdoll* striker = AddFighter(0.0f, -1);
     Ragdoll* victim = AddFighter(4.0f, -2);
-    victim->bone->health = victim->bone->maxHealth = 100.0f;
+    victim->bone->ResetHealth(100.0f);
     Run(30);
     auto strikeFor = [&](int frames) {
         return RunUntil(frames, [&] {
@@ -105,10 +105,10 @@ TEST_F(WorldHits, ABodyHeldFromAttackingLandsNoStrikeUntilReleased)
     };
     striker->bone->noAttack = true;
     EXPECT_FALSE(strikeFor(240));
-    EXPECT_EQ(victim->bone->health, 100.0f);
+    EXPECT_EQ(victim->bone->Health(), 100.0f);
     striker->bone->noAttack = false;
     EXPECT_TRUE(strikeFor(240));
-    EXPECT_LT(victim->bone->health, 100.0f);
+    EXPECT_LT(victim->bone->Health(), 100.0f);
 }
 
 TEST_F(WorldHits, AHitReportedDuringTheWalkReachesEveryPluginAgain)
@@ -287,7 +287,7 @@ TEST_F(WorldPluginList, PluginsTakenOutDuringADepartureAreNotToldAndNobodyIsTold
     remover->victims = {a, b};
     world->AddPlugin(remover);
     Ragdoll* leaving = AddFighter(0.0f, -1);
-    leaving->bone->health = 0.0f;
+    leaving->bone->SetHealth(0.0f);
     leaving->dyingTime = 0.0f;
     log.clear();
     world->Update(context);

@@ -1,6 +1,6 @@
 // The ragdoll world's bookkeeping: who is a target, who is listed, and how the dead leave.
 
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 #include "fighters/held/RDItem.h"
 #include "ragdoll_scene.h"
 
@@ -61,7 +61,7 @@ protected:
     }
     static void Kill(Ragdoll* fighter, float dyingTime)
     {
-        fighter->bone->health = 0.0f;
+        fighter->bone->SetHealth(0.0f);
         fighter->dyingTime = dyingTime;
     }
 

@@ -47,7 +47,7 @@ TEST_F(Bombs, ABlastBombHitsEveryEnemyWithinReachOnceAndShakesTheView)
     Ragdoll* mate = AddFighter(36.0f, -1);
     Run(20);
     for (Ragdoll* f : {close, middle, outside, mate})
-        f->bone->health = 1000.0f;
+        f->bone->SetHealth(1000.0f);
     auto* bomb = new RDItemBombBlash(physics, b2Vec2(0.0f, 0.0f));
     ASSERT_TRUE(DropAt(bomb, 40.0f));
     EXPECT_EQ(Played("blast"), 1);
@@ -61,7 +61,7 @@ TEST_F(Bombs, ABlastBombHitsEveryEnemyWithinReachOnceAndShakesTheView)
     EXPECT_EQ(hits->HitsOn(outside), 0);
     EXPECT_EQ(hits->HitsOn(mate), 0) << "never the thrower's side";
     EXPECT_EQ(hits->HitsOn(player), 0);
-    EXPECT_FLOAT_EQ(close->bone->health, 1000.0f - 76.0f);
+    EXPECT_FLOAT_EQ(close->bone->Health(), 1000.0f - 76.0f);
     for (auto const& hit : hits->hits) {
         EXPECT_EQ(hit.part, hit.victim->bone->neck);
         EXPECT_GT(hit.direction.x, 0.0f) << "away from the bomb";
@@ -97,7 +97,7 @@ TEST_F(Bombs, AContactBombPushesThePartsNearItHardest)
 {
     Ragdoll* enemy = AddFighter(14.0f, -2);
     Run(20);
-    enemy->bone->health = 1000.0f;
+    enemy->bone->SetHealth(1000.0f);
     auto* bomb = new RDItemBomb(physics, b2Vec2(0.0f, 0.0f));
     bomb->power = 75.0f;
     RDBone* b = enemy->bone;
@@ -115,7 +115,7 @@ TEST_F(Bombs, AContactBombPushesThePartsNearItHardest)
     }
     ASSERT_TRUE(burst);
     EXPECT_EQ(hits->HitsOn(enemy), 1);
-    EXPECT_FLOAT_EQ(b->health, 1000.0f - 76.0f);
+    EXPECT_FLOAT_EQ(b->Health(), 1000.0f - 76.0f);
     EXPECT_EQ(Played("explosion"), 1);
     ASSERT_NE(bomb->explosion, nullptr);
     EXPECT_TRUE(bomb->explosion->active);
@@ -148,7 +148,7 @@ TEST_F(Bombs, AContactBombThrownPointBlankPushesAlongTheHandNotFromWhereItLay)
     Ragdoll* enemy = AddFighter(14.0f, -2);
     Run(20);
     RDBone* b = enemy->bone;
-    b->health = 1000.0f;
+    b->SetHealth(1000.0f);
     // Made high above the enemy, then carried to it in the player's hand.
     const b2Vec2 target = b->neck->GetPosition();
     auto* bomb = new RDItemBomb(physics, target + b2Vec2(0.0f, 40.0f));
@@ -185,8 +185,8 @@ TEST_F(Bombs, AFrozenBombFreezesEveryEnemyWithinReachEvenWithNoHealthLeft)
     Ragdoll* first = AddFighter(46.0f, -2);
     Ragdoll* spent = AddFighter(54.0f, -2);
     Run(20);
-    first->bone->health = 1000.0f;
-    spent->bone->health = 0.0f;
+    first->bone->SetHealth(1000.0f);
+    spent->bone->SetHealth(0.0f);
     spent->dyingCountdown = false;  // kept in the battle though it has no health
     auto* bomb = new RDItemBombFrozen(physics, b2Vec2(0.0f, 0.0f));
     ASSERT_TRUE(DropAt(bomb, 40.0f));
@@ -198,8 +198,8 @@ TEST_F(Bombs, AFrozenBombFreezesEveryEnemyWithinReachEvenWithNoHealthLeft)
         EXPECT_GE(f->bone->painTimer, 149.0f) << "the freeze lengthens the pain past the bomb's own 30";
         EXPECT_EQ(f->bone->stiffnessMode, 2);
     }
-    EXPECT_FLOAT_EQ(first->bone->health, 1000.0f - 76.0f);
-    EXPECT_FLOAT_EQ(spent->bone->health, 0.0f);
+    EXPECT_FLOAT_EQ(first->bone->Health(), 1000.0f - 76.0f);
+    EXPECT_FLOAT_EQ(spent->bone->Health(), 0.0f);
     for (auto const& hit : hits->hits) {
         EXPECT_EQ(hit.part, hit.victim->bone->hip);
         EXPECT_EQ(hit.direction.x, 0.0f);
@@ -240,7 +240,7 @@ TEST_F(Bombs, ABombPassesADefendingFighterWithoutGoingOff)
 {
     Ragdoll* guard = AddFighter(14.0f, -2);
     Run(20);
-    guard->bone->defending = true;
+    guard->bone->SetDefending(true);
     auto* bomb = new RDItemBomb(physics, b2Vec2(0.0f, 0.0f));
     ThrowFrom(player, bomb, guard->bone->neck->GetPosition() - b2Vec2(5.0f, 0.0f), b2Vec2(60.0f, 0.0f));
     bomb->GetBody()->SetGravityScale(0.0f);

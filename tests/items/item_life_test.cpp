@@ -233,7 +233,7 @@ TEST_F(ItemLife, AThrowersDepartureOrphansItsItemInFlightOnly)
     world->ReturnItemToWorld(flying);
     auto* held = new RDItemTraining(physics, b2Vec2(-6.0f, 0.0f));
     player->TakeItem(held, BODY_LEFT_HAND_BLOCK);
-    thrower->bone->health = 0.0f;
+    thrower->bone->SetHealth(0.0f);
     thrower->dyingTime = 0.0f;
     world->Update(context);
     EXPECT_EQ(flying->owner, nullptr);
@@ -252,7 +252,7 @@ TEST_F(ItemLife, ALeavingFightersBodyLeavesEveryHitList)
     flying->hitList.push_back(victim->bone);
     held->hitList.push_back(victim->bone);
     held->hitList.push_back(player->bone);
-    victim->bone->health = 0.0f;
+    victim->bone->SetHealth(0.0f);
     victim->dyingTime = 0.0f;
     world->Update(context);
     EXPECT_TRUE(flying->hitList.empty());
@@ -264,7 +264,7 @@ TEST_F(ItemLife, ASwingDamagesEachFighterOnceByPowerPlusStrength)
     auto* log = new HitLog();
     world->AddPlugin(log);
     Ragdoll* victim = AddFighter(5.0f, -2);
-    victim->bone->health = victim->bone->maxHealth = 100.0f;
+    victim->bone->ResetHealth(100.0f);
     auto* stick = new RDItemTraining(physics, b2Vec2(0.0f, 0.0f));
     stick->power = 10.4f;
     stick->usesLeft = 5;
@@ -292,7 +292,7 @@ TEST_F(ItemLife, ASwingDamagesEachFighterOnceByPowerPlusStrength)
     float taken = 0.0f;
     for (const HitLog::Hit& h : log->hits)
         taken += h.damage;
-    EXPECT_FLOAT_EQ(victim->bone->health, 100.0f - taken) << "the item takes its damage itself";
+    EXPECT_FLOAT_EQ(victim->bone->Health(), 100.0f - taken) << "the item takes its damage itself";
     EXPECT_EQ(stick->usesLeft, 4) << "a swing that hit spends a use";
 }
 
@@ -326,14 +326,14 @@ TEST_F(ItemLife, AnItemHitTakesRoundedDamageCappedAtTheHealthAndRaisesThePainToI
         log->hits.clear();
         stick->hitList.clear();
         stick->power = c.power;
-        victim->bone->health = c.health;
+        victim->bone->SetHealth(c.health);
         victim->bone->painTimer = c.pain;
         stick->HitFighter(victim->bone->hip, victim->bone, b2Vec2(1.0f, 0.0f), c.strength);
         ASSERT_EQ(log->hits.size(), 1u) << c.name;
         EXPECT_FLOAT_EQ(log->hits[0].damage, c.damage) << c.name;
         EXPECT_EQ(log->hits[0].type, HIT_ITEM) << c.name;
         EXPECT_EQ(log->hits[0].source, static_cast<void*>(stick)) << c.name;
-        EXPECT_FLOAT_EQ(victim->bone->health, c.healthAfter) << c.name;
+        EXPECT_FLOAT_EQ(victim->bone->Health(), c.healthAfter) << c.name;
         EXPECT_FLOAT_EQ(victim->bone->painTimer, c.painAfter) << c.name;
         EXPECT_EQ(stick->hitList, std::vector<RDBone*>{victim->bone}) << c.name;
     }

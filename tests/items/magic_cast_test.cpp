@@ -134,7 +134,7 @@ TEST_F(MagicScene, ARealStrikeWithTheHoldingHandCastsAndAKickDoesNot)
     const int kicked = StepsUntil(60, [&] { return fire->cast; });
     EXPECT_EQ(kicked, -1) << "a kick leaves the fireball in the hand";
     Steps(60);
-    caster->bone->energy = caster->bone->maxEnergy;
+    caster->bone->SetEnergy(caster->bone->MaxEnergy());
     ASSERT_TRUE(caster->AttackControl(ATTACK_RIGHT_HAND, Hip(other), 1.0f, false));
     const int thrown = StepsUntil(60, [&] { return fire->cast; });
     EXPECT_GT(thrown, 0) << "the right hand's strike casts it";

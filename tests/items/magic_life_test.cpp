@@ -53,7 +53,7 @@ TEST_F(MagicLife, AFireballFliesBurstsOnceAtItsFirstFighterAndEndsWithItsSmoke)
     EXPECT_EQ(hit.source, fire);
     EXPECT_FLOAT_EQ(hit.damage, kDamage);
     EXPECT_GT(b2Dot(hit.direction, aim), 0.99f) << "pushed along its flight";
-    EXPECT_FLOAT_EQ(victim->bone->health, 1000.0f - kDamage);
+    EXPECT_FLOAT_EQ(victim->bone->Health(), 1000.0f - kDamage);
     EXPECT_GE(victim->bone->painTimer, 119.0f);
     EXPECT_TRUE(fire->explosion->active);
     EXPECT_EQ(words.Count(SOUND_TEXT_BURST), 1);
@@ -199,7 +199,7 @@ TEST_F(MagicLife, ADefendingFighterIsNeverHitPushedOrBurstUponByAnyMagic)
         {"ki ball", [](PhysicWorld* p) { return new RDItemKiBall(p, b2Vec2(0.0f, 0.0f)); }},
         {"laser", [](PhysicWorld* p) { return new RDItemLazer(p, b2Vec2(0.0f, 0.0f)); }},
     };
-    victim->bone->defending = true;
+    victim->bone->SetDefending(true);
     for (const Case& c : cases) {
         RDItemMagic* item = Hold(c.make(physics));
         CastAt(item, Hip(victim));
@@ -211,7 +211,7 @@ TEST_F(MagicLife, ADefendingFighterIsNeverHitPushedOrBurstUponByAnyMagic)
         });
         EXPECT_GT(gone, 0) << c.name << " ends by itself";
         EXPECT_EQ(log->CountOn(victim), 0) << c.name;
-        EXPECT_FLOAT_EQ(victim->bone->health, 1000.0f) << c.name;
+        EXPECT_FLOAT_EQ(victim->bone->Health(), 1000.0f) << c.name;
         EXPECT_LT(fastest, 20.0f) << c.name << " pushed the guard";
         EXPECT_EQ(words.Count(SOUND_TEXT_BURST), 0) << c.name << " burst on the guard";
         EXPECT_LT(victim->bone->freezeTimer, 1.0f) << c.name;
@@ -234,7 +234,7 @@ TEST_F(MagicLife, AKiBallChargesFliesAndBlastsTheFightersWithinReachOnce)
     Steps(2);
     EXPECT_EQ(ki->ball->chargeAction, 0);
     EXPECT_NEAR(ki->ball->size, 8.0f, 1e-3f) << "swollen from 4 to 8";
-    guarded->bone->defending = true;
+    guarded->bone->SetDefending(true);
     const b2Vec2 before = ki->GetPosition();
     Step();
     EXPECT_NEAR((ki->GetPosition() - before).Length(), 1.8f, 0.05f) << "then it flies 1.8 a frame unit";
@@ -322,13 +322,13 @@ TEST_F(MagicLife, ALaserBeamLastsTwentyFiveFrameUnitsOfGameTimeWithOrWithoutItsC
         shooter->bone->striker = nullptr;
         ASSERT_TRUE(laser->cast) << c.name;
         if (c.casterLeaves) {
-            shooter->bone->health = 0.0f;
+            shooter->bone->SetHealth(0.0f);
             shooter->dyingTime = 0.0f;
         }
         const int gone = StepsUntil(1000, [&] { return !InWorld(laser); });
         EXPECT_NEAR(gone, c.frames, 1) << c.name;
         if (!c.casterLeaves) {
-            shooter->bone->health = 0.0f;
+            shooter->bone->SetHealth(0.0f);
             shooter->dyingTime = 0.0f;
             Steps(2);
         }

@@ -64,7 +64,7 @@ protected:
     Ragdoll* AddVictim(float x, int group)
     {
         Ragdoll* victim = AddFighter(x, group);
-        victim->bone->health = victim->bone->maxHealth = 1000.0f;
+        victim->bone->ResetHealth(1000.0f);
         return victim;
     }
 

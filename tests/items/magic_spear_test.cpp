@@ -19,7 +19,7 @@ protected:
     // Strikes with the right hand at `target` until the strike is over; whether it started.
     bool StrikeAt(b2Vec2 const& target)
     {
-        caster->bone->energy = caster->bone->maxEnergy;
+        caster->bone->SetEnergy(caster->bone->MaxEnergy());
         const bool started = StepsUntil(120, [&] {
             return caster->bone->striker == nullptr &&
                    caster->AttackControl(ATTACK_RIGHT_HAND, target, 1.0f, false);
@@ -111,7 +111,7 @@ TEST_F(FireSpear, ADefendingFighterIsPassedThroughWithoutDamageOrBurst)
     Ragdoll* victim = AddVictim(6.0f, -2);
     Steps(30);
     auto* spear = Hold(new RDItemFireSpear(physics, b2Vec2(0.0f, 0.0f)));
-    victim->bone->defending = true;
+    victim->bone->SetDefending(true);
     ASSERT_TRUE(StrikeAt(Hip(victim)));
     EXPECT_EQ(log->CountOn(victim), 0);
     EXPECT_TRUE(spear->explosions.empty());

@@ -107,7 +107,7 @@ protected:
     Ragdoll* VictimAt(b2Vec2 at)
     {
         Ragdoll* victim = AddFighter(at.x, -2);
-        victim->bone->health = victim->bone->maxHealth = 100.0f;
+        victim->bone->ResetHealth(100.0f);
         victim->bone->SetPosition(at);
         return victim;
     }
@@ -478,7 +478,7 @@ TEST_F(MeleeScene, ASwingDamagesEveryFighterItTouchesOnceAndSpendsOneUse)
     physics->Update();
     Swing(sword, 4);
     for (Ragdoll* v : victims) {
-        EXPECT_FLOAT_EQ(v->bone->health, 89.0f) << "round(10.4 + strength 1), once";
+        EXPECT_FLOAT_EQ(v->bone->Health(), 89.0f) << "round(10.4 + strength 1), once";
         EXPECT_GE(v->bone->painTimer, 240.0f);
     }
     EXPECT_EQ(sword->hitList.size(), 3u);
@@ -511,7 +511,7 @@ TEST_F(MeleeScene, ARealStrikeWithASwordHitsAsTheSwordAndNotAsTheFist)
     auto* log = new HitLog();
     world->AddPlugin(log);
     Ragdoll* victim = AddFighter(6.0f, -2);
-    victim->bone->health = victim->bone->maxHealth = 1000.0f;
+    victim->bone->ResetHealth(1000.0f);
     auto* sword = new RDItemSword(physics, b2Vec2(0.0f, 0.0f));
     sword->power = 60.0f;
     player->TakeItem(sword, BODY_RIGHT_HAND_BLOCK);
@@ -526,7 +526,7 @@ TEST_F(MeleeScene, ARealStrikeWithASwordHitsAsTheSwordAndNotAsTheFist)
         EXPECT_FLOAT_EQ(h.damage, 61.0f);
     }
     EXPECT_EQ(log->hits.size(), 1u);
-    EXPECT_FLOAT_EQ(victim->bone->health, 1000.0f - 61.0f);
+    EXPECT_FLOAT_EQ(victim->bone->Health(), 1000.0f - 61.0f);
     EXPECT_EQ(sword->usesLeft, 0);
 }
 
@@ -599,7 +599,7 @@ TEST_F(MeleeScene, ASpentWeaponStaysPutThroughTheNextStrikeAndFadesOut)
     Ragdoll* victim = VictimAt(Hand()->GetPosition() + b2Vec2(4.0f, 0.0f));
     physics->Update();
     Swing(sword, 3);
-    ASSERT_FLOAT_EQ(victim->bone->health, 100.0f - 1.0f);
+    ASSERT_FLOAT_EQ(victim->bone->Health(), 100.0f - 1.0f);
     // A new strike before the hand rested: the use goes and the weapon stops acting.
     Strike(b2Vec2(0.0f, 1.0f), 30.0f);
     const float angle = sword->GetBody()->GetAngle();
@@ -683,7 +683,7 @@ TEST_F(MeleeScene, AGloveCutsTheStrikeShortAndPushesTheWholeVictim)
         b->SetLinearVelocity(b2Vec2_zero);
     glove->Update(context);
     EXPECT_FLOAT_EQ(Holder()->strikeTimer, 1.9f);
-    EXPECT_FLOAT_EQ(victim->bone->health, 94.0f);
+    EXPECT_FLOAT_EQ(victim->bone->Health(), 94.0f);
     EXPECT_FLOAT_EQ(victim->bone->painTimer, 60.0f);
     int pushed = 0;
     for (b2Body* b : victim->bone->bodies) {
@@ -694,7 +694,7 @@ TEST_F(MeleeScene, AGloveCutsTheStrikeShortAndPushesTheWholeVictim)
     EXPECT_GT(pushed, 1) << "more than the touched part";
     Holder()->strikeTimer = 1.5f;
     glove->Update(context);
-    EXPECT_FLOAT_EQ(victim->bone->health, 94.0f) << "once per strike";
+    EXPECT_FLOAT_EQ(victim->bone->Health(), 94.0f) << "once per strike";
 }
 
 TEST_F(MeleeScene, AFightersWeaponGoesBackToTheWorldUnlessItIsAPumaClaw)

@@ -50,7 +50,7 @@ TEST_F(ThrownBlades, AThrowLeavesTheHandAtFiringSpeedNoseFirstAndJoinsTheWorld)
     EXPECT_NEAR(v.x, 60.0f, 1e-3f);
     EXPECT_NEAR(v.y, 80.0f, 1e-3f);
     EXPECT_NEAR(kunai->GetBody()->GetAngle(), std::atan2(80.0f, 60.0f), 1e-4f) << "nose along the flight already";
-    EXPECT_FLOAT_EQ(kunai->throwerStrength, player->bone->strength);
+    EXPECT_FLOAT_EQ(kunai->throwerStrength, player->bone->Strength());
     EXPECT_EQ(Played("slash"), 1);
     // The held filter: a sensor in the thrower's group.
     b2Fixture* f = kunai->GetBody()->GetFixtureList();
@@ -116,7 +116,7 @@ TEST_F(ThrownBlades, AKunaiSticksIntoAFighterHurtsItOnceAndHangsOnThePart)
 {
     Ragdoll* enemy = AddFighter(14.0f, -2);
     Run(20);
-    enemy->bone->health = 1000.0f;
+    enemy->bone->SetHealth(1000.0f);
     auto* kunai = new RDItemKunai(physics, b2Vec2(3.0f, 0.0f));
     kunai->power = 40.0f;
     const b2Vec2 aim = enemy->bone->neck->GetPosition();
@@ -125,7 +125,7 @@ TEST_F(ThrownBlades, AKunaiSticksIntoAFighterHurtsItOnceAndHangsOnThePart)
     RDBone* victim = RDBone::FromBody(kunai->stuckBody);
     ASSERT_EQ(victim, enemy->bone);
     EXPECT_TRUE(WeldedTo(kunai, kunai->stuckBody));
-    EXPECT_FLOAT_EQ(enemy->bone->health, 1000.0f - 41.0f) << "power 40 + strength 1";
+    EXPECT_FLOAT_EQ(enemy->bone->Health(), 1000.0f - 41.0f) << "power 40 + strength 1";
     EXPECT_GE(enemy->bone->painTimer, 149.0f);
     ASSERT_EQ(hits->hits.size(), 1u);
     EXPECT_EQ(hits->hits[0].type, HIT_ITEM);
@@ -149,13 +149,13 @@ TEST_F(ThrownBlades, DamageIsCappedAtTheHealthLeft)
 {
     Ragdoll* enemy = AddFighter(14.0f, -2);
     Run(20);
-    enemy->bone->health = 30.0f;
+    enemy->bone->SetHealth(30.0f);
     enemy->bone->painTimer = 400.0f;
     auto* star = new RDItemShuriken(physics, b2Vec2(3.0f, 0.0f));
     star->power = 40.0f;
     ThrowFrom(player, star, enemy->bone->hip->GetPosition() - b2Vec2(6.0f, 0.0f), b2Vec2(100.0f, 0.0f));
     ASSERT_TRUE(RunUntil(20, [&] { return star->stuckBody != nullptr; }));
-    EXPECT_FLOAT_EQ(enemy->bone->health, 0.0f);
+    EXPECT_FLOAT_EQ(enemy->bone->Health(), 0.0f);
     ASSERT_EQ(hits->hits.size(), 1u);
     EXPECT_FLOAT_EQ(hits->hits[0].damage, 30.0f);
     EXPECT_GT(enemy->bone->painTimer, 390.0f) << "a longer pain is kept";
@@ -173,12 +173,12 @@ TEST_P(BladesPassing, FlyOnThroughTeamMatesAndDefenders)
 {
     Ragdoll* other = AddFighter(14.0f, GetParam().group);
     Run(20);
-    other->bone->defending = GetParam().defending;
-    const float health = other->bone->health;
+    other->bone->SetDefending(GetParam().defending);
+    const float health = other->bone->Health();
     auto* kunai = new RDItemKunai(physics, b2Vec2(3.0f, 0.0f));
     ThrowFrom(player, kunai, other->bone->neck->GetPosition() - b2Vec2(8.0f, 0.0f), b2Vec2(100.0f, 0.0f));
     Run(12);
-    EXPECT_EQ(other->bone->health, health);
+    EXPECT_EQ(other->bone->Health(), health);
     EXPECT_EQ(hits->HitsOn(other), 0);
     const bool stuckInOther = kunai->stuckBody != nullptr && RDBone::FromBody(kunai->stuckBody) == other->bone;
     EXPECT_FALSE(stuckInOther);
@@ -281,8 +281,8 @@ TEST_F(ThrownBlades, AThrownBladeWhoseThrowerLeavesFliesOnAndHurtsWithTheStrengt
 {
     Ragdoll* enemy = AddFighter(20.0f, -2);
     Run(20);
-    enemy->bone->health = 1000.0f;
-    player->bone->strength = 9.0f;
+    enemy->bone->SetHealth(1000.0f);
+    player->bone->SetStrength(9.0f);
     auto* kunai = new RDItemKunai(physics, b2Vec2(3.0f, 0.0f));
     kunai->power = 40.0f;
     ThrowFrom(player, kunai, enemy->bone->neck->GetPosition() - b2Vec2(12.0f, 0.0f), b2Vec2(100.0f, 0.0f));
@@ -291,7 +291,7 @@ TEST_F(ThrownBlades, AThrownBladeWhoseThrowerLeavesFliesOnAndHurtsWithTheStrengt
     EXPECT_EQ(kunai->owner, nullptr);
     EXPECT_FALSE(kunai->IsUsable());
     ASSERT_TRUE(RunUntil(20, [&] { return kunai->stuckBody != nullptr; }));
-    EXPECT_FLOAT_EQ(enemy->bone->health, 1000.0f - 49.0f);
+    EXPECT_FLOAT_EQ(enemy->bone->Health(), 1000.0f - 49.0f);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ protected:
     Ragdoll* Bot(float x, int group)
     {
         Ragdoll* bot = AddFighter(x, group);
-        bot->bone->health = bot->bone->maxHealth = 600.0f;
+        bot->bone->ResetHealth(600.0f);
         bot->type = 2;
         auto* ai = new RDControlAI(context);
         bot->SetControl(ai);
@@ -89,7 +89,7 @@ TEST_F(RangedFight, ALongSeededFightEndsCleanly)
     for (int frame = 0; frame < 3600; ++frame) {
         if (frame % 45 == 0) {
             for (Ragdoll* fighter : world->ragdolls) {
-                if (fighter->bone->health <= 0.0f)
+                if (fighter->bone->Health() <= 0.0f)
                     continue;
                 if (fighter->rightItem == nullptr)
                     fighter->TakeItem(RandomRanged(fighter->GetPosition()), BODY_RIGHT_HAND_BLOCK);

@@ -241,7 +241,8 @@ protected:
         nearer = AddFighter(12.0f, -2);
         farther = AddFighter(20.0f, -2);
         Run(20);
-        nearer->bone->health = farther->bone->health = 1000.0f;
+        nearer->bone->SetHealth(1000.0f);
+    farther->bone->SetHealth(1000.0f);
         nearer->bone->painTimer = farther->bone->painTimer = 0.0f;
     }
 
@@ -255,11 +256,11 @@ TEST_P(BulletFlight, ABulletHitsTheNearerFighterAndOnlyASniperBulletPiercesToThe
     const float y = nearer->bone->neck->GetPosition().y;
     RDItemBulletBase* bullet = Fire(b2Vec2(4.0f, y), b2Vec2(1.0f, 0.0f));
     Run(20);
-    EXPECT_FLOAT_EQ(nearer->bone->health, 1000.0f - 41.0f) << "power 40 + strength 1";
+    EXPECT_FLOAT_EQ(nearer->bone->Health(), 1000.0f - 41.0f) << "power 40 + strength 1";
     EXPECT_EQ(hits->HitsOn(nearer), 1);
     EXPECT_GE(nearer->bone->painTimer, GetParam().pain - 20.0f);
     EXPECT_EQ(hits->HitsOn(farther), GetParam().pierces ? 1 : 0);
-    EXPECT_FLOAT_EQ(farther->bone->health, GetParam().pierces ? 1000.0f - 41.0f : 1000.0f);
+    EXPECT_FLOAT_EQ(farther->bone->Health(), GetParam().pierces ? 1000.0f - 41.0f : 1000.0f);
     ASSERT_FALSE(hits->hits.empty());
     EXPECT_EQ(hits->hits.front().victim, nearer) << "the nearer first";
     for (auto const& hit : hits->hits) {
@@ -275,7 +276,7 @@ TEST_P(BulletFlight, TeamMatesAndDefendersAreNeverHit)
     Ragdoll* mate = AddFighter(10.0f, -1);
     Ragdoll* guard = AddFighter(18.0f, -2);
     Run(20);
-    guard->bone->defending = true;
+    guard->bone->SetDefending(true);
     Fire(b2Vec2(4.0f, mate->bone->neck->GetPosition().y), b2Vec2(1.0f, 0.0f));
     Run(20);
     EXPECT_EQ(hits->HitsOn(mate), 0);

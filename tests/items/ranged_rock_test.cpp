@@ -55,7 +55,7 @@ TEST_P(Rocks, ARockKnocksTheFighterPartItHitsAndHurtsIt)
 {
     Ragdoll* enemy = AddFighter(14.0f, -2);
     Run(20);
-    enemy->bone->health = 1000.0f;
+    enemy->bone->SetHealth(1000.0f);
     enemy->bone->painTimer = 0.0f;
     RDItemRockBase* rock = MakeRock(b2Vec2(3.0f, 0.0f));
     rock->power = 50.0f;
@@ -67,7 +67,7 @@ TEST_P(Rocks, ARockKnocksTheFighterPartItHitsAndHurtsIt)
     const b2Vec2 knocked = rock->stuckBody->GetLinearVelocity();
     EXPECT_NEAR(knocked.x, 0.3f * v.x, 1e-3f);
     EXPECT_NEAR(knocked.y, 0.3f * v.y, 1e-3f);
-    EXPECT_FLOAT_EQ(enemy->bone->health, 1000.0f - 51.0f);
+    EXPECT_FLOAT_EQ(enemy->bone->Health(), 1000.0f - 51.0f);
     EXPECT_GE(enemy->bone->painTimer, GetParam().pain);
     EXPECT_LT(enemy->bone->painTimer, GetParam().pain + 1.0f);
     EXPECT_EQ(Played("rock_hit"), 1);

@@ -58,7 +58,7 @@ protected:
     {
         std::vector<Ragdoll*> out;
         for (Ragdoll* fighter : screen->GetWorld()->ragdolls) {
-            if (fighter->type == 2 && fighter->active && fighter->bone->maxHealth > 0.0f)
+            if (fighter->type == 2 && fighter->active && fighter->bone->MaxHealth() > 0.0f)
                 out.push_back(fighter);
         }
         return out;
@@ -67,7 +67,7 @@ protected:
     // The fatal blow on `victim` as the world reports it to the mode.
     static void Kill(GameProcess* mode, Ragdoll* victim)
     {
-        victim->bone->health = 0.0f;
+        victim->bone->SetHealth(0.0f);
         mode->RagdollBeAttacked(victim, nullptr, 10.0f, victim->GetPosition(), HIT_NORMAL, nullptr);
     }
 

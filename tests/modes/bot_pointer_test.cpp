@@ -64,7 +64,7 @@ TEST_F(PointerScene, ArrowsOnlyForLivingFightersOutOfSight)
     Ragdoll* far = AddFighter(70.0f, -2);
     Ragdoll* dead = AddFighter(-70.0f, -3);
     Run(20);
-    dead->bone->health = 0.0f;
+    dead->bone->SetHealth(0.0f);
     BotPointer pointer;
     const auto arrows = Only(DrawnBy([&](GameGraphic* g) { pointer.Draw(g, world->ragdolls); }), "game_images/bot_pointer");
     ASSERT_EQ(arrows.size(), 1u) << "neither the player in view nor the dead";

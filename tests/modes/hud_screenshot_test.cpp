@@ -67,11 +67,11 @@ TEST_F(HudScreenshot, PanelCardsAndToggle)
     Ragdoll* bot = AddFighter(4.0f, -2, GameColor(0.8f, 0.2f, 0.2f, 1.0f));
     Ragdoll* hurt = AddFighter(8.0f, -3, GameColor(0.2f, 0.4f, 0.8f, 1.0f));
     Run(30);
-    player->bone->health = 700.0f;
-    player->bone->maxHealth = 1000.0f;
-    bot->bone->health = bot->bone->maxHealth = 120.0f;
-    hurt->bone->maxHealth = 100.0f;
-    hurt->bone->health = 15.0f;
+    player->bone->ResetHealth(1000.0f);
+    player->bone->SetHealth(700.0f);
+    bot->bone->ResetHealth(120.0f);
+    hurt->bone->ResetHealth(100.0f);
+    hurt->bone->SetHealth(15.0f);
     context->setting->level = 7;
     context->setting->score = 600;
     context->setting->targetScore = 1000;
@@ -114,7 +114,7 @@ TEST_F(HudScreenshot, ReviveOfferAndEdgeArrows)
     Owner owner;
     LostView offer(&owner, player);
     offer.SetCost(3);
-    player->bone->health = 0.0f;
+    player->bone->SetHealth(0.0f);
     for (int i = 0; i < 100; ++i) {
         GameActionManager::Process();
         offer.Update();
@@ -158,8 +158,8 @@ TEST_F(HudScreenshot, PotionAndWeaponBag)
     Ragdoll* player = AddFighter(-4.0f, -1, GameColor(0.15f, 0.15f, 0.15f, 1.0f));
     AddFighter(6.0f, -2, GameColor(0.8f, 0.2f, 0.2f, 1.0f));
     Run(30);
-    player->bone->mana = 230.0f;
-    player->bone->maxMana = 400.0f;
+    player->bone->ResetMana(400.0f);
+    player->bone->SetMana(230.0f);
     {
         PowerPotion potion(player, true, true, true, true);
         potion.blastCentre = player->GetPosition();

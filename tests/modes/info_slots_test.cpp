@@ -134,16 +134,16 @@ TEST_F(InfoSlots, HealthBarFillAsATable)
         {50.0f, 100.0f, 4.0f, true, "50"},
         {20.0f, 100.0f, 1.6f, true, "20"},     // exactly a fifth is still healthy
         {19.0f, 100.0f, 1.52f, false, "19"},
-        {150.0f, 100.0f, 8.0f, true, "150"},   // never beyond the track
-        {-5.0f, 100.0f, 0.0f, false, "-5"},     // never a negative width
+        {150.0f, 100.0f, 8.0f, true, "100"},   // the body holds a heal past full to full
+        {-5.0f, 100.0f, 0.0f, false, "0"},      // and a health below none to none
         {10.0f, 0.0f, 0.0f, true, "---"},       // no maximum: an empty bar, no division
         {0.7f, 0.9f, 0.0f, true, "---"},        // both below 1 once truncated
     };
     AvatarInfo avatar(bots[0], b2Vec2(0.0f, 0.0f), 5.5f);
     for (const BarCase& c : cases) {
         SCOPED_TRACE(c.health);
-        bots[0]->bone->health = c.health;
-        bots[0]->bone->maxHealth = c.maximum;
+        bots[0]->bone->ResetHealth(c.maximum);
+        bots[0]->bone->SetHealth(c.health);
         const auto bars = Only(DrawnBy([&](GameGraphic* g) { avatar.DrawHealth(g); }), "framework_images/rectangle_mask");
         ASSERT_EQ(bars.size(), c.fill > 0.0f ? 2u : 1u);
         EXPECT_NEAR(bars[0].extent.x, 8.0f, 0.01f) << "the track";

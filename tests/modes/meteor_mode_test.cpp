@@ -44,8 +44,8 @@ TEST_F(MeteorMode, TheMasterFloatsTranslucentAboveTheFixedPoint)
     ASSERT_NE(mode, nullptr);
     ASSERT_NE(mode->master, nullptr);
     EXPECT_EQ(screen->GetWorld()->ragdolls.front(), mode->master);
-    EXPECT_FLOAT_EQ(mode->master->bone->maxHealth, 1.0f);
-    EXPECT_FLOAT_EQ(Player()->bone->maxEnergy, 50.0f);
+    EXPECT_FLOAT_EQ(mode->master->bone->MaxHealth(), 1.0f);
+    EXPECT_FLOAT_EQ(Player()->bone->MaxEnergy(), 50.0f);
     ASSERT_EQ(mode->GetGems().size(), 1u);
     EXPECT_EQ(mode->GetGems()[0].type, GEM_MORE_BARRIER);
     EXPECT_EQ(Messages().back(), "Protect Your Soul");
@@ -79,8 +79,8 @@ TEST_F(MeteorMode, ARockOnTheMasterKillsBothAndTheMasterComesBackWithTheRevive)
     Ragdoll* master = mode->master;
     RockAt(mode, master->bone->neck->GetPosition());
     Frames(2);
-    EXPECT_LE(master->bone->health, 0.0f);
-    EXPECT_LE(Player()->bone->health, 0.0f);
+    EXPECT_LE(master->bone->Health(), 0.0f);
+    EXPECT_LE(Player()->bone->Health(), 0.0f);
     EXPECT_NE(mode->masterFadeTween, 0);
     EXPECT_GT(screen->GetScene()->hurtFlash, 0.0f);
     const int seconds = mode->surviveSeconds;
@@ -89,7 +89,7 @@ TEST_F(MeteorMode, ARockOnTheMasterKillsBothAndTheMasterComesBackWithTheRevive)
     EXPECT_EQ(mode->master, nullptr);
     EXPECT_EQ(mode->surviveSeconds, seconds) << "the clock stops with the master";
     // The revive brings the player back, and the next frame the master.
-    Player()->bone->health = 1.0f;
+    Player()->bone->SetHealth(1.0f);
     Frame();
     ASSERT_NE(mode->master, nullptr);
 }
@@ -101,8 +101,8 @@ TEST_F(MeteorMode, ARockOnTheMasterOnlyBreaksWhileALifeBoltIsOnItsWay)
     BreakableItem* rock = RockAt(mode, mode->master->bone->neck->GetPosition());
     Frames(2);
     EXPECT_EQ(rock->body, nullptr);
-    EXPECT_FLOAT_EQ(mode->master->bone->health, 1.0f);
-    EXPECT_GT(Player()->bone->health, 0.0f);
+    EXPECT_FLOAT_EQ(mode->master->bone->Health(), 1.0f);
+    EXPECT_GT(Player()->bone->Health(), 0.0f);
 }
 
 TEST_F(MeteorMode, TheRingStopsOneRockAndBreaksTheRocksNearTheMaster)
@@ -124,7 +124,7 @@ TEST_F(MeteorMode, TheRingStopsOneRockAndBreaksTheRocksNearTheMaster)
     EXPECT_EQ(near->body, nullptr);
     EXPECT_NE(far->body, nullptr);
     EXPECT_NE(mode->ringBarrier->fadeTween, 0);
-    EXPECT_FLOAT_EQ(mode->master->bone->health, 1.0f);
+    EXPECT_FLOAT_EQ(mode->master->bone->Health(), 1.0f);
 }
 
 TEST_F(MeteorMode, AfterATeleportAnyTouchOfThePlayerBreaksARockForKiSpots)
@@ -191,11 +191,11 @@ TEST_F(MeteorMode, ASeededRunEndsWhenARockGetsThroughAndKeepsTheRecord)
     std::srand(7);
     MeteorGame* mode = StartMeteor(0);
     int frames = 0;
-    while (Player()->bone->health > 0.0f && frames < 8000) {
+    while (Player()->bone->Health() > 0.0f && frames < 8000) {
         Frame();
         ++frames;
     }
-    ASSERT_LE(Player()->bone->health, 0.0f) << "a rock got through within " << frames << " frames";
+    ASSERT_LE(Player()->bone->Health(), 0.0f) << "a rock got through within " << frames << " frames";
     EXPECT_GT(mode->surviveSeconds, 0);
     Frames(100);
     EXPECT_TRUE(mode->lostView->isShown);

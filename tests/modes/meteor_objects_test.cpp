@@ -192,7 +192,7 @@ TEST_F(MeteorObjects, SomethingInsideTheRingDelaysItUntilItHasLeft)
 TEST_F(MeteorObjects, ADeadFighterGetsTheSensorButNeverTheRing)
 {
     Ragdoll* guarded = AddFighter(0.0f, -3);
-    guarded->bone->health = 0.0f;
+    guarded->bone->SetHealth(0.0f);
     guarded->dyingTime = 1e9f;  // the world keeps it lying
     Owner owner;
     RingBarrier ring(&owner, physics, 20.0f);

@@ -186,7 +186,7 @@ TEST_F(ModeSwitch, AChangeClearsTheOldModesFightersAndItems)
         Ragdoll* fighter = world->ragdolls[i];
         if (fighter == screen->GetPlayer())
             continue;
-        EXPECT_EQ(fighter->bone->maxHealth, 0.0f);
+        EXPECT_EQ(fighter->bone->MaxHealth(), 0.0f);
         EXPECT_FALSE(fighter->controlEnabled);
     }
     Frames(60);
@@ -195,11 +195,11 @@ TEST_F(ModeSwitch, AChangeClearsTheOldModesFightersAndItems)
 
     // A fighter of its own leaving reaches it, and so does every hit, after the plug-ins.
     Ragdoll* own = RD_FACTORY->CreateEnemy(b2Vec2(20.0f, 5.0f), 2.0f);
-    own->bone->health = own->bone->maxHealth = 50.0f;
+    own->bone->ResetHealth(50.0f);
     world->AddRagdoll(own);
     world->RagdollBeAttacked(own, own->bone->head, 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     EXPECT_EQ(waves->hits, (std::vector<Ragdoll*>{own}));
-    own->bone->health = 0.0f;
+    own->bone->SetHealth(0.0f);
     own->dyingTime = 0.0f;
     Frame();
     EXPECT_EQ(waves->goodbyes, (std::vector<Ragdoll*>{own}));

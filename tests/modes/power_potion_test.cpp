@@ -31,8 +31,8 @@ protected:
     {
         player = AddFighter(0.0f, -1);
         Run(30);
-        player->bone->mana = 0.0f;
-        player->bone->maxMana = 1000.0f;
+        player->bone->ResetMana(1000.0f);
+        player->bone->SetMana(0.0f);
         potion = new PowerPotion(player, true, true, true, true);
     }
     ~Potion() override { delete potion; }
@@ -74,12 +74,12 @@ TEST_F(Potion, ButtonsNeedTheirMana)
                           {&PowerPotion::teleportButton, 30.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cost);
-        player->bone->mana = c.cost - 1.0f;
+        player->bone->SetMana(c.cost - 1.0f);
         Frame([this] { Step(); });
         EXPECT_FALSE((potion->*c.button)->enabled);
         Press(potion->*c.button);
-        EXPECT_FLOAT_EQ(player->bone->mana, c.cost - 1.0f) << "too little mana buys nothing";
-        player->bone->mana = c.cost;
+        EXPECT_FLOAT_EQ(player->bone->Mana(), c.cost - 1.0f) << "too little mana buys nothing";
+        player->bone->SetMana(c.cost);
         Frame([this] { Step(); });
         EXPECT_TRUE((potion->*c.button)->enabled);
     }
@@ -96,10 +96,10 @@ TEST_F(Potion, PowerBoostThrowsEnemiesAndEnds)
     near->bone->SetPosition(player->GetPosition() + b2Vec2(24.9f, 0.0f));
     farther->bone->SetPosition(player->GetPosition() + b2Vec2(-25.0f, 0.0f));
     player->bone->painDecay = 0.5f;
-    player->bone->mana = 200.0f;
+    player->bone->SetMana(200.0f);
     Press(potion->powerBoostButton);
 
-    EXPECT_FLOAT_EQ(player->bone->mana, 0.0f);
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 0.0f);
     EXPECT_FLOAT_EQ(potion->powerBoostTimer, 360.0f);
     EXPECT_NE(player->GetPlugin(PLUGIN_STRONG_ATTACK), nullptr);
     EXPECT_TRUE(player->IsBending()) << "the ki aura";
@@ -146,9 +146,9 @@ TEST_F(Potion, SuperSpeedAsksForSlowMotionInItsOwnWorldOnly)
 {
     SlowMotionScreen screen;
     context->notification->AddObserver(&screen, NOTIFICATION_SLOW_MOTION);
-    player->bone->mana = 650.0f;
+    player->bone->SetMana(650.0f);
     Press(potion->superSpeedButton);
-    EXPECT_FLOAT_EQ(player->bone->mana, 350.0f);
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 350.0f);
     ASSERT_EQ(screen.lengths.size(), 1u);
     EXPECT_FLOAT_EQ(screen.lengths[0], 360.0f);
     Press(potion->superSpeedButton);
@@ -160,36 +160,36 @@ TEST_F(Potion, SuperSpeedAsksForSlowMotionInItsOwnWorldOnly)
     potion->homeWorld = &other;
     Press(potion->superSpeedButton);
     EXPECT_EQ(screen.lengths.size(), 1u) << "refused outside the world it was made in";
-    EXPECT_FLOAT_EQ(player->bone->mana, 350.0f);
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 350.0f);
     context->notification->RemoveAllObservers(&screen);
 }
 
 TEST_F(Potion, DefendRaisesTheGuardForAWhile)
 {
-    player->bone->mana = 30.0f;
+    player->bone->SetMana(30.0f);
     Press(potion->defendButton);
-    EXPECT_TRUE(player->bone->defending);
-    EXPECT_FLOAT_EQ(player->bone->mana, 0.0f);
+    EXPECT_TRUE(player->bone->Defending());
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 0.0f);
     EXPECT_FLOAT_EQ(potion->defendTimer, 120.0f);
     Frames(119, [this] { Step(); });
-    EXPECT_TRUE(player->bone->defending);
+    EXPECT_TRUE(player->bone->Defending());
     Frames(2, [this] { Step(); });
-    EXPECT_FALSE(player->bone->defending);
+    EXPECT_FALSE(player->bone->Defending());
 
-    player->bone->mana = 30.0f;
+    player->bone->SetMana(30.0f);
     player->bone->painTimer = 31.0f;
     Press(potion->defendButton);
-    EXPECT_FALSE(player->bone->defending) << "no guard while hurt";
-    EXPECT_FLOAT_EQ(player->bone->mana, 30.0f);
+    EXPECT_FALSE(player->bone->Defending()) << "no guard while hurt";
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 30.0f);
 }
 
 TEST_F(Potion, TeleportIsPaidWhenCarriedOut)
 {
-    player->bone->mana = 100.0f;
+    player->bone->SetMana(100.0f);
     Press(potion->teleportButton);
     Press(potion->teleportButton);
     EXPECT_FALSE(potion->isTeleportArmed) << "a second press disarms";
-    EXPECT_FLOAT_EQ(player->bone->mana, 100.0f);
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 100.0f);
 
     Press(potion->teleportButton);
     ASSERT_TRUE(potion->isTeleportArmed);
@@ -204,9 +204,9 @@ TEST_F(Potion, TeleportIsPaidWhenCarriedOut)
     // The tap's own frame counts as the first of the 5 frame units.
     for (int i = 0; i < 3; ++i)
         potion->TeleportUpdate();
-    EXPECT_FLOAT_EQ(player->bone->mana, 100.0f) << "nothing paid during the 5 frame units";
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 100.0f) << "nothing paid during the 5 frame units";
     potion->TeleportUpdate();
-    EXPECT_FLOAT_EQ(player->bone->mana, 70.0f);
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 70.0f);
     EXPECT_FALSE(potion->isTeleportArmed);
     EXPECT_NEAR(player->GetPosition().x, start.x + 20.0f, 0.01f);
     EXPECT_EQ(potion->teleportEffects.size(), 2u) << "a streak at each end";
@@ -214,7 +214,7 @@ TEST_F(Potion, TeleportIsPaidWhenCarriedOut)
 
 TEST_F(Potion, AHitCancelsACountingTeleport)
 {
-    player->bone->mana = 100.0f;
+    player->bone->SetMana(100.0f);
     Press(potion->teleportButton);
     const b2Vec2 tap = player->GetPosition() + b2Vec2(-30.0f, 0.0f);
     SetFinger(0, 1, tap, tap);
@@ -225,7 +225,7 @@ TEST_F(Potion, AHitCancelsACountingTeleport)
     player->bone->painTimer = 20.0f;
     potion->TeleportUpdate();
     EXPECT_FALSE(potion->isTeleportArmed);
-    EXPECT_FLOAT_EQ(player->bone->mana, 100.0f);
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 100.0f);
     EXPECT_NEAR(player->bone->hip->GetLinearVelocity().x, 3.0f, 0.01f) << "the hop is damped to 0.3";
 }
 
@@ -240,8 +240,8 @@ TEST_F(Potion, GaugeFillFollowsTheMana)
                           {10.0f, 0.0f, 0.0f},      {-4.0f, 1000.0f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mana);
-        player->bone->mana = c.mana;
-        player->bone->maxMana = c.maximum;
+        player->bone->ResetMana(c.maximum);
+        player->bone->SetMana(c.mana);
         const auto fills =
             Only(DrawnBy([this](GameGraphic* g) { potion->Draw(g); }), "game_images/rdworld/power_potion_rate");
         ASSERT_EQ(fills.size(), c.fraction > 0.0f ? 1u : 0u);

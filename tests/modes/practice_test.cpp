@@ -254,7 +254,7 @@ protected:
     {
         std::vector<Ragdoll*> bots;
         for (Ragdoll* fighter : screen->GetWorld()->ragdolls) {
-            if (fighter->type == 2 && fighter->bone->health > 0.0f)
+            if (fighter->type == 2 && fighter->bone->Health() > 0.0f)
                 bots.push_back(fighter);
         }
         return bots;
@@ -268,11 +268,11 @@ TEST_F(Practice, StartsWithOneHarmlessStrollingBotAndAStrongPlayer)
     const std::vector<Ragdoll*> bots = Bots();
     ASSERT_EQ(bots.size(), 1u);
     EXPECT_NE(dynamic_cast<DummyControl*>(bots[0]->control), nullptr) << "level 1 strolls about";
-    EXPECT_FLOAT_EQ(bots[0]->bone->maxHealth, 3.0f);
-    EXPECT_FLOAT_EQ(bots[0]->bone->strength, 0.0f);
+    EXPECT_FLOAT_EQ(bots[0]->bone->MaxHealth(), 3.0f);
+    EXPECT_FLOAT_EQ(bots[0]->bone->Strength(), 0.0f);
     Ragdoll* player = screen->GetPlayer();
-    EXPECT_FLOAT_EQ(player->bone->maxHealth, 1000.0f);
-    EXPECT_FLOAT_EQ(player->bone->mana, 1e9f);
+    EXPECT_FLOAT_EQ(player->bone->MaxHealth(), 1000.0f);
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 1e9f);
     EXPECT_TRUE(player->controlEnabled);
     EXPECT_EQ(Mode()->GetKillCount(), 0);
 }
@@ -288,8 +288,8 @@ TEST_F(Practice, ThePanelsSettingsReachTheBots)
     Slide(Panel()->healthSlider, 6.0f / 9.0f);  // 1 + 6 = 7
     EXPECT_EQ(Mode()->GetBotHealth(), 7);
     for (Ragdoll* bot : Bots()) {
-        EXPECT_FLOAT_EQ(bot->bone->health, 7.0f);
-        EXPECT_FLOAT_EQ(bot->bone->strength, 0.0f);
+        EXPECT_FLOAT_EQ(bot->bone->Health(), 7.0f);
+        EXPECT_FLOAT_EQ(bot->bone->Strength(), 0.0f);
     }
     Slide(Panel()->levelSlider, 0.3f);
     EXPECT_EQ(Mode()->GetBotLevel(), 3);
@@ -298,7 +298,7 @@ TEST_F(Practice, ThePanelsSettingsReachTheBots)
         ASSERT_NE(ai, nullptr) << "level 2 and up fight";
         EXPECT_GE(ai->levelMax, 45) << "AI level 15 x level";
         EXPECT_FALSE(ai->telegraph) << "no aiming arrows, as every mode's bots";
-        EXPECT_FLOAT_EQ(bot->bone->strength, 0.0f) << "still harmless";
+        EXPECT_FLOAT_EQ(bot->bone->Strength(), 0.0f) << "still harmless";
     }
     Slide(Panel()->speedSlider, 0.0f);
     EXPECT_FLOAT_EQ(WORLD_SPEED_RATIO, 0.5f);
@@ -307,7 +307,7 @@ TEST_F(Practice, ThePanelsSettingsReachTheBots)
     Tap(Panel()->addButton->sprite->position);
     std::vector<Ragdoll*> bots = Bots();
     ASSERT_EQ(bots.size(), 4u);
-    EXPECT_FLOAT_EQ(bots.back()->bone->maxHealth, 7.0f);
+    EXPECT_FLOAT_EQ(bots.back()->bone->MaxHealth(), 7.0f);
     EXPECT_NE(dynamic_cast<RDControlAI*>(bots.back()->control), nullptr);
 
     Slide(Panel()->levelSlider, 0.0f);
@@ -357,7 +357,7 @@ TEST_F(Practice, KillsAreCountedOnceAndTheBotComesBack)
     ASSERT_EQ(bots.size(), 1u);
     Ragdoll* bot = bots[0];
     // The hit is reported after it has taken the health; a dead bot takes no more damage.
-    bot->bone->health = -2.0f;
+    bot->bone->SetHealth(-2.0f);
     bot->BeAttacked(bot->bone->head, 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     EXPECT_EQ(Mode()->GetKillCount(), 1);
     bot->BeAttacked(bot->bone->head, 0.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);

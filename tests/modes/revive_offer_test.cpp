@@ -58,7 +58,7 @@ protected:
     // The fighter dies and the offer finishes fading in.
     void DieAndWait(int frames = 91)
     {
-        fighter->bone->health = 0.0f;
+        fighter->bone->SetHealth(0.0f);
         Frames(frames, [this] { Step(); });
     }
     void TapButton() { Tap(b2Vec2(0.0f, 0.0f), [this] { Step(); }); }
@@ -93,7 +93,7 @@ TEST_F(ReviveOffer, PricesAndAnswersAsATable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fighter->bone->health = 100.0f;
+        fighter->bone->SetHealth(100.0f);
         owner.log.clear();
         setting()->gem = c.gems;
         screen.rewards = c.rewards;
@@ -129,7 +129,7 @@ TEST_F(ReviveOffer, PricesAndAnswersAsATable)
 TEST_F(ReviveOffer, FadesInAfterTheFallAndTakesNoTouchBefore)
 {
     view = new LostView(&owner, fighter);
-    fighter->bone->health = 0.0f;
+    fighter->bone->SetHealth(0.0f);
     Frame([this] { Step(); });
     ASSERT_TRUE(view->isShown);
     Frames(60, [this] { Step(); });
@@ -173,10 +173,10 @@ TEST_F(ReviveOffer, ComesBackOnlyAfterTheFighterLivedAgain)
     Frames(10, [this] { Step(); });
     EXPECT_FALSE(view->isShown) << "still dead but waiting for the revive";
 
-    fighter->bone->health = 50.0f;
+    fighter->bone->SetHealth(50.0f);
     Frame([this] { Step(); });
     EXPECT_FALSE(view->waitsForRevival);
-    fighter->bone->health = 0.0f;
+    fighter->bone->SetHealth(0.0f);
     Frame([this] { Step(); });
     EXPECT_TRUE(view->isShown);
 }

@@ -68,8 +68,8 @@ TEST_F(ShootingMode, StartsWithTwoEndlessGunsOnePointOfHealthAndTheSniperGem)
     EXPECT_EQ(Held(BODY_LEFT_HAND_BLOCK), ITEM_MODERN_GUN);
     EXPECT_EQ(Held(BODY_RIGHT_HAND_BLOCK), ITEM_MODERN_GUN);
     EXPECT_EQ(Player()->GetUsingItem(BODY_LEFT_HAND_BLOCK)->usesLeft, 1000000000);
-    EXPECT_FLOAT_EQ(Player()->bone->maxHealth, 1.0f);
-    EXPECT_FLOAT_EQ(Player()->bone->maxEnergy, 100.0f);
+    EXPECT_FLOAT_EQ(Player()->bone->MaxHealth(), 1.0f);
+    EXPECT_FLOAT_EQ(Player()->bone->MaxEnergy(), 100.0f);
     ASSERT_EQ(mode->GetGems().size(), 1u);
     EXPECT_EQ(mode->GetGems()[0].type, GEM_SNIPER);
     EXPECT_FALSE(mode->IsAllowWeapon());
@@ -152,7 +152,7 @@ TEST_F(ShootingMode, KillsCountAndPassingASavedBestCelebratesOnce)
     Kill(mode, enemy);
     EXPECT_EQ(CountMessages("New Record"), 1);
     // A blow that leaves health, or the player's own fall, is no kill.
-    enemy->bone->health = 5.0f;
+    enemy->bone->SetHealth(5.0f);
     mode->RagdollBeAttacked(enemy, nullptr, 10.0f, enemy->GetPosition(), HIT_NORMAL, nullptr);
     Kill(mode, Player());
     EXPECT_EQ(mode->killCount, 14);
@@ -241,7 +241,7 @@ TEST_F(ShootingMode, AReviveSpendsAnOfferLifeAndARevengeOnlyTheModesOwn)
     mode->DoRevenge();
     EXPECT_EQ(mode->GetLifeCount(), 2);
     EXPECT_EQ(mode->lostView->lifeCount, 3);
-    EXPECT_FLOAT_EQ(Player()->bone->health, 1.0f);
+    EXPECT_FLOAT_EQ(Player()->bone->Health(), 1.0f);
 }
 
 TEST_F(ShootingMode, GameOverKeepsTheLargerOfTheSavedBestAndTheKills)
@@ -267,11 +267,11 @@ TEST_F(ShootingMode, ASeededRunEndsWithTheReviveOfferAndGameOver)
     std::srand(7);
     ShootingGame* mode = StartShooting(10);
     int frames = 0;
-    while (Player()->bone->health > 0.0f && frames < 6000) {
+    while (Player()->bone->Health() > 0.0f && frames < 6000) {
         Frame();
         ++frames;
     }
-    ASSERT_LE(Player()->bone->health, 0.0f) << "the enemies got the player within " << frames << " frames";
+    ASSERT_LE(Player()->bone->Health(), 0.0f) << "the enemies got the player within " << frames << " frames";
     EXPECT_GT(mode->spawnCount + mode->killCount, 0);
     Frames(100);
     EXPECT_TRUE(mode->lostView->isShown);

@@ -179,7 +179,7 @@ TEST_F(Tutorial, StartsOnTheGrassMapWithAnUnhurtableFighterUnderTheModesOwnContr
     EXPECT_EQ(screen->GetScene()->sceneMap->mapId, SCENE_MAP_GRASS);
     EXPECT_EQ(Player()->control, nullptr);
     EXPECT_FALSE(Player()->controlEnabled);
-    EXPECT_FLOAT_EQ(Player()->bone->maxHealth, 1e9f);
+    EXPECT_FLOAT_EQ(Player()->bone->MaxHealth(), 1e9f);
     EXPECT_EQ(mode->GetTimeTick(), 0);
     EXPECT_FLOAT_EQ(mode->GetGroundY(), screen->GetScene()->fixedPoint.y + 4.7f);
 }

@@ -105,9 +105,9 @@ protected:
     {
         auto* bone = new RDBone();
         bone->CreateRagdollBone(physicWorld, b2Vec2(x, y), 2.0f, group, RDBoneDef());
-        bone->health = bone->maxHealth = 900.0f;
-        bone->energy = bone->maxEnergy = 30.0f;
-        bone->mana = bone->maxMana = 1000.0f;
+        bone->ResetHealth(900.0f);
+        bone->ResetEnergy(30.0f);
+        bone->ResetMana(1000.0f);
         auto* fighter = new NetRagdoll(registry);
         fighter->SetBone(bone);
         fighter->SetSkin(new RDSkin());

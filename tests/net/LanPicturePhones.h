@@ -65,7 +65,7 @@ struct Phone {
     {
         auto* bone = new RDBone();
         bone->CreateRagdollBone(&physics, b2Vec2(0.0f, 8.0f), 2.0f, physics.NextGroup(), RDBoneDef());
-        bone->health = bone->maxHealth = 1000.0f;
+        bone->ResetHealth(1000.0f);
         lobby = new Ragdoll(bone);
         lobby->SetSkin(new RDSkin());
         world.AddRagdoll(lobby);

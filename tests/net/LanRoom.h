@@ -57,7 +57,7 @@ inline Ragdoll* LobbyFighter(PhysicWorld* physics, RagdollWorld* world)
 {
     auto* bone = new RDBone();
     bone->CreateRagdollBone(physics, b2Vec2(0.0f, 8.0f), 2.0f, physics->NextGroup(), RDBoneDef());
-    bone->health = bone->maxHealth = 1000.0f;
+    bone->ResetHealth(1000.0f);
     auto* fighter = new Ragdoll(bone);
     fighter->SetSkin(new RDSkin());
     world->AddRagdoll(fighter);

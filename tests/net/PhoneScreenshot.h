@@ -63,7 +63,7 @@ protected:
     {
         auto* bone = new RDBone();
         bone->CreateRagdollBone(physics, at, 2.0f, group, RDBoneDef());
-        bone->health = bone->maxHealth = health;
+        bone->ResetHealth(health);
         return bone;
     }
     // Gives the fighter its skin in `colour` and adds it to the world.

@@ -97,7 +97,7 @@ protected:
         fighter->objectId = id;
         fighter->dyingTime = 100.0f;
         fighter->dyingCountdown = false;
-        fighter->bone->health = 0.0f;
+        fighter->bone->SetHealth(0.0f);
         return fighter;
     }
     static bool Intact(Ragdoll* f, int part) { return body_parts::Intact(f->bone, part); }

@@ -231,7 +231,7 @@ TEST_F(CoopRequests, AReviveIsGrantedOnlyToTheDownAndOnceABoltIsOnItsWay)
 {
     RDBone* bone = joinerFighter->bone;
     EXPECT_FALSE(Send(PlayerAction(Revive))) << "a living fighter";
-    bone->health = 0.0f;
+    bone->SetHealth(0.0f);
     EXPECT_TRUE(Send(PlayerAction(Revive)));
     Frames(30);
     EXPECT_FALSE(Send(PlayerAction(Revive))) << "its bolt is on its way";
@@ -245,30 +245,30 @@ TEST_F(CoopRequests, AReviveIsGrantedOnlyToTheDownAndOnceABoltIsOnItsWay)
 TEST_F(CoopRequests, GemsHealOnlyTheLivingAndAtMostOnceASecond)
 {
     RDBone* bone = joinerFighter->bone;
-    bone->maxHealth = 900.0f;
-    bone->health = 0.0f;
+    bone->ResetHealth(900.0f);
+    bone->SetHealth(0.0f);
     EXPECT_FALSE(Send(PlayerAction(GemHeal))) << "healing the dead would be a free revive";
-    EXPECT_EQ(bone->health, 0.0f);
-    bone->health = 100.0f;
+    EXPECT_EQ(bone->Health(), 0.0f);
+    bone->SetHealth(100.0f);
     EXPECT_TRUE(Send(PlayerAction(GemHeal)));
-    EXPECT_EQ(bone->health, 900.0f);
-    bone->health = 100.0f;
+    EXPECT_EQ(bone->Health(), 900.0f);
+    bone->SetHealth(100.0f);
     Frames(59);
     EXPECT_FALSE(Send(PlayerAction(GemHeal)));
-    EXPECT_EQ(bone->health, 100.0f);
+    EXPECT_EQ(bone->Health(), 100.0f);
     Frames(1);
     EXPECT_TRUE(Send(PlayerAction(GemHeal)));
 
-    bone->maxMana = 1000.0f;
-    bone->mana = 300.0f;
+    bone->ResetMana(1000.0f);
+    bone->SetMana(300.0f);
     EXPECT_TRUE(Send(PlayerAction(GemMana)));
-    EXPECT_EQ(bone->mana, 1000.0f) << "never above the maximum";
-    bone->mana = 0.0f;
+    EXPECT_EQ(bone->Mana(), 1000.0f) << "never above the maximum";
+    bone->SetMana(0.0f);
     int granted = 0;
     for (int i = 0; i < 20; ++i)
         granted += Send(PlayerAction(GemMana)) ? 1 : 0;
     EXPECT_EQ(granted, 0) << "a spammed mana gem";
-    EXPECT_EQ(bone->mana, 0.0f);
+    EXPECT_EQ(bone->Mana(), 0.0f);
 }
 
 TEST_F(CoopRequests, RequestsActOnTheSendersFighterOnly)
@@ -301,7 +301,7 @@ TEST_F(CoopRequests, RequestsActOnTheSendersFighterOnly)
     EXPECT_FALSE(Send(PlayerAction(PowerUp), -1));
     EXPECT_FALSE(Send(BagWeaponAction(3, 5), -1));
     EXPECT_EQ(hostOwn->bagWeaponType, 0);
-    joinerFighter->bone->health = 0.0f;
+    joinerFighter->bone->SetHealth(0.0f);
     EXPECT_FALSE(Send(PlayerAction(PowerUp))) << "a dead fighter's aura";
     EXPECT_TRUE(mode.heard.empty());
 }

@@ -84,7 +84,7 @@ protected:
         std::vector<NetRagdoll*> out;
         for (Ragdoll* fighter : world->ragdolls) {
             auto* bot = dynamic_cast<NetRagdoll*>(fighter);
-            if (bot != nullptr && bot->active && bot->type == 2 && bot->bone->health > 0.0f)
+            if (bot != nullptr && bot->active && bot->type == 2 && bot->bone->Health() > 0.0f)
                 out.push_back(bot);
         }
         return out;
@@ -156,8 +156,8 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
     NetRagdoll* steered = host->FindPlayer(joiner.mode->room->netClient->ownId);
     ASSERT_NE(steered, nullptr);
     EXPECT_EQ(joiner.mode->OwnFighter()->objectId, steered->objectId);
-    EXPECT_FLOAT_EQ(steered->bone->maxHealth, 900.0f) << "player level 1: 30 x 1 + 870";
-    EXPECT_FLOAT_EQ(host->ownFighter->bone->strength, 50.0f);
+    EXPECT_FLOAT_EQ(steered->bone->MaxHealth(), 900.0f) << "player level 1: 30 x 1 + 870";
+    EXPECT_FLOAT_EQ(host->ownFighter->bone->Strength(), 50.0f);
 
     // Left standing, the bots come until three are on the field, and no fourth follows.
     ASSERT_TRUE(FramesUntil(3000, [&] { return host->CountAliveBots() == CoopWaveServer::kMaxAliveBots; }));
@@ -246,20 +246,20 @@ TEST_F(CoopRoom, AFallenJoinerIsRevivedByALifeBoltOnceAndOnlyWhenDown)
     EXPECT_EQ(joiner.mode->lifeBolts, 0);
 
     FatalHit(steered);
-    ASSERT_LE(steered->bone->health, 0.0f);
-    ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->OwnFighter()->bone->health <= 0.0f; }));
+    ASSERT_LE(steered->bone->Health(), 0.0f);
+    ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->OwnFighter()->bone->Health() <= 0.0f; }));
     // A health gem does not raise the dead: that would be a revive without its price.
     joiner.mode->UseGem(GEM_HEALTH_POTION);
     for (int i = 0; i < 30; ++i)
         Frame();
-    EXPECT_LE(steered->bone->health, 0.0f);
+    EXPECT_LE(steered->bone->Health(), 0.0f);
 
     // The paid offer: one Revive, and a second one while the bolt flies is refused.
     joiner.mode->DidRevive();
     joiner.mode->DidRevive();
-    ASSERT_TRUE(FramesUntil(900, [&] { return steered->bone->health > 0.0f; })) << "the bolt struck";
-    EXPECT_FLOAT_EQ(steered->bone->health, 900.0f);
-    ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->OwnFighter()->bone->health > 0.0f; }));
+    ASSERT_TRUE(FramesUntil(900, [&] { return steered->bone->Health() > 0.0f; })) << "the bolt struck";
+    EXPECT_FLOAT_EQ(steered->bone->Health(), 900.0f);
+    ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->OwnFighter()->bone->Health() > 0.0f; }));
     EXPECT_EQ(joiner.mode->lifeBolts, 1);
 }
 
@@ -274,8 +274,8 @@ TEST_F(CoopRoom, BadRequestsOfAHostileJoinerChangeNothingAndGarbageGetsItDropped
     hostile.Send("2,0,0,0,0,0,0,0,1*");
     ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(hostile.Id()) != nullptr; }));
     NetRagdoll* fighter = host->FindPlayer(hostile.Id());
-    fighter->bone->mana = 500.0f;
-    float const health = fighter->bone->health;
+    fighter->bone->SetMana(500.0f);
+    float const health = fighter->bone->Health();
 
     struct Case {
         char const* why;
@@ -297,7 +297,7 @@ TEST_F(CoopRoom, BadRequestsOfAHostileJoinerChangeNothingAndGarbageGetsItDropped
             Frame();
         EXPECT_EQ(fighter->bagWeaponType, 0) << c.why;
         EXPECT_EQ(fighter->bagWeaponCount, 0) << c.why;
-        EXPECT_FLOAT_EQ(fighter->bone->health, health) << c.why;
+        EXPECT_FLOAT_EQ(fighter->bone->Health(), health) << c.why;
         EXPECT_TRUE(std::isfinite(fighter->GetPosition().x)) << c.why;
     }
     EXPECT_EQ(fighter->teleportFlag, 0);
@@ -305,12 +305,12 @@ TEST_F(CoopRoom, BadRequestsOfAHostileJoinerChangeNothingAndGarbageGetsItDropped
     hostile.Send(coop::PlayerAction(coop::GemMana));
     for (int i = 0; i < 3; ++i)
         Frame();
-    EXPECT_FLOAT_EQ(fighter->bone->mana, fighter->bone->maxMana);
-    fighter->bone->mana = 500.0f;
+    EXPECT_FLOAT_EQ(fighter->bone->Mana(), fighter->bone->MaxMana());
+    fighter->bone->SetMana(500.0f);
     hostile.Send(coop::PlayerAction(coop::GemMana));
     for (int i = 0; i < 3; ++i)
         Frame();
-    EXPECT_FLOAT_EQ(fighter->bone->mana, 500.0f);
+    EXPECT_FLOAT_EQ(fighter->bone->Mana(), 500.0f);
     EXPECT_TRUE(host->room->droppedConnections.empty()) << "refused requests are no fault";
 
     // Garbage, a few a frame below the flood limit, until the connection is dropped.

@@ -43,7 +43,7 @@ protected:
         ground->SetType(b2_staticBody);
         auto* bone = new RDBone();
         bone->CreateRagdollBone(physics, b2Vec2(0.0f, -15.0f), 2.0f, physics->NextGroup(), RDBoneDef());
-        bone->health = bone->maxHealth = 1000.0f;
+        bone->ResetHealth(1000.0f);
         lobby = new Ragdoll(bone);
         lobby->SetSkin(new RDSkin());
         world->AddRagdoll(lobby);
@@ -145,7 +145,7 @@ TEST_F(CoopViewScreenshot, TheWaveBarKillCounterBagAndReviveOffer)
 
     // The own fighter falls on the host: the record brings its health to 0 and the revive
     // offer comes up over a darkened view.
-    mode->OwnFighter()->bone->health = 0.0f;
+    mode->OwnFighter()->bone->SetHealth(0.0f);
     Run(90);
     ASSERT_TRUE(mode->lostView->isShown);
     Shoot("coop_wave_revive.png", shot);

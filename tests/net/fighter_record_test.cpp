@@ -40,10 +40,10 @@ TEST_F(FighterRecord, CarriesWhoTheFighterIsAndItsGauges)
     fighter->bagWeaponCount = 3;
     fighter->teleportFlag = 2;
     RDBone* body = fighter->GetBone();
-    body->health = 870.9f;
-    body->mana = 995.5f;
+    body->SetHealth(870.9f);
+    body->SetMana(995.5f);
     body->painTimer = 12.25f;
-    body->defending = true;
+    body->SetDefending(true);
     body->attackDirection.Set(0.6f, -0.8f);
 
     std::string const record = fighter->GetNetData();
@@ -63,12 +63,12 @@ TEST_F(FighterRecord, CarriesWhoTheFighterIsAndItsGauges)
     EXPECT_EQ(replica->level, 7);
     EXPECT_EQ(replica->address, "192.168.0.10");
     RDBone* shown = replica->GetBone();
-    EXPECT_EQ(shown->health, 870.0f);
-    EXPECT_EQ(shown->maxHealth, 900.0f);
-    EXPECT_FLOAT_EQ(shown->mana, 995.5f);
+    EXPECT_EQ(shown->Health(), 870.0f);
+    EXPECT_EQ(shown->MaxHealth(), 900.0f);
+    EXPECT_FLOAT_EQ(shown->Mana(), 995.5f);
     EXPECT_FLOAT_EQ(shown->painTimer, 12.25f);
-    EXPECT_TRUE(shown->defending);
-    EXPECT_FALSE(shown->kiFlag);
+    EXPECT_TRUE(shown->Defending());
+    EXPECT_FALSE(shown->KiAura());
     EXPECT_FLOAT_EQ(shown->attackDirection.y, -0.8f);
     EXPECT_TRUE(replica->onShip);
     EXPECT_FLOAT_EQ(replica->dyingTime, 0.1f) << "a replica never dies out by itself";
@@ -130,7 +130,7 @@ TEST_F(FighterRecord, HitsAndBlocksAreReplayedInOrderWithTheirSources)
     EXPECT_FLOAT_EQ(heard.blocks[0].point.y, 3.5f);
     EXPECT_EQ(words.Count(SOUND_TEXT_HIT), 2) << "the normal hit and the block";
     // The replica's health comes only from the info text.
-    EXPECT_EQ(shownVictim->GetBone()->health, 900.0f);
+    EXPECT_EQ(shownVictim->GetBone()->Health(), 900.0f);
 }
 
 TEST_F(FighterRecord, SourcesOfAnotherKindOrUnknownAreNeverCast)
@@ -197,9 +197,9 @@ TEST_F(FighterRecord, AMalformedRecordLeavesTheReplicaAsItWas)
     b2Vec2 const hip = replica->GetBone()->hip->GetPosition();
     for (Case const& c : cases) {
         heard = {};
-        replica->GetBone()->health = 123.0f;
+        replica->GetBone()->SetHealth(123.0f);
         Apply(replica, c.record);
-        EXPECT_EQ(replica->GetBone()->health, 123.0f) << c.name;
+        EXPECT_EQ(replica->GetBone()->Health(), 123.0f) << c.name;
         EXPECT_EQ(replica->GetBone()->hip->GetPosition(), hip) << c.name;
         EXPECT_EQ(replica->address, "10.0.0.2") << c.name;
         EXPECT_TRUE(heard.hits.empty() && heard.blocks.empty()) << c.name;
@@ -208,7 +208,7 @@ TEST_F(FighterRecord, AMalformedRecordLeavesTheReplicaAsItWas)
     }
     // The same record well formed is taken.
     Apply(replica, good);
-    EXPECT_EQ(replica->GetBone()->health, 900.0f);
+    EXPECT_EQ(replica->GetBone()->Health(), 900.0f);
 }
 
 TEST_F(FighterRecord, ARisingAttackPowerSoundsOnce)
@@ -265,7 +265,7 @@ TEST_F(FighterRecord, BetweenSnapshotsBodiesGlideButATeleportJumps)
     EXPECT_NEAR(shownHip->GetPosition().x, from.x + 2.0f, 0.001f);
     EXPECT_NEAR(shownHip->GetPosition().y, from.y - 1.0f, 0.001f);
     EXPECT_NEAR(shownHip->GetAngle(), fromAngle + 0.5f, 0.001f);
-    EXPECT_EQ(replica->GetBone()->health, 900.0f) << "gauges wait for the record itself";
+    EXPECT_EQ(replica->GetBone()->Health(), 900.0f) << "gauges wait for the record itself";
     for (float odd : {std::nanf(""), INFINITY}) {
         Sync(replica, moved, odd);
         EXPECT_NEAR(shownHip->GetPosition().x, from.x + 2.0f, 0.001f) << odd;

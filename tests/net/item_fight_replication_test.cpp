@@ -175,7 +175,7 @@ TEST_F(ItemFightReplication, GunsAndMagicComeAndGoOnTheJoinerAsOnTheHost)
                 fighter->TakeItem(item, BODY_RIGHT_HAND_BLOCK);
             }
             if (frame % 30 == 25 + 2 * i && fighter->rightItem != nullptr) {
-                fighter->bone->energy = fighter->bone->maxEnergy;
+                fighter->bone->SetEnergy(fighter->bone->MaxEnergy());
                 fighter->AttackControl(ATTACK_RIGHT_HAND, fighters[1 - i]->bone->hip->GetPosition(), 1.0f, false);
             }
         }

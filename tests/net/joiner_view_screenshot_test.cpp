@@ -54,7 +54,7 @@ protected:
     NetRagdoll* Fighter(PhysicWorld* physics, RagdollWorld* world, b2Vec2 at, int group, GameColor colour)
     {
         RDBone* bone = StandingBone(physics, at, group, 900.0f);
-        bone->mana = bone->maxMana = 1000.0f;
+        bone->ResetMana(1000.0f);
         auto* fighter = new NetRagdoll(nullptr);
         fighter->SetBone(bone);
         fighter->type = 1;
@@ -104,7 +104,7 @@ TEST_F(JoinerViewScreenshot, APowerUpABotsAimAShipAndThePowerHud)
     NetPowerManager hostPowers;
     hostPowers.AddPlayer(own);
     ASSERT_TRUE(hostPowers.PowerUp(own));
-    own->bone->mana = 620.0f;
+    own->bone->SetMana(620.0f);
     own->teleportFlag = 1;
     NetBotControl hostControl(bot);
     hostControl.objectId = 5;

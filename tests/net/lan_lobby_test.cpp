@@ -77,7 +77,7 @@ protected:
         context->setting = nullptr;
         auto* bone = new RDBone();
         bone->CreateRagdollBone(physics, b2Vec2(0.0f, 8.0f), 2.0f, physics->NextGroup(), RDBoneDef());
-        bone->health = bone->maxHealth = 1000.0f;
+        bone->ResetHealth(1000.0f);
         player = new Ragdoll(bone);
         player->SetSkin(new RDSkin());
         world->AddRagdoll(player);
@@ -142,8 +142,8 @@ TEST_F(LanLobby, WithoutARoomItAddsNoPlayTimeOffersNothingAndRunsAtSpeedOne)
     EXPECT_FLOAT_EQ(screen.speeds[screen.speeds.size() - 2], 1.5f) << "ending the lobby gives the speed back";
     EXPECT_EQ(host->healthLevel, 50);
     EXPECT_EQ(host->strengthLevel, 50);
-    EXPECT_FLOAT_EQ(host->ownFighter->bone->maxHealth, 2370.0f);
-    EXPECT_FLOAT_EQ(host->ownFighter->bone->strength, 197.0f);
+    EXPECT_FLOAT_EQ(host->ownFighter->bone->MaxHealth(), 2370.0f);
+    EXPECT_FLOAT_EQ(host->ownFighter->bone->Strength(), 197.0f);
     EXPECT_TRUE(lobby->IsPausable()) << "a host can pause";
     // Calls reach the room: the host counts play time once its fight has started.
     EXPECT_EQ(lobby->GetTimeTick(), 0);

@@ -116,8 +116,8 @@ protected:
     {
         Ragdoll* fighter = AddFighter(x, group);
         fighter->type = 1;
-        fighter->bone->health = fighter->bone->maxHealth - 200.0f;
-        fighter->bone->mana = fighter->bone->maxMana - 200.0f;
+        fighter->bone->SetHealth(fighter->bone->MaxHealth() - 200.0f);
+        fighter->bone->SetMana(fighter->bone->MaxMana() - 200.0f);
         return fighter;
     }
     // Lies as long as a dropped piece does.

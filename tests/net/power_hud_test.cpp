@@ -87,7 +87,7 @@ TEST_F(PowerHud, TheManaEnablesTheButtonsItPaysFor)
     Case const cases[] = {{19.5f, false, false, false}, {20.0f, false, true, true}, {200.0f, true, true, true}};
     auto hud = Hud();
     for (Case const& c : cases) {
-        player->bone->mana = c.mana;
+        player->bone->SetMana(c.mana);
         hud->PowerPotionUpdate();
         EXPECT_EQ(hud->powerUpButton->enabled, c.powerUp) << c.mana;
         EXPECT_EQ(hud->defendButton->enabled, c.defend) << c.mana;
@@ -121,8 +121,8 @@ TEST_F(PowerHud, ATouchIsAPressOrATeleportTargetNeverBoth)
     };
     for (Case const& c : cases) {
         auto hud = Hud();
-        player->bone->mana = c.mana;
-        player->bone->health = c.health;
+        player->bone->SetMana(c.mana);
+        player->bone->SetHealth(c.health);
         player->teleportFlag = c.teleportFlag;
         requests.log.clear();
         Touch(*hud, c.at);
@@ -135,7 +135,7 @@ TEST_F(PowerHud, ATouchIsAPressOrATeleportTargetNeverBoth)
     // Without a delegate every press is swallowed.
     auto hud = Hud();
     hud->delegate = nullptr;
-    player->bone->health = 900.0f;
+    player->bone->SetHealth(900.0f);
     requests.log.clear();
     Touch(*hud, defendAt);
     EXPECT_EQ(requests.log, "");
@@ -151,8 +151,9 @@ TEST_F(PowerHud, TheFillRisesWithTheMana)
         float mana;
         float rate;
     };
-    for (Case const c : {Case{0.0f, 0.0f}, Case{500.0f, 0.5f}, Case{1000.0f, 1.0f}, Case{1500.0f, 1.5f}}) {
-        player->bone->mana = c.mana;
+    // Mana past full is held at full by the body, so the fill never passes the track.
+    for (Case const c : {Case{0.0f, 0.0f}, Case{500.0f, 0.5f}, Case{1000.0f, 1.0f}, Case{1500.0f, 1.0f}}) {
+        player->bone->SetMana(c.mana);
         ClearDrawn();
         hud->DrawPotion(context->graphic);
         EXPECT_NEAR(DrawnHeight(fill) / full, c.rate, 0.01f) << c.mana;

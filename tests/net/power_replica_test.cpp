@@ -78,11 +78,11 @@ TEST_F(PowerReplica, EveryPlayerFighterCarriesTheKiSkillAndEachSideKnowsItsPart)
 
 TEST_F(PowerReplica, PowerUpCostsItsManaAndShowsItsBlastOnBothSides)
 {
-    player->bone->mana = 200.0f;
+    player->bone->SetMana(200.0f);
     ASSERT_TRUE(hostPowers.PowerUp(player));
-    EXPECT_FLOAT_EQ(player->bone->mana, 0.0f);
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 0.0f);
     EXPECT_FLOAT_EQ(HostItem()->boostTimer, 360.0f);
-    EXPECT_TRUE(player->bone->kiFlag);
+    EXPECT_TRUE(player->bone->KiAura());
     EXPECT_FLOAT_EQ(player->bone->painDecay, 2.0f);
     EXPECT_NE(player->GetPlugin(PLUGIN_STRONG_ATTACK), nullptr);
     EXPECT_FLOAT_EQ(HostItem()->blastTimer, 1.0f);
@@ -95,7 +95,7 @@ TEST_F(PowerReplica, PowerUpCostsItsManaAndShowsItsBlastOnBothSides)
     EXPECT_TRUE(JoinerItem()->auraShown);
     EXPECT_TRUE(replica->IsBending());
     EXPECT_GT(JoinerItem()->blastTimer, 0.0f);
-    EXPECT_FLOAT_EQ(replica->bone->mana, 0.0f);
+    EXPECT_FLOAT_EQ(replica->bone->Mana(), 0.0f);
     EXPECT_EQ(Played("aura_start"), 2);
     EXPECT_EQ(words.Count(SOUND_TEXT_KI), 1);
     Frame();
@@ -105,7 +105,7 @@ TEST_F(PowerReplica, PowerUpCostsItsManaAndShowsItsBlastOnBothSides)
     for (int i = 0; i < 361 && player->IsBending(); ++i)
         Frame();
     Frame();
-    EXPECT_FALSE(player->bone->kiFlag);
+    EXPECT_FALSE(player->bone->KiAura());
     EXPECT_EQ(player->GetPlugin(PLUGIN_STRONG_ATTACK), nullptr);
     EXPECT_FLOAT_EQ(player->bone->painDecay, 1.0f);
     EXPECT_FALSE(JoinerItem()->auraShown);
@@ -126,13 +126,13 @@ TEST_F(PowerReplica, RefusedPowerUpsChangeNothing)
         {"boost still running", 1000.0f, 900.0f, true},
     };
     for (Case const& c : cases) {
-        player->bone->mana = c.mana;
-        player->bone->health = c.health;
+        player->bone->SetMana(c.mana);
+        player->bone->SetHealth(c.health);
         HostItem()->boostTimer = c.boosting ? 10.0f : 0.0f;
         int const sounds = Played("aura_start");
         EXPECT_FALSE(hostPowers.PowerUp(player)) << c.what;
-        EXPECT_FLOAT_EQ(player->bone->mana, c.mana) << c.what;
-        EXPECT_FALSE(player->bone->kiFlag) << c.what;
+        EXPECT_FLOAT_EQ(player->bone->Mana(), c.mana) << c.what;
+        EXPECT_FALSE(player->bone->KiAura()) << c.what;
         EXPECT_EQ(HostItem()->blastTimer, 0.0f) << c.what;
         EXPECT_EQ(Played("aura_start"), sounds) << c.what;
     }
@@ -146,7 +146,7 @@ TEST_F(PowerReplica, RefusedPowerUpsChangeNothing)
 TEST_F(PowerReplica, AStrikeKeepsTheBoostAndABoostBoughtWhileItLingersGivesTheOwnRateBack)
 {
     RDBone* body = player->bone;
-    body->mana = 400.0f;
+    body->SetMana(400.0f);
     ASSERT_TRUE(hostPowers.PowerUp(player));
     // A strike started before the boost ran out keeps the aura while it lasts.
     body->striker = body->rightHand;
@@ -176,28 +176,28 @@ TEST_F(PowerReplica, AStrikeKeepsTheBoostAndABoostBoughtWhileItLingersGivesTheOw
 TEST_F(PowerReplica, DefendRaisesTheShieldForItsTimeOrUntilAStrike)
 {
     RDBone* body = player->bone;
-    body->mana = 40.0f;
+    body->SetMana(40.0f);
     ASSERT_TRUE(hostPowers.Defend(player));
-    EXPECT_TRUE(body->defending);
-    EXPECT_FLOAT_EQ(body->mana, 20.0f);
+    EXPECT_TRUE(body->Defending());
+    EXPECT_FLOAT_EQ(body->Mana(), 20.0f);
     EXPECT_FLOAT_EQ(HostItem()->defendTimer, 120.0f);
     Frame();
-    EXPECT_TRUE(replica->bone->defending);
+    EXPECT_TRUE(replica->bone->Defending());
     // Still running: refused although the mana is there.
     EXPECT_FALSE(hostPowers.Defend(player));
-    EXPECT_FLOAT_EQ(body->mana, 20.0f);
+    EXPECT_FLOAT_EQ(body->Mana(), 20.0f);
     // A strike ends it at once.
     body->striker = body->rightHand;
     Frame();
-    EXPECT_FALSE(body->defending);
-    EXPECT_FALSE(replica->bone->defending);
+    EXPECT_FALSE(body->Defending());
+    EXPECT_FALSE(replica->bone->Defending());
     body->striker = nullptr;
     // Exactly the cost is enough.
     ASSERT_TRUE(hostPowers.Defend(player));
-    EXPECT_FLOAT_EQ(body->mana, 0.0f);
+    EXPECT_FLOAT_EQ(body->Mana(), 0.0f);
     for (int i = 0; i < 121; ++i)
         hostPowers.Update();
-    EXPECT_FALSE(body->defending);
+    EXPECT_FALSE(body->Defending());
 }
 
 TEST_F(PowerReplica, RefusedDefendsCostNothingAndLeaveNoShield)
@@ -217,13 +217,13 @@ TEST_F(PowerReplica, RefusedDefendsCostNothingAndLeaveNoShield)
     };
     for (Case const& c : cases) {
         RDBone* body = player->bone;
-        body->mana = c.mana;
-        body->health = c.health;
+        body->SetMana(c.mana);
+        body->SetHealth(c.health);
         body->painTimer = c.stun;
         body->freezeTimer = c.frozen;
         EXPECT_FALSE(hostPowers.Defend(player)) << c.what;
-        EXPECT_FALSE(body->defending) << c.what;
-        EXPECT_FLOAT_EQ(body->mana, c.mana) << c.what;
+        EXPECT_FALSE(body->Defending()) << c.what;
+        EXPECT_FLOAT_EQ(body->Mana(), c.mana) << c.what;
         EXPECT_EQ(HostItem()->defendTimer, 0.0f) << c.what;
     }
 }
@@ -231,7 +231,7 @@ TEST_F(PowerReplica, RefusedDefendsCostNothingAndLeaveNoShield)
 TEST_F(PowerReplica, ATeleportHopsAtLeastTwentyAndArrivesOnBothSidesOnce)
 {
     RDBone* body = player->bone;
-    body->mana = 50.0f;
+    body->SetMana(50.0f);
     b2Vec2 const start = player->GetPosition();
     ASSERT_TRUE(hostPowers.ToggleTeleport(player));
     EXPECT_EQ(player->teleportFlag, 1);
@@ -240,7 +240,7 @@ TEST_F(PowerReplica, ATeleportHopsAtLeastTwentyAndArrivesOnBothSidesOnce)
     EXPECT_NEAR(HostItem()->teleportTarget.x, start.x + 20.0f, 1e-4f);
     EXPECT_NEAR(HostItem()->teleportTarget.y, start.y, 1e-4f);
     EXPECT_FLOAT_EQ(HostItem()->hopTimer, 5.0f);
-    EXPECT_FLOAT_EQ(body->mana, 50.0f);  // paid on arrival
+    EXPECT_FLOAT_EQ(body->Mana(), 50.0f);  // paid on arrival
 
     int frames = 0;
     while (player->teleportFlag == 1 && frames < 10) {
@@ -250,7 +250,7 @@ TEST_F(PowerReplica, ATeleportHopsAtLeastTwentyAndArrivesOnBothSidesOnce)
     EXPECT_EQ(frames, 5);
     EXPECT_EQ(player->teleportFlag, 2);
     EXPECT_NEAR(player->GetPosition().x, start.x + 20.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(body->mana, 30.0f);
+    EXPECT_FLOAT_EQ(body->Mana(), 30.0f);
     EXPECT_EQ(Played("teleport"), 1);
     EXPECT_EQ(HostItem()->teleportEffects.size(), 2u);
 
@@ -261,7 +261,7 @@ TEST_F(PowerReplica, ATeleportHopsAtLeastTwentyAndArrivesOnBothSidesOnce)
     EXPECT_EQ(replica->teleportFlag, 0);
     EXPECT_EQ(Played("teleport"), 2);
     ASSERT_EQ(JoinerItem()->teleportEffects.size(), 2u);
-    EXPECT_FLOAT_EQ(replica->bone->mana, 30.0f);
+    EXPECT_FLOAT_EQ(replica->bone->Mana(), 30.0f);
     Frame();
     EXPECT_EQ(Played("teleport"), 2);
     // The streaks fade while drawn and are then dropped.
@@ -335,20 +335,20 @@ TEST_F(PowerReplica, AHopCutShortKeepsAThirdOfItsSpeedAndCostsNothing)
     for (Case const& c : cases) {
         RDBone* body = player->bone;
         body->painTimer = 0.0f;
-        body->mana = 100.0f;
+        body->SetMana(100.0f);
         player->teleportFlag = 1;
         ASSERT_TRUE(hostPowers.Teleport(player, player->GetPosition() + b2Vec2(30.0f, 0.0f))) << c.what;
         hostPowers.Update();
         hostPowers.Update();
         body->painTimer = c.stunAfterTwoFrames;
-        body->mana = c.mana;
+        body->SetMana(c.mana);
         for (b2Body* part : body->bodies)
             part->SetLinearVelocity(b2Vec2(10.0f, 0.0f));
         b2Vec2 const at = player->GetPosition();
         for (int i = 0; i < 4; ++i)
             hostPowers.Update();
         EXPECT_EQ(player->teleportFlag, 0) << c.what;
-        EXPECT_FLOAT_EQ(body->mana, c.mana) << c.what;
+        EXPECT_FLOAT_EQ(body->Mana(), c.mana) << c.what;
         EXPECT_EQ(player->GetPosition(), at) << c.what;
         EXPECT_NEAR(body->hip->GetLinearVelocity().x, 3.0f, 1e-4f) << c.what;
     }
@@ -357,14 +357,14 @@ TEST_F(PowerReplica, AHopCutShortKeepsAThirdOfItsSpeedAndCostsNothing)
 
 TEST_F(PowerReplica, ATargetWithoutAnArmedTeleportOnlyJumps)
 {
-    player->bone->mana = 100.0f;
+    player->bone->SetMana(100.0f);
     ASSERT_EQ(player->teleportFlag, 0);
     b2Vec2 const at = player->GetPosition();
     ASSERT_TRUE(hostPowers.Teleport(player, at + b2Vec2(30.0f, 10.0f)));
     for (int i = 0; i < 10; ++i)
         hostPowers.Update();
     EXPECT_EQ(player->teleportFlag, 0);
-    EXPECT_FLOAT_EQ(player->bone->mana, 100.0f);
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 100.0f);
     EXPECT_EQ(Played("teleport"), 0);
 }
 
@@ -386,7 +386,7 @@ TEST_F(PowerReplica, TheBlastThrowsEachEnemyInReachOnce)
     EXPECT_EQ(item->pushed[0], near->bone);
     EXPECT_EQ(owner.hits - hitsBefore, 1);
     EXPECT_FLOAT_EQ(near->bone->painTimer, 40.0f);
-    EXPECT_FLOAT_EQ(near->bone->health, 900.0f);
+    EXPECT_FLOAT_EQ(near->bone->Health(), 900.0f);
     EXPECT_GT(near->bone->neck->GetLinearVelocity().x, 0.0f);
     EXPECT_EQ(far->bone->painTimer, 0.0f);
     EXPECT_EQ(friendly->bone->painTimer, 0.0f);

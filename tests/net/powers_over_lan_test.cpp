@@ -108,7 +108,7 @@ TEST_F(PowersOverLan, APowerUpAndTwoTeleportsAreEachShownOnceOnTheJoiner)
     ASSERT_EQ(joinerPowers.items.size(), 1u);  // the player only
     NetPowerItem* shownPowers = joinerPowers.items[0];
 
-    player->bone->mana = 1000.0f;
+    player->bone->SetMana(1000.0f);
     ASSERT_TRUE(hostPowers.PowerUp(player));
     ASSERT_TRUE(hostPowers.ToggleTeleport(player));
     ASSERT_TRUE(hostPowers.Teleport(player, player->GetPosition() + b2Vec2(25.0f, 0.0f)));

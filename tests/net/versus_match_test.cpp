@@ -33,8 +33,8 @@ TEST_F(VersusMatch, TwoJoinersPlayToTheLastFighterStandingAndGoBackToTheLobby)
     std::vector<NetRagdoll*> fighters = HostFighters();
     ASSERT_EQ(fighters.size(), 3u);
     for (NetRagdoll* fighter : fighters) {
-        EXPECT_FLOAT_EQ(fighter->bone->maxHealth, 900.0f);
-        EXPECT_FLOAT_EQ(fighter->bone->strength, 50.0f);
+        EXPECT_FLOAT_EQ(fighter->bone->MaxHealth(), 900.0f);
+        EXPECT_FLOAT_EQ(fighter->bone->Strength(), 50.0f);
     }
     // Each joiner's own fighter is the host's fighter of its connection, built once.
     NetRagdoll* firstOnHost = host->FindPlayer(first.mode->room->netClient->ownId);
@@ -60,7 +60,7 @@ TEST_F(VersusMatch, TwoJoinersPlayToTheLastFighterStandingAndGoBackToTheLobby)
     EXPECT_EQ(host->ending.winnerMessages, 1) << "the host's player is the last one standing";
     EXPECT_EQ(first.mode->ending.winnerMessages, 0);
     EXPECT_EQ(second.mode->ending.winnerMessages, 0);
-    EXPECT_LE(first.mode->OwnFighter()->bone->health, 0.0f) << "the joiner saw its own fighter fall";
+    EXPECT_LE(first.mode->OwnFighter()->bone->Health(), 0.0f) << "the joiner saw its own fighter fall";
     EXPECT_FLOAT_EQ(hostScreen.speed, 1.0f) << "the slow motion eased back to the room's speed";
 
     // The host leaves: every joiner goes back to the LAN lobby.
@@ -80,7 +80,7 @@ TEST_F(VersusMatch, NoFighterLeftAliveStillEndsTheGameWithoutAWinner)
     NetRagdoll* other = host->FindPlayer(joiner.mode->room->netClient->ownId);
     ASSERT_NE(other, nullptr);
     // The lobby's switched-off fighter keeps its health; it is no fighter of the room.
-    ASSERT_GT(lobby->bone->health, 0.0f);
+    ASSERT_GT(lobby->bone->Health(), 0.0f);
     other->bone->SetHealth(0.0f);
     FatalHit(host->ownFighter);
     EXPECT_TRUE(host->gameOver);
@@ -183,9 +183,9 @@ TEST_F(VersusMatch, AHostileJoinerIsDroppedWhileTheHonestOnePlaysOn)
     EXPECT_FALSE(honest.mode->room->leftRoom);
     ASSERT_TRUE(FramesUntil(300, [&] { return honest.Fighters() == 2; })) << "the honest joiner saw the leaver go";
     // The honest joiner keeps getting the fight.
-    float const healthBefore = honest.mode->OwnFighter()->bone->health;
+    float const healthBefore = honest.mode->OwnFighter()->bone->Health();
     host->FindPlayer(honest.mode->OwnFighter()->ownerId)->bone->SetHealth(healthBefore - 100.0f);
-    ASSERT_TRUE(FramesUntil(120, [&] { return honest.mode->OwnFighter()->bone->health < healthBefore; }));
+    ASSERT_TRUE(FramesUntil(120, [&] { return honest.mode->OwnFighter()->bone->Health() < healthBefore; }));
 }
 
 TEST_F(VersusMatch, GarbageFromAJoinerCountsUntilItIsDropped)

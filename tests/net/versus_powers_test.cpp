@@ -51,28 +51,28 @@ protected:
 TEST_F(VersusPowers, APowerUpAndADefendArePaidOnTheHostAndShownOnTheJoiner)
 {
     OpenWithJoiner();
-    float const full = onHost->bone->mana;
+    float const full = onHost->bone->Mana();
     NetPowerManager const* manager = host->powers->manager;
 
     // Before the start neither is carried out, whatever the joiner sends.
     Ask(PlayerPowerUp);
     Ask(PlayerDefend);
     Frames(20);
-    EXPECT_FALSE(onHost->bone->kiFlag);
-    EXPECT_FALSE(onHost->bone->defending);
-    EXPECT_FLOAT_EQ(onHost->bone->mana, full);
+    EXPECT_FALSE(onHost->bone->KiAura());
+    EXPECT_FALSE(onHost->bone->Defending());
+    EXPECT_FLOAT_EQ(onHost->bone->Mana(), full);
 
     Start();
     joiner->mode->DidPowerUp();
-    ASSERT_TRUE(FramesUntil(60, [&] { return onHost->bone->kiFlag; }));
-    EXPECT_FLOAT_EQ(onHost->bone->mana, full - manager->powerUpCost);
-    EXPECT_TRUE(FramesUntil(60, [&] { return joiner->mode->OwnFighter()->bone->kiFlag; }))
+    ASSERT_TRUE(FramesUntil(60, [&] { return onHost->bone->KiAura(); }));
+    EXPECT_FLOAT_EQ(onHost->bone->Mana(), full - manager->powerUpCost);
+    EXPECT_TRUE(FramesUntil(60, [&] { return joiner->mode->OwnFighter()->bone->KiAura(); }))
         << "the joiner shows its own boost";
 
     joiner->mode->DidDefend();
-    ASSERT_TRUE(FramesUntil(60, [&] { return onHost->bone->defending; }));
-    EXPECT_FLOAT_EQ(onHost->bone->mana, full - manager->powerUpCost - manager->defendCost);
-    EXPECT_TRUE(FramesUntil(60, [&] { return joiner->mode->OwnFighter()->bone->defending; }));
+    ASSERT_TRUE(FramesUntil(60, [&] { return onHost->bone->Defending(); }));
+    EXPECT_FLOAT_EQ(onHost->bone->Mana(), full - manager->powerUpCost - manager->defendCost);
+    EXPECT_TRUE(FramesUntil(60, [&] { return joiner->mode->OwnFighter()->bone->Defending(); }));
 }
 
 TEST_F(VersusPowers, PowerRequestsAreRefusedForTooLittleManaOrADeadFighter)
@@ -85,14 +85,14 @@ TEST_F(VersusPowers, PowerRequestsAreRefusedForTooLittleManaOrADeadFighter)
         float health;
     };
     for (Case const& c : {Case{"too little mana", 10.0f, 500.0f}, Case{"dead", 1000.0f, 0.0f}}) {
-        onHost->bone->mana = c.mana;
-        onHost->bone->health = c.health;
+        onHost->bone->SetMana(c.mana);
+        onHost->bone->SetHealth(c.health);
         Ask(PlayerPowerUp);
         Ask(PlayerDefend);
         Frames(20);
-        EXPECT_FALSE(onHost->bone->kiFlag) << c.name;
-        EXPECT_FALSE(onHost->bone->defending) << c.name;
-        EXPECT_FLOAT_EQ(onHost->bone->mana, c.mana) << c.name;
+        EXPECT_FALSE(onHost->bone->KiAura()) << c.name;
+        EXPECT_FALSE(onHost->bone->Defending()) << c.name;
+        EXPECT_FLOAT_EQ(onHost->bone->Mana(), c.mana) << c.name;
     }
 }
 
@@ -119,25 +119,25 @@ TEST_F(VersusPowers, ATeleportLandsOnTheFieldAndABadTargetIsRefused)
     EXPECT_EQ(onHost->teleportFlag, 1);
 
     // A far target: the hop is taken, and paid when it lands.
-    float const mana = onHost->bone->mana;
+    float const mana = onHost->bone->Mana();
     joiner->mode->DidTeleport(b2Vec2(50000.0f, 50000.0f));
     ASSERT_TRUE(FramesUntil(60, [&] { return item->teleportTarget.x != untouched.x; }));
     b2Vec2 const target = item->teleportTarget;
     EXPECT_TRUE(FramesUntil(30, [&] { return onHost->teleportFlag != 1; }));
-    EXPECT_FLOAT_EQ(onHost->bone->mana, mana - host->powers->manager->teleportCost);
+    EXPECT_FLOAT_EQ(onHost->bone->Mana(), mana - host->powers->manager->teleportCost);
     EXPECT_TRUE(std::isfinite(target.x) && std::isfinite(target.y));
 }
 
 TEST_F(VersusPowers, TheHostsOwnButtonsWaitForTheStartToo)
 {
     OpenWithJoiner();
-    float const full = host->ownFighter->bone->mana;
+    float const full = host->ownFighter->bone->Mana();
     host->DidPowerUp();
-    EXPECT_FALSE(host->ownFighter->bone->kiFlag);
+    EXPECT_FALSE(host->ownFighter->bone->KiAura());
     Start();
     host->DidPowerUp();
-    EXPECT_TRUE(host->ownFighter->bone->kiFlag);
-    EXPECT_FLOAT_EQ(host->ownFighter->bone->mana, full - host->powers->manager->powerUpCost);
+    EXPECT_TRUE(host->ownFighter->bone->KiAura());
+    EXPECT_FLOAT_EQ(host->ownFighter->bone->Mana(), full - host->powers->manager->powerUpCost);
     // The joiner's copy of the host's fighter shows the aura through its own power item.
     NetRagdoll* hostOnJoiner = nullptr;
     for (NetObject* object : joiner->mode->room->netClient->replicas) {

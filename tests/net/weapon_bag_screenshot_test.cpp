@@ -32,7 +32,7 @@ TEST_F(WeaponBagScreenshot, TheChosenWeaponIsInHandAndItsButtonGreen)
 {
     auto* bone = new RDBone();
     bone->CreateRagdollBone(physics, b2Vec2(0.0f, 4.5f), 2.0f, -1, RDBoneDef());
-    bone->health = bone->maxHealth = 900.0f;
+    bone->ResetHealth(900.0f);
     auto* player = new NetRagdoll(nullptr);
     player->SetBone(bone);
     player->SetSkin(new RDSkin());

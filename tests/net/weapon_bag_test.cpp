@@ -52,8 +52,8 @@ protected:
     {
         auto* bone = new RDBone();
         bone->CreateRagdollBone(physics, b2Vec2(x, 4.5f), 2.0f, group, RDBoneDef());
-        bone->health = bone->maxHealth = 900.0f;
-        bone->energy = bone->maxEnergy = 30.0f;
+        bone->ResetHealth(900.0f);
+        bone->ResetEnergy(30.0f);
         auto* fighter = new NetRagdoll(nullptr);
         fighter->SetBone(bone);
         fighter->SetSkin(new RDSkin());

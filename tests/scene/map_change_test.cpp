@@ -293,10 +293,10 @@ TEST_F(SceneTest, SpawnPlacesComeFromThePlayersSideLivingFirst)
     dead->type = 1;
     Ragdoll* alive = AddFighter(20.0f, 1);
     alive->type = 1;
-    dead->bone->health = 0.0f;
+    dead->bone->SetHealth(0.0f);
     for (int i = 0; i < 50; ++i)
         EXPECT_NEAR(scene->GetSpawLocation(0.1f).x, 20.0f, 4.6f);
-    alive->bone->health = 0.0f;
+    alive->bone->SetHealth(0.0f);
     for (int i = 0; i < 50; ++i) {
         const float x = scene->GetSpawLocation(0.1f).x;
         EXPECT_TRUE(std::fabs(x - 20.0f) <= 4.6f || std::fabs(x + 50.0f) <= 4.6f) << x;

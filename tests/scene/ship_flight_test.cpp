@@ -4,7 +4,7 @@
 
 #include "ship_fixture.h"
 
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ TEST_F(ShipFlight, WaitsFliesDownHoversLetsTheFighterJumpAndFliesAway)
     Frames(60);
     EXPECT_GT(LowestJoint(fighter->bone), scene->fixedPoint.y);
     EXPECT_LT(LowestJoint(fighter->bone), scene->fixedPoint.y + 2.0f);
-    EXPECT_GT(fighter->bone->health, 0.0f);
+    EXPECT_GT(fighter->bone->Health(), 0.0f);
 }
 
 // The times of each stage, counted in frames at game speed 1.
@@ -201,7 +201,7 @@ TEST_F(ShipFlight, AFighterDeadBeforeTheJumpIsReleasedWithoutOne)
 {
     Ragdoll* fighter = AddFighter(5.0f, -2);
     ships->AddReviveShip(fighter, 1000.0f);
-    fighter->bone->health = 0.0f;
+    fighter->bone->SetHealth(0.0f);
     fighter->bone->hip->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     ships->RagdollJumpOut();
     EXPECT_EQ(fighter->bone->hip->GetLinearVelocity(), b2Vec2(0.0f, 0.0f));
@@ -236,7 +236,7 @@ TEST_F(ShipFlight, AFighterRemovedWhileCarriedIsForgottenAndTheShipLeaves)
     Frames(10);
     // As the main screen does when the world says goodbye; the world deletes it next.
     ships->GoodbyeRagdoll(fighter);
-    fighter->bone->health = fighter->bone->maxHealth = 0.0f;
+    fighter->bone->ResetHealth(0.0f);
     fighter->dyingTime = -1.0f;
     Frame();
     ASSERT_TRUE(world->ragdolls.empty());

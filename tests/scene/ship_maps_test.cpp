@@ -103,9 +103,9 @@ TEST_P(ShipMaps, ASeededBotFightStaysOnTheShip)
         for (float x : {-15.0f, 15.0f}) {
             Ragdoll* fighter = AddOnDeck(x, x < 0.0f ? -1 : -2);
             fighter->type = 2;
-            fighter->bone->health = fighter->bone->maxHealth = 1e6f;
-            fighter->bone->strength = 10.0f;
-            fighter->bone->energy = fighter->bone->maxEnergy = 100.0f;
+            fighter->bone->ResetHealth(1e6f);
+            fighter->bone->SetStrength(10.0f);
+            fighter->bone->ResetEnergy(100.0f);
             RDControlAI* ai = GiveBot(fighter);
             TuneDemoFightBot(ai);
             ai->areaMin = b2Vec2(-half, -1e9f);
@@ -131,7 +131,7 @@ TEST_P(ShipMaps, ASeededBotFightStaysOnTheShip)
             }
         }
         for (Ragdoll* fighter : bots) {
-            fighter->bone->health = fighter->bone->maxHealth = 0.0f;
+            fighter->bone->ResetHealth(0.0f);
             fighter->dyingTime = -1.0f;
         }
         Frame();
@@ -162,7 +162,7 @@ TEST_F(ShipScene, TheRoomShipKeepsEveryoneInside)
                 ASSERT_LT(std::fabs(part->GetPosition().x), wall) << fling.x << ", " << fling.y << " frame " << frame;
             }
         }
-        fighter->bone->health = fighter->bone->maxHealth = 0.0f;
+        fighter->bone->ResetHealth(0.0f);
         fighter->dyingTime = -1.0f;
         Frame();
     }

@@ -143,7 +143,7 @@ TEST_F(ShipScreenshot, AShipBringsAFighterDownOntoTheDeckAndSlowMotionBlursTheVi
     // The small ship's hull, white above, is where the ship is.
     const uint8_t* hull = Pixel(flying, ship->position + b2Vec2(0.0f, -1.0f));
     EXPECT_GT(hull[0] + hull[1] + hull[2], 3 * 150);
-    EXPECT_GT(standing->bone->health, 0.0f);
+    EXPECT_GT(standing->bone->Health(), 0.0f);
 
     slow = std::make_unique<SlowMotion>(this, scene.get(), standing);
     slow->Action(300.0f, false);
@@ -186,7 +186,7 @@ TEST_F(ShipScreenshot, EveryShipDrawsItsDeckUnderTheFighterStandingOnIt)
         EXPECT_NEAR(feet - fighter->bone->radius, c.deckY, 1.0f) << c.file;
         platform::Image shot;
         ASSERT_TRUE(Shoot(c.file, shot));
-        fighter->bone->health = fighter->bone->maxHealth = 0.0f;
+        fighter->bone->ResetHealth(0.0f);
         fighter->dyingTime = 0.0f;
         world->Update(context);
     }

@@ -229,7 +229,7 @@ TEST_F(SlowMotionScene, AMapChangeWhileInTheCopyLeavesItBeforeTheCopyWorldIsRebu
     EXPECT_EQ(player->bone, own);
     EXPECT_EQ(slow->cloneMapId, SCENE_MAP_ROOM_SHIP);
     SlowFrames(30);
-    EXPECT_GT(bot->bone->health, 0.0f);
+    EXPECT_GT(bot->bone->Health(), 0.0f);
     slow->Stop();
     SlowFrames(70);
     slow->Action(300.0f, false);
@@ -248,7 +248,7 @@ TEST_F(SlowMotionScene, ThePlayerLeavingWhileInItsCopyIsForgotten)
     // As the main screen hears the world's goodbye.
     slow->speedForce->ForgetRagdoll();
     EXPECT_EQ(player->bone, own);
-    player->bone->health = player->bone->maxHealth = 0.0f;
+    player->bone->ResetHealth(0.0f);
     player->dyingTime = -1.0f;
     SlowFrame();
     ASSERT_TRUE(world->ragdolls.empty());

@@ -143,7 +143,7 @@ TEST_P(CameraHudScreenshot, APinnedFighterAndItsFoeStayClearOfTheHud)
                     const b2Vec2 at = fighter->GetPosition();
                     if (i == 0 || std::fabs(at.x - x) > 1.0f)
                         fighter->bone->SetPosition(b2Vec2(x, i == 0 ? floor + 8.0f : at.y));
-                    fighter->bone->health = std::max(fighter->bone->health, 100.0f);
+                    fighter->bone->SetHealth(std::max(fighter->bone->Health(), 100.0f));
                 }
                 Frame();
             }

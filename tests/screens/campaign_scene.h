@@ -99,7 +99,7 @@ protected:
     {
         std::vector<Ragdoll*> out;
         for (Ragdoll* fighter : Enemies()) {
-            if (fighter->bone->health > 0.0f)
+            if (fighter->bone->Health() > 0.0f)
                 out.push_back(fighter);
         }
         return out;
@@ -109,7 +109,7 @@ protected:
     // removed after `dying` frame units.
     void Fell(Ragdoll* victim, float dying = 3.0f)
     {
-        victim->bone->health = 0.0f;
+        victim->bone->SetHealth(0.0f);
         screen->GetProcess()->RagdollBeAttacked(victim, nullptr, 1000.0f, victim->GetPosition(), HIT_NORMAL, nullptr);
         if (victim != Player())
             victim->dyingTime = std::min(victim->dyingTime, dying);

@@ -65,7 +65,7 @@ TEST_F(CampaignScreenshot, WonStoryLevelShowsItsStars)
     story->lostView->lifeCount = 3;
     story->roster.clear();
     story->killCount = story->waveSize - 1;
-    bot->bone->health = 0.0f;
+    bot->bone->SetHealth(0.0f);
     screen->GetProcess()->RagdollBeAttacked(bot, nullptr, 1000.0f, bot->GetPosition(), HIT_NORMAL, nullptr);
     bot->dyingTime = 2.0f;
     Ticks(260);

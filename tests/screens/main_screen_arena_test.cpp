@@ -296,7 +296,7 @@ TEST_P(BotReturn, OnTheSideAwayFromThePlayerArmedAndKnowingTheLedges)
     Frame();
     Ragdoll* first = Arena()->GetBot();
     ASSERT_NE(first, nullptr);
-    first->bone->health = 0.0f;
+    first->bone->SetHealth(0.0f);
     ASSERT_TRUE(FramesUntil(600, [&] { return Arena()->GetBot() == nullptr; })) << "the beaten bot never left";
     PlacePlayer(GetParam().playerX, 0.0f);
     ASSERT_TRUE(FramesUntil(600, [&] { return Arena()->GetBot() != nullptr; })) << "no bot came back";

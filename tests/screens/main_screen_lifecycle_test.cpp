@@ -170,7 +170,7 @@ TEST_F(MainScreenLifecycle, AModeChangeClearsTheFieldAndEasesTheCameraToTheNewMo
     EXPECT_EQ(typeid(*screen->GetProcess()), typeid(GameProcess)) << "any other kind is a plain mode";
     // One after another, 12 frame units apart, counted over the whole list.
     for (size_t i = 1; i < before.size(); ++i) {
-        EXPECT_EQ(before[i]->bone->maxHealth, 0.0f);
+        EXPECT_EQ(before[i]->bone->MaxHealth(), 0.0f);
         EXPECT_TRUE(before[i]->dyingCountdown);
         EXPECT_NEAR(before[i]->dyingTime, 12.0f * i - 2.0f - 1.0f, 1.01f) << i;
     }

@@ -45,7 +45,7 @@ protected:
     }
 
     WavesGame* Waves() const { return ModeAs<WavesGame>(); }
-    bool Standing() const { return Player() != nullptr && Player()->bone->health > 0.0f; }
+    bool Standing() const { return Player() != nullptr && Player()->bone->Health() > 0.0f; }
 
     // Finger 0 down for a frame, then up for a frame, at the screen point `s`.
     void TapScreen(b2Vec2 s)
@@ -98,11 +98,11 @@ TEST_F(MealAndThrowSoak, TheKunaiFromItsButtonFliesAtTheBotHitsItAndIsSpent)
     ASSERT_NE(kunai, nullptr) << "the button armed the fighter";
     ASSERT_EQ(kunai->itemType, kKunai);
 
-    const float botHealth = bot->bone->health;
+    const float botHealth = bot->bone->Health();
     TapFight(bot->bone->neck->GetPosition());
     float fastest = 0.0f;
     bool left = false;
-    for (int frame = 0; frame < 120 && bot->bone->health >= botHealth; ++frame) {
+    for (int frame = 0; frame < 120 && bot->bone->Health() >= botHealth; ++frame) {
         Tick();
         left = left || Held() != kunai;
         if (b2Body* flying = kunai->GetBody())
@@ -110,7 +110,7 @@ TEST_F(MealAndThrowSoak, TheKunaiFromItsButtonFliesAtTheBotHitsItAndIsSpent)
     }
     EXPECT_TRUE(left) << "the kunai left the hand";
     EXPECT_GT(fastest, 20.0f) << "it flew";
-    EXPECT_LT(bot->bone->health, botHealth) << "it hit the bot";
+    EXPECT_LT(bot->bone->Health(), botHealth) << "it hit the bot";
     // The bag spends it once the throw is over, and the save keeps the count once the fight
     // is left.
     Ticks(30);
@@ -127,11 +127,11 @@ TEST_F(MealAndThrowSoak, FoodAndAPotionDroppedByTheHeadAreEatenAtATapAndRestore)
     struct Case {
         const char* what;
         bool potion;
-        float* gauge;
+        float (RDBone::*gauge)() const;
         float maximum;
     } const cases[] = {
-        {"food", false, &body->health, body->maxHealth},
-        {"potion", true, &body->mana, body->maxMana},
+        {"food", false, &RDBone::Health, body->MaxHealth()},
+        {"potion", true, &RDBone::Mana, body->MaxMana()},
     };
     for (Case const& c : cases) {
         // Down by more than a drop gives back.
@@ -139,7 +139,7 @@ TEST_F(MealAndThrowSoak, FoodAndAPotionDroppedByTheHeadAreEatenAtATapAndRestore)
             body->SetMana(0.0f);
         else
             body->SetHealth(c.maximum - 150.0f);
-        const float before = *c.gauge;
+        const float before = (body->*c.gauge)();
         // Dropped as the mode drops its meals, but by the fighter's head, where a tap reaches.
         const b2Vec2 at = body->head->GetPosition() + b2Vec2(1.5f, 0.5f);
         RDItem* item = c.potion ? static_cast<RDItem*>(new RDItemPotion(60, 4.0f, scene->DropPhysicWorld(), at))
@@ -147,10 +147,10 @@ TEST_F(MealAndThrowSoak, FoodAndAPotionDroppedByTheHeadAreEatenAtATapAndRestore)
         item->groundLife = 500.0f;
         scene->DropRagdollWorld()->AddItem(item);
         TapFight(item->GetPosition());
-        const int took = TickUntil([&] { return *c.gauge > before; }, 60);
+        const int took = TickUntil([&] { return (body->*c.gauge)() > before; }, 60);
         EXPECT_LE(took, 60) << c.what << " was eaten";
-        EXPECT_GT(*c.gauge, before) << c.what;
-        EXPECT_LE(*c.gauge, c.maximum) << c.what;
+        EXPECT_GT((body->*c.gauge)(), before) << c.what;
+        EXPECT_LE((body->*c.gauge)(), c.maximum) << c.what;
         const std::vector<RDItem*>& lying = screen->GetWorld()->items;
         EXPECT_EQ(std::find(lying.begin(), lying.end(), item), lying.end()) << c.what << " is out of the world";
         Ticks(60);

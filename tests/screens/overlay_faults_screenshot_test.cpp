@@ -73,7 +73,7 @@ protected:
     void FallAndTapTheVideo(CampaignGame* mode)
     {
         Ragdoll* player = screen->GetPlayer();
-        player->bone->health = 0.0f;
+        player->bone->SetHealth(0.0f);
         mode->RagdollBeAttacked(player, nullptr, 1000.0f, player->GetPosition(), HIT_NORMAL, nullptr);
         LostView* offer = mode->lostView;
         for (int i = 0; i < 300 && !(offer->isShown && offer->showActionId == 0); ++i)
@@ -115,7 +115,7 @@ TEST_F(OverlayFaultsScreenshot, AFallWithoutAVideoToHave)
     auto* mode = dynamic_cast<CampaignGame*>(screen->GetProcess());
     ASSERT_NE(mode, nullptr);
     Ragdoll* player = screen->GetPlayer();
-    player->bone->health = 0.0f;
+    player->bone->SetHealth(0.0f);
     mode->RagdollBeAttacked(player, nullptr, 1000.0f, player->GetPosition(), HIT_NORMAL, nullptr);
     LostView* offer = mode->lostView;
     for (int i = 0; i < 300 && !(offer->isShown && offer->fadeValue >= 1.0f); ++i)
@@ -196,9 +196,9 @@ TEST_F(OverlayFaultsScreenshot, ASecondFallWhileTheReviveSlowsTheWorldAndNoVideo
     if (HasFatalFailure())
         return;
     NetworkSays(NATIVE_DID_RECEIVE_REWARD);
-    for (int i = 0; i < 600 && !(player->bone->health > 0.0f && bar->pauseButton->opacity < 1e-3f); ++i)
+    for (int i = 0; i < 600 && !(player->bone->Health() > 0.0f && bar->pauseButton->opacity < 1e-3f); ++i)
         screentest::Tick(*screen, *context);
-    ASSERT_GT(player->bone->health, 0.0f) << "revived by the video";
+    ASSERT_GT(player->bone->Health(), 0.0f) << "revived by the video";
     ASSERT_LT(bar->pauseButton->opacity, 1e-3f) << "the revive's slow motion took the pause button away";
 
     FallAndTapTheVideo(mode);

@@ -637,7 +637,7 @@ TEST_F(StoryFlow, ARoundByMouseFromTheTitleMenuThroughAPauseAndAWinBackToIt)
     for (Ragdoll* fighter : std::vector<Ragdoll*>(screen->GetWorld()->ragdolls)) {
         if (fighter->type != 2 || !fighter->active)
             continue;
-        fighter->bone->health = 0.0f;
+        fighter->bone->SetHealth(0.0f);
         screen->GetProcess()->RagdollBeAttacked(fighter, nullptr, 1000.0f, fighter->GetPosition(), HIT_NORMAL, nullptr);
         fighter->dyingTime = std::min(fighter->dyingTime, 3.0f);
     }

@@ -114,17 +114,17 @@ TEST_F(StoryMode, NobodyDiesOnceTheOtherSideHasLost)
     Fell(Player());
     Ragdoll* bot = Enemies().front();
     Fell(bot);
-    EXPECT_FLOAT_EQ(bot->bone->health, 1.0f);
+    EXPECT_FLOAT_EQ(bot->bone->Health(), 1.0f);
     EXPECT_EQ(story->killCount, 0);
 
     // The level is won: the player hit to nothing stays up at 1.
-    Player()->bone->health = Player()->bone->maxHealth;
+    Player()->bone->SetHealth(Player()->bone->MaxHealth());
     story->roster.clear();
     story->killCount = story->waveSize - 1;
     Fell(bot);
     EXPECT_TRUE(story->won);
     Fell(Player());
-    EXPECT_FLOAT_EQ(Player()->bone->health, 1.0f);
+    EXPECT_FLOAT_EQ(Player()->bone->Health(), 1.0f);
 }
 
 TEST_F(StoryMode, StarsAndRecordsOfAClearedLevel)

@@ -111,11 +111,11 @@ TEST_F(WavesMode, StartsFromTheSavedWaveWithTheLevelsStatsAndItsPlugins)
     EXPECT_EQ(waves->waveNumber, 4);
     EXPECT_EQ(waves->CampaignIndex(), 3);
     RDBone* body = Player()->bone;
-    EXPECT_FLOAT_EQ(body->maxHealth, 1170.0f);
-    EXPECT_FLOAT_EQ(body->health, 1170.0f);
-    EXPECT_FLOAT_EQ(body->maxMana, 1090.0f);
-    EXPECT_FLOAT_EQ(body->strength, 77.0f);
-    EXPECT_FLOAT_EQ(body->maxEnergy, 50.0f);
+    EXPECT_FLOAT_EQ(body->MaxHealth(), 1170.0f);
+    EXPECT_FLOAT_EQ(body->Health(), 1170.0f);
+    EXPECT_FLOAT_EQ(body->MaxMana(), 1090.0f);
+    EXPECT_FLOAT_EQ(body->Strength(), 77.0f);
+    EXPECT_FLOAT_EQ(body->MaxEnergy(), 50.0f);
     EXPECT_TRUE(Player()->canPickLeft && Player()->canPickRight && !Player()->canPickFood);
     EXPECT_EQ(waves->coinPlugin->dropChance, 100);
     EXPECT_EQ(waves->levelScorePlugin->spotsPerFighter, 1);
@@ -203,7 +203,7 @@ TEST_F(WavesMode, BotsComeAtMostThreeAtATimeAndBossesWaitForAClearField)
     EXPECT_LE(170 + first, 182);
     Ragdoll* bot = Enemies().front();
     EXPECT_FLOAT_EQ(bot->dyingTime, 100.0f);
-    EXPECT_FLOAT_EQ(bot->bone->maxHealth, bot->bone->health);
+    EXPECT_FLOAT_EQ(bot->bone->MaxHealth(), bot->bone->Health());
 
     // Nobody fights back: the field fills up to three and no more.
     waves->spawnSetting->isFastSpawning = true;
@@ -344,7 +344,7 @@ TEST_F(WavesMode, SkipGemClearsTheFieldAndJumpsToTheWave)
     EXPECT_NE(waves->goToWaveTimer, 0);
     EXPECT_TRUE(waves->roster.empty());
     for (Ragdoll* bot : Enemies())
-        EXPECT_LE(bot->bone->health, 0.0f);
+        EXPECT_LE(bot->bone->Health(), 0.0f);
     Ticks(40);
     EXPECT_EQ(waves->goToWaveTimer, 0);
     EXPECT_EQ(waves->waveNumber, 3) << "a saved wave below 4 skips to 3";
@@ -375,10 +375,10 @@ TEST_F(WavesMode, ScoreLevelsUpOnlyPastTheTarget)
     EXPECT_EQ(saved.targetScore, 6000);
 
     // The level bolt strikes: the stats of level 3, mana full, a bubble and a boost.
-    Player()->bone->mana = 0.0f;
+    Player()->bone->SetMana(0.0f);
     waves->GrantLevel(Player());
-    EXPECT_FLOAT_EQ(Player()->bone->maxHealth, CampaignGame::PlayerHealth(3));
-    EXPECT_FLOAT_EQ(Player()->bone->mana, CampaignGame::PlayerMana(3));
+    EXPECT_FLOAT_EQ(Player()->bone->MaxHealth(), CampaignGame::PlayerHealth(3));
+    EXPECT_FLOAT_EQ(Player()->bone->Mana(), CampaignGame::PlayerMana(3));
     EXPECT_EQ(Bubbles().back(), "I reach level 3");
 }
 
@@ -401,16 +401,16 @@ TEST_F(WavesMode, GemsByTheTable)
         char const* bubble;
     } potions[] = {{50.0f, "Phewww, I'm almost die"}, {100.0f, "I'm healing"}};
     for (auto const& c : potions) {
-        body->health = c.health;
+        body->SetHealth(c.health);
         waves->UseGem(GEM_HEALTH_POTION);
-        EXPECT_FLOAT_EQ(body->health, body->maxHealth);
+        EXPECT_FLOAT_EQ(body->Health(), body->MaxHealth());
         EXPECT_EQ(Bubbles().back(), c.bubble);
     }
-    body->mana = 10.0f;
+    body->SetMana(10.0f);
     waves->UseGem(GEM_MANA_POTION);
-    EXPECT_FLOAT_EQ(body->mana, body->maxMana);
+    EXPECT_FLOAT_EQ(body->Mana(), body->MaxMana());
     waves->UseGem(GEM_LEVEL_UP);
-    EXPECT_FLOAT_EQ(body->strength, 47.0f * 1.3f);
+    EXPECT_FLOAT_EQ(body->Strength(), 47.0f * 1.3f);
     EXPECT_EQ(Bubbles().back(), "I'm stronger now");
     waves->UseGem(GEM_X2_SCORE);
     EXPECT_EQ(waves->levelScorePlugin->spotsPerFighter, 2);

@@ -74,7 +74,7 @@ TEST_F(WayOn, EveryStuckPlaceHasAWayOut)
         Frames(5);
         ASSERT_NE(Campaign(), nullptr);
         EXPECT_FALSE(Campaign()->lostView->isShown);
-        EXPECT_GT(Player()->bone->health, 0.0f);
+        EXPECT_GT(Player()->bone->Health(), 0.0f);
         const b2Vec2 start = screen->GetScene()->fixedPoint;
         EXPECT_TRUE(near(b2Vec2(Player()->GetPosition().x, start.y), start))
             << "at the level's start, not where it fell: x " << Player()->GetPosition().x;
@@ -116,7 +116,7 @@ TEST_F(WayOn, EveryStuckPlaceHasAWayOut)
          },
          [&] { Frames(100); },
          [&] {
-             EXPECT_LE(Player()->bone->health, 0.0f) << "a fall off the ship is a fall";
+             EXPECT_LE(Player()->bone->Health(), 0.0f) << "a fall off the ship is a fall";
              EXPECT_TRUE(Campaign()->lostView->isShown);
          }},
         {"knocked off the ground ship in the story", PROCESS_STORY, 1,

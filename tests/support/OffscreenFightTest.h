@@ -43,8 +43,8 @@ protected:
     {
         auto* bone = new RDBone();
         bone->CreateRagdollBone(physics, b2Vec2(x, 4.5f), 2.0f, group, RDBoneDef());
-        bone->health = bone->maxHealth = 1e9f;
-        bone->energy = bone->maxEnergy = 30.0f;
+        bone->ResetHealth(1e9f);
+        bone->ResetEnergy(30.0f);
         auto* fighter = new Ragdoll(bone);
         fighter->SetSkin(new RDSkin());
         fighter->skin->bodyColor = colour;

@@ -144,7 +144,7 @@ TEST_F(BodyEffects, IceThawsWithTheFreezeButStaysOnTheDeadUntilTheyLeave)
     HitBy(&frozen, HIT_ITEM, &ice);
     FrozenAura* cover = frozen.CoverOf(fighter);
     ASSERT_NE(cover, nullptr);
-    fighter->bone->health = 0.0f;
+    fighter->bone->SetHealth(0.0f);
     for (int i = 0; i < 5; ++i)
         frozen.Update(context);
     EXPECT_FALSE(cover->broken);
@@ -166,7 +166,7 @@ TEST_F(BodyEffects, ADefenceShakesTheFigureWithStreaksAndVibratesOnlyFromRest)
     ASSERT_EQ(effect->ragdoll, fighter);
 
     EXPECT_TRUE(DrawnBy([&](GameGraphic* g) { blur->Draw(g); }).empty());  // idle
-    fighter->bone->defending = true;
+    fighter->bone->SetDefending(true);
     const auto first = Only(DrawnBy([&](GameGraphic* g) { blur->Draw(g); }), "framework_images/line_mask");
     EXPECT_EQ(first.size(), 20u);
     EXPECT_EQ(Count("vibrate"), 1);
@@ -176,19 +176,19 @@ TEST_F(BodyEffects, ADefenceShakesTheFigureWithStreaksAndVibratesOnlyFromRest)
     EXPECT_LT(effect->strength, 0.66f);
     EXPECT_NEAR(std::fabs(fighter->skin->shakeOffset.x), effect->strength, 1e-5f);
     // Let go: the blur dies away in 10 frame units; defending again on the way makes no sound.
-    fighter->bone->defending = false;
+    fighter->bone->SetDefending(false);
     for (int i = 0; i < 5; ++i)
         blur->Draw(context->graphic);
-    fighter->bone->defending = true;
+    fighter->bone->SetDefending(true);
     blur->Draw(context->graphic);
     EXPECT_EQ(Count("vibrate"), 1);
-    fighter->bone->defending = false;
+    fighter->bone->SetDefending(false);
     for (int i = 0; i < 12; ++i)
         blur->Draw(context->graphic);
     EXPECT_FLOAT_EQ(effect->strength, 0.0f);
     // A fighter at 0 health stops blurring at once.
-    fighter->bone->defending = true;
-    fighter->bone->health = 0.0f;
+    fighter->bone->SetDefending(true);
+    fighter->bone->SetHealth(0.0f);
     fighter->skin->shakeOffset.SetZero();
     EXPECT_TRUE(DrawnBy([&](GameGraphic* g) { blur->Draw(g); }).empty());
     EXPECT_FLOAT_EQ(fighter->skin->shakeOffset.x, 0.0f);

@@ -59,8 +59,8 @@ TEST_F(BodyShots, SeveredFightersLeavePiecesInTheirLookAndBleed)
     delete mesh->skin->clothes;
     mesh->skin->clothes = new CoverClothes("game_images/skinx/fighter");
     Run(20);
-    stick->bone->health = 0.0f;
-    mesh->bone->health = 0.0f;
+    stick->bone->SetHealth(0.0f);
+    mesh->bone->SetHealth(0.0f);
     cutter->DoBroken(stick, BODY_LEFT_HAND_BLOCK, L({2, 6, 4}), b2Vec2(-45, 70), false, true);
     cutter->DoBroken(stick, BODY_RIGHT_FOOT_BLOCK, L({3, 11, 9}), b2Vec2(50, 60), false, true);
     cutter->DoBroken(mesh, BODY_RIGHT_HAND_BLOCK, L({7, 5}), b2Vec2(40, 70), false, true);

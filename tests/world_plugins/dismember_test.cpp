@@ -99,7 +99,7 @@ protected:
         fighter->dyingTime = 100.0f;
         fighter->dyingCountdown = false;
         if (!alive)
-            fighter->bone->health = 0.0f;
+            fighter->bone->SetHealth(0.0f);
         if (mesh) {
             delete fighter->skin->clothes;
             fighter->skin->clothes = new CoverClothes("game_images/skinx/fighter");
@@ -267,13 +267,13 @@ TEST_F(Dismember, OnlyCuttingItemHitsOnEnemiesThatMayBeCutSeverAnything)
              delete f->skin->clothes;
              f->skin->clothes = new CoverClothes("game_images/skinx/ninja");
          }, HIT_ITEM, true},
-        {"a living unarmed enemy", [](Ragdoll* f) { f->bone->health = 50.0f; }, HIT_ITEM, true},
+        {"a living unarmed enemy", [](Ragdoll* f) { f->bone->SetHealth(50.0f); }, HIT_ITEM, true},
         {"a living enemy with a skill", [](Ragdoll* f) {
-             f->bone->health = 50.0f;
+             f->bone->SetHealth(50.0f);
              f->skill = new RDSkillFire(f->bone->physicWorld, true);
          }, HIT_ITEM, false},
         {"a living armed enemy", [](Ragdoll* f) {
-             f->bone->health = 50.0f;
+             f->bone->SetHealth(50.0f);
              f->TakeItem(new TestBlade(), BODY_RIGHT_HAND_BLOCK);
          }, HIT_ITEM, false},
         {"a dead armed enemy", [](Ragdoll* f) { f->TakeItem(new TestBlade(), BODY_RIGHT_HAND_BLOCK); }, HIT_ITEM,

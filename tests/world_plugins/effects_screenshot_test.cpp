@@ -57,7 +57,7 @@ TEST_F(EffectsScreenshot, HitsAreSeen)
     world->RagdollBeAttacked(left, left->bone->neck, 8.0f, b2Vec2(-1, 0), HIT_FIRE, nullptr);
     words->AddSoundText(SOUND_TEXT_HIT, right->bone->neck->GetPosition());
     words->AddSoundText(SOUND_TEXT_BURST, left->bone->neck->GetPosition());
-    leaving->bone->health = 0.0f;
+    leaving->bone->SetHealth(0.0f);
     leaving->dyingTime = 0.0f;
     Run(6);
     ASSERT_EQ(dead->effects.size(), 1u);

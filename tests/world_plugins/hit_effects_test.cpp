@@ -209,7 +209,7 @@ TEST_F(HitEffects, DizzyStarsLeaveWithTheDeadAndTheDeparted)
     ASSERT_EQ(dizzy.items.size(), 2u);
     dizzy.GoodbyeRagdoll(attacker);
     ASSERT_EQ(dizzy.items.size(), 1u);
-    victim->bone->health = 0.0f;
+    victim->bone->SetHealth(0.0f);
     Hit(&dizzy, HIT_STUN, nullptr);
     dizzy.Update(context);
     EXPECT_TRUE(dizzy.items.empty()) << "a dead fighter's stars go at the next update";

@@ -6,7 +6,7 @@
 // as the frame loop does.
 
 #include "app/ui/GameActionManager.h"
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 #include "fighters/held/RDItem.h"
 #include "tests/world_plugins/plugin_scene.h"
 
@@ -35,7 +35,7 @@ protected:
     // Ends the fighter's life; the world removes it in its next update.
     static void Kill(Ragdoll* fighter)
     {
-        fighter->bone->health = 0.0f;
+        fighter->bone->SetHealth(0.0f);
         fighter->dyingTime = 0.0f;
     }
 

@@ -76,7 +76,7 @@ TEST_F(Bolts, AFighterAwaitingABoltSurvivesEveryHitUntilTheStrike)
 {
     struct Case {
         float maxHealth;
-        float health;  // after the hit
+        float health;  // after the hit; the body holds one below none at none
         float damage;
         float expected;
     };
@@ -85,20 +85,20 @@ TEST_F(Bolts, AFighterAwaitingABoltSurvivesEveryHitUntilTheStrike)
         {100.0f, 0.0f, 5.0f, 1.0f},
         {0.5f, -3.0f, 5.0f, 0.5f},       // at most its maximum health
         {100.0f, 40.0f, 30.0f, 40.0f},   // alive anyway: unchanged
-        {100.0f, -5.0f, 1e-6f, -5.0f},   // no real damage: ignored
+        {100.0f, -5.0f, 1e-6f, 0.0f},    // no real damage: ignored
     };
     bolts->LifeBolt(target);
     for (const Case& c : cases) {
-        target->bone->maxHealth = c.maxHealth;
-        target->bone->health = c.health;
+        target->bone->ResetHealth(c.maxHealth);
+        target->bone->SetHealth(c.health);
         Hit(c.damage);
-        EXPECT_FLOAT_EQ(target->bone->health, c.expected) << c.health;
+        EXPECT_FLOAT_EQ(target->bone->Health(), c.expected) << c.health;
     }
     // Without a bolt on its way a fighter dies as usual.
     Ragdoll* other = AddSide(5.0f, 2, 3);
-    other->bone->health = -1.0f;
+    other->bone->SetHealth(-1.0f);
     world->RagdollBeAttacked(other, other->bone->hip, 10.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
-    EXPECT_FLOAT_EQ(other->bone->health, -1.0f);
+    EXPECT_FLOAT_EQ(other->bone->Health(), 0.0f);
 }
 
 TEST_F(Bolts, TwoBoltsForOneFighterBothStrikeAndTheBoltFollowsItsTarget)

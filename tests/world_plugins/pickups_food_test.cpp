@@ -74,14 +74,14 @@ TEST_F(Food, AHeadStrikeEatsFoodAndGainsUpToTheMaximum)
         {500.5f, 60, 60, 560.0f, "+60"},
     };
     for (const Case& c : cases) {
-        player->bone->maxHealth = 1000.0f;
-        player->bone->health = c.health;
+        player->bone->ResetHealth(1000.0f);
+        player->bone->SetHealth(c.health);
         auto* meal = AtHead<RDItemFood>(player, 3, c.value, 3.7f);
         HeadStrike(player);
         EXPECT_EQ(meal->owner, player) << c.health;
         EXPECT_FALSE(Lying(meal));
         EXPECT_EQ(meal->usesLeft, c.gain) << c.health;
-        EXPECT_FLOAT_EQ(player->bone->health, c.after) << c.health;
+        EXPECT_FLOAT_EQ(player->bone->Health(), c.after) << c.health;
         const std::vector<platform::DrawRecord> labels = Labels([&](GameGraphic* g) { food->Draw(g); });
         if (c.text == nullptr) {
             EXPECT_TRUE(labels.empty()) << c.health;
@@ -100,13 +100,13 @@ TEST_F(Food, AHeadStrikeEatsFoodAndGainsUpToTheMaximum)
 
 TEST_F(Food, APotionRestoresManaAndIsDrunkUpsideDown)
 {
-    player->bone->maxMana = 100.0f;
-    player->bone->mana = 10.5f;
+    player->bone->ResetMana(100.0f);
+    player->bone->SetMana(10.5f);
     auto* potion = AtHead<RDItemPotion>(player, 60, 4.0f);
     EXPECT_GE(std::abs(potion->angle), 0.2f - 1e-4f);
     EXPECT_LE(std::abs(potion->angle), 0.4f + 1e-4f);
     HeadStrike(player);
-    EXPECT_FLOAT_EQ(player->bone->mana, 70.0f);
+    EXPECT_FLOAT_EQ(player->bone->Mana(), 70.0f);
     EXPECT_EQ(Played("potiondrink"), 1);
     const std::vector<platform::DrawRecord> labels = Labels([&](GameGraphic* g) { food->Draw(g); });
     ASSERT_EQ(labels.size(), 1u);
@@ -130,8 +130,8 @@ TEST_F(Food, ChewingTakesThirtyFramesWhateverTheGameSpeed)
     for (float speed : {1.0f, 0.25f}) {
         SetWorldSpeed(speed);
         words.words.clear();
-        player->bone->maxHealth = 1000.0f;
-        player->bone->health = 100.0f;
+        player->bone->ResetHealth(1000.0f);
+        player->bone->SetHealth(100.0f);
         AtHead<RDItemFood>(player, 0, 50, 3.7f);
         HeadStrike(player);
         std::vector<int> wordFrames;
@@ -178,7 +178,7 @@ TEST_F(Food, NoEaterIsIgnoredAndALeavingEaterTakesItsMealAlong)
     EXPECT_NE(meal->slideJoint, nullptr);
     EXPECT_EQ(Played("eating"), 0);
 
-    player->bone->health = 10.0f;
+    player->bone->SetHealth(10.0f);
     HeadStrike(player);
     ASSERT_EQ(food->eating.size(), 1u);
     Frames(5);

@@ -27,7 +27,7 @@ protected:
     Ragdoll* Enemy(float x, float maxHealth)
     {
         Ragdoll* enemy = AddSide(x, 2, 3);
-        enemy->bone->maxHealth = maxHealth;
+        enemy->bone->ResetHealth(maxHealth);
         return enemy;
     }
     // Frames until no spot flies any more, at most `limit`.
@@ -104,7 +104,7 @@ TEST_F(LevelScore, ASpotReachingADeadPlayerVanishesWithoutScore)
 {
     Kill(Enemy(15.0f, 100.0f));
     Frame();
-    player->bone->health = 0.0f;
+    player->bone->SetHealth(0.0f);
     player->dyingCountdown = false;  // lying dead but still in the world
     ASSERT_LT(FlyHome(600), 600);
     EXPECT_EQ(Played("absorb"), 1);

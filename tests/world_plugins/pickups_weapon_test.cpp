@@ -93,7 +93,7 @@ TEST_F(Weapons, OnlyTheFirstHandsWeaponReturnsAndAnEmptyTableKeepsItsPower)
     // A fighter without maximum health (a mode's leftover) returns nothing.
     Ragdoll* leftover = AddSide(10.0f, 2, 3);
     RDItem* kept = Arm(leftover, ITEM_SWORD, BODY_RIGHT_HAND_BLOCK);
-    leftover->bone->maxHealth = 0.0f;
+    leftover->bone->ResetHealth(0.0f);
     const int id = kept->itemId;
     Kill(leftover);
     Frame();

@@ -19,7 +19,7 @@ protected:
     // Ends the fighter's life; the world removes it in its next update.
     static void Kill(Ragdoll* fighter)
     {
-        fighter->bone->health = 0.0f;
+        fighter->bone->SetHealth(0.0f);
         fighter->dyingTime = 0.0f;
     }
     int Gone() const

@@ -229,7 +229,7 @@ void BoneBrokenWatcher::DoCut()
 {
     if (touched.empty())
         return;
-    const bool dead = ragdoll->bone == nullptr || ragdoll->bone->health <= 0.0f;
+    const bool dead = ragdoll->bone == nullptr || ragdoll->bone->Health() <= 0.0f;
     int allowance = multiCut || dead ? std::rand() % 2 + 2 : 1;
     for (size_t k = touched.size(); k >= 1; --k)
         std::swap(touched[k - 1], touched[static_cast<size_t>(std::rand()) % k]);
@@ -275,7 +275,7 @@ void RDWPBoneBrokenEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* body, floa
     RDClothes* clothes = victim->skin->clothes;
     if (dynamic_cast<BlankClothes*>(clothes) == nullptr && dynamic_cast<CoverClothes*>(clothes) == nullptr)
         return;
-    if (!breakArmedRagdolls && victim->bone->health > 0.0f) {
+    if (!breakArmedRagdolls && victim->bone->Health() > 0.0f) {
         const bool skilled = victim->skill != nullptr && victim->skill->skillType != SKILL_NONE;
         if (!victim->plugins.empty() || skilled || victim->leftItem != nullptr || victim->rightItem != nullptr)
             return;
@@ -308,7 +308,7 @@ bool RDWPBoneBrokenEffect::BrokeBone(Ragdoll* victim, b2Body* body, b2Vec2 const
     const BodyTypeEnum part = body_parts::PartOf(bone, body);
     if (part == BODY_NONE)
         return false;
-    const Cut cut = ChooseCut(bone, part, bone->health > 0.0f);
+    const Cut cut = ChooseCut(bone, part, bone->Health() > 0.0f);
     if (cut == Cut::None)
         return false;
     const auto [list, endPart] = CutList(bone, cut);

@@ -36,7 +36,7 @@ RDWPDizzyEffect::~RDWPDizzyEffect() { delete sprite; }
 void RDWPDizzyEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* /*body*/, float /*damage*/,
                                         b2Vec2 const& /*direction*/, HitType type, void* source)
 {
-    if (victim == nullptr || victim->bone == nullptr || victim->bone->health <= 0.0f)
+    if (victim == nullptr || victim->bone == nullptr || victim->bone->Health() <= 0.0f)
         return;
     const bool hammer = type == HIT_ITEM && source != nullptr && static_cast<RDItem*>(source)->itemType == ITEM_HAMMER;
     if (type != HIT_STUN && !hammer)
@@ -62,7 +62,7 @@ void RDWPDizzyEffect::Update(GameContext* /*context*/)
     angle += FrameClock::FrameFactor() * spin;
     for (size_t i = items.size(); i-- > 0;) {
         const DizzyItem& item = items[i];
-        if (item.starTime <= 0.0f || item.ragdoll->bone == nullptr || item.ragdoll->bone->health <= 0.0f)
+        if (item.starTime <= 0.0f || item.ragdoll->bone == nullptr || item.ragdoll->bone->Health() <= 0.0f)
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

@@ -64,7 +64,7 @@ void FadingEffect::EffectUpdate()
     RDBone* bone = ragdoll->bone;
     auto side = [&] { return std::lround(clock) % 2 != 0 ? strength : -strength; };
     float shake = 0.0f;
-    if (bone->defending) {
+    if (bone->Defending()) {
         if (strength == 0.0f && GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
             GAME_CONTEXT->soundManager->PlaySound("vibrate", 1.0f, false);
         if (strength < maxStrength)
@@ -96,9 +96,9 @@ void FadingEffect::EffectUpdate()
 void FadingEffect::Draw(GameGraphic* graphic)
 {
     RDBone* bone = ragdoll->bone;
-    if (bone == nullptr || bone->health <= 0.0f)
+    if (bone == nullptr || bone->Health() <= 0.0f)
         return;
-    if (!bone->defending && strength <= 0.0f)
+    if (!bone->Defending() && strength <= 0.0f)
         return;
     EffectUpdate();
     if (graphic == nullptr || sprite == nullptr)

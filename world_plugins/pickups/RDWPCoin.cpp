@@ -8,7 +8,7 @@
 #include "fighters/RDWPDelegate.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 #include "world_plugins/pickups/RDCoin.h"
 
 #include <algorithm>

@@ -132,8 +132,8 @@ void RDWPFood::EatingFoodUpdate(Ragdoll* fighter)
     }
     meal->items.push_back(item);
     const bool potion = item->itemType == ITEM_POTION;
-    const float gauge = potion ? bone->mana : bone->health;
-    const float maximum = potion ? bone->maxMana : bone->maxHealth;
+    const float gauge = potion ? bone->Mana() : bone->Health();
+    const float maximum = potion ? bone->MaxMana() : bone->MaxHealth();
     // The gauge keeps only its whole part: the gain is counted between whole numbers.
     const int c = static_cast<int>(gauge);
     const int m = static_cast<int>(maximum);

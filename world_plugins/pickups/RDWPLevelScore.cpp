@@ -31,11 +31,11 @@ void RDWPLevelScore::GoodbyeRagdoll(Ragdoll* fighter)
         return;
     }
     RDBone* bone = fighter->GetBone();
-    if (!enabled || player == nullptr || bone == nullptr || bone->maxHealth <= 0.0f || spotsPerFighter < 1)
+    if (!enabled || player == nullptr || bone == nullptr || bone->MaxHealth() <= 0.0f || spotsPerFighter < 1)
         return;
     const b2Vec2 chest = ChestPoint(bone);
     for (int i = 0; i < spotsPerFighter; ++i)
-        healthSpot->AddHealdSpot(chest, static_cast<int>(bone->maxHealth));
+        healthSpot->AddHealdSpot(chest, static_cast<int>(bone->MaxHealth()));
 }
 
 void RDWPLevelScore::Update(GameContext* /*context*/)
@@ -53,7 +53,7 @@ void RDWPLevelScore::Draw(GameGraphic* graphic)
 
 void RDWPLevelScore::DidCollectHealthSpot(b2Vec2 const& point, int value)
 {
-    if (player == nullptr || player->GetBone() == nullptr || player->GetBone()->health <= 0.0f)
+    if (player == nullptr || player->GetBone() == nullptr || player->GetBone()->Health() <= 0.0f)
         return;
     const float c = GameRandom() * 3.1416f;
     scoreEffect->AddScore(point + 5.0f * b2Vec2(std::cos(c), std::sin(c)), value, GameColor(0.8f, 0.5f, 0.9f, 1.0f),

@@ -31,7 +31,7 @@ void RDWPMagicBolt::RagdollBeAttacked(Ragdoll* victim, b2Body* /*part*/, float d
                                       HitType /*type*/, void* /*source*/)
 {
     RDBone* bone = victim != nullptr ? victim->GetBone() : nullptr;
-    if (std::fabs(damage) < 1e-5f || bone == nullptr || bone->health > 0.0f)
+    if (std::fabs(damage) < 1e-5f || bone == nullptr || bone->Health() > 0.0f)
         return;
     for (size_t i = bolts.size(); i-- > 0;) {
         if (bolts[i]->target != victim)

@@ -47,7 +47,7 @@ void RDWPWeapon::SpawWeapon()
 void RDWPWeapon::GoodbyeRagdoll(Ragdoll* fighter)
 {
     RDBone* bone = fighter->GetBone();
-    if (bone == nullptr || bone->maxHealth == 0.0f)
+    if (bone == nullptr || bone->MaxHealth() == 0.0f)
         return;
     RDItem* item = fighter->GetUsingItem(BODY_LEFT_HAND_BLOCK);
     if (item == nullptr)

@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kJoinMark = 2;
 constexpr float kManaGem = 1000000.0f;
 
-bool Alive(NetRagdoll* fighter) { return fighter->bone->health > 0.0f; }
+bool Alive(NetRagdoll* fighter) { return fighter->bone->Health() > 0.0f; }
 
 }  // namespace
 
@@ -118,15 +118,15 @@ bool CoopHostRequests::Act(PlayerMessage const& message, NetRagdoll* fighter, Pl
         if (!Alive(fighter) || clock - state.lastGemHeal < kGemInterval)
             return false;
         state.lastGemHeal = clock;
-        bone->health = std::max(bone->maxHealth, 0.0f);
-        if (bone->health <= 0.0f)
+        bone->SetHealth(bone->MaxHealth());
+        if (bone->Health() <= 0.0f)
             bone->DisableAllAction();
         return true;
     case GemMana:
         if (clock - state.lastGemMana < kGemInterval)
             return false;
         state.lastGemMana = clock;
-        bone->mana = std::max(std::min(bone->mana + kManaGem, bone->maxMana), 0.0f);
+        bone->SetMana(bone->Mana() + kManaGem);
         return true;
     case TeleportToggle:
         fighter->teleportFlag = fighter->teleportFlag == 0 ? 1 : 0;

@@ -137,8 +137,8 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
         // The body of the bot's own size, in place of the stock one.
         auto* body = new RDBone();
         body->CreateRagdollBone(physicWorld, b2Vec2(0.0f, 0.0f), size, group, RDBoneDef());
-        body->health = body->maxHealth = 1.0f;
-        body->mana = body->maxMana = kForever;
+        body->ResetHealth(1.0f);
+        body->ResetMana(kForever);
         body->DisableAllAction();
         for (size_t i = body->bodies.size(); i-- > 0;) {
             if (body->bodies[i] != nullptr)
@@ -289,7 +289,7 @@ void CoopWaveClient::UseGem(GemType gem)
 {
     NetRagdoll* own = OwnFighter();
     if (gem == GEM_HEALTH_POTION) {
-        bool const low = own != nullptr && own->bone != nullptr && own->bone->health < kAlmostDead;
+        bool const low = own != nullptr && own->bone != nullptr && own->bone->Health() < kAlmostDead;
         Say(own, low ? "Phewww, I'm almost die" : "I'm healing");
         Play("potiondrink");
         SendRequest(coop::GemHeal);
@@ -310,7 +310,7 @@ void CoopWaveClient::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b
 {
     if (!lan::FeltHit(battleScene, victim, damage, OwnFighter()))
         return;
-    if (victim->bone->health <= 0.0f && victim->type == 1)
+    if (victim->bone->Health() <= 0.0f && victim->type == 1)
         Play("death");
 }
 

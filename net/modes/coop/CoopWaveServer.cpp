@@ -196,10 +196,10 @@ NetRagdoll* CoopWaveServer::CreateNetEnemy(b2Vec2 position, float size)
     int const group = RD_FACTORY != nullptr ? RD_FACTORY->enemyGroup : physicWorld->NextGroup();
     auto* body = new RDBone();
     body->CreateRagdollBone(physicWorld, position, size, group, RDBoneDef());
-    body->strength = 1.0f;
-    body->health = body->maxHealth = kForever;
-    body->energy = body->maxEnergy = 30.0f;
-    body->mana = body->maxMana = kForever;
+    body->SetStrength(1.0f);
+    body->ResetHealth(kForever);
+    body->ResetEnergy(30.0f);
+    body->ResetMana(kForever);
     body->hitStun = 30.0f;
     auto* bot = new NetRagdoll(itemManager);
     bot->SetBone(body);
@@ -228,9 +228,9 @@ void CoopWaveServer::ApplyPlayerStats(NetRagdoll* fighter)
         return;
     int const level = std::clamp(playerLevel > 0 ? playerLevel : fighter->level, 1, JoinRequest::kMaxLevel);
     RDBone* body = fighter->bone;
-    body->health = body->maxHealth = PlayerHealth(level);
-    body->mana = body->maxMana = PlayerMana(level);
-    body->strength = PlayerStrength(level);
+    body->ResetHealth(PlayerHealth(level));
+    body->ResetMana(PlayerMana(level));
+    body->SetStrength(PlayerStrength(level));
     body->Thaw();
     body->EndPain();
 }
@@ -365,8 +365,8 @@ void CoopWaveServer::SpawEnemyRagdoll()
     NetRagdoll* bot = CreateNetEnemy(b2Vec2(0.0f, 0.0f), recipe.size);
     if (RD_FACTORY != nullptr)
         RD_FACTORY->ChangeSkin(bot->skin, recipe);
-    bot->bone->strength = recipe.strength;
-    bot->bone->health = bot->bone->maxHealth = recipe.life;
+    bot->bone->SetStrength(recipe.strength);
+    bot->bone->ResetHealth(recipe.life);
     bot->dyingTime = kBotDyingTime;
     bot->dyingCountdown = true;
     lan::AddToWorld(ragdollWorld, bot);
@@ -422,7 +422,7 @@ void CoopWaveServer::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b
 {
     if (!lan::FeltHit(battleScene, victim, damage, ownFighter))
         return;
-    if (victim->bone->health > 0.0f)
+    if (victim->bone->Health() > 0.0f)
         return;
     if (victim->type != 2) {
         Play("death");
@@ -558,14 +558,14 @@ void CoopWaveServer::UseGem(GemType gem)
         return;
     RDBone* body = ownFighter->bone;
     if (gem == GEM_HEALTH_POTION) {
-        float const before = body->health;
-        body->health = std::max(body->maxHealth, 0.0f);
-        if (body->health <= 0.0f)
+        float const before = body->Health();
+        body->SetHealth(body->MaxHealth());
+        if (body->Health() <= 0.0f)
             body->DisableAllAction();
         Say(ownFighter, before < kAlmostDead ? "Phewww, I'm almost die" : "I'm healing");
         Play("potiondrink");
     } else if (gem == GEM_MANA_POTION) {
-        body->mana = std::max(std::min(body->mana + kManaGem, body->maxMana), 0.0f);
+        body->SetMana(body->Mana() + kManaGem);
         Say(ownFighter, "My power is back");
         Play("potiondrink");
     }
@@ -593,7 +593,7 @@ void CoopWaveServer::GrantLife(Ragdoll* fighter)
     if (networked == nullptr || networked->bone == nullptr)
         return;
     ApplyPlayerStats(networked);
-    networked->bone->mana = networked->bone->maxMana;
+    networked->bone->SetMana(networked->bone->MaxMana());
     if (NetPowerItem* item = powers->manager->FindItem(networked)) {
         item->DoPowerBoost();
         item->DoBlast();

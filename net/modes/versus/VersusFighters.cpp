@@ -70,10 +70,10 @@ NetRagdoll* BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b
 {
     auto* body = new RDBone();
     body->CreateRagdollBone(physics, position, kFighterSize, group, RDBoneDef());
-    body->strength = 100.0f;
-    body->health = body->maxHealth = 3000.0f;
-    body->energy = body->maxEnergy = 50.0f;
-    body->mana = body->maxMana = kForever;
+    body->SetStrength(100.0f);
+    body->ResetHealth(3000.0f);
+    body->ResetEnergy(50.0f);
+    body->ResetMana(kForever);
     body->hitStun = 18.0f;
     auto* fighter = new NetRagdoll(registry);
     fighter->SetBone(body);
@@ -94,10 +94,10 @@ NetRagdoll* BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, 
 {
     auto* body = new RDBone();
     body->CreateRagdollBone(physics, position, kFighterSize, group, RDBoneDef());
-    body->strength = 1.0f;
-    body->health = body->maxHealth = 1.0f;
-    body->energy = body->maxEnergy = 1.0f;
-    body->mana = body->maxMana = kForever;
+    body->SetStrength(1.0f);
+    body->ResetHealth(1.0f);
+    body->ResetEnergy(1.0f);
+    body->ResetMana(kForever);
     body->hitStun = 1.0f;
     body->DisableAllAction();
     for (size_t i = body->bodies.size(); i-- > 0;) {
@@ -119,7 +119,7 @@ NetRagdoll* BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, 
 
 bool IsStanding(Ragdoll* fighter)
 {
-    return fighter != nullptr && fighter->active && fighter->bone != nullptr && fighter->bone->health > 0.0f &&
+    return fighter != nullptr && fighter->active && fighter->bone != nullptr && fighter->bone->Health() > 0.0f &&
            dynamic_cast<NetRagdoll*>(fighter) != nullptr;
 }
 
@@ -134,7 +134,7 @@ std::string PoseLine(NetRagdoll* fighter)
     out += ' ';
     NetNumber::AppendFloat(out, at.y);
     out += ' ';
-    NetNumber::AppendFloat(out, fighter->bone != nullptr ? fighter->bone->health : 0.0f);
+    NetNumber::AppendFloat(out, fighter->bone != nullptr ? fighter->bone->Health() : 0.0f);
     return out;
 }
 

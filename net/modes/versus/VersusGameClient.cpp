@@ -109,7 +109,7 @@ void VersusGameClient::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage,
 {
     if (!lan::FeltHit(battleScene, victim, damage, OwnFighter()))
         return;
-    if (victim->type == 1 && victim->bone->health <= 0.0f && GAME_CONTEXT != nullptr &&
+    if (victim->type == 1 && victim->bone->Health() <= 0.0f && GAME_CONTEXT != nullptr &&
         GAME_CONTEXT->soundManager != nullptr)
         GAME_CONTEXT->soundManager->PlaySound("death", 1.0f, false);
 }

@@ -76,9 +76,9 @@ void VersusGameServer::InitProcess()
     ownFighter = versus::BuildHostFighter(physicWorld, itemRegistry, position, look);
     room->SeatOwnFighter(ownFighter, playerRagdoll, saved);
     VersusStats const stats = VersusStatsFor(healthLevel, strengthLevel);
-    ownFighter->bone->health = ownFighter->bone->maxHealth = stats.health;
-    ownFighter->bone->mana = ownFighter->bone->maxMana = stats.mana;
-    ownFighter->bone->strength = stats.strength;
+    ownFighter->bone->ResetHealth(stats.health);
+    ownFighter->bone->ResetMana(stats.mana);
+    ownFighter->bone->SetStrength(stats.strength);
 
     OpenHud(ownFighter);
 
@@ -138,9 +138,9 @@ NetRagdoll* VersusGameServer::CreateJoinerFighter(int connectionId, JoinRequest 
     NetRagdoll* fighter = CreatePlayer(connectionId, request.skin);
     touches_[connectionId].control = static_cast<NetControl*>(fighter->control);
     VersusStats const stats = VersusStatsFor(healthLevel, strengthLevel);
-    fighter->bone->health = fighter->bone->maxHealth = stats.health;
-    fighter->bone->mana = fighter->bone->maxMana = stats.mana;
-    fighter->bone->strength = stats.strength;
+    fighter->bone->ResetHealth(stats.health);
+    fighter->bone->ResetMana(stats.mana);
+    fighter->bone->SetStrength(stats.strength);
     powers->manager->AddPlayer(fighter);
     infoDisplayer->AddPlayer(fighter);
     lobbyView->AddPlayer(fighter);
@@ -247,7 +247,7 @@ void VersusGameServer::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage,
 {
     if (!lan::FeltHit(battleScene, victim, damage, ownFighter))
         return;
-    if (victim->bone->health > 0.0f)
+    if (victim->bone->Health() > 0.0f)
         return;
     if (victim->type == 1 && GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
         GAME_CONTEXT->soundManager->PlaySound("death", 1.0f, false);

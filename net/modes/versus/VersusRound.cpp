@@ -60,7 +60,7 @@ void GameOverSequence::Update(float frameFactor, float modeSpeed, GameProcessDel
     if (waitTime_ < kDuration)
         return;
     waiting_ = false;
-    if (own == nullptr || own->bone == nullptr || own->bone->health <= 0.0f)
+    if (own == nullptr || own->bone == nullptr || own->bone->Health() <= 0.0f)
         return;
     ++winnerMessages;
     if (scene == nullptr)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 #include "net/objects/NetRecordLayout.h"
 #include "net/replication/NetObject.h"
 

@@ -64,11 +64,11 @@ NetPowerItem::~NetPowerItem()
     if (RDBone* body = fighter->bone) {
         if (recoveryHeld)
             body->painDecay = savedRecoveryRate;
-        body->defending = false;
+        body->SetDefending(false);
     }
 }
 
-bool NetPowerItem::IsAlive() const { return fighter->bone != nullptr && fighter->bone->health > 0.0f; }
+bool NetPowerItem::IsAlive() const { return fighter->bone != nullptr && fighter->bone->Health() > 0.0f; }
 
 void NetPowerItem::PowerPotionUpdate()
 {
@@ -82,7 +82,7 @@ void NetPowerItem::PowerPotionUpdate()
 
 void NetPowerItem::PowerPotionUpdateReplica()
 {
-    bool const aura = fighter->bone->kiFlag;
+    bool const aura = fighter->bone->KiAura();
     if (auraShown && !aura) {
         auraShown = false;
         if (fighter->skill != nullptr)
@@ -112,21 +112,18 @@ void NetPowerItem::PowerPotionUpdateHost()
     }
     lastAttackPower = body->attackPower;
 
-    if (body->defending) {
+    if (body->Defending()) {
         defendTimer -= dt;
         if (defendTimer <= 0.0f || body->striker != nullptr) {
             defendTimer = 0.0f;
-            body->defending = false;
+            body->SetDefending(false);
         }
     } else {
         defendTimer = 0.0f;
     }
 
     if (boostTimer == 0.0f && defendTimer == 0.0f) {
-        if (body->mana < body->maxMana)
-            body->mana += dt * manaRefillRate;
-        else if (body->mana > body->maxMana)
-            body->mana = body->maxMana;
+        body->SetMana(body->Mana() + dt * manaRefillRate);
     }
 }
 
@@ -260,7 +257,7 @@ void NetPowerItem::TeleportUpdate()
 void NetPowerItem::TeleportUpdateHost()
 {
     RDBone* body = fighter->bone;
-    bool const able = IsAlive() && body->freezeTimer <= 0.0f && body->painTimer <= 0.0f && body->mana >= teleportCost;
+    bool const able = IsAlive() && body->freezeTimer <= 0.0f && body->painTimer <= 0.0f && body->Mana() >= teleportCost;
     if (!able) {
         fighter->teleportFlag = 0;
         if (hopTimer > 0.0f)
@@ -274,7 +271,7 @@ void NetPowerItem::TeleportUpdateHost()
     hopTimer -= FrameFactor();
     if (hopTimer <= 0.0f) {
         DoTeleport();
-        body->mana -= teleportCost;
+        body->SetMana(body->Mana() - teleportCost);
         fighter->teleportFlag = 2;
     }
 }

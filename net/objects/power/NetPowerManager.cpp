@@ -93,9 +93,9 @@ bool NetPowerManager::PowerUp(NetRagdoll* fighter)
         return false;
     RDBone* body = fighter->bone;
     // A dead fighter's HUD offers no power-up; a peer that asks anyway is refused.
-    if (item->boostTimer > 0.0f || body->mana < powerUpCost || !item->IsAlive())
+    if (item->boostTimer > 0.0f || body->Mana() < powerUpCost || !item->IsAlive())
         return false;
-    body->mana -= powerUpCost;
+    body->SetMana(body->Mana() - powerUpCost);
     item->DoPowerBoost();
     item->DoBlast();
     return true;
@@ -107,15 +107,15 @@ bool NetPowerManager::Defend(NetRagdoll* fighter)
     if (item == nullptr || fighter->bone == nullptr)
         return false;
     RDBone* body = fighter->bone;
-    if (item->defendTimer > 0.0f || body->mana < defendCost)
+    if (item->defendTimer > 0.0f || body->Mana() < defendCost)
         return false;
-    body->defending = true;
+    body->SetDefending(true);
     if (!item->IsAlive() || body->freezeTimer > 0.0f || body->painTimer > 30.0f) {
-        body->defending = false;
+        body->SetDefending(false);
         return false;
     }
     body->ForceStopAttack();
-    body->mana -= defendCost;
+    body->SetMana(body->Mana() - defendCost);
     item->defendTimer = NetPowerItem::kDefendTime;
     return true;
 }

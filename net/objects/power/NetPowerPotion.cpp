@@ -53,14 +53,14 @@ NetPowerPotion::~NetPowerPotion()
     delete teleportButton;
 }
 
-bool NetPowerPotion::IsAlive() const { return fighter != nullptr && fighter->bone != nullptr && fighter->bone->health > 0.0f; }
+bool NetPowerPotion::IsAlive() const { return fighter != nullptr && fighter->bone != nullptr && fighter->bone->Health() > 0.0f; }
 
 void NetPowerPotion::PowerPotionUpdate()
 {
     if (fighter == nullptr || fighter->bone == nullptr)
         return;
     hud::ScreenSpace screen;
-    float const mana = fighter->bone->mana;
+    float const mana = fighter->bone->Mana();
     for (auto [button, cost] : {std::pair{powerUpButton, powerUpCost}, std::pair{defendButton, defendCost},
                                 std::pair{teleportButton, teleportCost}}) {
         button->enabled = mana >= cost;
@@ -116,7 +116,7 @@ void NetPowerPotion::DrawPotion(GameGraphic* graphic)
     RDBone const* body = fighter->bone;
     // The liquid rises from the bottom with the mana; an overfull gauge spills above the
     // potion, a broken one (no maximum, a non-finite mana) shows none.
-    float const rate = body->maxMana > 0.0f ? body->mana / body->maxMana : 0.0f;
+    float const rate = body->MaxMana() > 0.0f ? body->Mana() / body->MaxMana() : 0.0f;
     GameImage* image = fillSprite->CurrentImage();
     if (image != nullptr && std::isfinite(rate) && rate > 0.0f) {
         float const w = fillSprite->size.x;
@@ -131,7 +131,7 @@ void NetPowerPotion::DrawPotion(GameGraphic* graphic)
 
     std::ostringstream text;
     text.imbue(std::locale::classic());
-    text << body->mana;
+    text << body->Mana();
     graphic->SetColor(GameColor(0.6f, 0.6f, 0.2f, 1.0f));
     graphic->text.SetFont("comic_sans.ttf");
     graphic->text.SetFontSize(1.8f);

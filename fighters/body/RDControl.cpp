@@ -1,4 +1,4 @@
-#include "fighters/control/RDControl.h"
+#include "fighters/body/RDControl.h"
 
 void RDControl::SetDelegate(RDControlDelegate* fighter)
 {
