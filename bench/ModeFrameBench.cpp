@@ -2,7 +2,7 @@
 // started as `--mode NAME --map N` starts it. Each run is a child process of its own (the game keeps
 // globals for one run), warms up past loading, then counts per frame: GL draw calls (median, p95,
 // max), the overdraw (`fill`: the pixels every queued strip covers over the screen's pixels, median
-// and max), the main thread's CPU time and the whole process's CPU time (the software driver's threads
+// and max; `drawn`: the median of those that reached the GPU), the main thread's CPU time and the whole process's CPU time (the software driver's threads
 // included), and the resident size at the end. With --rss-every N it also prints the resident size
 // after every N measured frames, the line a long run should keep flat.
 //
@@ -108,23 +108,30 @@ int Measure(const Run& run, int warmup, int frames, int width, int height, int r
             // hundredths (percentile works on whole numbers).
             std::vector<long> fill;
             fill.reserve(size_t(frames));
+            // Of it, what reached the GPU (strips hidden by an opaque cover and layers shown from
+            // a kept copy left out, the copy counted).
+            std::vector<long> drawn;
+            drawn.reserve(size_t(frames));
             std::vector<long> residentKb;  // after every rssEvery frames
             const double thread0 = Clock(CLOCK_THREAD_CPUTIME_ID);
             const double process0 = Clock(CLOCK_PROCESS_CPUTIME_ID);
             for (int i = 0; i < frames; ++i) {
                 const long before = backend.DrawCalls();
                 const double pixels = backend.QueuedPixels();
+                const double drawnPixels = backend.DrawnPixels();
                 engine.RunFrame();
                 calls.push_back(backend.DrawCalls() - before);
-                fill.push_back(long((backend.QueuedPixels() - pixels) * 100.0 / (double(width) * height) + 0.5));
+                const double screen = double(width) * height;
+                fill.push_back(long((backend.QueuedPixels() - pixels) * 100.0 / screen + 0.5));
+                drawn.push_back(long((backend.DrawnPixels() - drawnPixels) * 100.0 / screen + 0.5));
                 if (rssEvery > 0 && (i + 1) % rssEvery == 0) residentKb.push_back(ResidentKb());
             }
             const double threadMs = (Clock(CLOCK_THREAD_CPUTIME_ID) - thread0) / frames;
             const double processMs = (Clock(CLOCK_PROCESS_CPUTIME_ID) - process0) / frames;
-            std::printf("| %-12s | %5.0f | %5.0f | %5.0f | %5ld (%4d) | %5.2f | %5.2f | %7.2f | %8.2f | %6.0f |\n",
+            std::printf("| %-12s | %5.0f | %5.0f | %5.0f | %5ld (%4d) | %5.2f | %5.2f | %5.2f | %7.2f | %8.2f | %6.0f |\n",
                         run.label, Percentile(calls, 0.5), Percentile(calls, 0.95), Percentile(calls, 1.0), warmupMax,
-                        warmupMaxAt, Percentile(fill, 0.5) / 100.0, Percentile(fill, 1.0) / 100.0, threadMs,
-                        processMs, double(ResidentKb()) / 1024.0);
+                        warmupMaxAt, Percentile(fill, 0.5) / 100.0, Percentile(fill, 1.0) / 100.0,
+                        Percentile(drawn, 0.5) / 100.0, threadMs, processMs, double(ResidentKb()) / 1024.0);
             if (!residentKb.empty()) {
                 std::printf("\n%s, resident MB after every %d frames:", run.label, rssEvery);
                 for (size_t k = 0; k < residentKb.size(); ++k) {
@@ -188,8 +195,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::printf("%d frames after %d at %dx%d; draw calls per frame, CPU ms per frame\n\n", frames, warmup, width,
                 height);
-    std::printf("| run          | calls |   p95 |   max | warm-up max (frame) | fill | fill max | main ms | whole ms | RSS MB |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| run          | calls |   p95 |   max | warm-up max (frame) | fill | fill max | drawn | main ms | whole ms | RSS MB |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::fflush(stdout);
     int failures = 0;
     for (const Run& run : kRuns) {

@@ -65,6 +65,14 @@ void Renderer::DrawTriangleStrip(const StripDraw& draw) {
     }
 }
 
+void Renderer::BeginCachedLayers() {
+    if (Backend* backend = CurrentBackend()) backend->BeginCachedLayers();
+}
+
+void Renderer::EndCachedLayers() {
+    if (Backend* backend = CurrentBackend()) backend->EndCachedLayers();
+}
+
 const Mat4& Renderer::Projection() const {
     return projections_.empty() ? screenProjection_ : projections_.back();
 }

@@ -42,6 +42,11 @@ public:
     // queue order.
     void DrawTriangleStrip(const StripDraw& draw);
 
+    // Strips drawn between these two may be kept as one picture while they stay the same from
+    // frame to frame (see Backend::BeginCachedLayers): what lands on the target is the same.
+    void BeginCachedLayers();
+    void EndCachedLayers();
+
     // The projection of the current target (the screen or a begun render texture).
     const Mat4& Projection() const;
     // The size in points of the current target.

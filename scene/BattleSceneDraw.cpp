@@ -87,6 +87,9 @@ void BattleScene::DrawScene(GameGraphic* graphic)
         CameraScope saveA(camera);
         if (!shakeSamples.empty())
             saveA.Set(camera->centre + ShakeStep(FrameFactor()), camera->zoom);
+        // From the backdrop to the haze nothing moves while the camera rests: the renderer may
+        // show these layers from the picture it kept of them.
+        graphic->BeginCachedLayers();
         DrawBackground(graphic);
         {
             CameraScope saveB(camera);
@@ -98,6 +101,7 @@ void BattleScene::DrawScene(GameGraphic* graphic)
             cheerFirework->Draw(graphic);
             DrawSceneMessage(graphic);
             DrawFadeScene(graphic, kHazeAlpha);
+            graphic->EndCachedLayers();
             if (sceneDelegate != nullptr)
                 sceneDelegate->PreDrawLayer(graphic);
             if (sceneMap != nullptr)

@@ -3,7 +3,9 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameCamera.h"
 #include "app/graphics/GameCustomImage.h"
+#include "platform/Director.h"
 #include "platform/RenderTexture.h"
+#include "platform/Renderer.h"
 
 GameGraphic::GameGraphic() = default;
 
@@ -72,6 +74,14 @@ void GameGraphic::SetProgram(const platform::Program* program) {
 
 void GameGraphic::ResetProgram() {
     drawing.activeProgram = drawing.defaultProgram;
+}
+
+void GameGraphic::BeginCachedLayers() {
+    platform::Director::Get().GetRenderer().BeginCachedLayers();
+}
+
+void GameGraphic::EndCachedLayers() {
+    platform::Director::Get().GetRenderer().EndCachedLayers();
 }
 
 void GameGraphic::BeginFrame() {

@@ -50,6 +50,11 @@ public:
     // Back to the standard program.
     void ResetProgram();
 
+    // What is drawn between these two (layers that stay put while the camera rests) may be shown
+    // from a picture the renderer kept of them the frame before; the result is the same.
+    void BeginCachedLayers();
+    void EndCachedLayers();
+
     // Start of a frame: every pooled command and label is free again.
     void BeginFrame();
 

@@ -1,5 +1,9 @@
 #include "platform/backend/Backend.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace platform {
 
 void Backend::QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned program,
@@ -12,20 +16,58 @@ void Backend::QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned
     state_.uniformVersion = state.Version();
     if (draw.count < 3) return;
     const StripBounds bounds = batcher_.Stage(draw);
-    if (countPixels_) queuedPixels_ += batcher_.StagedPixels(projection, bounds);
-    if (opaqueTexture && batcher_.StagedCovers(projection)) batcher_.Clear();
-    const int at = batcher_.Place(state_, draw.count, bounds);
+    const double pixels = countPixels_ ? batcher_.StagedPixels(projection, bounds) : 0.0;
+    queuedPixels_ += pixels;
+    const bool covers = opaqueTexture && batcher_.StagedCovers(projection);
+    if (holding_) {
+        HeldStrip strip;
+        strip.state = state_;
+        strip.uniforms = &state;
+        strip.first = held_.vertices.size();
+        strip.count = int(batcher_.Staged().size());
+        strip.bounds = bounds;
+        strip.covers = covers;
+        strip.pixels = pixels;
+        // Only layers that begin by hiding everything under them can be kept apart from it.
+        if (held_.strips.empty() && !covers) {
+            ReleaseHeld();
+        } else {
+            // What a cover hides neither shows nor decides whether the layers changed (a planet
+            // drifting behind the opaque sky).
+            if (covers) {
+                strip.first = 0;
+                held_.strips.clear();
+                held_.vertices.clear();
+            }
+            held_.vertices.insert(held_.vertices.end(), batcher_.Staged().begin(), batcher_.Staged().end());
+            held_.strips.push_back(strip);
+            return;
+        }
+    }
+    QueueStaged(state_, state, bounds, covers, pixels);
+}
+
+void Backend::QueueStaged(const BatchState& state, const ProgramState& uniforms, const StripBounds& bounds,
+                          bool covers, double pixels) {
+    if (covers) batcher_.Clear();
+    const int count = int(batcher_.Staged().size());
+    const int at = batcher_.Place(state, count, bounds);
     if (at < 0 && batcher_.Full()) {
+        drawnPixels_ += batcher_.Open(0).pixels;
         DrawTriangles(batcher_.Open(0));
         ++drawCalls_;
         batcher_.DropOldest();
     }
-    batcher_.Append(at < 0 ? -1 : at, bounds, state_, state);
+    batcher_.Append(at < 0 ? -1 : at, bounds, state, uniforms, pixels);
     if (!batching_) Flush();
 }
 
 void Backend::Flush() {
+    // What flushes may change what the held strips would show (a texture, the target): they go
+    // out now, in their place in the queue.
+    if (holding_) ReleaseHeld();
     for (size_t i = 0; i < batcher_.OpenCount(); ++i) {
+        drawnPixels_ += batcher_.Open(i).pixels;
         DrawTriangles(batcher_.Open(i));
         ++drawCalls_;
     }
@@ -36,12 +78,262 @@ bool Backend::Queued(unsigned texture) const {
     for (size_t i = 0; i < batcher_.OpenCount(); ++i) {
         if (batcher_.Open(i).state.texture == texture) return true;
     }
+    if (holding_) {
+        for (const HeldStrip& strip : held_.strips) {
+            if (strip.state.texture == texture) return true;
+        }
+    }
     return false;
 }
 
 void Backend::SetBatching(bool on) {
     Flush();
     batching_ = on;
+}
+
+bool Backend::HeldLayers::Same(const HeldLayers& other) const {
+    if (target != other.target || width != other.width || height != other.height ||
+        strips.size() != other.strips.size() || vertices.size() != other.vertices.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < strips.size(); ++i) {
+        const HeldStrip& a = strips[i];
+        const HeldStrip& b = other.strips[i];
+        if (a.state != b.state || a.uniforms != b.uniforms || a.first != b.first || a.count != b.count) return false;
+    }
+    return vertices.empty() ||
+           std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(BatchVertex)) == 0;
+}
+
+void Backend::HeldLayers::Clear() {
+    strips.clear();
+    vertices.clear();
+    target = 0;
+    width = 0;
+    height = 0;
+}
+
+void Backend::BeginCachedLayers() {
+    if (holding_) ReleaseHeld();
+    if (!layerCaching_) return;
+    held_.Clear();
+    if (!CopyableTarget(held_.target, held_.width, held_.height)) return;
+    holding_ = true;
+}
+
+void Backend::EndCachedLayers() {
+    if (!holding_) return;
+    holding_ = false;
+    if (held_.strips.empty()) return;
+    const bool same = held_.Same(previous_);
+    if (same && cacheValid_) {
+        QueueCachedCopy();
+        return;
+    }
+    // Only some strips moved (props swaying in the wind): the kept picture is drawn again where
+    // they were and are, unless that is most of it.
+    std::vector<PixelRect> rects;
+    bool dirty = !same && DirtyRects(rects);
+    if (dirty) {
+        double area = 0.0;
+        for (const PixelRect& r : rects) area += double(r.x1 - r.x0) * double(r.y1 - r.y0);
+        dirty = area <= 0.5 * double(held_.width) * held_.height;
+    }
+    if (cacheValid_ && dirty && DrawHeldIntoCache(&rects)) {
+        QueueCachedCopy();
+        return;
+    }
+    // The same as the frame before (or nearly): kept from now on.
+    if ((same || dirty) && DrawHeldIntoCache(nullptr)) {
+        QueueCachedCopy();
+        return;
+    }
+    // Changed since the frame before (the camera moved): drawn as usual, and remembered.
+    ReleaseHeld();
+}
+
+bool Backend::DirtyRects(std::vector<PixelRect>& rects) const {
+    rects.clear();
+    if (held_.target != previous_.target || held_.width != previous_.width || held_.height != previous_.height ||
+        held_.strips.size() != previous_.strips.size() || held_.strips.empty()) {
+        return false;
+    }
+    const Mat4& p = held_.strips.front().state.projection;
+    if (p.m[1] != 0.0f || p.m[4] != 0.0f || p.m[3] != 0.0f || p.m[7] != 0.0f || p.m[15] != 1.0f || p.m[0] == 0.0f ||
+        p.m[5] == 0.0f) {
+        return false;
+    }
+    for (size_t i = 0; i < held_.strips.size(); ++i) {
+        const HeldStrip& a = held_.strips[i];
+        const HeldStrip& b = previous_.strips[i];
+        if (a.state != b.state || a.uniforms != b.uniforms || a.count != b.count || a.covers != b.covers) return false;
+        if (std::memcmp(held_.vertices.data() + a.first, previous_.vertices.data() + b.first,
+                        size_t(a.count) * sizeof(BatchVertex)) == 0) {
+            continue;
+        }
+        // Bounds of points already moved; everything for a strip with perspective.
+        if (a.bounds.right - a.bounds.left > 1e6f || b.bounds.right - b.bounds.left > 1e6f) return false;
+        StripBounds changed = a.bounds;
+        changed.Add(b.bounds);
+        // Into the target's pixels, a pixel wider on every side than the strip's extent.
+        const double x0 = (p.m[0] * changed.left + p.m[12] + 1.0) * 0.5 * held_.width;
+        const double x1 = (p.m[0] * changed.right + p.m[12] + 1.0) * 0.5 * held_.width;
+        const double y0 = (p.m[5] * changed.bottom + p.m[13] + 1.0) * 0.5 * held_.height;
+        const double y1 = (p.m[5] * changed.top + p.m[13] + 1.0) * 0.5 * held_.height;
+        PixelRect r;
+        r.x0 = int(std::max(0.0, std::floor(std::min(x0, x1)) - 1.0));
+        r.y0 = int(std::max(0.0, std::floor(std::min(y0, y1)) - 1.0));
+        r.x1 = int(std::min(double(held_.width), std::ceil(std::max(x0, x1)) + 1.0));
+        r.y1 = int(std::min(double(held_.height), std::ceil(std::max(y0, y1)) + 1.0));
+        if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;  // off the target
+        rects.push_back(r);
+    }
+    // Overlapping rectangles become one, so that no pixel is drawn twice; past a few, all do.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (size_t k = i + 1; k < rects.size() && !merged; ++k) {
+                PixelRect& a = rects[i];
+                const PixelRect& b = rects[k];
+                if (rects.size() > kMaxDirtyRects || (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)) {
+                    a.x0 = std::min(a.x0, b.x0);
+                    a.y0 = std::min(a.y0, b.y0);
+                    a.x1 = std::max(a.x1, b.x1);
+                    a.y1 = std::max(a.y1, b.y1);
+                    rects.erase(rects.begin() + long(k));
+                    merged = true;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void Backend::ReleaseHeld() {
+    holding_ = false;
+    // The frame before is now these strips, which the kept picture does not show.
+    cacheValid_ = false;
+    for (const HeldStrip& strip : held_.strips) {
+        batcher_.StageMoved(held_.vertices.data() + strip.first, strip.count);
+        QueueStaged(strip.state, *strip.uniforms, strip.bounds, strip.covers, strip.pixels);
+    }
+    std::swap(previous_, held_);
+    held_.Clear();
+}
+
+bool Backend::DrawHeldIntoCache(const std::vector<PixelRect>* dirty) {
+    if (cacheTarget_ != 0 && (cacheWidth_ != held_.width || cacheHeight_ != held_.height)) DropCache();
+    if (cacheTarget_ == 0) {
+        if (dirty) return false;
+        const bool made = CreateTarget(held_.width, held_.height, cacheTarget_, cacheTexture_);
+        if (!made) {
+            cacheTarget_ = cacheTexture_ = 0;
+            return false;
+        }
+        // Copied texel for texel: no filtering may mix neighbours.
+        SetTextureParameters(cacheTexture_, TextureFilter::Nearest, TextureWrap::Clamp);
+        cacheWidth_ = held_.width;
+        cacheHeight_ = held_.height;
+    }
+    Flush();
+    BindTarget(cacheTarget_, cacheWidth_, cacheHeight_);
+    cacheTextures_.clear();
+    for (const HeldStrip& strip : held_.strips) {
+        if (std::find(cacheTextures_.begin(), cacheTextures_.end(), strip.state.texture) == cacheTextures_.end()) {
+            cacheTextures_.push_back(strip.state.texture);
+        }
+    }
+    const size_t passes = dirty ? dirty->size() : 1;
+    for (size_t k = 0; k < passes; ++k) {
+        const double counted = drawnPixels_;
+        if (dirty) Scissor(true, (*dirty)[k].x0, (*dirty)[k].y0, (*dirty)[k].x1, (*dirty)[k].y1);
+        for (const HeldStrip& strip : held_.strips) {
+            batcher_.StageMoved(held_.vertices.data() + strip.first, strip.count);
+            QueueStaged(strip.state, *strip.uniforms, strip.bounds, strip.covers, strip.pixels);
+        }
+        Flush();
+        if (dirty) {
+            Scissor(false, 0, 0, 0, 0);
+            // Only the rectangle was filled: the strips counted by its share of the target, roughly.
+            const PixelRect& r = (*dirty)[k];
+            const double share = double(r.x1 - r.x0) * double(r.y1 - r.y0) / (double(held_.width) * held_.height);
+            drawnPixels_ = counted + (drawnPixels_ - counted) * share;
+        }
+    }
+    BindTarget(held_.target, held_.width, held_.height);
+    cacheValid_ = true;
+    std::swap(previous_, held_);
+    held_.Clear();
+    return true;
+}
+
+void Backend::QueueCachedCopy() {
+    // The first held strip is an opaque cover drawn with the standard program: the copy takes
+    // its program and projection, and lands on the target's pixels exactly.
+    const HeldStrip& first = previous_.strips.front();
+    const Mat4& p = first.state.projection;
+    const float x0 = (-1.0f - p.m[12]) / p.m[0], x1 = (1.0f - p.m[12]) / p.m[0];
+    const float y0 = (-1.0f - p.m[13]) / p.m[5], y1 = (1.0f - p.m[13]) / p.m[5];
+    // Strip order: (x0, y0), (x0, y1), (x1, y0), (x1, y1); the target's row 0 is at clip y -1.
+    BatchVertex corners[4];
+    const float xs[4] = {x0, x0, x1, x1};
+    const float ys[4] = {y0, y1, y0, y1};
+    const float us[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const float vs[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        corners[i].position[0] = xs[i];
+        corners[i].position[1] = ys[i];
+        corners[i].texCoord[0] = us[i];
+        corners[i].texCoord[1] = vs[i];
+        for (uint16_t& c : corners[i].colour) c = 65535;
+    }
+    BatchState state;
+    state.program = first.state.program;
+    state.texture = cacheTexture_;
+    state.blend = Blend::Replace;
+    state.projection = p;
+    state.uniformSource = &copyUniforms_;
+    state.uniformVersion = copyUniforms_.Version();
+    batcher_.StageMoved(corners, 4);
+    const StripBounds bounds{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    double pixels = 0.0;
+    if (countPixels_) pixels = double(previous_.width) * double(previous_.height);
+    QueueStaged(state, copyUniforms_, bounds, true, pixels);
+}
+
+void Backend::DropCache() {
+    cacheValid_ = false;
+    cacheTextures_.clear();
+    if (cacheTarget_ != 0) DeleteTarget(cacheTarget_);
+    cacheTarget_ = cacheTexture_ = 0;
+    cacheWidth_ = cacheHeight_ = 0;
+}
+
+void Backend::SetLayerCaching(bool on) {
+    if (holding_) ReleaseHeld();
+    layerCaching_ = on;
+    if (!on) {
+        DropCache();
+        previous_.Clear();
+    }
+}
+
+void Backend::TextureChanged(unsigned texture) {
+    if (!cacheValid_) return;
+    if (texture == cacheTexture_ ||
+        std::find(cacheTextures_.begin(), cacheTextures_.end(), texture) != cacheTextures_.end()) {
+        ForgetKeptLayers(false);
+    }
+}
+
+void Backend::ForgetKeptLayers(bool targetGone) {
+    cacheValid_ = false;
+    previous_.Clear();
+    cacheTextures_.clear();
+    if (targetGone) {
+        cacheTarget_ = cacheTexture_ = 0;
+        cacheWidth_ = cacheHeight_ = 0;
+    }
 }
 
 }  // namespace platform

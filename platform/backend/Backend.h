@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -80,6 +81,19 @@ public:
                     const ProgramState& state, unsigned texture, bool opaqueTexture = false);
     // Draws what is queued.
     void Flush();
+    // Layers that often stay the same from one frame to the next (a scene's sky, far layers and
+    // haze while the camera rests): the strips queued between Begin and End are held back. When
+    // they are the very strips of the frame before, to the bit, the picture they made is kept in a
+    // target of the backend's own and drawn again as one opaque copy instead of all of them (the
+    // first such frame draws them into it, once); otherwise they are queued as usual. Only layers
+    // whose first strip covers the whole target in an opaque colour with an opaque texture are
+    // kept, so the copy does not depend on what lay under them, and only where the backend can
+    // copy a target pixel for pixel (SetLayerCaching). Anything that flushes in between, or a
+    // change to a texture they sample, lets them be drawn as usual.
+    void BeginCachedLayers();
+    void EndCachedLayers();
+    // Off by default; the GL backend turns it on. Off drops the kept picture.
+    void SetLayerCaching(bool on);
     // Off: every strip is its own draw call (to compare pictures with batching on).
     void SetBatching(bool on);
     // Draw calls made since start-up.
@@ -88,6 +102,9 @@ public:
     // it asks for, whether or not a later layer hides it): a bench's measure of overdraw.
     void CountPixels(bool on) { countPixels_ = on; }
     double QueuedPixels() const { return queuedPixels_; }
+    // Of those, the pixels that reached the GPU: strips dropped under an opaque cover and layers
+    // replaced by their kept copy are not among them (the copy is).
+    double DrawnPixels() const { return drawnPixels_; }
 
 protected:
     // Draws one batch: a triangle list with one state.
@@ -95,14 +112,93 @@ protected:
     // Whether a strip waiting to be drawn samples `texture`: only then must a change to it wait
     // for those strips to be drawn first.
     bool Queued(unsigned texture) const;
+    // Whether the kept layers may be copied into the bound target, which is `target` (0: the
+    // screen) of width x height pixels: a copy must land pixel for pixel. False by default.
+    virtual bool CopyableTarget(unsigned& target, int& width, int& height) const {
+        (void)target;
+        (void)width;
+        (void)height;
+        return false;
+    }
+    // Limits drawing to the pixels x0 <= x < x1, y0 <= y < y1 of the bound target (GL's origin,
+    // bottom left), or lifts the limit (`on` false). The caller flushes first.
+    virtual void Scissor(bool on, int x0, int y0, int x1, int y1) {
+        (void)on;
+        (void)x0;
+        (void)y0;
+        (void)x1;
+        (void)y1;
+    }
+    // A texture's pixels or sampling changed, or it went: a kept picture drawn from it is stale.
+    void TextureChanged(unsigned texture);
+    // Nothing kept may be shown again (a program went, whose handle may come back for another);
+    // with `targetGone` the backend has already deleted the kept target (its context went).
+    void ForgetKeptLayers(bool targetGone);
 
 private:
+    // One strip held back between BeginCachedLayers and EndCachedLayers.
+    struct HeldStrip {
+        BatchState state;
+        const ProgramState* uniforms = nullptr;
+        size_t first = 0;  // into the held vertices
+        int count = 0;
+        StripBounds bounds;
+        bool covers = false;  // an opaque cover of the whole target
+        double pixels = 0.0;
+    };
+    struct HeldLayers {
+        std::vector<HeldStrip> strips;
+        std::vector<BatchVertex> vertices;
+        unsigned target = 0;
+        int width = 0;
+        int height = 0;
+        bool Same(const HeldLayers& other) const;
+        void Clear();
+    };
+
+    // Queues the staged strip (after any hiding, batching and drawing of full batches).
+    void QueueStaged(const BatchState& state, const ProgramState& uniforms, const StripBounds& bounds, bool covers,
+                     double pixels);
+    // Queues every held strip as if it had never been held, and stops holding.
+    void ReleaseHeld();
+    // Pixels x0 <= x < x1, y0 <= y < y1 of a target (GL's origin, bottom left).
+    struct PixelRect {
+        int x0 = 0;
+        int y0 = 0;
+        int x1 = 0;
+        int y1 = 0;
+    };
+    // Changed pixels are drawn again in this many rectangles at most.
+    static constexpr size_t kMaxDirtyRects = 6;
+    // Draws the held strips into the kept target: all of it, or (`dirty`) only the pixels of
+    // those rectangles, which do not overlap. False when no target can be had.
+    bool DrawHeldIntoCache(const std::vector<PixelRect>* dirty);
+    // The pixels of the target that differ between the held strips and the kept ones, when the
+    // two are the same strips of which only some moved: false when they cannot be compared so.
+    bool DirtyRects(std::vector<PixelRect>& rects) const;
+    // Queues the kept picture over the whole target.
+    void QueueCachedCopy();
+    void DropCache();
+
     StripBatcher batcher_;
     BatchState state_;  // reused so that queuing a strip allocates nothing once warm
     bool batching_ = true;
     long drawCalls_ = 0;
     bool countPixels_ = false;
     double queuedPixels_ = 0.0;
+    double drawnPixels_ = 0.0;
+    // The layer cache.
+    bool layerCaching_ = false;
+    bool holding_ = false;
+    HeldLayers held_;      // this frame's
+    HeldLayers previous_;  // the frame before's, or what the kept picture shows
+    bool cacheValid_ = false;
+    unsigned cacheTarget_ = 0;
+    unsigned cacheTexture_ = 0;
+    int cacheWidth_ = 0;
+    int cacheHeight_ = 0;
+    std::vector<unsigned> cacheTextures_;  // what the kept picture sampled
+    ProgramState copyUniforms_;            // none: the standard program's copy needs no values
 };
 
 }  // namespace platform

@@ -220,7 +220,8 @@ bool StripBatcher::StagedCovers(const Mat4& projection) const {
            std::max(y0, y1) >= 1.0f;
 }
 
-void StripBatcher::Append(int at, const StripBounds& bounds, const BatchState& state, const ProgramState& uniforms) {
+void StripBatcher::Append(int at, const StripBounds& bounds, const BatchState& state, const ProgramState& uniforms,
+                          double pixels) {
     if (at < 0 || size_t(at) >= open_.size()) {
         std::unique_ptr<DrawBatch> fresh;
         if (!spare_.empty()) {
@@ -259,6 +260,7 @@ void StripBatcher::Append(int at, const StripBounds& bounds, const BatchState& s
     }
     if (batch.stripBounds.size() < kMaxStripBounds + 1) batch.stripBounds.push_back(bounds);
     batch.bounds.Add(bounds);
+    batch.pixels += pixels;
     ++batch.strips;
 }
 
@@ -270,6 +272,7 @@ void StripBatcher::DropOldest() {
     done->indices.clear();
     done->stripBounds.clear();
     done->strips = 0;
+    done->pixels = 0.0;
     spare_.push_back(std::move(done));
 }
 

@@ -13,9 +13,13 @@ namespace platform {
 
 struct StripDraw;
 
-// How a draw call blends into the target. Every strip is premultiplied today; the mode is part of a
-// batch's state so that another one cannot be merged by mistake.
-enum class Blend { Premultiplied };  // ONE, ONE_MINUS_SRC_ALPHA
+// How a draw call blends into the target. Strips are premultiplied; a picture of the target kept
+// from an earlier frame replaces what it covers. The mode is part of a batch's state so that
+// another one cannot be merged by mistake.
+enum class Blend {
+    Premultiplied,  // ONE, ONE_MINUS_SRC_ALPHA
+    Replace,        // blending off
+};
 
 // One vertex as the GPU receives it, 24 bytes: the position already moved by the strip's
 // model-view (x, y; the projection drops z, and w is 1 for the affine transforms the game draws
@@ -70,6 +74,7 @@ struct DrawBatch {
     std::vector<BatchVertex> vertices;
     std::vector<uint16_t> indices;
     int strips = 0;  // strips merged into it
+    double pixels = 0.0;  // the fill its strips ask for, counted only while the backend counts
     // Each strip's bounds while it holds few enough to look at one by one, and all of them.
     std::vector<StripBounds> stripBounds;
     StripBounds bounds;
@@ -107,6 +112,10 @@ public:
     // point a pixel), a strip reaching past the target's edge counted by the share of its
     // bounds on it. Only for an orthographic projection; any other gives the area unclipped.
     double StagedPixels(const Mat4& projection, const StripBounds& bounds) const;
+    // Stages vertices already moved by their model-view (a strip recorded earlier).
+    void StageMoved(const BatchVertex* vertices, int count) { staged_.assign(vertices, vertices + count); }
+    // The staged strip's vertices.
+    const std::vector<BatchVertex>& Staged() const { return staged_; }
     // Where a strip of `state` and `bounds` goes: the index of the open batch it joins, or -1 for a
     // new batch after the others.
     int Place(const BatchState& state, int count, const StripBounds& bounds) const;
@@ -114,7 +123,8 @@ public:
     bool Full() const { return open_.size() >= kMaxOpen; }
     // Appends the staged strip to open batch `at`, or to a new one that takes `state` and the
     // values of `uniforms` (at -1).
-    void Append(int at, const StripBounds& bounds, const BatchState& state, const ProgramState& uniforms);
+    void Append(int at, const StripBounds& bounds, const BatchState& state, const ProgramState& uniforms,
+                double pixels = 0.0);
     bool Empty() const { return open_.empty(); }
     // The open batches, oldest first: drawn in this order.
     size_t OpenCount() const { return open_.size(); }

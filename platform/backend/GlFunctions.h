@@ -14,6 +14,7 @@ struct GlFunctions {
     X(PFNGLENABLEPROC, Enable, glEnable)                                                            \
     X(PFNGLDISABLEPROC, Disable, glDisable)                                                         \
     X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                                                   \
+    X(PFNGLSCISSORPROC, Scissor, glScissor)                                                         \
     X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                                             \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)                                    \
     X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                                             \

@@ -119,7 +119,9 @@ bool SdlBackend::OpenWindow(const std::string& name, int width, int height,
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);
-    // Every batch blends premultiplied (the one Blend mode there is), so it is set once here.
+    blending_ = true;
+    // Every blended batch blends premultiplied, so the function is set once here; a batch that
+    // replaces what it covers turns blending off.
     gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = CreateTexture(1, 1, white);
@@ -138,6 +140,7 @@ bool SdlBackend::OpenWindow(const std::string& name, int width, int height,
     PointAttributes(0);
     screen_ = ScreenRect{0, 0, width, height};
     BindTarget(0, width, height);
+    SetLayerCaching(true);
     return true;
 }
 
@@ -314,6 +317,8 @@ bool SdlBackend::ReadScreen(int width, int height, Image& out) {
 
 void SdlBackend::Stop() {
     Flush();
+    // The kept layers' target goes with the others below.
+    ForgetKeptLayers(true);
     for (auto& entry : targetTextures_) {
         if (context_) {
             GLuint fbo = entry.first;
@@ -367,6 +372,7 @@ bool SdlBackend::UpdateTexture(unsigned texture, int x, int y, int width, int he
                                bool unread) {
     // Strips queued earlier must still see the old pixels, unless none samples them.
     if (!unread && Queued(texture)) Flush();
+    TextureChanged(texture);
     if (!context_ || texture == 0) return false;
     BindTexture(texture);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -376,6 +382,7 @@ bool SdlBackend::UpdateTexture(unsigned texture, int x, int y, int width, int he
 
 void SdlBackend::SetTextureParameters(unsigned texture, TextureFilter filter, TextureWrap wrap) {
     if (Queued(texture)) Flush();
+    TextureChanged(texture);
     if (!context_ || texture == 0) return;
     const GLint f = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
     const GLint w = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -389,6 +396,7 @@ void SdlBackend::SetTextureParameters(unsigned texture, TextureFilter filter, Te
 
 void SdlBackend::DeleteTexture(unsigned texture) {
     Flush();
+    TextureChanged(texture);
     if (!context_ || texture == 0) return;
     GLuint name = texture;
     gl_.DeleteTextures(1, &name);
@@ -462,6 +470,7 @@ unsigned SdlBackend::CreateProgram(const std::string& vertexSource, const std::s
 
 void SdlBackend::DeleteProgram(unsigned program) {
     Flush();
+    ForgetKeptLayers(false);
     programs_.erase(program);
     if (!context_ || program == 0) return;
     if (currentProgram_ == program) {
@@ -510,6 +519,7 @@ void SdlBackend::DeleteTarget(unsigned target) {
     Flush();
     auto it = targetTextures_.find(target);
     if (it == targetTextures_.end()) return;
+    TextureChanged(it->second);
     if (context_) {
         GLuint fbo = target;
         if (boundTarget_ == fbo) BindTarget(0, options_.width, options_.height);
@@ -568,6 +578,12 @@ void SdlBackend::DrawTriangles(const DrawBatch& batch) {
         currentProgram_ = program;
     }
     BindTexture(batch.state.texture != 0 ? batch.state.texture : white_);
+    const bool blend = batch.state.blend != Blend::Replace;
+    if (blend != blending_) {
+        if (blend) gl_.Enable(GL_BLEND);
+        else gl_.Disable(GL_BLEND);
+        blending_ = blend;
+    }
     if (info.mvp >= 0 && (!info.mvpSet || std::memcmp(info.mvpValue.m, batch.state.projection.m,
                                                       sizeof info.mvpValue.m) != 0)) {
         gl_.UniformMatrix4fv(info.mvp, 1, GL_FALSE, batch.state.projection.m);
@@ -613,6 +629,29 @@ void SdlBackend::DrawTriangles(const DrawBatch& batch) {
                      reinterpret_cast<const void*>(streamIndex_ * sizeof(uint16_t)));
     streamVertex_ += vertices;
     streamIndex_ += indices;
+}
+
+bool SdlBackend::CopyableTarget(unsigned& target, int& width, int& height) const {
+    if (!context_ || boundWidth_ <= 0 || boundHeight_ <= 0) return false;
+    // A letterboxed screen scales the surface: a copy of it would be filtered again.
+    if (boundTarget_ == 0 && (screen_.x != 0 || screen_.y != 0 || screen_.width != boundWidth_ ||
+                              screen_.height != boundHeight_)) {
+        return false;
+    }
+    target = boundTarget_;
+    width = boundWidth_;
+    height = boundHeight_;
+    return true;
+}
+
+void SdlBackend::Scissor(bool on, int x0, int y0, int x1, int y1) {
+    if (!context_) return;
+    if (!on) {
+        gl_.Disable(GL_SCISSOR_TEST);
+        return;
+    }
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void SdlBackend::PointAttributes(size_t first) {

@@ -46,6 +46,8 @@ public:
 
 protected:
     void DrawTriangles(const DrawBatch& batch) override;
+    bool CopyableTarget(unsigned& target, int& width, int& height) const override;
+    void Scissor(bool on, int x0, int y0, int x1, int y1) override;
 
 private:
     struct UniformSlot {
@@ -76,6 +78,7 @@ private:
     GLuint white_ = 0;
     GLuint currentProgram_ = 0;
     GLuint boundTexture_ = 0;
+    bool blending_ = true;  // GL_BLEND as set
     // The vertex and index streams: allocated once at their full size, every batch written after
     // the one before; when one is full both are orphaned (the driver keeps what it still draws
     // from) and writing starts again at the front.

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -151,6 +153,86 @@ TEST_F(GlBackend, TexturesArePremultipliedAtUpload) {
     EXPECT_NEAR(p[1], 100, 3);
     EXPECT_EQ(p[2], 0);
     EXPECT_NEAR(p[3], 128, 1);
+}
+
+// Layers kept between frames (an opaque backdrop, translucent layers over it) must show exactly
+// what drawing them again would: while they rest, after one of them moved (drawn again in the
+// moved strip's rectangle only), after a texture they sample changed and after they all moved.
+TEST_F(GlBackend, KeptLayersShowWhatDrawingThemAgainWould) {
+    platform::Backend& backend = engine->GetBackend();
+    uint8_t checks[16 * 4];
+    for (int i = 0; i < 16; ++i) {
+        const bool light = (i % 4 + i / 4) % 2 == 0;
+        const uint8_t pixel[4] = {uint8_t(light ? 200 : 30), 90, uint8_t(light ? 40 : 220), 255};
+        std::copy(pixel, pixel + 4, checks + 4 * i);
+    }
+    uint8_t original[16 * 4];
+    std::copy(checks, checks + 16 * 4, original);
+    std::shared_ptr<platform::Texture> backdrop = platform::Texture::FromRGBA(4, 4, checks);
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_TRUE(backdrop->Opaque());
+    const uint8_t dots[4 * 4] = {255, 255, 255, 128, 255, 0, 0, 255, 0, 0, 0, 0, 255, 255, 0, 200};
+    std::shared_ptr<platform::Texture> spots = platform::Texture::FromRGBA(2, 2, dots);
+    ASSERT_NE(spots, nullptr);
+    struct Frame {
+        const char* what;
+        float propX;    // where the one moving layer is
+        float shift;    // every layer moved by this much (the camera)
+        bool recolour;  // the backdrop's pixels change before this frame
+        bool copied;    // the layers are only copied from the kept picture: fewer draw calls
+    };
+    const Frame frames[] = {
+        {"first", 10, 0, false, false},        {"again: kept from now on", 10, 0, false, false},
+        {"resting", 10, 0, false, true},       {"a prop moved", 14, 0, false, false},
+        {"resting again", 14, 0, false, true}, {"the backdrop changed", 14, 0, true, false},
+        {"the camera moved", 14, 3, false, false}, {"resting after it", 14, 3, false, false},
+        {"and resting", 14, 3, false, true},
+    };
+    const float haze[4] = {0.1f, 0.05f, 0.2f, 0.35f};
+    const float prop[4] = {0.5f, 0.0f, 0.0f, 0.5f};
+    const float fighter[4] = {0.0f, 0.6f, 0.0f, 0.6f};
+    auto draw = [&](const Frame& frame, long& calls) {
+        backend.BeginScreenFrame(kWidth, kHeight);
+        const long before = backend.DrawCalls();
+        const float white[4] = {1, 1, 1, 1};
+        Renderer().BeginCachedLayers();
+        Rect(-8 + frame.shift, -8, kWidth + 8 + frame.shift, kHeight + 8, white, backdrop.get());
+        Rect(frame.propX + frame.shift, 4, frame.propX + 9.5f + frame.shift, 13.25f, prop, spots.get());
+        Rect(3 + frame.shift, 2, 60 + frame.shift, 30, haze);
+        Renderer().EndCachedLayers();
+        Rect(20, 10, 30, 20, fighter);  // over the layers, never kept
+        platform::Image shot;
+        EXPECT_TRUE(backend.ReadScreen(kWidth, kHeight, shot));
+        calls = backend.DrawCalls() - before;
+        return shot;
+    };
+    auto recolour = [&](uint8_t red) {
+        for (int i = 0; i < 16; ++i) checks[4 * i] = uint8_t(red + i);
+        ASSERT_TRUE(backdrop->Update(0, 0, 4, 4, checks));
+    };
+    std::vector<platform::Image> kept;
+    std::vector<long> keptCalls;
+    backend.SetLayerCaching(true);
+    for (const Frame& frame : frames) {
+        if (frame.recolour) recolour(100);
+        long calls = 0;
+        kept.push_back(draw(frame, calls));
+        keptCalls.push_back(calls);
+    }
+    backend.SetLayerCaching(false);
+    ASSERT_TRUE(backdrop->Update(0, 0, 4, 4, original));
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        if (frames[i].recolour) recolour(100);
+        long calls = 0;
+        const platform::Image drawn = draw(frames[i], calls);
+        ASSERT_EQ(drawn.Width(), kept[i].Width());
+        int differing = 0;
+        for (size_t k = 0; k < drawn.DataLength(); ++k) differing += drawn.Data()[k] != kept[i].Data()[k];
+        EXPECT_EQ(differing, 0) << frames[i].what;
+        if (frames[i].copied) {
+            EXPECT_LT(keptCalls[i], calls) << frames[i].what;
+        }
+    }
 }
 
 TEST_F(GlBackend, ShaderErrorsAreReportedAndDrawNothing) {
