@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class GameAtlasPage;
 
@@ -114,6 +115,10 @@ public:
     // The picture's rectangle in its texture's coordinates: u and v of the top-left and of the
     // bottom-right corner (the whole texture unless drawn from an atlas page).
     float texRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    // The parts of the picture that show anything, from the atlas index: x, y, width and height
+    // in its own pixels from the top left, four numbers a part. Outside them every pixel is
+    // transparent, so an upright draw queues only them; empty: the whole picture.
+    std::vector<int32_t> shownParts;
 
 protected:
     // Whether texture2D is the atlas page's.

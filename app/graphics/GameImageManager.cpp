@@ -20,6 +20,8 @@ constexpr char kGraphicFolder[] = "GameData/Graphic/";
 constexpr char kImageList[] = "GameData/Graphic/image_data.dat";
 constexpr char kPreloadList[] = "GameData/Graphic/preload.dat";
 constexpr char kAtlasIndex[] = "GameData/Graphic/atlas_index.dat";
+// A picture is drawn in at most this many parts.
+constexpr std::size_t kMaxShownParts = 64;
 
 // An atlas page named by the index must be a plain file below the picture folder.
 bool IsPlainPageName(std::string const& page) {
@@ -198,6 +200,20 @@ void GameImageManager::LoadAtlasIndex() {
             shared = std::make_shared<GameAtlasPage>(path);
         }
         found->second->SetAtlasSlot(shared, x, y);
+        // Parts that do not lie inside the picture, or a broken list of them, leave it drawn whole.
+        std::vector<int32_t> parts;
+        int part[4];
+        bool sound = true;
+        while (sound && words >> part[0]) {
+            sound = static_cast<bool>(words >> part[1] >> part[2] >> part[3]) && part[0] >= 0 && part[1] >= 0 &&
+                    part[2] > 0 && part[3] > 0 && part[0] <= width - part[2] && part[1] <= height - part[3] &&
+                    parts.size() < 4 * kMaxShownParts;
+            parts.insert(parts.end(), part, part + 4);
+        }
+        if (!sound || !words.eof()) {
+            parts.clear();
+        }
+        found->second->shownParts = std::move(parts);
     }
     if (damagedLines > 0 || missingPages > 0) {
         TellDamage("the atlas index " + platform::FileSystem::FullPath(kAtlasIndex) + " has " +

@@ -141,8 +141,40 @@ bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
     }
     const b2Vec2 nodeAnchor(kFlipNegatesX[row] ? -anchor.x : anchor.x,
                             kFlipNegatesY[row] ? -anchor.y : anchor.y);
+    // Upright and unmirrored, a picture with transparent parts queues only the parts that show:
+    // the same pixels, less to fill. (Turned, the parts' shared edges could leave a seam.)
+    if (row == 0 && angle == 0.0f && !image->shownParts.empty()) {
+        FillTransform(command, image->pixelWidth, image->pixelHeight, position, width, height, angle, nodeAnchor);
+        QueueParts(command, image);
+        return true;
+    }
     Queue(command, image->pixelWidth, image->pixelHeight, position, width, height, angle, nodeAnchor);
     return true;
+}
+
+void PolygonDrawing::QueueParts(DrawingCommand* command, GameImage const* image) {
+    const float pw = static_cast<float>(image->pixelWidth);
+    const float ph = static_cast<float>(image->pixelHeight);
+    const float hw = pw * 0.5f, hh = ph * 0.5f;
+    const float left = image->texRect[0], top = image->texRect[1];
+    const float across = image->texRect[2] - left, down = image->texRect[3] - top;
+    float* positions = command->positions;
+    float* texCoords = command->texCoords;
+    const std::vector<int32_t>& parts = image->shownParts;
+    for (std::size_t i = 0; i + 3 < parts.size(); i += 4) {
+        const float x0 = static_cast<float>(parts[i]), y0 = static_cast<float>(parts[i + 1]);
+        const float x1 = x0 + static_cast<float>(parts[i + 2]), y1 = y0 + static_cast<float>(parts[i + 3]);
+        // Strip order (-x, -y), (-x, +y), (+x, -y), (+x, +y); the picture's rows run downwards.
+        const float xs[4] = {x0, x0, x1, x1};
+        const float ys[4] = {y1, y0, y1, y0};
+        for (int k = 0; k < 4; ++k) {
+            positions[k * 3 + 0] = xs[k] - hw;
+            positions[k * 3 + 1] = hh - ys[k];
+            texCoords[k * 2 + 0] = left + (xs[k] / pw) * across;
+            texCoords[k * 2 + 1] = top + (ys[k] / ph) * down;
+        }
+        Submit(*command);
+    }
 }
 
 void PolygonDrawing::DrawTile(GameImage* image, b2Vec2 centre, float angle, float width, float height,
@@ -205,6 +237,12 @@ void PolygonDrawing::DrawPolygon(GameImage* image, std::vector<b2Vec2> const& po
 
 void PolygonDrawing::Queue(DrawingCommand* command, int pixelWidth, int pixelHeight, b2Vec2 position,
                            float width, float height, float angle, b2Vec2 anchor) {
+    FillTransform(command, pixelWidth, pixelHeight, position, width, height, angle, anchor);
+    Submit(*command);
+}
+
+void PolygonDrawing::FillTransform(DrawingCommand* command, int pixelWidth, int pixelHeight, b2Vec2 position,
+                                   float width, float height, float angle, b2Vec2 anchor) const {
     const float cameraScale = camera != nullptr ? camera->scale : 1.0f;
     const b2Vec2 cameraOrigin = camera != nullptr ? camera->origin : b2Vec2(0.0f, 0.0f);
     const float sx = cameraScale * width / pixelWidth;
@@ -236,8 +274,6 @@ void PolygonDrawing::Queue(DrawingCommand* command, int pixelWidth, int pixelHei
     m[13] = py + s * ox + c * oy;
     m[14] = 0.0f;
     m[15] = 1.0f;
-
-    Submit(*command);
 }
 
 void PolygonDrawing::Submit(DrawingCommand const& command) {

@@ -85,4 +85,10 @@ private:
     // Fills the node transform of an image of pixel size (pw, ph) and hands the command over.
     void Queue(DrawingCommand* command, int pixelWidth, int pixelHeight, b2Vec2 position,
                float width, float height, float angle, b2Vec2 anchor);
+    // Only fills the transform.
+    void FillTransform(DrawingCommand* command, int pixelWidth, int pixelHeight, b2Vec2 position,
+                       float width, float height, float angle, b2Vec2 anchor) const;
+    // Hands the command over once for each of the image's shown parts, as quads of the parts'
+    // positions and texture coordinates (the command's colours and transform stay).
+    static void QueueParts(DrawingCommand* command, GameImage const* image);
 };

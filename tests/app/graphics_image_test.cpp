@@ -356,6 +356,68 @@ TEST_F(ImageTest, RenderTargetIsSpriteOwnedAndSharesItsTexture) {
 
 namespace {
 
+// The parts of a picture that show anything, listed after its place in the atlas index: an upright
+// draw queues one quad per part, each where that part of the whole quad lies and sampling that
+// part's texels; a turned draw, or a list that does not fit the picture, queues the whole quad.
+TEST_F(ImageTest, AtlasPicturesWithShownPartsQueueOnlyThoseParts) {
+    for (const char* name : {"parts", "bad", "turned"}) WritePicture(name, 8, 8, Solid(8, 8, 9, 9, 9, 255));
+    WritePicture("atlas/p_0", 32, 16, Solid(32, 16, 200, 0, 0, 255), false);
+    WriteImageList("parts 8 8\nbad 8 8\nturned 8 8\n");
+    WriteText("GameData/Graphic/atlas_index.dat",
+              "parts atlas/p_0 2 2 8 8 0 0 8 2 4 6 4 2\n"
+              "bad atlas/p_0 12 2 8 8 0 0 8 2 4 6 5 2\n"  // the second part runs past the picture
+              "turned atlas/p_0 22 2 8 8 0 0 8 2\n");
+    GameImageManager manager;
+    manager.LoadAllImageInfo();
+    ASSERT_EQ(manager.images.size(), 3u);
+    EXPECT_EQ(manager.images[0]->shownParts, (std::vector<int32_t>{0, 0, 8, 2, 4, 6, 4, 2}));
+    EXPECT_TRUE(manager.images[1]->shownParts.empty());
+    ClearRecords();
+    // 8 pixels drawn 1 world unit wide and high, centred on the origin.
+    Draw(manager.images[0]);
+    Draw(manager.images[1]);
+    graphic.drawing.Draw(manager.images[2], b2Vec2(0, 0), 1.0f, 1.0f, 0.3f, b2Vec2(0, 0), 0.0f, FLIP_NONE);
+    const std::vector<platform::DrawRecord> strips = Strips();
+    ASSERT_EQ(strips.size(), 4u) << "two parts, then two whole quads";
+    struct Part {
+        float x0, y0, x1, y1;  // the part in the picture's pixels from the top left
+    };
+    const Part parts[] = {{0, 0, 8, 2}, {4, 6, 8, 8}};
+    for (int i = 0; i < 2; ++i) {
+        const Part& part = parts[i];
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        float u0 = 1e9f, u1 = -1e9f, v0 = 1e9f, v1 = -1e9f;
+        for (size_t k = 0; k < strips[i].vertices.size(); ++k) {
+            left = std::min(left, strips[i].vertices[k].x);
+            right = std::max(right, strips[i].vertices[k].x);
+            bottom = std::min(bottom, strips[i].vertices[k].y);
+            top = std::max(top, strips[i].vertices[k].y);
+            u0 = std::min(u0, strips[i].texCoords[k].x);
+            u1 = std::max(u1, strips[i].texCoords[k].x);
+            v0 = std::min(v0, strips[i].texCoords[k].y);
+            v1 = std::max(v1, strips[i].texCoords[k].y);
+        }
+        // The whole quad's corners, then the part's share of it (y upwards on screen).
+        float wholeLeft = 1e9f, wholeRight = -1e9f, wholeBottom = 1e9f, wholeTop = -1e9f;
+        for (const platform::Vec2& v : strips[2].vertices) {
+            wholeLeft = std::min(wholeLeft, v.x);
+            wholeRight = std::max(wholeRight, v.x);
+            wholeBottom = std::min(wholeBottom, v.y);
+            wholeTop = std::max(wholeTop, v.y);
+        }
+        const float w = (wholeRight - wholeLeft) / 8.0f, h = (wholeTop - wholeBottom) / 8.0f;
+        EXPECT_NEAR(left - wholeLeft, part.x0 * w, 1e-3f) << i;
+        EXPECT_NEAR(right - wholeLeft, part.x1 * w, 1e-3f) << i;
+        EXPECT_NEAR(wholeTop - top, part.y0 * h, 1e-3f) << i;
+        EXPECT_NEAR(wholeTop - bottom, part.y1 * h, 1e-3f) << i;
+        EXPECT_FLOAT_EQ(u0, (2 + part.x0) / 32) << i;
+        EXPECT_FLOAT_EQ(u1, (2 + part.x1) / 32) << i;
+        EXPECT_FLOAT_EQ(v0, (2 + part.y0) / 16) << i;
+        EXPECT_FLOAT_EQ(v1, (2 + part.y1) / 16) << i;
+    }
+    EXPECT_EQ(strips[3].vertices.size(), 4u) << "turned: whole";
+}
+
 // Listed pictures on an atlas page share its texture, each drawn from its own rectangle; index
 // lines that do not fit (another size, a page outside the picture folder, a place outside the
 // page) leave their pictures on their own files; a repeated picture leaves the page; the page's

@@ -491,6 +491,76 @@ TEST(AssetGenProgram, SvgTextIsDrawnAndTheRunEndsCleanly) {
 
 namespace {
 
+// What of a large picture is drawn: every pixel that shows, and every pixel a linear filter could
+// mix into one, lies inside a part; parts do not overlap; a picture that would save little, or a
+// small one, is drawn whole.
+TEST(AtlasPacker, ShownPartsHoldEverythingThatShows) {
+    struct Case {
+        const char* what;
+        int width, height;
+        int ring;       // opaque within this many pixels of the edge (0: nowhere), else transparent
+        bool dots;      // a few single pixels inside
+        bool inParts;   // drawn in parts
+    };
+    const Case cases[] = {
+        {"a frame round a hole", 512, 288, 40, false, true},
+        {"the frame with specks in the hole", 512, 288, 40, true, true},
+        {"opaque throughout", 512, 288, 1000, false, false},
+        {"a small frame", 100, 100, 10, false, false},
+        {"nothing at all", 300, 300, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> rgba(size_t(c.width) * c.height * 4, 0);
+        auto set = [&](int x, int y) { rgba[(size_t(y) * c.width + x) * 4 + 3] = 255; };
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                if (std::min(std::min(x, y), std::min(c.width - 1 - x, c.height - 1 - y)) < c.ring) set(x, y);
+            }
+        }
+        if (c.dots) {
+            set(200, 100);
+            set(256, 144);  // on a cell's corner
+            set(300, 191);  // a pixel short of a cell's edge
+        }
+        const std::vector<AtlasPacker::Rect> parts = AtlasPacker::CoverRects(rgba, c.width, c.height);
+        EXPECT_EQ(!parts.empty(), c.inParts) << c.what;
+        long covered = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const AtlasPacker::Rect& a = parts[i];
+            covered += long(a.width) * a.height;
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.width > 0 && a.height > 0 && a.x + a.width <= c.width &&
+                        a.y + a.height <= c.height)
+                << c.what;
+            for (size_t k = 0; k < i; ++k) {
+                const AtlasPacker::Rect& b = parts[k];
+                EXPECT_TRUE(a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                            b.y + b.height <= a.y)
+                    << c.what << ": parts " << k << " and " << i << " overlap";
+            }
+        }
+        if (parts.empty()) continue;
+        EXPECT_LE(covered * 5, long(c.width) * c.height * 4) << c.what;
+        auto inside = [&](int x, int y) {
+            for (const AtlasPacker::Rect& r : parts) {
+                if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+            }
+            return false;
+        };
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                if (rgba[(size_t(y) * c.width + x) * 4 + 3] == 0) continue;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int px = x + dx, py = y + dy;
+                        if (px < 0 || py < 0 || px >= c.width || py >= c.height) continue;
+                        ASSERT_TRUE(inside(px, py)) << c.what << ": " << px << ", " << py;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // However many pictures of whatever sizes: each lies inside its page with its border, and no two
 // borders share a pixel; the layout depends on nothing but the input.
 TEST(AtlasPacker, PlacesEveryPictureApartOnPagesItFits) {

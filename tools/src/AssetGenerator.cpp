@@ -138,7 +138,8 @@ bool MakePictures(const Manifest& manifest, const fs::path& tools, const fs::pat
 }
 
 // Every atlas's pages (stored as drawn: the game reads them without restoring any order) and
-// the index "<picture> <page below Graphic/> <x> <y> <width> <height>" of all of them.
+// the index "<picture> <page below Graphic/> <x> <y> <width> <height> [<x> <y> <width> <height>]..."
+// of all of them, a large picture's parts that show anything (in its own pixels) at the end.
 bool MakeAtlases(const Manifest& manifest, const fs::path& out, const AtlasPixels& atlasPixels,
                  std::vector<std::string>& errors) {
     std::string index;
@@ -163,7 +164,13 @@ bool MakeAtlases(const Manifest& manifest, const fs::path& out, const AtlasPixel
             AtlasPacker::Blit(pages[p.page], page.width, page.height, atlasPixels[a][i].second, p.x, p.y, p.width,
                               p.height);
             index += p.picture + " atlas/" + atlas.name + "_" + std::to_string(p.page) + " " + std::to_string(p.x) +
-                     " " + std::to_string(p.y) + " " + std::to_string(p.width) + " " + std::to_string(p.height) + "\n";
+                     " " + std::to_string(p.y) + " " + std::to_string(p.width) + " " + std::to_string(p.height);
+            // The parts of a large picture that show anything: only they are drawn.
+            for (const AtlasPacker::Rect& r : AtlasPacker::CoverRects(atlasPixels[a][i].second, p.width, p.height)) {
+                index += " " + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
+                         std::to_string(r.height);
+            }
+            index += "\n";
         }
         for (std::size_t k = 0; k < pages.size(); ++k) {
             const fs::path file = out / "Graphic" / "atlas" / (atlas.name + "_" + std::to_string(k) + ".png");

@@ -93,3 +93,68 @@ void AtlasPacker::Blit(std::vector<unsigned char>& page, int pageWidth, int page
         }
     }
 }
+
+std::vector<AtlasPacker::Rect> AtlasPacker::CoverRects(const std::vector<unsigned char>& rgba, int width, int height) {
+    std::vector<Rect> rects;
+    if (width <= 0 || height <= 0 || width * height < kMinCoverArea ||
+        rgba.size() < static_cast<std::size_t>(width) * height * 4) {
+        return rects;
+    }
+    const int columns = (width + kCoverCell - 1) / kCoverCell;
+    const int rows = (height + kCoverCell - 1) / kCoverCell;
+    // A cell shows something when a pixel in it, or a pixel's width round it, is not transparent.
+    std::vector<char> shows(static_cast<std::size_t>(columns) * rows, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] == 0) continue;
+            for (int cy = std::max(0, (y - 1) / kCoverCell); cy <= std::min(rows - 1, (y + 1) / kCoverCell); ++cy) {
+                for (int cx = std::max(0, (x - 1) / kCoverCell); cx <= std::min(columns - 1, (x + 1) / kCoverCell);
+                     ++cx) {
+                    shows[static_cast<std::size_t>(cy) * columns + cx] = 1;
+                }
+            }
+        }
+    }
+    // Runs of showing cells in each row of cells; a run the row above had too grows downwards.
+    struct Run {
+        int first;
+        int last;
+        std::size_t rect;
+    };
+    std::vector<Run> above;
+    for (int cy = 0; cy < rows; ++cy) {
+        std::vector<Run> here;
+        for (int cx = 0; cx < columns;) {
+            if (!shows[static_cast<std::size_t>(cy) * columns + cx]) {
+                ++cx;
+                continue;
+            }
+            int last = cx;
+            while (last + 1 < columns && shows[static_cast<std::size_t>(cy) * columns + last + 1]) ++last;
+            const int top = cy * kCoverCell;
+            const int bottom = std::min(height, (cy + 1) * kCoverCell);
+            auto same = std::find_if(above.begin(), above.end(), [&](const Run& r) { return r.first == cx && r.last == last; });
+            if (same != above.end()) {
+                rects[same->rect].height = bottom - rects[same->rect].y;
+                here.push_back(Run{cx, last, same->rect});
+            } else {
+                Rect rect;
+                rect.x = cx * kCoverCell;
+                rect.y = top;
+                rect.width = std::min(width, (last + 1) * kCoverCell) - rect.x;
+                rect.height = bottom - top;
+                rects.push_back(rect);
+                here.push_back(Run{cx, last, rects.size() - 1});
+            }
+            cx = last + 1;
+        }
+        above.swap(here);
+    }
+    long covered = 0;
+    for (const Rect& r : rects) covered += static_cast<long>(r.width) * r.height;
+    if (rects.empty() || static_cast<int>(rects.size()) > kMaxCoverRects ||
+        covered * 5 > static_cast<long>(width) * height * 4) {
+        rects.clear();
+    }
+    return rects;
+}

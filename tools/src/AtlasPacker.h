@@ -45,6 +45,25 @@ public:
     // The same input always gives the same layout.
     static Layout Pack(const std::vector<Placement>& pictures);
 
+    // Parts of a picture, in its own pixels from the top left.
+    struct Rect {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    // Cells of this many pixels a side decide what of a picture is drawn.
+    static constexpr int kCoverCell = 16;
+    // Pictures smaller than this many pixels cost too little fill to draw in parts.
+    static constexpr int kMinCoverArea = 256 * 256;
+    // At most this many parts a picture.
+    static constexpr int kMaxCoverRects = 48;
+    // The parts of a width x height RGBA picture that show anything: rectangles of whole cells,
+    // not overlapping, outside which every pixel is transparent and so is every pixel a linear
+    // filter could mix into one (a pixel's width round them). Empty when drawing the parts would
+    // not save a fifth of the picture's pixels, or the picture is small: then it is drawn whole.
+    static std::vector<Rect> CoverRects(const std::vector<unsigned char>& rgba, int width, int height);
+
     // Copies a width x height RGBA picture into the page at (x, y) and repeats its edge pixels
     // over the padding round it.
     static void Blit(std::vector<unsigned char>& page, int pageWidth, int pageHeight,
