@@ -166,7 +166,10 @@ TEST_F(SceneTest, TheFilmCoverIsDrawnAtItsLevelOverTheMap)
             } else if (name != "game_images/bg_cover") {
                 continue;
             }
-            order.push_back(name.rfind("game_images/film", 0) == 0 ? "film" : name);
+            // A picture drawn in its shown parts is one entry.
+            const std::string entry = name.rfind("game_images/film", 0) == 0 ? "film" : name;
+            if (order.empty() || order.back() != entry)
+                order.push_back(entry);
         }
         if (level > 0.0f) {
             EXPECT_EQ(order, (Lines{"framework_images/rectangle_mask", "film", "game_images/bg_cover"})) << level;

@@ -21,7 +21,8 @@ const GameColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 class Messages : public SceneTest {
 protected:
-    GameSprite* Picture() { return new GameSprite(context->imageManager->FindImage("game_images/film1")); }
+    // A picture drawn whole (one strip a draw: no shown parts of an atlas picture).
+    GameSprite* Picture() { return new GameSprite(context->imageManager->FindImage("game_images/logo")); }
 
     // Strips drawn by one Draw of the message.
     template <typename M>

@@ -356,9 +356,20 @@ TEST(AssetGenerator, RepositoryManifestMakesAConsistentTree) {
     std::string page;
     int x = 0, y = 0;
     size_t slots = 0;
-    while (atlas >> name >> page >> x >> y >> width >> height) {
+    std::string line;
+    while (std::getline(atlas, line)) {
+        std::istringstream words(line);
+        ASSERT_TRUE(words >> name >> page >> x >> y >> width >> height) << line;
         ++slots;
         EXPECT_EQ(listed[name], std::make_pair(width, height)) << name;
+        // The shown parts that may follow lie inside the picture.
+        int part[4];
+        while (words >> part[0]) {
+            ASSERT_TRUE(words >> part[1] >> part[2] >> part[3]) << line;
+            EXPECT_TRUE(part[0] >= 0 && part[1] >= 0 && part[2] > 0 && part[3] > 0 && part[0] + part[2] <= width &&
+                        part[1] + part[3] <= height)
+                << name;
+        }
         if (pages.count(page) == 0) {
             std::vector<uint8_t> rgba;
             int w = 0, h = 0;
