@@ -116,7 +116,7 @@ def main():
                 print("%-9s %5s frames: largest difference %3d of 255, %6.3f %% of the channels differ" %
                       (name, frames, largest, 100.0 * differing / len(a)))
                 sys.stdout.flush()
-    except (RuntimeError, ValueError, subprocess.TimeoutExpired) as error:
+    except (RuntimeError, ValueError, OSError, subprocess.TimeoutExpired) as error:
         print(error)
         return 2
     print("screenshots in", keep)
