@@ -3,25 +3,32 @@
 #include "platform/Engine.h"
 #include "platform/backend/Backend.h"
 
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-// Colour times alpha, rounded: the form the blend function ONE, ONE_MINUS_SRC_ALPHA expects.
-// `opaque` tells whether every pixel has full alpha.
-std::vector<uint8_t> Premultiplied(int width, int height, const uint8_t* rgba, bool& opaque) {
-    const size_t count = size_t(width) * size_t(height);
-    std::vector<uint8_t> out(rgba, rgba + count * 4);
-    opaque = true;
+// Colour times alpha, rounded, in place: the form the blend function ONE, ONE_MINUS_SRC_ALPHA
+// expects. Returns whether every pixel has full alpha.
+bool Premultiply(uint8_t* rgba, size_t count) {
+    bool opaque = true;
     for (size_t i = 0; i < count; ++i) {
-        uint8_t* p = &out[i * 4];
+        uint8_t* p = &rgba[i * 4];
         const unsigned a = p[3];
         if (a == 255) continue;
         opaque = false;
         for (int c = 0; c < 3; ++c) p[c] = uint8_t((p[c] * a + 127) / 255);
     }
+    return opaque;
+}
+
+// A premultiplied copy of the caller's straight pixels, which stay as they are.
+std::vector<uint8_t> Premultiplied(int width, int height, const uint8_t* rgba, bool& opaque) {
+    const size_t count = size_t(width) * size_t(height);
+    std::vector<uint8_t> out(rgba, rgba + count * 4);
+    opaque = Premultiply(out.data(), count);
     return out;
 }
 
@@ -32,12 +39,29 @@ std::shared_ptr<Texture> Texture::FromImage(const Image& image) {
     return FromRGBA(image.Width(), image.Height(), image.Data());
 }
 
+std::shared_ptr<Texture> Texture::FromImage(Image&& image) {
+    if (image.IsEmpty()) return nullptr;
+    // The decoded pixels are premultiplied where they lie and let go once the driver has its
+    // copy: a page of 2048 x 3870 is then in memory twice while it loads, not three times.
+    const int width = image.Width();
+    const int height = image.Height();
+    std::vector<uint8_t> pixels = std::move(image.Pixels());
+    image = Image();
+    const bool opaque = Premultiply(pixels.data(), pixels.size() / 4);
+    return Upload(width, height, pixels.data(), opaque);
+}
+
 std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const uint8_t* rgba) {
-    Engine* engine = Engine::Current();
-    if (!engine || !rgba || width <= 0 || height <= 0) return nullptr;
+    if (!rgba || width <= 0 || height <= 0) return nullptr;
     bool opaque = false;
     const std::vector<uint8_t> premultiplied = Premultiplied(width, height, rgba, opaque);
-    const unsigned name = engine->GetBackend().CreateTexture(width, height, premultiplied.data());
+    return Upload(width, height, premultiplied.data(), opaque);
+}
+
+std::shared_ptr<Texture> Texture::Upload(int width, int height, const uint8_t* premultiplied, bool opaque) {
+    Engine* engine = Engine::Current();
+    if (!engine || !premultiplied || width <= 0 || height <= 0) return nullptr;
+    const unsigned name = engine->GetBackend().CreateTexture(width, height, premultiplied);
     if (name == 0) return nullptr;
     std::shared_ptr<Texture> texture(new Texture(name, width, height, false));
     texture->opaque_ = opaque;
@@ -48,7 +72,7 @@ std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const uint8_t*
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
     Image image;
     if (!image.DecodeFile(path)) return nullptr;
-    return FromImage(image);
+    return FromImage(std::move(image));
 }
 
 Texture::Texture(unsigned name, int width, int height, bool renderTarget)

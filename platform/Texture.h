@@ -16,8 +16,11 @@ enum class TextureWrap { Clamp, Repeat };
 // shared_ptr goes.
 class Texture {
 public:
-    // Uploads a decoded image. Null for an empty image.
+    // Uploads a decoded image; the image stays as it is. Null for an empty image.
     static std::shared_ptr<Texture> FromImage(const Image& image);
+    // Uploads a decoded image the caller is done with: its pixels are premultiplied in place
+    // and freed, no copy is made, and the image is left empty. Null for an empty image.
+    static std::shared_ptr<Texture> FromImage(Image&& image);
     // Uploads width x height RGBA pixels, straight alpha, top row first. Null for bad sizes.
     static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba);
     // Decodes and uploads a PNG file (see Image::DecodeFile). Null when it cannot be read.
@@ -54,6 +57,8 @@ public:
 private:
     friend class RenderTexture;
     Texture(unsigned name, int width, int height, bool renderTarget);
+    // Makes the texture of width x height premultiplied pixels. Null when the backend refuses.
+    static std::shared_ptr<Texture> Upload(int width, int height, const uint8_t* premultiplied, bool opaque);
     bool Write(int x, int y, int width, int height, const uint8_t* rgba, bool unread);
 
     unsigned name_ = 0;

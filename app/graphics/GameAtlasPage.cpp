@@ -4,6 +4,7 @@
 #include "platform/Texture.h"
 
 #include <cstdio>
+#include <utility>
 
 std::shared_ptr<platform::Texture> GameAtlasPage::Acquire() {
     if (damaged_) {
@@ -18,7 +19,7 @@ std::shared_ptr<platform::Texture> GameAtlasPage::Acquire() {
         damaged_ = true;
         return nullptr;
     }
-    std::shared_ptr<platform::Texture> texture = platform::Texture::FromImage(image);
+    std::shared_ptr<platform::Texture> texture = platform::Texture::FromImage(std::move(image));
     texture_ = texture;
     return texture;
 }

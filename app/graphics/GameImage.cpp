@@ -27,11 +27,7 @@ GameImage::GameImage(char const* pixels, int width, int height) : spriteOwned(tr
         return;
     }
     SetPixelSize(width, height);
-    platform::Image image;
-    if (!image.InitWithRGBA(width, height, reinterpret_cast<const uint8_t*>(pixels))) {
-        return;
-    }
-    texture2D = platform::Texture::FromImage(image);
+    texture2D = platform::Texture::FromRGBA(width, height, reinterpret_cast<const uint8_t*>(pixels));
     if (texture2D != nullptr) {
         textureName = static_cast<int32_t>(texture2D->Name());
     }
@@ -112,7 +108,8 @@ bool GameImage::LoadImage(char const* filePath, bool restore, bool keep) {
     if (restore) {
         PixelBlockSwap::Apply(image->Pixels().data(), image->Pixels().size(), image->Width(), image->Height());
     }
-    texture2D = platform::Texture::FromImage(*image);
+    // Pixels nobody reads again go to the texture without a copy.
+    texture2D = keep ? platform::Texture::FromImage(*image) : platform::Texture::FromImage(std::move(*image));
     if (texture2D == nullptr) {
         return false;
     }

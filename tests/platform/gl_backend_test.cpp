@@ -22,6 +22,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,23 +137,39 @@ TEST_F(GlBackend, RenderTextureSavesUprightWithStraightAlpha) {
 }
 
 TEST_F(GlBackend, TexturesArePremultipliedAtUpload) {
-    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(2, 2);
+    // The same pixel through each way in: raw pixels and a kept image are copied, an image the
+    // caller is done with is premultiplied where it lies and left empty.
     const uint8_t straight[4] = {200, 100, 0, 128};
-    std::shared_ptr<platform::Texture> texture = platform::Texture::FromRGBA(1, 1, straight);
-    ASSERT_NE(texture, nullptr);
-    target->BeginWithClear(0, 0, 0, 0);
-    const float white[4] = {1, 1, 1, 1};
-    Rect(0, 0, 2, 2, white, texture.get());
-    target->End();
-    platform::Image back;
-    ASSERT_TRUE(target->ReadPixels(back));
-    const uint8_t* p = Pixel(back, 0, 0);
-    // Drawn with ONE, ONE_MINUS_SRC_ALPHA over transparent: a straight upload would read back as
-    // (255, 199, 0) here.
-    EXPECT_NEAR(p[0], 200, 3);
-    EXPECT_NEAR(p[1], 100, 3);
-    EXPECT_EQ(p[2], 0);
-    EXPECT_NEAR(p[3], 128, 1);
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way == 0 ? "raw pixels" : way == 1 ? "a kept image" : "an image handed over");
+        platform::Image image;
+        ASSERT_TRUE(image.InitWithRGBA(1, 1, straight));
+        std::shared_ptr<platform::Texture> texture =
+            way == 0 ? platform::Texture::FromRGBA(1, 1, straight)
+            : way == 1 ? platform::Texture::FromImage(image)
+                       : platform::Texture::FromImage(std::move(image));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_FALSE(texture->Opaque());
+        if (way == 2) {
+            EXPECT_TRUE(image.IsEmpty());
+        } else {
+            EXPECT_EQ(image.Data()[0], 200) << "the caller's pixels stay straight";
+        }
+        std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(2, 2);
+        target->BeginWithClear(0, 0, 0, 0);
+        const float white[4] = {1, 1, 1, 1};
+        Rect(0, 0, 2, 2, white, texture.get());
+        target->End();
+        platform::Image back;
+        ASSERT_TRUE(target->ReadPixels(back));
+        const uint8_t* p = Pixel(back, 0, 0);
+        // Drawn with ONE, ONE_MINUS_SRC_ALPHA over transparent: a straight upload would read
+        // back as (255, 199, 0) here.
+        EXPECT_NEAR(p[0], 200, 3);
+        EXPECT_NEAR(p[1], 100, 3);
+        EXPECT_EQ(p[2], 0);
+        EXPECT_NEAR(p[3], 128, 1);
+    }
 }
 
 // Layers kept between frames (an opaque backdrop, translucent layers over it) must show exactly
