@@ -78,7 +78,6 @@ BrokenEffect::BrokenEffect(GameSprite* picture, b2Body* body, PhysicWorld* physi
 
 BrokenEffect::~BrokenEffect()
 {
-    delete sprite;
     if (world != nullptr && world->world != nullptr) {
         for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
             if (it->body != nullptr)

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -46,7 +47,7 @@ public:
         bool entered = false;
     };
 
-    GameSprite* sprite = nullptr;  // owned: the picture of the whole body
+    std::unique_ptr<GameSprite> sprite;  // the picture of the whole body
     PhysicWorld* world = nullptr;  // not owned
     std::vector<StructBreakBody> pieces;
     std::vector<StructSplitData> pending;

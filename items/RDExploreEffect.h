@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 // A burst of smoke puffs: built inactive and empty in an orange tint; the owner sets
@@ -29,14 +30,14 @@ public:
         b2Vec2 velocity{0.0f, 0.0f};  // world units per update, not per frame unit
     };
 
-    GameSprite* sprite = nullptr;  // "smoke"; owned
+    std::unique_ptr<GameSprite> sprite;  // "smoke"
     bool active = false;
     b2Vec2 centre{0.0f, 0.0f};
     GameColor colour{1.0f, 0.5f, 0.07f, 1.0f};
     std::vector<Particle> particles;  // spent ones stay, skipped
 
     RDExploreEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/smoke")) {}
-    ~RDExploreEffect() { delete sprite; }
+    ~RDExploreEffect() = default;
     RDExploreEffect(const RDExploreEffect&) = delete;
     RDExploreEffect& operator=(const RDExploreEffect&) = delete;
 

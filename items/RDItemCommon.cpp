@@ -39,7 +39,7 @@ RDItemCommon::RDItemCommon(RDItemTypeEnum type, PhysicWorld* physics, char const
     if (GAME_CONTEXT != nullptr)
         soundManager = GAME_CONTEXT->soundManager;
     const std::string name = std::string("game_images/rdworld/") + (image != nullptr ? image : "");
-    sprite = RDClothes::MakeSprite(name.c_str());
+    sprite.reset(RDClothes::MakeSprite(name.c_str()));
 }
 
 RDItemCommon::~RDItemCommon()
@@ -48,7 +48,6 @@ RDItemCommon::~RDItemCommon()
         world->world->DestroyBody(body);
     body = nullptr;
     slideJoint = nullptr;
-    delete sprite;
 }
 
 void RDItemCommon::GoodbyeRagdoll(Ragdoll* fighter)

@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 class GameSoundManager;
@@ -21,7 +22,7 @@ class RDItemCommon : public RDItem {
 public:
     GameSoundManager* soundManager = nullptr;  // not owned
     SoundText* soundText = nullptr;            // not owned; may be null
-    GameSprite* sprite = nullptr;              // owned
+    std::unique_ptr<GameSprite> sprite;
     b2Body* body = nullptr;                    // owned, destroyed through the physics world
     PhysicWorld* world = nullptr;              // not owned
     float opacity = 1.0f;

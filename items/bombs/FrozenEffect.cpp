@@ -12,7 +12,7 @@
 
 FrozenEffect::FrozenEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/smoke")) {}
 
-FrozenEffect::~FrozenEffect() { delete sprite; }
+FrozenEffect::~FrozenEffect() = default;
 
 void FrozenEffect::InitParticles()
 {

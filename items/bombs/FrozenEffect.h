@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -21,7 +22,7 @@ public:
         b2Vec2 velocity{0.0f, 0.0f};
     };
 
-    GameSprite* sprite = nullptr;  // "smoke"; owned
+    std::unique_ptr<GameSprite> sprite;  // "smoke"
     bool active = false;
     GameColor tint{0.0f, 1.0f, 1.0f, 1.0f};
     b2Vec2 centre{0.0f, 0.0f};

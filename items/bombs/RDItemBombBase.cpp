@@ -17,6 +17,7 @@
 #include "items/bombs/FrozenEffect.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -48,23 +49,18 @@ RDItemBombBase::RDItemBombBase(BombKind const& bombKind, PhysicWorld* physics, b
     tint = kind.colour;
     drawSize.Set(kind.drawSize, kind.drawSize);
     if (kind.burst == BombKind::BURST_CONTACT)
-        explosion = new RDExploreEffect();
+        explosion = std::make_unique<RDExploreEffect>();
     else
-        ringSprite = RDClothes::MakeSprite("game_images/rdworld/smack");
+        ringSprite.reset(RDClothes::MakeSprite("game_images/rdworld/smack"));
     if (kind.burst == BombKind::BURST_FREEZE)
-        frost = new FrozenEffect();
+        frost = std::make_unique<FrozenEffect>();
     if (physics == nullptr)
         return;
     SetLyingBody(ItemStrike::MakeBall(physics, position, 1.0f));
     lastPosition = position;
 }
 
-RDItemBombBase::~RDItemBombBase()
-{
-    delete ringSprite;
-    delete explosion;
-    delete frost;
-}
+RDItemBombBase::~RDItemBombBase() = default;
 
 bool RDItemBombBase::IsThrowItem() { return true; }
 float RDItemBombBase::GetGravityOffset(float distance) { return kind.gravityOffset * distance * distance; }

@@ -3,6 +3,8 @@
 #include "app/graphics/GameColor.h"
 #include "items/RDItemCommon.h"
 
+#include <memory>
+
 class FrozenEffect;
 class RDExploreEffect;
 
@@ -46,9 +48,9 @@ public:
     bool burst = false;             // it has gone off
     float burstTimer = 1.0f;        // area bombs: 1 to 0 after the burst
     b2Vec2 lastPosition{0.0f, 0.0f};  // contact bomb: where it was at the end of the last frame before the burst
-    GameSprite* ringSprite = nullptr;     // owned; area bombs
-    RDExploreEffect* explosion = nullptr; // owned; contact bomb
-    FrozenEffect* frost = nullptr;        // owned; frozen bomb
+    std::unique_ptr<GameSprite> ringSprite;  // area bombs
+    std::unique_ptr<RDExploreEffect> explosion;  // contact bomb
+    std::unique_ptr<FrozenEffect> frost;  // frozen bomb
     float flightTime = 0.0f;
 
     ~RDItemBombBase() override;

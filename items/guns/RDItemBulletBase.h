@@ -2,6 +2,7 @@
 
 #include "items/RDItemCommon.h"
 
+#include <memory>
 #include <vector>
 
 // What tells one bullet from another.
@@ -34,7 +35,7 @@ public:
     b2Vec2 startPoint{0.0f, 0.0f};
     b2Vec2 flightDirection{0.0f, 0.0f};
     float lifeLeft = kLife;
-    GameSprite* flashSprite = nullptr;   // owned
+    std::unique_ptr<GameSprite> flashSprite;
     float flashTime = 15.0f;
     bool firstFrame = true;
     // The plain bullet's target.

@@ -19,6 +19,7 @@
 #include "items/guns/RDItemSniperBullet.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -67,14 +68,14 @@ RDItemGunBase::RDItemGunBase(GunKind const& gunKind, PhysicWorld* physics, b2Vec
     drawSize.Set(w, h);
     gripOffset.Set(kind.gripFraction.x * w, kind.gripFraction.y * h);
     muzzleOffset.Set(kind.muzzleFraction.x * w, kind.muzzleFraction.y * h);
-    trail = new AttackEffect();
+    trail = std::make_unique<AttackEffect>();
     if (physics == nullptr)
         return;
     SetLyingBody(CorePhysicUtility::CreateRectBody(physics->world, kind.halfWidth, 0.5f, position,
                                                    ItemStrike::Uniform(-1.7708f, -1.3708f), physics->NextGroup()));
 }
 
-RDItemGunBase::~RDItemGunBase() { delete trail; }
+RDItemGunBase::~RDItemGunBase() = default;
 
 bool RDItemGunBase::IsThrowItem() { return true; }
 bool RDItemGunBase::IsStabItem() { return true; }
@@ -240,7 +241,7 @@ void RDItemGunBase::Draw(GameGraphic* graphic)
     sprite->angle = body->GetAngle();
     sprite->Draw(graphic);
     if (trailOn && trail != nullptr)
-        trail->Add(sprite, GameColor(0.0f, 0.0f, 0.0f, 0.5f));
+        trail->Add(sprite.get(), GameColor(0.0f, 0.0f, 0.0f, 0.5f));
     if (trail != nullptr)
         trail->Draw(graphic);
     graphic->PopColor();

@@ -2,6 +2,8 @@
 
 #include "items/RDItemCommon.h"
 
+#include <memory>
+
 class AttackEffect;
 
 // What tells one gun from another. Offsets are fractions of the drawn width w and height h.
@@ -36,7 +38,7 @@ public:
     GunKind const& kind;
     bool trailOn = false;            // the holding hand attacks; feeds the trail
     float lastAttackTimer = 0.0f;
-    AttackEffect* trail = nullptr;   // owned
+    std::unique_ptr<AttackEffect> trail;
     b2Vec2 aimDirection{0.0f, 0.0f};
     float aimAngleOffset = 0.0f;     // relative to the hand
     float aimTurnPerStep = 0.0f;

@@ -15,7 +15,7 @@ AirFireAura::AirFireAura(char const* image, float length, float width, b2Vec2 co
     StartAura(length, width, position, direction);
 }
 
-AirFireAura::~AirFireAura() { delete sprite; }
+AirFireAura::~AirFireAura() = default;
 
 void AirFireAura::StartAura(float length, float width, b2Vec2 const& position, b2Vec2 const& direction)
 {

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 class GameSprite;
@@ -12,7 +13,7 @@ class GameSprite;
 // ones ahead, the big ones behind. The owner moves and draws them (MagicEffects).
 class AirFireAura {
 public:
-    GameSprite* sprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> sprite;
     std::vector<AirParticle> particles;
     b2Vec2 lastPosition{0.0f, 0.0f};
 

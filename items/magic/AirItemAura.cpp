@@ -10,7 +10,7 @@
 
 AirItemAura::AirItemAura() : sprite(RDClothes::MakeSprite("game_images/rdworld/air_particle")) {}
 
-AirItemAura::~AirItemAura() { delete sprite; }
+AirItemAura::~AirItemAura() = default;
 
 void AirItemAura::Update(b2Vec2 const& point)
 {

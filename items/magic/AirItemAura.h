@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -12,7 +13,7 @@ class GameSprite;
 // The air blade's glow: a swirl of shrinking puffs that trails the item.
 class AirItemAura {
 public:
-    GameSprite* sprite = nullptr;  // "air_particle"; owned
+    std::unique_ptr<GameSprite> sprite;  // "air_particle"
     std::vector<AirParticle> particles;  // about 12: one every 2 frame units, each ~23 long
     float spawnTimer = 0.0f;
     float spin = 0.0f;

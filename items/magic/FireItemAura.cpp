@@ -19,11 +19,7 @@ FireItemAura::FireItemAura()
         coreSprite->size.Set(5.0f, 5.0f);
 }
 
-FireItemAura::~FireItemAura()
-{
-    delete coreSprite;
-    delete flameSprite;
-}
+FireItemAura::~FireItemAura() = default;
 
 void FireItemAura::Pulse()
 {
@@ -104,7 +100,7 @@ void FireItemAura::Draw(GameGraphic* graphic)
         coreSprite->position = centre;
         coreSprite->Draw(graphic);
     }
-    MagicEffects::DrawFlames(graphic, flameSprite, tail, flameSize);
-    MagicEffects::DrawFlames(graphic, flameSprite, core, flameSize);
+    MagicEffects::DrawFlames(graphic, flameSprite.get(), tail, flameSize);
+    MagicEffects::DrawFlames(graphic, flameSprite.get(), core, flameSize);
     graphic->PopColor();
 }

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -13,8 +14,8 @@ class GameSprite;
 // is held, and stream behind it once it flies (fired).
 class FireItemAura {
 public:
-    GameSprite* coreSprite = nullptr;   // "particle"; owned
-    GameSprite* flameSprite = nullptr;  // "fire_aura"; owned
+    std::unique_ptr<GameSprite> coreSprite;  // "particle"
+    std::unique_ptr<GameSprite> flameSprite;  // "fire_aura"
     b2Vec2 centre{0.0f, 0.0f};
     std::vector<StructFireParticle> tail;  // at most 15
     std::vector<StructFireParticle> core;  // at most 8

@@ -11,7 +11,7 @@ using MagicEffects::Random01;
 
 FireSpearAura::FireSpearAura() : sprite(RDClothes::MakeSprite("game_images/rdworld/fire_aura")) {}
 
-FireSpearAura::~FireSpearAura() { delete sprite; }
+FireSpearAura::~FireSpearAura() = default;
 
 void FireSpearAura::Update(b2Vec2 const& a, b2Vec2 const& b)
 {
@@ -42,4 +42,7 @@ void FireSpearAura::InitParticleValue(StructFireParticle& p, b2Vec2 const& a, b2
     p.variant = std::rand() % 2;
 }
 
-void FireSpearAura::Draw(GameGraphic* graphic) { MagicEffects::DrawFlames(graphic, sprite, particles, flameSize); }
+void FireSpearAura::Draw(GameGraphic* graphic)
+{
+    MagicEffects::DrawFlames(graphic, sprite.get(), particles, flameSize);
+}

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -12,7 +13,7 @@ class GameSprite;
 // The fire spear's flame, burning at both of its ends at all times.
 class FireSpearAura {
 public:
-    GameSprite* sprite = nullptr;  // "fire_aura"; owned
+    std::unique_ptr<GameSprite> sprite;  // "fire_aura"
     std::vector<StructFireParticle> particles;  // at most 51, two at a time
     float flameSize = 2.5f;
     float sway = 0.0f;

@@ -13,7 +13,7 @@ using MagicEffects::Random01;
 
 IceFrozenEffect::IceFrozenEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/smoke")) {}
 
-IceFrozenEffect::~IceFrozenEffect() { delete sprite; }
+IceFrozenEffect::~IceFrozenEffect() = default;
 
 void IceFrozenEffect::InitParticles()
 {

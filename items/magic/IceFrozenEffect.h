@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -13,7 +14,7 @@ class GameSprite;
 // grow from 7.5 to 20 and fade. The owner sets `active` and `centre` before seeding.
 class IceFrozenEffect {
 public:
-    GameSprite* sprite = nullptr;  // "smoke"; owned
+    std::unique_ptr<GameSprite> sprite;  // "smoke"
     bool active = false;
     float tint[4] = {0.0f, 1.0f, 1.0f, 1.0f};
     b2Vec2 centre{0.0f, 0.0f};

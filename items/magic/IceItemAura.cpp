@@ -10,7 +10,7 @@ using MagicEffects::Random01;
 
 IceItemAura::IceItemAura() : sprite(RDClothes::MakeSprite("game_images/rdworld/fire_aura")) {}
 
-IceItemAura::~IceItemAura() { delete sprite; }
+IceItemAura::~IceItemAura() = default;
 
 void IceItemAura::UpdateAura(b2Vec2 const& point)
 {
@@ -40,4 +40,4 @@ void IceItemAura::InitParticleValue(StructFireParticle& p, b2Vec2 const& from, b
     p.variant = std::rand() % 2;
 }
 
-void IceItemAura::Draw(GameGraphic* graphic) { MagicEffects::DrawFlames(graphic, sprite, particles, flameSize); }
+void IceItemAura::Draw(GameGraphic* graphic) { MagicEffects::DrawFlames(graphic, sprite.get(), particles, flameSize); }

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -12,7 +13,7 @@ class GameSprite;
 // The ice shot's glow: cold flames that drift about the item, spawned faster once fired.
 class IceItemAura {
 public:
-    GameSprite* sprite = nullptr;  // "fire_aura"; owned
+    std::unique_ptr<GameSprite> sprite;  // "fire_aura"
     std::vector<StructFireParticle> particles;  // at most 20
     b2Vec2 centre{0.0f, 0.0f};
     float flameSize = 2.5f;

@@ -8,9 +8,12 @@
 #include "fighters/skills/MagicEffects.h"
 
 #include <algorithm>
+#include <memory>
 
 KiBall::KiBall(b2Vec2 position, float ballSize)
-    : actions(new GameActionManager()), sprite(RDClothes::MakeSprite("game_images/rdworld/ki_ball")), size(ballSize)
+    : actions(std::make_unique<GameActionManager>()),
+      sprite(RDClothes::MakeSprite("game_images/rdworld/ki_ball")),
+      size(ballSize)
 {
     if (sprite != nullptr) {
         sprite->position = position;
@@ -18,11 +21,7 @@ KiBall::KiBall(b2Vec2 position, float ballSize)
     }
 }
 
-KiBall::~KiBall()
-{
-    delete actions;
-    delete sprite;
-}
+KiBall::~KiBall() = default;
 
 void KiBall::Charge()
 {

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 
 class GameActionManager;
 class GameGraphic;
@@ -14,8 +15,8 @@ class GameSprite;
 // frame units when cast (its own tweens) and, once it bursts, swells toward 80 as it fades.
 class KiBall : public ActionItemDelegate {
 public:
-    GameActionManager* actions = nullptr;  // owned; ticked with every live manager
-    GameSprite* sprite = nullptr;          // "ki_ball"; owned
+    std::unique_ptr<GameActionManager> actions;  // ticked with every live manager
+    std::unique_ptr<GameSprite> sprite;  // "ki_ball"
     bool alive = true;                     // false once the burst has faded
     float noiseTime = 0.0f;
     float size = 0.0f;

@@ -7,19 +7,12 @@
 
 LazerBeam::LazerBeam() : glow(RDClothes::MakeSprite("game_images/rdworld/particle")) {}
 
-LazerBeam::~LazerBeam()
-{
-    delete glow;
-    delete beamSprite;
-    delete tailSprite;
-}
+LazerBeam::~LazerBeam() = default;
 
 void LazerBeam::Fire(float length, b2Vec2 const& centre, float angle)
 {
-    delete beamSprite;
-    delete tailSprite;
-    beamSprite = RDClothes::MakeSprite("game_images/rdworld/lazerbeam");
-    tailSprite = RDClothes::MakeSprite("game_images/rdworld/lazerbeamtail");
+    beamSprite.reset(RDClothes::MakeSprite("game_images/rdworld/lazerbeam"));
+    tailSprite.reset(RDClothes::MakeSprite("game_images/rdworld/lazerbeamtail"));
     const b2Vec2 u(std::cos(angle), std::sin(angle));
     if (beamSprite != nullptr) {
         beamSprite->size.Set(length, 2.0f);

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <box2d/box2d.h>
+#include <memory>
 
 class GameSprite;
 
 // The laser's look: a glow at the item and, once fired, the beam with its tail behind it.
 class LazerBeam {
 public:
-    GameSprite* glow = nullptr;        // "particle"; owned
-    GameSprite* beamSprite = nullptr;  // "lazerbeam"; owned; made by Fire
-    GameSprite* tailSprite = nullptr;  // "lazerbeamtail"; owned; made by Fire
+    std::unique_ptr<GameSprite> glow;  // "particle"
+    std::unique_ptr<GameSprite> beamSprite;  // "lazerbeam"; made by Fire
+    std::unique_ptr<GameSprite> tailSprite;  // "lazerbeamtail"; made by Fire
 
     LazerBeam();
     ~LazerBeam();

@@ -22,12 +22,7 @@ LightningFireAura::LightningFireAura(b2Vec2 const& start, b2Vec2 const& end)
         p = start;
 }
 
-LightningFireAura::~LightningFireAura()
-{
-    delete boltSprite;
-    delete glowSprite;
-    delete starSprite;
-}
+LightningFireAura::~LightningFireAura() = default;
 
 void LightningFireAura::Countdown()
 {
@@ -70,10 +65,10 @@ void LightningFireAura::Draw(GameGraphic* graphic)
         const b2Vec2 b1 = MagicEffects::Jitter(points[1], j);
         const b2Vec2 b2 = MagicEffects::Jitter(points[2], j);
         const b2Vec2 b3 = MagicEffects::Jitter(points[3], j);
-        MagicEffects::DrawSegment(graphic, boltSprite, from, b1);
-        MagicEffects::DrawSegment(graphic, boltSprite, b1, b2);
-        MagicEffects::DrawSegment(graphic, boltSprite, b2, b3);
-        MagicEffects::DrawSegment(graphic, boltSprite, b3, to);
+        MagicEffects::DrawSegment(graphic, boltSprite.get(), from, b1);
+        MagicEffects::DrawSegment(graphic, boltSprite.get(), b1, b2);
+        MagicEffects::DrawSegment(graphic, boltSprite.get(), b2, b3);
+        MagicEffects::DrawSegment(graphic, boltSprite.get(), b3, to);
     }
     const float a = graphic->color.a;
     if (starSprite != nullptr) {
@@ -83,8 +78,8 @@ void LightningFireAura::Draw(GameGraphic* graphic)
         const float a2 = MagicEffects::RandomAngle();
         const float a3 = MagicEffects::RandomAngle();
         for (const b2Vec2& p : {to, from}) {
-            MagicEffects::DrawSegment(graphic, starSprite, p, p + b2Vec2(e * std::cos(a1), e * std::sin(a1)));
-            MagicEffects::DrawSegment(graphic, starSprite, p + b2Vec2(e * std::cos(a2), e * std::sin(a2)),
+            MagicEffects::DrawSegment(graphic, starSprite.get(), p, p + b2Vec2(e * std::cos(a1), e * std::sin(a1)));
+            MagicEffects::DrawSegment(graphic, starSprite.get(), p + b2Vec2(e * std::cos(a2), e * std::sin(a2)),
                                       p + b2Vec2(e * std::cos(a3), e * std::sin(a3)));
         }
     }

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 
 class GameGraphic;
 class GameSprite;
@@ -11,9 +12,9 @@ class GameSprite;
 // star strokes at both ends and a blue glow at the point.
 class LightningFireAura {
 public:
-    GameSprite* boltSprite = nullptr;  // "lightning"; owned
-    GameSprite* glowSprite = nullptr;  // "particle"; owned
-    GameSprite* starSprite = nullptr;  // "lightning_aura"; owned
+    std::unique_ptr<GameSprite> boltSprite;  // "lightning"
+    std::unique_ptr<GameSprite> glowSprite;  // "particle"
+    std::unique_ptr<GameSprite> starSprite;  // "lightning_aura"
     b2Vec2 from{0.0f, 0.0f};
     b2Vec2 to{0.0f, 0.0f};
     b2Vec2 points[4];        // a copy of `from`, then the three bends

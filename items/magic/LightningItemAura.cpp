@@ -14,7 +14,7 @@ LightningItemAura::LightningItemAura(b2Vec2 const& at)
         p = at;
 }
 
-LightningItemAura::~LightningItemAura() { delete sprite; }
+LightningItemAura::~LightningItemAura() = default;
 
 void LightningItemAura::Countdown()
 {
@@ -44,8 +44,8 @@ void LightningItemAura::Draw(GameGraphic* graphic)
     v[0] = MagicEffects::Jitter(centre, j);
     for (int i = 0; i < 5; ++i)
         v[i + 1] = MagicEffects::Jitter(arcPoints[i], j);
-    MagicEffects::DrawSegment(graphic, sprite, v[0], v[1]);
-    MagicEffects::DrawSegment(graphic, sprite, v[1], v[2]);
-    MagicEffects::DrawSegment(graphic, sprite, v[3], v[4]);
-    MagicEffects::DrawSegment(graphic, sprite, v[4], v[5]);
+    MagicEffects::DrawSegment(graphic, sprite.get(), v[0], v[1]);
+    MagicEffects::DrawSegment(graphic, sprite.get(), v[1], v[2]);
+    MagicEffects::DrawSegment(graphic, sprite.get(), v[3], v[4]);
+    MagicEffects::DrawSegment(graphic, sprite.get(), v[4], v[5]);
 }

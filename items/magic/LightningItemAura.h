@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 
 class GameGraphic;
 class GameSprite;
@@ -11,7 +12,7 @@ class GameSprite;
 // tenth update.
 class LightningItemAura {
 public:
-    GameSprite* sprite = nullptr;  // "lightning_aura"; owned
+    std::unique_ptr<GameSprite> sprite;  // "lightning_aura"
     b2Vec2 centre{0.0f, 0.0f};
     b2Vec2 arcPoints[5];
     int32_t countdown = -1;  // below 0: never jittered yet, nothing is drawn

@@ -11,18 +11,15 @@
 #include "items/magic/AirItemAura.h"
 
 #include <cmath>
+#include <memory>
 
 RDItemAir::RDItemAir(PhysicWorld* physics, b2Vec2 position)
-    : RDItemMagic(ITEM_AIR, physics, nullptr), aura(new AirItemAura())
+    : RDItemMagic(ITEM_AIR, physics, nullptr), aura(std::make_unique<AirItemAura>())
 {
     MakeBall(position, true);
 }
 
-RDItemAir::~RDItemAir()
-{
-    delete aura;
-    delete bladeAura;
-}
+RDItemAir::~RDItemAir() = default;
 
 void RDItemAir::Update(GameContext* context)
 {
@@ -56,9 +53,8 @@ void RDItemAir::StartFire(b2Vec2 v)
     CastOut();
     flightLeft = flightTime;
     direction = v;
-    delete aura;
-    aura = nullptr;
-    bladeAura = new AirFireAura(bladeLength, bladeWidth, bladePosition, v);
+    aura.reset();
+    bladeAura = std::make_unique<AirFireAura>(bladeLength, bladeWidth, bladePosition, v);
     if (body == nullptr || world == nullptr || world->world == nullptr)
         return;
     const int16_t group = body->GetFixtureList() != nullptr ? body->GetFixtureList()->GetFilterData().groupIndex : 0;
@@ -103,7 +99,7 @@ void RDItemAir::Draw(GameGraphic* graphic)
         if (bladeAura != nullptr) {
             MagicEffects::FollowStream(bladeAura->particles, bladeAura->lastPosition, body->GetPosition());
             graphic->SetColor(GameColor(0.0f, 0.0f, 0.0f, 0.2f * flightLeft / flightTime));
-            MagicEffects::DrawPuffs(graphic, bladeAura->sprite, bladeAura->particles);
+            MagicEffects::DrawPuffs(graphic, bladeAura->sprite.get(), bladeAura->particles);
         }
     } else if (aura != nullptr) {
         aura->Update(body->GetPosition());

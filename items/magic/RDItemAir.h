@@ -2,6 +2,8 @@
 
 #include "items/magic/RDItemMagic.h"
 
+#include <memory>
+
 class AirFireAura;
 class AirItemAura;
 
@@ -11,8 +13,8 @@ class AirItemAura;
 // takes its damage once.
 class RDItemAir : public RDItemMagic {
 public:
-    AirItemAura* aura = nullptr;       // owned; gone once cast
-    AirFireAura* bladeAura = nullptr;  // owned; made at the cast
+    std::unique_ptr<AirItemAura> aura;  // gone once cast
+    std::unique_ptr<AirFireAura> bladeAura;  // made at the cast
     float flightTime = 70.0f;
     float flightLeft = 0.0f;
     b2Vec2 direction{0.0f, 1.0f};

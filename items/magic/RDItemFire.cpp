@@ -10,18 +10,17 @@
 #include "items/magic/FireItemAura.h"
 
 #include <algorithm>
+#include <memory>
 
 RDItemFire::RDItemFire(PhysicWorld* physics, b2Vec2 position)
-    : RDItemMagic(ITEM_FIRE, physics, nullptr), explosion(new RDExploreEffect()), aura(new FireItemAura())
+    : RDItemMagic(ITEM_FIRE, physics, nullptr),
+      explosion(std::make_unique<RDExploreEffect>()),
+      aura(std::make_unique<FireItemAura>())
 {
     MakeBall(position, false);
 }
 
-RDItemFire::~RDItemFire()
-{
-    delete explosion;
-    delete aura;
-}
+RDItemFire::~RDItemFire() = default;
 
 void RDItemFire::Update(GameContext* context)
 {

@@ -2,6 +2,8 @@
 
 #include "items/magic/RDItemMagic.h"
 
+#include <memory>
+
 class FireItemAura;
 class RDExploreEffect;
 
@@ -11,8 +13,8 @@ class RDExploreEffect;
 // fighter that touches it once, each thrown by a blast of 200.
 class RDItemFire : public RDItemMagic {
 public:
-    RDExploreEffect* explosion = nullptr;  // owned
-    FireItemAura* aura = nullptr;          // owned
+    std::unique_ptr<RDExploreEffect> explosion;
+    std::unique_ptr<FireItemAura> aura;
     bool burst = false;
     float flightTime = 100.0f;
     float flightLeft = 0.0f;

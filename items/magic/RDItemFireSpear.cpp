@@ -18,9 +18,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 RDItemFireSpear::RDItemFireSpear(PhysicWorld* physics, b2Vec2 position)
-    : RDItemCommon(ITEM_FIRE_SPEAR, physics, "spear"), aura(new FireSpearAura()), trail(new AttackEffect())
+    : RDItemCommon(ITEM_FIRE_SPEAR, physics, "spear"),
+      aura(std::make_unique<FireSpearAura>()),
+      trail(std::make_unique<AttackEffect>())
 {
     painMinimum = 180.0f;
     width = length;
@@ -41,8 +44,6 @@ RDItemFireSpear::~RDItemFireSpear()
 {
     for (RDExploreEffect* e : explosions)
         delete e;
-    delete aura;
-    delete trail;
 }
 
 float RDItemFireSpear::GetMeleeDistance() { return length * 0.5f - gripOffset.x; }
@@ -193,7 +194,7 @@ void RDItemFireSpear::Draw(GameGraphic* graphic)
         sprite->angle = body->GetAngle();
         sprite->Draw(graphic);
         if (trailOn)
-            trail->Add(sprite, GameColor(0.0f, 0.0f, 0.0f, 0.5f));
+            trail->Add(sprite.get(), GameColor(0.0f, 0.0f, 0.0f, 0.5f));
     }
     trail->Draw(graphic);
     graphic->SetColor(GameColor(1.0f, 0.5f, 0.0f, opacity));

@@ -2,6 +2,7 @@
 
 #include "items/RDItemCommon.h"
 
+#include <memory>
 #include <vector>
 
 class AttackEffect;
@@ -16,10 +17,10 @@ class RDExploreEffect;
 class RDItemFireSpear : public RDItemCommon {
 public:
     std::vector<RDExploreEffect*> explosions;  // owned; one per fighter hit, until played
-    FireSpearAura* aura = nullptr;             // owned
+    std::unique_ptr<FireSpearAura> aura;
     b2Vec2 gripOffset{0.0f, 0.0f};
     bool trailOn = false;          // its hand strikes now
-    AttackEffect* trail = nullptr;  // owned
+    std::unique_ptr<AttackEffect> trail;
     float length = 18.0f;
     float width = 0.0f;            // 18 x the picture's height / width
     float holdAngle = 0.0f;        // relative to the holding hand

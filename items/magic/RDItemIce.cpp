@@ -11,19 +11,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 RDItemIce::RDItemIce(PhysicWorld* physics, b2Vec2 position)
-    : RDItemMagic(ITEM_ICE, physics, nullptr), frost(new IceFrozenEffect()), aura(new IceItemAura())
+    : RDItemMagic(ITEM_ICE, physics, nullptr),
+      frost(std::make_unique<IceFrozenEffect>()),
+      aura(std::make_unique<IceItemAura>())
 {
     MakeBall(position, false);
 }
 
-RDItemIce::~RDItemIce()
-{
-    delete frost;
-    delete aura;
-    delete stream;
-}
+RDItemIce::~RDItemIce() = default;
 
 void RDItemIce::Update(GameContext* context)
 {
@@ -66,7 +64,7 @@ void RDItemIce::StartFire(b2Vec2 v)
     aura->flameSize = 3.0f;
     aura->fired = true;
     const b2Vec2 at = body != nullptr ? body->GetPosition() : b2Vec2(0.0f, 0.0f);
-    stream = new IceFireAura(8.0f, 4.0f, at, v);
+    stream = std::make_unique<IceFireAura>(8.0f, 4.0f, at, v);
     burst = false;
     flightLeft = flightTime;
     direction = v;
@@ -109,7 +107,7 @@ void RDItemIce::Draw(GameGraphic* graphic)
         if (stream != nullptr) {
             MagicEffects::FollowStream(stream->particles, stream->lastPosition, body->GetPosition());
             graphic->SetColor(GameColor(0.5f, 1.0f, 1.0f, 0.5f * a));
-            MagicEffects::DrawPuffs(graphic, stream->sprite, stream->particles);
+            MagicEffects::DrawPuffs(graphic, stream->sprite.get(), stream->particles);
         }
     }
     graphic->SetColor(GameColor(0.5f, 1.0f, 1.0f, a));

@@ -2,6 +2,8 @@
 
 #include "items/magic/RDItemMagic.h"
 
+#include <memory>
+
 class IceFireAura;
 class IceFrozenEffect;
 class IceItemAura;
@@ -11,9 +13,9 @@ class IceItemAura;
 // and it bursts into a frost puff, after which it hits nobody else.
 class RDItemIce : public RDItemMagic {
 public:
-    IceFrozenEffect* frost = nullptr;  // owned
-    IceItemAura* aura = nullptr;       // owned
-    IceFireAura* stream = nullptr;     // owned; made at the cast
+    std::unique_ptr<IceFrozenEffect> frost;
+    std::unique_ptr<IceItemAura> aura;
+    std::unique_ptr<IceFireAura> stream;  // made at the cast
     bool burst = false;
     float flightTime = 100.0f;
     float flightLeft = 0.0f;

@@ -11,14 +11,15 @@
 #include "items/magic/KiBall.h"
 
 #include <algorithm>
+#include <memory>
 
 RDItemKiBall::RDItemKiBall(PhysicWorld* physics, b2Vec2 position)
-    : RDItemMagic(ITEM_KI_BALL, physics, nullptr), ball(new KiBall(position, 4.0f))
+    : RDItemMagic(ITEM_KI_BALL, physics, nullptr), ball(std::make_unique<KiBall>(position, 4.0f))
 {
     MakeBall(position, true);
 }
 
-RDItemKiBall::~RDItemKiBall() { delete ball; }
+RDItemKiBall::~RDItemKiBall() = default;
 
 void RDItemKiBall::Update(GameContext* context)
 {

@@ -2,6 +2,8 @@
 
 #include "items/magic/RDItemMagic.h"
 
+#include <memory>
+
 class KiBall;
 
 // The ki ball (type 16): cast by the holder's strike, it swells from 4 to 8 where the hand
@@ -11,7 +13,7 @@ class KiBall;
 // the cast, charge included; it fades over the last 30.
 class RDItemKiBall : public RDItemMagic {
 public:
-    KiBall* ball = nullptr;  // owned
+    std::unique_ptr<KiBall> ball;
     float flightTime = 70.0f;
     float flightLeft = 0.0f;
     b2Vec2 direction{0.0f, 1.0f};

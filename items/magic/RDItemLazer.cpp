@@ -11,15 +11,16 @@
 #include "items/magic/LazerBeam.h"
 
 #include <cmath>
+#include <memory>
 
 RDItemLazer::RDItemLazer(PhysicWorld* physics, b2Vec2 position)
-    : RDItemMagic(ITEM_LAZER, physics, nullptr), beam(new LazerBeam())
+    : RDItemMagic(ITEM_LAZER, physics, nullptr), beam(std::make_unique<LazerBeam>())
 {
     if (physics != nullptr && physics->world != nullptr)
         SetLyingBody(CorePhysicUtility::CreateRectBody(physics->world, 1.0f, 1.0f, position, 0.0f, physics->NextGroup()));
 }
 
-RDItemLazer::~RDItemLazer() { delete beam; }
+RDItemLazer::~RDItemLazer() = default;
 
 bool RDItemLazer::IsInstantFire() { return true; }
 

@@ -2,6 +2,8 @@
 
 #include "items/magic/RDItemMagic.h"
 
+#include <memory>
+
 class LazerBeam;
 
 // The laser (type 11): cast by the holder's strike, a beam 500 long and 2 wide stands from
@@ -10,7 +12,7 @@ class LazerBeam;
 // that cuts. The beam fades at its own rate whether or not its caster is still there.
 class RDItemLazer : public RDItemMagic {
 public:
-    LazerBeam* beam = nullptr;  // owned
+    std::unique_ptr<LazerBeam> beam;
 
     // A laser lying at `position` in `physics`.
     RDItemLazer(PhysicWorld* physics, b2Vec2 position);

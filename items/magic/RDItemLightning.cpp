@@ -9,16 +9,14 @@
 #include "items/magic/LightningItemAura.h"
 
 RDItemLightning::RDItemLightning(PhysicWorld* physics, b2Vec2 position)
-    : RDItemMagic(ITEM_LIGHTNING, physics, nullptr), aura(new LightningItemAura(position)), handPosition(position)
+    : RDItemMagic(ITEM_LIGHTNING, physics, nullptr),
+      aura(std::make_unique<LightningItemAura>(position)),
+      handPosition(position)
 {
     MakeBall(position, true);
 }
 
-RDItemLightning::~RDItemLightning()
-{
-    delete aura;
-    delete bolt;
-}
+RDItemLightning::~RDItemLightning() = default;
 
 bool RDItemLightning::IsInstantFire() { return true; }
 
@@ -81,9 +79,8 @@ void RDItemLightning::StartFire(b2Vec2 t)
     skipFirstCheck = true;
     flightLeft = flightTime;
     target = t;
-    delete aura;
-    aura = nullptr;
-    bolt = new LightningFireAura(handPosition, target);
+    aura.reset();
+    bolt = std::make_unique<LightningFireAura>(handPosition, target);
     if (body != nullptr) {
         SetBallRadius(strikeRadius);
         body->SetTransform(target, 0.0f);

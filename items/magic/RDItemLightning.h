@@ -2,6 +2,8 @@
 
 #include "items/magic/RDItemMagic.h"
 
+#include <memory>
+
 class LightningFireAura;
 class LightningItemAura;
 
@@ -11,8 +13,8 @@ class LightningItemAura;
 // the first update after the cast, while the zone's contacts are found.
 class RDItemLightning : public RDItemMagic {
 public:
-    LightningItemAura* aura = nullptr;  // owned; gone once cast
-    LightningFireAura* bolt = nullptr;  // owned; made at the cast
+    std::unique_ptr<LightningItemAura> aura;  // gone once cast
+    std::unique_ptr<LightningFireAura> bolt;  // made at the cast
     b2Vec2 handPosition{0.0f, 0.0f};
     float strikeRadius = 5.0f;
     float flightTime = 70.0f;

@@ -23,13 +23,10 @@ double Noise(int32_t k)
 RDItemLightsaber::RDItemLightsaber(PhysicWorld* physics, b2Vec2 const& position)
     : RDItemMelee(ITEM_LIGHTSABER, physics, position)
 {
-    handleSprite = RDClothes::MakeSprite("game_images/rdworld/lightsaber_handle");
+    handleSprite.reset(RDClothes::MakeSprite("game_images/rdworld/lightsaber_handle"));
 }
 
-RDItemLightsaber::~RDItemLightsaber()
-{
-    delete handleSprite;
-}
+RDItemLightsaber::~RDItemLightsaber() = default;
 
 void RDItemLightsaber::SetFlip(FlipEnum flip)
 {
@@ -62,7 +59,7 @@ void RDItemLightsaber::Draw(GameGraphic* graphic)
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, opacity * FlickerAt(static_cast<double>(flickerTime))));
     sprite->Draw(graphic);
     if (trailOn)
-        trail->Add(sprite, GameColor(1.0f, 1.0f, 1.0f, 0.5f));
+        trail->Add(sprite.get(), GameColor(1.0f, 1.0f, 1.0f, 0.5f));
     trail->Draw(graphic);
     if (handleSprite != nullptr) {
         handleSprite->size = sprite->size;

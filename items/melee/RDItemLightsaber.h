@@ -2,11 +2,13 @@
 
 #include "items/melee/RDItemMelee.h"
 
+#include <memory>
+
 // A lightsaber drawn in colour: a flickering blade over a steady handle. It swings the
 // long way round a turn of over a quarter, in 17 frame units, with its own hum and hit.
 class RDItemLightsaber : public RDItemMelee {
 public:
-    GameSprite* handleSprite = nullptr;  // owned; same canvas as the blade
+    std::unique_ptr<GameSprite> handleSprite;  // same canvas as the blade
     float flickerTime = 10.0f;           // phase of the blade's flicker
 
     // Standing blade down at `position` in `physics`.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -80,7 +81,7 @@ float RDItemMelee::Random01()
 RDItemMelee::RDItemMelee(RDItemTypeEnum type, PhysicWorld* physics, b2Vec2 const& position)
     : RDItemCommon(type, physics, MeleeWeaponDef::Of(type).image), def(MeleeWeaponDef::Of(type))
 {
-    trail = new AttackEffect();
+    trail = std::make_unique<AttackEffect>();
     length = def.length;
     // The picture's aspect sets the drawn height, and with it the thickness of some bodies.
     width = 1.0f;
@@ -97,10 +98,7 @@ RDItemMelee::RDItemMelee(RDItemTypeEnum type, PhysicWorld* physics, b2Vec2 const
     }
 }
 
-RDItemMelee::~RDItemMelee()
-{
-    delete trail;
-}
+RDItemMelee::~RDItemMelee() = default;
 
 bool RDItemMelee::IsStabItem() { return def.stab; }
 bool RDItemMelee::IsCutItem() { return def.cut; }
@@ -402,7 +400,7 @@ void RDItemMelee::Draw(GameGraphic* graphic)
     sprite->angle = body->GetAngle();
     sprite->Draw(graphic);
     if (trailOn)
-        trail->Add(sprite, GameColor(tint.r, tint.g, tint.b, 0.5f));
+        trail->Add(sprite.get(), GameColor(tint.r, tint.g, tint.b, 0.5f));
     trail->Draw(graphic);
     graphic->PopColor();
 }

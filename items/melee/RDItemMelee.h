@@ -5,6 +5,8 @@
 #include "items/RDItemCommon.h"
 #include "items/melee/MeleeWeaponDef.h"
 
+#include <memory>
+
 class AttackEffect;
 
 // A hand-held melee weapon: it stands on the ground blade down until a fighter takes it,
@@ -18,7 +20,7 @@ public:
     MeleeWeaponDef const& def;
     b2Vec2 gripOffset{0.0f, 0.0f};   // the held point in the weapon's own frame
     bool trailOn = false;            // its hand strikes now; feeds the trail
-    AttackEffect* trail = nullptr;   // owned
+    std::unique_ptr<AttackEffect> trail;
     float length = 0.0f;             // drawn width along the blade
     float width = 0.0f;              // drawn height
     float swingTarget = 0.0f;        // world angle at which the current swing ends

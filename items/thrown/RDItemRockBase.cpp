@@ -13,6 +13,7 @@
 #include "items/BrokenEffect.h"
 #include "items/ItemStrike.h"
 
+#include <memory>
 #include <vector>
 
 RDItemRockBase::RDItemRockBase(RockKind const& rockKind, PhysicWorld* physics, b2Vec2 const& position)
@@ -34,7 +35,6 @@ RDItemRockBase::RDItemRockBase(RockKind const& rockKind, PhysicWorld* physics, b
 RDItemRockBase::~RDItemRockBase()
 {
     // The base destroys the body and frees the sprite (null once the shards own it).
-    delete brokenEffect;
 }
 
 bool RDItemRockBase::IsThrowItem() { return true; }
@@ -159,9 +159,8 @@ void RDItemRockBase::BreakRock()
         f->SetFilterData(filter);
         f->SetSensor(true);
     }
-    GameSprite* whole = sprite;
-    sprite = nullptr;
-    brokenEffect = new BrokenEffect(whole, shell, world);
+    GameSprite* whole = sprite.release();
+    brokenEffect = std::make_unique<BrokenEffect>(whole, shell, world);
     brokenEffect->pieceSprites.push_back(new GameSprite(whole));
     brokenEffect->BreakBody(whole->position);
 }

@@ -2,6 +2,8 @@
 
 #include "items/RDItemCommon.h"
 
+#include <memory>
+
 class BrokenEffect;
 
 // What tells one throwing stone from another.
@@ -25,7 +27,7 @@ public:
     RockKind const& kind;
     b2Body* stuckBody = nullptr;       // what it broke on; never dereferenced after
     bool thrown = false;               // set at the throw, never cleared
-    BrokenEffect* brokenEffect = nullptr;  // owned; made at the break
+    std::unique_ptr<BrokenEffect> brokenEffect;  // made at the break
     float flightTime = 0.0f;
 
     // Destroys the body if it still exists, then the shards.

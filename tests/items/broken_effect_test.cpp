@@ -144,7 +144,7 @@ TEST_F(Shattering, PiecePicturesAreNoThinnerThanOneToTwoAndCoverTheFragment)
 {
     std::srand(11);
     BrokenEffect* effect = MakeBox(b2Vec2(0.0f, 20.0f));
-    effect->pieceSprites.push_back(new GameSprite(effect->sprite));
+    effect->pieceSprites.push_back(new GameSprite(effect->sprite.get()));
     effect->BreakBody(b2Vec2(0.0f, 20.0f));
     for (auto const& piece : effect->pieces) {
         ASSERT_EQ(piece.pieceSprite, effect->pieceSprites.front());

@@ -88,7 +88,7 @@ TEST_P(Rocks, ARockShattersOnTheGroundIntoShardsThatMakeUpTheStone)
     EXPECT_EQ(rock->stuckBody, ground);
     EXPECT_EQ(Played("rock_hit_metal"), 1);
     EXPECT_TRUE(hits->hits.empty());
-    BrokenEffect* shards = rock->brokenEffect;
+    BrokenEffect* shards = rock->brokenEffect.get();
     ASSERT_GE(shards->pieces.size(), 2u);
     float total = 0.0f;
     for (BrokenEffect::StructBreakBody const& piece : shards->pieces) {

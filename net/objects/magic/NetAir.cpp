@@ -101,7 +101,7 @@ void NetAir::Draw(GameGraphic* graphic)
         if (stream != nullptr) {
             MagicEffects::FollowStream(stream->particles, stream->lastPosition, position);
             graphic->SetColor(GameColor(0.0f, 0.0f, 0.0f, 0.2f * LifeShare()));
-            MagicEffects::DrawPuffs(graphic, stream->sprite, stream->particles);
+            MagicEffects::DrawPuffs(graphic, stream->sprite.get(), stream->particles);
         }
     } else if (aura != nullptr) {
         aura->Update(position);

@@ -116,7 +116,7 @@ void NetIce::Draw(GameGraphic* graphic)
         if (stream != nullptr) {
             MagicEffects::FollowStream(stream->particles, stream->lastPosition, position);
             graphic->SetColor(GameColor(0.5f, 1.0f, 1.0f, a / 2.0f));
-            MagicEffects::DrawPuffs(graphic, stream->sprite, stream->particles);
+            MagicEffects::DrawPuffs(graphic, stream->sprite.get(), stream->particles);
         }
         graphic->SetColor(GameColor(0.5f, 1.0f, 1.0f, a));
     } else {
