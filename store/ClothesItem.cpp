@@ -26,7 +26,7 @@ char const* ClothesItem::PreviewName(int type)
 void ClothesItem::LoadClothes()
 {
     if (GameImage* image = ListedImage(PreviewName(type)))
-        sprite = new GameSprite(image);
+        sprite = std::make_unique<GameSprite>(image);
 }
 
 RDClothes* ClothesItem::GetClothes(ClothesType type)

@@ -34,30 +34,24 @@ std::string FaceName(SkinType type, int number)
 BotPickerItem::BotPickerItem(SkinType type, int number, bool selected)
     : skinType(type), skinNumber(number), selected(selected)
 {
-    closeButton = menu::MakeImageButton("game_images/menu/btn_close", "game_images/menu/btn_close",
-                                        b2Vec2(kCloseSide, kCloseSide), this);
-    selectButton = menu::MakeImageButton("framework_images/blank", "framework_images/blank",
-                                         b2Vec2(kFaceSide, kFaceSide), this);
-    checkMark = WidgetSupport::MakeSprite("game_images/menu/check_icon");
-    hud::FitWidth(checkMark, kCheckWidth);
-    picture = WidgetSupport::MakeSprite(FaceName(type, number).c_str());
+    closeButton.reset(menu::MakeImageButton("game_images/menu/btn_close", "game_images/menu/btn_close",
+                                            b2Vec2(kCloseSide, kCloseSide), this));
+    selectButton.reset(menu::MakeImageButton("framework_images/blank", "framework_images/blank",
+                                             b2Vec2(kFaceSide, kFaceSide), this));
+    checkMark.reset(WidgetSupport::MakeSprite("game_images/menu/check_icon"));
+    hud::FitWidth(checkMark.get(), kCheckWidth);
+    picture.reset(WidgetSupport::MakeSprite(FaceName(type, number).c_str()));
     if (GameImage* image = picture->CurrentImage())
         picture->size = 0.5f * image->worldSize;
 }
 
-BotPickerItem::~BotPickerItem()
-{
-    delete picture;
-    delete checkMark;
-    delete closeButton;
-    delete selectButton;
-}
+BotPickerItem::~BotPickerItem() = default;
 
 void BotPickerItem::ButtonClickEventHandler(void* button)
 {
-    if (button == closeButton)
+    if (button == closeButton.get())
         alive = false;
-    else if (button == selectButton)
+    else if (button == selectButton.get())
         selected = !selected;
 }
 
@@ -66,8 +60,8 @@ void BotPickerItem::Update(GameInput* input)
     if (!alive)
         return;
     if (IsPhoto())
-        hud::PollButton(closeButton, input);
-    hud::PollButton(selectButton, input);
+        hud::PollButton(closeButton.get(), input);
+    hud::PollButton(selectButton.get(), input);
 }
 
 void BotPickerItem::Draw(GameGraphic* graphic)

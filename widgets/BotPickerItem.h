@@ -3,6 +3,8 @@
 #include "app/ui/GameButtonDelegate.h"
 #include "widgets/SkinItem.h"
 
+#include <memory>
+
 class GameButton;
 class GameGraphic;
 class GameInput;
@@ -33,10 +35,10 @@ public:
     // Whether the face came from a photo and can be removed.
     bool IsPhoto() const { return skinType == SKIN_TYPE_CUSTOM; }
 
-    GameButton* closeButton = nullptr;   // owned; 5 x 5
-    GameButton* selectButton = nullptr;  // owned; the face's 10 x 10 touch area, never drawn
-    GameSprite* checkMark = nullptr;     // owned; 4 wide
-    GameSprite* picture = nullptr;       // owned; half its picture's world size
+    std::unique_ptr<GameButton> closeButton;  // 5 x 5
+    std::unique_ptr<GameButton> selectButton;  // the face's 10 x 10 touch area, never drawn
+    std::unique_ptr<GameSprite> checkMark;  // 4 wide
+    std::unique_ptr<GameSprite> picture;  // half its picture's world size
     SkinType skinType;
     int skinNumber;
     bool alive = true;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 int CustomSkin::NEXT_SKIN_CODE = 1;
 
@@ -60,11 +61,12 @@ void Tint(GameGraphic* graphic, float r, float g, float b, float a) { graphic->S
 
 }  // namespace
 
-CustomSkin::CustomSkin(CustomSkinDelegate* owner) : delegate(owner), actionManager(new GameActionManager())
+CustomSkin::CustomSkin(CustomSkinDelegate* owner)
+    : delegate(owner), actionManager(std::make_unique<GameActionManager>())
 {
     actionManager->runWhilePaused = true;
 
-    backdrop = WidgetSupport::MakeSprite("game_images/background");
+    backdrop.reset(WidgetSupport::MakeSprite("game_images/background"));
     for (GameImage* image : backdrop->frames)
         image->repeat = true;
     if (GameImage* image = backdrop->CurrentImage()) {
@@ -74,49 +76,35 @@ CustomSkin::CustomSkin(CustomSkinDelegate* owner) : delegate(owner), actionManag
     backdrop->tiling = true;
     backdrop->opacity = 0.0f;
 
-    frame = WidgetSupport::MakeSprite("game_images/skin_trade/background");
+    frame.reset(WidgetSupport::MakeSprite("game_images/skin_trade/background"));
     frame->size.Set(52.0f, 52.0f);
     frame->position = centre;
 
-    headModel = WidgetSupport::MakeSprite("game_images/skin_trade/model");
-    hud::FitWidth(headModel, 20.0f);
+    headModel.reset(WidgetSupport::MakeSprite("game_images/skin_trade/model"));
+    hud::FitWidth(headModel.get(), 20.0f);
     headModel->position = centre;
     headPoint.Set(centre.x, centre.y + headModel->size.y / 2.0f);
 
-    zoomSlider = MakeUprightSlider("game_images/slider/zoom_thumb", centre + b2Vec2(16.0f, 0.0f), 5.0f, 15.0f, 0.01f,
-                                   this);
+    zoomSlider.reset(
+        MakeUprightSlider("game_images/slider/zoom_thumb", centre + b2Vec2(16.0f, 0.0f), 5.0f, 15.0f, 0.01f, this));
     zoomSlider->SetValue(10.0f);
-    rotationSlider = MakeUprightSlider("game_images/slider/rot_thumb", centre + b2Vec2(-16.0f, 0.0f), -3.1416f,
-                                       3.1416f, 0.0027777778f, this);
+    rotationSlider.reset(MakeUprightSlider("game_images/slider/rot_thumb", centre + b2Vec2(-16.0f, 0.0f), -3.1416f,
+                                       3.1416f, 0.0027777778f, this));
     rotationSlider->SetValue(0.0f);
 
-    minusSign = WidgetSupport::MakeSprite("game_images/slider/minus");
-    plusSign = WidgetSupport::MakeSprite("game_images/slider/plus");
+    minusSign.reset(WidgetSupport::MakeSprite("game_images/slider/minus"));
+    plusSign.reset(WidgetSupport::MakeSprite("game_images/slider/plus"));
     minusSign->size.Set(3.0f, 3.0f);
     plusSign->size.Set(3.0f, 3.0f);
 
-    closeButton = hud::MakeButton("game_images/menu/btn_close", this, centre + b2Vec2(-6.5f, -17.0f), 10.0f);
-    doneButton = hud::MakeButton("game_images/menu/btn_done", this, centre + b2Vec2(6.5f, -17.0f), 10.0f);
+    closeButton.reset(hud::MakeButton("game_images/menu/btn_close", this, centre + b2Vec2(-6.5f, -17.0f), 10.0f));
+    doneButton.reset(hud::MakeButton("game_images/menu/btn_done", this, centre + b2Vec2(6.5f, -17.0f), 10.0f));
 }
 
 CustomSkin::~CustomSkin()
 {
     if (saveTicket != 0)
         platform::RenderTexture::CancelSave(saveTicket);
-    delete actionManager;
-    delete backdrop;
-    delete frame;
-    delete headModel;
-    delete picture;
-    delete rawImage;
-    // The platform holds its own reference to a target it still writes.
-    delete renderTarget;
-    delete zoomSlider;
-    delete rotationSlider;
-    delete minusSign;
-    delete plusSign;
-    delete closeButton;
-    delete doneButton;
 }
 
 void CustomSkin::TellRefusal(char const* text)
@@ -156,7 +144,7 @@ void CustomSkin::Show(bool dim)
     backdrop->opacity = 0.0f;
     zoomSlider->SetValue(10.0f);
     rotationSlider->SetValue(0.0f);
-    showActionId = hud::Tween(actionManager, backdrop->opacity, 0.0f, 1.0f, kFadeTime, 0.0f, this);
+    showActionId = hud::Tween(actionManager.get(), backdrop->opacity, 0.0f, 1.0f, kFadeTime, 0.0f, this);
 }
 
 bool CustomSkin::LoadRawSkin()
@@ -165,21 +153,20 @@ bool CustomSkin::LoadRawSkin()
     refusal = kMissingPhotoText;
     if (!platform::FileSystem::Exists(path))
         return false;
-    GameImage* loaded = new GameImage(path.c_str(), "CustomSkinRaw", false, true);
+    auto loaded = std::make_unique<GameImage>(path.c_str(), "CustomSkinRaw", false, true);
     // An undecodable, empty or oversized file is no photo: sizing it would divide by zero or
     // ask for a render target no device can make.
     const bool large = loaded->pixelWidth > kMaxPhotoSide || loaded->pixelHeight > kMaxPhotoSide;
     if (!loaded->HasTexture() || loaded->pixelWidth <= 0 || loaded->pixelHeight <= 0 || large) {
         refusal = large ? kLargePhotoText : kUnreadablePhotoText;
-        delete loaded;
         return false;
     }
     refusal = nullptr;
-    delete picture;
-    delete rawImage;
-    rawImage = loaded;
-    hasTransparency = IsAlphaImage(rawImage);
-    picture = new GameSprite(rawImage);
+    // The old picture shows the old image: it goes first.
+    picture.reset();
+    rawImage = std::move(loaded);
+    hasTransparency = IsAlphaImage(rawImage.get());
+    picture = std::make_unique<GameSprite>(rawImage.get());
     const float larger = std::max(rawImage->worldSize.x, rawImage->worldSize.y);
     picture->size = (kPictureSide / larger) * rawImage->worldSize;
     picture->position = headPoint;
@@ -219,8 +206,8 @@ void CustomSkin::Update(GameInput* input)
         zoomSlider->ProcessInput(input);
         rotationSlider->ProcessInput(input);
     }
-    hud::PollButton(doneButton, input);
-    hud::PollButton(closeButton, input);
+    hud::PollButton(doneButton.get(), input);
+    hud::PollButton(closeButton.get(), input);
 
     Finger& finger = input->fingers[0];
     const b2Vec2 p(finger.camX, finger.camY);
@@ -267,17 +254,17 @@ void CustomSkin::SliderEventHandler(void* slider, int event, float value)
 {
     if (event != 0 || picture == nullptr)
         return;
-    if (slider == zoomSlider)
+    if (slider == zoomSlider.get())
         ScalePicture(value);
-    else if (slider == rotationSlider)
+    else if (slider == rotationSlider.get())
         picture->angle = value;
 }
 
 void CustomSkin::ButtonClickEventHandler(void* button)
 {
-    if (button == doneButton)
+    if (button == doneButton.get())
         SaveToFile();
-    else if (button == closeButton && hideActionId == 0)
+    else if (button == closeButton.get() && hideActionId == 0)
         StartClosing();
 }
 
@@ -287,7 +274,7 @@ void CustomSkin::StartClosing()
         actionManager->StopAction(showActionId);
         showActionId = 0;
     }
-    hideActionId = hud::Tween(actionManager, backdrop->opacity, 1.0f, 0.0f, kFadeTime, 0.0f, this);
+    hideActionId = hud::Tween(actionManager.get(), backdrop->opacity, 1.0f, 0.0f, kFadeTime, 0.0f, this);
 }
 
 void CustomSkin::DidFinishAction(int actionId)
@@ -329,8 +316,7 @@ void CustomSkin::SaveToFile()
         std::floor(INVERT_WORLD_RATIO * 2.0f * (std::fabs(offset.x) + hw * c + hh * s) + 4.0f));
     const int height = static_cast<int>(
         std::floor(INVERT_WORLD_RATIO * 2.0f * (std::fabs(offset.y) + hw * s + hh * c) + 4.0f));
-    delete renderTarget;
-    renderTarget = new GameCustomImage(width, height);
+    renderTarget = std::make_unique<GameCustomImage>(width, height);
 
     GameCamera* camera = context->camera;
     GameGraphic* graphic = context->graphic;
@@ -338,7 +324,7 @@ void CustomSkin::SaveToFile()
     camera->AimAtCanvas(*renderTarget, 1.0f, b2Vec2(0.0f, 0.0f));
     graphic->PushColor();
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
-    graphic->PushTarget(renderTarget);
+    graphic->PushTarget(renderTarget.get());
     picture->Draw(graphic);
     graphic->PopTarget();
     graphic->PopColor();
@@ -366,8 +352,7 @@ void CustomSkin::saveToFileCallback(bool written, std::string const&)
     // A failed write leaves the editor open: Done may be tried again.
     if (!written)
         return;
-    delete renderTarget;
-    renderTarget = nullptr;
+    renderTarget.reset();
     const std::string name = SkinName(savingNumber);
     GameContext* context = GAME_CONTEXT;
     if (context != nullptr && context->imageManager != nullptr)
@@ -440,8 +425,8 @@ void CustomSkin::DrawSizeSlider(GameGraphic* graphic)
         Tint(graphic, 0.0f, 0.0f, 0.0f, 0.2f * a);
     else
         Tint(graphic, 1.0f, 1.0f, 1.0f, a);
-    DrawSlider(graphic, zoomSlider);
-    DrawSlider(graphic, rotationSlider);
+    DrawSlider(graphic, zoomSlider.get());
+    DrawSlider(graphic, rotationSlider.get());
     graphic->PopColor();
 }
 

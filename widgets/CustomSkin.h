@@ -6,6 +6,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <string>
 
 class GameActionManager;
@@ -88,26 +89,27 @@ public:
     int Number() const { return number; }
 
     CustomSkinDelegate* delegate;
-    GameActionManager* actionManager;
-    GameImage* rawImage = nullptr;
-    GameSprite* picture = nullptr;
-    GameSprite* backdrop = nullptr;
-    GameSprite* frame = nullptr;
-    GameSprite* headModel = nullptr;
+    std::unique_ptr<GameActionManager> actionManager;
+    std::unique_ptr<GameImage> rawImage;
+    std::unique_ptr<GameSprite> picture;
+    std::unique_ptr<GameSprite> backdrop;
+    std::unique_ptr<GameSprite> frame;
+    std::unique_ptr<GameSprite> headModel;
     b2Vec2 headPoint{0.0f, 0.0f};
-    GameSlider* zoomSlider = nullptr;
-    GameSlider* rotationSlider = nullptr;
-    GameSprite* minusSign = nullptr;
-    GameSprite* plusSign = nullptr;
-    GameButton* closeButton = nullptr;
-    GameButton* doneButton = nullptr;
+    std::unique_ptr<GameSlider> zoomSlider;
+    std::unique_ptr<GameSlider> rotationSlider;
+    std::unique_ptr<GameSprite> minusSign;
+    std::unique_ptr<GameSprite> plusSign;
+    std::unique_ptr<GameButton> closeButton;
+    std::unique_ptr<GameButton> doneButton;
     bool isPressed = false;
     bool isMoving = false;
     b2Vec2 lastTouch{0.0f, 0.0f};
     bool isShown = false;
     int showActionId = 0;
     int hideActionId = 0;
-    GameCustomImage* renderTarget = nullptr;
+    // The platform holds its own reference to a target it still writes.
+    std::unique_ptr<GameCustomImage> renderTarget;
     bool isSaving = false;
     float saveScale = 0.5f;
     b2Vec2 centre{0.0f, 0.0f};

@@ -26,7 +26,7 @@ void SkinItem::LoadSkin()
 {
     GameImage* image = ListedImage(StripPictureName(type, number).c_str());
     if (image != nullptr)
-        sprite = new GameSprite(image);
+        sprite = std::make_unique<GameSprite>(image);
     if (type == SKIN_TYPE_CUSTOM)
         color = GameColor(1.0f, 1.0f, 1.0f, 1.0f);
 }

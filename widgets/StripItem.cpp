@@ -3,7 +3,9 @@
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
 
-StripItem::~StripItem() { delete sprite; }
+StripItem::StripItem(int itemType, GameColor tint) : type(itemType), color(tint) {}
+
+StripItem::~StripItem() = default;
 
 void StripItem::Draw(GameGraphic* graphic)
 {

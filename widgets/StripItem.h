@@ -2,14 +2,15 @@
 
 #include "app/graphics/GameColor.h"
 
+#include <memory>
+
 class GameGraphic;
 class GameSprite;
 
 // One picture of a picking strip: a catalogue number, its strip picture and the tint it is
 // drawn with. The strip places, sizes and fades the picture itself.
 struct StripItem {
-    StripItem(int itemType, GameColor tint) : type(itemType), color(tint) {}
-    // Deletes the picture.
+    StripItem(int itemType, GameColor tint);
     ~StripItem();
     StripItem(const StripItem&) = delete;
     StripItem& operator=(const StripItem&) = delete;
@@ -20,6 +21,6 @@ struct StripItem {
 
     int type = 0;
     // Owned; null until the catalogue loads the picture.
-    GameSprite* sprite = nullptr;
+    std::unique_ptr<GameSprite> sprite;
     GameColor color;
 };

@@ -13,6 +13,7 @@
 #include "app/ui/ToastMessage.h"
 #include "app/ui/WidgetSupport.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -56,9 +57,9 @@ GameColor Faded(GameColor c, float alpha) { return GameColor(c.r, c.g, c.b, alph
 }  // namespace
 
 WalletBag::WalletBag(WalletLook const& walletLook)
-    : actionManager(new GameActionManager()),
+    : actionManager(std::make_unique<GameActionManager>()),
       icon(WidgetSupport::MakeSprite(walletLook.iconName)),
-      freeButton(new GameButton()),
+      freeButton(std::make_unique<GameButton>()),
       maskSprite(WidgetSupport::MakeSprite("game_images/mask")),
       cornerSprite(WidgetSupport::MakeSprite("game_images/round_corner")),
       textGap(walletLook.textGap),
@@ -77,14 +78,7 @@ WalletBag::WalletBag(WalletLook const& walletLook)
     RestFreeButton();
 }
 
-WalletBag::~WalletBag()
-{
-    delete actionManager;
-    delete maskSprite;
-    delete cornerSprite;
-    delete icon;
-    delete freeButton;
-}
+WalletBag::~WalletBag() = default;
 
 int WalletBag::Balance() const
 {
@@ -136,9 +130,9 @@ void WalletBag::StartSignal()
     GameSprite* sprite = freeButton->sprite;
     if (IsSignalling() || sprite == nullptr)
         return;
-    angleTween = Swing(actionManager, sprite->angle, kSwingAngle, kSwingTime, 0, this);
-    widthTween = Swing(actionManager, sprite->size.x, kSwellFactor * sprite->size.x, kSwellTime, kSwells, this);
-    heightTween = Swing(actionManager, sprite->size.y, kSwellFactor * sprite->size.y, kSwellTime, kSwells, this);
+    angleTween = Swing(actionManager.get(), sprite->angle, kSwingAngle, kSwingTime, 0, this);
+    widthTween = Swing(actionManager.get(), sprite->size.x, kSwellFactor * sprite->size.x, kSwellTime, kSwells, this);
+    heightTween = Swing(actionManager.get(), sprite->size.y, kSwellFactor * sprite->size.y, kSwellTime, kSwells, this);
 }
 
 void WalletBag::StopSignal()
@@ -156,7 +150,7 @@ void WalletBag::StopSignal()
 
 void WalletBag::ButtonClickEventHandler(void* button)
 {
-    if (button != freeButton)
+    if (button != freeButton.get())
         return;
     StopSignal();
     RequestFree();

@@ -5,6 +5,7 @@
 #include "app/ui/GameButtonDelegate.h"
 
 #include <box2d/b2_math.h>
+#include <memory>
 
 class GameActionManager;
 class GameButton;
@@ -74,11 +75,11 @@ public:
     // The balance in the save data; 0 without one.
     int Balance() const;
 
-    GameActionManager* actionManager = nullptr;  // owned; runs while paused
-    GameSprite* icon = nullptr;                  // owned
-    GameButton* freeButton = nullptr;            // owned, with its sprite; polled by the owner
-    GameSprite* maskSprite = nullptr;            // owned; the box's straight strips
-    GameSprite* cornerSprite = nullptr;          // owned; the box's quarter circles
+    std::unique_ptr<GameActionManager> actionManager;  // runs while paused
+    std::unique_ptr<GameSprite> icon;
+    std::unique_ptr<GameButton> freeButton;  // with its sprite; polled by the owner
+    std::unique_ptr<GameSprite> maskSprite;  // the box's straight strips
+    std::unique_ptr<GameSprite> cornerSprite;  // the box's quarter circles
     float textGap = 0.0f;
     float buttonGap = kButtonGap;
     // The balance text's width at the last Draw, world units: the box follows a change in

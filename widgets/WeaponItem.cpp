@@ -44,28 +44,22 @@ char const* WeaponItem::IconName(RDItemTypeEnum type)
 
 WeaponItem::WeaponItem(RDItemTypeEnum weapon, int owned, b2Vec2 position, float size) : type(weapon), count(owned)
 {
-    button = hud::MakeButton("game_images/weapon_trade/frame", this, position, size);
-    iconSprite = WidgetSupport::MakeSprite(("game_images/weapon_trade/" + std::string(IconName(type))).c_str());
+    button.reset(hud::MakeButton("game_images/weapon_trade/frame", this, position, size));
+    iconSprite.reset(WidgetSupport::MakeSprite(("game_images/weapon_trade/" + std::string(IconName(type))).c_str()));
     iconSprite->size.Set(0.6f * size, 0.6f * size);
 }
 
-WeaponItem::~WeaponItem()
-{
-    delete button;
-    delete iconSprite;
-    delete addFrameSprite;
-}
+WeaponItem::~WeaponItem() = default;
 
 void WeaponItem::EnableAddAction(bool on)
 {
     if (!on) {
-        delete addFrameSprite;
-        addFrameSprite = nullptr;
+        addFrameSprite.reset();
         return;
     }
     if (addFrameSprite != nullptr || button->sprite == nullptr)
         return;
-    addFrameSprite = WidgetSupport::MakeSprite("game_images/weapon_trade/frame_add");
+    addFrameSprite.reset(WidgetSupport::MakeSprite("game_images/weapon_trade/frame_add"));
     const float side = button->sprite->size.x;
     addFrameSprite->size.Set(side, side);
     addFrameSprite->position = button->sprite->position;

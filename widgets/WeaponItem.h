@@ -4,6 +4,7 @@
 #include "fighters/held/RDItemTypeEnum.h"
 
 #include <box2d/b2_math.h>
+#include <memory>
 
 class GameButton;
 class GameGraphic;
@@ -49,9 +50,9 @@ public:
     static char const* IconName(RDItemTypeEnum type);
 
     WeaponItemDelegate* delegate = nullptr;  // not owned
-    GameButton* button = nullptr;            // owned; its sprite carries position and size
-    GameSprite* iconSprite = nullptr;        // owned
-    GameSprite* addFrameSprite = nullptr;    // owned; null unless the add action is on
+    std::unique_ptr<GameButton> button;  // its sprite carries position and size
+    std::unique_ptr<GameSprite> iconSprite;
+    std::unique_ptr<GameSprite> addFrameSprite;  // null unless the add action is on
     RDItemTypeEnum type = ITEM_NONE;
     int unitPrice = 0;  // coins for one unit
     int damage = 0;

@@ -105,7 +105,7 @@ void BotPicker::UpdateTrasnform()
         item->selectButton->sprite->position = at;
         // A photo face is as large as it was placed in the skin editor, so the marks hang
         // off the corners of the face as drawn rather than at fixed distances from its centre.
-        GameSprite const* face = item->picture;
+        GameSprite const* face = item->picture.get();
         const b2Vec2 half = 0.5f * b2Vec2(std::fabs(face->size.x), std::fabs(face->size.y));
         const b2Vec2 centre(at.x - face->anchor.x * face->size.x, at.y - face->anchor.y * face->size.y);
         item->checkMark->position = CornerBadge(centre, b2Vec2(-half.x, half.y), item->checkMark->size);

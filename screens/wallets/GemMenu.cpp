@@ -134,7 +134,7 @@ void GemMenu::Update(GameInput* input)
     if (showTween != 0 || hideTween != 0 || slideTween != 0)
         return;
     if (gemCounterWanted && GEM_BAG != nullptr)
-        hud::PollButton(GEM_BAG->freeButton, input);
+        hud::PollButton(GEM_BAG->freeButton.get(), input);
     for (GemItem* card : shown)
         hud::PollButton(card->hitButton, input);
     // A touch no card took closes the menu.

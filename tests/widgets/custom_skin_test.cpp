@@ -104,14 +104,14 @@ TEST_F(CustomSkinTest, PlacedPhotoIsSavedRegisteredAndKeptAcrossARestart)
     EXPECT_NEAR(editor->picture->size.x, 10.0f, 1e-4f);
     EXPECT_NEAR(editor->picture->size.y, 5.0f, 1e-4f);
     EXPECT_EQ(editor->picture->position, editor->headPoint);
-    editor->SliderEventHandler(editor->zoomSlider, 0, 15.0f);
+    editor->SliderEventHandler(editor->zoomSlider.get(), 0, 15.0f);
     EXPECT_NEAR(editor->picture->size.y, 7.5f, 1e-4f);
-    editor->SliderEventHandler(editor->zoomSlider, 1, 5.0f);
+    editor->SliderEventHandler(editor->zoomSlider.get(), 1, 5.0f);
     EXPECT_NEAR(editor->picture->size.x, 15.0f, 1e-4f) << "a release does not zoom";
-    editor->SliderEventHandler(editor->zoomSlider, 0, 10.0f);
+    editor->SliderEventHandler(editor->zoomSlider.get(), 0, 10.0f);
     Tick(31);
 
-    editor->ButtonClickEventHandler(editor->doneButton);
+    editor->ButtonClickEventHandler(editor->doneButton.get());
     EXPECT_TRUE(editor->IsSaving());
     EXPECT_FALSE(editor->doneButton->enabled);
     ASSERT_NE(editor->renderTarget, nullptr);
@@ -158,7 +158,7 @@ TEST_F(CustomSkinTest, RenderTargetFitsThePictureWhereverItLies)
         editor->Show(true);
         ASSERT_TRUE(editor->IsShown());
         editor->picture->position = editor->headPoint + b2Vec2(c.dx, 0.0f);
-        editor->SliderEventHandler(editor->rotationSlider, 0, c.angle);
+        editor->SliderEventHandler(editor->rotationSlider.get(), 0, c.angle);
         editor->SaveToFile();
         ASSERT_NE(editor->renderTarget, nullptr);
         EXPECT_EQ(editor->renderTarget->pixelWidth, c.width) << c.dx << " " << c.angle;
@@ -252,7 +252,7 @@ TEST_F(CustomSkinTest, NumbersAreTakenPerOpenedPhotoAndKeptWithThePendingSave)
     Tick(31);
     editor->Show(true);
     EXPECT_EQ(editor->Number(), 2);
-    editor->ButtonClickEventHandler(editor->closeButton);
+    editor->ButtonClickEventHandler(editor->closeButton.get());
     Tick(31);
     EXPECT_FALSE(editor->IsShown());
     EXPECT_TRUE(setting.customSkins.empty());

@@ -158,7 +158,7 @@ void NetWBag::Update()
                 if (replica && !NetWBagItem::IsHeldWeapon(button->type) && delegate != nullptr)
                     delegate->DidUseBagWeapon(ITEM_NONE, 0);
             }
-            hud::PollButton(button->button);
+            hud::PollButton(button->button.get());
             if (button->count <= 0) {
                 delete button;
                 buttons.erase(buttons.begin() + static_cast<std::ptrdiff_t>(i));
@@ -182,7 +182,7 @@ void NetWBag::Draw(GameGraphic* graphic)
         bool const chosen = fighter != nullptr && button->type == fighter->bagWeaponType;
         graphic->SetColor(chosen ? GameColor(0.5f, 1.0f, 0.5f, 0.8f) : GameColor(1.0f, 1.0f, 1.0f, 1.0f));
         button->Draw(graphic);
-        hud::ReserveArea(button->button);
+        hud::ReserveArea(button->button.get());
     }
     graphic->PopColor();
 }
