@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -100,14 +101,14 @@ std::vector<int> AllLevels(std::vector<int> const& scores, Config const& config)
 
 CharacterInfo::CharacterInfo(CharacterInfoDelegate* owner)
     : delegate(owner),
-      actionManager(new GameActionManager())
+      actionManager(std::make_unique<GameActionManager>())
 {
     actionManager->runWhilePaused = true;
-    world = new PhysicWorld();
-    factory = new RagdollFactory(world, nullptr);
-    customSkin = new CustomSkin(this);
+    world = std::make_unique<PhysicWorld>();
+    factory = std::make_unique<RagdollFactory>(world.get(), nullptr);
+    customSkin = std::make_unique<CustomSkin>(this);
 
-    background = WidgetSupport::MakeSprite("game_images/background");
+    background.reset(WidgetSupport::MakeSprite("game_images/background"));
     background->tiling = true;
     background->tileSize = background->naturalSize;
     background->opacity = 1.0f;
@@ -116,29 +117,29 @@ CharacterInfo::CharacterInfo(CharacterInfoDelegate* owner)
         frame->ApplyRepeatParameters();
     }
 
-    progressRing = WidgetSupport::MakeSprite("game_images/achieve/progress");
-    healthIcon = WidgetSupport::MakeSprite("game_images/info/health");
-    manaIcon = WidgetSupport::MakeSprite("game_images/info/mana");
-    strengthIcon = WidgetSupport::MakeSprite("game_images/info/strength");
-    expIcon = WidgetSupport::MakeSprite("game_images/info/exp");
-    starSprite = WidgetSupport::MakeSprite("game_images/map/star");
+    progressRing.reset(WidgetSupport::MakeSprite("game_images/achieve/progress"));
+    healthIcon.reset(WidgetSupport::MakeSprite("game_images/info/health"));
+    manaIcon.reset(WidgetSupport::MakeSprite("game_images/info/mana"));
+    strengthIcon.reset(WidgetSupport::MakeSprite("game_images/info/strength"));
+    expIcon.reset(WidgetSupport::MakeSprite("game_images/info/exp"));
+    starSprite.reset(WidgetSupport::MakeSprite("game_images/map/star"));
 
     InitSpaceShip();
     StartBob();
 
     // The preview stands on the deck: its hip half its height above the deck line.
-    character = factory->CreateCharacter(b2Vec2(0.0f, 0.0f));
+    character.reset(factory->CreateCharacter(b2Vec2(0.0f, 0.0f)));
     character->bone->SetPosition(b2Vec2(0.0f, kShipY + character->bone->height / 2.0f));
 
-    skinTrade = new SkinTrade(this);
+    skinTrade = std::make_unique<SkinTrade>(this);
     InitColorPalette();
     DidSelectSkin(skinTrade->selectedItem);
-    clothesTrade = new ClothesTrade(this);
+    clothesTrade = std::make_unique<ClothesTrade>(this);
     DidSelectClothes(clothesTrade->selectedItem);
-    weaponTrade = new WeaponTrade(this);
+    weaponTrade = std::make_unique<WeaponTrade>(this);
     RefreshCurrentLevel();
 
-    doneButton = menu::MakeImageButton(kDoneName, kDoneName, b2Vec2(kDoneSize, kDoneSize), this);
+    doneButton.reset(menu::MakeImageButton(kDoneName, kDoneName, b2Vec2(kDoneSize, kDoneSize), this));
     doneButton->sprite->position.Set(WORLD_WIDTH / 2.0f - 6.0f, -WORLD_HEIGHT / 2.0f + 6.0f);
 }
 
@@ -146,41 +147,16 @@ CharacterInfo::~CharacterInfo()
 {
     if (GameNotification* centre = Notifications())
         centre->RemoveAllObservers(this);
-    delete actionManager;
-    delete doneButton;
-    delete background;
-    delete shipSprite;
-    delete propeller;
-    delete skinTrade;
-    delete clothesTrade;
-    delete weaponTrade;
-    delete bodyColorButton;
-    delete eyeColorButton;
-    delete faceColorButton;
-    delete colorFrame;
-    delete colorPicker;
-    delete customSkin;
-    delete progressRing;
-    delete rankSprite;
-    delete healthIcon;
-    delete manaIcon;
-    delete strengthIcon;
-    delete expIcon;
-    delete starSprite;
-    delete factory;
-    // Its bodies live in the preview's world, which goes last with the deck.
-    delete character;
-    delete world;
 }
 
 void CharacterInfo::InitSpaceShip()
 {
     const b2Vec2 c(0.0f, kShipY);
-    shipSprite = WidgetSupport::MakeSprite("game_images/ship_small");
+    shipSprite.reset(WidgetSupport::MakeSprite("game_images/ship_small"));
     shipSprite->anchor = kShipAnchor;
     shipSprite->size = kShipSize;
     shipSprite->position = c;
-    propeller = new Propeller(c, kPropellerBlade, kPropellerStick, false);
+    propeller = std::make_unique<Propeller>(c, kPropellerBlade, kPropellerStick, false);
     Geometry deckLine;
     deckLine.type = GEOMETRY_ONE_WAY_CHAIN;
     deckLine.vertices = {b2Vec2(c.x - kDeckHalfWidth, c.y), b2Vec2(c.x + kDeckHalfWidth, c.y)};
@@ -195,17 +171,17 @@ void CharacterInfo::StartBob()
 
 void CharacterInfo::InitColorPalette()
 {
-    colorPicker = new ColorPicker(this);
-    colorFrame = WidgetSupport::MakeSprite("game_images/skin/col_deco");
+    colorPicker = std::make_unique<ColorPicker>(this);
+    colorFrame.reset(WidgetSupport::MakeSprite("game_images/skin/col_deco"));
     colorFrame->size.Set(kFrameSize, kFrameSize);
     auto colourButton = [this](char const* name, b2Vec2 const& at) {
         GameButton* button = menu::MakeImageButton(name, name, b2Vec2(kButtonSize, kButtonSize), this);
         button->sprite->position = at;
         return button;
     };
-    bodyColorButton = colourButton("game_images/skin/body_col", kBodyButton);
-    eyeColorButton = colourButton("game_images/skin/eye_col", kEyeButton);
-    faceColorButton = colourButton("game_images/skin/face_col", kFaceButton);
+    bodyColorButton.reset(colourButton("game_images/skin/body_col", kBodyButton));
+    eyeColorButton.reset(colourButton("game_images/skin/eye_col", kEyeButton));
+    faceColorButton.reset(colourButton("game_images/skin/face_col", kFaceButton));
     if (Setting* s = SaveData()) {
         RDSkin* look = character->skin;
         look->bodyColor = PaletteColor(s->selectedBodyColor);
@@ -219,11 +195,11 @@ int* CharacterInfo::SavedColor(void* button) const
     Setting* s = SaveData();
     if (s == nullptr)
         return nullptr;
-    if (button == bodyColorButton)
+    if (button == bodyColorButton.get())
         return &s->selectedBodyColor;
-    if (button == eyeColorButton)
+    if (button == eyeColorButton.get())
         return &s->selectedEyeColor;
-    if (button == faceColorButton)
+    if (button == faceColorButton.get())
         return &s->selectedFaceColor;
     return nullptr;
 }
@@ -260,8 +236,7 @@ void CharacterInfo::RankProgress(std::vector<int> const& scores, Config const& c
 
 void CharacterInfo::RefreshCurrentLevel()
 {
-    delete rankSprite;
-    rankSprite = GetCurrentRankSprite();
+    rankSprite.reset(GetCurrentRankSprite());
     RankProgress(StoryRecords::Scores(), StoryRecords::CurrentConfig(), rankProgress, rankProgressMax);
 }
 
@@ -308,11 +283,11 @@ void CharacterInfo::DrawStar(GameGraphic* graphic, b2Vec2 const& p)
     graphic->PushColor();
     const float o = Fade();
     graphic->SetColor(GameColor(1.0f, 1.0f, 0.0f, o));
-    MenuSupport::SetWidth(starSprite, 2.75f);
+    MenuSupport::SetWidth(starSprite.get(), 2.75f);
     const b2Vec2 at(p.x, p.y - (starSprite->size.y / 2.0f + 0.2f));
     starSprite->position = at;
     starSprite->Draw(graphic);
-    MenuSupport::SetWidth(starSprite, 2.0625f);
+    MenuSupport::SetWidth(starSprite.get(), 2.0625f);
     starSprite->position.Set(p.x - 3.3f, at.y + 0.4f);
     starSprite->Draw(graphic);
     starSprite->position.Set(p.x + 3.3f, at.y + 0.4f);
@@ -346,7 +321,7 @@ void CharacterInfo::DrawLevel(GameGraphic* graphic)
     DrawText(graphic, text, b2Vec2(p.x, p.y + 0.5f), 3.0f, TEXT_HALIGNMENT_CENTER, TEXT_VALIGNMENT_TOP);
     DrawProgress(graphic, p, kRingSize, static_cast<float>(score), static_cast<float>(target));
 
-    for (GameSprite* icon : {expIcon, healthIcon, manaIcon, strengthIcon})
+    for (GameSprite* icon : {expIcon.get(), healthIcon.get(), manaIcon.get(), strengthIcon.get()})
         MenuSupport::SetWidth(icon, kIconWidth);
     const b2Vec2 q = p + b2Vec2(8.5f, kStatStep);
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, a));
@@ -362,9 +337,9 @@ void CharacterInfo::DrawLevel(GameGraphic* graphic)
         GameColor colour;
     };
     const Stat stats[] = {
-        {healthIcon, BaseHealth(level), GameColor(0.8f, 0.3f, 0.3f, a)},
-        {strengthIcon, BaseStrength(level), GameColor(0.3f, 0.3f, 0.8f, a)},
-        {manaIcon, BaseMana(level), GameColor(0.6f, 0.6f, 0.1f, a)},
+        {healthIcon.get(), BaseHealth(level), GameColor(0.8f, 0.3f, 0.3f, a)},
+        {strengthIcon.get(), BaseStrength(level), GameColor(0.3f, 0.3f, 0.8f, a)},
+        {manaIcon.get(), BaseMana(level), GameColor(0.6f, 0.6f, 0.1f, a)},
     };
     float y = q.y;
     for (Stat const& stat : stats) {
@@ -396,11 +371,11 @@ void CharacterInfo::Update(GameInput* input)
         if (fadeTweenId == 0 && ownerFadeOutId == 0 && input != nullptr) {
             customSkin->Update(input);
             if (COIN_BAG != nullptr)
-                MenuSupport::PollButton(COIN_BAG->freeButton, input);
+                MenuSupport::PollButton(COIN_BAG->freeButton.get(), input);
             if (GEM_BAG != nullptr)
-                MenuSupport::PollButton(GEM_BAG->freeButton, input);
+                MenuSupport::PollButton(GEM_BAG->freeButton.get(), input);
             weaponTrade->Update(input);
-            MenuSupport::PollButton(doneButton, input);
+            MenuSupport::PollButton(doneButton.get(), input);
             PaletteUpdate(input);
             if (!clothesTrade->open && !colorPicker->shown)
                 skinTrade->Update(input);
@@ -426,9 +401,9 @@ void CharacterInfo::PaletteUpdate(GameInput* input)
     if (input == nullptr)
         return;
     if (!colorPicker->shown) {
-        MenuSupport::PollButton(eyeColorButton, input);
-        MenuSupport::PollButton(bodyColorButton, input);
-        MenuSupport::PollButton(faceColorButton, input);
+        MenuSupport::PollButton(eyeColorButton.get(), input);
+        MenuSupport::PollButton(bodyColorButton.get(), input);
+        MenuSupport::PollButton(faceColorButton.get(), input);
     } else if (colorPicker->showTweenId == 0 && colorPicker->hideTweenId == 0) {
         colorPicker->ProcessFinger1(&input->fingers[0]);
     }
@@ -527,7 +502,7 @@ void CharacterInfo::DrawColorPalette(GameGraphic* graphic)
 {
     graphic->PushColor();
     const float a = Fade() * (1.0f - skinTrade->openProgress) * (1.0f - clothesTrade->openProgress);
-    for (GameButton* button : {bodyColorButton, eyeColorButton, faceColorButton}) {
+    for (GameButton* button : {bodyColorButton.get(), eyeColorButton.get(), faceColorButton.get()}) {
         int const* saved = SavedColor(button);
         GameColor c = PaletteColor(saved != nullptr ? *saved : 0);
         c.a = a;
@@ -592,9 +567,9 @@ void CharacterInfo::Slide(b2Vec2 const& offset, bool animated)
         RefreshCurrentLevel();
     }
     visible = true;
-    menu::StartSlide(actionManager, &slideOffset, offset, this);
+    menu::StartSlide(actionManager.get(), &slideOffset, offset, this);
     // A fade still running would fight this one over the opacity.
-    MenuSupport::StopTween(actionManager, fadeTweenId);
+    MenuSupport::StopTween(actionManager.get(), fadeTweenId);
     fadeTweenId = actionManager->AddAction(
         background->opacity, MenuSupport::Tween(0, 1, kFadeTime, onScreen ? 0.0f : 1.0f, onScreen ? 1.0f : 0.0f),
         this);
@@ -636,7 +611,7 @@ void CharacterInfo::ActionStateChange(int, float) {}
 
 void CharacterInfo::ButtonClickEventHandler(void* button)
 {
-    if (button != doneButton) {
+    if (button != doneButton.get()) {
         int const* saved = SavedColor(button);
         if (saved != nullptr)
             colorPicker->Show(button, *saved);
@@ -668,9 +643,9 @@ void CharacterInfo::DidSelectColor(void* source, GameColor const& colour, int in
     if (saved == nullptr)
         return;
     RDSkin* look = character->skin;
-    if (source == bodyColorButton)
+    if (source == bodyColorButton.get())
         look->bodyColor = colour;
-    else if (source == eyeColorButton)
+    else if (source == eyeColorButton.get())
         look->eyeColor = colour;
     else
         look->faceColor = colour;

@@ -14,6 +14,7 @@
 #include <box2d/b2_math.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Config;
@@ -78,7 +79,7 @@ public:
     void FadeOut() override;
     // The store's counts, the loadout and the level panel, as the quick weapon menu left them.
     void Refresh() override;
-    Ragdoll* Preview() const override { return character; }
+    Ragdoll* Preview() const override { return character.get(); }
 
     // The belt picture and its ring from the saved story records.
     void RefreshCurrentLevel();
@@ -116,40 +117,40 @@ public:
     float Fade() const;
 
     CharacterInfoDelegate* delegate = nullptr;  // not owned
-    GameActionManager* actionManager = nullptr;  // owned; runs while paused
-    GameSprite* background = nullptr;  // owned; tiled, its opacity fades the whole screen
-    PhysicWorld* world = nullptr;      // owned; the preview's own
-    GameSprite* shipSprite = nullptr;  // owned
-    Propeller* propeller = nullptr;    // owned
+    std::unique_ptr<GameActionManager> actionManager;  // runs while paused
+    std::unique_ptr<GameSprite> background;  // tiled, its opacity fades the whole screen
+    std::unique_ptr<PhysicWorld> world;  // the preview's own; declared first, so it outlives the bodies in it
+    std::unique_ptr<GameSprite> shipSprite;
+    std::unique_ptr<Propeller> propeller;
     b2Body* deck = nullptr;            // in `world`
     int bobTweenId = 0;
     float bobOffset = 0.0f;  // the ship and the fighter are drawn this much higher
     float bobSpeed = 0.1f;   // world units per frame unit, tweened back and forth
-    Ragdoll* character = nullptr;  // owned; the preview fighter
-    SkinTrade* skinTrade = nullptr;         // owned
-    ClothesTrade* clothesTrade = nullptr;   // owned
-    WeaponTrade* weaponTrade = nullptr;     // owned
+    std::unique_ptr<Ragdoll> character;  // the preview fighter
+    std::unique_ptr<SkinTrade> skinTrade;
+    std::unique_ptr<ClothesTrade> clothesTrade;
+    std::unique_ptr<WeaponTrade> weaponTrade;
     int fadeTweenId = 0;  // the fade of a slide; 0 when none
     b2Vec2 slideOffset{0.0f, 0.0f};
     int ownerFadeOutId = 0;  // a fade-out the owner runs on actionManager; 0 when none
-    GameButton* doneButton = nullptr;  // owned
+    std::unique_ptr<GameButton> doneButton;
     bool visible = false;
-    RagdollFactory* factory = nullptr;  // owned; the preview's
-    CustomSkin* customSkin = nullptr;   // owned
-    GameSprite* progressRing = nullptr;  // owned; both rings
-    GameSprite* rankSprite = nullptr;    // owned; the belt
+    std::unique_ptr<RagdollFactory> factory;  // the preview's
+    std::unique_ptr<CustomSkin> customSkin;
+    std::unique_ptr<GameSprite> progressRing;  // both rings
+    std::unique_ptr<GameSprite> rankSprite;  // the belt
     float rankProgress = 0.0f;
     float rankProgressMax = 0.0f;
-    GameSprite* healthIcon = nullptr;    // owned
-    GameSprite* manaIcon = nullptr;      // owned
-    GameSprite* strengthIcon = nullptr;  // owned
-    GameSprite* expIcon = nullptr;       // owned
-    GameSprite* starSprite = nullptr;    // owned
-    ColorPicker* colorPicker = nullptr;  // owned
-    GameSprite* colorFrame = nullptr;    // owned; under each colour button
-    GameButton* bodyColorButton = nullptr;  // owned
-    GameButton* eyeColorButton = nullptr;   // owned
-    GameButton* faceColorButton = nullptr;  // owned
+    std::unique_ptr<GameSprite> healthIcon;
+    std::unique_ptr<GameSprite> manaIcon;
+    std::unique_ptr<GameSprite> strengthIcon;
+    std::unique_ptr<GameSprite> expIcon;
+    std::unique_ptr<GameSprite> starSprite;
+    std::unique_ptr<ColorPicker> colorPicker;
+    std::unique_ptr<GameSprite> colorFrame;  // under each colour button
+    std::unique_ptr<GameButton> bodyColorButton;
+    std::unique_ptr<GameButton> eyeColorButton;
+    std::unique_ptr<GameButton> faceColorButton;
 
     void InitSpaceShip();
     void InitColorPalette();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -37,29 +38,22 @@ int Cells() { return COLOR_PALETTE != nullptr ? COLOR_PALETTE->rows * COLOR_PALE
 
 ColorPicker::ColorPicker(ColorPickerDelegate* owner) : delegate(owner)
 {
-    actionManager = new GameActionManager();
+    actionManager = std::make_unique<GameActionManager>();
     actionManager->runWhilePaused = true;
     if (COLOR_PALETTE != nullptr)
-        palette = SizedSprite(COLOR_PALETTE->image.get(), 45.0f);
+        palette.reset(SizedSprite(COLOR_PALETTE->image.get(), 45.0f));
     if (palette != nullptr)
         palette->position.Set(0.0f, -7.0f);
-    pointer = SizedSprite(ListedImage("game_images/color_pointer"), 8.0f);
+    pointer.reset(SizedSprite(ListedImage("game_images/color_pointer"), 8.0f));
     if (pointer != nullptr && palette != nullptr)
         pointer->position = palette->position;
-    pickedSwatch = SizedSprite(ListedImage("game_images/picked_color"), 8.0f);
+    pickedSwatch.reset(SizedSprite(ListedImage("game_images/picked_color"), 8.0f));
     if (pickedSwatch != nullptr && pointer != nullptr)
         pickedSwatch->size = pointer->size;
-    cornerPiece = SizedSprite(ListedImage("game_images/palette_bg"), 10.0f);
+    cornerPiece.reset(SizedSprite(ListedImage("game_images/palette_bg"), 10.0f));
 }
 
-ColorPicker::~ColorPicker()
-{
-    delete actionManager;
-    delete palette;
-    delete cornerPiece;
-    delete pointer;
-    delete pickedSwatch;
-}
+ColorPicker::~ColorPicker() = default;
 
 void ColorPicker::Show(void* forSource, int index)
 {
@@ -114,7 +108,7 @@ void ColorPicker::ProcessFinger1(Finger* finger)
 void ColorPicker::Finger1TouchDown(b2Vec2 const& p)
 {
     dragging = false;
-    if (Inside(pointer, p) || Inside(palette, p)) {
+    if (Inside(pointer.get(), p) || Inside(palette.get(), p)) {
         MovePointerTo(p);
         UpdateColor();
         dragging = true;

@@ -5,6 +5,7 @@
 #include "app/ui/GameButtonDelegate.h"
 
 #include <box2d/b2_math.h>
+#include <memory>
 
 class GameActionManager;
 class GameGraphic;
@@ -57,11 +58,11 @@ public:
 
     void* source = nullptr;                  // not owned
     ColorPickerDelegate* delegate = nullptr;  // not owned
-    GameActionManager* actionManager = nullptr;  // owned; runs while paused
-    GameSprite* palette = nullptr;      // owned; null without COLOR_PALETTE
-    GameSprite* cornerPiece = nullptr;  // owned
-    GameSprite* pointer = nullptr;      // owned
-    GameSprite* pickedSwatch = nullptr;  // owned
+    std::unique_ptr<GameActionManager> actionManager;  // runs while paused
+    std::unique_ptr<GameSprite> palette;  // null without COLOR_PALETTE
+    std::unique_ptr<GameSprite> cornerPiece;
+    std::unique_ptr<GameSprite> pointer;
+    std::unique_ptr<GameSprite> pickedSwatch;
     float showAmount = 0.0f;
     GameColor pickedColor{1.0f, 1.0f, 1.0f, 1.0f};
     int showTweenId = 0;

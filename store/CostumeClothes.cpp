@@ -8,6 +8,7 @@
 #include "fighters/body/RDBone.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -21,11 +22,11 @@ constexpr float kSwayStep = 0.1f;
 // ...and never leans further than this from the body.
 constexpr float kMaxLean = 0.5236f;
 
-GameSprite* MirroredCopy(GameSprite* left)
+std::unique_ptr<GameSprite> MirroredCopy(GameSprite* left)
 {
     if (left == nullptr)
         return nullptr;
-    auto* right = new GameSprite(left);
+    auto right = std::make_unique<GameSprite>(left);
     right->flip = FLIP_HORIZONTAL;
     return right;
 }
@@ -34,38 +35,33 @@ GameSprite* MirroredCopy(GameSprite* left)
 
 CostumeClothes::CostumeClothes(CostumeDef const& costume) : def(costume)
 {
-    body = PartSprite("body");
-    hip = PartSprite("hip");
+    body.reset(PartSprite("body"));
+    hip.reset(PartSprite("hip"));
     if (def.cloth == CostumeDef::Cloth::Pant)
-        cloth = PartSprite("pant");
+        cloth.reset(PartSprite("pant"));
     else if (def.cloth == CostumeDef::Cloth::Belt)
-        cloth = PartSprite("belt");
-    leftUpperArm = PartSprite("up_arm");
-    leftLowerArm = PartSprite("low_arm");
-    rightUpperArm = MirroredCopy(leftUpperArm);
-    rightLowerArm = MirroredCopy(leftLowerArm);
-    leftUpperLeg = PartSprite("up_leg");
-    leftLowerLeg = PartSprite("low_leg");
-    rightUpperLeg = MirroredCopy(leftUpperLeg);
-    rightLowerLeg = MirroredCopy(leftLowerLeg);
+        cloth.reset(PartSprite("belt"));
+    leftUpperArm.reset(PartSprite("up_arm"));
+    leftLowerArm.reset(PartSprite("low_arm"));
+    rightUpperArm = MirroredCopy(leftUpperArm.get());
+    rightLowerArm = MirroredCopy(leftLowerArm.get());
+    leftUpperLeg.reset(PartSprite("up_leg"));
+    leftLowerLeg.reset(PartSprite("low_leg"));
+    rightUpperLeg = MirroredCopy(leftUpperLeg.get());
+    rightLowerLeg = MirroredCopy(leftLowerLeg.get());
     if (def.hands) {
-        leftHand = PartSprite("hand");
-        rightHand = PartSprite("hand");
+        leftHand.reset(PartSprite("hand"));
+        rightHand.reset(PartSprite("hand"));
         if (rightHand != nullptr)
             rightHand->flip = FLIP_HORIZONTAL;
     }
-    leftFoot = PartSprite("feet");
-    rightFoot = PartSprite("feet");
+    leftFoot.reset(PartSprite("feet"));
+    rightFoot.reset(PartSprite("feet"));
     if (rightFoot != nullptr)
         rightFoot->flip = FLIP_HORIZONTAL;
 }
 
-CostumeClothes::~CostumeClothes()
-{
-    for (GameSprite* sprite : {body, hip, cloth, leftUpperArm, leftLowerArm, rightUpperArm, rightLowerArm, leftUpperLeg,
-                               leftLowerLeg, rightUpperLeg, rightLowerLeg, leftHand, rightHand, leftFoot, rightFoot})
-        delete sprite;
-}
+CostumeClothes::~CostumeClothes() = default;
 
 GameSprite* CostumeClothes::PartSprite(char const* part) const
 {
@@ -75,7 +71,7 @@ GameSprite* CostumeClothes::PartSprite(char const* part) const
 
 void CostumeClothes::AddAttackEffectPart(AttackTypeEnum type, AttackEffect* trail)
 {
-    GameSprite* sprite = StrikingSprite(type, leftHand, rightHand, leftFoot, rightFoot);
+    GameSprite* sprite = StrikingSprite(type, leftHand.get(), rightHand.get(), leftFoot.get(), rightFoot.get());
     if (sprite != nullptr && trail != nullptr)
         trail->Add(sprite, GameColor(1.0f, 1.0f, 1.0f, 0.5f));
 }
@@ -84,8 +80,9 @@ void CostumeClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
 {
     if (bone == nullptr || bone->hip == nullptr)
         return;
-    for (GameSprite* sprite : {body, hip, cloth, leftUpperArm, leftLowerArm, rightUpperArm, rightLowerArm,
-                               leftUpperLeg, leftLowerLeg, rightUpperLeg, rightLowerLeg}) {
+    for (GameSprite* sprite : {body.get(), hip.get(), cloth.get(), leftUpperArm.get(), leftLowerArm.get(),
+                               rightUpperArm.get(), rightLowerArm.get(), leftUpperLeg.get(), leftLowerLeg.get(),
+                               rightUpperLeg.get(), rightLowerLeg.get()}) {
         if (sprite != nullptr)
             sprite->size = scale * sprite->naturalSize;
     }
@@ -97,15 +94,18 @@ void CostumeClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
     const b2Vec2 rightKnee = bone->rightKnee->GetPosition();
     // Rest lengths: body, upper arm, lower arm, upper leg, lower leg.
     const float* rest = bone->lengths;
-    LaySegment(body, hipAt, neck, SegmentSide::Height, rest[1], -kQuarter, scale);
-    LaySegment(leftUpperArm, neck, leftElbow, SegmentSide::Width, rest[2], -kHalf, scale);
-    LaySegment(leftLowerArm, leftElbow, bone->leftHand->GetPosition(), SegmentSide::Width, rest[3], -kHalf, scale);
-    LaySegment(rightUpperArm, neck, rightElbow, SegmentSide::Width, rest[2], 0.0f, scale);
-    LaySegment(rightLowerArm, rightElbow, bone->rightHand->GetPosition(), SegmentSide::Width, rest[3], 0.0f, scale);
-    LaySegment(leftUpperLeg, hipAt, leftKnee, SegmentSide::Height, rest[4], kQuarter, scale);
-    LaySegment(leftLowerLeg, leftKnee, bone->leftFoot->GetPosition(), SegmentSide::Height, rest[5], kQuarter, scale);
-    LaySegment(rightUpperLeg, hipAt, rightKnee, SegmentSide::Height, rest[4], kQuarter, scale);
-    LaySegment(rightLowerLeg, rightKnee, bone->rightFoot->GetPosition(), SegmentSide::Height, rest[5], kQuarter,
+    LaySegment(body.get(), hipAt, neck, SegmentSide::Height, rest[1], -kQuarter, scale);
+    LaySegment(leftUpperArm.get(), neck, leftElbow, SegmentSide::Width, rest[2], -kHalf, scale);
+    LaySegment(leftLowerArm.get(), leftElbow, bone->leftHand->GetPosition(), SegmentSide::Width, rest[3], -kHalf,
+               scale);
+    LaySegment(rightUpperArm.get(), neck, rightElbow, SegmentSide::Width, rest[2], 0.0f, scale);
+    LaySegment(rightLowerArm.get(), rightElbow, bone->rightHand->GetPosition(), SegmentSide::Width, rest[3], 0.0f,
+               scale);
+    LaySegment(leftUpperLeg.get(), hipAt, leftKnee, SegmentSide::Height, rest[4], kQuarter, scale);
+    LaySegment(leftLowerLeg.get(), leftKnee, bone->leftFoot->GetPosition(), SegmentSide::Height, rest[5], kQuarter,
+               scale);
+    LaySegment(rightUpperLeg.get(), hipAt, rightKnee, SegmentSide::Height, rest[4], kQuarter, scale);
+    LaySegment(rightLowerLeg.get(), rightKnee, bone->rightFoot->GetPosition(), SegmentSide::Height, rest[5], kQuarter,
                scale);
     if (hip != nullptr) {
         hip->position = hipAt;
@@ -121,9 +121,10 @@ void CostumeClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
             cloth->position += (0.38f * hip->size.y) * up + (0.32f * hip->size.x) * b2Vec2(up.y, -up.x);
         SwingCloth(up);
     }
-    for (GameSprite* sprite : {body, hip, cloth, leftUpperArm, leftLowerArm, rightUpperArm, rightLowerArm,
-                               leftUpperLeg, leftLowerLeg, rightUpperLeg, rightLowerLeg, leftHand, rightHand, leftFoot,
-                               rightFoot}) {
+    for (GameSprite* sprite :
+         {body.get(), hip.get(), cloth.get(), leftUpperArm.get(), leftLowerArm.get(), rightUpperArm.get(),
+          rightLowerArm.get(), leftUpperLeg.get(), leftLowerLeg.get(), rightUpperLeg.get(), rightLowerLeg.get(),
+          leftHand.get(), rightHand.get(), leftFoot.get(), rightFoot.get()}) {
         if (sprite != nullptr)
             sprite->position += offset;
     }
@@ -157,22 +158,22 @@ void CostumeClothes::DrawWhite(GameGraphic* graphic, GameSprite* sprite)
     graphic->PopColor();
 }
 
-void CostumeClothes::DrawLeftUpArm(GameGraphic* graphic) { DrawWhite(graphic, leftUpperArm); }
-void CostumeClothes::DrawLeftLowArm(GameGraphic* graphic) { DrawWhite(graphic, leftLowerArm); }
-void CostumeClothes::DrawRightUpArm(GameGraphic* graphic) { DrawWhite(graphic, rightUpperArm); }
-void CostumeClothes::DrawRightLowArm(GameGraphic* graphic) { DrawWhite(graphic, rightLowerArm); }
-void CostumeClothes::DrawLeftUpLeg(GameGraphic* graphic) { DrawWhite(graphic, leftUpperLeg); }
-void CostumeClothes::DrawLeftLowLeg(GameGraphic* graphic) { DrawWhite(graphic, leftLowerLeg); }
-void CostumeClothes::DrawRightUpLeg(GameGraphic* graphic) { DrawWhite(graphic, rightUpperLeg); }
-void CostumeClothes::DrawRightLowLeg(GameGraphic* graphic) { DrawWhite(graphic, rightLowerLeg); }
+void CostumeClothes::DrawLeftUpArm(GameGraphic* graphic) { DrawWhite(graphic, leftUpperArm.get()); }
+void CostumeClothes::DrawLeftLowArm(GameGraphic* graphic) { DrawWhite(graphic, leftLowerArm.get()); }
+void CostumeClothes::DrawRightUpArm(GameGraphic* graphic) { DrawWhite(graphic, rightUpperArm.get()); }
+void CostumeClothes::DrawRightLowArm(GameGraphic* graphic) { DrawWhite(graphic, rightLowerArm.get()); }
+void CostumeClothes::DrawLeftUpLeg(GameGraphic* graphic) { DrawWhite(graphic, leftUpperLeg.get()); }
+void CostumeClothes::DrawLeftLowLeg(GameGraphic* graphic) { DrawWhite(graphic, leftLowerLeg.get()); }
+void CostumeClothes::DrawRightUpLeg(GameGraphic* graphic) { DrawWhite(graphic, rightUpperLeg.get()); }
+void CostumeClothes::DrawRightLowLeg(GameGraphic* graphic) { DrawWhite(graphic, rightLowerLeg.get()); }
 
 void CostumeClothes::DrawBody(GameGraphic* graphic)
 {
     graphic->PushColor();
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
-    DrawSprite(graphic, body);
-    DrawSprite(graphic, cloth);
-    DrawSprite(graphic, hip);
+    DrawSprite(graphic, body.get());
+    DrawSprite(graphic, cloth.get());
+    DrawSprite(graphic, hip.get());
     graphic->PopColor();
 }
 
@@ -197,20 +198,20 @@ bool CostumeClothes::DrawWhiteInPlaceOf(GameGraphic* graphic, GameSprite* own, G
 
 bool CostumeClothes::DrawLeftHand(GameGraphic* graphic, GameSprite* hand)
 {
-    return def.hands && DrawWhiteInPlaceOf(graphic, leftHand, hand);
+    return def.hands && DrawWhiteInPlaceOf(graphic, leftHand.get(), hand);
 }
 
 bool CostumeClothes::DrawRightHand(GameGraphic* graphic, GameSprite* hand)
 {
-    return def.hands && DrawWhiteInPlaceOf(graphic, rightHand, hand);
+    return def.hands && DrawWhiteInPlaceOf(graphic, rightHand.get(), hand);
 }
 
 bool CostumeClothes::DrawLeftFeet(GameGraphic* graphic, GameSprite* foot)
 {
-    return DrawWhiteInPlaceOf(graphic, leftFoot, foot);
+    return DrawWhiteInPlaceOf(graphic, leftFoot.get(), foot);
 }
 
 bool CostumeClothes::DrawRightFeet(GameGraphic* graphic, GameSprite* foot)
 {
-    return DrawWhiteInPlaceOf(graphic, rightFoot, foot);
+    return DrawWhiteInPlaceOf(graphic, rightFoot.get(), foot);
 }

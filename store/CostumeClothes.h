@@ -3,6 +3,8 @@
 #include "app/graphics/GameColor.h"
 #include "fighters/body/RDClothes.h"
 
+#include <memory>
+
 // What tells one costume from another: its picture folder under
 // "game_images/skin/clothes/", whether it has hand pictures, and its swinging cloth.
 struct CostumeDef {
@@ -57,22 +59,21 @@ public:
 
     CostumeDef const& def;
     // All owned. The right-side segments are mirrored copies of the left ones.
-    GameSprite* body = nullptr;
-    GameSprite* hip = nullptr;
-    GameSprite* cloth = nullptr;  // pant or belt; null without
-    GameSprite* leftUpperArm = nullptr;
-    GameSprite* leftLowerArm = nullptr;
-    GameSprite* rightUpperArm = nullptr;
-    GameSprite* rightLowerArm = nullptr;
-    GameSprite* leftUpperLeg = nullptr;
-    GameSprite* leftLowerLeg = nullptr;
-    GameSprite* rightUpperLeg = nullptr;
-    GameSprite* rightLowerLeg = nullptr;
-    GameSprite* leftHand = nullptr;  // null without hand pictures
-    GameSprite* rightHand = nullptr;
-    GameSprite* leftFoot = nullptr;
-    GameSprite* rightFoot = nullptr;
-    // Radians; carried from frame to frame, 0 on a new costume.
+    std::unique_ptr<GameSprite> body;
+    std::unique_ptr<GameSprite> hip;
+    std::unique_ptr<GameSprite> cloth;  // pant or belt; null without
+    std::unique_ptr<GameSprite> leftUpperArm;
+    std::unique_ptr<GameSprite> leftLowerArm;
+    std::unique_ptr<GameSprite> rightUpperArm;
+    std::unique_ptr<GameSprite> rightLowerArm;
+    std::unique_ptr<GameSprite> leftUpperLeg;
+    std::unique_ptr<GameSprite> leftLowerLeg;
+    std::unique_ptr<GameSprite> rightUpperLeg;
+    std::unique_ptr<GameSprite> rightLowerLeg;
+    std::unique_ptr<GameSprite> leftHand;  // null without hand pictures
+    std::unique_ptr<GameSprite> rightHand;
+    std::unique_ptr<GameSprite> leftFoot;
+    std::unique_ptr<GameSprite> rightFoot;  // Radians; carried from frame to frame, 0 on a new costume.
     float clothAngle = 0.0f;
 
 protected:

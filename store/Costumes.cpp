@@ -49,23 +49,19 @@ RDClothes* DrovinClothes::Clone() { return new DrovinClothes(); }
 
 BexorClothes::BexorClothes() : CostumeClothes(kBexor)
 {
-    leftShoe = PartSprite("shoes");
-    rightShoe = PartSprite("shoes");
+    leftShoe.reset(PartSprite("shoes"));
+    rightShoe.reset(PartSprite("shoes"));
     if (rightShoe != nullptr)
         rightShoe->flip = FLIP_HORIZONTAL;
 }
 
-BexorClothes::~BexorClothes()
-{
-    delete leftShoe;
-    delete rightShoe;
-}
+BexorClothes::~BexorClothes() = default;
 
 RDClothes* BexorClothes::Clone() { return new BexorClothes(); }
 
 void BexorClothes::AddAttackEffectPart(AttackTypeEnum type, AttackEffect* trail)
 {
-    GameSprite* foot = StrikingSprite(type, nullptr, nullptr, leftFoot, rightFoot);
+    GameSprite* foot = StrikingSprite(type, nullptr, nullptr, leftFoot.get(), rightFoot.get());
     if (foot != nullptr && trail != nullptr)
         trail->Add(foot, GameColor(bodyColor.r, bodyColor.g, bodyColor.b, 0.5f));
 }
@@ -79,16 +75,16 @@ void BexorClothes::DrawBody(GameGraphic* graphic)
 bool BexorClothes::DrawLeftFeet(GameGraphic* graphic, GameSprite* foot)
 {
     // The bare foot takes the body colour the look draws in; the sandal keeps its own.
-    if (TakePlaceOf(leftFoot, foot))
+    if (TakePlaceOf(leftFoot.get(), foot))
         leftFoot->Draw(graphic);
-    DrawWhiteInPlaceOf(graphic, leftShoe, foot);
+    DrawWhiteInPlaceOf(graphic, leftShoe.get(), foot);
     return true;
 }
 
 bool BexorClothes::DrawRightFeet(GameGraphic* graphic, GameSprite* foot)
 {
-    if (TakePlaceOf(rightFoot, foot))
+    if (TakePlaceOf(rightFoot.get(), foot))
         rightFoot->Draw(graphic);
-    DrawWhiteInPlaceOf(graphic, rightShoe, foot);
+    DrawWhiteInPlaceOf(graphic, rightShoe.get(), foot);
     return true;
 }

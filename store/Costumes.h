@@ -2,6 +2,8 @@
 
 #include "store/CostumeClothes.h"
 
+#include <memory>
+
 // The twelve costumes, by clothes type. They differ only in their pictures, their hands and
 // their cloth (see the CostumeDef rows in Costumes.cpp); each Clone starts afresh, its cloth upright.
 // Type 1.
@@ -41,8 +43,8 @@ public:
     bool DrawLeftFeet(GameGraphic* graphic, GameSprite* foot) override;
     bool DrawRightFeet(GameGraphic* graphic, GameSprite* foot) override;
 
-    GameSprite* leftShoe = nullptr;  // owned
-    GameSprite* rightShoe = nullptr;
+    std::unique_ptr<GameSprite> leftShoe;
+    std::unique_ptr<GameSprite> rightShoe;
     GameColor bodyColor{1.0f, 1.0f, 1.0f, 1.0f};
 };
 

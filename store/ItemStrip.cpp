@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -28,11 +29,11 @@ template <class Item>
 ItemStrip<Item>::ItemStrip(ItemStripLayout const& stripLayout, std::vector<Item*> list, Item* selection)
     : layout(stripLayout), items(std::move(list))
 {
-    actionManager = new GameActionManager();
+    actionManager = std::make_unique<GameActionManager>();
     actionManager->runWhilePaused = true;
     selectedItem = selection != nullptr ? selection : items.front();
     UpdateTransform();
-    showButton = new GameButton();
+    showButton = std::make_unique<GameButton>();
     if (GameImage* blank = ListedImage("framework_images/blank"))
         showButton->InitWithImage(blank, blank, this);
     if (showButton->sprite != nullptr)
@@ -42,10 +43,8 @@ ItemStrip<Item>::ItemStrip(ItemStripLayout const& stripLayout, std::vector<Item*
 template <class Item>
 ItemStrip<Item>::~ItemStrip()
 {
-    delete actionManager;
     for (Item* item : items)
         delete item;
-    delete showButton;
 }
 
 template <class Item>
@@ -64,7 +63,7 @@ void ItemStrip<Item>::UpdatePosition()
     }
     const int middle = static_cast<int>(items.size()) / 2;
     for (size_t k = 0; k < items.size(); ++k) {
-        GameSprite* sprite = items[k]->sprite;
+        GameSprite* sprite = items[k]->sprite.get();
         if (sprite == nullptr)
             continue;
         const float x = scrollOffset + step * (static_cast<int>(k) - middle);
@@ -115,7 +114,7 @@ void ItemStrip<Item>::Update(GameInput* input)
     if (openTweenId != 0 || closeTweenId != 0 || input == nullptr)
         return;
     if (!open) {
-        Poll(showButton, input);
+        Poll(showButton.get(), input);
         return;
     }
     PollButtons(input);
@@ -144,7 +143,7 @@ void ItemStrip<Item>::Finger1TouchDown(b2Vec2 const& p)
     touchedItem = nullptr;
     pressed = false;
     dragging = false;
-    GameSprite* first = items.front()->sprite;
+    GameSprite* first = items.front()->sprite.get();
     if (first == nullptr || std::fabs(p.y - first->position.y) > 0.5f * first->size.y) {
         Close();
         return;
@@ -152,7 +151,7 @@ void ItemStrip<Item>::Finger1TouchDown(b2Vec2 const& p)
     pressed = true;
     lastTouch = p;
     for (Item* item : items) {
-        GameSprite* sprite = item->sprite;
+        GameSprite* sprite = item->sprite.get();
         if (sprite != nullptr && sprite->opacity >= kVisible &&
             WidgetSupport::InsideTurnedRectangle(p, sprite->position, sprite->size, sprite->angle)) {
             touchedItem = item;
@@ -235,7 +234,7 @@ void ItemStrip<Item>::Finger1TouchUp(b2Vec2 const& /*p*/)
 template <class Item>
 void ItemStrip<Item>::ButtonClickEventHandler(void* button)
 {
-    if (button != showButton) {
+    if (button != showButton.get()) {
         OtherButtonClicked(button);
         return;
     }
@@ -273,7 +272,7 @@ void ItemStrip<Item>::ActionStateChange(int id, float value)
 template <class Item>
 void ItemStrip<Item>::DrawShowButton(GameGraphic* graphic)
 {
-    GameSprite* sprite = selectedItem->sprite;
+    GameSprite* sprite = selectedItem->sprite.get();
     if (sprite == nullptr || showButton->sprite == nullptr)
         return;
     graphic->PushColor();

@@ -5,6 +5,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameActionManager;
@@ -63,7 +64,7 @@ public:
     using ActionItemDelegate::ActionStateChange;
 
     ItemStripLayout layout;
-    GameActionManager* actionManager = nullptr;  // owned; runs while paused
+    std::unique_ptr<GameActionManager> actionManager;  // runs while paused
     std::vector<Item*> items;                    // owned, carousel order
     Item* touchedItem = nullptr;
     Item* selectedItem = nullptr;                // never null
@@ -75,7 +76,7 @@ public:
     b2Vec2 lastTouch{0.0f, 0.0f};
     bool pressed = false;
     bool dragging = false;
-    GameButton* showButton = nullptr;  // owned
+    std::unique_ptr<GameButton> showButton;
     bool open = false;
     float openProgress = 0.0f;  // 0 closed .. 1 open
 

@@ -10,9 +10,12 @@
 #include "widgets/HudSupport.h"
 
 #include <algorithm>
+#include <memory>
 
 QuickWeaponList::QuickWeaponList(QuickWeaponListDelegate* owner)
-    : delegate(owner), actionManager(new GameActionManager()), store(new WeaponStore(nullptr))
+    : delegate(owner),
+      actionManager(std::make_unique<GameActionManager>()),
+      store(std::make_unique<WeaponStore>(nullptr))
 {
     actionManager->runWhilePaused = true;
     items = store->items;
@@ -36,11 +39,7 @@ QuickWeaponList::QuickWeaponList(QuickWeaponListDelegate* owner)
     }
 }
 
-QuickWeaponList::~QuickWeaponList()
-{
-    delete actionManager;
-    delete store;
-}
+QuickWeaponList::~QuickWeaponList() = default;
 
 void QuickWeaponList::Show()
 {
@@ -51,7 +50,7 @@ void QuickWeaponList::Show()
         actionManager->StopAction(closeTweenId);
         closeTweenId = 0;
     }
-    openTweenId = hud::Tween(actionManager, opacity, 0.0f, 1.0f, kFadeTime, 0.0f, this);
+    openTweenId = hud::Tween(actionManager.get(), opacity, 0.0f, 1.0f, kFadeTime, 0.0f, this);
 }
 
 void QuickWeaponList::Hide()
@@ -62,7 +61,7 @@ void QuickWeaponList::Hide()
         actionManager->StopAction(openTweenId);
         openTweenId = 0;
     }
-    closeTweenId = hud::Tween(actionManager, opacity, 1.0f, 0.0f, kFadeTime, 0.0f, this);
+    closeTweenId = hud::Tween(actionManager.get(), opacity, 1.0f, 0.0f, kFadeTime, 0.0f, this);
 }
 
 void QuickWeaponList::DidSelectWeapon(WeaponItem* item)
@@ -83,7 +82,7 @@ void QuickWeaponList::Update(GameInput* input)
         return;
     if (openTweenId == 0 && closeTweenId == 0) {
         for (WeaponItem* item : items)
-            hud::PollButton(item->button, input);
+            hud::PollButton(item->button.get(), input);
         if (input != nullptr && input->fingers[0].state == 1)
             Hide();
     }

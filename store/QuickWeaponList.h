@@ -3,6 +3,7 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "widgets/WeaponItem.h"
 
+#include <memory>
 #include <vector>
 
 class GameActionManager;
@@ -47,8 +48,8 @@ public:
     using ActionItemDelegate::ActionStateChange;
 
     QuickWeaponListDelegate* delegate = nullptr;  // not owned
-    GameActionManager* actionManager = nullptr;   // owned; runs while paused
-    WeaponStore* store = nullptr;                 // owned
+    std::unique_ptr<GameActionManager> actionManager;  // runs while paused
+    std::unique_ptr<WeaponStore> store;
     std::vector<WeaponItem*> items;               // the store's, in its order; not owned
     int openTweenId = 0;
     int closeTweenId = 0;

@@ -14,22 +14,18 @@
 
 QuickWeaponMenu::QuickWeaponMenu(QuickWeaponMenuDelegate* owner)
     : delegate(owner),
-      actionManager(new GameActionManager()),
-      list(new QuickWeaponList(this)),
-      emptyItem(new WeaponItem(ITEM_NONE, 0, b2Vec2(0.0f, 0.0f), kSlotSize)),
-      scoreEffect(new ScoreEffect())
+      actionManager(std::make_unique<GameActionManager>()),
+      list(std::make_unique<QuickWeaponList>(this)),
+      emptyItem(std::make_unique<WeaponItem>(ITEM_NONE, 0, b2Vec2(0.0f, 0.0f), kSlotSize)),
+      scoreEffect(std::make_unique<ScoreEffect>())
 {
     actionManager->runWhilePaused = true;
 }
 
 QuickWeaponMenu::~QuickWeaponMenu()
 {
-    delete actionManager;
     for (std::size_t i = slots.size(); i-- > 0;)
         delete slots[i];
-    delete list;
-    delete emptyItem;
-    delete scoreEffect;
 }
 
 void QuickWeaponMenu::Show()
@@ -46,7 +42,7 @@ void QuickWeaponMenu::Show()
     InitListPosition();
     shown = true;
     changesSaved = false;
-    openTweenId = hud::Tween(actionManager, opacity, 0.0f, 1.0f, kFadeTime, 0.0f, this);
+    openTweenId = hud::Tween(actionManager.get(), opacity, 0.0f, 1.0f, kFadeTime, 0.0f, this);
 }
 
 void QuickWeaponMenu::Hide()
@@ -56,13 +52,13 @@ void QuickWeaponMenu::Hide()
     actionManager->StopAction(closeTweenId);
     actionManager->StopAction(openTweenId);
     openTweenId = 0;
-    closeTweenId = hud::Tween(actionManager, opacity, 1.0f, 0.0f, kFadeTime, 0.0f, this);
+    closeTweenId = hud::Tween(actionManager.get(), opacity, 1.0f, 0.0f, kFadeTime, 0.0f, this);
 }
 
 void QuickWeaponMenu::InitListPosition()
 {
     editedSlot = nullptr;
-    loadout::RebuildSlots(slots, *list->store, emptyItem, slotSize,
+    loadout::RebuildSlots(slots, *list->store, emptyItem.get(), slotSize,
                           [this](b2Vec2 centre, float side) { return new QuickWeaponSlot(this, centre, side); });
 }
 
@@ -93,7 +89,7 @@ void QuickWeaponMenu::Update(GameInput* input)
         return;
     hud::ScreenSpace view;
     if (!unlimited && COIN_BAG != nullptr)
-        hud::PollButton(COIN_BAG->freeButton, input);
+        hud::PollButton(COIN_BAG->freeButton.get(), input);
     list->Update(input);
     for (std::size_t i = slots.size(); i-- > 0;)
         slots[i]->Update(input);
@@ -135,7 +131,7 @@ void QuickWeaponMenu::DidBuyWeapon(QuickWeaponSlot* slot)
 void QuickWeaponMenu::DidRemoveWeapon(QuickWeaponSlot* slot)
 {
     if (slot != nullptr)
-        loadout::RemoveWeapon(*slot, *list->store, emptyItem);
+        loadout::RemoveWeapon(*slot, *list->store, emptyItem.get());
 }
 
 void QuickWeaponMenu::ShowWeaponList(QuickWeaponSlot* slot)

@@ -5,6 +5,7 @@
 #include "store/QuickWeaponList.h"
 #include "store/QuickWeaponSlot.h"
 
+#include <memory>
 #include <vector>
 
 class GameActionManager;
@@ -65,12 +66,12 @@ public:
     bool IsShown() const override { return shown; }
 
     QuickWeaponMenuDelegate* delegate = nullptr;  // not owned
-    GameActionManager* actionManager = nullptr;   // owned; runs while paused
+    std::unique_ptr<GameActionManager> actionManager;  // runs while paused
     std::vector<QuickWeaponSlot*> slots;          // owned, left to right
-    QuickWeaponList* list = nullptr;              // owned
-    WeaponItem* emptyItem = nullptr;              // owned; what an empty slot copies
+    std::unique_ptr<QuickWeaponList> list;
+    std::unique_ptr<WeaponItem> emptyItem;  // what an empty slot copies
     QuickWeaponSlot* editedSlot = nullptr;        // not owned; the slot that opened the list
-    ScoreEffect* scoreEffect = nullptr;           // owned; the cost pop-ups
+    std::unique_ptr<ScoreEffect> scoreEffect;  // the cost pop-ups
     float opacity = 0.0f;
     int openTweenId = 0;
     int closeTweenId = 0;

@@ -80,15 +80,11 @@ SkinTrade::SkinTrade(SkinTradeDelegate* owner)
 SkinTrade::SkinTrade(SkinTradeDelegate* owner, std::vector<SkinItem*> list)
     : ItemStrip<SkinItem>(kSkinStrip, list, SavedSelection(list)), delegate(owner)
 {
-    addButton = SmallButton("game_images/menu/btn_add", b2Vec2(5.0f, 18.0f), this);
-    removeButton = SmallButton("game_images/menu/btn_close", b2Vec2(-5.0f, 18.0f), this);
+    addButton.reset(SmallButton("game_images/menu/btn_add", b2Vec2(5.0f, 18.0f), this));
+    removeButton.reset(SmallButton("game_images/menu/btn_close", b2Vec2(-5.0f, 18.0f), this));
 }
 
-SkinTrade::~SkinTrade()
-{
-    delete addButton;
-    delete removeButton;
-}
+SkinTrade::~SkinTrade() = default;
 
 void SkinTrade::DidSelect(SkinItem* item)
 {
@@ -99,18 +95,18 @@ void SkinTrade::DidSelect(SkinItem* item)
 void SkinTrade::PollButtons(GameInput* input)
 {
     if (selectedItem->type == SKIN_TYPE_CUSTOM)
-        Poll(removeButton, input);
-    Poll(addButton, input);
+        Poll(removeButton.get(), input);
+    Poll(addButton.get(), input);
 }
 
 void SkinTrade::OtherButtonClicked(void* button)
 {
-    if (button == addButton) {
+    if (button == addButton.get()) {
         if (delegate != nullptr)
             delegate->LoadSkinRequest();
         return;
     }
-    if (button != removeButton)
+    if (button != removeButton.get())
         return;
     auto found = std::find(items.rbegin(), items.rend(), selectedItem);
     if (found != items.rend()) {

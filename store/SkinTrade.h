@@ -3,6 +3,8 @@
 #include "store/ItemStrip.h"
 #include "widgets/SkinItem.h"
 
+#include <memory>
+
 // What the skin strip tells the character screen.
 class SkinTradeDelegate {
 public:
@@ -31,8 +33,8 @@ public:
     void RemoveCustomSkin(int number);
 
     SkinTradeDelegate* delegate = nullptr;  // not owned
-    GameButton* addButton = nullptr;        // owned
-    GameButton* removeButton = nullptr;     // owned
+    std::unique_ptr<GameButton> addButton;
+    std::unique_ptr<GameButton> removeButton;
 
 protected:
     void DidSelect(SkinItem* item) override;

@@ -10,6 +10,7 @@
 #include "widgets/HudSupport.h"
 #include "widgets/WeaponItem.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -27,9 +28,9 @@ float DrawText(GameGraphic* graphic, std::string const& text, b2Vec2 at, float s
 }  // namespace
 
 WeaponInfoDisplayer::WeaponInfoDisplayer(WeaponItem* weapon, b2Vec2 anchor)
-    : actionManager(new GameActionManager()),
+    : actionManager(std::make_unique<GameActionManager>()),
       item(weapon),
-      iconSprite(new GameSprite(weapon->iconSprite)),
+      iconSprite(std::make_unique<GameSprite>(weapon->iconSprite.get())),
       coinSprite(WidgetSupport::MakeSprite("game_images/rdworld/coin")),
       position(anchor.x - kSlideDistance, anchor.y)
 {
@@ -39,12 +40,7 @@ WeaponInfoDisplayer::WeaponInfoDisplayer(WeaponItem* weapon, b2Vec2 anchor)
     PlaceIcon();
 }
 
-WeaponInfoDisplayer::~WeaponInfoDisplayer()
-{
-    delete actionManager;
-    delete iconSprite;
-    delete coinSprite;
-}
+WeaponInfoDisplayer::~WeaponInfoDisplayer() = default;
 
 void WeaponInfoDisplayer::PlaceIcon()
 {
@@ -54,20 +50,20 @@ void WeaponInfoDisplayer::PlaceIcon()
 void WeaponInfoDisplayer::Show(b2Vec2 anchor)
 {
     shown = true;
-    const int slide = hud::Tween(actionManager, position.x, anchor.x - kSlideDistance, anchor.x, kSlideTime, 0.0f, this,
-                                 hud::kEaseOut, hud::kFourth);
-    openTweenId = panel.Moved(slide, hud::Tween(actionManager, opacity, 0.0f, 1.0f, kSlideTime, 0.0f, this));
+    const int slide = hud::Tween(actionManager.get(), position.x, anchor.x - kSlideDistance, anchor.x, kSlideTime, 0.0f,
+                                 this, hud::kEaseOut, hud::kFourth);
+    openTweenId = panel.Moved(slide, hud::Tween(actionManager.get(), opacity, 0.0f, 1.0f, kSlideTime, 0.0f, this));
 }
 
 void WeaponInfoDisplayer::Hide()
 {
     if (closeTweenId != 0)
         return;
-    panel.Stop(actionManager, openTweenId);
-    const int slide = hud::Tween(actionManager, position.x, position.x, position.x - kSlideDistance, kSlideTime, 0.0f,
-                                 this, hud::kEaseOut, hud::kFourth);
-    closeTweenId = panel.Moved(
-        slide, hud::Tween(actionManager, opacity, opacity, 0.0f, kSlideTime, 0.0f, this, hud::kEaseOut, hud::kFourth));
+    panel.Stop(actionManager.get(), openTweenId);
+    const int slide = hud::Tween(actionManager.get(), position.x, position.x, position.x - kSlideDistance, kSlideTime,
+                                 0.0f, this, hud::kEaseOut, hud::kFourth);
+    closeTweenId = panel.Moved(slide, hud::Tween(actionManager.get(), opacity, opacity, 0.0f, kSlideTime, 0.0f, this,
+                                                 hud::kEaseOut, hud::kFourth));
 }
 
 void WeaponInfoDisplayer::DidFinishAction(int actionId) { FinishOpenOrClose(actionId, openTweenId, closeTweenId, shown); }
@@ -103,7 +99,7 @@ void WeaponInfoDisplayer::Draw(GameGraphic* graphic)
     const float costX = position.x + 2.0f + costLabel;
     const float costWidth = DrawText(graphic, std::to_string(item->unitPrice * WeaponStore::PackSize()),
                                      b2Vec2(costX, costY), 2.2f, TEXT_HALIGNMENT_LEFT);
-    hud::FitWidth(coinSprite, 2.0f);
+    hud::FitWidth(coinSprite.get(), 2.0f);
     coinSprite->position.Set(costX + costWidth + 0.4f + coinSprite->size.x / 2.0f, costY);
     graphic->SetColor(GameColor(0.85f, 0.75f, 0.0f, 0.75f * op));
     coinSprite->Draw(graphic);

@@ -5,6 +5,7 @@
 #include "widgets/SlidingPanel.h"
 
 #include <box2d/b2_math.h>
+#include <memory>
 
 class GameActionManager;
 class GameGraphic;
@@ -38,10 +39,10 @@ public:
     void ActionStateChange(int actionId, float value) override;
     using ActionItemDelegate::ActionStateChange;
 
-    GameActionManager* actionManager = nullptr;  // owned; runs while paused
+    std::unique_ptr<GameActionManager> actionManager;  // runs while paused
     WeaponItem* item = nullptr;                  // not owned
-    GameSprite* iconSprite = nullptr;            // owned; shares the item's icon frames
-    GameSprite* coinSprite = nullptr;            // owned
+    std::unique_ptr<GameSprite> iconSprite;  // shares the item's icon frames
+    std::unique_ptr<GameSprite> coinSprite;
     b2Vec2 position{0.0f, 0.0f};                 // top-left corner; its x slides
     int openTweenId = 0;
     int closeTweenId = 0;

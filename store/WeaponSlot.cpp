@@ -30,20 +30,15 @@ WeaponSlot::WeaponSlot(b2Vec2 const& centre, float side)
     deleteButton->extendLeft = 1.5f;
 }
 
-WeaponSlot::~WeaponSlot()
-{
-    delete item;
-    delete deleteButton;
-}
+WeaponSlot::~WeaponSlot() = default;
 
 void WeaponSlot::SetWeapon(WeaponItem* source)
 {
-    delete item;
-    item = nullptr;
+    item.reset();
     if (source == nullptr || source->button->sprite == nullptr)
         return;
     GameSprite const* from = source->button->sprite;
-    item = new WeaponItem(source->type, source->count, from->position, from->size.x);
+    item = std::make_unique<WeaponItem>(source->type, source->count, from->position, from->size.x);
     item->unitPrice = source->unitPrice;
     item->damage = source->damage;
     item->equipped = source->equipped;
@@ -59,9 +54,9 @@ void WeaponSlot::SetWeapon(WeaponItem* source)
 void WeaponSlot::Update(GameInput* input)
 {
     if (WeaponType() != ITEM_NONE)
-        hud::PollButton(deleteButton, input);
+        hud::PollButton(deleteButton.get(), input);
     if (item != nullptr)
-        hud::PollButton(item->button, input);
+        hud::PollButton(item->button.get(), input);
 }
 
 void WeaponSlot::Draw(GameGraphic* graphic)
@@ -81,13 +76,13 @@ void WeaponSlot::Draw(GameGraphic* graphic)
 
 void WeaponSlot::ButtonClickEventHandler(void* button)
 {
-    if (button == deleteButton)
+    if (button == deleteButton.get())
         AskToRemove();
 }
 
 void WeaponSlot::DidSelectWeapon(WeaponItem* tapped)
 {
-    if (tapped == nullptr || tapped != item)
+    if (tapped == nullptr || tapped != item.get())
         return;
     if (item->type == ITEM_NONE)
         AskForList();

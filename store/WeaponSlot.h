@@ -5,6 +5,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameButton;
@@ -43,10 +44,10 @@ public:
     void ButtonClickEventHandler(void* button) override;
     void DidSelectWeapon(WeaponItem* tapped) override;
 
-    WeaponItem* item = nullptr;  // owned; the slot's own copy
+    std::unique_ptr<WeaponItem> item;  // the slot's own copy
     b2Vec2 position{0.0f, 0.0f};
     float size = 0.0f;
-    GameButton* deleteButton = nullptr;  // owned
+    std::unique_ptr<GameButton> deleteButton;
 
 protected:
     // Whether the copy of a weapon shows the add frame.

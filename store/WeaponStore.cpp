@@ -17,6 +17,7 @@
 #include "store/WeaponInfoDisplayer.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -41,7 +42,7 @@ Setting* SaveData() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : n
 
 WeaponStore::WeaponStore(WeaponStoreDelegate* owner)
     : delegate(owner),
-      actionManager(new GameActionManager()),
+      actionManager(std::make_unique<GameActionManager>()),
       backgroundSprite(WidgetSupport::MakeSprite("game_images/background"))
 {
     actionManager->runWhilePaused = true;
@@ -58,8 +59,6 @@ WeaponStore::WeaponStore(WeaponStoreDelegate* owner)
 
 WeaponStore::~WeaponStore()
 {
-    delete actionManager;
-    delete backgroundSprite;
     for (std::size_t i = items.size(); i-- > 0;)
         delete items[i];
     for (std::size_t i = infoDisplayers.size(); i-- > 0;)
@@ -161,22 +160,22 @@ void WeaponStore::Show()
     selectedItem = nullptr;
     if (openTweenId != 0)
         return;
-    panel.Stop(actionManager, closeTweenId);
-    const int slide = hud::Tween(actionManager, gridCentre.x, gridCentre.x, gridCentre.x + slideDistance, kSlideTime,
-                                 0.0f, this, hud::kEaseOut, hud::kFourth);
-    openTweenId =
-        panel.Moved(slide, hud::Tween(actionManager, backgroundSprite->opacity, 0.0f, 1.0f, kSlideTime, 0.0f, this));
+    panel.Stop(actionManager.get(), closeTweenId);
+    const int slide = hud::Tween(actionManager.get(), gridCentre.x, gridCentre.x, gridCentre.x + slideDistance,
+                                 kSlideTime, 0.0f, this, hud::kEaseOut, hud::kFourth);
+    openTweenId = panel.Moved(
+        slide, hud::Tween(actionManager.get(), backgroundSprite->opacity, 0.0f, 1.0f, kSlideTime, 0.0f, this));
 }
 
 void WeaponStore::Hide()
 {
     if (closeTweenId != 0)
         return;
-    panel.Stop(actionManager, openTweenId);
-    const int slide = hud::Tween(actionManager, gridCentre.x, gridCentre.x, gridCentre.x - slideDistance, kSlideTime,
-                                 0.0f, this, hud::kEaseOut, hud::kFourth);
-    closeTweenId =
-        panel.Moved(slide, hud::Tween(actionManager, backgroundSprite->opacity, 1.0f, 0.0f, kSlideTime, 0.0f, this));
+    panel.Stop(actionManager.get(), openTweenId);
+    const int slide = hud::Tween(actionManager.get(), gridCentre.x, gridCentre.x, gridCentre.x - slideDistance,
+                                 kSlideTime, 0.0f, this, hud::kEaseOut, hud::kFourth);
+    closeTweenId = panel.Moved(
+        slide, hud::Tween(actionManager.get(), backgroundSprite->opacity, 1.0f, 0.0f, kSlideTime, 0.0f, this));
 }
 
 void WeaponStore::ShowInfo(WeaponItem* item)
@@ -214,7 +213,7 @@ void WeaponStore::Update(GameInput* input)
         return;
     if (Idle()) {
         for (WeaponItem* item : items)
-            hud::PollButton(item->button, input);
+            hud::PollButton(item->button.get(), input);
         for (std::size_t i = infoDisplayers.size(); i-- > 0;) {
             if (!infoDisplayers[i]->shown) {
                 delete infoDisplayers[i];

@@ -6,6 +6,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameActionManager;
@@ -78,8 +79,8 @@ public:
     static int PackSize();
 
     WeaponStoreDelegate* delegate = nullptr;      // not owned
-    GameActionManager* actionManager = nullptr;   // owned; runs while paused
-    GameSprite* backgroundSprite = nullptr;       // owned; tiled over the view
+    std::unique_ptr<GameActionManager> actionManager;  // runs while paused
+    std::unique_ptr<GameSprite> backgroundSprite;  // tiled over the view
     std::vector<WeaponItem*> items;               // owned, in catalogue order
     float itemSize = kItemSize;
     std::vector<WeaponInfoDisplayer*> infoDisplayers;  // owned; the newest last

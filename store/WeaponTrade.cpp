@@ -7,9 +7,9 @@
 
 WeaponTrade::WeaponTrade(WeaponTradeDelegate* owner)
     : delegate(owner),
-      store(new WeaponStore(this)),
-      emptyItem(new WeaponItem(ITEM_NONE, 0, b2Vec2(0.0f, 0.0f), kSlotSize)),
-      scoreEffect(new ScoreEffect())
+      store(std::make_unique<WeaponStore>(this)),
+      emptyItem(std::make_unique<WeaponItem>(ITEM_NONE, 0, b2Vec2(0.0f, 0.0f), kSlotSize)),
+      scoreEffect(std::make_unique<ScoreEffect>())
 {
 }
 
@@ -17,15 +17,12 @@ WeaponTrade::~WeaponTrade()
 {
     for (std::size_t i = slots.size(); i-- > 0;)
         delete slots[i];
-    delete store;
-    delete emptyItem;
-    delete scoreEffect;
 }
 
 void WeaponTrade::InitListPosition()
 {
     editedSlot = nullptr;
-    loadout::RebuildSlots(slots, *store, emptyItem, slotSize,
+    loadout::RebuildSlots(slots, *store, emptyItem.get(), slotSize,
                           [this](b2Vec2 centre, float side) { return new WeaponTradeSlot(this, centre, side); });
 }
 
@@ -61,7 +58,7 @@ void WeaponTrade::DidBuyWeapon(WeaponTradeSlot* slot)
 void WeaponTrade::DidRemoveWeapon(WeaponTradeSlot* slot)
 {
     if (slot != nullptr)
-        loadout::RemoveWeapon(*slot, *store, emptyItem);
+        loadout::RemoveWeapon(*slot, *store, emptyItem.get());
 }
 
 void WeaponTrade::ShowWeaponList(WeaponTradeSlot* slot)

@@ -4,6 +4,7 @@
 #include "store/WeaponStore.h"
 #include "store/WeaponTradeSlot.h"
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -55,9 +56,9 @@ public:
 
     WeaponTradeDelegate* delegate = nullptr;  // not owned
     std::vector<WeaponTradeSlot*> slots;      // owned, left to right
-    WeaponStore* store = nullptr;             // owned
-    WeaponItem* emptyItem = nullptr;          // owned; what an empty slot copies
+    std::unique_ptr<WeaponStore> store;
+    std::unique_ptr<WeaponItem> emptyItem;  // what an empty slot copies
     WeaponTradeSlot* editedSlot = nullptr;    // not owned; the slot that opened the store
-    ScoreEffect* scoreEffect = nullptr;       // owned; the cost pop-ups
+    std::unique_ptr<ScoreEffect> scoreEffect;  // the cost pop-ups
     float slotSize = kSlotSize;
 };

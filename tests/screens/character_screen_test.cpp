@@ -190,7 +190,7 @@ TEST_F(CharacterOnScreen, ASenderThatIsNeitherMenuOpensTheScreenAndDoneOnlyCopie
     Frames(31);
     EXPECT_TRUE(ci->CoversView());
     EXPECT_EQ(screen->GetGameMenu()->slideOffset.x, titleAt.x);
-    ci->DidSelectColor(ci->faceColorButton, COLOR_PALETTE->GetColor(40), 40);
+    ci->DidSelectColor(ci->faceColorButton.get(), COLOR_PALETTE->GetColor(40), 40);
     screen->GetCharacterHost()->DoneUpdateInfo();
     EXPECT_TRUE(ci->CoversView()) << "nothing moves it";
     EXPECT_FLOAT_EQ(screen->GetPlayer()->skin->faceColor.r, COLOR_PALETTE->GetColor(40).r);

@@ -122,7 +122,7 @@ TEST_P(Belts, TheBeltAndItsRingFollowTheStoryRecords)
     BeltCase const& c = GetParam();
     context->setting->storyModeScores = c.scores;
     Make();
-    EXPECT_EQ(Picture(screen->rankSprite), c.belt);
+    EXPECT_EQ(Picture(screen->rankSprite.get()), c.belt);
     EXPECT_NEAR(screen->rankProgress, c.value, 1e-4f);
     EXPECT_FLOAT_EQ(screen->rankProgressMax, c.maximum);
     EXPECT_FLOAT_EQ(screen->rankSprite->size.x, CharacterInfo::kBeltWidth);
@@ -173,10 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CharacterScreen, SlidingInTakesInTheRecordsWonSinceTheLastLook)
 {
     Make();
-    EXPECT_EQ(Picture(screen->rankSprite), "game_images/achieve/achv_belt0");
+    EXPECT_EQ(Picture(screen->rankSprite.get()), "game_images/achieve/achv_belt0");
     context->setting->storyModeScores = Won(16, 1);
     Open();
-    EXPECT_EQ(Picture(screen->rankSprite), "game_images/achieve/achv_belt2");
+    EXPECT_EQ(Picture(screen->rankSprite.get()), "game_images/achieve/achv_belt2");
 }
 
 TEST_F(CharacterScreen, TheStatsOfTheLevelAndAnyLevelADamagedSaveHolds)
@@ -291,8 +291,8 @@ TEST_F(CharacterScreen, TheEyeButtonOpensThePickerOnTheSavedEyeColourAndAPickCha
     EXPECT_FLOAT_EQ(look->eyeColor.r, COLOR_PALETTE->GetColor(24).r);
     Click(screen->eyeColorButton->sprite->position);
     ASSERT_TRUE(screen->colorPicker->shown);
-    EXPECT_EQ(screen->colorPicker->source, screen->eyeColorButton);
-    screen->DidSelectColor(screen->eyeColorButton, COLOR_PALETTE->GetColor(130), 130);
+    EXPECT_EQ(screen->colorPicker->source, screen->eyeColorButton.get());
+    screen->DidSelectColor(screen->eyeColorButton.get(), COLOR_PALETTE->GetColor(130), 130);
     EXPECT_EQ(context->setting->selectedEyeColor, 130);
     EXPECT_FLOAT_EQ(look->eyeColor.g, COLOR_PALETTE->GetColor(130).g);
     EXPECT_FLOAT_EQ(look->bodyColor.r, body.r);
@@ -374,7 +374,7 @@ TEST_F(CharacterScreen, APhotoRequestListensOnceThePhotoOpensTheEditorAndDoneSto
     ASSERT_TRUE(photo.SavePng(platform::FileSystem::WritablePath() + "CustomSkinRaw.png"));
     centre->PostNotification(NATIVE_DID_LOAD_IMAGE, nullptr);
     EXPECT_TRUE(screen->customSkin->IsShown());
-    screen->ButtonClickEventHandler(screen->doneButton);
+    screen->ButtonClickEventHandler(screen->doneButton.get());
     EXPECT_EQ(registrations(), 0);
 }
 
@@ -392,7 +392,7 @@ TEST_F(CharacterScreen, APhotoRequestWithNothingToPickFromSaysHowToGiveOne)
     EXPECT_FALSE(screen->customSkin->IsShown());
     ASSERT_EQ(toasts.items.size(), 1u);
     EXPECT_STREQ(toasts.items[0]->text.c_str(), CustomSkin::kDropPhotoText);
-    screen->ButtonClickEventHandler(screen->doneButton);
+    screen->ButtonClickEventHandler(screen->doneButton.get());
     TOAST_MESSAGE = savedToasts;
 }
 

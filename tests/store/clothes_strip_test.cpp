@@ -38,7 +38,7 @@ TEST_F(ClothesStrip, ThirteenCostumesLieElevenAndAHalfApartWithTheSavedOneInTheM
     EXPECT_EQ(strip->selectedItem->type, 0);
     const float s = strip->scrollOffset;
     for (size_t k = 0; k < 13; ++k) {
-        GameSprite* sprite = strip->items[k]->sprite;
+        GameSprite* sprite = strip->items[k]->sprite.get();
         const float x = s + 11.5f * (static_cast<int>(k) - 6);
         EXPECT_FLOAT_EQ(sprite->position.x, x) << k;
         EXPECT_FLOAT_EQ(sprite->position.y, 9.0f);

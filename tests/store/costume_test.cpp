@@ -120,12 +120,13 @@ TEST_F(Costumes, AtRestLengthsEveryPictureHasItsScaledSizeAndLiesAlongItsSegment
         SCOPED_TRACE(c.folder);
         auto costume = Make(c.type);
         costume->Update(bone, b2Vec2(0.0f, 0.0f), 0.2f);
-        for (GameSprite* sprite : {costume->body, costume->hip, costume->leftUpperArm, costume->leftLowerArm,
-                                   costume->rightUpperArm, costume->rightLowerArm, costume->leftUpperLeg,
-                                   costume->leftLowerLeg, costume->rightUpperLeg, costume->rightLowerLeg})
+        for (GameSprite* sprite :
+             {costume->body.get(), costume->hip.get(), costume->leftUpperArm.get(), costume->leftLowerArm.get(),
+              costume->rightUpperArm.get(), costume->rightLowerArm.get(), costume->leftUpperLeg.get(),
+              costume->leftLowerLeg.get(), costume->rightUpperLeg.get(), costume->rightLowerLeg.get()})
             ExpectScaled(sprite, 0.2f, "segment");
         if (costume->cloth != nullptr)
-            ExpectScaled(costume->cloth, 0.2f, "cloth");
+            ExpectScaled(costume->cloth.get(), 0.2f, "cloth");
         // Upright torso and hanging legs: 1.5708 is a hair more than a quarter turn.
         EXPECT_NEAR(costume->body->angle, -0.0000036f, 1e-6f);
         EXPECT_FLOAT_EQ(costume->hip->angle, costume->body->angle);
@@ -151,14 +152,14 @@ TEST_F(Costumes, AStretchedSegmentLengthensItsPictureByTheStretchAndTheOffsetMov
     Put(bone->leftElbow, neck);  // a segment of no length
     auto costume = Make(CLOTHES_IRON);
     costume->Update(bone, b2Vec2(0.0f, 0.0f), 0.2f);
-    GameSprite* shin = costume->leftLowerLeg;
+    GameSprite* shin = costume->leftLowerLeg.get();
     EXPECT_NEAR(shin->size.y, 0.2f * shin->naturalSize.y + 0.5f, 1e-5f) << "taller by the stretch";
     EXPECT_NEAR(shin->size.x, 0.2f * shin->naturalSize.x, 1e-5f) << "no wider";
-    GameSprite* arm = costume->rightUpperArm;
+    GameSprite* arm = costume->rightUpperArm.get();
     EXPECT_NEAR(arm->size.x, 0.2f * arm->naturalSize.x + 0.4f, 1e-5f) << "an arm grows in width";
     EXPECT_NEAR(arm->size.y, 0.2f * arm->naturalSize.y, 1e-5f);
-    ExpectScaled(costume->rightLowerArm, 0.2f, "the forearm beyond it keeps its length");
-    GameSprite* none = costume->leftUpperArm;
+    ExpectScaled(costume->rightLowerArm.get(), 0.2f, "the forearm beyond it keeps its length");
+    GameSprite* none = costume->leftUpperArm.get();
     EXPECT_NEAR(none->size.x, 0.2f * none->naturalSize.x - rest[2], 1e-5f);
 
     const b2Vec2 before = costume->leftUpperLeg->position;
@@ -235,7 +236,8 @@ TEST_F(Costumes, HandsAndFeetTakeThePlaceAndMirroringOfTheLooksOwn)
         EXPECT_EQ(costume->DrawRightHand(context->graphic, &look), c.hands);
         EXPECT_TRUE(costume->DrawLeftFeet(context->graphic, &look)) << "every costume replaces the feet";
         EXPECT_TRUE(costume->DrawRightFeet(context->graphic, &look));
-        for (GameSprite* own : {costume->leftHand, costume->rightHand, costume->leftFoot, costume->rightFoot}) {
+        for (GameSprite* own :
+             {costume->leftHand.get(), costume->rightHand.get(), costume->leftFoot.get(), costume->rightFoot.get()}) {
             if (own == nullptr)
                 continue;
             EXPECT_EQ(own->position, look.position);
@@ -264,13 +266,13 @@ TEST_F(Costumes, TheTrailGetsTheStrikingHandOrFootInHalfTransparentWhite)
             costume->AddAttackEffectPart(s.part, &trail);
             GameSprite* want = nullptr;
             if (s.side == 'f')
-                want = costume->leftFoot;
+                want = costume->leftFoot.get();
             else if (s.side == 'F')
-                want = costume->rightFoot;
+                want = costume->rightFoot.get();
             else if (s.side == 'h' && c.hands)
-                want = costume->leftHand;
+                want = costume->leftHand.get();
             else if (s.side == 'H' && c.hands)
-                want = costume->rightHand;
+                want = costume->rightHand.get();
             EXPECT_EQ(trail.pending.source, want);
             if (want != nullptr) {
                 EXPECT_EQ(trail.pending.color.a, 0.5f);
@@ -286,7 +288,7 @@ TEST_F(Costumes, TheKarateSuitsBareFeetAndTrailTakeTheBodyColour)
     auto* bexor = static_cast<BexorClothes*>(suit.get());
     AttackEffect before;
     bexor->AddAttackEffectPart(ATTACK_LEFT_FOOT, &before);
-    EXPECT_EQ(before.pending.source, bexor->leftFoot) << "the bare foot, never the sandal";
+    EXPECT_EQ(before.pending.source, bexor->leftFoot.get()) << "the bare foot, never the sandal";
     EXPECT_EQ(before.pending.color.r, 1.0f);
     EXPECT_EQ(before.pending.color.a, 0.5f);
 
@@ -295,7 +297,7 @@ TEST_F(Costumes, TheKarateSuitsBareFeetAndTrailTakeTheBodyColour)
     bexor->DrawBody(context->graphic);
     AttackEffect after;
     bexor->AddAttackEffectPart(ATTACK_RIGHT_KNEE, &after);
-    EXPECT_EQ(after.pending.source, bexor->rightFoot);
+    EXPECT_EQ(after.pending.source, bexor->rightFoot.get());
     EXPECT_FLOAT_EQ(after.pending.color.r, 0.2f);
     EXPECT_FLOAT_EQ(after.pending.color.g, 0.4f);
     EXPECT_FLOAT_EQ(after.pending.color.b, 0.6f);

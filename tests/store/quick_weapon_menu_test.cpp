@@ -155,7 +155,7 @@ TEST_F(QuickMenu, UnlimitedWeaponsShowNoCountsAndAreNotSaved)
     setting()->weapons = {15, 7};
     menu->SetUnlimited(true);
     Open();
-    WeaponItem* gloves = menu->slots[0]->item;
+    WeaponItem* gloves = menu->slots[0]->item.get();
     EXPECT_EQ(gloves->count, WeaponItem::kUnlimited);
     EXPECT_EQ(gloves->addFrameSprite, nullptr);
     const int coinsBefore = setting()->coin;

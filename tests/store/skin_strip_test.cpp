@@ -52,7 +52,7 @@ protected:
         for (float x = -20.0f; x < 20.0f; x += 0.1f) {
             bool covered = false;
             for (SkinItem* item : strip->items) {
-                GameSprite* sprite = item->sprite;
+                GameSprite* sprite = item->sprite.get();
                 covered = covered || (sprite->opacity >= 0.00001f && std::fabs(x - sprite->position.x) < 0.5f * sprite->size.x);
             }
             if (!covered)

@@ -76,9 +76,9 @@ TEST_F(WeaponItems, TheAddFrameStaysWhereItWasMade)
 {
     WeaponItem item(ITEM_AXE, 3, b2Vec2(1.0f, 2.0f), 8.0f);
     item.EnableAddAction(true);
-    GameSprite* first = item.addFrameSprite;
+    GameSprite* first = item.addFrameSprite.get();
     item.EnableAddAction(true);
-    EXPECT_EQ(item.addFrameSprite, first) << "one frame only";
+    EXPECT_EQ(item.addFrameSprite.get(), first) << "one frame only";
     item.button->sprite->position.Set(20.0f, 2.0f);
     EXPECT_FLOAT_EQ(item.addFrameSprite->position.x, 1.0f);
     item.EnableAddAction(false);
@@ -95,9 +95,9 @@ TEST_F(WeaponItems, ATapGoesToTheDelegateIfAny)
         WeaponItem* picked = nullptr;
     } picker;
     WeaponItem item(ITEM_GUN, 3, b2Vec2(0.0f, 0.0f), 8.0f);
-    Tap(b2Vec2(0.0f, 0.0f), [&] { hud::PollButton(item.button); });
+    Tap(b2Vec2(0.0f, 0.0f), [&] { hud::PollButton(item.button.get()); });
     item.delegate = &picker;
-    Tap(b2Vec2(0.0f, 0.0f), [&] { hud::PollButton(item.button); });
+    Tap(b2Vec2(0.0f, 0.0f), [&] { hud::PollButton(item.button.get()); });
     EXPECT_EQ(picker.picked, &item);
 }
 
