@@ -35,6 +35,7 @@
 #include "world_plugins/pickups/MagicBolt.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -61,17 +62,18 @@ void TakeOut(RagdollWorld* world, T*& plugin)
 
 }  // namespace
 
+ArcadeGame::ArcadeGame() = default;
+
 ArcadeGame::~ArcadeGame()
 {
-    delete actionManager;
-    actionManager = nullptr;
-    delete botPointer;
-    delete infoDisplayer;
-    infoDisplayer = nullptr;
-    delete lostView;
-    lostView = nullptr;
-    delete highScoreBlink;
-    delete powerPotion;
+    // The views go first, while the mode is whole: the lost view calls back into it as it
+    // goes. The potion undoes its changes to the player's fighter before the plug-ins leave.
+    actionManager.reset();
+    botPointer.reset();
+    infoDisplayer.reset();
+    lostView.reset();
+    highScoreBlink.reset();
+    powerPotion.reset();
     TakeOut(ragdollWorld, magicBolt);
     TakeOut(ragdollWorld, levelScore);
     TakeOut(ragdollWorld, ragdollMessage);
@@ -82,15 +84,15 @@ void ArcadeGame::InitArcade()
     gameSpeed = GameProcess::GetGameSpeed();
     viewZoom = kViewZoom;
     soundManager = GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr;
-    actionManager = new GameActionManager();
-    botPointer = new BotPointer();
-    infoDisplayer = new InfoDisplayer(playerRagdoll);
+    actionManager = std::make_unique<GameActionManager>();
+    botPointer = std::make_unique<BotPointer>();
+    infoDisplayer = std::make_unique<InfoDisplayer>(playerRagdoll);
     lifeCount = 3;
 }
 
 void ArcadeGame::InitLostView()
 {
-    lostView = new LostView(this, playerRagdoll);
+    lostView = std::make_unique<LostView>(this, playerRagdoll);
     lostView->SetCost(kRevivePrice);
     infoDisplayer->playerInfo->lifeCount = lostView->lifeCount;
 }
@@ -101,7 +103,7 @@ void ArcadeGame::InitHighScore()
     hud::FitWidth(sprite, 15.0f);
     sprite->position.Set(WORLD_WIDTH / 2.0f - sprite->size.x / 2.0f - 1.0f,
                          WORLD_HEIGHT / 2.0f - sprite->size.y / 2.0f - 0.5f);
-    highScoreBlink = new BlinkEffect(sprite, 1.5f);
+    highScoreBlink = std::make_unique<BlinkEffect>(sprite, 1.5f);
 }
 
 void ArcadeGame::InstallArcadePlugins()

@@ -7,6 +7,7 @@
 #include "world_plugins/pickups/RDWPLevelScore.h"
 #include "world_plugins/pickups/RDWPMagicBolt.h"
 
+#include <memory>
 #include <vector>
 
 class BlinkEffect;
@@ -31,6 +32,7 @@ class ArcadeGame : public GameProcess,
 public:
     static constexpr float kViewZoom = 0.8f;
 
+    ArcadeGame();
     // Deletes its objects and takes its plug-ins out of the ragdoll world.
     ~ArcadeGame() override;
 
@@ -70,21 +72,21 @@ public:
     // "GAME OVER", the messages kept showing, the main screen told.
     void ShowGameOver(bool won);
 
-    GameActionManager* actionManager = nullptr;  // owned; freezes while paused
+    std::unique_ptr<GameActionManager> actionManager;  // freezes while paused
     GameSoundManager* soundManager = nullptr;    // the context's; not owned
     float gameSpeed = 1.0f;
     float viewZoom = kViewZoom;
-    BotPointer* botPointer = nullptr;            // owned
-    InfoDisplayer* infoDisplayer = nullptr;      // owned
+    std::unique_ptr<BotPointer> botPointer;
+    std::unique_ptr<InfoDisplayer> infoDisplayer;
     int lifeCount = 3;
     int beginSoundTimer = 0;
     std::vector<GemInfo> gems;
-    BlinkEffect* highScoreBlink = nullptr;       // owned
-    PowerPotion* powerPotion = nullptr;          // owned
+    std::unique_ptr<BlinkEffect> highScoreBlink;
+    std::unique_ptr<PowerPotion> powerPotion;
     int slowMotionTween = 0;
     int paceTimer = 0;
     bool fastPhase = false;
-    LostView* lostView = nullptr;                // owned
+    std::unique_ptr<LostView> lostView;
     RDWPRagdollMessage* ragdollMessage = nullptr;  // in the world's plug-ins while the mode runs
     RDWPLevelScore* levelScore = nullptr;          // likewise
     RDWPMagicBolt* magicBolt = nullptr;            // likewise

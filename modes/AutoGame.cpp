@@ -16,6 +16,7 @@
 #include "scene/SceneMap.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -31,12 +32,12 @@ bool IsBlock(RDBone const* body, b2Body const* part)
 
 }  // namespace
 
-AutoGame::~AutoGame() { delete actionManager; }
+AutoGame::~AutoGame() = default;
 
 void AutoGame::InitProcess()
 {
     gameSpeed = GetGameSpeed();
-    actionManager = new GameActionManager();
+    actionManager = std::make_unique<GameActionManager>();
     if (playerRagdoll == nullptr || playerRagdoll->bone == nullptr)
         return;
     UpdateCharacterRagdoll();
@@ -74,7 +75,7 @@ void AutoGame::FloatingCharacter()
 {
     const b2Vec2 fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
     FloatingFighter::Settle(playerRagdoll->bone, fixed + b2Vec2(0.0f, kHoverRise));
-    hover.StartBob(actionManager, this);
+    hover.StartBob(actionManager.get(), this);
 }
 
 void AutoGame::CorrectSceneView()

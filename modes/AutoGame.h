@@ -4,6 +4,8 @@
 #include "modes/GameProcess.h"
 #include "modes/shared/FloatingFighter.h"
 
+#include <memory>
+
 class GameActionManager;
 
 // The mode behind the title menu: nobody fights; the player's fighter, in its chosen looks,
@@ -31,7 +33,7 @@ private:
     void CorrectSceneView();
     void MakeCharacterFly();
 
-    GameActionManager* actionManager = nullptr;  // owned
+    std::unique_ptr<GameActionManager> actionManager;
     float gameSpeed = 1.0f;
     FloatingFighter hover;
 };

@@ -48,6 +48,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -71,11 +72,14 @@ CampaignGame::CampaignGame() = default;
 
 CampaignGame::~CampaignGame()
 {
-    delete actionManager;
-    delete botPointer;
-    delete infoDisplayer;
-    delete lostView;
-    delete spawnSetting;
+    // The views go first, while the mode is whole: the lost view calls back into it as it
+    // goes. The bag and the potion undo their changes to the player's fighter once the
+    // plug-ins have left.
+    actionManager.reset();
+    botPointer.reset();
+    infoDisplayer.reset();
+    lostView.reset();
+    spawnSetting.reset();
     // Last installed first, as the world's departures go.
     RDWorldPlugin* plugins[] = {boneBrokenPlugin, magicBoltPlugin, levelScorePlugin, damagePlugin,
                                 weaponPlugin,     foodPlugin,      messagePlugin,    coinPlugin};
@@ -86,11 +90,11 @@ CampaignGame::~CampaignGame()
             ragdollWorld->RemovePlugin(plugin);
         delete plugin;
     }
-    delete weaponBag;
-    delete powerPotion;
-    delete barSprite;
-    delete capSprite;
-    delete defeatFaceSprite;
+    weaponBag.reset();
+    powerPotion.reset();
+    barSprite.reset();
+    capSprite.reset();
+    defeatFaceSprite.reset();
     StopBossMusic();
 }
 
@@ -164,30 +168,30 @@ void CampaignGame::InitProcess()
     gameSpeed = GetGameSpeed();
     gameZoom = GetViewZoom();
     soundManager = GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr;
-    actionManager = new GameActionManager();
-    botPointer = new BotPointer();
+    actionManager = std::make_unique<GameActionManager>();
+    botPointer = std::make_unique<BotPointer>();
 
-    spawnSetting = new BotSpawningSetting(this);
+    spawnSetting = std::make_unique<BotSpawningSetting>(this);
     if (setting != nullptr && setting->selectedSpeedMode == 1) {
         // Hardcore: fast spawning, for good, and the toggle shows it.
         spawnSetting->isFastSpawning = true;
         spawnSetting->isLocked = true;
-        if (GameButton* button = spawnSetting->toggleButton) {
+        if (GameButton* button = spawnSetting->toggleButton.get()) {
             button->toggled = false;
             if (button->sprite != nullptr)
                 button->sprite->frameIndex = 0;
         }
     }
-    infoDisplayer = new InfoDisplayer(playerRagdoll);
+    infoDisplayer = std::make_unique<InfoDisplayer>(playerRagdoll);
     infoDisplayer->slotOffset = spawnSetting->reservedWidth;
-    lostView = new LostView(this, playerRagdoll);
+    lostView = std::make_unique<LostView>(this, playerRagdoll);
     infoDisplayer->playerInfo->lifeCount = lostView->lifeCount;
 
-    barSprite = WidgetSupport::MakeSprite("framework_images/rectangle_mask");
-    capSprite = WidgetSupport::MakeSprite("framework_images/circle_mask");
+    barSprite.reset(WidgetSupport::MakeSprite("framework_images/rectangle_mask"));
+    capSprite.reset(WidgetSupport::MakeSprite("framework_images/circle_mask"));
     capSprite->size.Set(1.0f, 1.0f);
-    defeatFaceSprite = WidgetSupport::MakeSprite("game_images/info/defeat_face");
-    hud::FitWidth(defeatFaceSprite, 3.0f);
+    defeatFaceSprite.reset(WidgetSupport::MakeSprite("game_images/info/defeat_face"));
+    hud::FitWidth(defeatFaceSprite.get(), 3.0f);
 
     if (ragdollWorld != nullptr) {
         coinPlugin = new RDWPCoin(physicWorld, this, 100);
@@ -210,12 +214,12 @@ void CampaignGame::InitProcess()
 
     killCount = 0;
     GenerateBots();
-    weaponBag = new WeaponBag();
+    weaponBag = std::make_unique<WeaponBag>();
     weaponBag->fighter = playerRagdoll;
     weaponBag->bagDelegate = this;
     if (playerRagdoll != nullptr) {
         weaponBag->InitListPosition();
-        powerPotion = new PowerPotion(playerRagdoll, true, true, false, true);
+        powerPotion = std::make_unique<PowerPotion>(playerRagdoll, true, true, false, true);
         powerPotion->SetScene(battleScene);
     }
 
@@ -483,7 +487,7 @@ void CampaignGame::BossTime()
                                 180.0f);
         FloatAfterLastSpaceMessage();
     }
-    boss_music::Start(soundManager, actionManager, this, bossMusic, bossMusicFade);
+    boss_music::Start(soundManager, actionManager.get(), this, bossMusic, bossMusicFade);
 }
 
 void CampaignGame::DidFinishAction(int id)
@@ -504,7 +508,7 @@ void CampaignGame::DidFinishAction(int id)
     } else if (id == slowDownTween) {
         slowDownTween = 0;
     } else if (id == bossMusicFade) {
-        boss_music::FadeEnded(soundManager, actionManager, this, bossMusic, bossMusicFade);
+        boss_music::FadeEnded(soundManager, actionManager.get(), this, bossMusic, bossMusicFade);
     }
 }
 
@@ -724,7 +728,7 @@ void CampaignGame::SufDrawLayer(GameGraphic* graphic)
         hud::ScreenSpace screen;
         graphic->PushColor();
         const float a = graphic->color.a;
-        hud::FitWidth(defeatFaceSprite, 3.0f);
+        hud::FitWidth(defeatFaceSprite.get(), 3.0f);
         const float x0 = -0.2f - defeatFaceSprite->size.x / 2.0f;
         const float y0 = KillCounterY();
         char count[16];

@@ -12,6 +12,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class BotPointer;
@@ -128,32 +129,32 @@ public:
     // the roster's last one only onto an empty field.
     static bool SpawnsNow(int alive, int remaining, int bossSetSize, int maxAlive);
 
-    GameActionManager* actionManager = nullptr;  // owned
+    std::unique_ptr<GameActionManager> actionManager;
     GameSoundManager* soundManager = nullptr;    // the context's
     float gameSpeed = 1.0f;
     float gameZoom = 1.1f;
-    BotPointer* botPointer = nullptr;  // owned
+    std::unique_ptr<BotPointer> botPointer;
     int beginTimer = 0;
     int maxAliveEnemies = kMaxAliveEnemies;
-    InfoDisplayer* infoDisplayer = nullptr;  // owned
-    WeaponBag* weaponBag = nullptr;          // owned
+    std::unique_ptr<InfoDisplayer> infoDisplayer;
+    std::unique_ptr<WeaponBag> weaponBag;
     int killCount = 0;
     float strengthBonus = 0.0f;
     int lifeCount = 3;                    // lives of the revenge offer
-    PowerPotion* powerPotion = nullptr;   // owned
-    GameSprite* barSprite = nullptr;      // owned; the progress bar
-    GameSprite* capSprite = nullptr;      // owned; its round ends
-    GameSprite* defeatFaceSprite = nullptr;  // owned; the kill counter's icon
+    std::unique_ptr<PowerPotion> powerPotion;
+    std::unique_ptr<GameSprite> barSprite;  // the progress bar
+    std::unique_ptr<GameSprite> capSprite;  // its round ends
+    std::unique_ptr<GameSprite> defeatFaceSprite;  // the kill counter's icon
     float bossPulse = 0.0f;
     int bossMusic = -1;                   // audio id of the looped boss music
     int bossMusicFade = 0;
-    BotSpawningSetting* spawnSetting = nullptr;  // owned
+    std::unique_ptr<BotSpawningSetting> spawnSetting;
     std::vector<BotDef> roster;           // still to spawn, next first
     int waveSize = 0;
     int bossSetSize = 0;
     int spawnTimer = 0;
     int slowDownTween = 0;
-    LostView* lostView = nullptr;         // owned
+    std::unique_ptr<LostView> lostView;
     // The mode's plug-ins, in the order installed; in the world's list while the mode runs.
     RDWPCoin* coinPlugin = nullptr;
     RDWPRagdollMessage* messagePlugin = nullptr;

@@ -45,6 +45,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -64,37 +65,41 @@ bool Carried(ShipController* ships, Ragdoll* fighter)
 
 }  // namespace
 
+PracticeGame::PracticeGame() = default;
+
 PracticeGame::~PracticeGame()
 {
     if (processDelegate != nullptr)
         processDelegate->ChangeGameSpeed(GAME_CONTEXT != nullptr && GAME_CONTEXT->setting != nullptr
                                              ? GAME_CONTEXT->setting->speed
                                              : 1.0f);
-    delete actionManager;
-    delete botPointer;
-    delete cards;
-    delete botSetting;
+    // The views go first, while the mode is whole; the bag and the potion undo their changes
+    // to the player's fighter once the plug-ins have left.
+    actionManager.reset();
+    botPointer.reset();
+    cards.reset();
+    botSetting.reset();
     for (RDWorldPlugin* plugin : {static_cast<RDWorldPlugin*>(ragdollMessage), static_cast<RDWorldPlugin*>(boneBroken)}) {
         if (plugin != nullptr && ragdollWorld != nullptr && ragdollWorld->RemovePlugin(plugin))
             delete plugin;
     }
-    delete weaponBag;
-    delete powerPotion;
-    delete defeatFace;
+    weaponBag.reset();
+    powerPotion.reset();
+    defeatFace.reset();
 }
 
 void PracticeGame::InitProcess()
 {
     gameSpeed = GetGameSpeed();
     soundManager = GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr;
-    actionManager = new GameActionManager();
-    botPointer = new BotPointer();
+    actionManager = std::make_unique<GameActionManager>();
+    botPointer = std::make_unique<BotPointer>();
     botLevel = 0;
     botHealth = 3;
     botCount = 0;
-    cards = new SimpleInfoDisplayer(playerRagdoll);
-    defeatFace = WidgetSupport::MakeSprite("game_images/info/defeat_face");
-    hud::FitWidth(defeatFace, 4.0f);
+    cards = std::make_unique<SimpleInfoDisplayer>(playerRagdoll);
+    defeatFace.reset(WidgetSupport::MakeSprite("game_images/info/defeat_face"));
+    hud::FitWidth(defeatFace.get(), 4.0f);
     if (ragdollWorld != nullptr) {
         ragdollMessage = new RDWPRagdollMessage();
         ragdollWorld->AddPlugin(ragdollMessage);
@@ -103,18 +108,18 @@ void PracticeGame::InitProcess()
     }
     UpdateCharacterRagdoll();
     killCount = 0;
-    weaponBag = new InfWeaponBag(playerRagdoll, this, 7.0f, 2.0f);
+    weaponBag = std::make_unique<InfWeaponBag>(playerRagdoll, this, 7.0f, 2.0f);
     weaponBag->InitListPosition();
 
     const bool gem = CONFIG != nullptr && CONFIG->practiceGem;
-    powerPotion = new PowerPotion(playerRagdoll, true, true, gem, true);
+    powerPotion = std::make_unique<PowerPotion>(playerRagdoll, true, true, gem, true);
     powerPotion->SetScene(battleScene);
     powerPotion->isPotionHidden = true;
     powerPotion->powerBoostCost = powerPotion->superSpeedCost = powerPotion->defendCost = powerPotion->teleportCost =
         0.0f;
     weaponBag->Refresh();
 
-    botSetting = new BotSetting(this);
+    botSetting = std::make_unique<BotSetting>(this);
 
     if (battleScene != nullptr) {
         battleScene->ClearAllMessage(0.0f);

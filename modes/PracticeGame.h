@@ -6,6 +6,8 @@
 #include "modes/shared/BotSetting.h"
 #include "modes/shared/InfWeaponBag.h"
 
+#include <memory>
+
 class BotPointer;
 class GameActionManager;
 class GameSoundManager;
@@ -24,6 +26,7 @@ class PracticeGame : public GameProcess,
                      public InfWeaponBagDelegate,
                      public BotSettingDelegate {
 public:
+    PracticeGame();
     ~PracticeGame() override;
 
     std::vector<GemInfo> GetGems() override;
@@ -53,7 +56,7 @@ public:
     int GetBotCount() const { return botCount; }
     int GetBotLevel() const { return botLevel; }
     int GetBotHealth() const { return botHealth; }
-    BotSetting* GetBotSetting() const { return botSetting; }
+    BotSetting* GetBotSetting() const { return botSetting.get(); }
     std::vector<CustomBot> const& GetCustomBots() const { return customBots; }
 
 private:
@@ -66,20 +69,20 @@ private:
     std::vector<Ragdoll*> Enemies() const;
     void ScheduleSpawn(float frames);
 
-    GameActionManager* actionManager = nullptr;  // owned
+    std::unique_ptr<GameActionManager> actionManager;
     GameSoundManager* soundManager = nullptr;    // not owned
     float gameSpeed = 1.0f;
-    BotPointer* botPointer = nullptr;            // owned
+    std::unique_ptr<BotPointer> botPointer;
     int botLevel = 0;
     int botHealth = 3;
     int beginTimer = 0;
     int botCount = 0;
-    SimpleInfoDisplayer* cards = nullptr;        // owned
+    std::unique_ptr<SimpleInfoDisplayer> cards;
     int killCount = 0;
-    InfWeaponBag* weaponBag = nullptr;           // owned
-    GameSprite* defeatFace = nullptr;            // owned
-    PowerPotion* powerPotion = nullptr;          // owned
-    BotSetting* botSetting = nullptr;            // owned
+    std::unique_ptr<InfWeaponBag> weaponBag;
+    std::unique_ptr<GameSprite> defeatFace;
+    std::unique_ptr<PowerPotion> powerPotion;
+    std::unique_ptr<BotSetting> botSetting;
     std::vector<CustomBot> customBots;           // faces for bots spawned from now on
     int spawnTimer = 0;
     RDWPRagdollMessage* ragdollMessage = nullptr;  // in the world's plug-ins while this mode runs

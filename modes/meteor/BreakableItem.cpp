@@ -12,6 +12,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -30,7 +31,7 @@ constexpr uint16 kShatteredMask = 0x8000;
 BreakableItem::BreakableItem(PhysicWorld* physics, bool isFloating, b2Vec2 position, b2Vec2 size)
     : world(physics), scoreValue(static_cast<int>(size.y * size.x * 0.5f)), floating(isFloating)
 {
-    sprite = arcade::MakeSprite("game_images/rdworld/meteor");
+    sprite.reset(arcade::MakeSprite("game_images/rdworld/meteor"));
     sprite->position = position;
     sprite->size = size;
     std::vector<b2Vec2> outline;
@@ -54,9 +55,6 @@ BreakableItem::~BreakableItem()
 {
     if (body != nullptr)
         world->world->DestroyBody(body);
-    delete sprite;
-    delete brokenEffect;
-    delete shockwave;
 }
 
 void BreakableItem::Floating()
@@ -102,7 +100,7 @@ void BreakableItem::BreakRock()
     if (body == nullptr)
         return;
     const b2Vec2 at = body->GetPosition();
-    shockwave = arcade::MakeSprite("game_images/rdworld/shockwave");
+    shockwave.reset(arcade::MakeSprite("game_images/rdworld/shockwave"));
     shockwave->position = at;
     shockwave->angle = GameRandom(-0.62832f, 0.62832f);
     if (GameRandom() < 0.5f)
@@ -120,11 +118,12 @@ void BreakableItem::BreakRock()
     }
     sprite->position = at;
     sprite->angle = body->GetAngle();
-    brokenEffect = new BrokenEffect(sprite, body, world);
-    brokenEffect->pieceSprites.push_back(new GameSprite(sprite));
-    brokenEffect->BreakBody(sprite->position);
+    // The effect owns the picture from here.
+    GameSprite* picture = sprite.release();
+    brokenEffect = std::make_unique<BrokenEffect>(picture, body, world);
+    brokenEffect->pieceSprites.push_back(new GameSprite(picture));
+    brokenEffect->BreakBody(picture->position);
     body = nullptr;
-    sprite = nullptr;
 }
 
 void BreakableItem::Draw(GameGraphic* graphic)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <box2d/b2_math.h>
+#include <memory>
 
 class BrokenEffect;
 class GameGraphic;
@@ -36,12 +37,12 @@ public:
 
     PhysicWorld* world = nullptr;          // not owned
     b2Body* body = nullptr;                // null once shattered
-    GameSprite* sprite = nullptr;          // owned; handed to the pieces when broken
+    std::unique_ptr<GameSprite> sprite;  // handed to the pieces when broken
     float fade = 1.0f;                     // opacity of the pieces
-    BrokenEffect* brokenEffect = nullptr;  // owned; null until broken
+    std::unique_ptr<BrokenEffect> brokenEffect;  // null until broken
     bool alive = true;
     int scoreValue = 0;                    // each ki spot it drops is worth this
     SoundText* soundText = nullptr;        // not owned; may be null
-    GameSprite* shockwave = nullptr;       // owned; null until broken
+    std::unique_ptr<GameSprite> shockwave;  // null until broken
     bool floating = false;
 };

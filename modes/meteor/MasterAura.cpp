@@ -18,7 +18,7 @@ constexpr float kDrift = 0.25f;       // world units per frame unit
 
 MasterAura::MasterAura() : sprite(arcade::MakeSprite("game_images/rdworld/particle")) { sprite->size.Set(2.5f, 2.5f); }
 
-MasterAura::~MasterAura() { delete sprite; }
+MasterAura::~MasterAura() = default;
 
 void MasterAura::Update(b2Vec2 const& point)
 {

@@ -2,6 +2,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -27,7 +28,7 @@ public:
     // Steps and draws the particles in the current colour at 0.4 of their life.
     void Draw(GameGraphic* graphic);
 
-    GameSprite* sprite = nullptr;  // owned; 2.5 x 2.5
+    std::unique_ptr<GameSprite> sprite;  // 2.5 x 2.5
     std::vector<Particle> particles;
     float spawnClock = 0.0f;       // frame units to the next particle
     b2Vec2 centre{0.0f, 0.0f};

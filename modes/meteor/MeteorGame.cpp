@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -56,13 +57,13 @@ int Swing(GameActionManager* manager, float& value, float from, float to, float 
 
 }  // namespace
 
+MeteorGame::MeteorGame() = default;
+
 MeteorGame::~MeteorGame()
 {
     for (size_t i = meteors.size(); i-- > 0;)
         delete meteors[i];
     meteors.clear();
-    delete ringBarrier;
-    delete masterAura;
 }
 
 int& MeteorGame::SavedRecord() { return GAME_CONTEXT->setting->meteorModeScore; }
@@ -87,7 +88,7 @@ void MeteorGame::InitProcess()
         gems.push_back({GEM_MORE_BARRIER, -1});
     InitLostView();
     InitHighScore();
-    powerPotion = new PowerPotion(playerRagdoll, false, true, false, true);
+    powerPotion = std::make_unique<PowerPotion>(playerRagdoll, false, true, false, true);
     powerPotion->isPotionHidden = true;
     powerPotion->powerBoostCost = powerPotion->superSpeedCost = powerPotion->defendCost =
         powerPotion->teleportCost = 0.0f;
@@ -106,8 +107,7 @@ void MeteorGame::InitProcess()
 
 void MeteorGame::StartRing()
 {
-    delete ringBarrier;
-    ringBarrier = new RingBarrier(this, physicWorld, kRingSize);
+    ringBarrier = std::make_unique<RingBarrier>(this, physicWorld, kRingSize);
     ringBarrier->soundText = RD_FACTORY->soundText;
     if (master != nullptr)
         ringBarrier->StartBarrier(master);
@@ -126,15 +126,14 @@ void MeteorGame::CreateMaster()
     master->skin->Copy(playerRagdoll->skin);
     body->Stun(1e9f);
     body->SetRagdollPose(FloatingFighter::Pose());
-    masterHover.StartBob(actionManager, nullptr);
-    delete masterAura;
-    masterAura = new MasterAura();
+    masterHover.StartBob(actionManager.get(), nullptr);
+    masterAura = std::make_unique<MasterAura>();
     masterAlpha = kPulseLow;
     master->skin->alpha = kPulseLow;
     if (master->skin->canvas == nullptr)
         master->skin->canvas = RDSkin::GetCanvas();
     actionManager->StopAction(masterPulseTween);
-    masterPulseTween = Swing(actionManager, masterAlpha, kPulseLow, kPulseHigh, kPulseTime);
+    masterPulseTween = Swing(actionManager.get(), masterAlpha, kPulseLow, kPulseHigh, kPulseTime);
 }
 
 void MeteorGame::Refresh()

@@ -6,6 +6,7 @@
 #include "modes/shared/PowerPotion.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class BreakableItem;
@@ -21,7 +22,7 @@ public:
     static constexpr float kMasterHeight = 4.2f;  // above the fixed point
     static constexpr float kCullDistance = 150.0f;
 
-    MeteorGame() = default;
+    MeteorGame();
     // Also deletes the meteors (last first), the ring and the aura; the master is the world's.
     ~MeteorGame() override;
 
@@ -77,8 +78,8 @@ public:
     std::vector<BreakableItem*> meteors;  // owned, in spawn order
     FloatingFighter masterHover;          // the master's bob above the fixed point
     float masterAlpha = 0.0f;
-    RingBarrier* ringBarrier = nullptr;   // owned; null unless bought
-    MasterAura* masterAura = nullptr;     // owned
+    std::unique_ptr<RingBarrier> ringBarrier;  // null unless bought
+    std::unique_ptr<MasterAura> masterAura;
     float teleportWindow = 0.0f;          // frame units
 
 protected:

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -32,19 +33,17 @@ float Hash(int32_t k)
 }  // namespace
 
 RingBarrier::RingBarrier(RingBarrierDelegate* owner, PhysicWorld* physics, float ringSize)
-    : delegate(owner), actionManager(new GameActionManager()), world(physics), size(ringSize),
+    : delegate(owner), actionManager(std::make_unique<GameActionManager>()), world(physics), size(ringSize),
       wobbleTime(10.0f + 10.0f * GameRandom())
 {
-    sprite = arcade::MakeSprite("game_images/rdworld/barrier");
+    sprite.reset(arcade::MakeSprite("game_images/rdworld/barrier"));
     sprite->opacity = 0.0f;
 }
 
 RingBarrier::~RingBarrier()
 {
-    delete actionManager;
     DestroyBody(barrierBody);
     DestroyBody(sensorBody);
-    delete sprite;
 }
 
 float RingBarrier::Wobble(float t)
@@ -140,13 +139,13 @@ void RingBarrier::DoCreateBarrier()
         return;
     barrierBody = MakeCircle(false);
     sprite->position = target->GetPosition();
-    hud::FitWidth(sprite, size + kGrowth);
+    hud::FitWidth(sprite.get(), size + kGrowth);
     sprite->opacity = 0.0f;
-    hud::Tween(actionManager, sprite->size.x, size + kGrowth, size, kFormTime, 0.0f, nullptr, hud::kEaseIn,
+    hud::Tween(actionManager.get(), sprite->size.x, size + kGrowth, size, kFormTime, 0.0f, nullptr, hud::kEaseIn,
                hud::kFourth);
-    hud::Tween(actionManager, sprite->size.y, size + kGrowth, size, kFormTime, 0.0f, nullptr, hud::kEaseIn,
+    hud::Tween(actionManager.get(), sprite->size.y, size + kGrowth, size, kFormTime, 0.0f, nullptr, hud::kEaseIn,
                hud::kFourth);
-    hud::Tween(actionManager, sprite->opacity, 0.0f, 1.0f, kFormTime, 0.0f, nullptr, hud::kEaseIn, hud::kFourth);
+    hud::Tween(actionManager.get(), sprite->opacity, 0.0f, 1.0f, kFormTime, 0.0f, nullptr, hud::kEaseIn, hud::kFourth);
     if (delegate != nullptr)
         delegate->DidBarrier(this);
 }
@@ -155,11 +154,11 @@ void RingBarrier::BreakBarrier()
 {
     if (fadeTween != 0)
         return;
-    hud::Tween(actionManager, sprite->size.x, size, size + kGrowth, kFormTime, 0.0f, nullptr, hud::kEaseOut,
+    hud::Tween(actionManager.get(), sprite->size.x, size, size + kGrowth, kFormTime, 0.0f, nullptr, hud::kEaseOut,
                hud::kFourth);
-    hud::Tween(actionManager, sprite->size.y, size, size + kGrowth, kFormTime, 0.0f, nullptr, hud::kEaseOut,
+    hud::Tween(actionManager.get(), sprite->size.y, size, size + kGrowth, kFormTime, 0.0f, nullptr, hud::kEaseOut,
                hud::kFourth);
-    fadeTween = hud::Tween(actionManager, sprite->opacity, 1.0f, 0.0f, kFormTime, 0.0f, this, hud::kEaseOut,
+    fadeTween = hud::Tween(actionManager.get(), sprite->opacity, 1.0f, 0.0f, kFormTime, 0.0f, this, hud::kEaseOut,
                            hud::kFourth);
     ArmCheck(kReformDelay);
     arcade::PlaySound("ring_impact");

@@ -2,6 +2,8 @@
 
 #include "app/ui/ActionItemDelegate.h"
 
+#include <memory>
+
 class GameActionManager;
 class GameGraphic;
 class GameSprite;
@@ -55,14 +57,14 @@ public:
     static float Wobble(float t);
 
     RingBarrierDelegate* delegate = nullptr;  // not owned
-    GameActionManager* actionManager = nullptr;  // owned
+    std::unique_ptr<GameActionManager> actionManager;
     SoundText* soundText = nullptr;           // not owned; set by the owner
     PhysicWorld* world = nullptr;             // not owned
     Ragdoll* target = nullptr;                // not owned; null when stopped
     b2Body* barrierBody = nullptr;            // null while down
     b2Body* sensorBody = nullptr;
     int checkTimer = 0;
-    GameSprite* sprite = nullptr;             // owned; its opacity is the ring's
+    std::unique_ptr<GameSprite> sprite;  // its opacity is the ring's
     float size = 20.0f;
     int fadeTween = 0;
     float wobbleTime = 0.0f;

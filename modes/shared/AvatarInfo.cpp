@@ -24,15 +24,11 @@ AvatarInfo::AvatarInfo(Ragdoll* fighter, b2Vec2 at, float headSize)
 {
 }
 
-AvatarInfo::~AvatarInfo()
-{
-    delete ownedSkin;
-    delete barSprite;
-}
+AvatarInfo::~AvatarInfo() = default;
 
 void AvatarInfo::Draw(GameGraphic* graphic)
 {
-    RDSkin* skin = ownedSkin != nullptr ? ownedSkin : (ragdoll != nullptr ? ragdoll->skin : nullptr);
+    RDSkin* skin = ownedSkin != nullptr ? ownedSkin.get() : (ragdoll != nullptr ? ragdoll->skin : nullptr);
     if (skin == nullptr || graphic == nullptr)
         return;
     graphic->PushColor();

@@ -3,6 +3,7 @@
 #include "app/graphics/GameColor.h"
 
 #include <box2d/b2_math.h>
+#include <memory>
 
 class GameGraphic;
 class GameSprite;
@@ -26,10 +27,10 @@ public:
     void DrawHealth(GameGraphic* graphic);
 
     Ragdoll* ragdoll = nullptr;     // null once the fighter has left
-    RDSkin* ownedSkin = nullptr;    // the skin of a fighter that left; owned
+    std::unique_ptr<RDSkin> ownedSkin;  // the skin of a fighter that left
     GameColor barColour{0.8f, 0.2f, 0.2f, 1.0f};
     float size = 0.0f;
     b2Vec2 position{0.0f, 0.0f};    // head centre
     float alpha = 1.0f;
-    GameSprite* barSprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> barSprite;
 };

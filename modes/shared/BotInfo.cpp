@@ -8,7 +8,9 @@
 #include "widgets/HudSupport.h"
 
 BotInfo::BotInfo(Ragdoll* ragdoll, InfoSlot* place, float size)
-    : actionManager(new GameActionManager()), avatar(new AvatarInfo(ragdoll, place->position, size)), slot(place)
+    : actionManager(std::make_unique<GameActionManager>()),
+      avatar(std::make_unique<AvatarInfo>(ragdoll, place->position, size)),
+      slot(place)
 {
     slot->occupant = this;
 }
@@ -16,8 +18,6 @@ BotInfo::BotInfo(Ragdoll* ragdoll, InfoSlot* place, float size)
 BotInfo::~BotInfo()
 {
     FreeSlot();
-    delete actionManager;
-    delete avatar;
 }
 
 float BotInfo::OffscreenY() const { return WORLD_HEIGHT / 2.0f + 0.67f * avatar->size; }
@@ -26,9 +26,10 @@ void BotInfo::Show(bool /*animated*/)
 {
     avatar->alpha = 0.0f;
     const float y = avatar->position.y;
-    hud::Tween(actionManager, avatar->position.y, OffscreenY(), y, tweenDuration, 0.0f, this, hud::kEaseOut, hud::kCube);
+    hud::Tween(actionManager.get(), avatar->position.y, OffscreenY(), y, tweenDuration, 0.0f, this, hud::kEaseOut,
+               hud::kCube);
     showActionId =
-        hud::Tween(actionManager, avatar->alpha, 0.0f, 1.0f, tweenDuration, 0.0f, this, hud::kEaseIn, hud::kCube);
+        hud::Tween(actionManager.get(), avatar->alpha, 0.0f, 1.0f, tweenDuration, 0.0f, this, hud::kEaseIn, hud::kCube);
 }
 
 void BotInfo::Hide()
@@ -39,10 +40,10 @@ void BotInfo::Hide()
     // A fighter already removed has no dying time left: the card then leaves at once.
     const float delay = dying - tweenDuration - 1.0f;
     releaseTimerId = actionManager->AddItem(new ActionScheduleItem(delay, false), this);
-    hud::Tween(actionManager, avatar->position.y, avatar->position.y, OffscreenY(), tweenDuration, delay, this,
+    hud::Tween(actionManager.get(), avatar->position.y, avatar->position.y, OffscreenY(), tweenDuration, delay, this,
                hud::kEaseIn, hud::kCube);
-    hideActionId =
-        hud::Tween(actionManager, avatar->alpha, 1.0f, 0.0f, tweenDuration, delay, this, hud::kEaseOut, hud::kCube);
+    hideActionId = hud::Tween(actionManager.get(), avatar->alpha, 1.0f, 0.0f, tweenDuration, delay, this, hud::kEaseOut,
+                              hud::kCube);
 }
 
 void BotInfo::SlideTo(InfoSlot* target)
@@ -51,7 +52,7 @@ void BotInfo::SlideTo(InfoSlot* target)
     FreeSlot();
     slot = target;
     slot->occupant = this;
-    moveActionId = hud::Tween(actionManager, avatar->position.x, avatar->position.x, target->position.x,
+    moveActionId = hud::Tween(actionManager.get(), avatar->position.x, avatar->position.x, target->position.x,
                               tweenDuration, 0.0f, this, hud::kEaseOut, hud::kFourth);
 }
 

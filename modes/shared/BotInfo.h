@@ -3,6 +3,7 @@
 #include "app/ui/ActionItemDelegate.h"
 
 #include <box2d/b2_math.h>
+#include <memory>
 
 class AvatarInfo;
 class BotInfo;
@@ -44,8 +45,8 @@ public:
 
     void DidFinishAction(int actionId) override;
 
-    GameActionManager* actionManager = nullptr;  // owned
-    AvatarInfo* avatar = nullptr;                // owned
+    std::unique_ptr<GameActionManager> actionManager;
+    std::unique_ptr<AvatarInfo> avatar;
     bool isShown = true;                         // until the leave's fade ends
     int showActionId = 0;
     int hideActionId = 0;

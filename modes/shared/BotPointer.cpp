@@ -44,7 +44,7 @@ BotPointer::BotPointer() : sprite(WidgetSupport::MakeSprite("game_images/bot_poi
     sprite->size.Set(3.0f, 3.0f);
 }
 
-BotPointer::~BotPointer() { delete sprite; }
+BotPointer::~BotPointer() = default;
 
 BotPointer::Aim BotPointer::AimAt(b2Vec2 c, b2Vec2 e, b2Vec2 view, b2Vec2 size)
 {

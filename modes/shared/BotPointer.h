@@ -4,6 +4,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameSprite;
@@ -35,5 +36,5 @@ public:
     // at the body, but never steeper than 1.2 toward the top right or bottom left.
     static Aim AimAt(b2Vec2 centre, b2Vec2 extent, b2Vec2 viewCentre, b2Vec2 viewSize);
 
-    GameSprite* sprite = nullptr;  // owned; 3 x 3
+    std::unique_ptr<GameSprite> sprite;  // 3 x 3
 };

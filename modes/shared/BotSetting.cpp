@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -47,26 +48,29 @@ int Nearest(float value) { return static_cast<int>(std::lround(value)); }
 
 }  // namespace
 
-BotSetting::BotSetting(BotSettingDelegate* owner) : delegate(owner), actionManager(new GameActionManager())
+BotSetting::BotSetting(BotSettingDelegate* owner)
+    : delegate(owner), actionManager(std::make_unique<GameActionManager>())
 {
     actionManager->runWhilePaused = true;
     const float b = WORLD_WIDTH / 2.0f - 5.0f;
     const float a = WORLD_HEIGHT / 2.0f - 5.0f;
     const float a1 = a - 1.0f;
-    settingButton = hud::MakeButton("game_images/menu/btn_setting", this, b2Vec2(b, a), 7.0f);
-    removeButton = hud::MakeButton("game_images/menu/btn_sub", this, b2Vec2(b, a1), 6.0f);
+    settingButton.reset(hud::MakeButton("game_images/menu/btn_setting", this, b2Vec2(b, a), 7.0f));
+    removeButton.reset(hud::MakeButton("game_images/menu/btn_sub", this, b2Vec2(b, a1), 6.0f));
     const float removeWidth = removeButton->sprite != nullptr ? removeButton->sprite->size.x : 6.0f;
-    addButton = hud::MakeButton("game_images/menu/btn_add", this, b2Vec2(b - (removeWidth + 11.0f), a1), 6.0f);
-    botFace = WidgetSupport::MakeSprite("game_images/info/bot_face");
-    hud::FitWidth(botFace, 4.0f);
+    addButton.reset(hud::MakeButton("game_images/menu/btn_add", this, b2Vec2(b - (removeWidth + 11.0f), a1), 6.0f));
+    botFace.reset(WidgetSupport::MakeSprite("game_images/info/bot_face"));
+    hud::FitWidth(botFace.get(), 4.0f);
     botFace->position.Set(b - (removeWidth + 11.0f) / 2.0f + botFace->size.x / 2.0f, a1);
-    minusSprite = WidgetSupport::MakeSprite("game_images/slider/minus");
+    minusSprite.reset(WidgetSupport::MakeSprite("game_images/slider/minus"));
     minusSprite->size.Set(3.0f, 3.0f);
-    plusSprite = WidgetSupport::MakeSprite("game_images/slider/plus");
+    plusSprite.reset(WidgetSupport::MakeSprite("game_images/slider/plus"));
     plusSprite->size.Set(3.0f, 3.0f);
-    healthSlider = MakeSlider("game_images/slider/life_thumb", 1.0f, 10.0f, 1.0f / 9.0f, 3.0f, a1 - 7.0f, b, this);
-    levelSlider = MakeSlider("game_images/slider/level_thumb", 0.0f, 10.0f, 1.0f / 10.0f, 1.0f, a1 - 13.0f, b, this);
-    speedSlider = MakeSlider("game_images/slider/speed_thumb", 0.5f, 1.0f, 1.0f / 30.0f, 1.0f, a1 - 19.0f, b, this);
+    healthSlider.reset(MakeSlider("game_images/slider/life_thumb", 1.0f, 10.0f, 1.0f / 9.0f, 3.0f, a1 - 7.0f, b, this));
+    levelSlider.reset(
+        MakeSlider("game_images/slider/level_thumb", 0.0f, 10.0f, 1.0f / 10.0f, 1.0f, a1 - 13.0f, b, this));
+    speedSlider.reset(
+        MakeSlider("game_images/slider/speed_thumb", 0.5f, 1.0f, 1.0f / 30.0f, 1.0f, a1 - 19.0f, b, this));
     if (delegate == nullptr)
         return;
     for (int i = 0; i < botCount; ++i)
@@ -76,19 +80,7 @@ BotSetting::BotSetting(BotSettingDelegate* owner) : delegate(owner), actionManag
     delegate->ChangeSpeedAction(speedSlider->value);
 }
 
-BotSetting::~BotSetting()
-{
-    delete actionManager;
-    delete settingButton;
-    delete healthSlider;
-    delete levelSlider;
-    delete speedSlider;
-    delete minusSprite;
-    delete plusSprite;
-    delete addButton;
-    delete removeButton;
-    delete botFace;
-}
+BotSetting::~BotSetting() = default;
 
 void BotSetting::Update()
 {
@@ -99,7 +91,7 @@ void BotSetting::Update()
     if (input == nullptr)
         return;
     if (!open) {
-        hud::PollButton(settingButton);
+        hud::PollButton(settingButton.get());
         return;
     }
     levelSlider->ProcessInput(input);
@@ -107,25 +99,25 @@ void BotSetting::Update()
     speedSlider->ProcessInput(input);
     addButton->enabled = botCount < maxBots;
     removeButton->enabled = botCount > 0;
-    for (GameButton* button : {addButton, removeButton}) {
+    for (GameButton* button : {addButton.get(), removeButton.get()}) {
         if (!button->enabled)
             button->pressed = false;
     }
-    hud::PollButton(addButton);
-    hud::PollButton(removeButton);
+    hud::PollButton(addButton.get());
+    hud::PollButton(removeButton.get());
     // A touch nothing took closes the panel and goes no further.
     if (input->fingers[0].state == 1) {
         input->fingers[0].state = 0;
-        closeTween = hud::Tween(actionManager, openness, 1.0f, 0.0f, kSlideTime, 0.0f, this);
+        closeTween = hud::Tween(actionManager.get(), openness, 1.0f, 0.0f, kSlideTime, 0.0f, this);
     }
 }
 
 void BotSetting::ButtonClickEventHandler(void* button)
 {
-    if (button == settingButton) {
+    if (button == settingButton.get()) {
         open = true;
-        openTween = hud::Tween(actionManager, openness, 0.0f, 1.0f, kSlideTime, 0.0f, this);
-    } else if (button == addButton) {
+        openTween = hud::Tween(actionManager.get(), openness, 0.0f, 1.0f, kSlideTime, 0.0f, this);
+    } else if (button == addButton.get()) {
         if (botCount < maxBots) {
             ++botCount;
             if (delegate != nullptr)
@@ -143,11 +135,11 @@ void BotSetting::SliderEventHandler(void* slider, int event, float value)
     // Every new value while dragging counts; the release repeats the last one.
     if (event != 0 || delegate == nullptr)
         return;
-    if (slider == healthSlider)
+    if (slider == healthSlider.get())
         delegate->ChangeBotHealthAction(Nearest(value));
-    else if (slider == levelSlider)
+    else if (slider == levelSlider.get())
         delegate->ChangeBotLevelAction(Nearest(value));
-    else if (slider == speedSlider)
+    else if (slider == speedSlider.get())
         delegate->ChangeSpeedAction(value);
 }
 
@@ -190,10 +182,10 @@ void BotSetting::Draw(GameGraphic* graphic)
     graphic->PushColor();
     graphic->SetColor(GameColor(0.5f, 0.5f, 1.0f, 1.0f));
     settingButton->Draw(graphic);
-    hud::ReserveArea(settingButton);
+    hud::ReserveArea(settingButton.get());
     if (open) {
         graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, openness));
-        for (GameSlider* slider : {healthSlider, levelSlider, speedSlider})
+        for (GameSlider* slider : {healthSlider.get(), levelSlider.get(), speedSlider.get()})
             DrawSlider(graphic, slider);
         graphic->SetColor(GameColor(0.5f, 0.5f, 1.0f, openness));
         addButton->Draw(graphic);

@@ -4,6 +4,8 @@
 #include "app/ui/GameButtonDelegate.h"
 #include "app/ui/GameSliderDelegate.h"
 
+#include <memory>
+
 class GameActionManager;
 class GameButton;
 class GameGraphic;
@@ -48,16 +50,16 @@ public:
     bool IsSliding() const { return openTween != 0 || closeTween != 0; }
 
     BotSettingDelegate* delegate = nullptr;      // not owned
-    GameActionManager* actionManager = nullptr;  // owned; runs while paused
-    GameButton* settingButton = nullptr;         // owned, as every control and sprite
-    GameSlider* healthSlider = nullptr;
-    GameSlider* levelSlider = nullptr;
-    GameSlider* speedSlider = nullptr;
-    GameSprite* minusSprite = nullptr;
-    GameSprite* plusSprite = nullptr;
-    GameButton* addButton = nullptr;
-    GameButton* removeButton = nullptr;
-    GameSprite* botFace = nullptr;
+    std::unique_ptr<GameActionManager> actionManager;  // runs while paused
+    std::unique_ptr<GameButton> settingButton;  // owned, as every control and sprite
+    std::unique_ptr<GameSlider> healthSlider;
+    std::unique_ptr<GameSlider> levelSlider;
+    std::unique_ptr<GameSlider> speedSlider;
+    std::unique_ptr<GameSprite> minusSprite;
+    std::unique_ptr<GameSprite> plusSprite;
+    std::unique_ptr<GameButton> addButton;
+    std::unique_ptr<GameButton> removeButton;
+    std::unique_ptr<GameSprite> botFace;
     int botCount = 1;
     int maxBots = kMaxBots;
     bool open = false;

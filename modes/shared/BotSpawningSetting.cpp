@@ -10,7 +10,7 @@
 
 BotSpawningSetting::BotSpawningSetting(BotSpawningSettingDelegate* owner) : delegate(owner)
 {
-    toggleButton = new GameButton();
+    toggleButton = std::make_unique<GameButton>();
     GameImageManager* images = GAME_CONTEXT != nullptr ? GAME_CONTEXT->imageManager : nullptr;
     GameImage* normal = images != nullptr ? images->FindImage("game_images/menu/btn_fast_spaw2") : nullptr;
     GameImage* second = images != nullptr ? images->FindImage("game_images/menu/btn_fast_spaw1") : nullptr;
@@ -27,14 +27,14 @@ BotSpawningSetting::BotSpawningSetting(BotSpawningSettingDelegate* owner) : dele
     }
 }
 
-BotSpawningSetting::~BotSpawningSetting() { delete toggleButton; }
+BotSpawningSetting::~BotSpawningSetting() = default;
 
 void BotSpawningSetting::Update()
 {
     if (isLocked)
         return;
     hud::ScreenSpace screen;
-    hud::PollButton(toggleButton);
+    hud::PollButton(toggleButton.get());
 }
 
 void BotSpawningSetting::Draw(GameGraphic* graphic)
@@ -45,13 +45,13 @@ void BotSpawningSetting::Draw(GameGraphic* graphic)
     graphic->PushColor();
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
     toggleButton->Draw(graphic);
-    hud::ReserveArea(toggleButton);
+    hud::ReserveArea(toggleButton.get());
     graphic->PopColor();
 }
 
 void BotSpawningSetting::ButtonClickEventHandler(void* button)
 {
-    if (button != toggleButton)
+    if (button != toggleButton.get())
         return;
     isFastSpawning = !isFastSpawning;
     if (delegate != nullptr)

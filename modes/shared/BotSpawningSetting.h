@@ -4,6 +4,8 @@
 #include "app/ui/GameButtonDelegate.h"
 #include "app/ui/GameSliderDelegate.h"
 
+#include <memory>
+
 class GameButton;
 class GameGraphic;
 
@@ -31,7 +33,7 @@ public:
     void ButtonClickEventHandler(void* button) override;
 
     BotSpawningSettingDelegate* delegate = nullptr;  // not owned
-    GameButton* toggleButton = nullptr;              // owned
+    std::unique_ptr<GameButton> toggleButton;
     // The width the toggle takes at the top right; the HUD keeps its cards left of it.
     float reservedWidth = 5.0f;
     bool isLocked = false;  // the hardcore modes keep the normal pace

@@ -78,7 +78,7 @@ void InfWeaponBag::Update()
     {
         hud::ScreenSpace screen;
         for (size_t i = icons.size(); i-- > 0;)
-            hud::PollButton(icons[i]->button);
+            hud::PollButton(icons[i]->button.get());
     }
     if (selected == nullptr || !consumable)
         return;
@@ -120,7 +120,7 @@ void InfWeaponBag::Draw(GameGraphic* graphic)
     for (WeaponItem* icon : icons) {
         graphic->SetColor(icon == selected ? GameColor(0.5f, 1.0f, 0.5f, 0.8f) : GameColor(1.0f, 1.0f, 1.0f, 1.0f));
         icon->Draw(graphic);
-        hud::ReserveArea(icon->button);
+        hud::ReserveArea(icon->button.get());
     }
     graphic->PopColor();
 }

@@ -6,7 +6,7 @@
 #include "modes/shared/PlayerInfo.h"
 #include "modes/shared/SimpleInfoDisplayer.h"
 
-InfoDisplayer::InfoDisplayer(Ragdoll* player) : playerInfo(new PlayerInfo(player)) {}
+InfoDisplayer::InfoDisplayer(Ragdoll* player) : playerInfo(std::make_unique<PlayerInfo>(player)) {}
 
 InfoDisplayer::~InfoDisplayer()
 {
@@ -14,7 +14,6 @@ InfoDisplayer::~InfoDisplayer()
         delete cards[i];
     for (InfoSlot* slot : slots)
         delete slot;
-    delete playerInfo;
 }
 
 b2Vec2 InfoDisplayer::GetSlotPosition(int i) const

@@ -2,6 +2,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class BotInfo;
@@ -39,7 +40,7 @@ public:
     b2Vec2 GetHorizonSpace() const;
 
     std::vector<BotInfo*> cards;    // owned
-    PlayerInfo* playerInfo = nullptr;  // owned
+    std::unique_ptr<PlayerInfo> playerInfo;
     std::vector<InfoSlot*> slots;   // owned; never removed
     float cardSize = 5.5f;
     float slotOffset = 0.0f;        // room kept free at the top right (the spawn toggle's)

@@ -16,6 +16,7 @@
 #include "widgets/GemBag.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -38,7 +39,7 @@ GameNotification* Notifications() { return GAME_CONTEXT != nullptr ? GAME_CONTEX
 
 LostView::LostView(LostViewDelegate* owner, Ragdoll* watched)
     : delegate(owner),
-      actionManager(new GameActionManager()),
+      actionManager(std::make_unique<GameActionManager>()),
       ragdoll(watched),
       lifeSprite(WidgetSupport::MakeSprite("game_images/menu/life")),
       priceTagSprite(WidgetSupport::MakeSprite("game_images/menu/gem/price_tag")),
@@ -56,31 +57,25 @@ LostView::~LostView()
         centre->RemoveAllObservers(this);
     if (delegate != nullptr)
         delegate->LostViewDidHide();
-    delete actionManager;
-    delete reviveButton;
-    delete lifeSprite;
-    delete priceTagSprite;
-    delete gemSprite;
 }
 
 void LostView::InitMenuButton()
 {
-    reviveButton = hud::MakeButton("game_images/menu/btn_revenge", this, b2Vec2(0.0f, 0.0f), kButtonSize);
-    hud::FitWidth(priceTagSprite, 8.0f);
+    reviveButton.reset(hud::MakeButton("game_images/menu/btn_revenge", this, b2Vec2(0.0f, 0.0f), kButtonSize));
+    hud::FitWidth(priceTagSprite.get(), 8.0f);
     priceTagSprite->position.Set(-1.0f, -kButtonSize / 2.0f - 2.0f);
 }
 
 void LostView::SetCost(int price)
 {
     cost = price;
-    GameButton* old = reviveButton;
-    reviveButton = hud::MakeButton(price < 0 ? "game_images/menu/btn_revenge" : "game_images/net/btn_revive", this,
-                                   b2Vec2(0.0f, 0.0f), kButtonSize);
+    std::unique_ptr<GameButton> old = std::move(reviveButton);
+    reviveButton.reset(hud::MakeButton(price < 0 ? "game_images/menu/btn_revenge" : "game_images/net/btn_revive", this,
+                                   b2Vec2(0.0f, 0.0f), kButtonSize));
     if (old != nullptr && old->sprite != nullptr && reviveButton->sprite != nullptr) {
         reviveButton->sprite->position = old->sprite->position;
         reviveButton->sprite->size = old->sprite->size;
     }
-    delete old;
 }
 
 void LostView::Update()
@@ -97,7 +92,7 @@ void LostView::Update()
             return;
         fadeValue = 0.0f;
         isShown = true;
-        showActionId = hud::Tween(actionManager, fadeValue, 0.0f, 1.0f, kFadeTime, kShowDelay, this);
+        showActionId = hud::Tween(actionManager.get(), fadeValue, 0.0f, 1.0f, kFadeTime, kShowDelay, this);
         if (delegate != nullptr)
             delegate->LostViewDidShow();
         return;
@@ -105,10 +100,10 @@ void LostView::Update()
     if (lifeCount < 1 || showActionId != 0 || hideActionId != 0)
         return;
     hud::ScreenSpace screen;
-    hud::PollButton(reviveButton);
+    hud::PollButton(reviveButton.get());
     // A gem price shows the wallet, whose free button offers gems for a video.
     if (cost >= 1 && GEM_BAG != nullptr)
-        hud::PollButton(GEM_BAG->freeButton);
+        hud::PollButton(GEM_BAG->freeButton.get());
     // The fighter below never sees a touch that lands on the offer.
     if (GameInput* input = hud::Input(); input != nullptr && input->fingers[0].state == 1)
         input->fingers[0].state = 0;
@@ -122,14 +117,14 @@ void LostView::Hide()
         actionManager->StopAction(showActionId);
         showActionId = 0;
     }
-    hideActionId = hud::Tween(actionManager, fadeValue, 1.0f, 0.0f, kFadeTime, kHideDelay, this);
+    hideActionId = hud::Tween(actionManager.get(), fadeValue, 1.0f, 0.0f, kFadeTime, kHideDelay, this);
     if (delegate != nullptr)
         delegate->LostViewDidHide();
 }
 
 void LostView::ButtonClickEventHandler(void* button)
 {
-    if (button != reviveButton)
+    if (button != reviveButton.get())
         return;
     if (cost < 0) {
         if (GameNotification* centre = Notifications())
@@ -211,7 +206,7 @@ void LostView::Draw(GameGraphic* graphic)
             const b2Vec2 at(p.x + w1 + 0.16f, p.y - 0.08f);
             graphic->DrawString(number, at, 0.0f, TEXT_HALIGNMENT_LEFT, TEXT_VALIGNMENT_BOTTOM, false, false, false);
             const float w2 = font != nullptr ? font->lastSize.x : 0.0f;
-            hud::FitWidth(gemSprite, 2.8f);
+            hud::FitWidth(gemSprite.get(), 2.8f);
             gemSprite->angle = -0.3f;
             gemSprite->position.Set(at.x + w2 + 0.16f + 1.4f, at.y + gemSprite->size.y / 2.0f);
             graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, a2));
@@ -225,7 +220,7 @@ void LostView::Draw(GameGraphic* graphic)
         if (lifeCount <= kMostHearts) {
             // The fade counts twice on the hearts, so they come last and go first.
             graphic->SetColor(GameColor(1.0f, 0.25f, 0.25f, fadeValue * a2));
-            hud::FitWidth(lifeSprite, 3.0f);
+            hud::FitWidth(lifeSprite.get(), 3.0f);
             const float h = lifeSprite->size.y;
             const float y = priceTagSprite->position.y - priceTagSprite->size.y / 2.0f - h / 2.0f - 1.0f;
             float x = button.x - (3.0f * lifeCount + (lifeCount - 1)) / 2.0f + 1.5f;

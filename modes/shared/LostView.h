@@ -4,6 +4,8 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "app/ui/GameButtonDelegate.h"
 
+#include <memory>
+
 class GameActionManager;
 class GameButton;
 class GameGraphic;
@@ -52,12 +54,12 @@ public:
     void DidFinishAction(int actionId) override;
 
     LostViewDelegate* delegate = nullptr;         // not owned
-    GameActionManager* actionManager = nullptr;   // owned; runs while paused
+    std::unique_ptr<GameActionManager> actionManager;  // runs while paused
     Ragdoll* ragdoll = nullptr;                   // not owned
-    GameButton* reviveButton = nullptr;           // owned, with its sprite
-    GameSprite* lifeSprite = nullptr;             // owned; one heart
-    GameSprite* priceTagSprite = nullptr;         // owned
-    GameSprite* gemSprite = nullptr;              // owned
+    std::unique_ptr<GameButton> reviveButton;  // owned, with its sprite
+    std::unique_ptr<GameSprite> lifeSprite;  // one heart
+    std::unique_ptr<GameSprite> priceTagSprite;
+    std::unique_ptr<GameSprite> gemSprite;
     float fadeValue = 0.0f;                       // 0 hidden .. 1 shown; multiplies every alpha
     int showActionId = 0;
     int hideActionId = 0;

@@ -10,6 +10,7 @@
 #include "widgets/HudSupport.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,23 +21,17 @@ constexpr int kMostHearts = 10;
 }  // namespace
 
 PlayerInfo::PlayerInfo(Ragdoll* player)
-    : avatar(new AvatarInfo(player, b2Vec2(5.5f - WORLD_WIDTH / 2.0f, WORLD_HEIGHT / 2.0f - 5.5f), 6.0f)),
+    : avatar(std::make_unique<AvatarInfo>(player, b2Vec2(5.5f - WORLD_WIDTH / 2.0f, WORLD_HEIGHT / 2.0f - 5.5f), 6.0f)),
       infoBarSprite(WidgetSupport::MakeSprite("game_images/info/info_bar")),
       expBarSprite(WidgetSupport::MakeSprite("game_images/info/epx_progress")),
       lifeSprite(WidgetSupport::MakeSprite("game_images/menu/life"))
 {
-    hud::FitHeight(infoBarSprite, kInfoBarHeight);
+    hud::FitHeight(infoBarSprite.get(), kInfoBarHeight);
     const float s = infoBarSprite->naturalSize.y > 0.0f ? kInfoBarHeight / infoBarSprite->naturalSize.y : 1.0f;
     expBarSprite->size.Set(expBarSprite->naturalSize.x * s, expBarSprite->naturalSize.y * s);
 }
 
-PlayerInfo::~PlayerInfo()
-{
-    delete avatar;
-    delete infoBarSprite;
-    delete expBarSprite;
-    delete lifeSprite;
-}
+PlayerInfo::~PlayerInfo() = default;
 
 void PlayerInfo::Draw(GameGraphic* graphic)
 {
@@ -77,7 +72,7 @@ void PlayerInfo::Draw(GameGraphic* graphic)
 
     if (lifeCount >= 1 && lifeCount <= kMostHearts) {
         graphic->SetColor(GameColor(1.0f, 0.25f, 0.25f, 0.75f));
-        hud::FitWidth(lifeSprite, 2.5f);
+        hud::FitWidth(lifeSprite.get(), 2.5f);
         const float y = expBarSprite->position.y - bar.y / 2.0f - lifeSprite->size.y / 2.0f - 1.0f;
         float x = left + 2.5f;
         for (int i = 0; i < lifeCount; ++i, x += 3.5f) {

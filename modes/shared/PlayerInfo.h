@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class AvatarInfo;
 class GameGraphic;
 class GameSprite;
@@ -17,9 +19,9 @@ public:
     // In screen space, in its own colours (not the caller's alpha).
     void Draw(GameGraphic* graphic);
 
-    AvatarInfo* avatar = nullptr;          // owned
-    GameSprite* infoBarSprite = nullptr;   // owned; only places the experience bar
-    GameSprite* expBarSprite = nullptr;    // owned
-    GameSprite* lifeSprite = nullptr;      // owned
+    std::unique_ptr<AvatarInfo> avatar;
+    std::unique_ptr<GameSprite> infoBarSprite;  // only places the experience bar
+    std::unique_ptr<GameSprite> expBarSprite;
+    std::unique_ptr<GameSprite> lifeSprite;
     int lifeCount = 0;                     // the modes copy the revive offer's lives here
 };

@@ -68,10 +68,10 @@ PowerPotion::PowerPotion(Ragdoll* fighter, bool defend, bool powerBoost, bool su
         savedRecoveryRate = body->painDecay;
         lastAttackClock = static_cast<float>(body->attackCounter);
     }
-    powerBoostButton = hud::MakeButton("game_images/gem/power_boost", this, b2Vec2(0.0f, 0.0f), kButtonSize);
-    superSpeedButton = hud::MakeButton("game_images/gem/super_speed", this, b2Vec2(0.0f, 0.0f), kButtonSize);
-    defendButton = hud::MakeButton("game_images/gem/defend", this, b2Vec2(0.0f, 0.0f), kButtonSize);
-    teleportButton = hud::MakeButton("game_images/gem/teleport", this, b2Vec2(0.0f, 0.0f), kButtonSize);
+    powerBoostButton.reset(hud::MakeButton("game_images/gem/power_boost", this, b2Vec2(0.0f, 0.0f), kButtonSize));
+    superSpeedButton.reset(hud::MakeButton("game_images/gem/super_speed", this, b2Vec2(0.0f, 0.0f), kButtonSize));
+    defendButton.reset(hud::MakeButton("game_images/gem/defend", this, b2Vec2(0.0f, 0.0f), kButtonSize));
+    teleportButton.reset(hud::MakeButton("game_images/gem/teleport", this, b2Vec2(0.0f, 0.0f), kButtonSize));
     UpdatePowerPosition();
 
     auto* ki = new RDSkillKi();
@@ -84,13 +84,6 @@ PowerPotion::PowerPotion(Ragdoll* fighter, bool defend, bool powerBoost, bool su
 
 PowerPotion::~PowerPotion()
 {
-    delete potionSprite;
-    delete potionRateSprite;
-    delete blastSprite;
-    delete powerBoostButton;
-    delete superSpeedButton;
-    delete defendButton;
-    delete teleportButton;
     for (size_t i = teleportEffects.size(); i-- > 0;)
         delete teleportEffects[i];
     delete ragdoll->skill;
@@ -108,13 +101,14 @@ bool PowerPotion::Alive() const { return ragdoll->bone != nullptr && ragdoll->bo
 
 void PowerPotion::UpdatePowerPosition()
 {
-    hud::FitWidth(potionSprite, 8.0f);
-    hud::FitWidth(potionRateSprite, 8.0f);
+    hud::FitWidth(potionSprite.get(), 8.0f);
+    hud::FitWidth(potionRateSprite.get(), 8.0f);
     const float x0 = WORLD_WIDTH / 2.0f - 9.0f;
     const float y0 = -WORLD_HEIGHT / 2.0f + 5.5f;
     float x = x0;
-    for (auto [button, enabled] : {std::pair{powerBoostButton, hasPowerBoost}, std::pair{defendButton, hasDefend},
-                                   std::pair{teleportButton, hasTeleport}, std::pair{superSpeedButton, hasSuperSpeed}}) {
+    for (auto [button, enabled] :
+         {std::pair{powerBoostButton.get(), hasPowerBoost}, std::pair{defendButton.get(), hasDefend},
+          std::pair{teleportButton.get(), hasTeleport}, std::pair{superSpeedButton.get(), hasSuperSpeed}}) {
         button->margin = 1.0f;
         if (button->sprite == nullptr)
             continue;
@@ -149,7 +143,7 @@ void PowerPotion::ButtonEventHandler(void* button, int event)
     if (event != 1 || body == nullptr)
         return;
     const float mana = body->Mana();
-    if (button == powerBoostButton) {
+    if (button == powerBoostButton.get()) {
         if (!hasPowerBoost || powerBoostTimer > 0.0f || mana < powerBoostCost)
             return;
         body->SetMana(mana - powerBoostCost);
@@ -157,13 +151,13 @@ void PowerPotion::ButtonEventHandler(void* button, int event)
         DoBlast();
         if (delegate != nullptr)
             delegate->DidPowerBoost();
-    } else if (button == superSpeedButton) {
+    } else if (button == superSpeedButton.get()) {
         if (body->physicWorld != homeWorld || !hasSuperSpeed || superSpeedTimer > 0.0f || mana < superSpeedCost)
             return;
         body->SetMana(mana - superSpeedCost);
         superSpeedTimer = superSpeedDuration;
         Post(NOTIFICATION_SLOW_MOTION, &superSpeedTimer);
-    } else if (button == defendButton) {
+    } else if (button == defendButton.get()) {
         if (!hasDefend || defendTimer > 0.0f || mana < defendCost)
             return;
         body->SetDefending(true);
@@ -176,7 +170,7 @@ void PowerPotion::ButtonEventHandler(void* button, int event)
         } else {
             body->SetDefending(false);
         }
-    } else if (button == teleportButton) {
+    } else if (button == teleportButton.get()) {
         if (!hasTeleport || mana < teleportCost)
             return;
         isTeleportArmed = !isTeleportArmed;
@@ -271,8 +265,9 @@ void PowerPotion::PowerPotionUpdate()
     const float f = FrameFactor();
     {
         hud::ScreenSpace screen;
-        for (auto [button, cost] : {std::pair{powerBoostButton, powerBoostCost}, std::pair{superSpeedButton, superSpeedCost},
-                                    std::pair{defendButton, defendCost}, std::pair{teleportButton, teleportCost}}) {
+        for (auto [button, cost] :
+             {std::pair{powerBoostButton.get(), powerBoostCost}, std::pair{superSpeedButton.get(), superSpeedCost},
+              std::pair{defendButton.get(), defendCost}, std::pair{teleportButton.get(), teleportCost}}) {
             button->enabled = body->Mana() >= cost;
             if (!button->enabled) {
                 button->pressed = false;
@@ -280,7 +275,8 @@ void PowerPotion::PowerPotionUpdate()
             }
         }
         if (Alive()) {
-            for (GameButton* button : {powerBoostButton, superSpeedButton, defendButton, teleportButton})
+            for (GameButton* button :
+                 {powerBoostButton.get(), superSpeedButton.get(), defendButton.get(), teleportButton.get()})
                 hud::PollButton(button);
         }
     }
@@ -428,7 +424,7 @@ void PowerPotion::Draw(GameGraphic* graphic)
         if (!isPotionHidden && body != nullptr) {
             graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
             potionSprite->Draw(graphic);
-            hud::ReserveArea(potionSprite);
+            hud::ReserveArea(potionSprite.get());
             const float filled = hud::BarFraction(body->Mana(), body->MaxMana());
             const b2Vec2 size = potionRateSprite->size;
             if (filled > 0.0f && potionRateSprite->CurrentImage() != nullptr) {
@@ -457,7 +453,8 @@ void PowerPotion::Draw(GameGraphic* graphic)
         if (isTeleportArmed)
             graphic->SetColor(GameColor(0.7f, 1.0f, 0.7f, 1.0f));
         teleportButton->Draw(graphic);
-        for (GameButton* button : {defendButton, powerBoostButton, superSpeedButton, teleportButton}) {
+        for (GameButton* button :
+             {defendButton.get(), powerBoostButton.get(), superSpeedButton.get(), teleportButton.get()}) {
             if (button->sprite != nullptr && button->sprite->position.y < kOffscreen)
                 hud::ReserveArea(button);
         }

@@ -4,6 +4,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class BattleScene;
@@ -69,21 +70,21 @@ public:
     void Draw(GameGraphic* graphic);
 
     PowerPotionDelegate* delegate = nullptr;  // not owned; null unless a mode sets it
-    GameSprite* potionSprite = nullptr;       // owned
-    GameSprite* potionRateSprite = nullptr;   // owned; the gauge's fill
+    std::unique_ptr<GameSprite> potionSprite;
+    std::unique_ptr<GameSprite> potionRateSprite;  // the gauge's fill
     Ragdoll* ragdoll = nullptr;               // not owned
     PhysicWorld* homeWorld = nullptr;         // the body's world at construction
-    GameSprite* blastSprite = nullptr;        // owned
+    std::unique_ptr<GameSprite> blastSprite;
     float blastValue = 0.0f;                  // 1 as a blast starts, 0 none
     b2Vec2 blastCentre{0.0f, 0.0f};
     std::vector<RDBone*> pushedList;          // thrown by the current blast; not owned
     float savedRecoveryRate = 1.0f;
     float lastAttackClock = 0.0f;
     bool isPotionHidden = false;
-    GameButton* powerBoostButton = nullptr;   // owned, as the other three
-    GameButton* superSpeedButton = nullptr;
-    GameButton* defendButton = nullptr;
-    GameButton* teleportButton = nullptr;
+    std::unique_ptr<GameButton> powerBoostButton;  // owned, as the other three
+    std::unique_ptr<GameButton> superSpeedButton;
+    std::unique_ptr<GameButton> defendButton;
+    std::unique_ptr<GameButton> teleportButton;
     float powerBoostCost = 200.0f;
     float superSpeedCost = 300.0f;
     float defendCost = 30.0f;

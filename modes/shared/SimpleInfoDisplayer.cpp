@@ -73,8 +73,7 @@ void SimpleInfoDisplayer::Leave(Ragdoll* fighter, std::vector<BotInfo*>& cards)
             continue;
         card->Hide();
         // The fighter is deleted next; its look stays with the card until the card has faded.
-        delete card->avatar->ownedSkin;
-        card->avatar->ownedSkin = fighter->skin;
+        card->avatar->ownedSkin.reset(fighter->skin);
         fighter->skin = nullptr;
         if (card->avatar->ownedSkin != nullptr)
             card->avatar->ownedSkin->delegate = nullptr;

@@ -132,7 +132,7 @@ void WeaponBag::Update()
         hud::ScreenSpace screen;
         for (size_t i = items.size(); i-- > 0;) {
             WeaponItem* item = items[i];
-            hud::PollButton(item->button);
+            hud::PollButton(item->button.get());
             if (item->count < 1) {
                 if (selected == item)
                     selected = nullptr;
@@ -230,7 +230,7 @@ void WeaponBag::Draw(GameGraphic* graphic)
     for (WeaponItem* item : items) {
         graphic->SetColor(item == selected ? GameColor(0.5f, 1.0f, 0.5f, 0.8f) : GameColor(1.0f, 1.0f, 1.0f, 1.0f));
         item->Draw(graphic);
-        hud::ReserveArea(item->button);
+        hud::ReserveArea(item->button.get());
     }
     graphic->PopColor();
 }

@@ -57,13 +57,12 @@ Setting* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : null
 
 }  // namespace
 
+ShootingGame::ShootingGame() = default;
+
 ShootingGame::~ShootingGame()
 {
     if (boneBrokenEffect != nullptr && ragdollWorld != nullptr && ragdollWorld->RemovePlugin(boneBrokenEffect))
         delete boneBrokenEffect;
-    delete defeatFaceSprite;
-    delete supportButton;
-    delete supportBlink;
 }
 
 int& ShootingGame::SavedRecord() { return GAME_CONTEXT->setting->gunModeScore; }
@@ -97,8 +96,8 @@ void ShootingGame::InitProcess()
     if (!bought)
         gems.push_back({GEM_SNIPER, -1});
     InitLostView();
-    defeatFaceSprite = arcade::MakeSprite("game_images/info/defeat_face");
-    hud::FitWidth(defeatFaceSprite, 4.0f);
+    defeatFaceSprite.reset(arcade::MakeSprite("game_images/info/defeat_face"));
+    hud::FitWidth(defeatFaceSprite.get(), 4.0f);
     InitHighScore();
     InstallArcadePlugins();
     if (ragdollWorld != nullptr) {
@@ -109,7 +108,7 @@ void ShootingGame::InitProcess()
     }
     UpdateCharacterRagdoll();
     killCount = 0;
-    powerPotion = new PowerPotion(playerRagdoll, false, false, false, true);
+    powerPotion = std::make_unique<PowerPotion>(playerRagdoll, false, false, false, true);
     powerPotion->isPotionHidden = true;
     powerPotion->powerBoostCost = powerPotion->superSpeedCost = powerPotion->defendCost =
         powerPotion->teleportCost = 0.0f;

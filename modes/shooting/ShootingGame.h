@@ -7,6 +7,7 @@
 #include "modes/ArcadeGame.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class BlinkEffect;
@@ -38,7 +39,7 @@ public:
     static constexpr float kChargePerKill = 0.2f;
     static constexpr float kSniperCooldown = 60.0f;
 
-    ShootingGame() = default;
+    ShootingGame();
     // Also takes out the dismemberment plug-in and frees the counters and the support button.
     ~ShootingGame() override;
 
@@ -82,14 +83,14 @@ public:
     bool hardcore = false;
     int32_t killCount = 0;
     int32_t bestKills = 0;
-    GameSprite* defeatFaceSprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> defeatFaceSprite;
     bool isSniperActive = false;
     int spawnTimer = 0;
     std::vector<CustomBot> customBots;
     RDWPBoneBrokenEffect* boneBrokenEffect = nullptr;  // in the world's plug-ins while the mode runs
     bool hasSupport = false;
-    GameButton* supportButton = nullptr;  // owned, with its sprite
-    BlinkEffect* supportBlink = nullptr;  // owned, with the support sprite
+    std::unique_ptr<GameButton> supportButton;  // owned, with its sprite
+    std::unique_ptr<BlinkEffect> supportBlink;  // owned, with the support sprite
     float supportCharge = 0.0f;
     float supportCooldown = 0.0f;         // frame units; kills do not charge while above 0
     std::vector<int32_t> enemyDeck;

@@ -28,10 +28,8 @@ void ShootingGame::InitSupportItem()
     sprite->position.Set(-WORLD_WIDTH / 2.0f + sprite->size.x / 2.0f + 5.0f, -WORLD_HEIGHT / 2.0f + 3.5f + 2.0f);
     const b2Vec2 size = sprite->size;
     const b2Vec2 position = sprite->position;
-    delete supportBlink;
-    supportBlink = new BlinkEffect(sprite, 1.5f);
-    delete supportButton;
-    supportButton = hud::MakeButton("game_images/gem/sniper", this, position, 0.0f);
+    supportBlink = std::make_unique<BlinkEffect>(sprite, 1.5f);
+    supportButton.reset(hud::MakeButton("game_images/gem/sniper", this, position, 0.0f));
     if (supportButton->sprite != nullptr)
         supportButton->sprite->size = size;
 }
@@ -48,7 +46,7 @@ void ShootingGame::UpdateSupportItem()
         supportButton->pressed = false;
         supportButton->state = GameButton::kStateNormal;
     }
-    hud::PollButton(supportButton);
+    hud::PollButton(supportButton.get());
     if (enabled != was) {
         if (enabled) {
             if (supportBlink->pulseAction == 0) {
@@ -72,7 +70,7 @@ void ShootingGame::UpdateSupportItem()
 
 void ShootingGame::ButtonClickEventHandler(void* button)
 {
-    if (button != supportButton || button == nullptr)
+    if (button != supportButton.get() || button == nullptr)
         return;
     // A swap in the middle of a strike would pull the weapon out of the swing.
     if (playerRagdoll->bone->striker != nullptr)

@@ -10,6 +10,7 @@
 #include "widgets/HudSupport.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -47,20 +48,15 @@ int PointTween(GameActionManager* manager, b2Vec2& value, b2Vec2 from, b2Vec2 to
 }  // namespace
 
 TipFingerEffect::TipFingerEffect(GameSprite* fingerSprite, GameSprite* pointSprite)
-    : actionManager(new GameActionManager()), finger(fingerSprite), point(pointSprite)
+    : actionManager(std::make_unique<GameActionManager>()), finger(fingerSprite), point(pointSprite)
 {
 }
 
-TipFingerEffect::~TipFingerEffect()
-{
-    delete actionManager;
-    delete finger;
-    delete point;
-}
+TipFingerEffect::~TipFingerEffect() = default;
 
 void TipFingerEffect::Start(b2Vec2 from, b2Vec2 to)
 {
-    StopAll(actionManager);
+    StopAll(actionManager.get());
     startPoint = from;
     finger->angle = kUpright;
     finger->position = from;
@@ -68,7 +64,7 @@ void TipFingerEffect::Start(b2Vec2 from, b2Vec2 to)
     finger->frameIndex = 0;
     point->position = from;
     point->opacity = 0.0f;
-    approachTween = hud::Tween(actionManager, finger->position.y, from.y, to.y, kApproach, 0.0f, this);
+    approachTween = hud::Tween(actionManager.get(), finger->position.y, from.y, to.y, kApproach, 0.0f, this);
     visible = true;
 }
 
@@ -76,14 +72,14 @@ void TipFingerEffect::FadeFinger()
 {
     finger->opacity = 1.0f;
     finger->frameIndex = 0;
-    fingerFadeTween = hud::Tween(actionManager, finger->opacity, 1.0f, 0.0f, kFingerFade, 0.0f, this);
+    fingerFadeTween = hud::Tween(actionManager.get(), finger->opacity, 1.0f, 0.0f, kFingerFade, 0.0f, this);
 }
 
 bool TipFingerEffect::FinishCycle(int id, b2Vec2 approachTo)
 {
     if (id == fingerFadeTween) {
         fingerFadeTween = 0;
-        restartTimer = Timer(actionManager, kRestart, this);
+        restartTimer = Timer(actionManager.get(), kRestart, this);
         return true;
     }
     if (id == restartTimer) {
@@ -91,7 +87,7 @@ bool TipFingerEffect::FinishCycle(int id, b2Vec2 approachTo)
         finger->position = startPoint;
         finger->opacity = 1.0f;
         approachTween =
-            hud::Tween(actionManager, finger->position.y, startPoint.y, approachTo.y, kApproach, 0.0f, this);
+            hud::Tween(actionManager.get(), finger->position.y, startPoint.y, approachTo.y, kApproach, 0.0f, this);
         return true;
     }
     return false;
@@ -127,9 +123,9 @@ void TipTouchEffect::DidFinishAction(int id)
         finger->frameIndex = 1;
         point->size.x = kRingStart;
         point->opacity = 1.0f;
-        hud::Tween(actionManager, point->size.x, kRingStart, kRingEnd, 25.0f, 0.0f, this);
+        hud::Tween(actionManager.get(), point->size.x, kRingStart, kRingEnd, 25.0f, 0.0f, this);
         rippleTween =
-            hud::Tween(actionManager, point->opacity, 1.0f, 0.0f, 25.0f, 0.0f, this, hud::kEaseOut, hud::kSquare);
+            hud::Tween(actionManager.get(), point->opacity, 1.0f, 0.0f, 25.0f, 0.0f, this, hud::kEaseOut, hud::kSquare);
     } else if (id == rippleTween) {
         rippleTween = 0;
         FadeFinger();
@@ -149,10 +145,10 @@ void TipDragEffect::TouchUp()
     finger->position = fromPoint;
     point->size.x = kRingStart;
     point->opacity = 1.0f;
-    slideTween = PointTween(actionManager, finger->position, fromPoint, toPoint, (toPoint - fromPoint).Length(), 20.0f,
-                            this);
-    hud::Tween(actionManager, point->size.x, kRingStart, kRingEnd, 30.0f, 0.0f, this);
-    hud::Tween(actionManager, point->opacity, 1.0f, 0.0f, 30.0f, 0.0f, this, hud::kEaseOut, hud::kSquare);
+    slideTween = PointTween(actionManager.get(), finger->position, fromPoint, toPoint, (toPoint - fromPoint).Length(),
+                            20.0f, this);
+    hud::Tween(actionManager.get(), point->size.x, kRingStart, kRingEnd, 30.0f, 0.0f, this);
+    hud::Tween(actionManager.get(), point->opacity, 1.0f, 0.0f, 30.0f, 0.0f, this, hud::kEaseOut, hud::kSquare);
 }
 
 void TipDragEffect::DidFinishAction(int id)
@@ -165,28 +161,26 @@ void TipDragEffect::DidFinishAction(int id)
         TouchUp();
     } else if (id == slideTween) {
         slideTween = 0;
-        holdTimer = Timer(actionManager, hold, this);
+        holdTimer = Timer(actionManager.get(), hold, this);
     } else if (id == holdTimer) {
         holdTimer = 0;
         FadeFinger();
     }
 }
 
-TipArrowEffect::TipArrowEffect(GameSprite* arrow) : actionManager(new GameActionManager()), sprite(arrow) {}
-
-TipArrowEffect::~TipArrowEffect()
+TipArrowEffect::TipArrowEffect(GameSprite* arrow) : actionManager(std::make_unique<GameActionManager>()), sprite(arrow)
 {
-    delete actionManager;
-    delete sprite;
 }
+
+TipArrowEffect::~TipArrowEffect() = default;
 
 void TipArrowEffect::Animation(b2Vec2 from, b2Vec2 to)
 {
-    StopAll(actionManager);
+    StopAll(actionManager.get());
     sprite->angle = std::atan2(to.y - from.y, to.x - from.x);
     endPoint = to;
     sprite->position = from;
-    PointTween(actionManager, sprite->position, from, to, 20.0f, 0.0f, this, 0, true);
+    PointTween(actionManager.get(), sprite->position, from, to, 20.0f, 0.0f, this, 0, true);
     visible = true;
 }
 

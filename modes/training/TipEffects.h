@@ -3,6 +3,7 @@
 #include "app/ui/ActionItemDelegate.h"
 
 #include <box2d/b2_math.h>
+#include <memory>
 
 class GameActionManager;
 class GameGraphic;
@@ -27,9 +28,9 @@ public:
     // The ring, then the finger, while visible.
     void Draw(GameGraphic* graphic);
 
-    GameActionManager* actionManager = nullptr;  // owned
-    GameSprite* finger = nullptr;                // owned
-    GameSprite* point = nullptr;                 // owned
+    std::unique_ptr<GameActionManager> actionManager;
+    std::unique_ptr<GameSprite> finger;
+    std::unique_ptr<GameSprite> point;
     int approachTween = 0;
     int fingerFadeTween = 0;
     int restartTimer = 0;
@@ -89,8 +90,8 @@ public:
     void Animation(b2Vec2 from, b2Vec2 to);
     void Draw(GameGraphic* graphic);
 
-    GameActionManager* actionManager = nullptr;  // owned
-    GameSprite* sprite = nullptr;                // owned
+    std::unique_ptr<GameActionManager> actionManager;
+    std::unique_ptr<GameSprite> sprite;
     bool visible = false;
     b2Vec2 endPoint{0.0f, 0.0f};
 };

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -87,14 +88,10 @@ bool Walking(int32_t lesson, int32_t step)
 
 }  // namespace
 
+TrainingGame::TrainingGame() = default;
+
 TrainingGame::~TrainingGame()
 {
-    delete actionManager;
-    delete target;
-    delete touchTip;
-    delete dragTip;
-    delete arrowTip;
-    delete screenArrowTip;
     if (ragdollMessage != nullptr && ragdollWorld != nullptr && ragdollWorld->RemovePlugin(ragdollMessage))
         delete ragdollMessage;
     if (battleScene != nullptr)
@@ -104,7 +101,7 @@ TrainingGame::~TrainingGame()
 void TrainingGame::InitProcess()
 {
     soundManager = GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr;
-    actionManager = new GameActionManager();
+    actionManager = std::make_unique<GameActionManager>();
     actionManager->runWhilePaused = true;
 
     const b2Vec2 fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
@@ -126,16 +123,16 @@ void TrainingGame::InitProcess()
         ragdollWorld->AddPlugin(ragdollMessage);
     }
 
-    target = new TrainingTarget(physicWorld, this);
+    target = std::make_unique<TrainingTarget>(physicWorld, this);
     target->riseStart.Set(0.0f, fixed.y - kTargetSink);
     target->position = target->riseStart;
 
-    touchTip = new TipTouchEffect(MakeFinger(), WidgetSupport::MakeSprite("game_images/tip/touch_point"));
-    dragTip = new TipDragEffect(MakeFinger(), WidgetSupport::MakeSprite("game_images/tip/touch_point"));
+    touchTip = std::make_unique<TipTouchEffect>(MakeFinger(), WidgetSupport::MakeSprite("game_images/tip/touch_point"));
+    dragTip = std::make_unique<TipDragEffect>(MakeFinger(), WidgetSupport::MakeSprite("game_images/tip/touch_point"));
     GameSprite* arrow = WidgetSupport::MakeSprite("game_images/tip/arrow");
     hud::FitWidth(arrow, 6.0f);
-    screenArrowTip = new TipArrowEffect(new GameSprite(arrow));
-    arrowTip = new TipArrowEffect(arrow);
+    screenArrowTip = std::make_unique<TipArrowEffect>(new GameSprite(arrow));
+    arrowTip = std::make_unique<TipArrowEffect>(arrow);
 
     const float zoomFrom = battleScene != nullptr ? battleScene->zoom : viewZoom;
     ActionItemDef zoom;
@@ -786,7 +783,8 @@ void TrainingGame::SetGameZoom(float zoom)
     if (zoom <= 0.0f)
         return;
     const float k = viewZoom / zoom;
-    for (GameSprite* sprite : {touchTip->finger, touchTip->point, dragTip->finger, dragTip->point})
+    for (GameSprite* sprite :
+         {touchTip->finger.get(), touchTip->point.get(), dragTip->finger.get(), dragTip->point.get()})
         sprite->size *= k;
     touchRadius *= k;
     viewZoom = zoom;

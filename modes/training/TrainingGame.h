@@ -8,6 +8,7 @@
 #include <box2d/b2_math.h>
 
 #include <cstdint>
+#include <memory>
 
 class GameActionManager;
 class GameInput;
@@ -29,6 +30,7 @@ public:
     enum CheckResult { kNothing = 0, kAccept = 1, kReject = 2 };
     enum Phase { kRest = 0, kBegin = 1, kWait = 2, kAct = 3 };
 
+    TrainingGame();
     ~TrainingGame() override;
 
     int GetTimeTick() override { return 0; }
@@ -64,8 +66,8 @@ public:
     b2Vec2 GetTipPoint() const { return tipPoint; }
     float GetTouchRadius() const { return touchRadius; }
     float GetGroundY() const { return groundY; }
-    TrainingTarget* GetTarget() const { return target; }
-    TipTouchEffect* GetTouchTip() const { return touchTip; }
+    TrainingTarget* GetTarget() const { return target.get(); }
+    TipTouchEffect* GetTouchTip() const { return touchTip.get(); }
     // The kunai of lesson 4 while it is in the battle (lying, flying or held), else null.
     RDItem* GetKunai() const;
 
@@ -92,13 +94,13 @@ private:
     void ShowWalkHints(float px);
 
     GameSoundManager* soundManager = nullptr;    // not owned
-    GameActionManager* actionManager = nullptr;  // owned; runs while paused
+    std::unique_ptr<GameActionManager> actionManager;  // runs while paused
     float gameSpeed = 1.0f;
     float slowSpeed = 0.01f;
     float viewZoom = 1.1f;
     float savedDeadZoneX = 0.0f;
     RDWPRagdollMessage* ragdollMessage = nullptr;  // in the world's plug-ins
-    TrainingTarget* target = nullptr;              // owned
+    std::unique_ptr<TrainingTarget> target;
     int32_t lesson = 0;
     int32_t step = 0;
     int32_t phase = kRest;
@@ -106,10 +108,10 @@ private:
     b2Vec2 tipPoint{0.0f, 0.0f};
     b2Vec2 touchStart{0.0f, 0.0f};
     bool touching = false;
-    TipTouchEffect* touchTip = nullptr;        // owned
-    TipDragEffect* dragTip = nullptr;          // owned
-    TipArrowEffect* arrowTip = nullptr;        // owned
-    TipArrowEffect* screenArrowTip = nullptr;  // owned
+    std::unique_ptr<TipTouchEffect> touchTip;
+    std::unique_ptr<TipDragEffect> dragTip;
+    std::unique_ptr<TipArrowEffect> arrowTip;
+    std::unique_ptr<TipArrowEffect> screenArrowTip;
     int zoomTween = 0;
     float groundY = 0.0f;
     b2Vec2 startPoint{0.0f, 0.0f};

@@ -15,6 +15,7 @@
 #include "widgets/HudSupport.h"
 
 #include <box2d/box2d.h>
+#include <memory>
 
 namespace {
 
@@ -36,7 +37,7 @@ int PointEase(GameActionManager* manager, b2Vec2& value, b2Vec2 from, b2Vec2 to,
 
 TrainingTarget::TrainingTarget(PhysicWorld* physics, TrainingTargetDelegate* owner)
     : delegate(owner),
-      actionManager(new GameActionManager()),
+      actionManager(std::make_unique<GameActionManager>()),
       sprite(WidgetSupport::MakeSprite("game_images/training/target")),
       world(physics)
 {
@@ -45,10 +46,7 @@ TrainingTarget::TrainingTarget(PhysicWorld* physics, TrainingTargetDelegate* own
 
 TrainingTarget::~TrainingTarget()
 {
-    delete actionManager;
-    delete brokenEffect;
     DestroyBody();
-    delete sprite;
 }
 
 void TrainingTarget::DestroyBody()
@@ -66,8 +64,7 @@ void TrainingTarget::Show(b2Vec2 const& at)
     position = at;
     if (GAME_CONTEXT != nullptr && GAME_CONTEXT->soundManager != nullptr)
         GAME_CONTEXT->soundManager->PlaySound("rock_hit", 1.0f, false);
-    delete brokenEffect;
-    brokenEffect = nullptr;
+    brokenEffect.reset();
     DestroyBody();
     if (world != nullptr) {
         b2BodyDef def;
@@ -95,16 +92,18 @@ void TrainingTarget::Show(b2Vec2 const& at)
     actionManager->StopAction(showTween);
     actionManager->StopAction(hideTween);
     hideTween = 0;
-    PointEase(actionManager, current, riseStart, at, kRiseTime, this);
-    showTween = hud::Tween(actionManager, opacity, 0.0f, 1.0f, kRiseTime, 0.0f, this, hud::kEaseOut, hud::kFourth);
+    PointEase(actionManager.get(), current, riseStart, at, kRiseTime, this);
+    showTween =
+        hud::Tween(actionManager.get(), opacity, 0.0f, 1.0f, kRiseTime, 0.0f, this, hud::kEaseOut, hud::kFourth);
 }
 
 void TrainingTarget::Hide()
 {
     current = position;
     opacity = 1.0f;
-    PointEase(actionManager, current, position, position, kFadeTime, this);
-    hideTween = hud::Tween(actionManager, opacity, 1.0f, 0.0f, kFadeTime, 0.0f, this, hud::kEaseOut, hud::kFourth);
+    PointEase(actionManager.get(), current, position, position, kFadeTime, this);
+    hideTween =
+        hud::Tween(actionManager.get(), opacity, 1.0f, 0.0f, kFadeTime, 0.0f, this, hud::kEaseOut, hud::kFourth);
 }
 
 void TrainingTarget::BreakTarger()
@@ -119,10 +118,9 @@ void TrainingTarget::BreakTarger()
         f->SetFilterData(filter);
         f->SetSensor(true);
     }
-    delete brokenEffect;
-    GameSprite* picture = new GameSprite(sprite);
+    GameSprite* picture = new GameSprite(sprite.get());
     picture->position = position;
-    brokenEffect = new BrokenEffect(picture, box, world);
+    brokenEffect = std::make_unique<BrokenEffect>(picture, box, world);
     brokenEffect->BreakBody(position);
 }
 
@@ -168,7 +166,6 @@ void TrainingTarget::DidFinishAction(int id)
         hideTween = 0;
         shown = false;
         DestroyBody();
-        delete brokenEffect;
-        brokenEffect = nullptr;
+        brokenEffect.reset();
     }
 }

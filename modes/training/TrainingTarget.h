@@ -3,6 +3,7 @@
 #include "app/ui/ActionItemDelegate.h"
 
 #include <box2d/b2_math.h>
+#include <memory>
 
 class BrokenEffect;
 class GameActionManager;
@@ -50,8 +51,8 @@ public:
     bool IsFading() const { return hideTween != 0; }
 
     TrainingTargetDelegate* delegate = nullptr;  // not owned
-    GameActionManager* actionManager = nullptr;  // owned
-    GameSprite* sprite = nullptr;                // owned
+    std::unique_ptr<GameActionManager> actionManager;
+    std::unique_ptr<GameSprite> sprite;
     PhysicWorld* world = nullptr;                // not owned
     int showTween = 0;
     int hideTween = 0;
@@ -62,7 +63,7 @@ public:
     b2Vec2 current{0.0f, 0.0f};
     b2Body* body = nullptr;
     bool broken = false;
-    BrokenEffect* brokenEffect = nullptr;  // owned
+    std::unique_ptr<BrokenEffect> brokenEffect;
 
 private:
     void DestroyBody();

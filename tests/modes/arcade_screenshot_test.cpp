@@ -83,7 +83,7 @@ TEST_F(ArcadeScreenshot, ShootingShowsTheCountersAndTheChargingRifle)
     auto* mode = StartMode<ShootingGame>(PROCESS_SHOOTING);
     ASSERT_NE(mode, nullptr);
     mode->UseGem(GEM_SNIPER);
-    mode->ButtonClickEventHandler(mode->supportButton);
+    mode->ButtonClickEventHandler(mode->supportButton.get());
     mode->supportCharge = 0.6f;
     mode->SpawEnemyRagdoll();
     mode->SpawEnemyRagdoll();

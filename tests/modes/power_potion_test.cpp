@@ -65,7 +65,7 @@ TEST_F(Potion, TheFighterGetsAKiSkill)
 TEST_F(Potion, ButtonsNeedTheirMana)
 {
     struct Case {
-        GameButton* PowerPotion::*button;
+        std::unique_ptr<GameButton> PowerPotion::*button;
         float cost;
     };
     const Case cases[] = {{&PowerPotion::powerBoostButton, 200.0f},
@@ -77,7 +77,7 @@ TEST_F(Potion, ButtonsNeedTheirMana)
         player->bone->SetMana(c.cost - 1.0f);
         Frame([this] { Step(); });
         EXPECT_FALSE((potion->*c.button)->enabled);
-        Press(potion->*c.button);
+        Press((potion->*c.button).get());
         EXPECT_FLOAT_EQ(player->bone->Mana(), c.cost - 1.0f) << "too little mana buys nothing";
         player->bone->SetMana(c.cost);
         Frame([this] { Step(); });
@@ -97,7 +97,7 @@ TEST_F(Potion, PowerBoostThrowsEnemiesAndEnds)
     farther->bone->SetPosition(player->GetPosition() + b2Vec2(-25.0f, 0.0f));
     player->bone->painDecay = 0.5f;
     player->bone->SetMana(200.0f);
-    Press(potion->powerBoostButton);
+    Press(potion->powerBoostButton.get());
 
     EXPECT_FLOAT_EQ(player->bone->Mana(), 0.0f);
     EXPECT_FLOAT_EQ(potion->powerBoostTimer, 360.0f);
@@ -147,18 +147,18 @@ TEST_F(Potion, SuperSpeedAsksForSlowMotionInItsOwnWorldOnly)
     SlowMotionScreen screen;
     context->notification->AddObserver(&screen, NOTIFICATION_SLOW_MOTION);
     player->bone->SetMana(650.0f);
-    Press(potion->superSpeedButton);
+    Press(potion->superSpeedButton.get());
     EXPECT_FLOAT_EQ(player->bone->Mana(), 350.0f);
     ASSERT_EQ(screen.lengths.size(), 1u);
     EXPECT_FLOAT_EQ(screen.lengths[0], 360.0f);
-    Press(potion->superSpeedButton);
+    Press(potion->superSpeedButton.get());
     EXPECT_EQ(screen.lengths.size(), 1u) << "not again while it runs";
     Frames(361, [this] { Step(); });
     EXPECT_FLOAT_EQ(potion->superSpeedTimer, 0.0f);
 
     PhysicWorld other;
     potion->homeWorld = &other;
-    Press(potion->superSpeedButton);
+    Press(potion->superSpeedButton.get());
     EXPECT_EQ(screen.lengths.size(), 1u) << "refused outside the world it was made in";
     EXPECT_FLOAT_EQ(player->bone->Mana(), 350.0f);
     context->notification->RemoveAllObservers(&screen);
@@ -167,7 +167,7 @@ TEST_F(Potion, SuperSpeedAsksForSlowMotionInItsOwnWorldOnly)
 TEST_F(Potion, DefendRaisesTheGuardForAWhile)
 {
     player->bone->SetMana(30.0f);
-    Press(potion->defendButton);
+    Press(potion->defendButton.get());
     EXPECT_TRUE(player->bone->Defending());
     EXPECT_FLOAT_EQ(player->bone->Mana(), 0.0f);
     EXPECT_FLOAT_EQ(potion->defendTimer, 120.0f);
@@ -178,7 +178,7 @@ TEST_F(Potion, DefendRaisesTheGuardForAWhile)
 
     player->bone->SetMana(30.0f);
     player->bone->painTimer = 31.0f;
-    Press(potion->defendButton);
+    Press(potion->defendButton.get());
     EXPECT_FALSE(player->bone->Defending()) << "no guard while hurt";
     EXPECT_FLOAT_EQ(player->bone->Mana(), 30.0f);
 }
@@ -186,12 +186,12 @@ TEST_F(Potion, DefendRaisesTheGuardForAWhile)
 TEST_F(Potion, TeleportIsPaidWhenCarriedOut)
 {
     player->bone->SetMana(100.0f);
-    Press(potion->teleportButton);
-    Press(potion->teleportButton);
+    Press(potion->teleportButton.get());
+    Press(potion->teleportButton.get());
     EXPECT_FALSE(potion->isTeleportArmed) << "a second press disarms";
     EXPECT_FLOAT_EQ(player->bone->Mana(), 100.0f);
 
-    Press(potion->teleportButton);
+    Press(potion->teleportButton.get());
     ASSERT_TRUE(potion->isTeleportArmed);
     const b2Vec2 start = player->GetPosition();
     const b2Vec2 tap = start + b2Vec2(3.0f, 0.0f);
@@ -215,7 +215,7 @@ TEST_F(Potion, TeleportIsPaidWhenCarriedOut)
 TEST_F(Potion, AHitCancelsACountingTeleport)
 {
     player->bone->SetMana(100.0f);
-    Press(potion->teleportButton);
+    Press(potion->teleportButton.get());
     const b2Vec2 tap = player->GetPosition() + b2Vec2(-30.0f, 0.0f);
     SetFinger(0, 1, tap, tap);
     potion->TeleportUpdate();

@@ -285,13 +285,13 @@ TEST_F(Practice, ThePanelsSettingsReachTheBots)
     EXPECT_EQ(Panel()->botCount, 3);
     ASSERT_EQ(Bots().size(), 3u) << "added bots come at once";
 
-    Slide(Panel()->healthSlider, 6.0f / 9.0f);  // 1 + 6 = 7
+    Slide(Panel()->healthSlider.get(), 6.0f / 9.0f);  // 1 + 6 = 7
     EXPECT_EQ(Mode()->GetBotHealth(), 7);
     for (Ragdoll* bot : Bots()) {
         EXPECT_FLOAT_EQ(bot->bone->Health(), 7.0f);
         EXPECT_FLOAT_EQ(bot->bone->Strength(), 0.0f);
     }
-    Slide(Panel()->levelSlider, 0.3f);
+    Slide(Panel()->levelSlider.get(), 0.3f);
     EXPECT_EQ(Mode()->GetBotLevel(), 3);
     for (Ragdoll* bot : Bots()) {
         auto* ai = dynamic_cast<RDControlAI*>(bot->control);
@@ -300,7 +300,7 @@ TEST_F(Practice, ThePanelsSettingsReachTheBots)
         EXPECT_FALSE(ai->telegraph) << "no aiming arrows, as every mode's bots";
         EXPECT_FLOAT_EQ(bot->bone->Strength(), 0.0f) << "still harmless";
     }
-    Slide(Panel()->speedSlider, 0.0f);
+    Slide(Panel()->speedSlider.get(), 0.0f);
     EXPECT_FLOAT_EQ(WORLD_SPEED_RATIO, 0.5f);
 
     // A new bot wears the settings of the moment.
@@ -310,7 +310,7 @@ TEST_F(Practice, ThePanelsSettingsReachTheBots)
     EXPECT_FLOAT_EQ(bots.back()->bone->MaxHealth(), 7.0f);
     EXPECT_NE(dynamic_cast<RDControlAI*>(bots.back()->control), nullptr);
 
-    Slide(Panel()->levelSlider, 0.0f);
+    Slide(Panel()->levelSlider.get(), 0.0f);
     for (Ragdoll* bot : Bots())
         EXPECT_EQ(bot->control, nullptr) << "level 0 stands still";
 

@@ -178,9 +178,9 @@ TEST_F(ShootingMode, TheSniperShotRechargesWithFiveKillsAfterItsCooldown)
     EXPECT_EQ(Player()->GetUsingItem(BODY_LEFT_HAND_BLOCK)->usesLeft, 1);
 
     // Back to the guns and to the rifle again without firing: the charge stays full.
-    mode->ButtonClickEventHandler(mode->supportButton);
+    mode->ButtonClickEventHandler(mode->supportButton.get());
     EXPECT_EQ(Held(BODY_LEFT_HAND_BLOCK), ITEM_MODERN_GUN);
-    mode->ButtonClickEventHandler(mode->supportButton);
+    mode->ButtonClickEventHandler(mode->supportButton.get());
     EXPECT_EQ(Held(BODY_LEFT_HAND_BLOCK), ITEM_SNIPER);
     Frame();
     EXPECT_FLOAT_EQ(mode->supportCharge, 1.0f);
@@ -212,7 +212,7 @@ TEST_F(ShootingMode, TheSniperShotRechargesWithFiveKillsAfterItsCooldown)
 
     // No swap in the middle of a strike.
     Player()->bone->striker = Player()->bone->rightHand;
-    mode->ButtonClickEventHandler(mode->supportButton);
+    mode->ButtonClickEventHandler(mode->supportButton.get());
     Player()->bone->striker = nullptr;
     EXPECT_FALSE(mode->isSniperActive);
 }

@@ -92,7 +92,7 @@ TEST_F(TrainingScreenshot, TheThrowHintTapsTheTargetItself)
     Run(*screen, 30);
     TipTouchEffect* hint = tutorial->GetTouchTip();
     ASSERT_TRUE(hint->visible);
-    GameSprite const* target = tutorial->GetTarget()->sprite;
+    GameSprite const* target = tutorial->GetTarget()->sprite.get();
     auto inside = [&](b2Vec2 p) {
         return std::fabs(p.x - target->position.x) <= target->size.x / 2.0f &&
                std::fabs(p.y - target->position.y) <= target->size.y / 2.0f;
@@ -146,7 +146,7 @@ TEST_F(TrainingScreenshot, ThePracticePanelOpens)
     auto* practice = dynamic_cast<PracticeGame*>(screen->GetProcess());
     ASSERT_NE(practice, nullptr);
     BotSetting* panel = practice->GetBotSetting();
-    panel->ButtonClickEventHandler(panel->settingButton);
+    panel->ButtonClickEventHandler(panel->settingButton.get());
     Run(*screen, 15);
     ASSERT_TRUE(panel->open);
     viewCentre = practice->battleScene->cameraCenter;

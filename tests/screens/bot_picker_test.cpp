@@ -311,7 +311,7 @@ TEST_F(BotPickerTest, APhotoBecomesABotSwitchedOnAndSavedAtOnce)
     Tick(16);
     Tap(kDone);
     EXPECT_EQ(owner.done, 0);
-    picker->editor->ButtonClickEventHandler(picker->editor->doneButton);
+    picker->editor->ButtonClickEventHandler(picker->editor->doneButton.get());
     Tick();
 
     const int number = picker->editor->Number();
@@ -387,7 +387,7 @@ TEST_F(BotPickerTest, TheRosterHoldsEightBots)
     DeliverPhoto();
     ASSERT_TRUE(picker->editor->IsShown());
     Tick(31);
-    picker->editor->ButtonClickEventHandler(picker->editor->doneButton);
+    picker->editor->ButtonClickEventHandler(picker->editor->doneButton.get());
     Tick(32);
     ASSERT_EQ(picker->items.size(), 8u);
     ASSERT_FALSE(picker->editor->IsShown());

@@ -97,9 +97,9 @@ protected:
         auto* mode = dynamic_cast<CampaignGame*>(screen->GetProcess());
         if (mode == nullptr)
             return parts;
-        PowerPotion* potion = mode->powerPotion;
-        parts.emplace_back("potion gauge", SpriteBox(potion->potionSprite));
-        for (GameButton* b : {potion->powerBoostButton, potion->defendButton, potion->teleportButton})
+        PowerPotion* potion = mode->powerPotion.get();
+        parts.emplace_back("potion gauge", SpriteBox(potion->potionSprite.get()));
+        for (GameButton* b : {potion->powerBoostButton.get(), potion->defendButton.get(), potion->teleportButton.get()})
             parts.emplace_back("power button", SpriteBox(b->sprite));
         for (WeaponItem* item : mode->weaponBag->items)
             parts.emplace_back("weapon bag", SpriteBox(item->button->sprite));

@@ -91,7 +91,7 @@ TEST_F(MealAndThrowSoak, TheKunaiFromItsButtonFliesAtTheBotHitsItAndIsSpent)
     Ragdoll* player = Player();
     // The bot a few steps ahead, on the player's level.
     bot->bone->SetPosition(player->GetPosition() + b2Vec2(9.0f, 0.0f));
-    WeaponBag* bag = Waves()->weaponBag;
+    WeaponBag* bag = Waves()->weaponBag.get();
     ASSERT_EQ(bag->items.size(), 1u);
     TapHud(bag->items.front()->button->sprite->position);
     RDItem* kunai = Held();

@@ -75,7 +75,7 @@ protected:
         Ragdoll* player = screen->GetPlayer();
         player->bone->SetHealth(0.0f);
         mode->RagdollBeAttacked(player, nullptr, 1000.0f, player->GetPosition(), HIT_NORMAL, nullptr);
-        LostView* offer = mode->lostView;
+        LostView* offer = mode->lostView.get();
         for (int i = 0; i < 300 && !(offer->isShown && offer->showActionId == 0); ++i)
             screentest::Tick(*screen, *context);
         ASSERT_TRUE(offer->isShown && offer->showActionId == 0) << "the offer faded in";
@@ -117,7 +117,7 @@ TEST_F(OverlayFaultsScreenshot, AFallWithoutAVideoToHave)
     Ragdoll* player = screen->GetPlayer();
     player->bone->SetHealth(0.0f);
     mode->RagdollBeAttacked(player, nullptr, 1000.0f, player->GetPosition(), HIT_NORMAL, nullptr);
-    LostView* offer = mode->lostView;
+    LostView* offer = mode->lostView.get();
     for (int i = 0; i < 300 && !(offer->isShown && offer->fadeValue >= 1.0f); ++i)
         Frame();
     ASSERT_TRUE(offer->isShown);
@@ -130,7 +130,7 @@ TEST_F(OverlayFaultsScreenshot, AFallWithoutAVideoToHave)
         offer->Draw(graphic);
         TextFont const* font = graphic->text.currentFont;
         ASSERT_NE(font, nullptr);
-        GameSprite const* tag = offer->priceTagSprite;
+        GameSprite const* tag = offer->priceTagSprite.get();
         const float left = tag->position.x - 2.48f;
         EXPECT_GT(font->lastSize.x, 1.0f) << "the price was drawn last";
         EXPECT_LE(left + font->lastSize.x, tag->position.x + tag->size.x / 2.0f) << "past the tag's right end";
@@ -139,7 +139,7 @@ TEST_F(OverlayFaultsScreenshot, AFallWithoutAVideoToHave)
     Shot("revive_offer.png", shot);
 
     // No video to be had: the overlay comes up by itself, with the toast that says so.
-    offer->ButtonClickEventHandler(offer->reviveButton);
+    offer->ButtonClickEventHandler(offer->reviveButton.get());
     MainActionMenu* bar = screen->GetActionMenu();
     for (int i = 0; i < 60; ++i)
         Frame();
@@ -167,7 +167,7 @@ TEST_F(OverlayFaultsScreenshot, AFallWithoutAVideoToHave)
         hud::ScreenSpace view;
         COIN_BAG->Draw(graphic, b2Vec2(0.0f, 65.0f / 2.0f - 10.0f), 3.2f);
     }
-    EXPECT_FALSE(SpriteBox(COIN_BAG->freeButton->sprite).Overlaps(SpriteBox(COIN_BAG->icon)))
+    EXPECT_FALSE(SpriteBox(COIN_BAG->freeButton->sprite).Overlaps(SpriteBox(COIN_BAG->icon.get())))
         << "the free button covers the coin";
 }
 
@@ -189,7 +189,7 @@ TEST_F(OverlayFaultsScreenshot, ASecondFallWhileTheReviveSlowsTheWorldAndNoVideo
     auto* mode = dynamic_cast<CampaignGame*>(screen->GetProcess());
     ASSERT_NE(mode, nullptr);
     Ragdoll* player = screen->GetPlayer();
-    LostView* offer = mode->lostView;
+    LostView* offer = mode->lostView.get();
     MainActionMenu* bar = screen->GetActionMenu();
 
     FallAndTapTheVideo(mode);
@@ -217,7 +217,7 @@ TEST_F(OverlayFaultsScreenshot, ASecondFallWhileTheReviveSlowsTheWorldAndNoVideo
     EXPECT_LT(bar->pauseButton->opacity, 1e-3f) << "the pause button stands on the overlay of a finished fight";
     Frame();
     GameSprite const* replay = bar->replayButton->sprite;
-    GameSprite const* tag = offer->priceTagSprite;
+    GameSprite const* tag = offer->priceTagSprite.get();
     // The revive button under the replay button, and the hearts' row under the price tag.
     const Box buttonAndHearts{b2Vec2(-10.0f, tag->position.y - 8.0f), b2Vec2(10.0f, replay->size.y / 2.0f)};
     platform::Image shot;

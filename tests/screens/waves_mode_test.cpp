@@ -312,7 +312,7 @@ TEST_F(WavesMode, TheOpenWeaponMenuTakesTheHudsWeaponRowsPlace)
 {
     StartIn(PROCESS_WAVES, kGrass, 3);
     Frames(60);
-    WeaponBag* bag = Waves()->weaponBag;
+    WeaponBag* bag = Waves()->weaponBag.get();
     ASSERT_FALSE(bag->items.empty());
     GameImage* picture = bag->items[0]->iconSprite->CurrentImage();
     ASSERT_NE(picture, nullptr);
