@@ -11,28 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-NetRecordLayout<NetMagicItem::Record> const& FireLayout()
-{
-    using Record = NetMagicItem::Record;
-    using Field = NetMagicItem::Field;
-    static constexpr Field kRows[] = {
-        NetMagicItem::kX,
-        NetMagicItem::kY,
-        NetMagicItem::kAlpha,
-        NetMagicItem::kDuration,
-        NetMagicItem::kRemaining,
-        NetMagicItem::kFired,
-        Field::Flag("exploded", &Record::burst),
-    };
-    static constexpr NetRecordLayout<Record> kLayout(kRows);
-    return kLayout;
-}
-
-}  // namespace
-
-NetFire::NetFire() : NetMagicItem(ITEM_FIRE, FireLayout()) {}
+NetFire::NetFire() : NetMagicItem(ITEM_FIRE, BurstLayout()) {}
 
 NetFire::~NetFire()
 {

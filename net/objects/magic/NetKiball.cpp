@@ -11,28 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-NetRecordLayout<NetMagicItem::Record> const& KiballLayout()
-{
-    using Record = NetMagicItem::Record;
-    using Field = NetMagicItem::Field;
-    static constexpr Field kRows[] = {
-        NetMagicItem::kX,
-        NetMagicItem::kY,
-        NetMagicItem::kAlpha,
-        NetMagicItem::kDuration,
-        NetMagicItem::kRemaining,
-        NetMagicItem::kFired,
-        Field::Flag("exploded", &Record::burst),
-    };
-    static constexpr NetRecordLayout<Record> kLayout(kRows);
-    return kLayout;
-}
-
-}  // namespace
-
-NetKiball::NetKiball() : NetMagicItem(ITEM_KI_BALL, KiballLayout()) {}
+NetKiball::NetKiball() : NetMagicItem(ITEM_KI_BALL, BurstLayout()) {}
 
 NetKiball::~NetKiball()
 {

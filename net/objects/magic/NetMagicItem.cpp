@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+NetRecordLayout<NetMagicItem::Record> const& NetMagicItem::BurstLayout()
+{
+    static constexpr Field kRows[] = {
+        kX, kY, kAlpha, kDuration, kRemaining, kFired, Field::Flag("exploded", &Record::burst),
+    };
+    static constexpr NetRecordLayout<Record> kLayout(kRows);
+    return kLayout;
+}
+
 NetMagicItem::NetMagicItem(RDItemTypeEnum type, NetRecordLayout<Record> const& layout)
     : NetItem(type), layout_(layout)
 {

@@ -62,6 +62,9 @@ public:
 protected:
     // layout: the member's record description, of static storage.
     NetMagicItem(RDItemTypeEnum type, NetRecordLayout<Record> const& layout);
+    // The record of a ball that flies and bursts (fire, ki ball): where it is, how it fades, its
+    // time and whether it was fired and has burst.
+    static NetRecordLayout<Record> const& BurstLayout();
 
     // Host: copies the world item's state into the replica's fields.
     virtual void Mirror(RDItem* item) = 0;
