@@ -11,11 +11,9 @@ more than --limit (default 1) of 255 apart in a channel, 2 when a run fails.
 """
 import argparse
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 RUNS = [
     ("first", []),  # a new player's first start: the tutorial
@@ -29,45 +27,16 @@ RUNS = [
 ]
 
 
+# The tests' PNG reader, so that both read a picture the same way.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "smoke"))
+from check_png import decode  # noqa: E402
+
+
 def read_png(path):
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(path + ": not a PNG")
-    at, idat = 8, b""
-    width = height = channels = 0
-    while at < len(data):
-        (length,) = struct.unpack(">I", data[at:at + 4])
-        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
-        at += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or interlace != 0 or colour not in (2, 6):
-                raise ValueError(path + ": only 8-bit RGB or RGBA without interlacing")
-            channels = 4 if colour == 6 else 3
-        elif kind == b"IDAT":
-            idat += body
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for x in range(stride):
-            a = line[x - channels] if x >= channels else 0
-            b = previous[x]
-            c = previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + ((a + b) >> 1)) & 255
-            elif kind == 4:
-                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        previous = line
-    return width, height, channels, b"".join(rows)
+    width, height, channels, rows = decode(path)
+    if channels not in (3, 4):
+        raise ValueError(path + ": only 8-bit RGB or RGBA without interlacing")
+    return width, height, channels, b"".join(bytes(row) for row in rows)
 
 
 def shoot(game, args, frames, size, out):
