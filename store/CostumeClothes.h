@@ -73,7 +73,8 @@ public:
     std::unique_ptr<GameSprite> leftHand;  // null without hand pictures
     std::unique_ptr<GameSprite> rightHand;
     std::unique_ptr<GameSprite> leftFoot;
-    std::unique_ptr<GameSprite> rightFoot;  // Radians; carried from frame to frame, 0 on a new costume.
+    std::unique_ptr<GameSprite> rightFoot;
+    // Radians; carried from frame to frame, 0 on a new costume.
     float clothAngle = 0.0f;
 
 protected:
