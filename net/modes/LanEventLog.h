@@ -19,6 +19,9 @@ public:
     static bool IsOpen();
     // One line; nothing while closed. frame is the caller's frame count.
     static void Write(long frame, char const* what, std::string const& fields = std::string());
-    // Sample every this many frames.
+    // A joiner samples every this many frames; the host every frame, so that the path a
+    // joiner's sample is held against is the host's own and not a chord between samples some
+    // world units apart.
     static constexpr long kPoseEvery = 6;
+    static constexpr long kHostPoseEvery = 1;
 };

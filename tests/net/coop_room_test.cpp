@@ -291,26 +291,52 @@ TEST_F(CoopRoom, BadRequestsOfAHostileJoinerChangeNothingAndGarbageGetsItDropped
         {"a teleport with one coordinate", "1,8*4"},
         {"an unknown kind", "1,99*"},
     };
+    // One connection's records are handled in order, so once the two teleport toggles sent
+    // after a request have been seen, the request itself has been handled: a busy machine may
+    // hold records back for any number of frames. Gives the frames it took, or -1.
+    auto handled = [&] {
+        int frames = 0;
+        for (int flag : {1, 0}) {
+            hostile.Send(coop::PlayerAction(coop::TeleportToggle));
+            while (fighter->teleportFlag != flag) {
+                if (++frames > 1200)
+                    return -1;
+                Frame();
+            }
+        }
+        return frames;
+    };
     for (Case const& c : cases) {
         hostile.Send(c.text);
-        for (int i = 0; i < 3; ++i)
-            Frame();
+        ASSERT_GE(handled(), 0) << c.why;
         EXPECT_EQ(fighter->bagWeaponType, 0) << c.why;
         EXPECT_EQ(fighter->bagWeaponCount, 0) << c.why;
         EXPECT_FLOAT_EQ(fighter->bone->Health(), health) << c.why;
         EXPECT_TRUE(std::isfinite(fighter->GetPosition().x)) << c.why;
     }
     EXPECT_EQ(fighter->teleportFlag, 0);
-    // The mana gem once, then not again within a second.
-    hostile.Send(coop::PlayerAction(coop::GemMana));
-    for (int i = 0; i < 3; ++i)
-        Frame();
-    EXPECT_FLOAT_EQ(fighter->bone->Mana(), fighter->bone->MaxMana());
-    fighter->bone->SetMana(500.0f);
-    hostile.Send(coop::PlayerAction(coop::GemMana));
-    for (int i = 0; i < 3; ++i)
-        Frame();
-    EXPECT_FLOAT_EQ(fighter->bone->Mana(), 500.0f);
+    // The mana gem once, then not again within a second (kGemInterval frames at factor 1).
+    // Should the records be so slow that the second came after the interval, the pair is
+    // tried again once the first gem's interval has run out.
+    bool refusalSeen = false;
+    for (int attempt = 0; attempt < 5 && !refusalSeen; ++attempt) {
+        for (int i = 0; i < static_cast<int>(CoopHostRequests::kGemInterval); ++i)
+            Frame();
+        fighter->bone->SetMana(500.0f);
+        hostile.Send(coop::PlayerAction(coop::GemMana));
+        int const first = handled();
+        ASSERT_GE(first, 0);
+        EXPECT_FLOAT_EQ(fighter->bone->Mana(), fighter->bone->MaxMana());
+        fighter->bone->SetMana(500.0f);
+        hostile.Send(coop::PlayerAction(coop::GemMana));
+        int const second = handled();
+        ASSERT_GE(second, 0);
+        if (first + second < static_cast<int>(CoopHostRequests::kGemInterval)) {
+            EXPECT_FLOAT_EQ(fighter->bone->Mana(), 500.0f);
+            refusalSeen = true;
+        }
+    }
+    EXPECT_TRUE(refusalSeen) << "no two gems were ever handled within one interval";
     EXPECT_TRUE(host->room->droppedConnections.empty()) << "refused requests are no fault";
 
     // Garbage, a few a frame below the flood limit, until the connection is dropped.
@@ -321,6 +347,8 @@ TEST_F(CoopRoom, BadRequestsOfAHostileJoinerChangeNothingAndGarbageGetsItDropped
         for (int i = 0; i < 3; ++i)
             Frame();
     }
+    // Records held back by a busy machine still arrive and still count.
+    FramesUntil(600, [&] { return !host->room->droppedConnections.empty(); });
     EXPECT_EQ(host->room->droppedConnections, std::vector<int>{id});
     ASSERT_TRUE(FramesUntil(300, [&] { return host->FindPlayer(id) == nullptr; }));
 }

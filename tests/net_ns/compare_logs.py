@@ -7,6 +7,7 @@ Every pose (and item) the joiner logged must lie on the path the host logged for
 object within the playback delay: at most WINDOW seconds earlier on the host (AHEAD later),
 within TOLERANCE world units of the segment between two host samples. Prints the counts; exit 1 when fewer than
 97 % of the joiner's samples follow, or too few could be compared."""
+import bisect
 import math
 import sys
 
@@ -51,11 +52,15 @@ def compare(host, joiner):
         if not path or len(path) < 2:
             continue
         start = path[0][0] + 1.0
+        times = [sample[0] for sample in path]
         for t, x, y in points:
             if t < start or t > path[-1][0]:
                 continue
             best = None
-            for (t0, x0, y0), (t1, x1, y1) in zip(path, path[1:]):
+            # The segments that end at or after t - WINDOW and begin at or before t + AHEAD.
+            first = max(0, bisect.bisect_left(times, t - WINDOW) - 1)
+            last = bisect.bisect_right(times, t + AHEAD)
+            for (t0, x0, y0), (t1, x1, y1) in zip(path[first:last], path[first + 1:last + 1]):
                 if t1 < t - WINDOW or t0 > t + AHEAD:
                     continue
                 d = segment_distance((x, y), (x0, y0), (x1, y1))

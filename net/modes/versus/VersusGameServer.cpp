@@ -369,7 +369,7 @@ void VersusGameServer::SufDrawLayer(GameGraphic* graphic)
 
 void VersusGameServer::LogPoses()
 {
-    if (!LanEventLog::IsOpen() || frame % LanEventLog::kPoseEvery != 0)
+    if (!LanEventLog::IsOpen() || frame % LanEventLog::kHostPoseEvery != 0)
         return;
     for (Ragdoll* fighter : ragdollWorld->ragdolls) {
         auto* networked = dynamic_cast<NetRagdoll*>(fighter);
