@@ -200,7 +200,7 @@ public:
         }
         RDBone* bone = fighter->GetBone();
         return std::isfinite(bone->Health()) && std::isfinite(bone->MaxHealth()) && std::isfinite(bone->Mana()) &&
-               std::isfinite(bone->Energy()) && std::isfinite(bone->painTimer) && Finite(bone->attackDirection) &&
+               std::isfinite(bone->Energy()) && std::isfinite(bone->PainTimer()) && Finite(bone->AttackDirection()) &&
                std::isfinite(fighter->lastAttackPower) && fighter->events.size() <= NetRagdoll::kMaxQueuedEvents;
     }
 

@@ -58,9 +58,9 @@ bool ItemStrike::ThrowReady(RDItemCommon* item)
         return false;
     RDBone* b = holder->bone;
     const BodyTypeEnum hand = holder->GetRDPartHoldingItem(item);
-    const bool striking = (hand == BODY_LEFT_HAND_BLOCK && b->attackType == ATTACK_LEFT_HAND) ||
-                          (hand == BODY_RIGHT_HAND_BLOCK && b->attackType == ATTACK_RIGHT_HAND);
-    return striking && ((b->striker != nullptr && b->strikeTimer <= 0.0f) || !b->hitFighters.empty());
+    const bool striking = (hand == BODY_LEFT_HAND_BLOCK && b->AttackType() == ATTACK_LEFT_HAND) ||
+                          (hand == BODY_RIGHT_HAND_BLOCK && b->AttackType() == ATTACK_RIGHT_HAND);
+    return striking && ((b->Striker() != nullptr && b->StrikeTimer() <= 0.0f) || !b->HitFighters().empty());
 }
 
 void ItemStrike::LeaveHand(RDItemCommon* item)

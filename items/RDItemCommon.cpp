@@ -174,11 +174,11 @@ float RDItemCommon::HandAngleOffset() const
 
 bool RDItemCommon::HandStrikes() const
 {
-    if (owner == nullptr || owner->bone == nullptr || owner->bone->striker == nullptr)
+    if (owner == nullptr || owner->bone == nullptr || owner->bone->Striker() == nullptr)
         return false;
     const BodyTypeEnum hand = owner->GetRDPartHoldingItem(const_cast<RDItemCommon*>(this));
-    return (hand == BODY_LEFT_HAND_BLOCK && owner->bone->attackType == ATTACK_LEFT_HAND) ||
-           (hand == BODY_RIGHT_HAND_BLOCK && owner->bone->attackType == ATTACK_RIGHT_HAND);
+    return (hand == BODY_LEFT_HAND_BLOCK && owner->bone->AttackType() == ATTACK_LEFT_HAND) ||
+           (hand == BODY_RIGHT_HAND_BLOCK && owner->bone->AttackType() == ATTACK_RIGHT_HAND);
 }
 
 void RDItemCommon::FollowHand(b2Vec2 gripOffset, float holdAngle)

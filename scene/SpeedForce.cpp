@@ -96,14 +96,14 @@ void SpeedForce::EnterSpeedForce()
     ownBone->DisableAllAction();
     ownBone->DisableAllAction();
     ReleaseForeignJoints(ownBone);
-    ownBone->hitQueue.clear();
+    ownBone->DropQueuedHits();
     cloneBone->CoppyAttribute(ownBone);
     ownBone->DisableAllAction();
     for (size_t i = ownBone->bodies.size(); i-- > 0;)
         ownBone->bodies[i]->SetEnabled(false);
     ragdoll->bone = cloneBone;
     cloneBone->delegate = ragdoll;
-    if (ownBone->painTimer > 0.0f || ownBone->freezeTimer > 0.0f)
+    if (ownBone->PainTimer() > 0.0f || ownBone->FreezeTimer() > 0.0f)
         cloneBone->Stun(kMinCopyPain);
     PhysicWorld* battle = ownBone->physicWorld;
     const float from = battle != nullptr ? battle->speedFactor : WORLD_SPEED_RATIO;

@@ -293,7 +293,7 @@ void RDBone::CreateFrictionJoint()
         def.maxTorque = 0.0f;
         frictionJoints[i] = static_cast<b2FrictionJoint*>(world->CreateJoint(&def));
     }
-    stiffnessMode = 0;
+    attack.stiffnessMode = 0;
     SetFrictionForce(15.0f, 2.0f);
 }
 
@@ -337,13 +337,13 @@ void RDBone::CoppyAttribute(RDBone* o)
     strength = o->strength;
     kiFlag = o->kiFlag;
     defending = o->defending;
-    if (Health() <= 0.0f || freezeTimer > 0.0f || painTimer > 30.0f)
+    if (Health() <= 0.0f || attack.freezeTimer > 0.0f || attack.painTimer > 30.0f)
         defending = false;
     else if (defending)
         ForceStopAttack();
     CopyLocation(o);
-    if (stiffnessMode != 0) {
-        stiffnessMode = 0;
+    if (attack.stiffnessMode != 0) {
+        attack.stiffnessMode = 0;
         SetFrictionForce(15.0f, 2.0f);
     }
     for (size_t i = 0; i < segments.size() && i < o->segments.size(); ++i) {
@@ -388,7 +388,7 @@ void RDBone::SetPosition(const b2Vec2& position)
     }
     for (b2Joint* joint : foreign)
         DestroyJoint(joint);
-    hitQueue.clear();
+    attack.hitQueue.clear();
     const b2Vec2 shift = position - hip->GetPosition();
     for (b2Body* body : bodies)
         body->SetTransform(body->GetPosition() + shift, body->GetAngle());
@@ -431,14 +431,14 @@ void RDBone::SetRagdollPose(const RDBoneDef& def)
 
 void RDBone::GoodbyeRagdoll(RDBone* other)
 {
-    hitFighters.erase(std::remove(hitFighters.begin(), hitFighters.end(), other), hitFighters.end());
-    touchedBodies.erase(std::remove_if(touchedBodies.begin(), touchedBodies.end(),
+    attack.hitFighters.erase(std::remove(attack.hitFighters.begin(), attack.hitFighters.end(), other), attack.hitFighters.end());
+    attack.touchedBodies.erase(std::remove_if(attack.touchedBodies.begin(), attack.touchedBodies.end(),
                                        [other](b2Body* b) { return FromBody(b) == other; }),
-                        touchedBodies.end());
+                        attack.touchedBodies.end());
     // A hit whose attacker has left would reach the plug-ins with a freed source.
-    hitQueue.erase(std::remove_if(hitQueue.begin(), hitQueue.end(),
+    attack.hitQueue.erase(std::remove_if(attack.hitQueue.begin(), attack.hitQueue.end(),
                                   [other](const HitEntry& e) { return e.source == other; }),
-                   hitQueue.end());
+                   attack.hitQueue.end());
 }
 
 void RDBone::BodyDestruction(b2Body* body)

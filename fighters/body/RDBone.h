@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fighters/body/AttackState.h"
 #include "fighters/body/AttackTypeEnum.h"
 #include "fighters/body/BodyTypeEnum.h"
 #include "fighters/body/Gauges.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class PhysicWorld;
@@ -104,7 +106,6 @@ public:
     RDBodyTag userTag;
     float hitStun = 20.0f;               // pain time this fighter's strikes give
     float painDecay = 1.0f;
-    float painTimer = 0.0f;              // while > 0 the body does not act
 
     // Posture targets: the neck relative to the hip, hands and head relative to the neck.
     b2Vec2 torsoTarget{0.0f, 0.0f};
@@ -156,45 +157,8 @@ public:
     b2FrictionJoint* frictionJoints[14] = {};
     float frictionForceFactor = 0.0f;
     float frictionTorqueFactor = 0.0f;
-    int stiffnessMode = 0;               // 0 normal, 2 frozen stiff, 3 striking
     float attackForce = 3500.0f;
-    b2Vec2 attackDirection{0.0f, 0.0f};
-    std::vector<b2Body*> subSensors;     // attack sensors; owned
 
-    // The attack state.
-    float attackReach = 0.0f;
-    bool strikeBlocked = false;
-    bool throwStrike = false;
-    bool stopAtGround = false;
-    b2Vec2 strikeForce{0.0f, 0.0f};
-    float strikeTime = 0.0f;
-    float strikeTimer = 0.0f;
-    float recoveryTime = 10.0f;
-    float recoveryTimer = 0.0f;
-    std::vector<RDBone*> hitFighters;
-    std::vector<b2Body*> touchedBodies;
-    std::vector<HitEntry> hitQueue;
-    b2Body* striker = nullptr;           // non-null exactly while an attack is under way
-    b2PrismaticJoint* strikeGuide = nullptr;
-    b2Body* mainSensor = nullptr;        // owned
-    b2RevoluteJoint* sensorPin = nullptr;
-    b2Vec2 attackTarget{0.0f, 0.0f};
-    int attackType = 0;
-    b2Vec2 bodyCentre{0.0f, 0.0f};
-    b2Vec2 attackCentre{0.0f, 0.0f};
-    b2Vec2 attackEnd{0.0f, 0.0f};
-    b2Vec2 strikeStart{0.0f, 0.0f};
-    int attackCounter = 0;
-    b2RevoluteJoint* strikeBlockJoint = nullptr;
-    bool hitSolid = false;
-    bool speedCapPending = false;
-    bool speedCapSkip = false;
-    // The power of the strike under way, 0 when none: what a LAN record tells joiners so
-    // they can sound each new attack.
-    float attackPower = 0.0f;
-    float freezeTimer = 0.0f;
-    // While set the body's strikes land on nobody (fighters shown in a waiting room).
-    bool noAttack = false;
 
     // An empty body; nothing exists in any world yet.
     RDBone();
@@ -353,6 +317,53 @@ public:
     // The fighter's own one-way platform rule; always false so that the world applies none.
     bool PreSolveContact(b2Body* own, b2Body* other, b2Contact* contact) override;
 
+    // --- the attack state, read ---
+    // Frame units of pain left (the body does not act while > 0) and of freeze left.
+    float PainTimer() const { return attack.painTimer; }
+    float FreezeTimer() const { return attack.freezeTimer; }
+    // The striking body, non-null exactly while an attack is under way.
+    b2Body* Striker() const { return attack.striker; }
+    // ATTACK_NONE, or the striking part of the attack under way.
+    int AttackType() const { return attack.attackType; }
+    // The unit direction, the target point, the end point and the power of the last strike
+    // (the power is 0 when none is under way).
+    b2Vec2 AttackDirection() const { return attack.attackDirection; }
+    b2Vec2 AttackTarget() const { return attack.attackTarget; }
+    b2Vec2 AttackEnd() const { return attack.attackEnd; }
+    float AttackPower() const { return attack.attackPower; }
+    // The push of the strike under way: its whole length and what is left of it; then the
+    // recovery hold left after it. Frame units.
+    float StrikeTime() const { return attack.strikeTime; }
+    float StrikeTimer() const { return attack.strikeTimer; }
+    float RecoveryTimer() const { return attack.recoveryTimer; }
+    // Strikes in a row since the body last rested; it rises by one with every strike.
+    int AttackCounter() const { return attack.attackCounter; }
+    // The fighters the strike under way has hit, in the order it reached them.
+    const std::vector<RDBone*>& HitFighters() const { return attack.hitFighters; }
+    // The hits queued on this body, taken in its next update.
+    const std::vector<HitEntry>& HitQueue() const { return attack.hitQueue; }
+    // Whether `body` is one of this fighter's attack sensors.
+    bool IsAttackSensor(const b2Body* body) const;
+
+    // --- the attack state, written ---
+    // The strike under way lands no hit of its own (a weapon in the striking hand deals them,
+    // or the strike only reaches for an item); nothing when no strike is under way.
+    void BlockStrike();
+    // The strike under way queues empty hits for a throw or a plug-in to fill in instead of
+    // its own; with `stopAtGround` it also ends where it meets static ground.
+    void MakeThrowStrike(bool stopAtGround);
+    // The strike has met something solid (a jump waiting on a hit may go).
+    void NoteSolidHit() { attack.hitSolid = true; }
+    // While set, the body's strikes land on nobody (fighters shown in a waiting room).
+    void SetNoAttack(bool on) { attack.noAttack = on; }
+    // Queues a hit on this body, taken in its next update.
+    void QueueHit(const HitEntry& entry) { attack.hitQueue.push_back(entry); }
+    // The newest hit `source` has queued on this body with one of `types`, or null: plug-ins
+    // that strengthen a strike rewrite it before it lands. Valid until the queue next changes.
+    HitEntry* NewestQueuedHit(const RDBone* source, std::initializer_list<HitType> types);
+    // Forgets every hit queued on this body.
+    void DropQueuedHits() { attack.hitQueue.clear(); }
+
     // The body of a fighter part (BodyTypeEnum 1..15), or null.
     b2Body* PartBody(int part) const;
     // The striking body of an attack type, or null for 0.
@@ -367,7 +378,16 @@ public:
     b2Fixture*& DropFixtureOf(b2Body* foot);
 
 private:
+    // Reads and stages the attack state in the tests that fake a strike; defined only there.
+    friend class RDBoneTestAccess;
+
     Gauges gauges;
+    AttackState attack;
+    std::vector<b2Body*> subSensors;     // attack sensors; owned
+    b2Body* mainSensor = nullptr;        // owned
+    b2PrismaticJoint* strikeGuide = nullptr;
+    b2RevoluteJoint* sensorPin = nullptr;
+    b2RevoluteJoint* strikeBlockJoint = nullptr;
     float strength = 100.0f;
     bool kiFlag = false;
     bool defending = false;

@@ -96,7 +96,7 @@ void RDBone::StrikePlan(b2Body* strikingBody, const b2Vec2& direction, const b2V
 
 bool RDBone::Attack(AttackTypeEnum type, const b2Vec2& target, float power)
 {
-    if (type == ATTACK_NONE || painTimer > 0.0f || Energy() < attackCost)
+    if (type == ATTACK_NONE || attack.painTimer > 0.0f || Energy() < attackCost)
         return false;
     b2Body* strikingBody = GetStrikingBody(type);
     if (strikingBody == nullptr)
@@ -105,13 +105,13 @@ bool RDBone::Attack(AttackTypeEnum type, const b2Vec2& target, float power)
     ForceStopMoving();
     ForceStopAttack();
 
-    attackType = type;
-    attackPower = power;
-    attackTarget = target;
-    attackCounter += 1;
+    attack.attackType = type;
+    attack.attackPower = power;
+    attack.attackTarget = target;
+    attack.attackCounter += 1;
     gauges.energy.Set(Energy() - attackCost);
 
-    striker = strikingBody;
+    attack.striker = strikingBody;
     switch (type) {
     case ATTACK_LEFT_HAND:
     case ATTACK_LEFT_ELBOW: strikeBlockJoint = leftHandBlockJoint; break;
@@ -130,16 +130,16 @@ bool RDBone::Attack(AttackTypeEnum type, const b2Vec2& target, float power)
     default: strikeBlockJoint = nullptr; break;
     }
 
-    strikeStart = striker->GetPosition();
-    const b2Vec2 toTarget = target - strikeStart;
-    attackDirection = toTarget.LengthSquared() > 0.0f ? Unit(toTarget) : b2Vec2(1.0f, 0.0f);
+    attack.strikeStart = attack.striker->GetPosition();
+    const b2Vec2 toTarget = target - attack.strikeStart;
+    attack.attackDirection = toTarget.LengthSquared() > 0.0f ? Unit(toTarget) : b2Vec2(1.0f, 0.0f);
 
     float p = 0.0f;
-    StrikePlan(striker, attackDirection, attackDirection, power, p, attackCentre, attackEnd);
-    strikeTime = strikeTimer = 40.0f * p;
-    recoveryTimer = recoveryTime;
-    attackReach = 2.0f * height * p;
-    bodyCentre = CircleBoxCentre();
+    StrikePlan(attack.striker, attack.attackDirection, attack.attackDirection, power, p, attack.attackCentre, attack.attackEnd);
+    attack.strikeTime = attack.strikeTimer = 40.0f * p;
+    attack.recoveryTimer = attack.recoveryTime;
+    attack.attackReach = 2.0f * height * p;
+    attack.bodyCentre = CircleBoxCentre();
 
     DoAttack();
     return true;
@@ -150,25 +150,25 @@ void RDBone::DoAttack()
     const float g = attackForce;
     airTime = 0.0f;
     ScaleAllVelocities(0.4f);
-    if (stiffnessMode != 3) {
-        stiffnessMode = 3;
+    if (attack.stiffnessMode != 3) {
+        attack.stiffnessMode = 3;
         SetFrictionForce(500.0f, 2.0f);
     }
-    const b2Vec2 at = striker->GetPosition();
-    const float angle = Angle(attackDirection);
+    const b2Vec2 at = attack.striker->GetPosition();
+    const float angle = Angle(attack.attackDirection);
     for (b2Body* sensor : subSensors) {
         sensor->SetEnabled(true);
         sensor->SetTransform(at, angle);
     }
 
-    strikeForce = g * attackDirection;
+    attack.strikeForce = g * attack.attackDirection;
     mainSensor->SetEnabled(true);
     mainSensor->SetTransform(at, 0.0f);
     b2RevoluteJointDef pin;
-    pin.Initialize(striker, mainSensor, mainSensor->GetPosition());
+    pin.Initialize(attack.striker, mainSensor, mainSensor->GetPosition());
     sensorPin = static_cast<b2RevoluteJoint*>(world->CreateJoint(&pin));
     b2PrismaticJointDef guide;
-    guide.Initialize(anchorBody, mainSensor, mainSensor->GetPosition(), attackDirection);
+    guide.Initialize(anchorBody, mainSensor, mainSensor->GetPosition(), attack.attackDirection);
     strikeGuide = static_cast<b2PrismaticJoint*>(world->CreateJoint(&guide));
 
     if (strikeBlockJoint != nullptr) {
@@ -185,14 +185,14 @@ void RDBone::DoAttack()
 
     b2Body* limbA = nullptr;
     b2Body* limbB = nullptr;
-    LimbBodies(attackType, limbA, limbB);
+    LimbBodies(attack.attackType, limbA, limbB);
     if (limbA != nullptr) {
         SetFriction(limbA, 0.0f);
         SetFriction(limbB, 0.0f);
     }
 
     b2Body* end = nullptr;
-    switch (attackType) {
+    switch (attack.attackType) {
     case ATTACK_LEFT_ELBOW: end = leftHand; break;
     case ATTACK_RIGHT_ELBOW: end = rightHand; break;
     case ATTACK_LEFT_KNEE: end = leftFoot; break;
@@ -202,7 +202,7 @@ void RDBone::DoAttack()
     if (end != nullptr) {
         // Folds the forearm or shin back out of the way of the elbow or knee.
         const b2Vec2 e = end->GetPosition() - at;
-        const b2Vec2& dir = attackDirection;
+        const b2Vec2& dir = attack.attackDirection;
         if (b2Dot(e, dir) > 0.0f) {
             const b2Vec2 fold = (dir.x * e.y - e.x * dir.y >= 0.0f) ? b2Vec2(-e.y, e.x) : b2Vec2(e.y, -e.x);
             ApplyForce(end, (0.5f * g) * fold);
@@ -212,44 +212,44 @@ void RDBone::DoAttack()
 
 void RDBone::AttackUpdate()
 {
-    if (striker == nullptr)
+    if (attack.striker == nullptr)
         return;
     const float ff = FrameClock::FrameFactor();
     const float wsf = WorldSpeed();
-    const float angle = Angle(attackDirection);
+    const float angle = Angle(attack.attackDirection);
     for (b2Body* sensor : subSensors)
-        sensor->SetTransform(striker->GetPosition(), angle);
+        sensor->SetTransform(attack.striker->GetPosition(), angle);
 
     AttackOtherBody();
-    if (striker != nullptr && strikeTimer > 0.0f)
+    if (attack.striker != nullptr && attack.strikeTimer > 0.0f)
         HitTheGroundProcess();
 
-    if (pendingJump && (!hitFighters.empty() || hitSolid)) {
+    if (pendingJump && (!attack.hitFighters.empty() || attack.hitSolid)) {
         pendingJump = false;
         // An air strike that connects carries the jump on.
         DoJump(JUMP_DIRECTED, jumpSpeed * Unit(airTarget - hip->GetPosition()));
     }
-    if (striker == nullptr)
+    if (attack.striker == nullptr)
         return;
 
-    if (strikeTimer <= 0.0f) {
-        if (recoveryTimer > 0.0f) {
+    if (attack.strikeTimer <= 0.0f) {
+        if (attack.recoveryTimer > 0.0f) {
             ZeroAllVelocities();
-            recoveryTimer -= ff * wsf;
+            attack.recoveryTimer -= ff * wsf;
         }
-        if (recoveryTimer <= 0.0f)
+        if (attack.recoveryTimer <= 0.0f)
             ForceStopAttack();
         return;
     }
-    ApplyForce(striker, strikeForce);
-    strikeTimer -= ff * wsf;
-    if (strikeTimer <= 0.0f) {
+    ApplyForce(attack.striker, attack.strikeForce);
+    attack.strikeTimer -= ff * wsf;
+    if (attack.strikeTimer <= 0.0f) {
         StopActtackTrigger();
         return;
     }
-    const b2Vec2 r = striker->GetPosition() - attackCentre;
-    const float forward = b2Dot(r, attackDirection);
-    if (forward > 0.0f && r.Length() > attackReach) {
+    const b2Vec2 r = attack.striker->GetPosition() - attack.attackCentre;
+    const float forward = b2Dot(r, attack.attackDirection);
+    if (forward > 0.0f && r.Length() > attack.attackReach) {
         StopActtackTrigger();
         return;
     }
@@ -274,12 +274,12 @@ void RDBone::FindAttackedBody(std::vector<b2Body*>& out, b2Body* sensor)
             fighters.push_back(other);
     }
     float k = 0.5f;
-    if (attackType == ATTACK_LEFT_ELBOW || attackType == ATTACK_RIGHT_ELBOW || attackType == ATTACK_LEFT_KNEE ||
-        attackType == ATTACK_RIGHT_KNEE)
+    if (attack.attackType == ATTACK_LEFT_ELBOW || attack.attackType == ATTACK_RIGHT_ELBOW || attack.attackType == ATTACK_LEFT_KNEE ||
+        attack.attackType == ATTACK_RIGHT_KNEE)
         k = 1.5f;
     if (kiFlag)
         k *= 0.5f;
-    const b2Vec2 testPoint = sensor->GetPosition() - (radius * k) * attackDirection;
+    const b2Vec2 testPoint = sensor->GetPosition() - (radius * k) * attack.attackDirection;
     const float ff = FrameClock::FrameFactor();
     for (size_t i = fighters.size(); i-- > 0;) {
         const std::vector<b2Body*> parts = fighters[i]->HitTest(testPoint, ff * radius);
@@ -289,75 +289,73 @@ void RDBone::FindAttackedBody(std::vector<b2Body*>& out, b2Body* sensor)
 
 void RDBone::AttackOtherBody()
 {
-    if (noAttack || strikeBlocked || striker == nullptr)
+    if (attack.noAttack || attack.strikeBlocked || attack.striker == nullptr)
         return;
     std::vector<b2Body*> candidates;
     for (b2Body* sensor : subSensors)
         FindAttackedBody(candidates, sensor);
 
-    const b2Vec2 strikerP = striker->GetPosition();
-    const bool forward = b2Dot(strikerP - bodyCentre, attackDirection) > 0.0f ||
-                         b2Distance(strikerP, strikeStart) > 0.3f * height;
+    const b2Vec2 strikerP = attack.striker->GetPosition();
+    const bool forward = b2Dot(strikerP - attack.bodyCentre, attack.attackDirection) > 0.0f ||
+                         b2Distance(strikerP, attack.strikeStart) > 0.3f * height;
     const float wsf = WorldSpeed();
 
     for (b2Body* b : candidates) {
-        const bool seen = std::find(touchedBodies.begin(), touchedBodies.end(), b) != touchedBodies.end();
+        const bool seen = std::find(attack.touchedBodies.begin(), attack.touchedBodies.end(), b) != attack.touchedBodies.end();
         RDBone* r = FromBody(b);
         const float g = r != nullptr ? wsf / r->WorldSpeed() : 1.0f;
-        if (strikeTimer > 0.0f && (forward || !seen)) {
-            SetVelocity(b, g * striker->GetLinearVelocity());
+        if (attack.strikeTimer > 0.0f && (forward || !seen)) {
+            SetVelocity(b, g * attack.striker->GetLinearVelocity());
             if (r != nullptr) {
-                r->speedCapSkip = true;
+                r->attack.speedCapSkip = true;
                 if (g > 1.00001f)
-                    r->speedCapPending = true;
+                    r->attack.speedCapPending = true;
             }
         }
         if (seen)
             continue;
-        touchedBodies.push_back(b);
-        if (r == nullptr || std::find(hitFighters.begin(), hitFighters.end(), r) != hitFighters.end())
+        attack.touchedBodies.push_back(b);
+        if (r == nullptr || std::find(attack.hitFighters.begin(), attack.hitFighters.end(), r) != attack.hitFighters.end())
             continue;
-        hitFighters.push_back(r);
+        attack.hitFighters.push_back(r);
 
         // Both fighters reached each other in the same exchange: a clash, not a hit.
-        auto theirs = std::find_if(hitQueue.rbegin(), hitQueue.rend(),
+        auto theirs = std::find_if(attack.hitQueue.rbegin(), attack.hitQueue.rend(),
                                    [r](const HitEntry& e) { return e.source == r; });
-        if (theirs != hitQueue.rend()) {
+        if (theirs != attack.hitQueue.rend()) {
             const b2Vec2 point = 0.5f * (theirs->body->GetPosition() + b->GetPosition());
-            hitQueue.erase(std::next(theirs).base());
+            attack.hitQueue.erase(std::next(theirs).base());
             r->StopActtackTrigger();
             StopActtackTrigger();
-            if (r->striker != nullptr)
-                r->strikeBlocked = true;
-            if (striker != nullptr)
-                strikeBlocked = true;
+            r->BlockStrike();
+            BlockStrike();
             if (delegate != nullptr)
                 delegate->BeBlocked(r, point);
             return;
         }
-        if (throwStrike) {
-            r->hitQueue.push_back(HitEntry{b, 0.0f, 0.0f, attackDirection, HIT_NORMAL, this});
+        if (attack.throwStrike) {
+            r->attack.hitQueue.push_back(HitEntry{b, 0.0f, 0.0f, attack.attackDirection, HIT_NORMAL, this});
             continue;
         }
-        const float travelled = b2Distance(strikerP, strikeStart) / (2.0f * height);
+        const float travelled = b2Distance(strikerP, attack.strikeStart) / (2.0f * height);
         float damage = strength * std::min(1.0f, 0.5f + 0.5f * std::min(travelled, kiFlag ? 2.25f : 1.5f));
         if (damage < 1.0f && strength > 0.00001f)
             damage = 1.0f;
         const float stun = r->world == world ? hitStun : 120.0f;
-        r->hitQueue.push_back(HitEntry{b, damage, stun, attackDirection, HIT_NORMAL, this});
+        r->attack.hitQueue.push_back(HitEntry{b, damage, stun, attack.attackDirection, HIT_NORMAL, this});
     }
 
-    if (!candidates.empty() && strikeTimer > 1.9f && forward) {
+    if (!candidates.empty() && attack.strikeTimer > 1.9f && forward) {
         // Every body struck slows and shortens the strike.
-        const float c = b2Distance(strikerP, attackCentre);
+        const float c = b2Distance(strikerP, attack.attackCentre);
         for (size_t i = 0; i < candidates.size(); ++i) {
-            strikeTimer *= 0.6f;
-            if (strikeTimer < 1.9f || (attackReach - c) * 0.6f < 0.5f * size) {
-                strikeTimer = 1.9f;
-                attackReach = c + 0.5f * size;
+            attack.strikeTimer *= 0.6f;
+            if (attack.strikeTimer < 1.9f || (attack.attackReach - c) * 0.6f < 0.5f * size) {
+                attack.strikeTimer = 1.9f;
+                attack.attackReach = c + 0.5f * size;
                 break;
             }
-            attackReach = c + (attackReach - c) * 0.6f;
+            attack.attackReach = c + (attack.attackReach - c) * 0.6f;
         }
     }
 }
@@ -388,7 +386,7 @@ std::vector<b2Body*> RDBone::HitTest(const b2Vec2& point, float extra)
 
 void RDBone::HitTheGroundProcess()
 {
-    for (b2ContactEdge* ce = striker->GetContactList(); ce != nullptr && strikeGuide != nullptr; ce = ce->next) {
+    for (b2ContactEdge* ce = attack.striker->GetContactList(); ce != nullptr && strikeGuide != nullptr; ce = ce->next) {
         b2Contact* contact = ce->contact;
         if (!contact->IsTouching() || !contact->IsEnabled() || ce->other->GetType() != b2_staticBody)
             continue;
@@ -401,12 +399,12 @@ void RDBone::HitTheGroundProcess()
         for (int i = 0; i < count; ++i)
             mean += manifold.points[i];
         mean *= 1.0f / static_cast<float>(count);
-        const b2Vec2 c = Unit(mean - striker->GetPosition());
-        const float phi = std::fabs(std::atan2(b2Cross(c, attackDirection), b2Dot(c, attackDirection)));
+        const b2Vec2 c = Unit(mean - attack.striker->GetPosition());
+        const float phi = std::fabs(std::atan2(b2Cross(c, attack.attackDirection), b2Dot(c, attack.attackDirection)));
         if (phi >= kGroundAngleLimit)
             continue;
-        hitSolid = true;
-        if (stopAtGround) {
+        attack.hitSolid = true;
+        if (attack.stopAtGround) {
             StopActtackTrigger();
             return;
         }
@@ -414,14 +412,14 @@ void RDBone::HitTheGroundProcess()
         if (phi <= kHeadOnAngle)
             return;
         // Slide along the surface, turned a little away from it.
-        const bool counterClockwise = b2Cross(c, attackDirection) > 0.0f;
+        const bool counterClockwise = b2Cross(c, attack.attackDirection) > 0.0f;
         const float turn = counterClockwise ? 1.0f : -1.0f;
         const b2Vec2 tangent = counterClockwise ? b2Vec2(-c.y, c.x) : b2Vec2(c.y, -c.x);
         const b2Vec2 direction = Rotate(tangent, turn * kSlideAway);
-        const float endDistance = b2Distance(attackEnd, striker->GetPosition());
-        attackDirection = direction;
-        strikeForce = attackForce * direction;
-        attackEnd = striker->GetPosition() + endDistance * direction;
+        const float endDistance = b2Distance(attack.attackEnd, attack.striker->GetPosition());
+        attack.attackDirection = direction;
+        attack.strikeForce = attackForce * direction;
+        attack.attackEnd = attack.striker->GetPosition() + endDistance * direction;
         b2PrismaticJointDef guide;
         guide.Initialize(anchorBody, mainSensor, mainSensor->GetPosition(), direction);
         strikeGuide = static_cast<b2PrismaticJoint*>(world->CreateJoint(&guide));
@@ -430,10 +428,10 @@ void RDBone::HitTheGroundProcess()
 
 void RDBone::StopActtackTrigger()
 {
-    if (striker == nullptr)
+    if (attack.striker == nullptr)
         return;
-    strikeForce.SetZero();
-    strikeTimer = 0.0f;
+    attack.strikeForce.SetZero();
+    attack.strikeTimer = 0.0f;
     LastAttackPush();
     DestroyOwnJoint(strikeGuide);
     ZeroAllVelocities();
@@ -443,19 +441,19 @@ void RDBone::LastAttackPush()
 {
     if (strikeGuide == nullptr || kiFlag)
         return;
-    b2Vec2 v = striker->GetLinearVelocity();
+    b2Vec2 v = attack.striker->GetLinearVelocity();
     if (v.Length() > 50.0f)
         v = (50.0f / v.Length()) * v;
-    const b2Vec2 strikerP = striker->GetPosition();
+    const b2Vec2 strikerP = attack.striker->GetPosition();
 
     std::vector<RDBone*> fighters;
     std::vector<std::vector<b2Body*>> kept;
-    for (b2Body* body : touchedBodies) {
+    for (b2Body* body : attack.touchedBodies) {
         RDBone* owner = FromBody(body);
         if (owner == nullptr)
             continue;
         const b2Vec2 offset = body->GetPosition() - strikerP;
-        const bool behind = b2Dot(Unit(offset), attackDirection) < -0.25f;
+        const bool behind = b2Dot(Unit(offset), attack.attackDirection) < -0.25f;
         if (behind && offset.Length() > size)
             continue;
         auto it = std::find(fighters.begin(), fighters.end(), owner);
@@ -482,24 +480,24 @@ void RDBone::LastAttackPush()
         }
         for (b2Body* body : kept[i])
             other->SetVelocity(body, g * v);
-        other->speedCapSkip = true;
+        other->attack.speedCapSkip = true;
     }
 }
 
 void RDBone::ForceStopAttack()
 {
-    if (striker == nullptr)
+    if (attack.striker == nullptr)
         return;
     StopActtackTrigger();
-    striker = nullptr;
-    attackPower = 0.0f;
-    hitFighters.clear();
-    touchedBodies.clear();
-    pendingJump = strikeBlocked = throwStrike = stopAtGround = hitSolid = false;
-    strikeTimer = recoveryTimer = 0.0f;
+    attack.striker = nullptr;
+    attack.attackPower = 0.0f;
+    attack.hitFighters.clear();
+    attack.touchedBodies.clear();
+    pendingJump = attack.strikeBlocked = attack.throwStrike = attack.stopAtGround = attack.hitSolid = false;
+    attack.strikeTimer = attack.recoveryTimer = 0.0f;
     b2Body* limbA = nullptr;
     b2Body* limbB = nullptr;
-    LimbBodies(attackType, limbA, limbB);
+    LimbBodies(attack.attackType, limbA, limbB);
     if (limbA != nullptr) {
         SetFriction(limbA, limbFriction);
         SetFriction(limbB, limbFriction);
@@ -508,7 +506,7 @@ void RDBone::ForceStopAttack()
         strikeBlockJoint->EnableLimit(false);
         strikeBlockJoint = nullptr;
     }
-    attackType = ATTACK_NONE;
+    attack.attackType = ATTACK_NONE;
     DestroyOwnJoint(strikeGuide);
     DestroyOwnJoint(sensorPin);
     for (b2Body* sensor : subSensors) {
@@ -518,8 +516,8 @@ void RDBone::ForceStopAttack()
     mainSensor->SetEnabled(false);
     mainSensor->SetTransform(b2Vec2(0.0f, 0.0f), 0.0f);
     ZeroAllVelocities();
-    if (stiffnessMode != 0) {
-        stiffnessMode = 0;
+    if (attack.stiffnessMode != 0) {
+        attack.stiffnessMode = 0;
         SetFrictionForce(15.0f, 2.0f);
     }
 }
@@ -532,7 +530,7 @@ b2Vec2 RDBone::GetEndAttackPoint(AttackTypeEnum type, const b2Vec2& direction, f
     float p = 0.0f;
     b2Vec2 centre;
     b2Vec2 end;
-    StrikePlan(strikingBody, direction, attackDirection, power, p, centre, end);
+    StrikePlan(strikingBody, direction, attack.attackDirection, power, p, centre, end);
     return end;
 }
 
@@ -603,18 +601,18 @@ bool RDBone::PreSolveContact(b2Body* own, b2Body* other, b2Contact* contact)
 void RDBone::StrikePosture()
 {
     const float g = attackForce;
-    const b2Vec2& dir = attackDirection;
+    const b2Vec2& dir = attack.attackDirection;
     const float s2 = sizeSquared;
     const b2Vec2 hipP = hip->GetPosition();
     const b2Vec2 neckP = neck->GetPosition();
-    const int type = attackType;
+    const int type = attack.attackType;
 
     if (type >= ATTACK_HEAD && type <= ATTACK_RIGHT_ELBOW) {
         const b2Vec2 lf = leftFoot->GetPosition();
         const b2Vec2 rf = rightFoot->GetPosition();
         const b2Vec2 lk = leftKnee->GetPosition();
         const b2Vec2 rk = rightKnee->GetPosition();
-        const float sy = striker->GetPosition().y;
+        const float sy = attack.striker->GetPosition().y;
         const bool upright = std::fabs(lf.x - rf.x) < 0.8f * height && lk.y < hipP.y && rk.y < hipP.y &&
                              lk.y < neckP.y && rk.y < neckP.y && lk.y < sy && rk.y < sy;
         if (upright) {
@@ -660,7 +658,7 @@ void RDBone::StrikePosture()
         }
         if (type == ATTACK_LEFT_KNEE || type == ATTACK_RIGHT_KNEE) {
             const b2Vec2 nn = Unit(neckP - hipP);
-            const b2Vec2 k = Unit(striker->GetPosition() - hipP);
+            const b2Vec2 k = Unit(attack.striker->GetPosition() - hipP);
             const float c = k.x * nn.y - k.y * nn.x;
             const float kn = b2Dot(k, nn);
             const float sigma = ((c > 0.0f && kn < 0.0f) || (c <= 0.0f && kn > 0.0f)) ? -1.0f : 1.0f;
@@ -728,4 +726,32 @@ void RDBone::StrikePosture()
         const float locked = b.joint->GetJointAngle();
         b.joint->SetLimits(locked, locked);
     }
+}
+
+bool RDBone::IsAttackSensor(const b2Body* body) const
+{
+    return body != nullptr && std::find(subSensors.begin(), subSensors.end(), body) != subSensors.end();
+}
+
+void RDBone::BlockStrike()
+{
+    if (attack.striker != nullptr)
+        attack.strikeBlocked = true;
+}
+
+void RDBone::MakeThrowStrike(bool stopAtGround)
+{
+    attack.throwStrike = true;
+    if (stopAtGround)
+        attack.stopAtGround = true;
+}
+
+HitEntry* RDBone::NewestQueuedHit(const RDBone* source, std::initializer_list<HitType> types)
+{
+    for (size_t k = attack.hitQueue.size(); k-- > 0;) {
+        HitEntry& entry = attack.hitQueue[k];
+        if (entry.source == source && std::find(types.begin(), types.end(), entry.hitType) != types.end())
+            return &entry;
+    }
+    return nullptr;
 }

@@ -78,7 +78,7 @@ void RDBone::Update()
     restSampler += ff * wsf;
     while (restSampler >= 1.0f) {
         restSampler -= 1.0f;
-        if (striker != nullptr) {
+        if (attack.striker != nullptr) {
             restCounter = 0.0f;
             restPoint = hip->GetPosition();
         } else if (b2Distance(hip->GetPosition(), restPoint) < 0.1f) {
@@ -101,11 +101,11 @@ void RDBone::Update()
         segment->SetFrequency(f + (segment->targetFrequency - f) / (segment->recoverTime + 1.0f));
     }
 
-    if (freezeTimer <= 0.0f) {
-        if (painTimer > 0.0f) {
-            painTimer -= ff * painDecay * wsf * (kiFlag ? 2.0f : 1.0f);
+    if (attack.freezeTimer <= 0.0f) {
+        if (attack.painTimer > 0.0f) {
+            attack.painTimer -= ff * painDecay * wsf * (kiFlag ? 2.0f : 1.0f);
         } else {
-            painTimer = 0.0f;
+            attack.painTimer = 0.0f;
             if (Health() > 0.0f) {
                 AttackUpdate();
                 if (airTime <= 0.0f)
@@ -132,13 +132,13 @@ void RDBone::Update()
         if (grounded)
             ZeroAllVelocities();
         const float thaw = ff * painDecay * wsf * (kiFlag ? 2.0f : 1.0f);
-        freezeTimer -= thaw;
-        painTimer -= thaw;
-        if (freezeTimer <= 0.0f) {
-            freezeTimer = 0.0f;
-            painTimer = 0.0f;
-            if (stiffnessMode != 0) {
-                stiffnessMode = 0;
+        attack.freezeTimer -= thaw;
+        attack.painTimer -= thaw;
+        if (attack.freezeTimer <= 0.0f) {
+            attack.freezeTimer = 0.0f;
+            attack.painTimer = 0.0f;
+            if (attack.stiffnessMode != 0) {
+                attack.stiffnessMode = 0;
                 SetFrictionForce(15.0f, 2.0f);
             }
         }
@@ -151,7 +151,7 @@ void RDBone::ProcessHitQueue()
 {
     // The delegate may act on this body; work on the entries taken out.
     std::vector<HitEntry> queue;
-    queue.swap(hitQueue);
+    queue.swap(attack.hitQueue);
     if (defending)
         return;
     for (const HitEntry& entry : queue) {
@@ -202,45 +202,45 @@ float RDBone::TakeHit(b2Body* part, float damage, float pain, const b2Vec2& dire
 
 void RDBone::Stun(float pain)
 {
-    painTimer = std::max(painTimer, pain);
+    attack.painTimer = std::max(attack.painTimer, pain);
     jumpFlag = false;
-    attackCounter = 0;
+    attack.attackCounter = 0;
     DisableAllAction();
 }
 
 void RDBone::Freeze(float time)
 {
     DisableAllAction();
-    freezeTimer = time;
-    painTimer = std::max(painTimer, time);
-    if (stiffnessMode != 2) {
-        stiffnessMode = 2;
+    attack.freezeTimer = time;
+    attack.painTimer = std::max(attack.painTimer, time);
+    if (attack.stiffnessMode != 2) {
+        attack.stiffnessMode = 2;
         SetFrictionForce(5000.0f, 100.0f);
     }
 }
 
 void RDBone::Thaw()
 {
-    if (freezeTimer <= 0.0f)
+    if (attack.freezeTimer <= 0.0f)
         return;
-    freezeTimer = 0.0f;
-    painTimer = 0.0f;
-    if (stiffnessMode != 0) {
-        stiffnessMode = 0;
+    attack.freezeTimer = 0.0f;
+    attack.painTimer = 0.0f;
+    if (attack.stiffnessMode != 0) {
+        attack.stiffnessMode = 0;
         SetFrictionForce(15.0f, 2.0f);
     }
 }
 
-void RDBone::EndPain() { painTimer = 0.0f; }
+void RDBone::EndPain() { attack.painTimer = 0.0f; }
 
-void RDBone::CutStrike(float frames) { strikeTimer = std::min(strikeTimer, frames); }
+void RDBone::CutStrike(float frames) { attack.strikeTimer = std::min(attack.strikeTimer, frames); }
 
-void RDBone::SetStrikeLeft(float frames) { strikeTimer = frames; }
+void RDBone::SetStrikeLeft(float frames) { attack.strikeTimer = frames; }
 
 void RDBone::StopStrikeAndHold(float extra)
 {
     StopActtackTrigger();
-    recoveryTimer = recoveryTime + extra;
+    attack.recoveryTimer = attack.recoveryTime + extra;
 }
 
 ReplicaState RDBone::GetReplicaState() const
@@ -252,11 +252,11 @@ ReplicaState RDBone::GetReplicaState() const
     state.maxEnergy = MaxEnergy();
     state.mana = Mana();
     state.maxMana = MaxMana();
-    state.pain = painTimer;
-    state.frozen = freezeTimer;
-    state.attackType = attackType;
-    state.attackDirection = attackDirection;
-    state.attackPower = attackPower;
+    state.pain = attack.painTimer;
+    state.frozen = attack.freezeTimer;
+    state.attackType = attack.attackType;
+    state.attackDirection = attack.attackDirection;
+    state.attackPower = attack.attackPower;
     state.kiAura = kiFlag;
     state.defending = defending;
     return state;
@@ -268,22 +268,22 @@ void RDBone::ApplyReplicaState(const ReplicaState& state)
     gauges.health.Assign(state.health, state.maxHealth);
     gauges.energy.Assign(state.energy, state.maxEnergy);
     gauges.mana.Assign(state.mana, state.maxMana);
-    painTimer = std::max(0.0f, state.pain);
-    freezeTimer = std::max(0.0f, state.frozen);
+    attack.painTimer = std::max(0.0f, state.pain);
+    attack.freezeTimer = std::max(0.0f, state.frozen);
     const bool striking = state.attackType >= ATTACK_HEAD && state.attackType <= ATTACK_RIGHT_KNEE;
-    attackType = striking ? state.attackType : ATTACK_NONE;
-    attackDirection = state.attackDirection;
-    attackPower = state.attackPower;
+    attack.attackType = striking ? state.attackType : ATTACK_NONE;
+    attack.attackDirection = state.attackDirection;
+    attack.attackPower = state.attackPower;
     kiFlag = state.kiAura;
     defending = state.defending;
 }
 
 void RDBone::BalanceSpeed()
 {
-    if (!speedCapPending)
+    if (!attack.speedCapPending)
         return;
-    if (striker != nullptr) {
-        speedCapPending = false;
+    if (attack.striker != nullptr) {
+        attack.speedCapPending = false;
         return;
     }
     b2Vec2 sum(0.0f, 0.0f);
@@ -293,8 +293,8 @@ void RDBone::BalanceSpeed()
         if (block->GetAngularVelocity() > kBlockSpinCap)
             block->SetAngularVelocity(block->GetAngularVelocity() * 0.75f);
     }
-    if (speedCapSkip) {
-        speedCapSkip = false;
+    if (attack.speedCapSkip) {
+        attack.speedCapSkip = false;
         return;
     }
     const float mean = sum.Length() / 15.0f;
@@ -338,7 +338,7 @@ void RDBone::SetGround(b2Fixture*& ground, b2Fixture* fixture)
 
 void RDBone::StandingUpdate()
 {
-    if (striker != nullptr)
+    if (attack.striker != nullptr)
         return;
     for (b2Body* foot : {leftFoot, rightFoot}) {
         b2MouseJoint*& anchor = FootAnchorOf(foot);
@@ -363,7 +363,7 @@ void RDBone::StandingUpdate()
         if (anchor != nullptr && b2Distance(foot->GetPosition(), anchor->GetTarget()) > footSlip)
             anchor->SetTarget(foot->GetPosition());
     }
-    if (leftFootAnchor != nullptr && rightFootAnchor != nullptr && striker == nullptr && moveDirection == 0) {
+    if (leftFootAnchor != nullptr && rightFootAnchor != nullptr && attack.striker == nullptr && moveDirection == 0) {
         if (legSpreadJoint == nullptr) {
             const b2Vec2 l = leftFoot->GetPosition();
             const b2Vec2 r = rightFoot->GetPosition();
@@ -375,7 +375,7 @@ void RDBone::StandingUpdate()
         DestroyOwnJoint(legSpreadJoint);
     }
     if (IsAnchored()) {
-        attackCounter = 0;
+        attack.attackCounter = 0;
         jumpFlag = false;
     }
 }
@@ -427,7 +427,7 @@ bool RDBone::CheckStandingBreaking(b2Body* foot)
 
 void RDBone::MovingUpdate()
 {
-    if (striker != nullptr || moveDirection == 0)
+    if (attack.striker != nullptr || moveDirection == 0)
         return;
     const bool right = moveDirection == 2;
     const float ff = FrameClock::FrameFactor();
@@ -569,19 +569,19 @@ void RDBone::DisableAllAction()
     airTime = 0.0f;
     ForceStopMoving();
     ForceStopAttack();
-    if (freezeTimer > 0.0f) {
-        freezeTimer = 0.0f;
-        painTimer = 0.0f;
+    if (attack.freezeTimer > 0.0f) {
+        attack.freezeTimer = 0.0f;
+        attack.painTimer = 0.0f;
     }
-    if (stiffnessMode != 0) {
-        stiffnessMode = 0;
+    if (attack.stiffnessMode != 0) {
+        attack.stiffnessMode = 0;
         SetFrictionForce(15.0f, 2.0f);
     }
 }
 
 bool RDBone::IsLegStrike() const
 {
-    return striker != nullptr && attackType >= ATTACK_LEFT_FOOT && attackType <= ATTACK_RIGHT_KNEE;
+    return attack.striker != nullptr && attack.attackType >= ATTACK_LEFT_FOOT && attack.attackType <= ATTACK_RIGHT_KNEE;
 }
 
 void RDBone::Step()
@@ -607,7 +607,7 @@ void RDBone::Step()
     }
 
     if (IsLegStrike()) {
-        b2Body* kicking = (attackType == ATTACK_LEFT_FOOT || attackType == ATTACK_LEFT_KNEE) ? leftFootBlock
+        b2Body* kicking = (attack.attackType == ATTACK_LEFT_FOOT || attack.attackType == ATTACK_LEFT_KNEE) ? leftFootBlock
                                                                                              : rightFootBlock;
         SetFilterIfChanged(kicking, 0x0001, 0x8000, group);
     } else {
@@ -615,10 +615,10 @@ void RDBone::Step()
         SetFilterIfChanged(rightFootBlock, 0x0001, 0x0010, 0);
     }
 
-    if (striker != nullptr && strikeTimer > 0.0f)
+    if (attack.striker != nullptr && attack.strikeTimer > 0.0f)
         StrikePosture();
 
-    if (!anchored && striker == nullptr && freezeTimer <= 0.0f && painTimer <= 0.0f) {
+    if (!anchored && attack.striker == nullptr && attack.freezeTimer <= 0.0f && attack.painTimer <= 0.0f) {
         const float o = 30.0f * sizeSquared;
         struct Limb {
             b2Body* part;
@@ -684,11 +684,11 @@ void RDBone::Step()
         }
     }
 
-    if (painTimer <= 0.0f) {
+    if (attack.painTimer <= 0.0f) {
         float q = -1.0f;
         if (IsLegStrike())
             q = 0.8f;
-        else if (striker == nullptr && anchored && postureOff == 0)
+        else if (attack.striker == nullptr && anchored && postureOff == 0)
             q = 1.0f;
 
         if (q > 0.0f) {
@@ -705,11 +705,11 @@ void RDBone::Step()
             float meanX = 0.5f * (leftFootP.x + rightFootP.x);
             if (bothAnchored)
                 meanX += (leftFootP.x - rightFootP.x) * stanceShift;
-            if (striker == nullptr && !bothAnchored)
+            if (attack.striker == nullptr && !bothAnchored)
                 k *= 1.1f;
-            if (attackType != ATTACK_LEFT_FOOT && attackType != ATTACK_LEFT_KNEE)
+            if (attack.attackType != ATTACK_LEFT_FOOT && attack.attackType != ATTACK_LEFT_KNEE)
                 Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, leftFootP.y - 2.0f * s)), leftFoot, b2Vec2(0.0f, 0.0f), k);
-            if (attackType != ATTACK_RIGHT_FOOT && attackType != ATTACK_RIGHT_KNEE)
+            if (attack.attackType != ATTACK_RIGHT_FOOT && attack.attackType != ATTACK_RIGHT_KNEE)
                 Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, rightFootP.y - 2.0f * s)), rightFoot, b2Vec2(0.0f, 0.0f),
                        k);
 
@@ -728,9 +728,9 @@ void RDBone::Step()
 
             Spring(neck, b2Vec2(0.0f, 0.0f), hip, torsoTarget + b2Vec2(0.0f, 4.0f * s - 0.06f * s * breathPhase),
                    1.5f * springStiffness);
-            if (striker == nullptr)
+            if (attack.striker == nullptr)
                 Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 1.44f * springStiffness);
-        } else if (striker == nullptr && anchored) {
+        } else if (attack.striker == nullptr && anchored) {
             Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 1.2f * springStiffness);
         }
     }
@@ -749,7 +749,7 @@ void RDBone::Step()
         float gain = ff * energyRegen;
         if (kiFlag)
             gain *= 1.5f;
-        if (attackCounter > 0)
+        if (attack.attackCounter > 0)
             gain *= 0.2f;
         gauges.energy.Set(Energy() + gain);
     }
@@ -757,9 +757,9 @@ void RDBone::Step()
     if (airTime > 0.0f)
         airTime -= ff * wsf;
 
-    if (restCounter >= restThreshold && freezeTimer <= 0.0f && painTimer <= 0.0f && (!anchored || moveDirection != 0)) {
+    if (restCounter >= restThreshold && attack.freezeTimer <= 0.0f && attack.painTimer <= 0.0f && (!anchored || moveDirection != 0)) {
         jumpFlag = false;
-        attackCounter = 0;
+        attack.attackCounter = 0;
         ForceStopMoving();
     }
 }

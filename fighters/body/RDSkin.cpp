@@ -256,7 +256,7 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
 
     // Looking around: the face turns now and then, and toward the strike while striking.
     if (alive && faceSprite != nullptr) {
-        if (bone->striker == nullptr) {
+        if (bone->Striker() == nullptr) {
             lookTimer -= FrameFactor();
             if (lookTimer <= 0.0f) {
                 lookTimer = 60.0f;
@@ -265,7 +265,7 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
             }
         } else {
             lookTimer = 60.0f;
-            SetFlip(bone->attackDirection.x < 0.0f ? 1 : 0);
+            SetFlip(bone->AttackDirection().x < 0.0f ? 1 : 0);
         }
     }
 
@@ -414,8 +414,8 @@ void RDSkin::Head(GameGraphic* graphic)
 void RDSkin::DrawAttackEffect(GameGraphic* graphic)
 {
     RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
-    if (bone != nullptr && bone->striker != nullptr) {
-        const AttackTypeEnum type = static_cast<AttackTypeEnum>(bone->attackType);
+    if (bone != nullptr && bone->Striker() != nullptr) {
+        const AttackTypeEnum type = static_cast<AttackTypeEnum>(bone->AttackType());
         clothes->AddAttackEffectPart(type, trail);
         if (!trail->active) {
             GameSprite* sprite =

@@ -229,7 +229,7 @@ void Ragdoll::TakeItem(RDItem* item, BodyTypeEnum hand)
 
 void Ragdoll::Move(float dx)
 {
-    if (!IsAlive() || bone->striker != nullptr)
+    if (!IsAlive() || bone->Striker() != nullptr)
         return;
     bone->moveTargetX = bone->hip->GetPosition().x + dx;
     const int direction = dx < 0.0f ? 1 : 2;
@@ -247,7 +247,7 @@ void Ragdoll::Jump(JumpTypeEnum jumpType, b2Vec2 const& velocity)
         return;
     // A fallen fighter gets up only after lying still.
     if (!bone->IsAnchored() &&
-        (bone->restCounter < bone->restThreshold || bone->freezeTimer > 0.0f || bone->painTimer > 0.0f))
+        (bone->restCounter < bone->restThreshold || bone->FreezeTimer() > 0.0f || bone->PainTimer() > 0.0f))
         return;
     bone->ForceStopMoving();
     bone->DoJump(jumpType, velocity);
@@ -269,7 +269,7 @@ bool Ragdoll::Attack(AttackTypeEnum attackType, b2Vec2 const& target, float powe
 {
     if (attackLocked || bone == nullptr)
         return false;
-    if (!IsAlive() || (onlyWhenIdle && bone->striker != nullptr) || !bone->Attack(attackType, target, power)) {
+    if (!IsAlive() || (onlyWhenIdle && bone->Striker() != nullptr) || !bone->Attack(attackType, target, power)) {
         attackRefused = true;
         return false;
     }
@@ -310,7 +310,7 @@ void Ragdoll::MovingControl(b2Vec2 point)
         if (alive) {
             bone->airTarget = point;
             bone->jumpSpeed = 50.0f;
-            if (bone->striker != nullptr)
+            if (bone->Striker() != nullptr)
                 bone->pendingJump = true;
         }
         if (rejumpTicks > 0.0f)
@@ -352,9 +352,8 @@ bool Ragdoll::AttackControl(AttackTypeEnum attackType, b2Vec2 const& point, floa
     const bool ok = Attack(attackType, point, power, onlyWhenIdle);
     if (ok && IsAlive())
         bone->postureOff = 0;
-    if (ok && throwOrShot && bone->striker != nullptr) {
-        bone->throwStrike = true;
-        bone->stopAtGround = true;
+    if (ok && throwOrShot && bone->Striker() != nullptr) {
+        bone->MakeThrowStrike(true);
     }
     return ok;
 }
@@ -469,7 +468,7 @@ void Ragdoll::ItemUpdate(GameContext* context)
             delete slot;
             slot = nullptr;
         }
-        if (bone->striker == nullptr)
+        if (bone->Striker() == nullptr)
             pickupTarget = nullptr;
         if (slot != nullptr && !slot->alive) {
             delete slot;
@@ -482,7 +481,7 @@ RDItem* Ragdoll::TryTakeItem(BodyTypeEnum hand)
 {
     const bool may = hand == BODY_LEFT_HAND_BLOCK ? canPickLeft : canPickRight;
     const int reach = hand == BODY_LEFT_HAND_BLOCK ? ATTACK_LEFT_HAND : ATTACK_RIGHT_HAND;
-    if (pickupTarget == nullptr || !may || world == nullptr || bone->striker == nullptr || bone->attackType != reach)
+    if (pickupTarget == nullptr || !may || world == nullptr || bone->Striker() == nullptr || bone->AttackType() != reach)
         return nullptr;
     b2Body* handBody = hand == BODY_LEFT_HAND_BLOCK ? bone->leftHand : bone->rightHand;
     const b2Vec2 at = handBody->GetPosition();

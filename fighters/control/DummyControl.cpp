@@ -26,7 +26,7 @@ void DummyControl::Update(GameContext* context)
     RDBone* bone = delegate->GetBone();
     const float ff = context != nullptr ? context->frameFactor : FrameClock::FrameFactor();
     idleTimer -= ff * WORLD_SPEED_RATIO;
-    if (bone->freezeTimer > 0.0f || bone->painTimer > 0.0f)
+    if (bone->FreezeTimer() > 0.0f || bone->PainTimer() > 0.0f)
         idleTimer = 180.0f;
     if (!arrived) {
         const float dx = walkTargetX - delegate->GetPosition().x;

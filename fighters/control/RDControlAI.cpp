@@ -97,9 +97,9 @@ float RDControlAI::Reach() const
 }
 
 bool RDControlAI::Anchored() const { return Bone()->IsAnchored(); }
-bool RDControlAI::Frozen() const { return Bone()->freezeTimer > 0.0f; }
-bool RDControlAI::InPain() const { return Bone()->painTimer > 0.0f; }
-bool RDControlAI::Attacking() const { return Bone()->striker != nullptr; }
+bool RDControlAI::Frozen() const { return Bone()->FreezeTimer() > 0.0f; }
+bool RDControlAI::InPain() const { return Bone()->PainTimer() > 0.0f; }
+bool RDControlAI::Attacking() const { return Bone()->Striker() != nullptr; }
 bool RDControlAI::Alive() const { return Bone()->Health() > 0.0f; }
 
 bool RDControlAI::FireOrLightningActive() const
@@ -317,8 +317,8 @@ void RDControlAI::StateControl()
     RDBone* enemyBone = enemy->GetBone();
 
     // An enemy that still hurts is not worth a ranged shot yet.
-    if (enemyBone->painTimer > bone->hitStun && skillDelay < enemyBone->painTimer + 60.0f && !weaponTempo)
-        skillDelay = enemyBone->painTimer + 60.0f;
+    if (enemyBone->PainTimer() > bone->hitStun && skillDelay < enemyBone->PainTimer() + 60.0f && !weaponTempo)
+        skillDelay = enemyBone->PainTimer() + 60.0f;
 
     // A bot stuck at rest while it means to move jumps toward the enemy at 45 degrees.
     if (state != AI_STATE_IDLE && bone->restCounter >= bone->restThreshold && !Frozen() && !InPain() &&
@@ -760,8 +760,7 @@ void RDControlAI::PickUpItem()
     delegate->SetPickupTarggetItem(item);
     if (delegate->AttackControl(attackType, aimPoint, 1.0f, true)) {
         // The reach for an item is no strike: it hits nobody.
-        if (Attacking())
-            bone->strikeBlocked = true;
+        bone->BlockStrike();
         LeaveState(AI_STATE_IDLE);
         skillDelay = 30.0f;
         comboReady = false;
@@ -776,7 +775,7 @@ void RDControlAI::ComboUpdate()
     if (!Attacking())
         comboReady = true;
     if (!comboActive) {
-        if (comboReady && comboCooldown <= 0.0f && Attacking() && !bone->hitFighters.empty()) {
+        if (comboReady && comboCooldown <= 0.0f && Attacking() && !bone->HitFighters().empty()) {
             comboActive = Random01() < comboChance;
             comboReady = false;
             comboLeft = (std::rand() % 11) == 0 ? 2 : 1;
@@ -793,8 +792,8 @@ void RDControlAI::ComboUpdate()
     // Between two links of the chain no strike runs: wait for the next one.
     if (!Attacking())
         return;
-    if (bone->hitFighters.empty()) {
-        if (bone->strikeTimer <= 0.0f)
+    if (bone->HitFighters().empty()) {
+        if (bone->StrikeTimer() <= 0.0f)
             comboActive = false;
         return;
     }
@@ -854,7 +853,7 @@ void RDControlAI::DrawAiming(GameGraphic* graphic)
     graphic->SetColor(GameColor(aimColour.r, aimColour.g, aimColour.b, arrowAlpha * 0.5f * aimColour.a));
     const b2Vec2 from = strikingPart->GetPosition();
     const b2Vec2 toAim = aimPoint - from;
-    const b2Vec2 dir = Attacking() ? Unit(Bone()->attackDirection) : Unit(toAim);
+    const b2Vec2 dir = Attacking() ? Unit(Bone()->AttackDirection()) : Unit(toAim);
     const float w = arrowSprite->size.x > 0.0f ? arrowSprite->size.x : 1.0f;
     const int n = ArrowDots(toAim.Length(), w);
     const float angle = std::atan2(dir.y, dir.x);

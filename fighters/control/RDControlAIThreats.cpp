@@ -42,7 +42,7 @@ void RDControlAI::HoldBackIfNeeded()
         if (control == nullptr || body == nullptr || control->controlType != CONTROL_KIND_AI)
             continue;
         const RDControlAI* ai = dynamic_cast<const RDControlAI*>(control);
-        if (ai != nullptr && body->striker != nullptr && body->strikeTimer > 0.0f && ai->enemy == self) {
+        if (ai != nullptr && body->Striker() != nullptr && body->StrikeTimer() > 0.0f && ai->enemy == self) {
             LeaveState(AI_STATE_IDLE);
             return;
         }
@@ -71,7 +71,7 @@ WillHitInfo RDControlAI::FindThreat()
 bool RDControlAI::MayHitMe(RDBone* me, Ragdoll* attacker, WillHitInfo& info, float margin)
 {
     RDBone* other = attacker->GetBone();
-    if (me == nullptr || other == nullptr || other->striker == nullptr || other->strikeTimer <= 0.0f)
+    if (me == nullptr || other == nullptr || other->Striker() == nullptr || other->StrikeTimer() <= 0.0f)
         return false;
     PartBox box = BoxOf(me);
     const float widen = me->radius + margin;
@@ -79,16 +79,16 @@ bool RDControlAI::MayHitMe(RDBone* me, Ragdoll* attacker, WillHitInfo& info, flo
     box.upper += b2Vec2(widen, widen);
     const b2Vec2 M = box.Centre();
     const float R = 0.5f * (box.upper - box.lower).Length();
-    b2Vec2 P = other->striker->GetPosition();
-    const b2Vec2 D = other->attackDirection;
-    b2Vec2 E = other->attackEnd + 2.0f * other->radius * D;
+    b2Vec2 P = other->Striker()->GetPosition();
+    const b2Vec2 D = other->AttackDirection();
+    b2Vec2 E = other->AttackEnd() + 2.0f * other->radius * D;
     info.attackPoint = P;
     info.attackDirection = D;
 
     RDItem* item = nullptr;
-    if (other->attackType == ATTACK_LEFT_HAND)
+    if (other->AttackType() == ATTACK_LEFT_HAND)
         item = attacker->GetUsingItem(BODY_LEFT_HAND_BLOCK);
-    else if (other->attackType == ATTACK_RIGHT_HAND)
+    else if (other->AttackType() == ATTACK_RIGHT_HAND)
         item = attacker->GetUsingItem(BODY_RIGHT_HAND_BLOCK);
     const bool throwable = item != nullptr && item->IsThrowItem();
 
@@ -220,7 +220,7 @@ void RDControlAI::DefendProcess()
     if (defenceAction >= 1 && defenceDelay <= 0.0f) {
         if (defenceAction == 1) {
             guardCooldown = guardCooldownBase;
-            if (Alive() && !Frozen() && bone->painTimer <= 30.0f)
+            if (Alive() && !Frozen() && bone->PainTimer() <= 30.0f)
                 bone->SetDefending(true);
             if (bone->Defending()) {
                 bone->ForceStopAttack();

@@ -72,7 +72,7 @@ bool RDControlEasy::HasFooting() const
 {
     RDBone* bone = delegate->GetBone();
     return bone->IsAnchored() ||
-           (bone->restCounter >= bone->restThreshold && bone->freezeTimer <= 0.0f && bone->painTimer <= 0.0f);
+           (bone->restCounter >= bone->restThreshold && bone->FreezeTimer() <= 0.0f && bone->PainTimer() <= 0.0f);
 }
 
 void RDControlEasy::WalkLike(float dx)
@@ -121,7 +121,7 @@ void RDControlEasy::Update(GameContext* context)
     if (swipeCommand != 0 && HasFooting()) {
         const bool alive = IsAlive();
         if (swipeCommand == 1 || swipeCommand == 2) {
-            if (alive && bone->striker == nullptr)
+            if (alive && bone->Striker() == nullptr)
                 WalkLike(swipeCommand == 1 ? -1e9f : 1e9f);
         } else if (swipeCommand == 3) {
             if (alive) {
@@ -136,12 +136,12 @@ void RDControlEasy::Update(GameContext* context)
 
     const float speed = bone->physicWorld != nullptr ? bone->physicWorld->speedFactor : 1.0f;
     const float step = context->frameFactor * speed;
-    const bool strikeOver = bone->striker != nullptr && bone->strikeTimer <= 0.0f;
+    const bool strikeOver = bone->Striker() != nullptr && bone->StrikeTimer() <= 0.0f;
     if (attackCooldown > 0.0f) {
-        if (bone->striker == nullptr)
+        if (bone->Striker() == nullptr)
             attackCooldown = -step;
         else if (strikeOver && !strikeWasOver)
-            attackCooldown = (bone->hitFighters.empty() ? 0.0f : 4.0f) - step;
+            attackCooldown = (bone->HitFighters().empty() ? 0.0f : 4.0f) - step;
         else
             attackCooldown -= step;
     }
@@ -150,7 +150,7 @@ void RDControlEasy::Update(GameContext* context)
     if (pickupWindow > 0.0f)
         pickupWindow -= step;
 
-    if (bone->striker == nullptr && pickupHand != 0) {
+    if (bone->Striker() == nullptr && pickupHand != 0) {
         pickupHand = 0;
         delegate->SetPickupItemAbility(false, false, false);
         if (delegate->GetUsingItem(BODY_NONE) != nullptr) {
@@ -211,7 +211,7 @@ void RDControlEasy::Finger1TouchMove(b2Vec2 const& p)
     } else if (20.0f * deg < a && a < 160.0f * deg) {
         swipeCommand = 3;
         jumpDirection = (1.0f / n) * d;
-        const bool striking = bone->striker != nullptr;
+        const bool striking = bone->Striker() != nullptr;
         if ((striking || pickupWindow > 0.0f) && alive) {
             bone->airTarget = bone->hip->GetPosition() + 1000.0f * jumpDirection;
             bone->jumpSpeed = 50.0f;

@@ -29,7 +29,7 @@ bool RDPFire::HandBusyInLimbStrike()
 void RDPFire::Update(GameContext* context)
 {
     RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
-    if (bone == nullptr || bone->Health() <= 0.0f || bone->striker != nullptr || !IsHandSlot() ||
+    if (bone == nullptr || bone->Health() <= 0.0f || bone->Striker() != nullptr || !IsHandSlot() ||
         delegate->GetUsingItem(hand) != nullptr)
         return;
     if (HandBusyInLimbStrike())

@@ -18,28 +18,28 @@ void RDPHeadbutt::Update(GameContext* /*context*/)
     RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
     if (bone == nullptr)
         return;
-    if (bone->striker == nullptr) {
+    if (bone->Striker() == nullptr) {
         skipAttack = false;
         RDControl* control = delegate->GetControl();
         if (control != nullptr && control->controlType == CONTROL_KIND_AI) {
             Ragdoll* enemy = static_cast<RDControlAI*>(control)->enemy;
             RDBone* target = enemy != nullptr ? enemy->bone : nullptr;
-            if (target != nullptr && (target->freezeTimer > 0.0f || target->painTimer > 0.0f))
+            if (target != nullptr && (target->FreezeTimer() > 0.0f || target->PainTimer() > 0.0f))
                 skipAttack = true;
         }
         return;
     }
     if (skipAttack)
         return;
-    if (bone->attackType != ATTACK_HEAD) {
-        const b2Vec2 target = bone->attackTarget;
+    if (bone->AttackType() != ATTACK_HEAD) {
+        const b2Vec2 target = bone->AttackTarget();
         bone->ForceStopAttack();
-        if (bone->Health() > 0.0f && bone->striker == nullptr)
+        if (bone->Health() > 0.0f && bone->Striker() == nullptr)
             bone->Attack(ATTACK_HEAD, target, 1.0f);
     }
     // The strike's own touches queue empty hits; this plug-in fills them in.
-    if (bone->striker != nullptr)
-        bone->throwStrike = true;
+    if (bone->Striker() != nullptr)
+        bone->MakeThrowStrike(false);
     CheckHitTarget();
 }
 
@@ -48,32 +48,29 @@ void RDPHeadbutt::Draw(GameGraphic* /*graphic*/) {}
 void RDPHeadbutt::CheckHitTarget()
 {
     RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
-    if (bone == nullptr || bone->striker == nullptr)
+    if (bone == nullptr || bone->Striker() == nullptr)
         return;
-    const b2Vec2 p = bone->striker->GetPosition();
-    for (size_t i = bone->hitFighters.size(); i-- > 0;) {
-        RDBone* victim = bone->hitFighters[i];
-        for (size_t k = victim->hitQueue.size(); k-- > 0;) {
-            HitEntry& entry = victim->hitQueue[k];
-            if (entry.source != bone || entry.hitType != HIT_NORMAL)
+    const b2Vec2 p = bone->Striker()->GetPosition();
+    for (size_t i = bone->HitFighters().size(); i-- > 0;) {
+        RDBone* victim = bone->HitFighters()[i];
+        HitEntry* entry = victim->NewestQueuedHit(bone, {HIT_NORMAL});
+        if (entry == nullptr)
+            continue;
+        entry->hitType = HIT_STUN;
+        entry->stun = 300.0f;
+        entry->damage = value + bone->Strength();
+        const b2Vec2 push = (bone->size * 100.0f) * entry->direction;
+        for (size_t b = victim->bodies.size(); b-- > 0;) {
+            b2Body* part = victim->bodies[b];
+            if (part == nullptr || part->GetType() != b2_dynamicBody)
                 continue;
-            entry.hitType = HIT_STUN;
-            entry.stun = 300.0f;
-            entry.damage = value + bone->Strength();
-            const b2Vec2 push = (bone->size * 100.0f) * entry.direction;
-            for (size_t b = victim->bodies.size(); b-- > 0;) {
-                b2Body* part = victim->bodies[b];
-                if (part == nullptr || part->GetType() != b2_dynamicBody)
-                    continue;
-                float f = 0.0f;
-                if (victim->height > 0.0f)
-                    f = std::clamp(1.0f - (part->GetPosition() - p).Length() / victim->height, 0.0f, 1.0f);
-                const float mass = part->GetMass();
-                const float inverseMass = mass > 0.0f ? 1.0f / mass : 0.0f;
-                part->SetAwake(true);
-                part->SetLinearVelocity(part->GetLinearVelocity() + (f * inverseMass) * push);
-            }
-            break;
+            float f = 0.0f;
+            if (victim->height > 0.0f)
+                f = std::clamp(1.0f - (part->GetPosition() - p).Length() / victim->height, 0.0f, 1.0f);
+            const float mass = part->GetMass();
+            const float inverseMass = mass > 0.0f ? 1.0f / mass : 0.0f;
+            part->SetAwake(true);
+            part->SetLinearVelocity(part->GetLinearVelocity() + (f * inverseMass) * push);
         }
     }
 }

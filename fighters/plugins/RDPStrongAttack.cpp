@@ -41,28 +41,24 @@ void RDPStrongAttack::Update(GameContext* /*context*/)
         return;
     if (bone->Strength() != boostedStrength)
         Boost(bone);
-    if (bone->striker == nullptr) {
+    if (bone->Striker() == nullptr) {
         skipAttack = false;
         return;
     }
-    if ((bone->attackType == ATTACK_LEFT_HAND && delegate->GetUsingItem(BODY_LEFT_HAND_BLOCK) != nullptr) ||
-        (bone->attackType == ATTACK_RIGHT_HAND && delegate->GetUsingItem(BODY_RIGHT_HAND_BLOCK) != nullptr)) {
+    if ((bone->AttackType() == ATTACK_LEFT_HAND && delegate->GetUsingItem(BODY_LEFT_HAND_BLOCK) != nullptr) ||
+        (bone->AttackType() == ATTACK_RIGHT_HAND && delegate->GetUsingItem(BODY_RIGHT_HAND_BLOCK) != nullptr)) {
         skipAttack = true;
         return;
     }
     if (skipAttack)
         return;
-    for (size_t i = bone->hitFighters.size(); i-- > 0;) {
-        RDBone* victim = bone->hitFighters[i];
-        for (size_t k = victim->hitQueue.size(); k-- > 0;) {
-            HitEntry& entry = victim->hitQueue[k];
-            if (entry.source == bone && entry.hitType == HIT_NORMAL) {
-                entry.hitType = HIT_STRONG;
-                if (entry.stun < 40.0f)
-                    entry.stun = 40.0f;
-                break;
-            }
-        }
+    for (size_t i = bone->HitFighters().size(); i-- > 0;) {
+        HitEntry* entry = bone->HitFighters()[i]->NewestQueuedHit(bone, {HIT_NORMAL});
+        if (entry == nullptr)
+            continue;
+        entry->hitType = HIT_STRONG;
+        if (entry->stun < 40.0f)
+            entry->stun = 40.0f;
     }
 }
 

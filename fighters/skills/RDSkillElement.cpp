@@ -25,27 +25,27 @@ void RDSkillElement::HandleStrikes()
     RDBone* bone = Bone();
     if (auraOnly || bone == nullptr)
         return;
-    if (bone->striker == nullptr) {
+    if (bone->Striker() == nullptr) {
         lastStrikeTime = 0.0f;
         return;
     }
     // A rise of the strike timer is a new strike.
-    const float t = bone->strikeTimer;
+    const float t = bone->StrikeTimer();
     if (lastStrikeTime < t)
         strikeArmed = true;
     lastStrikeTime = t;
-    if (bone->attackType != ATTACK_LEFT_HAND && bone->attackType != ATTACK_RIGHT_HAND) {
+    if (bone->AttackType() != ATTACK_LEFT_HAND && bone->AttackType() != ATTACK_RIGHT_HAND) {
         CheckHitTarget();
         return;
     }
-    if (strikeArmed && (bone->strikeTimer <= 0.0f || !bone->hitFighters.empty())) {
+    if (strikeArmed && (bone->StrikeTimer() <= 0.0f || !bone->HitFighters().empty())) {
         strikeArmed = false;
         RDItem* item = MakeStrikeItem();
         if (item == nullptr)
             return;
         item->SetGameSoundText(soundText);
         item->power = damage;
-        delegate->TakeItem(item, bone->attackType == ATTACK_LEFT_HAND ? BODY_LEFT_HAND_BLOCK : BODY_RIGHT_HAND_BLOCK);
+        delegate->TakeItem(item, bone->AttackType() == ATTACK_LEFT_HAND ? BODY_LEFT_HAND_BLOCK : BODY_RIGHT_HAND_BLOCK);
     }
 }
 
@@ -54,24 +54,21 @@ void RDSkillElement::CheckHitTarget()
     RDBone* bone = Bone();
     if (bone == nullptr)
         return;
-    for (auto it = bone->hitFighters.rbegin(); it != bone->hitFighters.rend(); ++it) {
+    for (auto it = bone->HitFighters().rbegin(); it != bone->HitFighters().rend(); ++it) {
         RDBone* victim = *it;
         if (victim == nullptr)
             continue;
-        for (size_t k = victim->hitQueue.size(); k-- > 0;) {
-            HitEntry& entry = victim->hitQueue[k];
-            if (entry.source != bone || (entry.hitType != HIT_NORMAL && entry.hitType != HIT_STRONG))
-                continue;
-            entry.damage = std::round(entry.damage * 1.2f);
-            HitEntry element;
-            element.body = entry.body;
-            element.direction = entry.direction;
-            element.damage = 0.0f;
-            element.stun = elementStun;
-            element.hitType = elementHit;
-            element.source = nullptr;
-            victim->hitQueue.push_back(element);
-            break;
-        }
+        HitEntry* entry = victim->NewestQueuedHit(bone, {HIT_NORMAL, HIT_STRONG});
+        if (entry == nullptr)
+            continue;
+        entry->damage = std::round(entry->damage * 1.2f);
+        HitEntry element;
+        element.body = entry->body;
+        element.direction = entry->direction;
+        element.damage = 0.0f;
+        element.stun = elementStun;
+        element.hitType = elementHit;
+        element.source = nullptr;
+        victim->QueueHit(element);
     }
 }

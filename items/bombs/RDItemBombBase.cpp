@@ -139,7 +139,7 @@ void RDItemBombBase::Throw()
     if (body == nullptr)
         return;
     if (body->GetType() != b2_staticBody)
-        body->SetLinearVelocity(kFiringSpeed * holder->attackDirection);
+        body->SetLinearVelocity(kFiringSpeed * holder->AttackDirection());
     body->SetAngularVelocity(ItemStrike::Uniform(-5.0f, 5.0f));
     body->SetAwake(true);
     if (soundText != nullptr)

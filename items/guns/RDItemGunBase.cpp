@@ -122,28 +122,27 @@ void RDItemGunBase::Update(GameContext* context)
         return;
     frameStep = ff;
     const BodyTypeEnum hand = owner->GetRDPartHoldingItem(this);
-    trailOn = (hand == BODY_LEFT_HAND_BLOCK && b->attackType == ATTACK_LEFT_HAND) ||
-              (hand == BODY_RIGHT_HAND_BLOCK && b->attackType == ATTACK_RIGHT_HAND);
+    trailOn = (hand == BODY_LEFT_HAND_BLOCK && b->AttackType() == ATTACK_LEFT_HAND) ||
+              (hand == BODY_RIGHT_HAND_BLOCK && b->AttackType() == ATTACK_RIGHT_HAND);
     if (!trailOn) {
         lastAttackTimer = 0.0f;
         UpdateBodyTransform();
         return;
     }
-    if (b->strikeTimer > lastAttackTimer) {
+    if (b->StrikeTimer() > lastAttackTimer) {
         // A new attack of this hand: aim afresh, and keep the strike short.
         armed = true;
-        const b2Vec2 d = b->attackDirection;
+        const b2Vec2 d = b->AttackDirection();
         const float rel = TurnTo(body->GetAngle(), d);
         aimStepsLeft = kAimSteps;
         aimTurnPerStep = rel / kAimSteps;
         aimDirection = d;
         b->CutStrike(kAimSteps);
     }
-    lastAttackTimer = b->strikeTimer;
+    lastAttackTimer = b->StrikeTimer();
     UpdateAttackBodyTransform();
-    if (b->striker != nullptr)
-        b->strikeBlocked = true;
-    if (usesLeft > 0 && armed && aimStepsLeft <= 0.0f && b->striker != nullptr && b->strikeTimer <= 0.0f) {
+    b->BlockStrike();
+    if (usesLeft > 0 && armed && aimStepsLeft <= 0.0f && b->Striker() != nullptr && b->StrikeTimer() <= 0.0f) {
         armed = false;
         StartFire();
     }

@@ -43,7 +43,7 @@ void RDItemAir::CastFromHand()
     if (body == nullptr)
         return;
     bladePosition = body->GetPosition();
-    StartFire(owner->bone->attackDirection);
+    StartFire(owner->bone->AttackDirection());
 }
 
 void RDItemAir::StartFire(b2Vec2 v)

@@ -56,7 +56,7 @@ void RDItemFire::Update(GameContext* context)
 
 void RDItemFire::CastFromHand()
 {
-    const b2Vec2 aim = owner->bone->attackDirection;
+    const b2Vec2 aim = owner->bone->AttackDirection();
     CastOut();
     aura->flameSize = 3.0f;
     aura->fired = true;

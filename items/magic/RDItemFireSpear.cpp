@@ -98,8 +98,8 @@ void RDItemFireSpear::Update(GameContext* context)
     if (owner != nullptr && owner->bone != nullptr && alive) {
         RDBone* holder = owner->bone;
         const BodyTypeEnum h = owner->GetRDPartHoldingItem(this);
-        trailOn = (h == BODY_LEFT_HAND_BLOCK && holder->attackType == ATTACK_LEFT_HAND) ||
-                  (h == BODY_RIGHT_HAND_BLOCK && holder->attackType == ATTACK_RIGHT_HAND);
+        trailOn = (h == BODY_LEFT_HAND_BLOCK && holder->AttackType() == ATTACK_LEFT_HAND) ||
+                  (h == BODY_RIGHT_HAND_BLOCK && holder->AttackType() == ATTACK_RIGHT_HAND);
         if (sprite != nullptr && h == BODY_LEFT_HAND_BLOCK)
             sprite->flip = FLIP_VERTICAL;
         if (!trailOn) {
@@ -109,7 +109,7 @@ void RDItemFireSpear::Update(GameContext* context)
             lastAttackTimer = 0.0f;
             FollowHand(gripOffset, holdAngle);
         } else {
-            if (holder->strikeTimer > lastAttackTimer) {
+            if (holder->StrikeTimer() > lastAttackTimer) {
                 // A new strike: everybody may be hit again, and the spin direction is new.
                 if (!hitList.empty())
                     usesLeft -= 1;
@@ -122,12 +122,11 @@ void RDItemFireSpear::Update(GameContext* context)
                         soundText->AddSoundText(SOUND_TEXT_WIND, body->GetPosition());
                 }
             }
-            lastAttackTimer = holder->strikeTimer;
+            lastAttackTimer = holder->StrikeTimer();
             UpdateAttackBodyTransform();
             if (usesLeft > 0) {
                 // The spear does the hitting, not the fist behind it.
-                if (holder->striker != nullptr)
-                    holder->strikeBlocked = true;
+                holder->BlockStrike();
                 CheckHitTarget();
             }
         }
@@ -167,8 +166,8 @@ void RDItemFireSpear::CheckHitTarget()
     for (const auto& [part, victim] : MagicEffects::TouchingFighters(body)) {
         if (std::find(hitList.begin(), hitList.end(), victim) != hitList.end())
             continue;
-        MagicEffects::BlastPush(victim, part->GetPosition(), holder->attackDirection, 200.0f);
-        ItemStrike::Hit(this, victim, part, power, holder->Strength(), painMinimum, holder->attackDirection);
+        MagicEffects::BlastPush(victim, part->GetPosition(), holder->AttackDirection(), 200.0f);
+        ItemStrike::Hit(this, victim, part, power, holder->Strength(), painMinimum, holder->AttackDirection());
         hitList.push_back(victim);
         auto* smoke = new RDExploreEffect();
         smoke->centre = victim->hip != nullptr ? victim->hip->GetPosition() : part->GetPosition();

@@ -54,7 +54,7 @@ void RDItemIce::Update(GameContext* context)
     }
 }
 
-void RDItemIce::CastFromHand() { StartFire(owner->bone->attackDirection); }
+void RDItemIce::CastFromHand() { StartFire(owner->bone->AttackDirection()); }
 
 void RDItemIce::StartFire(b2Vec2 v)
 {

@@ -46,7 +46,7 @@ void RDItemKiBall::Update(GameContext* context)
     ball->Update(body->GetPosition());
 }
 
-void RDItemKiBall::CastFromHand() { StartFire(owner->bone->attackDirection); }
+void RDItemKiBall::CastFromHand() { StartFire(owner->bone->AttackDirection()); }
 
 void RDItemKiBall::StartFire(b2Vec2 v)
 {

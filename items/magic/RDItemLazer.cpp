@@ -56,8 +56,8 @@ void RDItemLazer::Update(GameContext* context)
 void RDItemLazer::Cast()
 {
     RDBone* holder = owner->bone;
-    const b2Vec2 aim = holder->attackDirection;
-    b2Body* hand = holder->striker != nullptr ? holder->striker : HandBody();
+    const b2Vec2 aim = holder->AttackDirection();
+    b2Body* hand = holder->Striker() != nullptr ? holder->Striker() : HandBody();
     const b2Vec2 start = hand != nullptr ? hand->GetPosition() : GetPosition();
     CastOut();
     if (body == nullptr)

@@ -46,7 +46,7 @@ void RDItemLightning::Update(GameContext* context)
             if (body != nullptr)
                 body->SetTransform(handPosition, body->GetAngle());
             if (CastReady())
-                StartFire(owner->bone->attackTarget);
+                StartFire(owner->bone->AttackTarget());
         }
     } else {
         LyingUpdate(context);

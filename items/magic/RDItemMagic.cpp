@@ -89,11 +89,11 @@ bool RDItemMagic::CastReady() const
         return false;
     const RDBone* holder = owner->bone;
     const BodyTypeEnum hand = owner->GetRDPartHoldingItem(const_cast<RDItemMagic*>(this));
-    const bool holdingHandStrikes = (hand == BODY_LEFT_HAND_BLOCK && holder->attackType == ATTACK_LEFT_HAND) ||
-                                    (hand == BODY_RIGHT_HAND_BLOCK && holder->attackType == ATTACK_RIGHT_HAND);
+    const bool holdingHandStrikes = (hand == BODY_LEFT_HAND_BLOCK && holder->AttackType() == ATTACK_LEFT_HAND) ||
+                                    (hand == BODY_RIGHT_HAND_BLOCK && holder->AttackType() == ATTACK_RIGHT_HAND);
     if (!holdingHandStrikes)
         return false;
-    return (holder->striker != nullptr && holder->strikeTimer <= 0.0f) || !holder->hitFighters.empty();
+    return (holder->Striker() != nullptr && holder->StrikeTimer() <= 0.0f) || !holder->HitFighters().empty();
 }
 
 void RDItemMagic::CastOut()

@@ -46,7 +46,7 @@ void RDItemGlove::HitPart(b2Body* part, RDBone* victim)
 {
     RDBone* holder = owner->bone;
     const b2Vec2 at = part->GetPosition();
-    PushWholeBody(victim, body->GetPosition(), (def.push * SpeedRatio(victim)) * holder->attackDirection);
-    HitFighter(part, victim, holder->attackDirection, holder->Strength());
+    PushWholeBody(victim, body->GetPosition(), (def.push * SpeedRatio(victim)) * holder->AttackDirection());
+    HitFighter(part, victim, holder->AttackDirection(), holder->Strength());
     ShowWord(SOUND_TEXT_STRONG, at);
 }

@@ -21,7 +21,7 @@ void RDItemHammer::StartAttack()
 {
     if (owner == nullptr || owner->bone == nullptr)
         return;
-    swingStep = owner->bone->attackDirection.x < 0.0f ? -def.spinSpeed : def.spinSpeed;
+    swingStep = owner->bone->AttackDirection().x < 0.0f ? -def.spinSpeed : def.spinSpeed;
     AnnounceSwing();
 }
 
@@ -53,7 +53,7 @@ void RDItemHammer::HitPart(b2Body* part, RDBone* victim)
     RDBone* holder = owner->bone;
     const float theta = 0.5236f + Random01() * 0.8726666f;
     b2Vec2 d(std::cos(theta), std::sin(theta));
-    if (holder->attackDirection.x < 0.0f)
+    if (holder->AttackDirection().x < 0.0f)
         d.x = -d.x;
     const b2Vec2 at = part->GetPosition();
     PushWholeBody(victim, at, (kKnock * SpeedRatio(victim)) * d);

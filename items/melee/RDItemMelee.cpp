@@ -235,7 +235,7 @@ void RDItemMelee::StartAttack()
     }
     if (body == nullptr || owner == nullptr || owner->bone == nullptr)
         return;
-    const b2Vec2 d = owner->bone->attackDirection;
+    const b2Vec2 d = owner->bone->AttackDirection();
     const float a = body->GetAngle();
     const float toAttack = std::atan2(d.y, d.x);
     float rel = TurnTo(a, d);
@@ -316,10 +316,10 @@ void RDItemMelee::HitPart(b2Body* part, RDBone* victim)
     RDBone* holder = owner->bone;
     if (part->GetType() == b2_dynamicBody) {
         part->SetAwake(true);
-        const b2Vec2 push = (def.push * SpeedRatio(victim) / std::max(part->GetMass(), b2_epsilon)) * holder->attackDirection;
+        const b2Vec2 push = (def.push * SpeedRatio(victim) / std::max(part->GetMass(), b2_epsilon)) * holder->AttackDirection();
         part->SetLinearVelocity(part->GetLinearVelocity() + push);
     }
-    HitFighter(part, victim, holder->attackDirection, holder->Strength());
+    HitFighter(part, victim, holder->AttackDirection(), holder->Strength());
 }
 
 void RDItemMelee::HitTest()
@@ -371,7 +371,7 @@ void RDItemMelee::Update(GameContext* context)
         RestOnHand();
         return;
     }
-    if (holder->strikeTimer > lastAttackTimer) {
+    if (holder->StrikeTimer() > lastAttackTimer) {
         // A new attack: the last swing, if it hit, spends the use before this one begins.
         if (!hitList.empty())
             usesLeft -= 1;
@@ -379,13 +379,12 @@ void RDItemMelee::Update(GameContext* context)
         if (usesLeft >= 1)
             StartAttack();
     }
-    lastAttackTimer = holder->strikeTimer;
+    lastAttackTimer = holder->StrikeTimer();
     // A spent weapon stays where it is while the strike lasts, and fades.
     if (usesLeft <= 0)
         return;
     UpdateAttackBodyTransform();
-    if (holder->striker != nullptr)
-        holder->strikeBlocked = true;
+    holder->BlockStrike();
     HitTest();
 }
 

@@ -45,17 +45,17 @@ void RDItemTraining::Update(GameContext* context)
         return;
     RDBone* holder = owner->bone;
     const bool striking = HandStrikes();
-    if (striking && (!swinging || holder->strikeTimer > lastStrikeTimer)) {
+    if (striking && (!swinging || holder->StrikeTimer() > lastStrikeTimer)) {
         // A new swing: everybody may be hit once again.
         hitList.clear();
         swingHit = false;
     }
-    if (striking && HitTouchingFighters(holder->attackDirection, holder->Strength()) > 0)
+    if (striking && HitTouchingFighters(holder->AttackDirection(), holder->Strength()) > 0)
         swingHit = true;
     if (swinging && !striking && swingHit) {
         usesLeft -= 1;
         swingHit = false;
     }
     swinging = striking;
-    lastStrikeTimer = striking ? holder->strikeTimer : 0.0f;
+    lastStrikeTimer = striking ? holder->StrikeTimer() : 0.0f;
 }

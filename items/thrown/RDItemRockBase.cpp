@@ -109,7 +109,7 @@ void RDItemRockBase::Throw()
     RDBone* holder = owner->bone;
     thrown = true;
     ItemStrike::LeaveHand(this);
-    const b2Vec2 velocity = kFiringSpeed * holder->attackDirection;
+    const b2Vec2 velocity = kFiringSpeed * holder->AttackDirection();
     body->SetLinearVelocity(velocity);
     const float u = ItemStrike::Uniform(-4.0f, 4.0f);
     // A spin of 4 to 8 either way.

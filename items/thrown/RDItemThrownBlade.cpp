@@ -109,7 +109,7 @@ void RDItemThrownBlade::Throw()
     RDBone* holder = owner->bone;
     thrown = true;
     ItemStrike::LeaveHand(this);
-    const b2Vec2 velocity = GetFiringSpeed() * holder->attackDirection;
+    const b2Vec2 velocity = GetFiringSpeed() * holder->AttackDirection();
     body->SetLinearVelocity(velocity);
     if (velocity.LengthSquared() > 0.0f)
         body->SetAwake(true);

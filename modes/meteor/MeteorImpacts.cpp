@@ -184,10 +184,10 @@ void MeteorGame::CheckMeteorCollision(BreakableItem* meteor)
 bool MeteorGame::CheckMeteorBroken(BreakableItem* meteor)
 {
     RDBone* body = playerRagdoll->bone;
-    if (meteor->body == nullptr || (body->striker == nullptr && !(teleportWindow > 0.0f)))
+    if (meteor->body == nullptr || (body->Striker() == nullptr && !(teleportWindow > 0.0f)))
         return false;
-    b2Body* striking[4] = {body->striker, nullptr, nullptr, nullptr};
-    switch (body->attackType) {
+    b2Body* striking[4] = {body->Striker(), nullptr, nullptr, nullptr};
+    switch (body->AttackType()) {
     case ATTACK_LEFT_HAND: striking[1] = body->leftHandBlock; break;
     case ATTACK_RIGHT_HAND: striking[1] = body->rightHandBlock; break;
     case ATTACK_LEFT_FOOT: striking[1] = body->leftFootBlock; break;
@@ -200,10 +200,9 @@ bool MeteorGame::CheckMeteorBroken(BreakableItem* meteor)
         if (teleportWindow > 0.0f)
             return true;
         const bool struck = std::find(std::begin(striking), std::end(striking), edge->other) != std::end(striking) ||
-                            std::find(body->subSensors.begin(), body->subSensors.end(), edge->other) !=
-                                body->subSensors.end();
+                            body->IsAttackSensor(edge->other);
         if (struck) {
-            body->hitSolid = true;
+            body->NoteSolidHit();
             return true;
         }
     }

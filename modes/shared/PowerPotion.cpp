@@ -66,7 +66,7 @@ PowerPotion::PowerPotion(Ragdoll* fighter, bool defend, bool powerBoost, bool su
     if (RDBone* body = ragdoll->bone) {
         homeWorld = body->physicWorld;
         savedRecoveryRate = body->painDecay;
-        lastAttackClock = static_cast<float>(body->attackCounter);
+        lastAttackClock = static_cast<float>(body->AttackCounter());
     }
     powerBoostButton.reset(hud::MakeButton("game_images/gem/power_boost", this, b2Vec2(0.0f, 0.0f), kButtonSize));
     superSpeedButton.reset(hud::MakeButton("game_images/gem/super_speed", this, b2Vec2(0.0f, 0.0f), kButtonSize));
@@ -161,7 +161,7 @@ void PowerPotion::ButtonEventHandler(void* button, int event)
         if (!hasDefend || defendTimer > 0.0f || mana < defendCost)
             return;
         body->SetDefending(true);
-        if (Alive() && body->freezeTimer <= 0.0f && body->painTimer <= 30.0f) {
+        if (Alive() && body->FreezeTimer() <= 0.0f && body->PainTimer() <= 30.0f) {
             body->ForceStopAttack();
             if (body->Defending()) {
                 body->SetMana(body->Mana() - defendCost);
@@ -282,7 +282,7 @@ void PowerPotion::PowerPotionUpdate()
     }
 
     // A boost ends between strikes, never in the middle of one.
-    const bool ready = body->striker == nullptr || static_cast<float>(body->attackCounter) > lastAttackClock;
+    const bool ready = body->Striker() == nullptr || static_cast<float>(body->AttackCounter()) > lastAttackClock;
     if (ragdoll->IsBending()) {
         powerBoostTimer -= f;
         if (powerBoostTimer <= 0.0f && ready) {
@@ -293,13 +293,13 @@ void PowerPotion::PowerPotionUpdate()
         powerBoostTimer = 0.0f;
         EndBoost();
     }
-    lastAttackClock = static_cast<float>(body->attackCounter);
+    lastAttackClock = static_cast<float>(body->AttackCounter());
 
     superSpeedTimer = superSpeedTimer > 0.0f ? superSpeedTimer - f : 0.0f;
 
     if (body->Defending()) {
         defendTimer -= f;
-        if (defendTimer <= 0.0f || body->striker != nullptr) {
+        if (defendTimer <= 0.0f || body->Striker() != nullptr) {
             defendTimer = 0.0f;
             body->SetDefending(false);
         }
@@ -350,7 +350,7 @@ void PowerPotion::TeleportUpdate()
     RDBone* body = ragdoll->bone;
     if (!isTeleportArmed || body == nullptr)
         return;
-    if (!Alive() || body->freezeTimer > 0.0f || body->painTimer > 0.0f || body->Mana() < teleportCost) {
+    if (!Alive() || body->FreezeTimer() > 0.0f || body->PainTimer() > 0.0f || body->Mana() < teleportCost) {
         isTeleportArmed = false;
         if (teleportCountdown > 0.0f)
             DampVelocity(0.3f);

@@ -71,7 +71,7 @@ void WeaponBag::LayOut()
     }
 }
 
-bool WeaponBag::Striking(Ragdoll* fighter) { return fighter->bone != nullptr && fighter->bone->striker != nullptr; }
+bool WeaponBag::Striking(Ragdoll* fighter) { return fighter->bone != nullptr && fighter->bone->Striker() != nullptr; }
 
 void WeaponBag::EmptyHands(Ragdoll* fighter)
 {

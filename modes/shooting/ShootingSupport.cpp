@@ -73,7 +73,7 @@ void ShootingGame::ButtonClickEventHandler(void* button)
     if (button != supportButton.get() || button == nullptr)
         return;
     // A swap in the middle of a strike would pull the weapon out of the swing.
-    if (playerRagdoll->bone->striker != nullptr)
+    if (playerRagdoll->bone->Striker() != nullptr)
         return;
     isSniperActive = !isSniperActive;
     if (isSniperActive)

@@ -579,7 +579,7 @@ bool TrainingGame::ActionDone()
             return true;
         // Gone or fallen out of reach before the fighter got it: a new one lies above the
         // fighter and the player is asked again.
-        const bool reaching = playerRagdoll->bone->striker != nullptr;
+        const bool reaching = playerRagdoll->bone->Striker() != nullptr;
         RDItem* kunai = GetKunai();
         if (kunai == nullptr || kunai->GetPosition().y < FallLimit() || (!reaching && kunai->owner == nullptr)) {
             KeepKunaiInReach();
@@ -592,7 +592,7 @@ bool TrainingGame::ActionDone()
             return true;
         // A throw that missed leaves the fighter empty-handed before the target: back to
         // picking the kunai up, so that the lesson can always be finished.
-        if (!target->broken && !HoldsKunai() && playerRagdoll->bone->striker == nullptr) {
+        if (!target->broken && !HoldsKunai() && playerRagdoll->bone->Striker() == nullptr) {
             RDItem* kunai = GetKunai();
             if (kunai == nullptr || kunai->GetBody() == nullptr || kunai->GetBody()->GetLinearVelocity().Length() < 1.0f ||
                 kunai->GetPosition().y < FallLimit()) {

@@ -137,7 +137,7 @@ void LobbyView::SetNoAttack(bool on)
 {
     for (NetPlayerInfo* row : rows) {
         if (row->ragdoll != nullptr && row->ragdoll->GetBone() != nullptr)
-            row->ragdoll->GetBone()->noAttack = on;
+            row->ragdoll->GetBone()->SetNoAttack(on);
     }
 }
 

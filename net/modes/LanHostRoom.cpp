@@ -300,7 +300,7 @@ void HideWaitingRoom(LobbyView* view)
     view->visible = false;
     for (NetPlayerInfo* row : view->rows) {
         if (row->ragdoll != nullptr && row->ragdoll->GetBone() != nullptr)
-            row->ragdoll->GetBone()->noAttack = false;
+            row->ragdoll->GetBone()->SetNoAttack(false);
     }
 }
 

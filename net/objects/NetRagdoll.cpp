@@ -423,7 +423,7 @@ void NetRagdoll::SetInfo(Info const& info)
         state.kiAura = info.kiAura == 1;
         state.defending = info.defending == 1;
         bone->ApplyReplicaState(state);
-        strikingBody = bone->GetStrikingBody(bone->attackType);
+        strikingBody = bone->GetStrikingBody(bone->AttackType());
     }
     onShip = info.onShip == 1;
     // A replica leaves only when the host drops it, never by dying out here.

@@ -1,4 +1,5 @@
 #include "FighterScene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,11 @@ protected:
     {
         scene.physics.Update();
         beforeAttacker();
-        const size_t had = victim->hitQueue.size();
+        const size_t had = victim->HitQueue().size();
         attacker->Update();
-        const bool got = victim->hitQueue.size() > had;
+        const bool got = victim->HitQueue().size() > had;
         if (got)
-            queued = victim->hitQueue.back();
+            queued = victim->HitQueue().back();
         victim->Update();
         return got;
     }
@@ -59,7 +60,7 @@ TEST_F(Duel, StrikeQueuesOneHitThatCostsHealthAndGivesPain)
     const float health = victim->Health();
     ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, VictimChest(), 1.0f));
     EXPECT_FLOAT_EQ(attacker->Energy(), 20.0f);
-    EXPECT_EQ(attacker->attackCounter, 1);
+    EXPECT_EQ(attacker->AttackCounter(), 1);
     HitEntry entry;
     ASSERT_TRUE(StrikeUntilQueued(entry));
     EXPECT_EQ(entry.source, attacker);
@@ -70,9 +71,9 @@ TEST_F(Duel, StrikeQueuesOneHitThatCostsHealthAndGivesPain)
     EXPECT_GT(entry.direction.x, 0.0f);
 
     // Taken in the victim's update of the same tick.
-    EXPECT_TRUE(victim->hitQueue.empty());
+    EXPECT_TRUE(victim->HitQueue().empty());
     EXPECT_FLOAT_EQ(victim->Health(), health - 1.0f);
-    EXPECT_FLOAT_EQ(victim->painTimer, 30.0f);
+    EXPECT_FLOAT_EQ(victim->PainTimer(), 30.0f);
     auto& hits = scene.DelegateOf(victim)->hits;
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].source, attacker);
@@ -82,7 +83,7 @@ TEST_F(Duel, StrikeQueuesOneHitThatCostsHealthAndGivesPain)
     // One entry per attack, however long the strike goes on touching.
     scene.Run(40);
     EXPECT_EQ(hits.size(), 1u);
-    EXPECT_EQ(attacker->striker, nullptr);
+    EXPECT_EQ(attacker->Striker(), nullptr);
 }
 
 struct TravelCase {
@@ -104,8 +105,8 @@ TEST_P(StrikeDamage, ScalesWithTheDistanceTheStrikingPartTravelled)
     const float distance = c.travelled * 2.0f * attacker->height;
     HitEntry entry;
     ASSERT_TRUE(StrikeUntilQueued(entry, 60, [&] {
-        if (attacker->striker != nullptr)
-            attacker->strikeStart = attacker->striker->GetPosition() - distance * attacker->attackDirection;
+        if (attacker->Striker() != nullptr)
+            RDBoneTestAccess::Attack(attacker).strikeStart = attacker->Striker()->GetPosition() - distance * attacker->AttackDirection();
     }));
     EXPECT_FLOAT_EQ(victim->Health(), c.victimHealth - c.expectedLoss);
     ASSERT_EQ(scene.DelegateOf(victim)->hits.size(), 1u);
@@ -136,13 +137,13 @@ TEST_F(Duel, ThrowingStrikeTouchesButNeverHurts)
 {
     const float health = victim->Health();
     ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, VictimChest(), 1.0f));
-    attacker->throwStrike = true;
+    RDBoneTestAccess::Attack(attacker).throwStrike = true;
     HitEntry entry;
     ASSERT_TRUE(StrikeUntilQueued(entry));
     EXPECT_FLOAT_EQ(entry.damage, 0.0f);
     EXPECT_FLOAT_EQ(entry.stun, 0.0f);
     EXPECT_FLOAT_EQ(victim->Health(), health);
-    EXPECT_FLOAT_EQ(victim->painTimer, 0.0f);
+    EXPECT_FLOAT_EQ(victim->PainTimer(), 0.0f);
     EXPECT_TRUE(scene.DelegateOf(victim)->hits.empty());
 }
 
@@ -153,13 +154,13 @@ TEST_F(Duel, DefendingFighterIsNeitherTouchedNorHurt)
     ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, VictimChest(), 1.0f));
     HitEntry entry;
     EXPECT_FALSE(StrikeUntilQueued(entry));
-    EXPECT_TRUE(attacker->touchedBodies.empty());
+    EXPECT_TRUE(RDBoneTestAccess::Attack(attacker).touchedBodies.empty());
     EXPECT_FLOAT_EQ(victim->Health(), health);
 
     // Whatever reaches its queue is dropped unprocessed.
-    victim->hitQueue.push_back(HitEntry{victim->hip, 5.0f, 5.0f, b2Vec2(1, 0), HIT_NORMAL, attacker});
+    victim->QueueHit(HitEntry{victim->hip, 5.0f, 5.0f, b2Vec2(1, 0), HIT_NORMAL, attacker});
     scene.Tick();
-    EXPECT_TRUE(victim->hitQueue.empty());
+    EXPECT_TRUE(victim->HitQueue().empty());
     EXPECT_FLOAT_EQ(victim->Health(), health);
 }
 
@@ -183,7 +184,7 @@ TEST_F(Duel, ClashTakesBackTheOtherSidesEntry)
     // The victim's strike reached the attacker first this tick (an entry without damage or
     // pain, so that the attacker's own update leaves its strike alone until the clash).
     const HitEntry theirs{attacker->head, 0.0f, 0.0f, b2Vec2(-1, 0), HIT_NORMAL, victim};
-    attacker->hitQueue.push_back(theirs);
+    attacker->QueueHit(theirs);
     ASSERT_TRUE(victim->Attack(ATTACK_LEFT_HAND, attacker->neck->GetPosition(), 1.0f));
     ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, VictimChest(), 1.0f));
     bool clashed = false;
@@ -193,33 +194,74 @@ TEST_F(Duel, ClashTakesBackTheOtherSidesEntry)
         clashed = !scene.DelegateOf(attacker)->blocks.empty();
         if (!clashed) {
             // Keep the victim's entry waiting, as if its strike had just landed.
-            attacker->hitQueue.assign(1, theirs);
+            RDBoneTestAccess::Attack(attacker).hitQueue.assign(1, theirs);
         }
     }
     ASSERT_TRUE(clashed);
     ASSERT_EQ(scene.DelegateOf(attacker)->blocks.size(), 1u);
     EXPECT_EQ(scene.DelegateOf(attacker)->blocks[0].other, victim);
-    EXPECT_TRUE(attacker->hitQueue.empty());
-    EXPECT_TRUE(victim->hitQueue.empty());
-    EXPECT_TRUE(attacker->strikeBlocked);
-    EXPECT_TRUE(victim->strikeBlocked);
-    EXPECT_FLOAT_EQ(attacker->strikeTimer, 0.0f);
-    EXPECT_FLOAT_EQ(victim->strikeTimer, 0.0f);
+    EXPECT_TRUE(attacker->HitQueue().empty());
+    EXPECT_TRUE(victim->HitQueue().empty());
+    EXPECT_TRUE(RDBoneTestAccess::Attack(attacker).strikeBlocked);
+    EXPECT_TRUE(RDBoneTestAccess::Attack(victim).strikeBlocked);
+    EXPECT_FLOAT_EQ(attacker->StrikeTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(victim->StrikeTimer(), 0.0f);
 }
 
 TEST_F(Duel, LeavingFighterTakesItsQueuedHitsAlong)
 {
     RDBone* third = scene.AddFighter(b2Vec2(20, FighterScene::StandingHipY()), -1);
-    victim->hitQueue.push_back(HitEntry{victim->head, 3.0f, 10.0f, b2Vec2(1, 0), HIT_NORMAL, attacker});
-    victim->hitQueue.push_back(HitEntry{victim->hip, 4.0f, 10.0f, b2Vec2(1, 0), HIT_NORMAL, third});
-    victim->hitFighters.push_back(attacker);
-    victim->touchedBodies.push_back(attacker->head);
-    victim->touchedBodies.push_back(third->head);
+    victim->QueueHit(HitEntry{victim->head, 3.0f, 10.0f, b2Vec2(1, 0), HIT_NORMAL, attacker});
+    victim->QueueHit(HitEntry{victim->hip, 4.0f, 10.0f, b2Vec2(1, 0), HIT_NORMAL, third});
+    RDBoneTestAccess::Attack(victim).hitFighters.push_back(attacker);
+    RDBoneTestAccess::Attack(victim).touchedBodies.push_back(attacker->head);
+    RDBoneTestAccess::Attack(victim).touchedBodies.push_back(third->head);
     victim->GoodbyeRagdoll(attacker);
-    ASSERT_EQ(victim->hitQueue.size(), 1u);
-    EXPECT_EQ(victim->hitQueue[0].source, third);
-    EXPECT_TRUE(victim->hitFighters.empty());
-    EXPECT_EQ(victim->touchedBodies, std::vector<b2Body*>{third->head});
+    ASSERT_EQ(victim->HitQueue().size(), 1u);
+    EXPECT_EQ(victim->HitQueue()[0].source, third);
+    EXPECT_TRUE(victim->HitFighters().empty());
+    EXPECT_EQ(RDBoneTestAccess::Attack(victim).touchedBodies, std::vector<b2Body*>{third->head});
+}
+
+TEST_F(Duel, NewestQueuedHitIsTheLatestOfThatSourceAndKind)
+{
+    // The plug-ins that strengthen a strike rewrite the newest hit it queued and no other.
+    RDBone* third = scene.AddFighter(b2Vec2(20, FighterScene::StandingHipY()), -1);
+    victim->QueueHit(HitEntry{victim->head, 1.0f, 0.0f, b2Vec2(1, 0), HIT_NORMAL, attacker});
+    victim->QueueHit(HitEntry{victim->hip, 2.0f, 0.0f, b2Vec2(1, 0), HIT_STRONG, attacker});
+    victim->QueueHit(HitEntry{victim->hip, 3.0f, 0.0f, b2Vec2(1, 0), HIT_NORMAL, third});
+    struct Case {
+        const char* name;
+        RDBone* source;
+        HitType kind;
+        HitType orKind;
+        float damage;  // of the entry found; 0 for none
+    };
+    const Case cases[] = {
+        {"the normal hit behind a newer strong one", attacker, HIT_NORMAL, HIT_NORMAL, 1.0f},
+        {"the newest of either kind", attacker, HIT_NORMAL, HIT_STRONG, 2.0f},
+        {"another source's hit", third, HIT_NORMAL, HIT_NORMAL, 3.0f},
+        {"no hit of that kind", attacker, HIT_STUN, HIT_STUN, 0.0f},
+        {"no hit of that source", victim, HIT_NORMAL, HIT_STRONG, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const HitEntry* found = victim->NewestQueuedHit(c.source, {c.kind, c.orKind});
+        EXPECT_EQ(found != nullptr ? found->damage : 0.0f, c.damage) << c.name;
+    }
+    victim->DropQueuedHits();
+    EXPECT_TRUE(victim->HitQueue().empty());
+    EXPECT_EQ(victim->NewestQueuedHit(attacker, {HIT_NORMAL}), nullptr);
+}
+
+TEST_F(Duel, BlockStrikeHoldsOnlyWhileAStrikeIsUnderWay)
+{
+    attacker->BlockStrike();
+    EXPECT_FALSE(RDBoneTestAccess::Attack(attacker).strikeBlocked) << "no strike under way: nothing to block";
+    ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, VictimChest(), 1.0f));
+    attacker->BlockStrike();
+    EXPECT_TRUE(RDBoneTestAccess::Attack(attacker).strikeBlocked);
+    HitEntry queued;
+    EXPECT_FALSE(StrikeUntilQueued(queued)) << "a blocked strike queues no hit of its own";
 }
 
 struct QueueCase {
@@ -240,12 +282,12 @@ TEST_P(HitQueue, TakesRoundedDamageAndRaisesPain)
     FighterScene scene(7, false);
     RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
     bone->SetHealth(c.health);
-    bone->painTimer = 0.0f;
-    bone->hitQueue.push_back(HitEntry{bone->hip, c.damage, c.stun, b2Vec2(1, 0), HIT_STRONG, nullptr});
+    RDBoneTestAccess::Attack(bone).painTimer = 0.0f;
+    bone->QueueHit(HitEntry{bone->hip, c.damage, c.stun, b2Vec2(1, 0), HIT_STRONG, nullptr});
     bone->Update();
     EXPECT_FLOAT_EQ(bone->Health(), c.expectedHealth);
-    EXPECT_FLOAT_EQ(bone->painTimer, c.expectedPain);
-    EXPECT_TRUE(bone->hitQueue.empty());
+    EXPECT_FLOAT_EQ(bone->PainTimer(), c.expectedPain);
+    EXPECT_TRUE(bone->HitQueue().empty());
     EXPECT_EQ(scene.DelegateOf(bone)->hits.size(), c.reported ? 1u : 0u);
 }
 
@@ -270,18 +312,18 @@ TEST(StrikePlan, PowerOneFromStandingStill)
         bone->SetKiAura(c.ki);
         const b2Vec2 target = bone->rightHand->GetPosition() + b2Vec2(10, 0);
         ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, target, 1.0f));
-        EXPECT_FLOAT_EQ(bone->strikeTime, c.strikeTime);
-        EXPECT_FLOAT_EQ(bone->strikeTimer, c.strikeTime);
-        EXPECT_FLOAT_EQ(bone->attackReach, c.reachInHeights * bone->height);
-        EXPECT_NEAR(bone->attackDirection.x, 1.0f, 1e-6f);
+        EXPECT_FLOAT_EQ(bone->StrikeTime(), c.strikeTime);
+        EXPECT_FLOAT_EQ(bone->StrikeTimer(), c.strikeTime);
+        EXPECT_FLOAT_EQ(RDBoneTestAccess::Attack(bone).attackReach, c.reachInHeights * bone->height);
+        EXPECT_NEAR(bone->AttackDirection().x, 1.0f, 1e-6f);
         const float ahead = (c.ki ? 1.5f : 1.0f) * bone->height * 0.5f;
-        EXPECT_NEAR(bone->attackCentre.x - bone->bodyCentre.x, ahead, 1e-4f);
-        EXPECT_EQ(bone->striker, bone->rightHand);
-        EXPECT_EQ(bone->strikeBlockJoint, bone->rightHandBlockJoint);
-        EXPECT_NE(bone->strikeGuide, nullptr);
-        EXPECT_NE(bone->sensorPin, nullptr);
-        EXPECT_TRUE(bone->subSensors[0]->IsEnabled());
-        EXPECT_EQ(bone->stiffnessMode, 3);
+        EXPECT_NEAR(RDBoneTestAccess::Attack(bone).attackCentre.x - RDBoneTestAccess::Attack(bone).bodyCentre.x, ahead, 1e-4f);
+        EXPECT_EQ(bone->Striker(), bone->rightHand);
+        EXPECT_EQ(RDBoneTestAccess::StrikeBlockJoint(bone), bone->rightHandBlockJoint);
+        EXPECT_NE(RDBoneTestAccess::StrikeGuide(bone), nullptr);
+        EXPECT_NE(RDBoneTestAccess::SensorPin(bone), nullptr);
+        EXPECT_TRUE(RDBoneTestAccess::SubSensors(bone)[0]->IsEnabled());
+        EXPECT_EQ(RDBoneTestAccess::Attack(bone).stiffnessMode, 3);
         EXPECT_FLOAT_EQ(bone->rightHand->GetFixtureList()->GetFriction(), 0.0f);
         for (RDSoftBody* segment : bone->segments)
             EXPECT_FLOAT_EQ(segment->GetFrequency(), 15.0f / 26.0f);
@@ -294,14 +336,14 @@ TEST(StrikePlan, RefusedWithoutTypeInPainOrWithoutEnergy)
     RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
     const b2Vec2 target(10, 30);
     EXPECT_FALSE(bone->Attack(ATTACK_NONE, target, 1.0f));
-    bone->painTimer = 1.0f;
+    RDBoneTestAccess::Attack(bone).painTimer = 1.0f;
     EXPECT_FALSE(bone->Attack(ATTACK_LEFT_FOOT, target, 1.0f));
-    bone->painTimer = 0.0f;
+    RDBoneTestAccess::Attack(bone).painTimer = 0.0f;
     bone->SetEnergy(9.9f);
     EXPECT_FALSE(bone->Attack(ATTACK_LEFT_FOOT, target, 1.0f));
-    EXPECT_EQ(bone->striker, nullptr);
+    EXPECT_EQ(bone->Striker(), nullptr);
     EXPECT_FLOAT_EQ(bone->Energy(), 9.9f);
-    EXPECT_EQ(bone->attackCounter, 0);
+    EXPECT_EQ(bone->AttackCounter(), 0);
 }
 
 TEST(StrikePlan, EndPointStaysFiniteWhenTheReachMissesTheLine)
@@ -313,8 +355,8 @@ TEST(StrikePlan, EndPointStaysFiniteWhenTheReachMissesTheLine)
     const b2Vec2 end = bone->GetEndAttackPoint(ATTACK_HEAD, b2Vec2(1, 0), 0.01f);
     EXPECT_TRUE(std::isfinite(end.x) && std::isfinite(end.y));
     ASSERT_TRUE(bone->Attack(ATTACK_HEAD, bone->head->GetPosition() + b2Vec2(10, 0), 0.01f));
-    EXPECT_TRUE(std::isfinite(bone->attackEnd.x) && std::isfinite(bone->attackEnd.y));
-    EXPECT_NEAR(bone->attackEnd.y, bone->head->GetPosition().y, 1e-4f);
+    EXPECT_TRUE(std::isfinite(bone->AttackEnd().x) && std::isfinite(bone->AttackEnd().y));
+    EXPECT_NEAR(bone->AttackEnd().y, bone->head->GetPosition().y, 1e-4f);
     scene.Run(30);
     EXPECT_TRUE(std::isfinite(bone->head->GetPosition().x));
 }
@@ -338,15 +380,15 @@ TEST(StrikeEnd, StrikeRunsItsCourseAndRestoresTheBody)
     EXPECT_EQ(bone->leftFootAnchor, nullptr);
     scene.Run(5);
     EXPECT_EQ(bone->leftFootBlock->GetFixtureList()->GetFilterData().maskBits, 0x8000);
-    EXPECT_TRUE(scene.RunUntil(80, [&] { return bone->striker == nullptr; }));
-    EXPECT_EQ(bone->attackType, 0);
-    EXPECT_EQ(bone->stiffnessMode, 0);
+    EXPECT_TRUE(scene.RunUntil(80, [&] { return bone->Striker() == nullptr; }));
+    EXPECT_EQ(bone->AttackType(), 0);
+    EXPECT_EQ(RDBoneTestAccess::Attack(bone).stiffnessMode, 0);
     EXPECT_FLOAT_EQ(bone->frictionForceFactor, 15.0f);
     EXPECT_FLOAT_EQ(bone->leftFoot->GetFixtureList()->GetFriction(), 0.2f);
-    EXPECT_FALSE(bone->mainSensor->IsEnabled());
-    EXPECT_FALSE(bone->subSensors[0]->IsEnabled());
-    EXPECT_EQ(bone->strikeGuide, nullptr);
-    EXPECT_EQ(bone->sensorPin, nullptr);
+    EXPECT_FALSE(RDBoneTestAccess::MainSensor(bone)->IsEnabled());
+    EXPECT_FALSE(RDBoneTestAccess::SubSensors(bone)[0]->IsEnabled());
+    EXPECT_EQ(RDBoneTestAccess::StrikeGuide(bone), nullptr);
+    EXPECT_EQ(RDBoneTestAccess::SensorPin(bone), nullptr);
     scene.Run(2);
     EXPECT_EQ(bone->leftFootBlock->GetFixtureList()->GetFilterData().maskBits, 0x0010);
     // Back on its feet afterwards.
@@ -362,9 +404,9 @@ TEST(StrikeGround, StrikeIntoAWallHeadOnGoesOnUnguided)
     scene.Run(60);
     const b2Vec2 hand = bone->rightHand->GetPosition();
     ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, hand + b2Vec2(20, 0), 1.0f));
-    EXPECT_TRUE(scene.RunUntil(40, [&] { return bone->hitSolid; }));
-    EXPECT_EQ(bone->strikeGuide, nullptr);
-    EXPECT_NEAR(bone->attackDirection.x, 1.0f, 1e-4f);
+    EXPECT_TRUE(scene.RunUntil(40, [&] { return RDBoneTestAccess::Attack(bone).hitSolid; }));
+    EXPECT_EQ(RDBoneTestAccess::StrikeGuide(bone), nullptr);
+    EXPECT_NEAR(bone->AttackDirection().x, 1.0f, 1e-4f);
 }
 
 TEST(StrikeGround, StrikeThatStopsAtGroundEnds)
@@ -374,10 +416,10 @@ TEST(StrikeGround, StrikeThatStopsAtGroundEnds)
     scene.AddGroundBox(b2Vec2(7, 10), 1.0f, 10.0f);
     scene.Run(60);
     ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, bone->rightHand->GetPosition() + b2Vec2(20, 0), 1.0f));
-    bone->stopAtGround = true;
-    EXPECT_TRUE(scene.RunUntil(40, [&] { return bone->hitSolid; }));
-    EXPECT_FLOAT_EQ(bone->strikeTimer, 0.0f);
-    EXPECT_NE(bone->striker, nullptr);
+    RDBoneTestAccess::Attack(bone).stopAtGround = true;
+    EXPECT_TRUE(scene.RunUntil(40, [&] { return RDBoneTestAccess::Attack(bone).hitSolid; }));
+    EXPECT_FLOAT_EQ(bone->StrikeTimer(), 0.0f);
+    EXPECT_NE(bone->Striker(), nullptr);
 }
 
 TEST(StrikeGround, GrazingStrikeSlidesAlongTheSurface)
@@ -388,12 +430,12 @@ TEST(StrikeGround, GrazingStrikeSlidesAlongTheSurface)
     // Down and forward at 45 degrees into the flat ground.
     const b2Vec2 foot = bone->rightFoot->GetPosition();
     ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_FOOT, foot + b2Vec2(10, -10), 1.0f));
-    ASSERT_TRUE(scene.RunUntil(40, [&] { return bone->hitSolid; }));
-    EXPECT_NE(bone->strikeGuide, nullptr);
+    ASSERT_TRUE(scene.RunUntil(40, [&] { return RDBoneTestAccess::Attack(bone).hitSolid; }));
+    EXPECT_NE(RDBoneTestAccess::StrikeGuide(bone), nullptr);
     // Along the ground, turned a little up and away from it.
-    EXPECT_GT(bone->attackDirection.x, 0.9f);
-    EXPECT_GT(bone->attackDirection.y, 0.0f);
-    EXPECT_NEAR(bone->strikeForce.x, bone->attackDirection.x * bone->attackForce, 1e-2f);
+    EXPECT_GT(bone->AttackDirection().x, 0.9f);
+    EXPECT_GT(bone->AttackDirection().y, 0.0f);
+    EXPECT_NEAR(RDBoneTestAccess::Attack(bone).strikeForce.x, bone->AttackDirection().x * bone->attackForce, 1e-2f);
 }
 
 }  // namespace

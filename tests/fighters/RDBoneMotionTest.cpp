@@ -1,4 +1,5 @@
 #include "FighterScene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +232,7 @@ TEST(Dying, DeadFighterLiesDown)
     FighterScene scene;
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
-    bone->hitQueue.push_back(HitEntry{bone->head, 2e9f, 30.0f, b2Vec2(1, 0), HIT_NORMAL, nullptr});
+    bone->QueueHit(HitEntry{bone->head, 2e9f, 30.0f, b2Vec2(1, 0), HIT_NORMAL, nullptr});
     scene.Tick();
     EXPECT_FLOAT_EQ(bone->Health(), 0.0f);
     EXPECT_FALSE(bone->IsAnchored());
@@ -267,14 +268,14 @@ TEST_P(SpeedCap, SlowsAFlungFighterAfterTheSkipFrame)
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
     for (b2Body* body : bone->bodies)
         body->SetLinearVelocity(b2Vec2(GetParam().speed, 0));
-    bone->speedCapPending = true;
-    bone->speedCapSkip = true;
+    RDBoneTestAccess::Attack(bone).speedCapPending = true;
+    RDBoneTestAccess::Attack(bone).speedCapSkip = true;
     bone->BalanceSpeed();
     EXPECT_FLOAT_EQ(bone->hip->GetLinearVelocity().x, GetParam().speed);
-    EXPECT_FALSE(bone->speedCapSkip);
+    EXPECT_FALSE(RDBoneTestAccess::Attack(bone).speedCapSkip);
     bone->BalanceSpeed();
     EXPECT_NEAR(bone->hip->GetLinearVelocity().x, GetParam().expected, 1e-3f);
-    EXPECT_TRUE(bone->speedCapPending);
+    EXPECT_TRUE(RDBoneTestAccess::Attack(bone).speedCapPending);
 }
 
 // At 300: factor 120 / 300 + 0.6 x 0.5 = 0.7, so 210, which is above 180: 60 + 105.
@@ -289,9 +290,9 @@ TEST(SpeedCapWhileStriking, OwnStrikeClearsTheRequest)
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
     ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, b2Vec2(10, 10), 1.0f));
     bone->hip->SetLinearVelocity(b2Vec2(500, 0));
-    bone->speedCapPending = true;
+    RDBoneTestAccess::Attack(bone).speedCapPending = true;
     bone->BalanceSpeed();
-    EXPECT_FALSE(bone->speedCapPending);
+    EXPECT_FALSE(RDBoneTestAccess::Attack(bone).speedCapPending);
     EXPECT_FLOAT_EQ(bone->hip->GetLinearVelocity().x, 500.0f);
 }
 
@@ -309,7 +310,7 @@ TEST_P(EnergyRegen, RegainsPerFrameUnit)
     FighterScene scene(7, false);
     RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
     bone->SetEnergy(5.0f);
-    bone->attackCounter = GetParam().attackCounter;
+    RDBoneTestAccess::Attack(bone).attackCounter = GetParam().attackCounter;
     bone->SetKiAura(GetParam().ki);
     bone->Step();
     EXPECT_NEAR(bone->Energy(), 5.0f + GetParam().gain, 1e-5f);
@@ -330,9 +331,9 @@ TEST(Freezing, FrozenFighterHoldsStillThenGetsItsFrictionBack)
     FighterScene scene;
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
-    bone->freezeTimer = 30.0f;
-    bone->painTimer = 30.0f;
-    bone->stiffnessMode = 2;
+    RDBoneTestAccess::Attack(bone).freezeTimer = 30.0f;
+    RDBoneTestAccess::Attack(bone).painTimer = 30.0f;
+    RDBoneTestAccess::Attack(bone).stiffnessMode = 2;
     bone->SetFrictionForce(5000.0f, 100.0f);
     for (int i = 0; i < 29; ++i) {
         scene.physics.Update();
@@ -341,9 +342,9 @@ TEST(Freezing, FrozenFighterHoldsStillThenGetsItsFrictionBack)
         ASSERT_EQ(bone->head->GetLinearVelocity(), b2Vec2(0, 0)) << "frame " << i;
     }
     scene.Run(2);
-    EXPECT_FLOAT_EQ(bone->freezeTimer, 0.0f);
-    EXPECT_FLOAT_EQ(bone->painTimer, 0.0f);
-    EXPECT_EQ(bone->stiffnessMode, 0);
+    EXPECT_FLOAT_EQ(bone->FreezeTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(bone->PainTimer(), 0.0f);
+    EXPECT_EQ(RDBoneTestAccess::Attack(bone).stiffnessMode, 0);
     EXPECT_FLOAT_EQ(bone->frictionForceFactor, 15.0f);
     EXPECT_FLOAT_EQ(bone->frictionTorqueFactor, 2.0f);
 }
@@ -353,17 +354,17 @@ TEST(Pain, PainTimerRunsOutAndBlocksStrikesMeanwhile)
     FighterScene scene;
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(30);
-    bone->painTimer = 5.0f;
+    RDBoneTestAccess::Attack(bone).painTimer = 5.0f;
     EXPECT_FALSE(bone->Attack(ATTACK_RIGHT_HAND, b2Vec2(10, 5), 1.0f));
     scene.Run(5);
-    EXPECT_FLOAT_EQ(bone->painTimer, 0.0f);
+    EXPECT_FLOAT_EQ(bone->PainTimer(), 0.0f);
     // Twice as fast with the ki boost; the overshoot is cleared on the next frame.
     bone->SetKiAura(true);
-    bone->painTimer = 5.0f;
+    RDBoneTestAccess::Attack(bone).painTimer = 5.0f;
     scene.Run(2);
-    EXPECT_FLOAT_EQ(bone->painTimer, 1.0f);
+    EXPECT_FLOAT_EQ(bone->PainTimer(), 1.0f);
     scene.Run(2);
-    EXPECT_FLOAT_EQ(bone->painTimer, 0.0f);
+    EXPECT_FLOAT_EQ(bone->PainTimer(), 0.0f);
 }
 
 }  // namespace
@@ -384,12 +385,12 @@ TEST_P(GameSpeed, BodyTimersFollowTheirWorldsSpeed)
     scene.physics.speedFactor = GetParam().speedFactor;
     scene.physics.stepTime = GetParam().speedFactor / 60.0f;
     RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
-    bone->painTimer = 5.0f;
+    RDBoneTestAccess::Attack(bone).painTimer = 5.0f;
     scene.Run(2);
-    EXPECT_FLOAT_EQ(bone->painTimer, GetParam().painAfterTwoTicks);
+    EXPECT_FLOAT_EQ(bone->PainTimer(), GetParam().painAfterTwoTicks);
     // Energy is regained in frame units whatever the game speed.
     bone->SetEnergy(0.0f);
-    bone->painTimer = 0.0f;
+    RDBoneTestAccess::Attack(bone).painTimer = 0.0f;
     bone->Step();
     EXPECT_FLOAT_EQ(bone->Energy(), 0.4f);
 }

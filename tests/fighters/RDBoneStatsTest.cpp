@@ -1,4 +1,5 @@
 #include "FighterScene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -86,18 +87,18 @@ TEST_P(TakeHit, TakesRoundedDamageUpToTheHealthLeftAndStopsTheFighter)
     ASSERT_TRUE(bone->IsAnchored());
     bone->ResetHealth(100.0f);
     bone->SetHealth(c.health);
-    bone->painTimer = c.painBefore;
+    RDBoneTestAccess::Attack(bone).painTimer = c.painBefore;
     bone->jumpFlag = true;
-    bone->attackCounter = 2;
+    RDBoneTestAccess::Attack(bone).attackCounter = 2;
     int source = 0;
 
     const float taken = bone->TakeHit(bone->head, c.damage, c.pain, b2Vec2(1.0f, 0.0f), HIT_ITEM, &source);
 
     EXPECT_EQ(taken, c.taken);
     EXPECT_EQ(bone->Health(), c.healthAfter);
-    EXPECT_EQ(bone->painTimer, c.painAfter);
+    EXPECT_EQ(bone->PainTimer(), c.painAfter);
     EXPECT_FALSE(bone->jumpFlag);
-    EXPECT_EQ(bone->attackCounter, 0);
+    EXPECT_EQ(bone->AttackCounter(), 0);
     EXPECT_FALSE(bone->IsAnchored()) << "every action stops";
     const auto& hits = scene.DelegateOf(bone)->hits;
     ASSERT_EQ(hits.size(), 1u) << "even a dead or unhurt fighter is told";
@@ -125,48 +126,48 @@ TEST(Pain, FreezeHoldsStiffAndEndPainLeavesTheFreeze)
 {
     FighterScene scene;
     RDBone* bone = StandingFighter(scene);
-    bone->painTimer = 150.0f;
+    RDBoneTestAccess::Attack(bone).painTimer = 150.0f;
     bone->Freeze(100.0f);
-    EXPECT_EQ(bone->freezeTimer, 100.0f);
-    EXPECT_EQ(bone->painTimer, 150.0f) << "the longer pain stays";
-    EXPECT_EQ(bone->stiffnessMode, 2);
+    EXPECT_EQ(bone->FreezeTimer(), 100.0f);
+    EXPECT_EQ(bone->PainTimer(), 150.0f) << "the longer pain stays";
+    EXPECT_EQ(RDBoneTestAccess::Attack(bone).stiffnessMode, 2);
     EXPECT_FALSE(bone->IsAnchored());
 
     bone->EndPain();
-    EXPECT_EQ(bone->painTimer, 0.0f);
-    EXPECT_EQ(bone->freezeTimer, 100.0f);
-    EXPECT_EQ(bone->stiffnessMode, 2);
+    EXPECT_EQ(bone->PainTimer(), 0.0f);
+    EXPECT_EQ(bone->FreezeTimer(), 100.0f);
+    EXPECT_EQ(RDBoneTestAccess::Attack(bone).stiffnessMode, 2);
 
     bone->Thaw();
-    EXPECT_EQ(bone->freezeTimer, 0.0f);
-    EXPECT_EQ(bone->painTimer, 0.0f);
-    EXPECT_EQ(bone->stiffnessMode, 0);
+    EXPECT_EQ(bone->FreezeTimer(), 0.0f);
+    EXPECT_EQ(bone->PainTimer(), 0.0f);
+    EXPECT_EQ(RDBoneTestAccess::Attack(bone).stiffnessMode, 0);
 }
 
 TEST(Pain, ThawLeavesABodyThatIsNotFrozenAsItIs)
 {
     // The AI's blast thaws its own fighter; a strike's stiffness and pain must survive it.
     RDBone bone;
-    bone.painTimer = 30.0f;
-    bone.stiffnessMode = 3;
+    RDBoneTestAccess::Attack(bone).painTimer = 30.0f;
+    RDBoneTestAccess::Attack(bone).stiffnessMode = 3;
     bone.Thaw();
-    EXPECT_EQ(bone.painTimer, 30.0f);
-    EXPECT_EQ(bone.stiffnessMode, 3);
+    EXPECT_EQ(bone.PainTimer(), 30.0f);
+    EXPECT_EQ(RDBoneTestAccess::Attack(bone).stiffnessMode, 3);
 }
 
 TEST(Pain, StunKeepsTheLongerPainAndEndsJumpAndStrikeCount)
 {
     FighterScene scene;
     RDBone* bone = StandingFighter(scene);
-    bone->painTimer = 10.0f;
+    RDBoneTestAccess::Attack(bone).painTimer = 10.0f;
     bone->jumpFlag = true;
-    bone->attackCounter = 3;
+    RDBoneTestAccess::Attack(bone).attackCounter = 3;
     bone->Stun(40.0f);
-    EXPECT_EQ(bone->painTimer, 40.0f);
+    EXPECT_EQ(bone->PainTimer(), 40.0f);
     bone->Stun(5.0f);
-    EXPECT_EQ(bone->painTimer, 40.0f);
+    EXPECT_EQ(bone->PainTimer(), 40.0f);
     EXPECT_FALSE(bone->jumpFlag);
-    EXPECT_EQ(bone->attackCounter, 0);
+    EXPECT_EQ(bone->AttackCounter(), 0);
     EXPECT_FALSE(bone->IsAnchored());
     EXPECT_TRUE(scene.DelegateOf(bone)->hits.empty()) << "a stun is no hit";
 }

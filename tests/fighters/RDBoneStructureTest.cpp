@@ -1,4 +1,5 @@
 #include "FighterScene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST_P(BodyGeometry, ScalesWithTheSize)
     EXPECT_FLOAT_EQ(bone->springStiffness, 150.0f * c.size);
     EXPECT_FLOAT_EQ(bone->footAnchorForce, 1000.0f * c.size * c.size);
     EXPECT_FLOAT_EQ(bone->attackForce, 3500.0f * c.size * c.size);
-    EXPECT_FLOAT_EQ(RadiusOf(bone->subSensors[0]), 3.0f * c.radius);
+    EXPECT_FLOAT_EQ(RadiusOf(RDBoneTestAccess::SubSensors(bone)[0]), 3.0f * c.radius);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BodyGeometry,
@@ -60,7 +61,7 @@ TEST(BodyStructure, HasItsPartsSegmentsAndJoints)
     EXPECT_EQ(bone->bodies.size(), 15u);
     EXPECT_EQ(bone->jointBodies.size(), 11u);
     EXPECT_EQ(bone->segments.size(), 9u);
-    EXPECT_EQ(bone->subSensors.size(), 1u);
+    EXPECT_EQ(RDBoneTestAccess::SubSensors(bone).size(), 1u);
     EXPECT_EQ(bone->bodies[0], bone->neck);
     EXPECT_EQ(bone->bodies[10], bone->head);
     EXPECT_EQ(bone->bodies[14], bone->rightFootBlock);
@@ -72,8 +73,8 @@ TEST(BodyStructure, HasItsPartsSegmentsAndJoints)
     // The eleven circles and four blocks, the main sensor and one attack sensor.
     EXPECT_EQ(scene.physics.world->GetBodyCount(), 1 + 15 + 2);
     EXPECT_EQ(scene.physics.contactObservers.size(), 15u);
-    EXPECT_FALSE(bone->mainSensor->IsEnabled());
-    EXPECT_FALSE(bone->subSensors[0]->IsEnabled());
+    EXPECT_FALSE(RDBoneTestAccess::MainSensor(bone)->IsEnabled());
+    EXPECT_FALSE(RDBoneTestAccess::SubSensors(bone)[0]->IsEnabled());
 }
 
 TEST(BodyStructure, HeadWeighsNoMoreThanTheNeck)
@@ -108,8 +109,8 @@ TEST(BodyStructure, EveryPartCarriesTheFighterTag)
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
     for (b2Body* body : bone->bodies)
         EXPECT_EQ(RDBone::FromBody(body), bone);
-    EXPECT_EQ(RDBone::FromBody(bone->mainSensor), bone);
-    EXPECT_EQ(RDBone::FromBody(bone->subSensors[0]), bone);
+    EXPECT_EQ(RDBone::FromBody(RDBoneTestAccess::MainSensor(bone)), bone);
+    EXPECT_EQ(RDBone::FromBody(RDBoneTestAccess::SubSensors(bone)[0]), bone);
     EXPECT_EQ(RDBone::FromBody(scene.ground), nullptr);
     EXPECT_EQ(RDBone::FromBody(nullptr), nullptr);
 
@@ -134,7 +135,7 @@ TEST_P(PartFilters, MatchTheCollisionTable)
     FighterScene scene(7, false);
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -3);
     const FilterCase& c = GetParam();
-    b2Body* body = c.index < 15 ? bone->bodies[c.index] : (c.index == 15 ? bone->subSensors[0] : bone->mainSensor);
+    b2Body* body = c.index < 15 ? bone->bodies[c.index] : (c.index == 15 ? RDBoneTestAccess::SubSensors(bone)[0] : RDBoneTestAccess::MainSensor(bone));
     const b2Filter filter = FilterOf(body);
     EXPECT_EQ(filter.categoryBits, c.category);
     EXPECT_EQ(filter.maskBits, c.mask);
@@ -168,12 +169,12 @@ TEST(BodyFilters, FightersMeetOnlyThroughTheSensorsOfAnotherSide)
     auto meets = [&](b2Body* x, b2Body* y) { return filter.ShouldCollide(x->GetFixtureList(), y->GetFixtureList()); };
 
     EXPECT_FALSE(meets(a->hip, friendOfA->hip));
-    EXPECT_FALSE(meets(a->subSensors[0], friendOfA->hip));
+    EXPECT_FALSE(meets(RDBoneTestAccess::SubSensors(a)[0], friendOfA->hip));
     EXPECT_FALSE(meets(a->hip, enemy->hip));
     EXPECT_FALSE(meets(a->leftHandBlock, enemy->head));
-    EXPECT_TRUE(meets(a->subSensors[0], enemy->hip));
-    EXPECT_TRUE(meets(enemy->subSensors[0], a->head));
-    EXPECT_FALSE(meets(a->subSensors[0], enemy->subSensors[0]));
+    EXPECT_TRUE(meets(RDBoneTestAccess::SubSensors(a)[0], enemy->hip));
+    EXPECT_TRUE(meets(RDBoneTestAccess::SubSensors(enemy)[0], a->head));
+    EXPECT_FALSE(meets(RDBoneTestAccess::SubSensors(a)[0], RDBoneTestAccess::SubSensors(enemy)[0]));
     EXPECT_TRUE(meets(a->hip, scene.AddGroundBox(b2Vec2(0, -50), 1, 1)));
 }
 
@@ -229,14 +230,14 @@ TEST(BodyPlacement, SetPositionKeepsOwnJointsAndDropsForeignOnes)
     b2DistanceJointDef toShip;
     toShip.Initialize(ship, bone->head, ship->GetPosition(), bone->head->GetPosition());
     scene.physics.world->CreateJoint(&toShip);
-    bone->hitQueue.push_back(HitEntry{bone->hip, 5.0f, 5.0f, b2Vec2(1, 0), HIT_NORMAL, nullptr});
+    bone->QueueHit(HitEntry{bone->hip, 5.0f, 5.0f, b2Vec2(1, 0), HIT_NORMAL, nullptr});
 
     const b2Vec2 neckOffset = bone->neck->GetPosition() - bone->hip->GetPosition();
     bone->SetPosition(b2Vec2(30, 12));
     EXPECT_EQ(scene.physics.world->GetJointCount(), ownJoints);
     EXPECT_TRUE(scene.physics.breakableJoints.empty());
     EXPECT_EQ(item.joint, nullptr);
-    EXPECT_TRUE(bone->hitQueue.empty());
+    EXPECT_TRUE(bone->HitQueue().empty());
     EXPECT_EQ(bone->hip->GetPosition(), b2Vec2(30, 12));
     EXPECT_NEAR(b2Distance(bone->neck->GetPosition() - bone->hip->GetPosition(), neckOffset), 0.0f, 1e-4f);
     scene.Run(10);
@@ -285,7 +286,7 @@ TEST(BodyCopy, CoppyAttributeClampsToTheCopysMaxima)
     EXPECT_FLOAT_EQ(copy->segments[2]->GetFrequency(), 4.0f);
 
     // A fighter in deep pain cannot keep defending.
-    copy->painTimer = 31.0f;
+    RDBoneTestAccess::Attack(copy).painTimer = 31.0f;
     copy->CoppyAttribute(original);
     EXPECT_FALSE(copy->Defending());
 }
@@ -327,7 +328,7 @@ TEST(BodyDestruction, DeletingAFighterFreesItsBodiesJointsAndRegistrations)
     walking->moveTargetX = 1e9f;
     walking->restCounter = 0;
     scene.Run(2);
-    ASSERT_NE(striking->strikeGuide, nullptr);
+    ASSERT_NE(RDBoneTestAccess::StrikeGuide(striking), nullptr);
     ASSERT_NE(walking->stepJoint, nullptr);
 
     scene.fighters.clear();
@@ -349,8 +350,8 @@ TEST(BodyDestruction, CopyTakesItsSensorOutOfTheOtherWorld)
     const int copyBodies = copyWorld.world->GetBodyCount();
     std::unique_ptr<RDBone> copy(original->Clone(&copyWorld));
     copy->AddSubAttackSensor(&scene.physics);
-    ASSERT_EQ(copy->subSensors.size(), 2u);
-    EXPECT_EQ(copy->subSensors[1]->GetWorld(), scene.physics.world);
+    ASSERT_EQ(RDBoneTestAccess::SubSensors(copy.get()).size(), 2u);
+    EXPECT_EQ(RDBoneTestAccess::SubSensors(copy.get())[1]->GetWorld(), scene.physics.world);
     EXPECT_EQ(scene.physics.world->GetBodyCount(), battleBodies + 1);
 
     copy.reset();

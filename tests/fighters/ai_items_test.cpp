@@ -160,7 +160,7 @@ TEST_P(Threats, RunningStrikeIsSeenComingOnlyWhenItCanReach)
     const b2Vec2 aim = bot->bone->neck->GetPosition() + c.aimOffset;
     ASSERT_TRUE(attacker->bone->Attack(ATTACK_RIGHT_HAND, aim, 1.0f));
     Tick();
-    ASSERT_NE(attacker->bone->striker, nullptr);
+    ASSERT_NE(attacker->bone->Striker(), nullptr);
     WillHitInfo info;
     EXPECT_EQ(ai->MayHitMe(bot->bone, attacker, info, 0.0f), c.threat);
     if (c.threat) {
@@ -174,7 +174,7 @@ TEST_P(Threats, RunningStrikeIsSeenComingOnlyWhenItCanReach)
     }
     if (c.armed) {
         // A blade's threat starts at its tip, not at the hand.
-        const b2Vec2 hand = attacker->bone->striker->GetPosition();
+        const b2Vec2 hand = attacker->bone->Striker()->GetPosition();
         EXPECT_NEAR(b2Distance(info.attackPoint, hand), stick->GetMeleeDistance(), 0.05f);
     }
     // FindThreat picks the same strike.
@@ -221,7 +221,7 @@ TEST_F(IncomingStrike, BotThatAlwaysGuardsRaisesItsGuardInTime)
     ai->guardChance = 1.0f;
     Strike();
     EXPECT_TRUE(RunUntil(15, [&] { return bot->bone->Defending(); }));
-    EXPECT_FLOAT_EQ(bot->bone->painTimer, 0.0f);
+    EXPECT_FLOAT_EQ(bot->bone->PainTimer(), 0.0f);
     EXPECT_GT(ai->guardTime, 0.0f);
     // The guard drops once its time has run out.
     EXPECT_TRUE(RunUntil(200, [&] { return !bot->bone->Defending(); }));

@@ -1,5 +1,6 @@
 #include "ai_bot_scene.h"
 #include "ai_fake_fighter.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ TEST_F(Reactions, PushBlastMovesNearEnemiesOnceAndTakesNoHealth)
     Run(1);
     EXPECT_GT(ai->blastProgress, 0.0f);
     EXPECT_FLOAT_EQ(ai->rage, 0.0f);
-    EXPECT_GE(near->bone->painTimer, 39.0f);
+    EXPECT_GE(near->bone->PainTimer(), 39.0f);
     EXPECT_GT(near->bone->hip->GetLinearVelocity().x, 0.0f);  // away from the bot
     ASSERT_TRUE(RunUntil(120, [&] { return ai->blastProgress <= 0.0f; }));
     EXPECT_FLOAT_EQ(near->bone->Health(), nearHealth);
@@ -90,13 +91,13 @@ TEST_F(Reactions, FrozenBotDecidesNothingAndCalmsDownAtHalfRate)
     Run(1);
     ai->rage = 100.0f;
     const AIStateEnum before = ai->state;
-    bot->bone->freezeTimer = 1000.0f;
-    bot->bone->stiffnessMode = 0;
+    RDBoneTestAccess::Attack(bot->bone).freezeTimer = 1000.0f;
+    RDBoneTestAccess::Attack(bot->bone).stiffnessMode = 0;
     Run(10);
     EXPECT_EQ(ai->state, before);
     EXPECT_EQ(ai->enemy, nullptr);
     EXPECT_NEAR(ai->rage, 95.0f, 1e-3f);
-    bot->bone->freezeTimer = 0.0f;
+    RDBoneTestAccess::Attack(bot->bone).freezeTimer = 0.0f;
     Run(10);
     EXPECT_NEAR(ai->rage, 85.0f, 1e-3f);
 }

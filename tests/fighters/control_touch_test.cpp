@@ -7,6 +7,7 @@
 #include "fighters/physics/PhysicBridge.h"
 #include "items/melee/RDItemTraining.h"
 #include "ragdoll_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,7 @@ TEST_F(TouchControl, ASwipeUpDuringAStrikeInTheAirStoresAJumpInsteadOfJumping)
     player->bone->DoJump(JUMP_DIRECTED, b2Vec2(0.0f, 40.0f));
     Run(3);
     TapAt(b2Vec2(12.0f, 15.0f));
-    ASSERT_NE(player->bone->striker, nullptr);
+    ASSERT_NE(player->bone->Striker(), nullptr);
     player->bone->jumpFlag = false;
     Down(b2Vec2(0.0f, 10.0f));
     SetFinger(0, 0, b2Vec2(0.0f, 15.0f), last);
@@ -410,7 +411,7 @@ TEST_F(Dummy, WalksToItsSpotAndRestsWhileItHurts)
     Run(40);
     EXPECT_EQ(dummy->bone->moveDirection, 2);
     EXPECT_FALSE(control->arrived);
-    dummy->bone->painTimer = 5.0f;
+    RDBoneTestAccess::Attack(dummy->bone).painTimer = 5.0f;
     control->Update(context);
     EXPECT_FLOAT_EQ(control->idleTimer, 180.0f);
 }

@@ -10,6 +10,7 @@
 #include "fighters/plugins/RDPStrongAttack.h"
 #include "items/melee/RDItemTraining.h"
 #include "ragdoll_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <cmath>
 
@@ -56,9 +57,9 @@ protected:
         entry.direction = b2Vec2(1.0f, 0.0f);
         entry.hitType = type;
         entry.source = source;
-        victim->hitQueue.push_back(entry);
-        if (std::find(attacker->hitFighters.begin(), attacker->hitFighters.end(), victim) == attacker->hitFighters.end())
-            attacker->hitFighters.push_back(victim);
+        victim->QueueHit(entry);
+        if (std::find(attacker->HitFighters().begin(), attacker->HitFighters().end(), victim) == attacker->HitFighters().end())
+            RDBoneTestAccess::Attack(attacker).hitFighters.push_back(victim);
     }
 
     StickCreator creator{physics};
@@ -152,10 +153,10 @@ TEST_F(PluginScene, ReArmerWaitsWhileItsHandStrikes)
     EXPECT_FLOAT_EQ(rearmer->rearmTimer, 4.0f);
     // Nor does anything while the body's own attack runs.
     ai->state = AI_STATE_IDLE;
-    bot->bone->striker = bot->bone->rightHand;
+    RDBoneTestAccess::Attack(bot->bone).striker = bot->bone->rightHand;
     rearmer->Update(context);
     EXPECT_FLOAT_EQ(rearmer->rearmTimer, 4.0f);
-    bot->bone->striker = nullptr;
+    RDBoneTestAccess::Attack(bot->bone).striker = nullptr;
 }
 
 TEST_F(PluginScene, ReArmerWithoutCreatorOnlyRestartsItsTimer)
@@ -230,26 +231,26 @@ TEST_F(PluginScene, StrongAttackTurnsOneNormalHitPerVictimStrong)
     auto* strong = Give(fighter, new RDPStrongAttack(1.0f));
     RDBone* me = fighter->bone;
     RDBone* them = victim->bone;
-    me->striker = me->rightHand;
-    me->attackType = ATTACK_RIGHT_HAND;
+    RDBoneTestAccess::Attack(me).striker = me->rightHand;
+    RDBoneTestAccess::Attack(me).attackType = ATTACK_RIGHT_HAND;
     Queue(me, them, HIT_NORMAL, 10.0f, me);     // older normal hit: left alone
     Queue(me, them, HIT_NORMAL, 60.0f, me);     // the newest: strong, stun kept at 60
     Queue(me, them, HIT_NORMAL, 5.0f, other->bone);  // another attacker's
     Queue(me, them, HIT_FIRE, 5.0f, me);        // not a normal hit
     strong->Update(context);
-    ASSERT_EQ(them->hitQueue.size(), 4u);
-    EXPECT_EQ(them->hitQueue[0].hitType, HIT_NORMAL);
-    EXPECT_EQ(them->hitQueue[1].hitType, HIT_STRONG);
-    EXPECT_FLOAT_EQ(them->hitQueue[1].stun, 60.0f);
-    EXPECT_EQ(them->hitQueue[2].hitType, HIT_NORMAL);
-    EXPECT_EQ(them->hitQueue[3].hitType, HIT_FIRE);
+    ASSERT_EQ(them->HitQueue().size(), 4u);
+    EXPECT_EQ(them->HitQueue()[0].hitType, HIT_NORMAL);
+    EXPECT_EQ(them->HitQueue()[1].hitType, HIT_STRONG);
+    EXPECT_FLOAT_EQ(them->HitQueue()[1].stun, 60.0f);
+    EXPECT_EQ(them->HitQueue()[2].hitType, HIT_NORMAL);
+    EXPECT_EQ(them->HitQueue()[3].hitType, HIT_FIRE);
     // The next frame converts the next one, raising its stun to 40.
     strong->Update(context);
-    EXPECT_EQ(them->hitQueue[0].hitType, HIT_STRONG);
-    EXPECT_FLOAT_EQ(them->hitQueue[0].stun, 40.0f);
-    them->hitQueue.clear();
-    me->hitFighters.clear();
-    me->striker = nullptr;
+    EXPECT_EQ(them->HitQueue()[0].hitType, HIT_STRONG);
+    EXPECT_FLOAT_EQ(them->HitQueue()[0].stun, 40.0f);
+    RDBoneTestAccess::Attack(them).hitQueue.clear();
+    RDBoneTestAccess::Attack(me).hitFighters.clear();
+    RDBoneTestAccess::Attack(me).striker = nullptr;
 }
 
 TEST_F(PluginScene, StrongAttackLeavesAWeaponStrikeAloneUntilTheNextStrike)
@@ -261,26 +262,26 @@ TEST_F(PluginScene, StrongAttackLeavesAWeaponStrikeAloneUntilTheNextStrike)
     RDBone* me = fighter->bone;
     RDBone* them = victim->bone;
 
-    me->striker = me->leftHand;
-    me->attackType = ATTACK_LEFT_HAND;
+    RDBoneTestAccess::Attack(me).striker = me->leftHand;
+    RDBoneTestAccess::Attack(me).attackType = ATTACK_LEFT_HAND;
     Queue(me, them, HIT_NORMAL, 10.0f, me);
     strong->Update(context);
     EXPECT_TRUE(strong->skipAttack);
     // Still the same strike: it stays unstrengthened even after it moves on.
-    me->attackType = ATTACK_LEFT_FOOT;
+    RDBoneTestAccess::Attack(me).attackType = ATTACK_LEFT_FOOT;
     strong->Update(context);
-    EXPECT_EQ(them->hitQueue[0].hitType, HIT_NORMAL);
+    EXPECT_EQ(them->HitQueue()[0].hitType, HIT_NORMAL);
 
     // The strike ends; the next, a kick, is strengthened.
-    me->striker = nullptr;
+    RDBoneTestAccess::Attack(me).striker = nullptr;
     strong->Update(context);
     EXPECT_FALSE(strong->skipAttack);
-    me->striker = me->leftFoot;
+    RDBoneTestAccess::Attack(me).striker = me->leftFoot;
     strong->Update(context);
-    EXPECT_EQ(them->hitQueue[0].hitType, HIT_STRONG);
-    them->hitQueue.clear();
-    me->hitFighters.clear();
-    me->striker = nullptr;
+    EXPECT_EQ(them->HitQueue()[0].hitType, HIT_STRONG);
+    RDBoneTestAccess::Attack(them).hitQueue.clear();
+    RDBoneTestAccess::Attack(me).hitFighters.clear();
+    RDBoneTestAccess::Attack(me).striker = nullptr;
 }
 
 // --- headbutt ---
@@ -296,13 +297,13 @@ TEST_F(PluginScene, HeadbuttTurnsHitsIntoStunningPushes)
     RDBone* me = fighter->bone;
     RDBone* them = victim->bone;
     me->SetStrength(20.0f);
-    me->striker = me->head;
-    me->attackType = ATTACK_HEAD;
+    RDBoneTestAccess::Attack(me).striker = me->head;
+    RDBoneTestAccess::Attack(me).attackType = ATTACK_HEAD;
     for (b2Body* part : them->bodies)
         part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     Queue(me, them, HIT_NORMAL, 10.0f, me);
     headbutt->CheckHitTarget();
-    HitEntry const& entry = them->hitQueue[0];
+    HitEntry const& entry = them->HitQueue()[0];
     EXPECT_EQ(entry.hitType, HIT_STUN);
     EXPECT_FLOAT_EQ(entry.stun, 300.0f);
     EXPECT_FLOAT_EQ(entry.damage, 170.0f);  // 100 x 1.5 + strength
@@ -332,9 +333,9 @@ TEST_F(PluginScene, HeadbuttTurnsHitsIntoStunningPushes)
     const b2Vec2 before = them->head->GetLinearVelocity();
     headbutt->CheckHitTarget();
     EXPECT_EQ(them->head->GetLinearVelocity(), before);
-    them->hitQueue.clear();
-    me->hitFighters.clear();
-    me->striker = nullptr;
+    RDBoneTestAccess::Attack(them).hitQueue.clear();
+    RDBoneTestAccess::Attack(me).hitFighters.clear();
+    RDBoneTestAccess::Attack(me).striker = nullptr;
 }
 
 TEST_F(PluginScene, HeadbuttReplacesAKickByAHeadStrike)
@@ -345,12 +346,12 @@ TEST_F(PluginScene, HeadbuttReplacesAKickByAHeadStrike)
     Run(60);
     RDBone* me = fighter->bone;
     ASSERT_TRUE(me->Attack(ATTACK_LEFT_FOOT, b2Vec2(5.0f, 2.0f), 1.0f));
-    ASSERT_NE(me->striker, nullptr);
+    ASSERT_NE(me->Striker(), nullptr);
     fighter->plugins[0]->Update(context);
-    EXPECT_EQ(me->attackType, ATTACK_HEAD);
-    EXPECT_EQ(me->striker, me->head);
-    EXPECT_TRUE(me->throwStrike);
-    EXPECT_EQ(me->attackTarget, b2Vec2(5.0f, 2.0f));
+    EXPECT_EQ(me->AttackType(), ATTACK_HEAD);
+    EXPECT_EQ(me->Striker(), me->head);
+    EXPECT_TRUE(RDBoneTestAccess::Attack(me).throwStrike);
+    EXPECT_EQ(me->AttackTarget(), b2Vec2(5.0f, 2.0f));
 }
 
 TEST_F(PluginScene, HeadbuttLeavesAStunnedTargetsStrikeAlone)
@@ -362,13 +363,13 @@ TEST_F(PluginScene, HeadbuttLeavesAStunnedTargetsStrikeAlone)
     ai->enemy = enemy;
     auto* headbutt = Give(fighter, new RDPHeadbutt(100.0f));
     Run(60);
-    enemy->bone->painTimer = 30.0f;
+    RDBoneTestAccess::Attack(enemy->bone).painTimer = 30.0f;
     headbutt->Update(context);
     EXPECT_TRUE(headbutt->skipAttack);
     RDBone* me = fighter->bone;
     ASSERT_TRUE(me->Attack(ATTACK_LEFT_FOOT, b2Vec2(5.0f, 2.0f), 1.0f));
     headbutt->Update(context);
-    EXPECT_EQ(me->attackType, ATTACK_LEFT_FOOT);
-    EXPECT_FALSE(me->throwStrike);
+    EXPECT_EQ(me->AttackType(), ATTACK_LEFT_FOOT);
+    EXPECT_FALSE(RDBoneTestAccess::Attack(me).throwStrike);
     ai->enemy = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "fighters/SoundText.h"
 #include "fighters/held/RDItem.h"
 #include "ragdoll_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -164,8 +165,8 @@ TEST_F(FighterRules, AThrowStrikesWithFourTenthsOfThePower)
     ASSERT_TRUE(fighter->AttackControl(ATTACK_RIGHT_HAND, Hip() + b2Vec2(10.0f, 2.0f), 1.0f, false));
     ASSERT_EQ(fighter->attacks.size(), 1u);
     EXPECT_FLOAT_EQ(fighter->attacks[0].power, 0.4f);
-    EXPECT_TRUE(fighter->bone->throwStrike);
-    EXPECT_TRUE(fighter->bone->stopAtGround);
+    EXPECT_TRUE(RDBoneTestAccess::Attack(fighter->bone).throwStrike);
+    EXPECT_TRUE(RDBoneTestAccess::Attack(fighter->bone).stopAtGround);
     // The other hand holds nothing to throw: full power.
     fighter->bone->ForceStopAttack();
     ASSERT_TRUE(fighter->AttackControl(ATTACK_LEFT_HAND, Hip() + b2Vec2(10.0f, 2.0f), 1.0f, false));

@@ -9,6 +9,7 @@
 #include "fighters/skills/RDSkillLightning.h"
 #include "items/magic/RDItemFire.h"
 #include "items/magic/RDItemLightning.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ protected:
     {
         if (!player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->hip->GetPosition(), 1.0f, false))
             return false;
-        RunUntil(200, [&] { return player->bone->striker == nullptr; });
+        RunUntil(200, [&] { return player->bone->Striker() == nullptr; });
         return true;
     }
 
@@ -111,7 +112,7 @@ TEST_P(ElementSkill, AStrikeRefusedForWantOfEnergyMakesNothingAndEachStrikeCosts
     bone->SetEnergy(bone->MaxEnergy());
     ASSERT_TRUE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->hip->GetPosition(), 1.0f, false));
     EXPECT_FLOAT_EQ(bone->Energy(), bone->MaxEnergy() - bone->attackCost) << "the strike's energy is spent";
-    RunUntil(200, [&] { return player->bone->striker == nullptr; });
+    RunUntil(200, [&] { return player->bone->Striker() == nullptr; });
     EXPECT_EQ(Count(GetParam().itemType), 1);
 }
 
@@ -121,19 +122,19 @@ TEST_P(ElementSkill, WithOnlyItsAuraTheSkillChangesNoStrikeAndMakesNoItem)
     ASSERT_TRUE(Punch());
     EXPECT_EQ(Count(GetParam().itemType), 0);
     RDBone* bone = player->bone;
-    bone->attackType = ATTACK_LEFT_FOOT;
-    bone->striker = bone->leftFoot;
-    bone->hitFighters = {victim->bone};
+    RDBoneTestAccess::Attack(bone).attackType = ATTACK_LEFT_FOOT;
+    RDBoneTestAccess::Attack(bone).striker = bone->leftFoot;
+    RDBoneTestAccess::Attack(bone).hitFighters = {victim->bone};
     HitEntry entry;
     entry.damage = 10.0f;
     entry.source = bone;
-    victim->bone->hitQueue = {entry};
+    RDBoneTestAccess::Attack(victim->bone).hitQueue = {entry};
     player->skill->Update(context);
-    bone->attackType = 0;
-    bone->striker = nullptr;
-    bone->hitFighters.clear();
-    ASSERT_EQ(victim->bone->hitQueue.size(), 1u);
-    EXPECT_FLOAT_EQ(victim->bone->hitQueue[0].damage, 10.0f);
+    RDBoneTestAccess::Attack(bone).attackType = 0;
+    RDBoneTestAccess::Attack(bone).striker = nullptr;
+    RDBoneTestAccess::Attack(bone).hitFighters.clear();
+    ASSERT_EQ(victim->bone->HitQueue().size(), 1u);
+    EXPECT_FLOAT_EQ(victim->bone->HitQueue()[0].damage, 10.0f);
 }
 
 // A hit waiting in the victim's queue and what a limb strike of the skill's fighter makes
@@ -165,10 +166,10 @@ TEST_P(LimbStrike, ALimbStrikeHitsHarderAndIsFollowedByAnElementalHit)
     const QueuedHit& queued = std::get<1>(GetParam());
     RDSkillElement* skill = Install(kind.make(physics, false));
     RDBone* bone = player->bone;
-    bone->attackType = ATTACK_RIGHT_KNEE;
-    bone->striker = bone->rightKnee;
-    bone->strikeTimer = 3.0f;
-    bone->hitFighters = {victim->bone};
+    RDBoneTestAccess::Attack(bone).attackType = ATTACK_RIGHT_KNEE;
+    RDBoneTestAccess::Attack(bone).striker = bone->rightKnee;
+    RDBoneTestAccess::Attack(bone).strikeTimer = 3.0f;
+    RDBoneTestAccess::Attack(bone).hitFighters = {victim->bone};
     HitEntry entry;
     entry.body = victim->bone->hip;
     entry.damage = queued.damage;
@@ -176,13 +177,13 @@ TEST_P(LimbStrike, ALimbStrikeHitsHarderAndIsFollowedByAnElementalHit)
     entry.direction.Set(1.0f, 0.0f);
     entry.hitType = queued.type;
     entry.source = queued.fromThisFighter ? static_cast<void*>(bone) : static_cast<void*>(victim->bone);
-    victim->bone->hitQueue = {entry};
+    RDBoneTestAccess::Attack(victim->bone).hitQueue = {entry};
     skill->Update(context);
-    bone->attackType = 0;
-    bone->striker = nullptr;
-    bone->hitFighters.clear();
+    RDBoneTestAccess::Attack(bone).attackType = 0;
+    RDBoneTestAccess::Attack(bone).striker = nullptr;
+    RDBoneTestAccess::Attack(bone).hitFighters.clear();
 
-    const auto& q = victim->bone->hitQueue;
+    const auto& q = victim->bone->HitQueue();
     ASSERT_EQ(q.size(), queued.elemental ? 2u : 1u);
     EXPECT_FLOAT_EQ(q[0].damage, queued.after);
     if (queued.elemental) {

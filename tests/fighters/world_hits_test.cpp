@@ -1,6 +1,7 @@
 // Every hit reaches the world's plug-ins in the order of installation, then the owner.
 
 #include "ragdoll_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST_F(WorldHits, AStrikeOnTheGroundTravelsTheWholeRoad)
     Run(30);
     const float before = victim->bone->Health();
     const bool hit = RunUntil(240, [&] {
-        if (striker->bone->striker == nullptr)
+        if (striker->bone->Striker() == nullptr)
             striker->AttackControl(ATTACK_RIGHT_HAND, victim->bone->head->GetPosition(), 1.0f, false);
         return owner.hits > 0;
     });
@@ -98,15 +99,15 @@ TEST_F(WorldHits, ABodyHeldFromAttackingLandsNoStrikeUntilReleased)
     Run(30);
     auto strikeFor = [&](int frames) {
         return RunUntil(frames, [&] {
-            if (striker->bone->striker == nullptr)
+            if (striker->bone->Striker() == nullptr)
                 striker->AttackControl(ATTACK_RIGHT_HAND, victim->bone->head->GetPosition(), 1.0f, false);
             return owner.hits > 0;
         });
     };
-    striker->bone->noAttack = true;
+    RDBoneTestAccess::Attack(striker->bone).noAttack = true;
     EXPECT_FALSE(strikeFor(240));
     EXPECT_EQ(victim->bone->Health(), 100.0f);
-    striker->bone->noAttack = false;
+    RDBoneTestAccess::Attack(striker->bone).noAttack = false;
     EXPECT_TRUE(strikeFor(240));
     EXPECT_LT(victim->bone->Health(), 100.0f);
 }

@@ -8,6 +8,7 @@
 #include "items/bombs/RDItemBombBlash.h"
 #include "items/bombs/RDItemBombFrozen.h"
 #include "tests/items/ranged_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -166,13 +167,9 @@ TEST_F(Bombs, AContactBombThrownPointBlankPushesAlongTheHandNotFromWhereItLay)
     // The hand moves one unit to the right as the strike lands and the bomb leaves it.
     hand->SetTransform(target + b2Vec2(1.0f, 0.0f), 0.0f);
     RDBone* thrower = player->bone;
-    thrower->attackType = ATTACK_RIGHT_HAND;
-    thrower->striker = thrower->rightHand;
-    thrower->strikeTimer = 0.0f;
-    thrower->attackDirection = b2Vec2(1.0f, 0.0f);
+    RDBoneTestAccess::StageStrike(thrower, ATTACK_RIGHT_HAND, thrower->rightHand, 0.0f, b2Vec2(1.0f, 0.0f));
     bomb->Update(context);
-    thrower->attackType = ATTACK_NONE;
-    thrower->striker = nullptr;
+    RDBoneTestAccess::EndStagedStrike(thrower);
     ASSERT_TRUE(bomb->burst) << "it goes off in the frame of the throw";
     ASSERT_EQ(hits->HitsOn(enemy), 1);
     const b2Vec2 dir = hits->hits.back().direction;
@@ -194,9 +191,9 @@ TEST_F(Bombs, AFrozenBombFreezesEveryEnemyWithinReachEvenWithNoHealthLeft)
     // Frozen in the frame of the burst.
     for (Ragdoll* f : {first, spent}) {
         EXPECT_EQ(hits->HitsOn(f), 1);
-        EXPECT_FLOAT_EQ(f->bone->freezeTimer, 150.0f);
-        EXPECT_GE(f->bone->painTimer, 149.0f) << "the freeze lengthens the pain past the bomb's own 30";
-        EXPECT_EQ(f->bone->stiffnessMode, 2);
+        EXPECT_FLOAT_EQ(f->bone->FreezeTimer(), 150.0f);
+        EXPECT_GE(f->bone->PainTimer(), 149.0f) << "the freeze lengthens the pain past the bomb's own 30";
+        EXPECT_EQ(RDBoneTestAccess::Attack(f->bone).stiffnessMode, 2);
     }
     EXPECT_FLOAT_EQ(first->bone->Health(), 1000.0f - 76.0f);
     EXPECT_FLOAT_EQ(spent->bone->Health(), 0.0f);

@@ -4,6 +4,7 @@
 #include "fighters/control/RDControlEasy.h"
 #include "tests/fighters/ragdoll_scene.h"
 #include "items/melee/RDItemTraining.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ public:
     void RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage, b2Vec2 const&, HitType type,
                            void* source) override
     {
-        hits.push_back(Hit{victim, damage, type, source, victim->bone->painTimer});
+        hits.push_back(Hit{victim, damage, type, source, victim->bone->PainTimer()});
     }
     std::vector<Hit> hits;
 };
@@ -272,9 +273,9 @@ TEST_F(ItemLife, ASwingDamagesEachFighterOnceByPowerPlusStrength)
     Run(20);
     bool struck = false;
     const bool hit = RunUntil(300, [&] {
-        if (player->bone->striker == nullptr && log->hits.empty())
+        if (player->bone->Striker() == nullptr && log->hits.empty())
             struck = player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->neck->GetPosition(), 1.0f, false) || struck;
-        return !log->hits.empty() && player->bone->striker == nullptr;
+        return !log->hits.empty() && player->bone->Striker() == nullptr;
     });
     ASSERT_TRUE(struck);
     ASSERT_TRUE(hit);
@@ -327,14 +328,14 @@ TEST_F(ItemLife, AnItemHitTakesRoundedDamageCappedAtTheHealthAndRaisesThePainToI
         stick->hitList.clear();
         stick->power = c.power;
         victim->bone->SetHealth(c.health);
-        victim->bone->painTimer = c.pain;
+        RDBoneTestAccess::Attack(victim->bone).painTimer = c.pain;
         stick->HitFighter(victim->bone->hip, victim->bone, b2Vec2(1.0f, 0.0f), c.strength);
         ASSERT_EQ(log->hits.size(), 1u) << c.name;
         EXPECT_FLOAT_EQ(log->hits[0].damage, c.damage) << c.name;
         EXPECT_EQ(log->hits[0].type, HIT_ITEM) << c.name;
         EXPECT_EQ(log->hits[0].source, static_cast<void*>(stick)) << c.name;
         EXPECT_FLOAT_EQ(victim->bone->Health(), c.healthAfter) << c.name;
-        EXPECT_FLOAT_EQ(victim->bone->painTimer, c.painAfter) << c.name;
+        EXPECT_FLOAT_EQ(victim->bone->PainTimer(), c.painAfter) << c.name;
         EXPECT_EQ(stick->hitList, std::vector<RDBone*>{victim->bone}) << c.name;
     }
 }

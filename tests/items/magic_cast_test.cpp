@@ -9,6 +9,7 @@
 #include "items/magic/RDItemLazer.h"
 #include "items/magic/RDItemLightning.h"
 #include "tests/items/magic_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <functional>
 #include <ostream>
@@ -73,7 +74,7 @@ TEST_P(MagicCast, OnlyTheHoldingHandsFinishedOrConnectingStrikeCasts)
 
     SetStrike(strike.attackType, strike.strikeTimer, Hip(other));
     if (strike.touchedFighter)
-        caster->bone->hitFighters.push_back(other->bone);
+        RDBoneTestAccess::Attack(caster->bone).hitFighters.push_back(other->bone);
     item->Update(context);
     ClearStrike();
 

@@ -13,6 +13,7 @@
 #include "items/magic/RDItemLazer.h"
 #include "items/magic/RDItemLightning.h"
 #include "tests/items/magic_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +55,7 @@ TEST_F(MagicLife, AFireballFliesBurstsOnceAtItsFirstFighterAndEndsWithItsSmoke)
     EXPECT_FLOAT_EQ(hit.damage, kDamage);
     EXPECT_GT(b2Dot(hit.direction, aim), 0.99f) << "pushed along its flight";
     EXPECT_FLOAT_EQ(victim->bone->Health(), 1000.0f - kDamage);
-    EXPECT_GE(victim->bone->painTimer, 119.0f);
+    EXPECT_GE(victim->bone->PainTimer(), 119.0f);
     EXPECT_TRUE(fire->explosion->active);
     EXPECT_EQ(words.Count(SOUND_TEXT_BURST), 1);
     const b2Vec2 burstAt = fire->GetPosition();
@@ -132,9 +133,9 @@ TEST_F(MagicLife, LightningStrikesAtTheTargetSparesTheFirstUpdateAndStunsWhileOn
     ASSERT_EQ(log->CountOn(victim), 1) << "the next step finds the zone's contacts";
     EXPECT_FLOAT_EQ(log->hits.front().direction.Length(), 0.0f);
     for (int i = 0; i < 11; ++i) {
-        victim->bone->painTimer = 0.0f;
+        RDBoneTestAccess::Attack(victim->bone).painTimer = 0.0f;
         Step();
-        EXPECT_GE(victim->bone->painTimer, 149.0f) << "stunned again on update " << i;
+        EXPECT_GE(victim->bone->PainTimer(), 149.0f) << "stunned again on update " << i;
     }
     EXPECT_EQ(log->CountOn(victim), 1) << "damaged once";
     const int gone = StepsUntil(100, [&] { return !InWorld(bolt); });
@@ -151,9 +152,9 @@ TEST_F(MagicLife, AnIceShotFreezesItsFirstFighterAndHitsNobodyAfterItsBurst)
     const int reached = StepsUntil(120, [&] { return ice->burst; });
     ASSERT_GT(reached, 0);
     EXPECT_EQ(log->CountOn(victim), 1);
-    EXPECT_FLOAT_EQ(victim->bone->freezeTimer, 300.0f);
-    EXPECT_EQ(victim->bone->stiffnessMode, 2);
-    EXPECT_GE(victim->bone->painTimer, 299.0f);
+    EXPECT_FLOAT_EQ(victim->bone->FreezeTimer(), 300.0f);
+    EXPECT_EQ(RDBoneTestAccess::Attack(victim->bone).stiffnessMode, 2);
+    EXPECT_GE(victim->bone->PainTimer(), 299.0f);
     EXPECT_TRUE(ice->frost->active);
     // Another fighter walks into the burst point while the frost plays: nothing.
     MoveHipTo(later, ice->GetPosition());
@@ -214,7 +215,7 @@ TEST_F(MagicLife, ADefendingFighterIsNeverHitPushedOrBurstUponByAnyMagic)
         EXPECT_FLOAT_EQ(victim->bone->Health(), 1000.0f) << c.name;
         EXPECT_LT(fastest, 20.0f) << c.name << " pushed the guard";
         EXPECT_EQ(words.Count(SOUND_TEXT_BURST), 0) << c.name << " burst on the guard";
-        EXPECT_LT(victim->bone->freezeTimer, 1.0f) << c.name;
+        EXPECT_LT(victim->bone->FreezeTimer(), 1.0f) << c.name;
     }
 }
 
@@ -290,9 +291,9 @@ TEST_F(MagicLife, ALaserBeamHitsEveryoneInItsLineOnceAndFreezesThoseStandingUnde
     EXPECT_EQ(log->CountOn(victim), 1);
     EXPECT_EQ(log->CountOn(second), 1) << "everyone along the beam";
     EXPECT_EQ(log->CountOn(aside), 0) << "nobody behind the hand";
-    EXPECT_EQ(victim->bone->stiffnessMode, 2) << "a standing, controlled fighter is frozen";
-    EXPECT_NE(second->bone->stiffnessMode, 2) << "one whose control is off is not";
-    EXPECT_GE(victim->bone->painTimer, 290.0f);
+    EXPECT_EQ(RDBoneTestAccess::Attack(victim->bone).stiffnessMode, 2) << "a standing, controlled fighter is frozen";
+    EXPECT_NE(RDBoneTestAccess::Attack(second->bone).stiffnessMode, 2) << "one whose control is off is not";
+    EXPECT_GE(victim->bone->PainTimer(), 290.0f);
     Steps(5);
     EXPECT_EQ(log->CountOn(victim), 1) << "each once";
 }
@@ -313,13 +314,9 @@ TEST_F(MagicLife, ALaserBeamLastsTwentyFiveFrameUnitsOfGameTimeWithOrWithoutItsC
         auto* laser = new RDItemLazer(physics, b2Vec2(0.0f, 0.0f));
         laser->groundLife = 800.0f;  // as the factory builds it
         shooter->TakeItem(laser, BODY_RIGHT_HAND_BLOCK);
-        shooter->bone->attackType = ATTACK_RIGHT_HAND;
-        shooter->bone->striker = shooter->bone->rightHand;
-        shooter->bone->strikeTimer = 0.0f;
-        shooter->bone->attackDirection.Set(0.0f, 1.0f);
+        RDBoneTestAccess::StageStrike(shooter->bone, ATTACK_RIGHT_HAND, shooter->bone->rightHand, 0.0f, b2Vec2(0.0f, 1.0f));
         laser->Update(context);
-        shooter->bone->attackType = 0;
-        shooter->bone->striker = nullptr;
+        RDBoneTestAccess::EndStagedStrike(shooter->bone);
         ASSERT_TRUE(laser->cast) << c.name;
         if (c.casterLeaves) {
             shooter->bone->SetHealth(0.0f);

@@ -9,6 +9,7 @@
 #include "fighters/SoundText.h"
 #include "fighters/held/RDItem.h"
 #include "tests/fighters/ragdoll_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -110,21 +111,17 @@ protected:
     void SetStrike(int attackType, float strikeTimer, b2Vec2 const& target)
     {
         RDBone* bone = caster->bone;
-        bone->attackType = attackType;
-        bone->striker = attackType == ATTACK_LEFT_HAND ? bone->leftHand : bone->rightHand;
-        bone->strikeTimer = strikeTimer;
-        bone->attackTarget = target;
-        const b2Vec2 from = bone->striker->GetPosition();
-        bone->attackDirection = target - from;
-        bone->attackDirection.Normalize();
+        b2Body* striker = attackType == ATTACK_LEFT_HAND ? bone->leftHand : bone->rightHand;
+        b2Vec2 direction = target - striker->GetPosition();
+        direction.Normalize();
+        RDBoneTestAccess::StageStrike(bone, attackType, striker, strikeTimer, direction);
+        RDBoneTestAccess::Attack(bone).attackTarget = target;
     }
 
     void ClearStrike()
     {
-        caster->bone->attackType = 0;
-        caster->bone->striker = nullptr;
-        caster->bone->strikeTimer = 0.0f;
-        caster->bone->hitFighters.clear();
+        RDBoneTestAccess::EndStagedStrike(caster->bone);
+        RDBoneTestAccess::Attack(caster->bone).hitFighters.clear();
     }
 
     // Casts the held `item` at `target` with a finished thrust of the holding hand.

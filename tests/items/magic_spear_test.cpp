@@ -5,6 +5,7 @@
 #include "items/magic/FireSpearAura.h"
 #include "items/magic/RDItemFireSpear.h"
 #include "tests/items/magic_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <cmath>
 
@@ -21,10 +22,10 @@ protected:
     {
         caster->bone->SetEnergy(caster->bone->MaxEnergy());
         const bool started = StepsUntil(120, [&] {
-            return caster->bone->striker == nullptr &&
+            return caster->bone->Striker() == nullptr &&
                    caster->AttackControl(ATTACK_RIGHT_HAND, target, 1.0f, false);
         }) > 0;
-        StepsUntil(200, [&] { return caster->bone->striker == nullptr; });
+        StepsUntil(200, [&] { return caster->bone->Striker() == nullptr; });
         Steps(2);
         return started;
     }
@@ -63,9 +64,9 @@ TEST_F(FireSpear, ItSpinsAboutTheHandWhileTheStrikeLastsAndKeepsTheAngleItReache
 {
     auto* spear = Hold(new RDItemFireSpear(physics, b2Vec2(0.0f, 0.0f)));
     RDBone* bone = caster->bone;
-    bone->attackType = ATTACK_RIGHT_HAND;
-    bone->striker = nullptr;  // no fist strike to block: only the spin is watched
-    bone->strikeTimer = 10.0f;
+    RDBoneTestAccess::Attack(bone).attackType = ATTACK_RIGHT_HAND;
+    RDBoneTestAccess::Attack(bone).striker = nullptr;  // no fist strike to block: only the spin is watched
+    RDBoneTestAccess::Attack(bone).strikeTimer = 10.0f;
     float before = spear->GetBody()->GetAngle();
     spear->Update(context);
     const float rate = spear->spinRate;
@@ -74,14 +75,14 @@ TEST_F(FireSpear, ItSpinsAboutTheHandWhileTheStrikeLastsAndKeepsTheAngleItReache
         const float now = spear->GetBody()->GetAngle();
         EXPECT_NEAR(Wrap(now - before), rate, 1e-3f) << "0.3 radians a frame unit, step " << i;
         before = now;
-        bone->strikeTimer -= 1.0f;
+        RDBoneTestAccess::Attack(bone).strikeTimer -= 1.0f;
         spear->Update(context);
     }
     const float reached = spear->GetBody()->GetAngle();
     const b2Vec2 hand = bone->rightHandBlock->GetPosition();
     EXPECT_NEAR((spear->GetPosition() - hand).Length(), 0.0f, 1e-3f) << "held by its middle";
-    bone->attackType = 0;
-    bone->strikeTimer = 0.0f;
+    RDBoneTestAccess::Attack(bone).attackType = 0;
+    RDBoneTestAccess::Attack(bone).strikeTimer = 0.0f;
     spear->Update(context);
     EXPECT_NEAR(Wrap(spear->GetBody()->GetAngle() - reached), 0.0f, 1e-3f) << "keeps the angle it reached";
     EXPECT_EQ(spear->usesLeft, 1) << "a strike that hit nobody spends no use";
@@ -98,7 +99,7 @@ TEST_F(FireSpear, EachFighterItTouchesIsBlastedHitOnceAndGetsASmokeBurstAtItsHip
     EXPECT_EQ(hit.type, HIT_ITEM);
     EXPECT_EQ(hit.source, spear);
     EXPECT_FLOAT_EQ(hit.damage, 21.0f) << "round(power 20 + the holder's strength 1)";
-    EXPECT_GE(victim->bone->painTimer, 100.0f) << "pain raised to 180 at the hit";
+    EXPECT_GE(victim->bone->PainTimer(), 100.0f) << "pain raised to 180 at the hit";
     EXPECT_EQ(words.Count(SOUND_TEXT_BURST), 1);
     EXPECT_GE(words.Count(SOUND_TEXT_WIND), 1) << "the spin's word";
     EXPECT_EQ(spear->usesLeft, 0) << "the strike that hit spent its single use";

@@ -18,6 +18,7 @@
 #include "items/melee/RDItemSmallAxe.h"
 #include "items/melee/RDItemSpear.h"
 #include "items/melee/RDItemSword.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -88,19 +89,15 @@ protected:
 
     void Strike(b2Vec2 direction, float timer, int type = ATTACK_RIGHT_HAND)
     {
-        Holder()->striker = type == ATTACK_LEFT_HAND ? Holder()->leftHandBlock : Hand();
-        Holder()->attackType = type;
-        Holder()->strikeTimer = timer;
-        Holder()->attackDirection = direction;
+        RDBoneTestAccess::StageStrike(Holder(), type, type == ATTACK_LEFT_HAND ? Holder()->leftHandBlock : Hand(), timer,
+                                      direction);
     }
 
     void EndStrike()
     {
         if (player == nullptr || player->bone == nullptr)
             return;
-        Holder()->striker = nullptr;
-        Holder()->attackType = ATTACK_NONE;
-        Holder()->strikeTimer = 0.0f;
+        RDBoneTestAccess::EndStagedStrike(Holder());
     }
 
     // A fighter of the other side whose hip is put at `at`.
@@ -479,10 +476,10 @@ TEST_F(MeleeScene, ASwingDamagesEveryFighterItTouchesOnceAndSpendsOneUse)
     Swing(sword, 4);
     for (Ragdoll* v : victims) {
         EXPECT_FLOAT_EQ(v->bone->Health(), 89.0f) << "round(10.4 + strength 1), once";
-        EXPECT_GE(v->bone->painTimer, 240.0f);
+        EXPECT_GE(v->bone->PainTimer(), 240.0f);
     }
     EXPECT_EQ(sword->hitList.size(), 3u);
-    EXPECT_TRUE(Holder()->strikeBlocked) << "the body itself no longer hits with this strike";
+    EXPECT_TRUE(RDBoneTestAccess::Attack(Holder()).strikeBlocked) << "the body itself no longer hits with this strike";
     EXPECT_EQ(sword->usesLeft, 1) << "spent only when the swing ends";
     EndStrike();
     sword->Update(context);
@@ -517,7 +514,7 @@ TEST_F(MeleeScene, ARealStrikeWithASwordHitsAsTheSwordAndNotAsTheFist)
     player->TakeItem(sword, BODY_RIGHT_HAND_BLOCK);
     Run(5);
     ASSERT_TRUE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->neck->GetPosition(), 1.0f, false));
-    ASSERT_TRUE(RunUntil(120, [&] { return player->bone->striker == nullptr; }));
+    ASSERT_TRUE(RunUntil(120, [&] { return player->bone->Striker() == nullptr; }));
     ASSERT_FALSE(log->hits.empty()) << "the swing reaches a fighter 6 away";
     for (const HitLog::Hit& h : log->hits) {
         EXPECT_EQ(h.victim, victim);
@@ -640,7 +637,7 @@ TEST_F(MeleeScene, AHammerHitKnocksTheWholeVictimUpAndToTheStrikesSide)
         }
         hammer->Update(context);
         ASSERT_EQ(hammer->hitList.size(), 1u) << c.name;
-        EXPECT_FLOAT_EQ(victim->bone->painTimer, 300.0f) << c.name;
+        EXPECT_FLOAT_EQ(victim->bone->PainTimer(), 300.0f) << c.name;
         // The part knocked hardest is the touched one; every other is knocked along the same
         // line by 300 x (1 - its distance from it over the height) over its mass.
         b2Body* touched = nullptr;
@@ -682,9 +679,9 @@ TEST_F(MeleeScene, AGloveCutsTheStrikeShortAndPushesTheWholeVictim)
     for (b2Body* b : victim->bone->bodies)
         b->SetLinearVelocity(b2Vec2_zero);
     glove->Update(context);
-    EXPECT_FLOAT_EQ(Holder()->strikeTimer, 1.9f);
+    EXPECT_FLOAT_EQ(Holder()->StrikeTimer(), 1.9f);
     EXPECT_FLOAT_EQ(victim->bone->Health(), 94.0f);
-    EXPECT_FLOAT_EQ(victim->bone->painTimer, 60.0f);
+    EXPECT_FLOAT_EQ(victim->bone->PainTimer(), 60.0f);
     int pushed = 0;
     for (b2Body* b : victim->bone->bodies) {
         EXPECT_GE(b->GetLinearVelocity().x, 0.0f);
@@ -692,7 +689,7 @@ TEST_F(MeleeScene, AGloveCutsTheStrikeShortAndPushesTheWholeVictim)
         pushed += b->GetLinearVelocity().x > 0.0f ? 1 : 0;
     }
     EXPECT_GT(pushed, 1) << "more than the touched part";
-    Holder()->strikeTimer = 1.5f;
+    RDBoneTestAccess::Attack(Holder()).strikeTimer = 1.5f;
     glove->Update(context);
     EXPECT_FLOAT_EQ(victim->bone->Health(), 94.0f) << "once per strike";
 }

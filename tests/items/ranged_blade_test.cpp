@@ -5,6 +5,7 @@
 #include "items/thrown/RDItemKunai.h"
 #include "items/thrown/RDItemShuriken.h"
 #include "items/thrown/RDItemTreeKnife.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST_F(ThrownBlades, AKunaiSticksIntoAFighterHurtsItOnceAndHangsOnThePart)
     ASSERT_EQ(victim, enemy->bone);
     EXPECT_TRUE(WeldedTo(kunai, kunai->stuckBody));
     EXPECT_FLOAT_EQ(enemy->bone->Health(), 1000.0f - 41.0f) << "power 40 + strength 1";
-    EXPECT_GE(enemy->bone->painTimer, 149.0f);
+    EXPECT_GE(enemy->bone->PainTimer(), 149.0f);
     ASSERT_EQ(hits->hits.size(), 1u);
     EXPECT_EQ(hits->hits[0].type, HIT_ITEM);
     EXPECT_EQ(hits->hits[0].source, static_cast<void*>(kunai));
@@ -150,7 +151,7 @@ TEST_F(ThrownBlades, DamageIsCappedAtTheHealthLeft)
     Ragdoll* enemy = AddFighter(14.0f, -2);
     Run(20);
     enemy->bone->SetHealth(30.0f);
-    enemy->bone->painTimer = 400.0f;
+    RDBoneTestAccess::Attack(enemy->bone).painTimer = 400.0f;
     auto* star = new RDItemShuriken(physics, b2Vec2(3.0f, 0.0f));
     star->power = 40.0f;
     ThrowFrom(player, star, enemy->bone->hip->GetPosition() - b2Vec2(6.0f, 0.0f), b2Vec2(100.0f, 0.0f));
@@ -158,7 +159,7 @@ TEST_F(ThrownBlades, DamageIsCappedAtTheHealthLeft)
     EXPECT_FLOAT_EQ(enemy->bone->Health(), 0.0f);
     ASSERT_EQ(hits->hits.size(), 1u);
     EXPECT_FLOAT_EQ(hits->hits[0].damage, 30.0f);
-    EXPECT_GT(enemy->bone->painTimer, 390.0f) << "a longer pain is kept";
+    EXPECT_GT(enemy->bone->PainTimer(), 390.0f) << "a longer pain is kept";
 }
 
 struct PassCase {

@@ -11,6 +11,7 @@
 #include "items/guns/RDItemSniper.h"
 #include "items/guns/RDItemSniperBullet.h"
 #include "tests/items/ranged_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -48,25 +49,23 @@ protected:
     int Attack(RDItemGunBase* gun, b2Vec2 direction, float strikeTime, int frames, BodyTypeEnum hand = BODY_RIGHT_HAND_BLOCK)
     {
         RDBone* b = player->bone;
-        b->attackType = hand == BODY_RIGHT_HAND_BLOCK ? ATTACK_RIGHT_HAND : ATTACK_LEFT_HAND;
-        b->striker = hand == BODY_RIGHT_HAND_BLOCK ? b->rightHand : b->leftHand;
-        b->strikeTimer = strikeTime;
-        b->attackDirection = direction;
+        const bool right = hand == BODY_RIGHT_HAND_BLOCK;
+        RDBoneTestAccess::StageStrike(b, right ? ATTACK_RIGHT_HAND : ATTACK_LEFT_HAND, right ? b->rightHand : b->leftHand,
+                                      strikeTime, direction);
         const std::size_t before = Bullets().size();
         int firedAt = 0;
         for (int i = 1; i <= frames; ++i) {
             gun->Update(context);
             if (i == 1)
-                firstStrikeTime = b->strikeTimer;
+                firstStrikeTime = b->StrikeTimer();
             if (firedAt == 0 && Bullets().size() > before) {
                 firedAt = i;
                 firedFrom = gun->GetPosition();
             }
-            b->strikeTimer = std::max(0.0f, b->strikeTimer - 1.0f);
+            b->SetStrikeLeft(std::max(0.0f, b->StrikeTimer() - 1.0f));
         }
-        b->attackType = ATTACK_NONE;
-        b->striker = nullptr;
-        b->strikeBlocked = false;
+        RDBoneTestAccess::EndStagedStrike(b);
+        RDBoneTestAccess::Attack(b).strikeBlocked = false;
         gun->Update(context);
         return firedAt;
     }
@@ -119,7 +118,7 @@ TEST_F(Guns, TheHoldersOwnStrikeFiresOneBulletTowardTheTarget)
     ASSERT_TRUE(player->Attack(ATTACK_RIGHT_HAND, target, 1.0f, false));
     bool sawCut = false;
     ASSERT_TRUE(RunUntil(60, [&] {
-        sawCut = sawCut || (player->bone->striker != nullptr && player->bone->strikeTimer <= 6.0f);
+        sawCut = sawCut || (player->bone->Striker() != nullptr && player->bone->StrikeTimer() <= 6.0f);
         return !Bullets().empty();
     }));
     EXPECT_TRUE(sawCut);
@@ -243,7 +242,7 @@ protected:
         Run(20);
         nearer->bone->SetHealth(1000.0f);
     farther->bone->SetHealth(1000.0f);
-        nearer->bone->painTimer = farther->bone->painTimer = 0.0f;
+        RDBoneTestAccess::Attack(nearer->bone).painTimer = RDBoneTestAccess::Attack(farther->bone).painTimer = 0.0f;
     }
 
     Ragdoll* nearer = nullptr;
@@ -258,7 +257,7 @@ TEST_P(BulletFlight, ABulletHitsTheNearerFighterAndOnlyASniperBulletPiercesToThe
     Run(20);
     EXPECT_FLOAT_EQ(nearer->bone->Health(), 1000.0f - 41.0f) << "power 40 + strength 1";
     EXPECT_EQ(hits->HitsOn(nearer), 1);
-    EXPECT_GE(nearer->bone->painTimer, GetParam().pain - 20.0f);
+    EXPECT_GE(nearer->bone->PainTimer(), GetParam().pain - 20.0f);
     EXPECT_EQ(hits->HitsOn(farther), GetParam().pierces ? 1 : 0);
     EXPECT_FLOAT_EQ(farther->bone->Health(), GetParam().pierces ? 1000.0f - 41.0f : 1000.0f);
     ASSERT_FALSE(hits->hits.empty());

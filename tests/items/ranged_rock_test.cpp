@@ -5,6 +5,7 @@
 #include "tests/items/ranged_scene.h"
 #include "items/thrown/RDItemRock.h"
 #include "items/thrown/RDItemSmallRock.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST_P(Rocks, ARockKnocksTheFighterPartItHitsAndHurtsIt)
     Ragdoll* enemy = AddFighter(14.0f, -2);
     Run(20);
     enemy->bone->SetHealth(1000.0f);
-    enemy->bone->painTimer = 0.0f;
+    RDBoneTestAccess::Attack(enemy->bone).painTimer = 0.0f;
     RDItemRockBase* rock = MakeRock(b2Vec2(3.0f, 0.0f));
     rock->power = 50.0f;
     ThrowFrom(player, rock, enemy->bone->hip->GetPosition() - b2Vec2(6.0f, 0.0f), b2Vec2(100.0f, 0.0f));
@@ -68,8 +69,8 @@ TEST_P(Rocks, ARockKnocksTheFighterPartItHitsAndHurtsIt)
     EXPECT_NEAR(knocked.x, 0.3f * v.x, 1e-3f);
     EXPECT_NEAR(knocked.y, 0.3f * v.y, 1e-3f);
     EXPECT_FLOAT_EQ(enemy->bone->Health(), 1000.0f - 51.0f);
-    EXPECT_GE(enemy->bone->painTimer, GetParam().pain);
-    EXPECT_LT(enemy->bone->painTimer, GetParam().pain + 1.0f);
+    EXPECT_GE(enemy->bone->PainTimer(), GetParam().pain);
+    EXPECT_LT(enemy->bone->PainTimer(), GetParam().pain + 1.0f);
     EXPECT_EQ(Played("rock_hit"), 1);
     EXPECT_EQ(Played("rock_hit_metal"), 0);
     EXPECT_EQ(hits->HitsOn(enemy), 1);

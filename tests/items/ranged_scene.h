@@ -10,6 +10,7 @@
 #include "tests/fighters/ragdoll_scene.h"
 #include "items/RDItemCommon.h"
 #include "platform/audio/AudioEngine.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -79,13 +80,9 @@ protected:
     {
         thrower->TakeItem(item, BODY_RIGHT_HAND_BLOCK);
         RDBone* b = thrower->bone;
-        b->attackType = ATTACK_RIGHT_HAND;
-        b->striker = b->rightHand;
-        b->strikeTimer = 0.0f;
-        b->attackDirection = direction;
+        RDBoneTestAccess::StageStrike(b, ATTACK_RIGHT_HAND, b->rightHand, 0.0f, direction);
         item->Update(context);
-        b->attackType = ATTACK_NONE;
-        b->striker = nullptr;
+        RDBoneTestAccess::EndStagedStrike(b);
     }
 
     // Releases `item` from `thrower` and puts it at `at` flying at `velocity`.

@@ -61,7 +61,7 @@ TEST_F(DemoMode, TheFighterHoversAndBobsAboveTheFixedPoint)
     EXPECT_NE(dynamic_cast<RDControlAI*>(player->control), nullptr);
     EXPECT_FALSE(player->CanPickupItem());
     EXPECT_FLOAT_EQ(player->bone->MaxHealth(), 1e9f);
-    EXPECT_GE(player->bone->painTimer, 1e8f) << "in pain for the whole demo, so it never acts";
+    EXPECT_GE(player->bone->PainTimer(), 1e8f) << "in pain for the whole demo, so it never acts";
     EXPECT_FLOAT_EQ(WORLD_SPEED_RATIO, 1.0f) << "a save without a speed runs the demo at full speed";
 
     const b2Vec2 fixed = demo->battleScene->fixedPoint;

@@ -8,6 +8,7 @@
 #include "fighters/skills/RDSkillKi.h"
 #include "modes/shared/PowerPotion.h"
 #include "tests/modes/hud_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -109,10 +110,10 @@ TEST_F(Potion, PowerBoostThrowsEnemiesAndEnds)
     const b2Vec2 nearBefore = near->bone->neck->GetLinearVelocity();
     Step();
     EXPECT_GT(near->bone->neck->GetLinearVelocity().x - nearBefore.x, 10.0f) << "24.9 away is thrown";
-    EXPECT_GE(near->bone->painTimer, 40.0f);
+    EXPECT_GE(near->bone->PainTimer(), 40.0f);
     EXPECT_EQ(potion->pushedList.size(), 1u) << "25 away and the fighter's own side are not";
-    EXPECT_LT(farther->bone->painTimer, 40.0f);
-    EXPECT_LT(friendly->bone->painTimer, 40.0f);
+    EXPECT_LT(farther->bone->PainTimer(), 40.0f);
+    EXPECT_LT(friendly->bone->PainTimer(), 40.0f);
     Step();
     EXPECT_EQ(potion->pushedList.size(), 1u) << "once per blast";
 
@@ -177,7 +178,7 @@ TEST_F(Potion, DefendRaisesTheGuardForAWhile)
     EXPECT_FALSE(player->bone->Defending());
 
     player->bone->SetMana(30.0f);
-    player->bone->painTimer = 31.0f;
+    RDBoneTestAccess::Attack(player->bone).painTimer = 31.0f;
     Press(potion->defendButton.get());
     EXPECT_FALSE(player->bone->Defending()) << "no guard while hurt";
     EXPECT_FLOAT_EQ(player->bone->Mana(), 30.0f);
@@ -222,7 +223,7 @@ TEST_F(Potion, AHitCancelsACountingTeleport)
     context->input->ResetInput();
     for (b2Body* part : player->bone->bodies)
         part->SetLinearVelocity(b2Vec2(10.0f, 0.0f));
-    player->bone->painTimer = 20.0f;
+    RDBoneTestAccess::Attack(player->bone).painTimer = 20.0f;
     potion->TeleportUpdate();
     EXPECT_FALSE(potion->isTeleportArmed);
     EXPECT_FLOAT_EQ(player->bone->Mana(), 100.0f);

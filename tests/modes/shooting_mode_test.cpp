@@ -9,6 +9,7 @@
 #include "fighters/held/RDItemTypeEnum.h"
 #include "modes/shared/LostView.h"
 #include "modes/shooting/ShootingGame.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -211,9 +212,9 @@ TEST_F(ShootingMode, TheSniperShotRechargesWithFiveKillsAfterItsCooldown)
     EXPECT_NE(mode->supportBlink->pulseAction, 0) << "a recharged button blinks";
 
     // No swap in the middle of a strike.
-    Player()->bone->striker = Player()->bone->rightHand;
+    RDBoneTestAccess::Attack(Player()->bone).striker = Player()->bone->rightHand;
     mode->ButtonClickEventHandler(mode->supportButton.get());
-    Player()->bone->striker = nullptr;
+    RDBoneTestAccess::Attack(Player()->bone).striker = nullptr;
     EXPECT_FALSE(mode->isSniperActive);
 }
 

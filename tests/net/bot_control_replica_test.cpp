@@ -15,6 +15,7 @@
 #include "net/objects/bots/NetBotControl.h"
 #include "net/objects/bots/NetBotControlManager.h"
 #include "platform/net/MemoryNetwork.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -195,8 +196,8 @@ TEST_F(BotControlReplica, TheArrowHasFourToSevenDotsAlongTheAimOrTheStrike)
     EXPECT_FLOAT_EQ(replica->aimingPhase, 1.0f);
 
     // While the bot strikes, the arrow shows the strike's way (straight up), not the aim.
-    shown->bone->attackType = ATTACK_RIGHT_HAND;
-    shown->bone->attackDirection.Set(0.0f, 3.0f);
+    RDBoneTestAccess::Attack(shown->bone).attackType = ATTACK_RIGHT_HAND;
+    RDBoneTestAccess::Attack(shown->bone).attackDirection.Set(0.0f, 3.0f);
     Apply(replica, Record("0,0,10,0,1,0,0,0,0"));
     replica->Draw(context->graphic);
     EXPECT_NEAR(replica->aimingSprite->angle, 1.5708f, 1e-4f);

@@ -19,6 +19,7 @@
 #include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 #include "net/modes/versus/VersusMessages.h"
 #include "widgets/SkinItem.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
     // The waiting room listed both players and went away with the start, the fighters armed.
     EXPECT_EQ(host->lobbyView->rows.size(), 2u);
     EXPECT_FALSE(host->lobbyView->visible);
-    EXPECT_FALSE(host->ownFighter->GetBone()->noAttack);
+    EXPECT_FALSE(RDBoneTestAccess::Attack(host->ownFighter->GetBone()).noAttack);
     // The welcome's figures; the joiner's own fighter is the host's fighter of its connection.
     EXPECT_EQ(joiner.mode->wave, 1);
     EXPECT_EQ(joiner.mode->enemyTotal, 6);

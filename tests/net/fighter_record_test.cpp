@@ -3,6 +3,7 @@
 #include "FighterReplicaScene.h"
 
 #include "app/ui/GameUtility.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,9 @@ TEST_F(FighterRecord, CarriesWhoTheFighterIsAndItsGauges)
     RDBone* body = fighter->GetBone();
     body->SetHealth(870.9f);
     body->SetMana(995.5f);
-    body->painTimer = 12.25f;
+    RDBoneTestAccess::Attack(body).painTimer = 12.25f;
     body->SetDefending(true);
-    body->attackDirection.Set(0.6f, -0.8f);
+    RDBoneTestAccess::Attack(body).attackDirection.Set(0.6f, -0.8f);
 
     std::string const record = fighter->GetNetData();
     EXPECT_EQ(record.substr(0, record.find('*')), "3,1,5,1,7,25,1,2,3,4,64,32");
@@ -66,10 +67,10 @@ TEST_F(FighterRecord, CarriesWhoTheFighterIsAndItsGauges)
     EXPECT_EQ(shown->Health(), 870.0f);
     EXPECT_EQ(shown->MaxHealth(), 900.0f);
     EXPECT_FLOAT_EQ(shown->Mana(), 995.5f);
-    EXPECT_FLOAT_EQ(shown->painTimer, 12.25f);
+    EXPECT_FLOAT_EQ(shown->PainTimer(), 12.25f);
     EXPECT_TRUE(shown->Defending());
     EXPECT_FALSE(shown->KiAura());
-    EXPECT_FLOAT_EQ(shown->attackDirection.y, -0.8f);
+    EXPECT_FLOAT_EQ(shown->AttackDirection().y, -0.8f);
     EXPECT_TRUE(replica->onShip);
     EXPECT_FLOAT_EQ(replica->dyingTime, 0.1f) << "a replica never dies out by itself";
     EXPECT_EQ(replica->bagWeaponType, 24);
@@ -222,7 +223,7 @@ TEST_F(FighterRecord, ARisingAttackPowerSoundsOnce)
     // 0 after 30 is silent; each rise is heard.
     Step const steps[] = {{0.0f, 0}, {30.0f, 1}, {30.0f, 1}, {0.0f, 1}, {30.0f, 2}, {45.0f, 3}};
     for (Step const& step : steps) {
-        host->GetBone()->attackPower = step.power;
+        RDBoneTestAccess::Attack(host->GetBone()).attackPower = step.power;
         Apply(replica, host->GetNetData());
         EXPECT_EQ(words.Count(SOUND_TEXT_ATTACK), step.words) << step.power;
         EXPECT_EQ(replica->lastAttackPower, step.power);
@@ -241,11 +242,11 @@ TEST_F(FighterRecord, TheAttackPartNamesItsStrikingBody)
                           {ATTACK_LEFT_KNEE, &RDBone::leftKnee}, {ATTACK_NONE, nullptr},
                           {10, nullptr},                        {-3, nullptr}};
     for (Case const& c : cases) {
-        host->GetBone()->attackType = c.part;
+        RDBoneTestAccess::Attack(host->GetBone()).attackType = c.part;
         Apply(replica, host->GetNetData());
         b2Body* const expected = c.body != nullptr ? replica->GetBone()->*c.body : nullptr;
         EXPECT_EQ(replica->strikingBody, expected) << c.part;
-        EXPECT_EQ(replica->GetBone()->striker, nullptr) << "the body's own strike logic stays idle";
+        EXPECT_EQ(replica->GetBone()->Striker(), nullptr) << "the body's own strike logic stays idle";
     }
 }
 

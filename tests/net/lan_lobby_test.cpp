@@ -311,8 +311,8 @@ TEST_F(LanLobby, TheFighterFloatsInTheFloatingPoseOverTheFixedPoint)
     player->bone->hip->SetLinearVelocity(b2Vec2(0.0f, -20.0f));
     lobby->InitProcess();
     RDBone* body = player->bone;
-    EXPECT_GE(body->painTimer, 1e9f) << "stunned";
-    EXPECT_EQ(body->striker, nullptr) << "no attack under way";
+    EXPECT_GE(body->PainTimer(), 1e9f) << "stunned";
+    EXPECT_EQ(body->Striker(), nullptr) << "no attack under way";
     // The same pose on a fighter built in it, far away.
     auto* model = new RDBone();
     model->CreateRagdollBone(physics, b2Vec2(-60.0f, 30.0f), 2.0f, physics->NextGroup(), FloatingFighter::Pose());
@@ -351,7 +351,7 @@ TEST_F(LanLobby, TheFighterFloatsInTheFloatingPoseOverTheFixedPoint)
     EXPECT_LT(low, -0.6f) << "bobs down";
     EXPECT_GT(high, 0.6f) << "and up";
     EXPECT_NEAR(std::fmod(lowAt, 180.0f), 45.0f, 5.0f) << "lowest a quarter period in";
-    EXPECT_GE(body->painTimer, 1e9f - 400.0f) << "the stun holds";
+    EXPECT_GE(body->PainTimer(), 1e9f - 400.0f) << "the stun holds";
     EXPECT_GT(body->head->GetPosition().y, body->hip->GetPosition().y) << "still upright, not lying";
 }
 

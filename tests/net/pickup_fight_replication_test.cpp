@@ -26,6 +26,7 @@
 #include "world_plugins/pickups/RDItemFood.h"
 #include "world_plugins/pickups/RDItemPotion.h"
 #include "world_plugins/pickups/RDWPFood.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -131,9 +132,9 @@ protected:
     {
         ASSERT_NE(piece->GetBody(), nullptr);
         piece->GetBody()->SetTransform(eater->bone->head->GetPosition(), 0.0f);
-        eater->bone->attackType = ATTACK_HEAD;
+        RDBoneTestAccess::Attack(eater->bone).attackType = ATTACK_HEAD;
         food->EatingFoodUpdate(eater);
-        eater->bone->attackType = ATTACK_NONE;
+        RDBoneTestAccess::Attack(eater->bone).attackType = ATTACK_NONE;
     }
 
     RagdollFactory* savedFactory = nullptr;

@@ -12,6 +12,7 @@
 #include "net/objects/power/NetPowerManager.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -149,23 +150,23 @@ TEST_F(PowerReplica, AStrikeKeepsTheBoostAndABoostBoughtWhileItLingersGivesTheOw
     body->SetMana(400.0f);
     ASSERT_TRUE(hostPowers.PowerUp(player));
     // A strike started before the boost ran out keeps the aura while it lasts.
-    body->striker = body->rightHand;
-    body->attackPower = 5.0f;
+    RDBoneTestAccess::Attack(body).striker = body->rightHand;
+    RDBoneTestAccess::Attack(body).attackPower = 5.0f;
     for (int i = 0; i < 400; ++i)
         hostPowers.Update();
     EXPECT_TRUE(player->IsBending());
     EXPECT_LE(HostItem()->boostTimer, 0.0f);
     // The next strike ends the aura; while it runs the strong strikes (and the boosted
     // rate) linger.
-    body->attackPower = 6.0f;
+    RDBoneTestAccess::Attack(body).attackPower = 6.0f;
     hostPowers.Update();
     EXPECT_FALSE(player->IsBending());
     hostPowers.Update();
     ASSERT_NE(player->GetPlugin(PLUGIN_STRONG_ATTACK), nullptr);
     ASSERT_FLOAT_EQ(body->painDecay, 2.0f);
     ASSERT_TRUE(hostPowers.PowerUp(player));
-    body->striker = nullptr;
-    body->attackPower = 0.0f;
+    RDBoneTestAccess::Attack(body).striker = nullptr;
+    RDBoneTestAccess::Attack(body).attackPower = 0.0f;
     for (int i = 0; i < 800 && player->GetPlugin(PLUGIN_STRONG_ATTACK) != nullptr; ++i)
         hostPowers.Update();
     EXPECT_EQ(player->GetPlugin(PLUGIN_STRONG_ATTACK), nullptr);
@@ -187,11 +188,11 @@ TEST_F(PowerReplica, DefendRaisesTheShieldForItsTimeOrUntilAStrike)
     EXPECT_FALSE(hostPowers.Defend(player));
     EXPECT_FLOAT_EQ(body->Mana(), 20.0f);
     // A strike ends it at once.
-    body->striker = body->rightHand;
+    RDBoneTestAccess::Attack(body).striker = body->rightHand;
     Frame();
     EXPECT_FALSE(body->Defending());
     EXPECT_FALSE(replica->bone->Defending());
-    body->striker = nullptr;
+    RDBoneTestAccess::Attack(body).striker = nullptr;
     // Exactly the cost is enough.
     ASSERT_TRUE(hostPowers.Defend(player));
     EXPECT_FLOAT_EQ(body->Mana(), 0.0f);
@@ -219,8 +220,8 @@ TEST_F(PowerReplica, RefusedDefendsCostNothingAndLeaveNoShield)
         RDBone* body = player->bone;
         body->SetMana(c.mana);
         body->SetHealth(c.health);
-        body->painTimer = c.stun;
-        body->freezeTimer = c.frozen;
+        RDBoneTestAccess::Attack(body).painTimer = c.stun;
+        RDBoneTestAccess::Attack(body).freezeTimer = c.frozen;
         EXPECT_FALSE(hostPowers.Defend(player)) << c.what;
         EXPECT_FALSE(body->Defending()) << c.what;
         EXPECT_FLOAT_EQ(body->Mana(), c.mana) << c.what;
@@ -334,13 +335,13 @@ TEST_F(PowerReplica, AHopCutShortKeepsAThirdOfItsSpeedAndCostsNothing)
     Case const cases[] = {{"stunned mid-hop", 100.0f, 5.0f}, {"mana short at the end", 19.0f, 0.0f}};
     for (Case const& c : cases) {
         RDBone* body = player->bone;
-        body->painTimer = 0.0f;
+        RDBoneTestAccess::Attack(body).painTimer = 0.0f;
         body->SetMana(100.0f);
         player->teleportFlag = 1;
         ASSERT_TRUE(hostPowers.Teleport(player, player->GetPosition() + b2Vec2(30.0f, 0.0f))) << c.what;
         hostPowers.Update();
         hostPowers.Update();
-        body->painTimer = c.stunAfterTwoFrames;
+        RDBoneTestAccess::Attack(body).painTimer = c.stunAfterTwoFrames;
         body->SetMana(c.mana);
         for (b2Body* part : body->bodies)
             part->SetLinearVelocity(b2Vec2(10.0f, 0.0f));
@@ -385,11 +386,11 @@ TEST_F(PowerReplica, TheBlastThrowsEachEnemyInReachOnce)
     ASSERT_EQ(item->pushed.size(), 1u);
     EXPECT_EQ(item->pushed[0], near->bone);
     EXPECT_EQ(owner.hits - hitsBefore, 1);
-    EXPECT_FLOAT_EQ(near->bone->painTimer, 40.0f);
+    EXPECT_FLOAT_EQ(near->bone->PainTimer(), 40.0f);
     EXPECT_FLOAT_EQ(near->bone->Health(), 900.0f);
     EXPECT_GT(near->bone->neck->GetLinearVelocity().x, 0.0f);
-    EXPECT_EQ(far->bone->painTimer, 0.0f);
-    EXPECT_EQ(friendly->bone->painTimer, 0.0f);
+    EXPECT_EQ(far->bone->PainTimer(), 0.0f);
+    EXPECT_EQ(friendly->bone->PainTimer(), 0.0f);
 }
 
 }  // namespace

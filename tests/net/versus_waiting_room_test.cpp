@@ -10,6 +10,7 @@
 #include "net/lobby/NetPlayerInfo.h"
 #include "net/transport/NetPorts.h"
 #include "net/modes/LanHostRoom.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
     bool AllHarmless(bool harmless) const
     {
         for (NetRagdoll* fighter : Rows()) {
-            if (fighter->GetBone()->noAttack != harmless)
+            if (RDBoneTestAccess::Attack(fighter->GetBone()).noAttack != harmless)
                 return false;
         }
         return true;

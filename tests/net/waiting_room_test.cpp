@@ -12,6 +12,7 @@
 #include "net/objects/NetRagdoll.h"
 #include "tests/modes/hud_scene.h"
 #include "tests/net/LobbyToasts.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -118,8 +119,8 @@ TEST_F(WaitingRoom, PlaySlidesTheStripAwayThenTheFightersMayStrike)
     view.AddPlayer(own);
     view.AddPlayer(joiner);
     Step(view);
-    EXPECT_TRUE(own->GetBone()->noAttack);
-    EXPECT_TRUE(joiner->GetBone()->noAttack);
+    EXPECT_TRUE(RDBoneTestAccess::Attack(own->GetBone()).noAttack);
+    EXPECT_TRUE(RDBoneTestAccess::Attack(joiner->GetBone()).noAttack);
 
     TapOn(view, view.playButton);
     EXPECT_NE(view.slide, 0);
@@ -129,18 +130,18 @@ TEST_F(WaitingRoom, PlaySlidesTheStripAwayThenTheFightersMayStrike)
     TapOn(view, view.playButton);
     Frames(16, [&] { Step(view); });
     EXPECT_EQ(host.played, 0);
-    EXPECT_TRUE(own->GetBone()->noAttack);
+    EXPECT_TRUE(RDBoneTestAccess::Attack(own->GetBone()).noAttack);
     Frames(4, [&] { Step(view); });
     EXPECT_EQ(host.played, 1);
     EXPECT_FALSE(view.visible);
-    EXPECT_FALSE(own->GetBone()->noAttack);
-    EXPECT_FALSE(joiner->GetBone()->noAttack);
+    EXPECT_FALSE(RDBoneTestAccess::Attack(own->GetBone()).noAttack);
+    EXPECT_FALSE(RDBoneTestAccess::Attack(joiner->GetBone()).noAttack);
     // The play button's bottom edge reached the screen's top edge.
     GameSprite const* play = view.playButton->sprite;
     EXPECT_NEAR(play->position.y - play->size.y / 2.0f, WORLD_HEIGHT / 2.0f, 1e-3f);
     // Hidden for good: nothing draws, nothing is polled, the fighters stay free.
     Frames(40, [&] { Step(view); });
-    EXPECT_FALSE(own->GetBone()->noAttack);
+    EXPECT_FALSE(RDBoneTestAccess::Attack(own->GetBone()).noAttack);
     EXPECT_TRUE(DrawnBy([&](GameGraphic* g) { view.Draw(g); }).empty());
     EXPECT_EQ(host.played, 1);
 }

@@ -11,6 +11,7 @@
 #include "net/objects/NetRagdoll.h"
 #include "net/objects/bag/NetWBag.h"
 #include "tests/modes/hud_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -349,7 +350,7 @@ TEST_F(Bag, AChoiceDuringAnAttackIsIgnoredOrUndone)
     NetRagdoll* player = own.player;
     NetWBag& bag = own.bag;
     NetWBagItem& handOut = own.handOut;
-    player->bone->striker = player->bone->leftHand;
+    RDBoneTestAccess::Attack(player->bone).striker = player->bone->leftHand;
     bag.DidSelectWeapon(Button(bag, 2));
     EXPECT_EQ(player->bagWeaponType, 0) << "a pick while striking";
     player->bagWeaponType = 2;
@@ -357,7 +358,7 @@ TEST_F(Bag, AChoiceDuringAnAttackIsIgnoredOrUndone)
     handOut.Update();
     EXPECT_EQ(player->bagWeaponType, 0) << "a choice that reaches the hand-out while striking";
     EXPECT_TRUE(Held(player).empty());
-    player->bone->striker = nullptr;
+    RDBoneTestAccess::Attack(player->bone).striker = nullptr;
 }
 
 TEST_F(Bag, HostileChoicesAndCountsChangeNothing)

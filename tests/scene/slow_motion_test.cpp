@@ -11,6 +11,7 @@
 #include "scene/DoorEffect.h"
 #include "scene/SlowMotion.h"
 #include "scene/SpeedForce.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +197,7 @@ TEST_F(SlowMotionScene, ThePlayerKeepsItsSpeedWhileTheWorldIsSlow)
 
 TEST_F(SlowMotionScene, AStunnedPlayerStaysStunnedInItsCopyAndLetsGoOfWhatItHolds)
 {
-    own->painTimer = 5.0f;
+    RDBoneTestAccess::Attack(own).painTimer = 5.0f;
     // Something held in the hand: a joint to a body that is not the player's.
     b2BodyDef def;
     def.type = b2_dynamicBody;
@@ -211,7 +212,7 @@ TEST_F(SlowMotionScene, AStunnedPlayerStaysStunnedInItsCopyAndLetsGoOfWhatItHold
     slow->Action(500.0f, false);
     EXPECT_EQ(box->GetJointList(), nullptr) << "released on entering";
     RDBone* copy = slow->speedForce->cloneBone;
-    EXPECT_GE(copy->painTimer, SpeedForce::kMinCopyPain);
+    EXPECT_GE(copy->PainTimer(), SpeedForce::kMinCopyPain);
     for (b2Body* part : own->bodies)
         EXPECT_FALSE(part->IsEnabled()) << "the own body waits, frozen";
     physics->world->DestroyBody(box);

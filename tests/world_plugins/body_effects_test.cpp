@@ -8,6 +8,7 @@
 #include "world_plugins/hit/RDWPFadingEffect.h"
 #include "world_plugins/hit/RDWPFrozenEffect.h"
 #include "world_plugins/hit/RDWPZapEffect.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +53,7 @@ TEST_F(BodyEffects, LightningMakesOneShockThatLastsWhileTheFighterIsStunned)
     zap.Update(context);
     EXPECT_TRUE(zap.shocks.empty());
 
-    fighter->bone->painTimer = 40.0f;
+    RDBoneTestAccess::Attack(fighter->bone).painTimer = 40.0f;
     HitBy(&zap, HIT_ITEM, &lightning);
     HitBy(&zap, HIT_ITEM, &lightning);
     ASSERT_EQ(zap.shocks.size(), 1u);
@@ -78,11 +79,11 @@ TEST_F(BodyEffects, LightningMakesOneShockThatLastsWhileTheFighterIsStunned)
     }
     EXPECT_GT(shown, 0);
     EXPECT_GT(dark, 0);
-    fighter->bone->painTimer = 0.0f;
+    RDBoneTestAccess::Attack(fighter->bone).painTimer = 0.0f;
     zap.Update(context);
     EXPECT_TRUE(zap.shocks.empty());
     // A leaving fighter takes its shock along.
-    fighter->bone->freezeTimer = 10.0f;
+    RDBoneTestAccess::Attack(fighter->bone).freezeTimer = 10.0f;
     HitBy(&zap, HIT_LIGHTNING, nullptr);
     zap.GoodbyeRagdoll(fighter);
     EXPECT_TRUE(zap.shocks.empty());
@@ -91,7 +92,7 @@ TEST_F(BodyEffects, LightningMakesOneShockThatLastsWhileTheFighterIsStunned)
 TEST_F(BodyEffects, IceCoversTheFighterAndAnyOtherHitShattersIt)
 {
     RDWPFrozenEffect frozen;
-    fighter->bone->freezeTimer = 200.0f;
+    RDBoneTestAccess::Attack(fighter->bone).freezeTimer = 200.0f;
     HitBy(&frozen, HIT_ITEM, &ice);
     ASSERT_EQ(frozen.covers.size(), 1u);
     FrozenAura* cover = frozen.covers[0];
@@ -133,11 +134,11 @@ TEST_F(BodyEffects, IceCoversTheFighterAndAnyOtherHitShattersIt)
 TEST_F(BodyEffects, IceThawsWithTheFreezeButStaysOnTheDeadUntilTheyLeave)
 {
     RDWPFrozenEffect frozen;
-    fighter->bone->freezeTimer = 5.0f;
+    RDBoneTestAccess::Attack(fighter->bone).freezeTimer = 5.0f;
     HitBy(&frozen, HIT_ITEM, &ice);
     frozen.Update(context);
     EXPECT_FALSE(frozen.covers[0]->broken);
-    fighter->bone->freezeTimer = 0.0f;
+    RDBoneTestAccess::Attack(fighter->bone).freezeTimer = 0.0f;
     frozen.Update(context);
     EXPECT_TRUE(frozen.covers[0]->broken);
 

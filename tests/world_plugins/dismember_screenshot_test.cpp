@@ -7,6 +7,7 @@
 #include "world_plugins/dismemberment/RDWPBoneBrokenEffect.h"
 #include "world_plugins/dismemberment/SkinBrokenPart.h"
 #include "world_plugins/hit/RDWPFrozenEffect.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST_F(BodyShots, AnIceCoveredFighterShowsItsChunks)
     world->AddPlugin(frozen);
     Ragdoll* fighter = Enemy(0.0f, GameColor(0.1f, 0.1f, 0.1f, 1.0f));
     Run(10);
-    fighter->bone->freezeTimer = 500.0f;
+    RDBoneTestAccess::Attack(fighter->bone).freezeTimer = 500.0f;
     struct Ice : RDItem {
         Ice() : RDItem(ITEM_ICE) {}
     } ice;

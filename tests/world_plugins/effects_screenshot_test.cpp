@@ -10,6 +10,7 @@
 #include "world_plugins/hit/RDWPSmackEffect.h"
 #include "world_plugins/hit/RDWPSmokeEffect.h"
 #include "world_plugins/hit/RDWPSoundText.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST_F(EffectsScreenshot, HitsAreSeen)
     Ragdoll* right = AddFighter(8.0f, -2, GameColor(0.8f, 0.1f, 0.1f, 1.0f));
     Ragdoll* leaving = AddFighter(0.0f, -3, GameColor(0.2f, 0.4f, 0.8f, 1.0f));
     Run(40);
-    right->bone->painTimer = 120.0f;
+    RDBoneTestAccess::Attack(right->bone).painTimer = 120.0f;
     world->RagdollBeAttacked(right, right->bone->neck, 45.9f, b2Vec2(1, 0), HIT_STUN, left->bone);
     world->RagdollBeAttacked(right, right->bone->hip, 12.0f, b2Vec2(1, 0), HIT_NORMAL, left->bone);
     world->RagdollBeAttacked(left, left->bone->neck, 8.0f, b2Vec2(-1, 0), HIT_FIRE, nullptr);

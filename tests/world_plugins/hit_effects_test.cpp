@@ -7,6 +7,7 @@
 #include "world_plugins/hit/RDWPSmackEffect.h"
 #include "world_plugins/hit/RDWPSmokeEffect.h"
 #include "tests/world_plugins/plugin_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 namespace {
 
@@ -159,14 +160,14 @@ TEST_F(HitEffects, ShockwavesMirrorHalfTheTimeAndLastFourteenFrames)
 TEST_F(HitEffects, DizzyStarsFollowThePainTimer)
 {
     RDWPDizzyEffect dizzy;
-    victim->bone->painTimer = 60.0f;
+    RDBoneTestAccess::Attack(victim->bone).painTimer = 60.0f;
     Hit(&dizzy, HIT_NORMAL, nullptr);
     Hit(&dizzy, HIT_ITEM, &sword);
     EXPECT_TRUE(dizzy.items.empty()) << "only stunning blows and hammers";
     Hit(&dizzy, HIT_STUN, attacker->bone);
     ASSERT_EQ(dizzy.items.size(), 1u);
     EXPECT_FLOAT_EQ(dizzy.items[0].starTime, 60.0f);
-    victim->bone->painTimer = 90.0f;
+    RDBoneTestAccess::Attack(victim->bone).painTimer = 90.0f;
     Hit(&dizzy, HIT_ITEM, &hammer);
     ASSERT_EQ(dizzy.items.size(), 1u) << "a second hammer replaces the time";
     EXPECT_FLOAT_EQ(dizzy.items[0].starTime, 90.0f);
@@ -184,13 +185,13 @@ TEST_F(HitEffects, DizzyStarsFollowThePainTimer)
     EXPECT_FLOAT_EQ(dizzy.items[0].starTime, 89.0f);
 
     // The stars go 10 frame units before the pain does.
-    victim->bone->painTimer = 10.5f;
+    RDBoneTestAccess::Attack(victim->bone).painTimer = 10.5f;
     EXPECT_EQ(Only(DrawnBy([&](GameGraphic* g) { dizzy.Draw(g); }), "game_images/rdworld/star").size(), 3u);
     EXPECT_TRUE(Only(DrawnBy([&](GameGraphic* g) { dizzy.Draw(g); }), "game_images/rdworld/star").empty());
 
     // A still world neither shows nor counts them, but the ring turns on.
     SetWorldSpeed(0.05f);
-    victim->bone->painTimer = 50.0f;
+    RDBoneTestAccess::Attack(victim->bone).painTimer = 50.0f;
     dizzy.items[0].starTime = 40.0f;
     const float angle = dizzy.angle;
     dizzy.Update(context);
@@ -202,8 +203,8 @@ TEST_F(HitEffects, DizzyStarsFollowThePainTimer)
 TEST_F(HitEffects, DizzyStarsLeaveWithTheDeadAndTheDeparted)
 {
     RDWPDizzyEffect dizzy;
-    victim->bone->painTimer = 60.0f;
-    attacker->bone->painTimer = 60.0f;
+    RDBoneTestAccess::Attack(victim->bone).painTimer = 60.0f;
+    RDBoneTestAccess::Attack(attacker->bone).painTimer = 60.0f;
     Hit(&dizzy, HIT_STUN, nullptr);
     dizzy.RagdollBeAttacked(attacker, attacker->bone->head, 5.0f, b2Vec2(0, 0), HIT_STUN, nullptr);
     ASSERT_EQ(dizzy.items.size(), 2u);

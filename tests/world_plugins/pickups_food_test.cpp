@@ -5,6 +5,7 @@
 #include "world_plugins/pickups/RDItemFood.h"
 #include "world_plugins/pickups/RDItemPotion.h"
 #include "world_plugins/pickups/RDWPFood.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <memory>
 
@@ -40,9 +41,9 @@ protected:
     }
     void HeadStrike(Ragdoll* fighter)
     {
-        fighter->bone->attackType = ATTACK_HEAD;
+        RDBoneTestAccess::Attack(fighter->bone).attackType = ATTACK_HEAD;
         food->EatingFoodUpdate(fighter);
-        fighter->bone->attackType = ATTACK_NONE;
+        RDBoneTestAccess::Attack(fighter->bone).attackType = ATTACK_NONE;
     }
     // One frame with the drawing, which steps the gain text.
     void DrawnFrame()

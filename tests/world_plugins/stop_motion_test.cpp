@@ -27,8 +27,8 @@ protected:
     {
         RDBone* bone = attacker->bone;
         ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, bone->hip->GetPosition() + b2Vec2(-20.0f, 3.0f), 1.0f));
-        ASSERT_TRUE(RunUntil(60, [&] { return bone->strikeTimer <= (1.0f - share) * bone->strikeTime; }));
-        ASSERT_NE(bone->striker, nullptr);
+        ASSERT_TRUE(RunUntil(60, [&] { return bone->StrikeTimer() <= (1.0f - share) * bone->StrikeTime(); }));
+        ASSERT_NE(bone->Striker(), nullptr);
     }
 
     // A strong hit of the attacker on the victim, handed round by the world.
@@ -103,7 +103,7 @@ TEST_F(HitStop, StrongBlowFreezesBothForTwelveFramesThenGivesTheVictimMoreMoment
     EXPECT_EQ(stillVictim, 11);
     EXPECT_EQ(stillAttacker, 11);
     EXPECT_TRUE(stop->watchers.empty());
-    EXPECT_EQ(attacker->bone->striker, nullptr) << "the attack ends with the freeze";
+    EXPECT_EQ(attacker->bone->Striker(), nullptr) << "the attack ends with the freeze";
     // The saved speed on top of what the last physics step gave.
     EXPECT_NEAR(victim->bone->hip->GetLinearVelocity().y, saved.y, 0.1f);
     EXPECT_NEAR(saved.y, 1.2f * atFreeze.y, 1e-4f) << "saved at 1.2 times its speed";
@@ -130,7 +130,7 @@ TEST_F(HitStop, NoFreezeEarlyInTheStrikeAcrossWorldsOrWhenSwitchedOff)
         stop->enabled = c.enabled;
         StrikeUntil(c.share);
         if (c.share < 0.25f) {
-            ASSERT_GT(attacker->bone->strikeTimer, 0.75f * attacker->bone->strikeTime) << c.name;
+            ASSERT_GT(attacker->bone->StrikeTimer(), 0.75f * attacker->bone->StrikeTime()) << c.name;
         }
         PhysicWorld other;
         PhysicWorld* own = victim->bone->physicWorld;

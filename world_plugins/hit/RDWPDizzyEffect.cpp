@@ -41,7 +41,7 @@ void RDWPDizzyEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* /*body*/, float
     const bool hammer = type == HIT_ITEM && source != nullptr && static_cast<RDItem*>(source)->itemType == ITEM_HAMMER;
     if (type != HIT_STUN && !hammer)
         return;
-    const float pain = victim->bone->painTimer;
+    const float pain = victim->bone->PainTimer();
     for (DizzyItem& item : items) {
         if (item.ragdoll == victim) {
             item.starTime = pain;
@@ -91,8 +91,8 @@ void RDWPDizzyEffect::Draw(GameGraphic* graphic)
         const float speed = bone->WorldSpeed();
         if (speed < kStillSpeed)
             continue;
-        if (bone->painTimer < item.starTime)
-            item.starTime = bone->painTimer;
+        if (bone->PainTimer() < item.starTime)
+            item.starTime = bone->PainTimer();
         else
             item.starTime -= speed * f;
         if (item.starTime <= kLastFrames || sprite == nullptr || bone->head == nullptr)

@@ -119,7 +119,7 @@ void FrozenAura::Update()
     for (size_t i = particles.size(); i-- > 0;)
         particles[i].UpdateAttaching(bone);
     // A fighter at health 0 or below stays covered until it leaves.
-    if (bone != nullptr && bone->Health() > 0.0f && bone->freezeTimer <= 0.0f)
+    if (bone != nullptr && bone->Health() > 0.0f && bone->FreezeTimer() <= 0.0f)
         StopFrozen(b2Vec2(0.0f, 0.0f));
 }
 

@@ -26,8 +26,8 @@ void RDWPStopMotion::RagdollBeAttacked(Ragdoll* victim, b2Body* /*body*/, float 
     if (attacker == nullptr || attacker == victim || attacker->bone != attackerBone)
         return;
     // Only a strike a quarter through, in the victim's own physics world.
-    if (attackerBone->striker == nullptr || attackerBone->physicWorld != victim->bone->physicWorld ||
-        attackerBone->strikeTimer > 0.75f * attackerBone->strikeTime)
+    if (attackerBone->Striker() == nullptr || attackerBone->physicWorld != victim->bone->physicWorld ||
+        attackerBone->StrikeTimer() > 0.75f * attackerBone->StrikeTime())
         return;
     watchers.push_back(new StopMotionWatcher(attacker, victim));
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr float kReshuffleFrames = 30.0f;
 constexpr float kBoltPiece = 6.0f;
 
-bool Stunned(RDBone* bone) { return bone != nullptr && (bone->freezeTimer > 0.0f || bone->painTimer > 0.0f); }
+bool Stunned(RDBone* bone) { return bone != nullptr && (bone->FreezeTimer() > 0.0f || bone->PainTimer() > 0.0f); }
 
 }  // namespace
 

@@ -23,7 +23,7 @@ StopMotionWatcher::StopMotionWatcher(Ragdoll* attackerFighter, Ragdoll* victimFi
     : attacker(attackerFighter), victim(victimFighter), worldSpeed(WORLD_SPEED_RATIO)
 {
     if (attacker != nullptr && attacker->bone != nullptr)
-        lastTimeLeft = attacker->bone->strikeTimer;
+        lastTimeLeft = attacker->bone->StrikeTimer();
 }
 
 void StopMotionWatcher::Update()
@@ -41,25 +41,25 @@ void StopMotionWatcher::Update()
         return;
     }
     const float f = FrameClock::FrameFactor();
-    const float timeLeft = bone->strikeTimer;
+    const float timeLeft = bone->StrikeTimer();
     const bool grew = timeLeft > lastTimeLeft;
     lastTimeLeft = timeLeft;
     if (delay > 0.0f) {
         delay -= f;
-        if (bone->striker != nullptr && timeLeft <= 0.0f)
+        if (bone->Striker() != nullptr && timeLeft <= 0.0f)
             delay = 0.0f;
-        if (bone->striker != nullptr && !grew && bone->recoveryTimer >= kMinHold) {
+        if (bone->Striker() != nullptr && !grew && bone->RecoveryTimer() >= kMinHold) {
             if (delay > 0.0f)
                 return;
             bone->StopStrikeAndHold(kHoldExtra);
-            freezeTimer = bone->recoveryTimer;
+            freezeTimer = bone->RecoveryTimer();
             BackupMotion();
             return;
         }
         active = false;
         return;
     }
-    if (grew || bone->striker == nullptr) {
+    if (grew || bone->Striker() == nullptr) {
         active = false;
     } else {
         StopMotion();

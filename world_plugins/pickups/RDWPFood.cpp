@@ -108,7 +108,7 @@ void RDWPFood::SpawMana()
 void RDWPFood::EatingFoodUpdate(Ragdoll* fighter)
 {
     RDBone* bone = fighter->GetBone();
-    if (fighter->GetType() != 1 || bone == nullptr || bone->attackType != ATTACK_HEAD || scene == nullptr ||
+    if (fighter->GetType() != 1 || bone == nullptr || bone->AttackType() != ATTACK_HEAD || scene == nullptr ||
         scene->DropRagdollWorld() == nullptr)
         return;
     const b2Vec2 head = bone->head->GetPosition();

@@ -243,8 +243,8 @@ void NetBotControl::DrawAiming(GameGraphic* graphic)
     b2Vec2 direction = toAim;
     NetRagdoll* fighter = Driven();
     // While a strike runs the arrow shows where it goes, not where the bot aimed.
-    if (fighter != nullptr && fighter->bone != nullptr && fighter->bone->attackType != ATTACK_NONE)
-        direction = fighter->bone->attackDirection;
+    if (fighter != nullptr && fighter->bone != nullptr && fighter->bone->AttackType() != ATTACK_NONE)
+        direction = fighter->bone->AttackDirection();
     float length = toAim.Length();
     if (length < kEpsilon)
         length = 0.0f;

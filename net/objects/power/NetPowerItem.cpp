@@ -99,7 +99,7 @@ void NetPowerItem::PowerPotionUpdateHost()
     RDBone* body = fighter->bone;
     float const dt = FrameFactor() * WORLD_SPEED_RATIO;
     // A boost ends between strikes: a strike of unchanged power still running keeps it.
-    bool const betweenStrikes = body->striker == nullptr || body->attackPower > lastAttackPower;
+    bool const betweenStrikes = body->Striker() == nullptr || body->AttackPower() > lastAttackPower;
     if (fighter->IsBending()) {
         boostTimer -= dt;
         if (boostTimer <= 0.0f && betweenStrikes) {
@@ -110,11 +110,11 @@ void NetPowerItem::PowerPotionUpdateHost()
         EndBoost();
         boostTimer = 0.0f;
     }
-    lastAttackPower = body->attackPower;
+    lastAttackPower = body->AttackPower();
 
     if (body->Defending()) {
         defendTimer -= dt;
-        if (defendTimer <= 0.0f || body->striker != nullptr) {
+        if (defendTimer <= 0.0f || body->Striker() != nullptr) {
             defendTimer = 0.0f;
             body->SetDefending(false);
         }
@@ -257,7 +257,7 @@ void NetPowerItem::TeleportUpdate()
 void NetPowerItem::TeleportUpdateHost()
 {
     RDBone* body = fighter->bone;
-    bool const able = IsAlive() && body->freezeTimer <= 0.0f && body->painTimer <= 0.0f && body->Mana() >= teleportCost;
+    bool const able = IsAlive() && body->FreezeTimer() <= 0.0f && body->PainTimer() <= 0.0f && body->Mana() >= teleportCost;
     if (!able) {
         fighter->teleportFlag = 0;
         if (hopTimer > 0.0f)

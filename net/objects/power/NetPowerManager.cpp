@@ -110,7 +110,7 @@ bool NetPowerManager::Defend(NetRagdoll* fighter)
     if (item->defendTimer > 0.0f || body->Mana() < defendCost)
         return false;
     body->SetDefending(true);
-    if (!item->IsAlive() || body->freezeTimer > 0.0f || body->painTimer > 30.0f) {
+    if (!item->IsAlive() || body->FreezeTimer() > 0.0f || body->PainTimer() > 30.0f) {
         body->SetDefending(false);
         return false;
     }
