@@ -152,15 +152,37 @@ void Backend::EndCachedLayers() {
     ReleaseHeld();
 }
 
+namespace {
+
+// Whether a projection maps points onto the target without turning: x by x, y by y.
+bool Upright(const Mat4& p) {
+    return p.m[1] == 0.0f && p.m[4] == 0.0f && p.m[3] == 0.0f && p.m[7] == 0.0f && p.m[15] == 1.0f &&
+           p.m[0] != 0.0f && p.m[5] != 0.0f;
+}
+
+}  // namespace
+
+bool Backend::StripPixels(const HeldStrip& strip, PixelRect& out) const {
+    const Mat4& p = strip.state.projection;
+    const StripBounds& b = strip.bounds;
+    // Bounds of points already moved; everything for a strip with perspective.
+    if (!Upright(p) || b.right - b.left > 1e6f || b.top - b.bottom > 1e6f) return false;
+    const double x0 = (p.m[0] * b.left + p.m[12] + 1.0) * 0.5 * held_.width;
+    const double x1 = (p.m[0] * b.right + p.m[12] + 1.0) * 0.5 * held_.width;
+    const double y0 = (p.m[5] * b.bottom + p.m[13] + 1.0) * 0.5 * held_.height;
+    const double y1 = (p.m[5] * b.top + p.m[13] + 1.0) * 0.5 * held_.height;
+    out.x0 = int(std::max(0.0, std::floor(std::min(x0, x1)) - 1.0));
+    out.y0 = int(std::max(0.0, std::floor(std::min(y0, y1)) - 1.0));
+    out.x1 = int(std::min(double(held_.width), std::ceil(std::max(x0, x1)) + 1.0));
+    out.y1 = int(std::min(double(held_.height), std::ceil(std::max(y0, y1)) + 1.0));
+    return true;
+}
+
 bool Backend::DirtyRects(std::vector<PixelRect>& rects) const {
     rects.clear();
     if (held_.target != previous_.target || held_.width != previous_.width || held_.height != previous_.height ||
-        held_.strips.size() != previous_.strips.size() || held_.strips.empty()) {
-        return false;
-    }
-    const Mat4& p = held_.strips.front().state.projection;
-    if (p.m[1] != 0.0f || p.m[4] != 0.0f || p.m[3] != 0.0f || p.m[7] != 0.0f || p.m[15] != 1.0f || p.m[0] == 0.0f ||
-        p.m[5] == 0.0f) {
+        held_.strips.size() != previous_.strips.size() || held_.strips.empty() ||
+        !Upright(held_.strips.front().state.projection)) {
         return false;
     }
     for (size_t i = 0; i < held_.strips.size(); ++i) {
@@ -171,40 +193,46 @@ bool Backend::DirtyRects(std::vector<PixelRect>& rects) const {
                         size_t(a.count) * sizeof(BatchVertex)) == 0) {
             continue;
         }
-        // Bounds of points already moved; everything for a strip with perspective.
-        if (a.bounds.right - a.bounds.left > 1e6f || b.bounds.right - b.bounds.left > 1e6f) return false;
-        StripBounds changed = a.bounds;
-        changed.Add(b.bounds);
-        // Into the target's pixels, a pixel wider on every side than the strip's extent.
-        const double x0 = (p.m[0] * changed.left + p.m[12] + 1.0) * 0.5 * held_.width;
-        const double x1 = (p.m[0] * changed.right + p.m[12] + 1.0) * 0.5 * held_.width;
-        const double y0 = (p.m[5] * changed.bottom + p.m[13] + 1.0) * 0.5 * held_.height;
-        const double y1 = (p.m[5] * changed.top + p.m[13] + 1.0) * 0.5 * held_.height;
+        // Where the strip was and where it is now.
+        HeldStrip both = a;
+        both.bounds.Add(b.bounds);
         PixelRect r;
-        r.x0 = int(std::max(0.0, std::floor(std::min(x0, x1)) - 1.0));
-        r.y0 = int(std::max(0.0, std::floor(std::min(y0, y1)) - 1.0));
-        r.x1 = int(std::min(double(held_.width), std::ceil(std::max(x0, x1)) + 1.0));
-        r.y1 = int(std::min(double(held_.height), std::ceil(std::max(y0, y1)) + 1.0));
+        if (!StripPixels(both, r)) return false;
         if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;  // off the target
         rects.push_back(r);
     }
-    // Overlapping rectangles become one, so that no pixel is drawn twice; past a few, all do.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i) {
-            for (size_t k = i + 1; k < rects.size() && !merged; ++k) {
-                PixelRect& a = rects[i];
+    const auto area = [](const PixelRect& r) { return double(r.x1 - r.x0) * double(r.y1 - r.y0); };
+    const auto join = [](const PixelRect& a, const PixelRect& b) {
+        return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    };
+    // Overlapping rectangles become one, so that no pixel is drawn twice; past the most passes,
+    // the two whose union adds the fewest pixels are joined (scattered small props cost a larger
+    // rectangle rather than a pass each), until both hold.
+    for (;;) {
+        size_t bestI = 0, bestK = 0;
+        double bestGrowth = -1.0;
+        bool overlap = false;
+        for (size_t i = 0; i < rects.size() && !overlap; ++i) {
+            for (size_t k = i + 1; k < rects.size(); ++k) {
+                const PixelRect& a = rects[i];
                 const PixelRect& b = rects[k];
-                if (rects.size() > kMaxDirtyRects || (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)) {
-                    a.x0 = std::min(a.x0, b.x0);
-                    a.y0 = std::min(a.y0, b.y0);
-                    a.x1 = std::max(a.x1, b.x1);
-                    a.y1 = std::max(a.y1, b.y1);
-                    rects.erase(rects.begin() + long(k));
-                    merged = true;
+                if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) {
+                    bestI = i;
+                    bestK = k;
+                    overlap = true;
+                    break;
+                }
+                const double growth = area(join(a, b)) - area(a) - area(b);
+                if (bestGrowth < 0.0 || growth < bestGrowth) {
+                    bestGrowth = growth;
+                    bestI = i;
+                    bestK = k;
                 }
             }
         }
+        if (!overlap && rects.size() <= kMaxDirtyRects) break;
+        rects[bestI] = join(rects[bestI], rects[bestK]);
+        rects.erase(rects.begin() + long(bestK));
     }
     return true;
 }
@@ -248,6 +276,13 @@ bool Backend::DrawHeldIntoCache(const std::vector<PixelRect>* dirty) {
         const double counted = drawnPixels_;
         if (dirty) Scissor(true, (*dirty)[k].x0, (*dirty)[k].y0, (*dirty)[k].x1, (*dirty)[k].y1);
         for (const HeldStrip& strip : held_.strips) {
+            // A strip that does not reach into the rectangle draws nothing there: left out, it
+            // costs no draw call.
+            PixelRect at;
+            if (dirty && StripPixels(strip, at)) {
+                const PixelRect& r = (*dirty)[k];
+                if (at.x1 <= r.x0 || r.x1 <= at.x0 || at.y1 <= r.y0 || r.y1 <= at.y0) continue;
+            }
             batcher_.StageMoved(held_.vertices.data() + strip.first, strip.count);
             QueueStaged(strip.state, *strip.uniforms, strip.bounds, strip.covers, strip.pixels);
         }

@@ -168,14 +168,20 @@ private:
         int x1 = 0;
         int y1 = 0;
     };
-    // Changed pixels are drawn again in this many rectangles at most.
-    static constexpr size_t kMaxDirtyRects = 6;
+    // Changed pixels are drawn again in this many rectangles at most. Each is a pass of its own
+    // under a scissor, with the draw calls of the held strips it meets: two keep a frame of swaying
+    // props within the calls of one drawn without the kept picture.
+    static constexpr size_t kMaxDirtyRects = 2;
     // Draws the held strips into the kept target: all of it, or (`dirty`) only the pixels of
-    // those rectangles, which do not overlap. False when no target can be had.
+    // those rectangles, which do not overlap, each with the strips that reach into it. False when
+    // no target can be had.
     bool DrawHeldIntoCache(const std::vector<PixelRect>* dirty);
     // The pixels of the target that differ between the held strips and the kept ones, when the
     // two are the same strips of which only some moved: false when they cannot be compared so.
     bool DirtyRects(std::vector<PixelRect>& rects) const;
+    // The target pixels a held strip may touch, a pixel wider on every side; false when that is
+    // not known (a strip with perspective, or a projection that turns).
+    bool StripPixels(const HeldStrip& strip, PixelRect& out) const;
     // Queues the kept picture over the whole target.
     void QueueCachedCopy();
     void DropCache();

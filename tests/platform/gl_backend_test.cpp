@@ -252,6 +252,75 @@ TEST_F(GlBackend, KeptLayersShowWhatDrawingThemAgainWould) {
     }
 }
 
+// Props swaying all over the kept layers are drawn again in a few joined rectangles, each with
+// only the strips that reach into it: the same pixels as drawing the layers again, in not many
+// more draw calls than that (a pass per prop made a frame of scattered props cost several times).
+TEST_F(GlBackend, ScatteredMovedPropsAreDrawnAgainInFewPasses) {
+    platform::Backend& backend = engine->GetBackend();
+    uint8_t checks[16 * 4];
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t pixel[4] = {uint8_t(40 + 12 * i), 120, uint8_t(220 - 9 * i), 255};
+        std::copy(pixel, pixel + 4, checks + 4 * i);
+    }
+    std::shared_ptr<platform::Texture> backdrop = platform::Texture::FromRGBA(4, 4, checks);
+    const uint8_t red[4] = {255, 40, 40, 200};
+    const uint8_t blue[4] = {40, 40, 255, 160};
+    std::shared_ptr<platform::Texture> leaf = platform::Texture::FromRGBA(1, 1, red);
+    std::shared_ptr<platform::Texture> flower = platform::Texture::FromRGBA(1, 1, blue);
+    ASSERT_TRUE(backdrop && leaf && flower);
+    ASSERT_TRUE(backdrop->Opaque());
+    // Props near the corners and the middle, each of its own picture in turn.
+    const float props[][2] = {{2, 2}, {54, 3}, {28, 12}, {3, 23}, {52, 22}};
+    const float white[4] = {1, 1, 1, 1};
+    const float haze[4] = {0.1f, 0.05f, 0.2f, 0.35f};
+    const float fighter[4] = {0.0f, 0.6f, 0.0f, 0.6f};
+    auto draw = [&](float sway, long& calls) {
+        backend.BeginScreenFrame(kWidth, kHeight);
+        const long before = backend.DrawCalls();
+        Renderer().BeginCachedLayers();
+        Rect(-4, -4, kWidth + 4, kHeight + 4, white, backdrop.get());
+        for (size_t i = 0; i < std::size(props); ++i) {
+            const float x = props[i][0] + sway, y = props[i][1];
+            Rect(x, y, x + 6.5f, y + 5.25f, white, i % 2 == 0 ? leaf.get() : flower.get());
+        }
+        Rect(0, 0, kWidth, kHeight, haze);
+        Renderer().EndCachedLayers();
+        Rect(20, 10, 30, 20, fighter);
+        platform::Image shot;
+        EXPECT_TRUE(backend.ReadScreen(kWidth, kHeight, shot));
+        calls = backend.DrawCalls() - before;
+        return shot;
+    };
+    const struct {
+        const char* what;
+        float sway;
+        bool swayed;  // the props moved since the frame before: drawn again in their rectangles
+    } frames[] = {
+        {"first", 0, false}, {"again: kept", 0, false}, {"resting", 0, false},
+        {"every prop swayed", 1.5f, true}, {"and back", 0.25f, true}, {"resting after", 0.25f, false},
+    };
+    std::vector<platform::Image> kept;
+    std::vector<long> keptCalls;
+    backend.SetLayerCaching(true);
+    for (const auto& frame : frames) {
+        long calls = 0;
+        kept.push_back(draw(frame.sway, calls));
+        keptCalls.push_back(calls);
+    }
+    backend.SetLayerCaching(false);
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        long calls = 0;
+        const platform::Image drawn = draw(frames[i].sway, calls);
+        ASSERT_EQ(drawn.DataLength(), kept[i].DataLength());
+        int differing = 0;
+        for (size_t k = 0; k < drawn.DataLength(); ++k) differing += drawn.Data()[k] != kept[i].Data()[k];
+        EXPECT_EQ(differing, 0) << frames[i].what;
+        if (frames[i].swayed) {
+            EXPECT_LE(keptCalls[i], 2 * calls) << frames[i].what << ": " << keptCalls[i] << " against " << calls;
+        }
+    }
+}
+
 TEST_F(GlBackend, ShaderErrorsAreReportedAndDrawNothing) {
     std::shared_ptr<platform::Program> broken =
         platform::Program::Create(platform::Program::StandardVertexSource(), "this is not a shader");
