@@ -119,6 +119,36 @@ void Backend::BeginCachedLayers() {
     held_.Clear();
     if (!CopyableTarget(held_.target, held_.width, held_.height)) return;
     holding_ = true;
+    // From one frame's layers to the next: what the frame drew besides them is what the next one
+    // may draw besides them, and decides how many passes the kept picture can afford.
+    if (frameStartCalls_ >= 0) otherCalls_ = std::max(0L, drawCalls_ - frameStartCalls_ - layerCalls_);
+    frameStartCalls_ = drawCalls_;
+    layerCalls_ = 0;
+}
+
+size_t Backend::HeldRuns(const PixelRect* rect) const {
+    size_t runs = 0;
+    const BatchState* last = nullptr;
+    for (const HeldStrip& strip : held_.strips) {
+        PixelRect at;
+        if (rect && StripPixels(strip, at) &&
+            (at.x1 <= rect->x0 || rect->x1 <= at.x0 || at.y1 <= rect->y0 || rect->y1 <= at.y0)) {
+            continue;
+        }
+        if (!last || *last != strip.state) ++runs;
+        last = &strip.state;
+    }
+    return runs;
+}
+
+size_t Backend::HeldStates() const {
+    std::vector<const BatchState*> seen;
+    for (const HeldStrip& strip : held_.strips) {
+        if (std::none_of(seen.begin(), seen.end(), [&](const BatchState* s) { return *s == strip.state; })) {
+            seen.push_back(&strip.state);
+        }
+    }
+    return seen.size();
 }
 
 void Backend::EndCachedLayers() {
@@ -128,27 +158,52 @@ void Backend::EndCachedLayers() {
     const bool same = held_.Same(previous_);
     if (same && cacheValid_) {
         QueueCachedCopy();
+        layerCalls_ = 1;
         return;
     }
+    // Drawing into the kept picture costs its passes' draw calls, the copy, and the batch the
+    // switch of target cuts in two; the frame must stay within its calls, taking what it drew
+    // besides the layers last time again, and one more (a frame may draw a little more than the
+    // one before).
+    const long spare = long(kMaxFrameCalls) - otherCalls_ - 3;
     // Only some strips moved (props swaying in the wind): the kept picture is drawn again where
     // they were and are, unless that is most of it.
     std::vector<PixelRect> rects;
     bool dirty = !same && DirtyRects(rects);
+    const auto passCalls = [&] {
+        size_t calls = 0;
+        for (const PixelRect& r : rects) calls += HeldRuns(&r);
+        return long(calls);
+    };
+    if (dirty && rects.size() > 1 && passCalls() > spare) {
+        // One pass over both rectangles instead.
+        for (size_t i = 1; i < rects.size(); ++i) {
+            rects[0].x0 = std::min(rects[0].x0, rects[i].x0);
+            rects[0].y0 = std::min(rects[0].y0, rects[i].y0);
+            rects[0].x1 = std::max(rects[0].x1, rects[i].x1);
+            rects[0].y1 = std::max(rects[0].y1, rects[i].y1);
+        }
+        rects.resize(1);
+    }
     if (dirty) {
         double area = 0.0;
         for (const PixelRect& r : rects) area += double(r.x1 - r.x0) * double(r.y1 - r.y0);
-        dirty = area <= 0.5 * double(held_.width) * held_.height;
+        dirty = area <= 0.5 * double(held_.width) * held_.height && passCalls() <= spare;
     }
+    const long before = drawCalls_;
     if (cacheValid_ && dirty && DrawHeldIntoCache(&rects)) {
         QueueCachedCopy();
+        layerCalls_ = drawCalls_ - before + 1;
         return;
     }
     // The same as the frame before (or nearly): kept from now on.
-    if ((same || dirty) && DrawHeldIntoCache(nullptr)) {
+    if ((same || dirty) && long(HeldRuns(nullptr)) <= spare && DrawHeldIntoCache(nullptr)) {
         QueueCachedCopy();
+        layerCalls_ = drawCalls_ - before + 1;
         return;
     }
-    // Changed since the frame before (the camera moved): drawn as usual, and remembered.
+    // Changed since the frame before (the camera moved), or no calls to spare: drawn as usual,
+    // and remembered.
     ReleaseHeld();
 }
 
@@ -239,6 +294,8 @@ bool Backend::DirtyRects(std::vector<PixelRect>& rects) const {
 
 void Backend::ReleaseHeld() {
     holding_ = false;
+    // Strips of one state may all join one batch: the fewest calls they can take.
+    layerCalls_ = long(HeldStates());
     // The frame before is now these strips, which the kept picture does not show.
     cacheValid_ = false;
     for (const HeldStrip& strip : held_.strips) {

@@ -182,6 +182,14 @@ private:
     // The target pixels a held strip may touch, a pixel wider on every side; false when that is
     // not known (a strip with perspective, or a projection that turns).
     bool StripPixels(const HeldStrip& strip, PixelRect& out) const;
+    // Runs of one state among the held strips (those reaching into `rect`, or all): the most draw
+    // calls a pass over them takes.
+    size_t HeldRuns(const PixelRect* rect) const;
+    // The different states among the held strips: the fewest calls drawing them takes.
+    size_t HeldStates() const;
+    // The most draw calls a frame should take: the kept picture's passes are given up (the layers
+    // drawn as usual) before they would take it past this.
+    static constexpr size_t kMaxFrameCalls = 19;
     // Queues the kept picture over the whole target.
     void QueueCachedCopy();
     void DropCache();
@@ -198,6 +206,9 @@ private:
     bool holding_ = false;
     HeldLayers held_;      // this frame's
     HeldLayers previous_;  // the frame before's, or what the kept picture shows
+    long frameStartCalls_ = -1;  // the draw calls at the last BeginCachedLayers
+    long layerCalls_ = 0;        // of them since, the held layers' (at least)
+    long otherCalls_ = 0;        // what the frame before drew besides its layers
     bool cacheValid_ = false;
     unsigned cacheTarget_ = 0;
     unsigned cacheTexture_ = 0;

@@ -321,6 +321,64 @@ TEST_F(GlBackend, ScatteredMovedPropsAreDrawnAgainInFewPasses) {
     }
 }
 
+// A frame that draws many calls besides its kept layers stays under 20: the passes that would take
+// it past are given up and the layers drawn as usual, with the same pixels.
+TEST_F(GlBackend, KeptLayersGiveUpPassesThatWouldTakeABusyFrameOverItsCalls) {
+    platform::Backend& backend = engine->GetBackend();
+    uint8_t checks[16 * 4];
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t pixel[4] = {uint8_t(40 + 12 * i), 120, uint8_t(220 - 9 * i), 255};
+        std::copy(pixel, pixel + 4, checks + 4 * i);
+    }
+    std::shared_ptr<platform::Texture> backdrop = platform::Texture::FromRGBA(4, 4, checks);
+    ASSERT_NE(backdrop, nullptr);
+    // Pictures of one pixel each, in turn under the layers' props and in a pile over the layers
+    // (overlapping, so each is a call of its own).
+    std::vector<std::shared_ptr<platform::Texture>> pictures;
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t pixel[4] = {uint8_t(15 * i), uint8_t(250 - 15 * i), 90, 180};
+        pictures.push_back(platform::Texture::FromRGBA(1, 1, pixel));
+        ASSERT_NE(pictures.back(), nullptr);
+    }
+    const float props[][2] = {{2, 2}, {10, 3}, {44, 24}, {50, 21}, {56, 25}};  // two clusters
+    const float white[4] = {1, 1, 1, 1};
+    const float haze[4] = {0.1f, 0.05f, 0.2f, 0.35f};
+    auto draw = [&](float sway, long& calls) {
+        backend.BeginScreenFrame(kWidth, kHeight);
+        const long before = backend.DrawCalls();
+        Renderer().BeginCachedLayers();
+        Rect(-4, -4, kWidth + 4, kHeight + 4, white, backdrop.get());
+        for (size_t i = 0; i < std::size(props); ++i) {
+            const float x = props[i][0] + sway, y = props[i][1];
+            Rect(x, y, x + 6.5f, y + 5.25f, white, pictures[i % 3].get());
+        }
+        Rect(0, 0, kWidth, kHeight, haze);
+        Renderer().EndCachedLayers();
+        for (int i = 4; i < 16; ++i) Rect(10 + i, 8, 30 + i, 20, white, pictures[size_t(i)].get());
+        platform::Image shot;
+        EXPECT_TRUE(backend.ReadScreen(kWidth, kHeight, shot));
+        calls = backend.DrawCalls() - before;
+        return shot;
+    };
+    const float sways[] = {0, 0, 0, 1.5f, 0.25f, 2.0f, 2.0f, 2.0f};
+    std::vector<platform::Image> kept;
+    backend.SetLayerCaching(true);
+    for (size_t i = 0; i < std::size(sways); ++i) {
+        long calls = 0;
+        kept.push_back(draw(sways[i], calls));
+        EXPECT_LT(calls, 20) << "frame " << i;
+    }
+    backend.SetLayerCaching(false);
+    for (size_t i = 0; i < std::size(sways); ++i) {
+        long calls = 0;
+        const platform::Image drawn = draw(sways[i], calls);
+        ASSERT_EQ(drawn.DataLength(), kept[i].DataLength());
+        int differing = 0;
+        for (size_t k = 0; k < drawn.DataLength(); ++k) differing += drawn.Data()[k] != kept[i].Data()[k];
+        EXPECT_EQ(differing, 0) << "frame " << i;
+    }
+}
+
 TEST_F(GlBackend, ShaderErrorsAreReportedAndDrawNothing) {
     std::shared_ptr<platform::Program> broken =
         platform::Program::Create(platform::Program::StandardVertexSource(), "this is not a shader");
