@@ -6,7 +6,8 @@
 # (tests/net_ns/namespaces.sh): nothing reaches the machine's network, and no game is started
 # in any namespace the script did not make. Once the fight has started on the host, its
 # resident size is printed every 10 s for SECONDS (600 by default); then the peak (the kernel's
-# high-water mark, transient peaks included) against the 200 MB it should stay under, and the
+# high-water mark, transient peaks included) against the 200 MB (200,000,000 bytes, decimal) it
+# should stay under, and the
 # fight's events as the host logged them. Every game is ended by its id; every wait is bounded.
 # With --short: 2 joiners for 20 s, a check that the run still works, whose peak is still held
 # to the limit.
@@ -101,5 +102,7 @@ ns_check_refusals 0
 [ $status -eq 0 ] || fail "the fight did not run as it should"
 peak=$(awk '$1 == "peak" { print $2 }' "$OUT/rss.log")
 [ -n "$peak" ] || fail "no peak was read"
-echo "host with $JOINERS joiners, ${SECONDS_RUN} s: peak $((peak / 1024)) MB (limit 200 MB)"
-[ "$peak" -le $((200 * 1024)) ] || fail "the host's peak is over the limit"
+# The kernel counts kB of 1024 bytes; the limit is in decimal megabytes.
+echo "host with $JOINERS joiners, ${SECONDS_RUN} s: peak $((peak * 1024 / 1000000)).$((peak * 1024 / 100000 % 10)) MB" \
+  "($((peak / 1024)) MiB; limit 200 MB = 200,000,000 bytes)"
+[ $((peak * 1024)) -le 200000000 ] || fail "the host's peak is over the limit"

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the game offscreen for FRAMES frames (12000 by default) at a fixed 60 fps and prints the
-# peak resident memory of the run, against the 200 MB it should stay under.
+# peak resident memory of the run, against the 200 MB (200,000,000 bytes, decimal) it should stay
+# under.
 # With "played" the run is a waves fight on map 6 at 320x180 in which the soak tests' player
 # (tests/smoke/soak.input) plays its touches again every 570 frames, so the line is that of a
 # fight in full swing; resident size is printed every 10 s as well.
@@ -87,12 +88,14 @@ while game.poll() is None:
     if played and now >= next_line:
         mb = resident_mb(game.pid)
         if mb is not None:
-            print(f"{now - start:6.0f} s: {mb:.1f} MB", flush=True)
+            print(f"{now - start:6.0f} s: {mb:.1f} MiB", flush=True)
         next_line += 10
 status = game.wait()
 seconds = time.monotonic() - start
-peak_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024.0
-print(f"frames {frames}: peak {peak_mb:.0f} MB (limit 200 MB), {seconds:.1f} s, "
+# The kernel counts kB of 1024 bytes; the limit is in decimal megabytes.
+peak_bytes = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss * 1024
+print(f"frames {frames}: peak {peak_bytes / 1e6:.1f} MB ({peak_bytes / 1048576:.1f} MiB; "
+      f"limit 200 MB = 200,000,000 bytes), {seconds:.1f} s, "
       f"{int(frames) / seconds:.0f} frames/s, exit status {status}")
-sys.exit(1 if status != 0 or peak_mb > 200 else 0)
+sys.exit(1 if status != 0 or peak_bytes > 200_000_000 else 0)
 PY

@@ -152,9 +152,14 @@ void Label::Rasterise() {
         quad_ = bitmapWidth_ > 0 && bitmapHeight_ > 0;
         return;
     }
-    // Glyphs come from the atlas of the font, size and style: a new text only looks them up.
-    LabelRasterizer::Glyphs(text_, style, glyphs_);
-    atlasGeneration_ = GlyphAtlas::Generation();
+    // Glyphs come from the atlas of the font, size and style: a new text only looks them up. A
+    // page that grew while the text was laid out moved the glyphs taken before it: laid out again
+    // (a page grows a few times in a run; past the tries the next draw lays it out once more).
+    for (int tries = 0; tries < 4; ++tries) {
+        atlasGeneration_ = GlyphAtlas::Generation();
+        LabelRasterizer::Glyphs(text_, style, glyphs_);
+        if (atlasGeneration_ == GlyphAtlas::Generation()) break;
+    }
     contentSize_ = glyphs_.contentSize;
     bitmapWidth_ = int(contentSize_.width);
     bitmapHeight_ = int(contentSize_.height);

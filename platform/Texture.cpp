@@ -105,6 +105,24 @@ bool Texture::Write(int x, int y, int width, int height, const uint8_t* rgba, bo
     return true;
 }
 
+bool Texture::Replace(int width, int height, const uint8_t* rgba) {
+    Engine* engine = Engine::Current();
+    if (!engine || name_ == 0 || renderTarget_ || !rgba || width <= 0 || height <= 0) return false;
+    bool opaque = false;
+    const std::vector<uint8_t> premultiplied = Premultiplied(width, height, rgba, opaque);
+    Backend& backend = engine->GetBackend();
+    const unsigned name = backend.CreateTexture(width, height, premultiplied.data());
+    if (name == 0) return false;
+    backend.SetTextureParameters(name, filter_, wrap_);
+    // Deleting draws what was queued with the old name first, from the old pixels.
+    backend.DeleteTexture(name_);
+    name_ = name;
+    width_ = width;
+    height_ = height;
+    opaque_ = opaque;
+    return true;
+}
+
 void Texture::SetParameters(TextureFilter filter, TextureWrap wrap) {
     filter_ = filter;
     wrap_ = wrap;

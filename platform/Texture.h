@@ -35,6 +35,11 @@ public:
     // The same for a rectangle that nothing has drawn from yet (a fresh cell of an atlas): what
     // is already queued goes on batching past the change.
     bool Fill(int x, int y, int width, int height, const uint8_t* rgba);
+    // Gives the texture new storage of width x height straight RGBA pixels, top row first, with
+    // the same filtering and wrapping; the object (and every pointer to it) stays, its Name()
+    // changes. Strips queued with the old storage are drawn from it first. False (the texture as it
+    // was) when the backend refuses.
+    bool Replace(int width, int height, const uint8_t* rgba);
     // Sets filtering and wrapping. Repeat wants power-of-two sizes on GL ES 2.
     void SetParameters(TextureFilter filter, TextureWrap wrap);
     // Linear filtering, clamped edges: for render targets drawn scaled.

@@ -1,6 +1,7 @@
 #include "platform/text/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -22,7 +23,36 @@ int& GenerationCounter() {
     return generation;
 }
 
+// White straight pixels of the coverage (width kPageSize), which is all the alpha there is.
+std::vector<uint8_t> WhiteCoverage(const uint8_t* coverage, size_t count) {
+    std::vector<uint8_t> rgba(count * 4, 255);
+    for (size_t i = 0; i < count; ++i) rgba[i * 4 + 3] = coverage[i];
+    return rgba;
+}
+
 }  // namespace
+
+bool GlyphAtlas::Grow(Page& page, int height) {
+    const int before = page.height;
+    page.coverage.resize(size_t(kPageSize) * size_t(height), 0);
+    const std::vector<uint8_t> rgba = WhiteCoverage(page.coverage.data(), page.coverage.size());
+    if (!page.texture->Replace(kPageSize, height, rgba.data())) {
+        page.coverage.resize(size_t(kPageSize) * size_t(before));
+        return false;
+    }
+    page.height = height;
+    // Heights are powers of two: v * before / height is exact, the texels sampled the same.
+    const float scale = float(before) / float(height);
+    for (auto& entry : glyphs_) {
+        AtlasGlyph& glyph = entry.second;
+        if (glyph.texture != page.texture.get()) continue;
+        glyph.v0 *= scale;
+        glyph.v1 *= scale;
+    }
+    if (height >= kPageSize) page.coverage = std::vector<uint8_t>();
+    ++GenerationCounter();
+    return true;
+}
 
 AtlasGlyph GlyphAtlas::Add(int width, int height, const uint8_t* coverage, int pitch) {
     AtlasGlyph glyph;
@@ -31,21 +61,32 @@ AtlasGlyph GlyphAtlas::Add(int width, int height, const uint8_t* coverage, int p
     }
     const int w = width + kPadding;
     const int h = height + kPadding;
-    // Shelf packing: glyphs side by side on a shelf, a new shelf below when the row is full, a new
-    // page when no shelf fits.
+    // The least power-of-two height from kFirstPageHeight up that holds `needed` rows.
+    auto heightFor = [](int needed) {
+        int tall = kFirstPageHeight;
+        while (tall < needed) tall *= 2;
+        return tall;
+    };
+    // Shelf packing: glyphs side by side on a shelf, a new shelf below when the row is full, the
+    // page grown when the shelf does not fit, a new page when no shelf fits.
     auto fits = [&](Page& page) {
         if (page.shelfX + w + kPadding > kPageSize) {
             page.shelfY += page.shelfHeight;
             page.shelfX = 0;
             page.shelfHeight = 0;
         }
-        return page.shelfY + h + kPadding <= kPageSize;
+        const int needed = page.shelfY + h + kPadding;
+        if (needed <= page.height) return true;
+        return needed <= kPageSize && Grow(page, heightFor(needed));
     };
     if (pages_.empty() || !fits(pages_.back())) {
-        std::vector<uint8_t> clear(size_t(kPageSize) * kPageSize * 4, 0);
         Page page;
-        page.texture = Texture::FromRGBA(kPageSize, kPageSize, clear.data());
+        page.height = heightFor(h + kPadding);
+        page.coverage.assign(size_t(kPageSize) * size_t(page.height), 0);
+        const std::vector<uint8_t> clear(page.coverage.size() * 4, 0);
+        page.texture = Texture::FromRGBA(kPageSize, page.height, clear.data());
         if (!page.texture) return glyph;
+        if (page.height >= kPageSize) page.coverage = std::vector<uint8_t>();
         pages_.push_back(std::move(page));
     }
     Page& page = pages_.back();
@@ -61,13 +102,19 @@ AtlasGlyph GlyphAtlas::Add(int width, int height, const uint8_t* coverage, int p
     }
     // A fresh cell with its padding untouched: labels queued before it go on batching.
     if (!page.texture->Fill(x, y, width, height, rgba.data())) return glyph;
+    if (!page.coverage.empty()) {
+        for (int row = 0; row < height; ++row) {
+            const uint8_t* from = coverage + size_t(row) * size_t(pitch);
+            std::copy(from, from + width, page.coverage.begin() + std::ptrdiff_t(size_t(y + row) * kPageSize + x));
+        }
+    }
     page.shelfX += w;
     page.shelfHeight = std::max(page.shelfHeight, h);
     glyph.texture = page.texture.get();
     glyph.u0 = float(x) / kPageSize;
-    glyph.v0 = float(y) / kPageSize;
+    glyph.v0 = float(y) / float(page.height);
     glyph.u1 = float(x + width) / kPageSize;
-    glyph.v1 = float(y + height) / kPageSize;
+    glyph.v1 = float(y + height) / float(page.height);
     glyph.width = width;
     glyph.height = height;
     return glyph;

@@ -31,9 +31,14 @@ struct GlyphAdvance {
 // first used, with the advances and kerning the face lays them out by: a label whose text changes
 // only looks its glyphs up again, and asks the font for nothing it was asked before. The images
 // are white coverage, tinted by the vertex colour when drawn.
+// A page is as wide as kPageSize and starts kFirstPageHeight tall; it grows (doubling) as shelves
+// fill it, up to square, so a face that shows a dozen glyphs holds a strip, not a whole page. A
+// page that grows gets new storage (the same Texture object) and moves its glyphs' v coordinates:
+// Generation changes, and labels laid out from the old ones lay themselves out again.
 class GlyphAtlas {
 public:
     static constexpr int kPageSize = 1024;
+    static constexpr int kFirstPageHeight = 64;
 
     // Adds a white coverage image (alpha only matters) of width x height, top row first; returns
     // where it went. Images larger than a page give an empty glyph.
@@ -58,10 +63,18 @@ public:
 private:
     struct Page {
         std::shared_ptr<Texture> texture;
+        int height = 0;
+        // The coverage written so far, kPageSize a row, for the storage of a taller page (dropped
+        // once the page is as tall as it gets).
+        std::vector<uint8_t> coverage;
         int shelfX = 0;  // next free column on the current shelf
         int shelfY = 0;  // top of the current shelf
         int shelfHeight = 0;
     };
+
+    // Makes the page `height` tall, its glyphs where they were; false (the page as it was) when
+    // the backend refuses.
+    bool Grow(Page& page, int height);
 
     std::vector<Page> pages_;
     // Node-based: an entry stays where it is while others are added.

@@ -1,6 +1,12 @@
 #include "platform/text/LabelRasterizer.h"
 
+#include "platform/Director.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Renderer.h"
+#include "platform/Texture.h"
+#include "platform/backend/Backend.h"
 #include "platform/text/FontCache.h"
 #include "platform/text/GlyphAtlas.h"
 #include "tests/support/OffscreenEngine.h"
@@ -8,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -381,6 +388,66 @@ TEST(LabelLayouts, TextsOfKnownGlyphsStandWhereAFreshLayoutPutsThem) {
             }
         }
     }
+}
+
+// A glyph page starts as a strip and grows as glyphs fill it: a label laid out before the page grew,
+// one whose own text makes it grow while it is laid out, and a fresh one after draw the same
+// pixels, from the same texture object.
+TEST(LabelLayouts, GlyphPagesGrowWithoutMovingWhatTheyShow) {
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "fonts-comic-neue is not installed";
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 48;
+    testsupport::ScopedTempDir dir;
+    std::unique_ptr<platform::Engine> engine = testsupport::StartOffscreenEngine(kWidth, kHeight, dir.Path());
+    ASSERT_NE(engine, nullptr);
+    platform::GlyphAtlas::ReleaseAll();
+    platform::Renderer& renderer = platform::Director::Get().GetRenderer();
+    auto drawn = [&](platform::Label& label) {
+        engine->GetBackend().BeginScreenFrame(kWidth, kHeight);
+        label.Draw(renderer);
+        platform::Image screen;
+        EXPECT_TRUE(engine->GetBackend().ReadScreen(kWidth, kHeight, screen));
+        return std::vector<uint8_t>(screen.Data(), screen.Data() + screen.DataLength());
+    };
+    // Every printable ASCII and Latin-1 letter, twice the size: more than a first strip holds.
+    std::string many;
+    for (uint32_t cp = 0x21; cp < 0x7f; ++cp) many += char(cp);
+    for (uint32_t cp = 0xc0; cp < 0x100; ++cp) {
+        many += char(0xc0 | (cp >> 6));
+        many += char(0x80 | (cp & 0x3f));
+    }
+    auto make = [&](const std::string& text, float size) {
+        std::unique_ptr<platform::Label> label = platform::Label::CreateTrueType(text, kFont, size);
+        label->SetPosition(platform::Vec2{kWidth / 2.0f, kHeight / 2.0f});
+        label->SetTextColor(platform::Color4B{255, 255, 255, 255});
+        return label;
+    };
+
+    std::unique_ptr<platform::Label> early = make("Ab1", 40.0f);
+    const std::vector<uint8_t> before = drawn(*early);
+    ASSERT_NE(std::count(before.begin(), before.end(), uint8_t(255)), std::ptrdiff_t(kWidth * kHeight))
+        << "the label shows";
+    const platform::AtlasGlyph* a = platform::GlyphAtlas::For(kFont, 160, false, 0).Find('A');
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->texture, nullptr);
+    const platform::Texture* page = a->texture;
+    const int first = page->PixelHeight();
+    EXPECT_LE(first, platform::GlyphAtlas::kFirstPageHeight * 2) << "a strip, not a page";
+    const int generation = platform::GlyphAtlas::Generation();
+
+    // Laid out in one go, growing the page under its own glyphs.
+    std::unique_ptr<platform::Label> growing = make(many, 40.0f);
+    const std::vector<uint8_t> grownWhileLaidOut = drawn(*growing);
+    EXPECT_GT(page->PixelHeight(), first);
+    EXPECT_NE(platform::GlyphAtlas::Generation(), generation);
+    const platform::AtlasGlyph* again = platform::GlyphAtlas::For(kFont, 160, false, 0).Find('A');
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->texture, page);
+
+    EXPECT_EQ(drawn(*early), before) << "laid out before the page grew";
+    std::unique_ptr<platform::Label> late = make(many, 40.0f);
+    EXPECT_EQ(drawn(*late), grownWhileLaidOut) << "laid out once the page had grown";
+    EXPECT_EQ(drawn(*make("Ab1", 40.0f)), before);
 }
 
 }  // namespace
