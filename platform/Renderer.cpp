@@ -7,6 +7,7 @@
 #include "platform/backend/Backend.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -62,6 +63,43 @@ void Renderer::DrawTriangleStrip(const StripDraw& draw) {
         const bool opaqueTexture = program == standard && draw.texture && draw.texture->Opaque();
         backend->QueueStrip(draw, Projection(), program->Handle(), program->State(),
                             draw.texture ? draw.texture->Name() : 0, opaqueTexture);
+    }
+}
+
+bool Renderer::PlaceQuad(const StripDraw& draw, PlacedQuad& quad) {
+    if (draw.count != 4 || !draw.positions || !draw.texCoords || !draw.colours) return false;
+    const float* m = draw.transform.m;
+    if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f) return false;
+    const float* c = draw.colours;
+    for (int i = 1; i < 4; ++i) {
+        if (std::memcmp(c, c + 4 * i, 4 * sizeof(float)) != 0) return false;
+    }
+    // The staging of the strip path itself: the same vertices to the bit.
+    quad.bounds = StripBatcher::StageQuad(draw, quad.vertices);
+    std::memcpy(quad.colour, c, sizeof quad.colour);
+    return true;
+}
+
+void Renderer::DrawQuad(const PlacedQuad& quad, const Program* program, const Texture* texture) {
+    const Program* standard = Program::Standard();
+    const Program* used = program ? program : standard;
+    if (!used || !used->IsValid()) return;
+    if (recording_) {
+        DrawRecord record;
+        record.kind = DrawRecord::Kind::Strip;
+        record.texture = texture ? texture->Name() : 0;
+        record.program = program;
+        for (const BatchVertex& v : quad.vertices) {
+            record.vertices.push_back(Vec2{v.position[0], v.position[1]});
+            record.colours.insert(record.colours.end(), quad.colour, quad.colour + 4);
+            record.texCoords.push_back(Vec2{v.texCoord[0], v.texCoord[1]});
+        }
+        records_.push_back(std::move(record));
+    }
+    if (Backend* backend = CurrentBackend()) {
+        const bool opaqueTexture = used == standard && texture && texture->Opaque();
+        backend->QueueQuad(quad.vertices, quad.bounds, Projection(), used->Handle(), used->State(),
+                           texture ? texture->Name() : 0, opaqueTexture);
     }
 }
 

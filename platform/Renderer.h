@@ -3,6 +3,7 @@
 #include "platform/DrawRecord.h"
 #include "platform/RenderCommand.h"
 #include "platform/Types.h"
+#include "platform/backend/DrawBatch.h"
 
 #include <functional>
 #include <string>
@@ -27,6 +28,15 @@ struct StripDraw {
     int count = 0;  // vertices, at most kMaxStripVertices
 };
 
+// A picture's quad made once and queued again for as long as what it was made from stays: its four
+// vertices moved by the model-view into the form the batches take, their bounds, and the one
+// premultiplied colour they share (for the draw records).
+struct PlacedQuad {
+    BatchVertex vertices[4] = {};
+    StripBounds bounds;
+    float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
+
 // The ordered draw stream. Commands, labels and render-target begin/end run in the order they are
 // queued, at once (so everything they use only needs to live until the call returns).
 class Renderer {
@@ -41,6 +51,13 @@ public:
     // merges consecutive strips of the same program, texture and uniforms into one draw call, in
     // queue order.
     void DrawTriangleStrip(const StripDraw& draw);
+    // Makes `quad` from a strip of four vertices with positions, texture coordinates, an affine
+    // transform and one colour on every vertex; queued with DrawQuad it lands as DrawTriangleStrip
+    // would land the strip, to the bit. False (`quad` as it was) for any other strip.
+    static bool PlaceQuad(const StripDraw& draw, PlacedQuad& quad);
+    // Draws a quad made by PlaceQuad with `program` (null: the standard one) and `texture` (null:
+    // white), as DrawTriangleStrip draws the strip it was made from (records included).
+    void DrawQuad(const PlacedQuad& quad, const Program* program, const Texture* texture);
 
     // Strips drawn between these two may be kept as one picture while they stay the same from
     // frame to frame (see Backend::BeginCachedLayers): what lands on the target is the same.

@@ -2,6 +2,7 @@
 
 #include "app/graphics/FlipEnum.h"
 #include "app/graphics/GameColor.h"
+#include "app/graphics/PolygonDrawing.h"
 
 #include <box2d/b2_math.h>
 
@@ -74,4 +75,6 @@ public:
     // Size of one repetition when tiling.
     b2Vec2 tileSize{0.0f, 0.0f};
     bool tiling = false;
+    // The quad of the last draw, queued again while nothing it was made from changed.
+    KeptQuad kept;
 };

@@ -8,6 +8,7 @@
 #include "platform/Texture.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -114,22 +115,82 @@ DrawingCommand* PolygonDrawing::GetDrawingCommand() {
 }
 
 bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float height, float angle,
-                          b2Vec2 anchor, float depth, FlipEnum flip) {
+                          b2Vec2 anchor, float depth, FlipEnum flip, KeptQuad* kept) {
     if (image == nullptr || image->pixelWidth <= 0 || image->pixelHeight <= 0) {
         return false;
     }
     const b2Vec2 centre(position.x - anchor.x * width, position.y - anchor.y * height);
-    DrawingCommand* command = BeginImageCommand(image, centre, width, height);
-    if (command == nullptr) {
-        return false;
-    }
-    FillQuad(command, image->pixelWidth * 0.5f, image->pixelHeight * 0.5f, depth, drawColor);
-
     // Render targets are stored upside down: their rows are those of the flip mirrored top-bottom.
     int row = FlipRow(flip);
     if (image->IsCustomImage()) {
         row ^= 2;
     }
+    // Upright and unmirrored, a picture with transparent parts queues only the parts that show:
+    // the same pixels, less to fill. (Turned, the parts' shared edges could leave a seam.)
+    const bool inParts = row == 0 && angle == 0.0f && !image->shownParts.empty();
+    if (kept != nullptr && !inParts) {
+        if (Transparent() || !IsVisible(centre, width, height) || !EnsureTexture(image)) {
+            return false;
+        }
+        image->idleFrames = kIdleFramesAfterDraw;
+        KeptQuad::Key key;
+        for (int i = 0; i < 4; ++i) {
+            key.texRect[i] = image->texRect[i];
+            key.colour[i] = drawColor[i];
+        }
+        key.pixelWidth = image->pixelWidth;
+        key.pixelHeight = image->pixelHeight;
+        key.row = row;
+        key.position[0] = position.x;
+        key.position[1] = position.y;
+        key.width = width;
+        key.height = height;
+        key.angle = angle;
+        key.anchor[0] = anchor.x;
+        key.anchor[1] = anchor.y;
+        key.depth = depth;
+        key.cameraScale = camera != nullptr ? camera->scale : 1.0f;
+        key.cameraOrigin[0] = camera != nullptr ? camera->origin.x : 0.0f;
+        key.cameraOrigin[1] = camera != nullptr ? camera->origin.y : 0.0f;
+        if (!kept->made || std::memcmp(&key, &kept->key, sizeof key) != 0) {
+            FillImageQuad(&scratch_, image, row, position, width, height, angle, anchor, depth);
+            platform::StripDraw strip;
+            strip.transform = scratch_.transform;
+            strip.positions = scratch_.positions;
+            strip.colours = scratch_.colors;
+            strip.texCoords = scratch_.texCoords;
+            strip.count = scratch_.vertexCount;
+            kept->made = platform::Renderer::PlaceQuad(strip, kept->quad);
+            kept->key = key;
+            if (!kept->made) {
+                scratch_.program = activeProgram;
+                scratch_.textureObject = image->texture2D.get();
+                Submit(scratch_);
+                return true;
+            }
+        }
+        TheRenderer().DrawQuad(kept->quad, activeProgram, image->texture2D.get());
+        return true;
+    }
+    DrawingCommand* command = BeginImageCommand(image, centre, width, height);
+    if (command == nullptr) {
+        return false;
+    }
+    if (!inParts) {
+        FillImageQuad(command, image, row, position, width, height, angle, anchor, depth);
+        Submit(*command);
+        return true;
+    }
+    // Unmirrored: the anchor stands as given. The parts set their own positions and coordinates.
+    FillQuad(command, image->pixelWidth * 0.5f, image->pixelHeight * 0.5f, depth, drawColor);
+    FillTransform(command, image->pixelWidth, image->pixelHeight, position, width, height, angle, anchor);
+    QueueParts(command, image);
+    return true;
+}
+
+void PolygonDrawing::FillImageQuad(DrawingCommand* command, GameImage const* image, int row, b2Vec2 position,
+                                   float width, float height, float angle, b2Vec2 anchor, float depth) const {
+    FillQuad(command, image->pixelWidth * 0.5f, image->pixelHeight * 0.5f, depth, drawColor);
     // Read once: the stores below could otherwise be taken to change the rectangle read.
     const float left = image->texRect[0], top = image->texRect[1];
     const float across = image->texRect[2] - left, down = image->texRect[3] - top;
@@ -141,15 +202,7 @@ bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
     }
     const b2Vec2 nodeAnchor(kFlipNegatesX[row] ? -anchor.x : anchor.x,
                             kFlipNegatesY[row] ? -anchor.y : anchor.y);
-    // Upright and unmirrored, a picture with transparent parts queues only the parts that show:
-    // the same pixels, less to fill. (Turned, the parts' shared edges could leave a seam.)
-    if (row == 0 && angle == 0.0f && !image->shownParts.empty()) {
-        FillTransform(command, image->pixelWidth, image->pixelHeight, position, width, height, angle, nodeAnchor);
-        QueueParts(command, image);
-        return true;
-    }
-    Queue(command, image->pixelWidth, image->pixelHeight, position, width, height, angle, nodeAnchor);
-    return true;
+    FillTransform(command, image->pixelWidth, image->pixelHeight, position, width, height, angle, nodeAnchor);
 }
 
 void PolygonDrawing::QueueParts(DrawingCommand* command, GameImage const* image) {

@@ -5,8 +5,12 @@
 
 #include <box2d/b2_math.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <vector>
+
+#include "platform/Renderer.h"
 
 class GameCamera;
 class GameImage;
@@ -14,6 +18,31 @@ class GameImage;
 namespace platform {
 class Program;
 }
+
+// A picture's quad kept by whoever draws it frame after frame (a sprite): while the picture's
+// rectangle, the size, place, turn, anchor, depth, mirroring, the camera and the colour stay the
+// same, the quad's vertices are those of the draw before, queued without being made again.
+struct KeptQuad {
+    // What the quad was made from, compared as bytes (every field 4 bytes, no padding).
+    struct Key {
+        float texRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        int32_t pixelWidth = 0;
+        int32_t pixelHeight = 0;
+        int32_t row = 0;  // the texture coordinates' flip row
+        float position[2] = {0.0f, 0.0f};
+        float width = 0.0f;
+        float height = 0.0f;
+        float angle = 0.0f;
+        float anchor[2] = {0.0f, 0.0f};
+        float depth = 0.0f;
+        float cameraScale = 0.0f;
+        float cameraOrigin[2] = {0.0f, 0.0f};
+        float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    };
+    Key key;
+    platform::PlacedQuad quad;
+    bool made = false;  // false: nothing kept yet
+};
 
 // Draws pictures as textured triangle strips, one pooled DrawingCommand per primitive, handed
 // to the renderer in call order. Lengths are world units, angles radians counter-clockwise;
@@ -30,9 +59,10 @@ public:
 
     // One image as a quad. Loads a lazy image's texture on first use and marks it drawn; an
     // image whose picture cannot be loaded is skipped, and so is one culled or drawn fully
-    // transparent. True when the quad was queued.
+    // transparent. True when the quad was queued. With `kept` (the caller's, kept between its
+    // draws) an unchanged quad is queued again as it was made the draw before.
     bool Draw(GameImage* image, b2Vec2 position, float width, float height, float angle,
-              b2Vec2 anchor, float depth, FlipEnum flip);
+              b2Vec2 anchor, float depth, FlipEnum flip, KeptQuad* kept = nullptr);
 
     // One image repeated over a width x height rectangle centred on `centre`, each repetition
     // tileWidth x tileHeight. The image needs its repeat flag so that its texture wraps.
@@ -85,10 +115,17 @@ private:
     // Fills the node transform of an image of pixel size (pw, ph) and hands the command over.
     void Queue(DrawingCommand* command, int pixelWidth, int pixelHeight, b2Vec2 position,
                float width, float height, float angle, b2Vec2 anchor);
+    // Fills the four vertices, texture coordinates (flip row `row`) and transform of a picture's
+    // quad, in the drawing colour.
+    void FillImageQuad(DrawingCommand* command, GameImage const* image, int row, b2Vec2 position, float width,
+                       float height, float angle, b2Vec2 anchor, float depth) const;
     // Only fills the transform.
     void FillTransform(DrawingCommand* command, int pixelWidth, int pixelHeight, b2Vec2 position,
                        float width, float height, float angle, b2Vec2 anchor) const;
     // Hands the command over once for each of the image's shown parts, as quads of the parts'
     // positions and texture coordinates (the command's colours and transform stay).
     static void QueueParts(DrawingCommand* command, GameImage const* image);
+
+    // Where a kept quad is made again (not pooled: it is not handed over).
+    DrawingCommand scratch_;
 };

@@ -15,7 +15,36 @@ void Backend::QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned
     state_.uniformSource = &state;
     state_.uniformVersion = state.Version();
     if (draw.count < 3) return;
-    const StripBounds bounds = batcher_.Stage(draw);
+    QueueStagedStrip(batcher_.Stage(draw), projection, state, opaqueTexture);
+}
+
+void Backend::QueueQuad(const BatchVertex* vertices, const StripBounds& bounds, const Mat4& projection,
+                        unsigned program, const ProgramState& state, unsigned texture, bool opaqueTexture) {
+    state_.program = program;
+    state_.texture = texture;
+    state_.blend = Blend::Premultiplied;
+    state_.projection = projection;
+    state_.uniformSource = &state;
+    state_.uniformVersion = state.Version();
+    if (holding_ || countPixels_ || opaqueTexture) {
+        // Kept layers, the fill count and opaque covers look at a staged strip.
+        batcher_.StageMoved(vertices, 4);
+        QueueStagedStrip(bounds, projection, state, opaqueTexture);
+        return;
+    }
+    const int at = batcher_.Place(state_, 4, bounds);
+    if (at < 0 && batcher_.Full()) {
+        drawnPixels_ += batcher_.Open(0).pixels;
+        DrawTriangles(batcher_.Open(0));
+        ++drawCalls_;
+        batcher_.DropOldest();
+    }
+    batcher_.AppendMoved(at < 0 ? -1 : at, bounds, state_, state, 0.0, vertices, 4);
+    if (!batching_) Flush();
+}
+
+void Backend::QueueStagedStrip(const StripBounds& bounds, const Mat4& projection, const ProgramState& state,
+                               bool opaqueTexture) {
     const double pixels = countPixels_ ? batcher_.StagedPixels(projection, bounds) : 0.0;
     queuedPixels_ += pixels;
     const bool covers = opaqueTexture && batcher_.StagedCovers(projection);

@@ -79,6 +79,11 @@ public:
     // then dropped instead of drawn (a full-screen sky over the backdrop it covers).
     void QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned program,
                     const ProgramState& state, unsigned texture, bool opaqueTexture = false);
+    // Queues a quad whose four vertices are already moved by their model-view (a picture's kept
+    // quad, with `bounds` as StripBatcher::StageQuad gave them): the same as QueueStrip of the
+    // strip it was made from, without staging it again.
+    void QueueQuad(const BatchVertex* vertices, const StripBounds& bounds, const Mat4& projection, unsigned program,
+                   const ProgramState& state, unsigned texture, bool opaqueTexture);
     // Draws what is queued.
     void Flush();
     // Layers that often stay the same from one frame to the next (a scene's sky, far layers and
@@ -156,6 +161,10 @@ private:
         void Clear();
     };
 
+    // Queues the staged strip of state_ as QueueStrip does once it is staged: counted, held back
+    // between BeginCachedLayers and EndCachedLayers, or batched.
+    void QueueStagedStrip(const StripBounds& bounds, const Mat4& projection, const ProgramState& state,
+                          bool opaqueTexture);
     // Queues the staged strip (after any hiding, batching and drawing of full batches).
     void QueueStaged(const BatchState& state, const ProgramState& uniforms, const StripBounds& bounds, bool covers,
                      double pixels);

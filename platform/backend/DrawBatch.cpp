@@ -220,8 +220,8 @@ bool StripBatcher::StagedCovers(const Mat4& projection) const {
            std::max(y0, y1) >= 1.0f;
 }
 
-void StripBatcher::Append(int at, const StripBounds& bounds, const BatchState& state, const ProgramState& uniforms,
-                          double pixels) {
+void StripBatcher::AppendMoved(int at, const StripBounds& bounds, const BatchState& state,
+                               const ProgramState& uniforms, double pixels, const BatchVertex* vertices, int count) {
     if (at < 0 || size_t(at) >= open_.size()) {
         std::unique_ptr<DrawBatch> fresh;
         if (!spare_.empty()) {
@@ -242,8 +242,7 @@ void StripBatcher::Append(int at, const StripBounds& bounds, const BatchState& s
     }
     DrawBatch& batch = *open_[size_t(at)];
     const size_t first = batch.vertices.size();
-    const int count = int(staged_.size());
-    batch.vertices.insert(batch.vertices.end(), staged_.begin(), staged_.end());
+    batch.vertices.insert(batch.vertices.end(), vertices, vertices + count);
     // A strip of n vertices is the n - 2 triangles (i, i + 1, i + 2); culling is off, so the turn
     // of every second one does not matter.
     const uint16_t base = uint16_t(first);

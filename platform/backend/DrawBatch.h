@@ -124,7 +124,12 @@ public:
     // Appends the staged strip to open batch `at`, or to a new one that takes `state` and the
     // values of `uniforms` (at -1).
     void Append(int at, const StripBounds& bounds, const BatchState& state, const ProgramState& uniforms,
-                double pixels = 0.0);
+                double pixels = 0.0) {
+        AppendMoved(at, bounds, state, uniforms, pixels, staged_.data(), int(staged_.size()));
+    }
+    // The same for `count` vertices already moved by their model-view (a kept quad), unstaged.
+    void AppendMoved(int at, const StripBounds& bounds, const BatchState& state, const ProgramState& uniforms,
+                     double pixels, const BatchVertex* vertices, int count);
     bool Empty() const { return open_.empty(); }
     // The open batches, oldest first: drawn in this order.
     size_t OpenCount() const { return open_.size(); }
@@ -134,9 +139,11 @@ public:
     // Drops every open batch (after drawing them).
     void Clear();
 
-private:
-    // Stage for a four-vertex strip with an affine transform, texture coordinates and colours.
+    // Stage for a four-vertex strip with an affine transform, texture coordinates and colours:
+    // moves it into `out` and gives its bounds.
     static StripBounds StageQuad(const StripDraw& draw, BatchVertex* out);
+
+private:
 
     std::vector<std::unique_ptr<DrawBatch>> open_;
     // Emptied batches, reused with their arrays.

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -295,6 +297,69 @@ TEST_F(DrawingTest, CommandsFetchedDuringAnEffectCarryItsProgram) {
     ASSERT_EQ(strips.size(), 3u);
     EXPECT_EQ(strips[1].program, effect.get());
     EXPECT_EQ(strips[2].program, strips[0].program);
+}
+
+// A sprite's kept quad is queued again while nothing it was made from changed, and made again after
+// any change: each draw lands as a quad made afresh would (the same vertices, colours, coordinates
+// and texture, to the bit).
+TEST_F(DrawingTest, AKeptQuadIsMadeAgainWhenAnythingItWasMadeFromChanges) {
+    struct State {
+        b2Vec2 position{1.0f, 0.5f};
+        float width = 2.0f;
+        float height = 1.0f;
+        float angle = 0.3f;
+        b2Vec2 anchor{0.25f, -0.5f};
+        float depth = 0.0f;
+        FlipEnum flip = FLIP_NONE;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(State&)> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [](State&) {}},
+        {"position", [](State& s) { s.position.x += 0.5f; }},
+        {"width", [](State& s) { s.width = 3.0f; }},
+        {"height", [](State& s) { s.height = 2.0f; }},
+        {"angle", [](State& s) { s.angle = -1.0f; }},
+        {"anchor", [](State& s) { s.anchor.y = 0.5f; }},
+        {"depth", [](State& s) { s.depth = 2.0f; }},
+        {"flip", [](State& s) { s.flip = FLIP_HORIZONTAL; }},
+        {"colour", [this](State&) { graphic.SetColor(GameColor(1.0f, 0.5f, 0.25f, 0.5f)); }},
+        {"camera origin", [this](State&) { camera.origin.x += 7.0f; }},
+        {"camera scale", [this](State&) { camera.scale *= 1.5f; }},
+        {"picture's rectangle", [this](State&) { image->texRect[2] = 0.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        graphic.SetColor(GameColor());
+        camera.UpdateCamera();
+        const float whole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        std::copy(whole, whole + 4, image->texRect);
+        State state;
+        KeptQuad kept;
+        auto draw = [&](KeptQuad* with) {
+            return graphic.drawing.Draw(image.get(), state.position, state.width, state.height, state.angle,
+                                        state.anchor, state.depth, state.flip, with);
+        };
+        ASSERT_TRUE(draw(&kept));
+        c.apply(state);
+        ClearRecords();
+        ASSERT_TRUE(draw(&kept));
+        ASSERT_TRUE(draw(nullptr));
+        const std::vector<platform::DrawRecord> strips = Strips();
+        ASSERT_EQ(strips.size(), 2u);
+        EXPECT_EQ(strips[0].texture, strips[1].texture);
+        ASSERT_EQ(strips[0].vertices.size(), 4u);
+        ASSERT_EQ(strips[1].vertices.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(strips[0].vertices[i].x, strips[1].vertices[i].x) << "vertex " << i;
+            EXPECT_EQ(strips[0].vertices[i].y, strips[1].vertices[i].y) << "vertex " << i;
+            EXPECT_EQ(strips[0].texCoords[i].x, strips[1].texCoords[i].x) << "vertex " << i;
+            EXPECT_EQ(strips[0].texCoords[i].y, strips[1].texCoords[i].y) << "vertex " << i;
+        }
+        EXPECT_EQ(strips[0].colours, strips[1].colours);
+    }
 }
 
 }  // namespace
