@@ -27,11 +27,17 @@
 
 #include <ctime>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 namespace {
 Engine* gEngine = nullptr;
 constexpr double kDisplayPeriod = 1.0 / 60.0;
+// How often freed heap pages are handed back to the system.
+constexpr long kTrimEveryFrames = 600;
 }  // namespace
 
 Engine* Engine::Current() { return gEngine; }
@@ -209,6 +215,14 @@ bool Engine::RunFrame() {
         return false;
     }
     ++framesRun_;
+#ifdef __GLIBC__
+    // Freed blocks in the middle of the heap stay resident until the allocator is asked to give
+    // their pages back; pictures and glyphs met, sounds and fights come and go all through a run,
+    // so without this the resident size creeps up by some 10 MB over the first half hour. Every
+    // ten seconds at 60 frames a second: the walk over the free blocks takes well under a
+    // millisecond.
+    if (framesRun_ % kTrimEveryFrames == 0) malloc_trim(0);
+#endif
     const bool last = options_.frames > 0 && framesRun_ >= options_.frames;
     if (director.IsAnimating()) {
         Frame(NextFrameTime(), last);
