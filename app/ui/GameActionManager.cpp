@@ -11,15 +11,35 @@ namespace {
 // may be built during static initialisation of another file (the deferred-deletion list),
 // before any namespace-scope container would exist. They are never destroyed, so a
 // manager torn down at exit still finds them.
-std::vector<GameActionManager*>& LiveManagers() {
-    static auto* list = new std::vector<GameActionManager*>();
+
+// A manager with something to do, with its creation rank beside it so that the list can be
+// searched without touching the managers themselves.
+struct Busy {
+    unsigned long long creation;
+    GameActionManager* manager;
+};
+
+// In order of creation (ascending ranks).
+std::vector<Busy>& BusyManagers() {
+    static auto* list = new std::vector<Busy>();
     return *list;
 }
 
-// Managers destroyed since the current (or last) Process pass began.
-std::vector<GameActionManager*>& DestroyedManagers() {
-    static auto* list = new std::vector<GameActionManager*>();
-    return *list;
+// The first busy manager created after rank.
+std::vector<Busy>::iterator BusyAfter(unsigned long long rank) {
+    auto& list = BusyManagers();
+    return std::upper_bound(list.begin(), list.end(), rank,
+                            [](unsigned long long r, Busy const& b) { return r < b.creation; });
+}
+
+void LeaveBusy(unsigned long long rank) {
+    auto& list = BusyManagers();
+    list.erase(BusyAfter(rank - 1));
+}
+
+unsigned long long& CreationCounter() {
+    static unsigned long long counter = 0;
+    return counter;
 }
 
 int NextActionId() {
@@ -29,20 +49,36 @@ int NextActionId() {
 
 }  // namespace
 
-GameActionManager::GameActionManager() { LiveManagers().push_back(this); }
+GameActionManager::GameActionManager() : creation(++CreationCounter()) {}
 
 GameActionManager::~GameActionManager() {
     if (destroyedDuringUpdate != nullptr) *destroyedDuringUpdate = true;
     for (size_t i = actions.size(); i-- > 0;) delete actions[i];
     actions.clear();
-    auto& live = LiveManagers();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    DestroyedManagers().push_back(this);
+    if (busy) LeaveBusy(creation);
+}
+
+void GameActionManager::MarkBusy() {
+    if (busy) return;
+    busy = true;
+    BusyManagers().insert(BusyAfter(creation), Busy{creation, this});
+}
+
+void GameActionManager::MarkIdleIfDone() {
+    if (!busy || !actions.empty() || speed != 0.0f) return;
+    busy = false;
+    LeaveBusy(creation);
+}
+
+void GameActionManager::SetSpeed(float value) {
+    speed = value;
+    if (value != 0.0f) MarkBusy();
 }
 
 int GameActionManager::Append(ActionItem* item, ActionItemDelegate* delegate) {
     item->delegate = delegate;
     actions.push_back(item);
+    MarkBusy();
     item->actionId = NextActionId();
     return item->actionId;
 }
@@ -79,7 +115,10 @@ void GameActionManager::StopAction(int actionId) {
 void GameActionManager::Update() {
     const float tickSpeed = speed != 0.0f ? speed : WORLD_SPEED_RATIO;
     speed = 0.0f;
-    if (!runWhilePaused && ActionClock::GamePaused()) return;
+    if (!runWhilePaused && ActionClock::GamePaused()) {
+        MarkIdleIfDone();
+        return;
+    }
 
     bool destroyed = false;
     destroyedDuringUpdate = &destroyed;
@@ -104,14 +143,20 @@ void GameActionManager::Update() {
             actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+    MarkIdleIfDone();
 }
 
 void GameActionManager::Process() {
-    auto& destroyed = DestroyedManagers();
-    destroyed.clear();
-    const std::vector<GameActionManager*> managers = LiveManagers();
-    for (GameActionManager* manager : managers) {
-        if (std::find(destroyed.begin(), destroyed.end(), manager) != destroyed.end()) continue;
-        manager->Update();
+    // Walked by creation rank rather than over a copy of the list: a manager destroyed during
+    // the pass has left the list and is skipped; one made busy during it by an earlier
+    // manager's callback is still met in its place, as when every manager was visited; one
+    // created during the pass ranks past the pass's end and waits for the next.
+    const unsigned long long end = CreationCounter();
+    unsigned long long done = 0;
+    for (;;) {
+        auto next = BusyAfter(done);
+        if (next == BusyManagers().end() || next->creation > end) return;
+        done = next->creation;
+        next->manager->Update();
     }
 }

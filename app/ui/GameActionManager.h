@@ -12,10 +12,13 @@
 // The running tweens and timers of one owner. Every manager alive is ticked once per game
 // tick by Process. Action numbers come from one counter for the whole run: the first is 1,
 // numbers are never reused and never 0. Only the rendering thread may touch managers.
+// Most managers are idle most of the time (a fight keeps about ninety alive, fewer than ten
+// with an action), so Process walks only those with something to do: an action, or a speed
+// set for the next tick; ticking an idle manager would change nothing but that speed.
 class GameActionManager {
 public:
-    // An empty manager that does not run while the game is paused; it joins the list of
-    // live managers and is first ticked by the next Process pass.
+    // An empty manager that does not run while the game is paused; it is first ticked by
+    // the next Process pass.
     GameActionManager();
     // Deletes the actions (no callbacks) and leaves the list of live managers. Allowed
     // from inside a callback of one of its own actions; its update then stops there.
@@ -49,11 +52,22 @@ public:
     std::vector<ActionItem*> actions;
     // Set: the manager keeps ticking while the game is paused.
     bool runWhilePaused = false;
-    // Game speed for the next tick only; 0 means WORLD_SPEED_RATIO. Reset after every tick.
-    float speed = 0.0f;
+
+    // Game speed for the next tick only; 0 means WORLD_SPEED_RATIO. Reset by every tick.
+    void SetSpeed(float value);
+    float Speed() const { return speed; }
 
 private:
     int Append(ActionItem* item, ActionItemDelegate* delegate);
+    // Joins the managers Process walks, in order of creation, unless already among them.
+    void MarkBusy();
+    // Leaves them once it has neither actions nor a speed for the next tick.
+    void MarkIdleIfDone();
+
+    float speed = 0.0f;
+    // Rank in order of creation, from one counter for the whole run; never reused.
+    unsigned long long creation;
+    bool busy = false;
 
     // Points at a flag on the stack of a running Update, so that the update notices when a
     // callback destroyed this manager.

@@ -141,7 +141,7 @@ void SpaceShip::Update()
                 CreateShipBody();
         }
         const float speed = physicWorld != nullptr ? physicWorld->speedFactor : 0.0f;
-        actionManager->speed = speed;
+        actionManager->SetSpeed(speed);
         for (Propeller* propeller : propellers)
             propeller->spinSpeed = speed;
     }

@@ -1,6 +1,8 @@
 #include "actions_test_support.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -211,6 +213,75 @@ TEST_F(ActionManagerTest, ManagerCreatedDuringAPassWaitsForTheNextPass) {
     EXPECT_EQ(childRec.Count(), 0u);
     GameActionManager::Process();
     EXPECT_EQ(childRec.Values(), (std::vector<float>{0}));
+}
+
+// Process walks only managers with something to do; one that had nothing at the start of a
+// pass and is given an action during it still runs in its place, as if every manager alive
+// had been visited: in this pass when it was created after the manager whose callback gave
+// it the action, in the next one when before (its place in this pass is already past).
+struct FirstActionCase {
+    const char* name;
+    bool giverIsOlder;
+    size_t valuesAfterFirstPass;
+};
+
+const FirstActionCase kFirstActionCases[] = {
+    {"given_by_an_older_manager_runs_in_the_same_pass", true, 1},
+    {"given_by_a_younger_manager_runs_in_the_next_pass", false, 0},
+};
+
+class FirstActionDuringAPassTest : public ActionTest, public ::testing::WithParamInterface<FirstActionCase> {};
+
+TEST_P(FirstActionDuringAPassTest, RunsWhereAVisitOfEveryManagerWould) {
+    const FirstActionCase& c = GetParam();
+    GameActionManager older;
+    GameActionManager younger;
+    GameActionManager& giver = c.giverIsOlder ? older : younger;
+    GameActionManager& idle = c.giverIsOlder ? younger : older;
+    RecordingDelegate giverRec;
+    RecordingDelegate idleRec;
+    giver.WorldSchedule(5, &giverRec);
+    giverRec.onValue = [&](int, float) {
+        if (idle.actions.empty() && idleRec.Count() == 0) idle.WorldSchedule(5, &idleRec);
+    };
+    GameActionManager::Process();
+    EXPECT_EQ(idleRec.Count(), c.valuesAfterFirstPass);
+    GameActionManager::Process();
+    EXPECT_EQ(idleRec.Count(), c.valuesAfterFirstPass + 1);
+    EXPECT_EQ(idleRec.Values().front(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, FirstActionDuringAPassTest, ::testing::ValuesIn(kFirstActionCases),
+                         [](auto const& info) { return std::string(info.param.name); });
+
+TEST_F(ActionManagerTest, SpeedOfAnIdleManagerLastsOnlyUntilTheNextPass) {
+    GameActionManager manager;
+    RecordingDelegate rec;
+    manager.SetSpeed(0.25f);
+    GameActionManager::Process();
+    EXPECT_EQ(manager.Speed(), 0.0f) << "reset by the pass although the manager had no action";
+    manager.WorldSchedule(5, &rec);
+    GameActionManager::Process();
+    GameActionManager::Process();
+    EXPECT_EQ(rec.Values(), (std::vector<float>{0, 1})) << "the game speed, not the stale 0.25";
+}
+
+TEST_F(ActionManagerTest, ManagerThatFallsIdleAndGetsBusyAgainKeepsItsPlace) {
+    GameActionManager first;
+    GameActionManager second;
+    std::vector<int> order;
+    RecordingDelegate firstRec;
+    RecordingDelegate secondRec;
+    firstRec.onValue = [&](int, float) { order.push_back(1); };
+    secondRec.onValue = [&](int, float) { order.push_back(2); };
+    first.WorldSchedule(0, &firstRec);
+    GameActionManager::Process();  // first's timer ends: it has nothing left
+    ASSERT_TRUE(first.actions.empty());
+    second.WorldSchedule(5, &secondRec);
+    first.WorldSchedule(5, &firstRec);
+    order.clear();
+    GameActionManager::Process();
+    EXPECT_EQ(order, (std::vector<int>{1, 2})) << "in order of creation, not of becoming busy";
 }
 
 TEST_F(ActionManagerTest, OwnerMayDeleteItsManagerWhenAnActionFinishes) {

@@ -186,7 +186,7 @@ TEST_P(TweenSpeedTest, TicksUntilFinished) {
     manager.InterpolateValue(MakeDef(0, 0, 1, 1, 0, 1, false, 0, c.followSpeed), &rec);
     int ticks = 0;
     while (rec.Finishes() == 0 && ticks < 100) {
-        manager.speed = c.managerSpeed;
+        manager.SetSpeed(c.managerSpeed);
         manager.Update();
         ++ticks;
     }
@@ -201,9 +201,9 @@ TEST_F(TweenTest, ManagerSpeedLastsOneTick) {
     RecordingDelegate rec;
     manager.InterpolateValue(MakeDef(0, 0, 4, 4, 0, 1, false, 0, true), &rec);
     manager.Update();  // starts the run
-    manager.speed = 0.5f;
+    manager.SetSpeed(0.5f);
     manager.Update();
-    EXPECT_EQ(manager.speed, 0.0f) << "reset after the tick";
+    EXPECT_EQ(manager.Speed(), 0.0f) << "reset after the tick";
     manager.Update();  // back to WORLD_SPEED_RATIO 1
     EXPECT_EQ(rec.Values(), (std::vector<float>{0, 0.5f, 1.5f}));
 }
