@@ -35,6 +35,25 @@ constexpr float kSpeedCap = 120.0f;
 constexpr float kBodySpeedCap = 180.0f;
 constexpr float kBlockSpinCap = 70.0f;
 
+// Whether a fixture in contact with the foot is one the standing ray would stop at: the world's
+// cast would then come back with a hit (this one or another it met first), so the walk of the
+// whole broad-phase tree can be spared. A fixture in a contact always has its proxies in the
+// tree, and the ray that crosses the shape crosses its proxy's box.
+bool ContactStopsStandingRay(b2Body* foot, const b2RayCastInput& ray)
+{
+    for (b2ContactEdge* ce = foot->GetContactList(); ce != nullptr; ce = ce->next) {
+        b2Contact* c = ce->contact;
+        const bool footIsA = c->GetFixtureA()->GetBody() == foot;
+        b2Fixture* other = footIsA ? c->GetFixtureB() : c->GetFixtureA();
+        if (other->IsSensor() || (other->GetFilterData().categoryBits & kStandingMask) == 0)
+            continue;
+        b2RayCastOutput hit;
+        if (other->RayCast(&hit, ray, footIsA ? c->GetChildIndexB() : c->GetChildIndexA()))
+            return true;
+    }
+    return false;
+}
+
 bool MaskIsStanding(b2Body* foot)
 {
     const b2Fixture* f = foot->GetFixtureList();
@@ -415,12 +434,14 @@ bool RDBone::CheckStandingBreaking(b2Body* foot)
 {
     if (moveDirection == 0 && !MaskIsStanding(foot))
         return true;
+    const b2Vec2 from = foot->GetPosition();
+    const b2Vec2 to = from - b2Vec2(0.0f, radius + footSlip);
+    if (ContactStopsStandingRay(foot, b2RayCastInput{from, to, 1.0f}))
+        return false;
     RayCastLimitCallback ray;
     ray.skipSensors = true;
     ray.categoryMask = kStandingMask;
     ray.allHits = false;
-    const b2Vec2 from = foot->GetPosition();
-    const b2Vec2 to = from - b2Vec2(0.0f, radius + footSlip);
     world->RayCast(&ray, from, to);
     return ray.points.empty();
 }
