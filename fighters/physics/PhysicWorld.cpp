@@ -31,6 +31,7 @@ void PhysicWorld::InitPhysicWorld(b2Vec2 g)
     motorJointPositions.clear();
     jointObservers.clear();
     contactObservers.clear();
+    ContactObserversChanged();
     destructionObservers.clear();
     world = new b2World(gravity);
     world->SetContactListener(this);
@@ -99,6 +100,7 @@ int PhysicWorld::NextGroup()
 void PhysicWorld::AddContactObserver(b2Body* body, PhysicEventDelegate* observer)
 {
     contactObservers.push_back(PhysicObserver{body, observer});
+    ContactObserversChanged();
 }
 
 void PhysicWorld::AddDestructionObserver(b2Body* body, PhysicEventDelegate* observer)
@@ -134,6 +136,7 @@ void RemoveFirst(std::vector<PhysicObserver>& list, b2Body* body, PhysicEventDel
 void PhysicWorld::RemoveContactObserver(b2Body* body, PhysicEventDelegate* observer)
 {
     RemoveFirst(contactObservers, body, observer);
+    ContactObserversChanged();
 }
 
 void PhysicWorld::RemoveDestructionObserver(b2Body* body, PhysicEventDelegate* observer)
@@ -164,6 +167,7 @@ void PhysicWorld::RemoveObserver(PhysicEventDelegate* observer)
     auto byObserver = [observer](const PhysicObserver& o) { return o.observer == observer; };
     contactObservers.erase(std::remove_if(contactObservers.begin(), contactObservers.end(), byObserver),
                            contactObservers.end());
+    ContactObserversChanged();
     destructionObservers.erase(
         std::remove_if(destructionObservers.begin(), destructionObservers.end(), byObserver),
         destructionObservers.end());
@@ -212,13 +216,34 @@ void PhysicWorld::DestroyJoint(b2Joint* joint)
     world->DestroyJoint(joint);
 }
 
+void PhysicWorld::AppendRegistrationsOf(b2Body* body, std::vector<uint32_t>& positions)
+{
+    auto it = std::lower_bound(contactIndex.begin(), contactIndex.end(), std::make_pair(body, uint32_t{0}));
+    for (; it != contactIndex.end() && it->first == body; ++it)
+        positions.push_back(it->second);
+}
+
 void PhysicWorld::ContactPreSolve(b2Contact* contact)
 {
     b2Body* bodyA = contact->GetFixtureA()->GetBody();
     b2Body* bodyB = contact->GetFixtureB()->GetBody();
     bool vetoed = false;
-    // By index: an observer may register or let go of bodies from inside its call.
-    for (size_t i = 0; i < contactObservers.size(); ++i) {
+    if (contactIndexVersion != contactObserversVersion) {
+        contactIndex.clear();
+        for (size_t i = 0; i < contactObservers.size(); ++i)
+            contactIndex.emplace_back(contactObservers[i].body, static_cast<uint32_t>(i));
+        std::sort(contactIndex.begin(), contactIndex.end());
+        contactIndexVersion = contactObserversVersion;
+    }
+    // The observers are told in the order they registered, each registration of either body
+    // once: the two bodies' positions, merged.
+    std::vector<uint32_t>& matched = matchedRegistrations;
+    matched.clear();
+    AppendRegistrationsOf(bodyA, matched);
+    const auto firstOfB = static_cast<std::ptrdiff_t>(matched.size());
+    AppendRegistrationsOf(bodyB, matched);
+    std::inplace_merge(matched.begin(), matched.begin() + firstOfB, matched.end());
+    auto tell = [&](size_t i) {
         const PhysicObserver entry = contactObservers[i];
         b2Body* other = nullptr;
         if (bodyA == entry.body)
@@ -226,9 +251,21 @@ void PhysicWorld::ContactPreSolve(b2Contact* contact)
         else if (bodyB == entry.body)
             other = bodyA;
         else
-            continue;
+            return;
         if (other != nullptr && !entry.observer->PreSolveContact(entry.body, other, contact))
             vetoed = true;
+    };
+    for (size_t k = 0; k < matched.size(); ++k) {
+        const size_t i = matched[k];
+        const unsigned long long version = contactObserversVersion;
+        tell(i);
+        if (contactObserversVersion != version) {
+            // An observer registered or let go of bodies from inside its call: the rest of the
+            // list is walked as it now stands, by index, past the one just told.
+            for (size_t j = i + 1; j < contactObservers.size(); ++j)
+                tell(j);
+            break;
+        }
     }
     if (vetoed || !contact->IsEnabled())
         return;
@@ -296,6 +333,7 @@ void PhysicWorld::SayGoodbye(b2Fixture* fixture)
     contactObservers.erase(std::remove_if(contactObservers.begin(), contactObservers.end(),
                                           [body](const PhysicObserver& o) { return o.body == body; }),
                            contactObservers.end());
+    ContactObserversChanged();
     for (PhysicEventDelegate* observer : told)
         observer->BodyDestruction(body);
 }

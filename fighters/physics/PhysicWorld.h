@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
     b2Vec2 gravity{0.0f, -50.0f};
     bool enabled = true;             // steps are taken only while true
     float speedFactor = 1.0f;        // game speed of this world; set together with stepTime
+    // Changed only through the methods below: the contact rule keeps an index of it.
     std::vector<PhysicObserver> contactObservers;
     std::vector<PhysicObserver> destructionObservers;
     // Owners that keep a pointer to a joint they did not create through their own body
@@ -91,4 +93,15 @@ public:
 
 private:
     void ForgetJoint(b2Joint* joint);
+    // Called by every change of contactObservers.
+    void ContactObserversChanged() { ++contactObserversVersion; }
+    // The registrations of one body of a contact, as ascending positions in contactObservers.
+    void AppendRegistrationsOf(b2Body* body, std::vector<uint32_t>& positions);
+
+    // contactObservers' positions sorted by body (then position), so that a contact finds its
+    // bodies' registrations without a walk of every registration; rebuilt when stale.
+    std::vector<std::pair<b2Body*, uint32_t>> contactIndex;
+    unsigned long long contactObserversVersion = 0;
+    unsigned long long contactIndexVersion = ~0ull;
+    std::vector<uint32_t> matchedRegistrations;  // scratch of ContactPreSolve
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -205,6 +206,84 @@ TEST(PhysicWorldObservers, RemovalTakesOnlyThatBodyAndObserver)
     ASSERT_EQ(pw.destructionObservers.size(), 1u);
     EXPECT_EQ(pw.destructionObservers[0].observer, &first);
 }
+
+// An observer that writes its name and the body it hears about into a shared log, and may
+// change the registrations from inside its call.
+class LoggingObserver : public PhysicEventDelegate {
+public:
+    LoggingObserver(char name, std::string& log) : name(name), log(log) {}
+    bool PreSolveContact(b2Body* mine, b2Body*, b2Contact*) override
+    {
+        log += name;
+        log += mine == watched ? 'w' : 'o';
+        if (onContact) {
+            auto once = std::move(onContact);
+            onContact = nullptr;
+            once();
+        }
+        return true;
+    }
+    void BodyDestruction(b2Body*) override {}
+
+    char name;
+    std::string& log;
+    b2Body* watched = nullptr;  // logged as 'w', any other body as 'o'
+    std::function<void()> onContact;
+};
+
+// The observers of a contact are told in the order they registered, each registration of
+// either body once, and a change of the registrations made while one is told holds for the
+// rest of that same contact.
+struct ContactOrderCase {
+    const char* name;
+    int change;  // 0 none, 1 the first told lets go of c, 2 the first told registers d on the box
+    const char* told;
+};
+
+const ContactOrderCase kContactOrderCases[] = {
+    {"registration_order", 0, "awbocw"},
+    {"a_registration_let_go_of_is_not_told", 1, "awbo"},
+    {"a_registration_made_is_told_in_the_same_contact", 2, "awbocwdw"},
+};
+
+class ContactOrder : public ::testing::TestWithParam<ContactOrderCase> {};
+
+TEST_P(ContactOrder, FollowsTheRegistrationsAsTheyStand)
+{
+    const ContactOrderCase& c = GetParam();
+    PhysicWorld pw;
+    b2Body* ground = CorePhysicUtility::CreateRectBody(pw.world, 10, 1, b2Vec2(0, -1), 0, 0);
+    ground->SetType(b2_staticBody);
+    b2Body* box = CorePhysicUtility::CreateRectBody(pw.world, 0.5f, 0.5f, b2Vec2(0, 0.45f), 0, 0);
+    b2Body* away = CorePhysicUtility::CreateRectBody(pw.world, 0.5f, 0.5f, b2Vec2(30, 0), 0, 0);
+    std::string log;
+    LoggingObserver a('a', log), b('b', log), cc('c', log), d('d', log), x('x', log);
+    for (LoggingObserver* o : {&a, &b, &cc, &d, &x})
+        o->watched = box;
+    pw.AddContactObserver(box, &a);
+    pw.AddContactObserver(away, &x);
+    pw.AddContactObserver(ground, &b);
+    pw.AddContactObserver(box, &cc);
+    pw.Update();
+    b2Contact* contact = nullptr;
+    for (b2Contact* k = pw.world->GetContactList(); k != nullptr; k = k->GetNext())
+        if (k->IsTouching())
+            contact = k;
+    ASSERT_NE(contact, nullptr);
+    if (c.change == 1)
+        a.onContact = [&] { pw.RemoveContactObserver(box, &cc); };
+    if (c.change == 2)
+        a.onContact = [&] { pw.AddContactObserver(box, &d); };
+    log.clear();
+    pw.ContactPreSolve(contact);
+    EXPECT_EQ(log, c.told);
+    log.clear();
+    pw.ContactPreSolve(contact);
+    EXPECT_EQ(log, c.change == 1 ? "awbo" : c.change == 2 ? "awbocwdw" : "awbocw") << "the next contact sees the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ContactOrder, ::testing::ValuesIn(kContactOrderCases),
+                         [](auto const& info) { return std::string(info.param.name); });
 
 // Two bodies whose joint anchors lie `apart` units from each other.
 class BreakableJoint : public ::testing::Test {
