@@ -67,7 +67,7 @@ struct Battle {
             RDBone* opponent = fighters[i ^ 1].get();
             // Each fighter strikes its opponent now and then, on its own beat.
             if ((frame + static_cast<int>(i) * 17) % 70 == 0 && bone->Striker() == nullptr)
-                bone->Attack((i % 2) ? ATTACK_LEFT_HAND : ATTACK_RIGHT_HAND, opponent->neck->GetPosition(), 1.0f);
+                bone->Attack((i % 2) ? ATTACK_LEFT_HAND : ATTACK_RIGHT_HAND, opponent->Neck()->GetPosition(), 1.0f);
             bone->Update();
         }
     }

@@ -245,7 +245,7 @@ private:
         fighter->delegate = &objects;
         fighter->soundText = &words;
         world->AddRagdoll(fighter);
-        for (b2Body* body : bone->bodies)
+        for (b2Body* body : bone->Bodies())
             body->SetEnabled(false);
         objects.byId[id] = fighter;
         return fighter;

@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Battle battle;
     // The host's fighter of connection 3: real bodies, steered by the joiner's touches.
     NetRagdoll* player = battle.fighters[0];
-    for (b2Body* body : player->GetBone()->bodies)
+    for (b2Body* body : player->GetBone()->Bodies())
         body->SetEnabled(true);
     player->ownerId = kConnection;
     auto* touches = new NetControl(GAME_CONTEXT);

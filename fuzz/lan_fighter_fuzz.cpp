@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     host->skinInfo = SkinInfo{25, 1, 2, 3, 4, 64, 32};
     std::string const plain = host->GetNetData();
     lanfuzz::WriteSeed(folder, "plain", plain);
-    host->BeAttacked(host->GetBone()->head, 12.7f, b2Vec2(1.5f, 2.25f), HIT_NORMAL, other->GetBone());
+    host->BeAttacked(host->GetBone()->Head(), 12.7f, b2Vec2(1.5f, 2.25f), HIT_NORMAL, other->GetBone());
     host->BeAttacked(nullptr, 40.0f, b2Vec2(0.0f, 0.0f), HIT_BLAST, nullptr);
     host->BeBlocked(other->GetBone(), b2Vec2(-2.0f, 3.5f));
     host->teleportFlag = 2;

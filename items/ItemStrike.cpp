@@ -123,7 +123,7 @@ void ItemStrike::Push(RDBone* victim, b2Vec2 const& from, b2Vec2 const& directio
 {
     if (victim == nullptr || victim->height <= 0.0f)
         return;
-    for (auto it = victim->bodies.rbegin(); it != victim->bodies.rend(); ++it) {
+    for (auto it = victim->Bodies().rbegin(); it != victim->Bodies().rend(); ++it) {
         b2Body* part = *it;
         if (part == nullptr || part->GetType() != b2_dynamicBody)
             continue;

@@ -157,9 +157,9 @@ b2Body* RDItemCommon::HandBody() const
         return nullptr;
     switch (owner->GetRDPartHoldingItem(const_cast<RDItemCommon*>(this))) {
     case BODY_LEFT_HAND_BLOCK:
-        return owner->bone->leftHandBlock;
+        return owner->bone->LeftHandBlock();
     case BODY_RIGHT_HAND_BLOCK:
-        return owner->bone->rightHandBlock;
+        return owner->bone->RightHandBlock();
     default:
         return nullptr;
     }

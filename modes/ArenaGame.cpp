@@ -269,7 +269,7 @@ void ArenaGame::UpdateWave(float ff)
 
 void ArenaGame::ArmBot(Ragdoll* fighter)
 {
-    auto* sword = new RDItemSword(physicWorld, fighter->bone->rightHandBlock->GetPosition());
+    auto* sword = new RDItemSword(physicWorld, fighter->bone->RightHandBlock()->GetPosition());
     sword->power = kSwordPower;
     sword->usesLeft = kSwordUses;
     sword->groundLife = kSwordGroundLife;

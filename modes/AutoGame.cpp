@@ -26,8 +26,8 @@ constexpr float kFlyHeight = 4.2f;
 
 bool IsBlock(RDBone const* body, b2Body const* part)
 {
-    return part == body->leftHandBlock || part == body->rightHandBlock || part == body->leftFootBlock ||
-           part == body->rightFootBlock;
+    return part == body->LeftHandBlock() || part == body->RightHandBlock() || part == body->LeftFootBlock() ||
+           part == body->RightFootBlock();
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void AutoGame::CorrectSceneView()
     const b2Vec2 before = battleScene->cameraCenter;
     float low = 1e30f;
     float high = -1e30f;
-    for (b2Body* part : body->bodies) {
+    for (b2Body* part : body->Bodies()) {
         if (IsBlock(body, part))
             continue;
         low = std::min(low, part->GetPosition().y);

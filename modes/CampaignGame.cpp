@@ -369,7 +369,7 @@ void CampaignGame::Drop(Ragdoll* fighter)
     // The upper half one way, the lower half the other: it tumbles in.
     for (float sign : {1.0f, -1.0f}) {
         const b2Vec2 centre(p.x, p.y + sign * h / 2.0f);
-        for (b2Body* part : body->bodies) {
+        for (b2Body* part : body->Bodies()) {
             if (part->GetType() != b2_dynamicBody)
                 continue;
             float w = 1.0f - (part->GetPosition() - centre).Length() / h;

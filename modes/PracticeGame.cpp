@@ -337,7 +337,7 @@ void PracticeGame::Drop(Ragdoll* fighter)
     // The upper half is thrown one way and the lower half the other: the bot tumbles in.
     for (float side : {1.0f, -1.0f}) {
         const b2Vec2 centre(p.x, p.y + side * h / 2.0f);
-        for (b2Body* part : body->bodies) {
+        for (b2Body* part : body->Bodies()) {
             const float w = std::clamp(1.0f - (part->GetPosition() - centre).Length() / h, 0.0f, 1.0f);
             if (part->GetType() != b2_dynamicBody)
                 continue;

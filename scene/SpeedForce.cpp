@@ -75,8 +75,8 @@ void SpeedForce::Rebuild(PhysicWorld* copyWorld)
 void SpeedForce::ReleaseForeignJoints(RDBone* body)
 {
     std::vector<b2Joint*> foreign;
-    for (size_t i = body->bodies.size(); i-- > 0;) {
-        b2Body* part = body->bodies[i];
+    for (size_t i = body->Bodies().size(); i-- > 0;) {
+        b2Body* part = body->Bodies()[i];
         if (part == nullptr)
             continue;
         for (b2JointEdge* edge = part->GetJointList(); edge != nullptr; edge = edge->next) {
@@ -99,8 +99,8 @@ void SpeedForce::EnterSpeedForce()
     ownBone->DropQueuedHits();
     cloneBone->CoppyAttribute(ownBone);
     ownBone->DisableAllAction();
-    for (size_t i = ownBone->bodies.size(); i-- > 0;)
-        ownBone->bodies[i]->SetEnabled(false);
+    for (size_t i = ownBone->Bodies().size(); i-- > 0;)
+        ownBone->Bodies()[i]->SetEnabled(false);
     ragdoll->bone = cloneBone;
     cloneBone->delegate = ragdoll;
     if (ownBone->PainTimer() > 0.0f || ownBone->FreezeTimer() > 0.0f)
@@ -125,8 +125,8 @@ void SpeedForce::OutSpeedForce()
     ReleaseForeignJoints(cloneBone);
     ownBone->EndPain();
     ownBone->CoppyAttribute(cloneBone);
-    for (size_t i = ownBone->bodies.size(); i-- > 0;)
-        ownBone->bodies[i]->SetEnabled(true);
+    for (size_t i = ownBone->Bodies().size(); i-- > 0;)
+        ownBone->Bodies()[i]->SetEnabled(true);
     ragdoll->bone = ownBone;
     ownBone->delegate = ragdoll;
 }

@@ -317,7 +317,7 @@ void ScreenMain::PlacePlayerAtStart()
         return;
     // Whatever the player did before stops; it arrives at rest.
     player->bone->DisableAllAction();
-    for (b2Body* part : player->bone->bodies)
+    for (b2Body* part : player->bone->Bodies())
         if (part != nullptr && part->GetType() != b2_staticBody)
             part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     player->bone->SetPosition(scene->fixedPoint + b2Vec2(0.0f, kPlacementLift));
@@ -414,9 +414,9 @@ bool JointBox(Ragdoll const* fighter, b2AABB& box)
     if (body == nullptr)
         return false;
     bool any = false;
-    for (b2Body* part : body->bodies) {
-        if (part == nullptr || part == body->leftHandBlock || part == body->rightHandBlock ||
-            part == body->leftFootBlock || part == body->rightFootBlock)
+    for (b2Body* part : body->Bodies()) {
+        if (part == nullptr || part == body->LeftHandBlock() || part == body->RightHandBlock() ||
+            part == body->LeftFootBlock() || part == body->RightFootBlock())
             continue;
         const b2Vec2 p = part->GetPosition();
         box.lowerBound = any ? b2Min(box.lowerBound, p) : p;

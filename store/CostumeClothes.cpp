@@ -78,7 +78,7 @@ void CostumeClothes::AddAttackEffectPart(AttackTypeEnum type, AttackEffect* trai
 
 void CostumeClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
 {
-    if (bone == nullptr || bone->hip == nullptr)
+    if (bone == nullptr || bone->Hip() == nullptr)
         return;
     for (GameSprite* sprite : {body.get(), hip.get(), cloth.get(), leftUpperArm.get(), leftLowerArm.get(),
                                rightUpperArm.get(), rightLowerArm.get(), leftUpperLeg.get(), leftLowerLeg.get(),
@@ -86,26 +86,26 @@ void CostumeClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
         if (sprite != nullptr)
             sprite->size = scale * sprite->naturalSize;
     }
-    const b2Vec2 hipAt = bone->hip->GetPosition();
-    const b2Vec2 neck = bone->neck->GetPosition();
-    const b2Vec2 leftElbow = bone->leftElbow->GetPosition();
-    const b2Vec2 rightElbow = bone->rightElbow->GetPosition();
-    const b2Vec2 leftKnee = bone->leftKnee->GetPosition();
-    const b2Vec2 rightKnee = bone->rightKnee->GetPosition();
+    const b2Vec2 hipAt = bone->Hip()->GetPosition();
+    const b2Vec2 neck = bone->Neck()->GetPosition();
+    const b2Vec2 leftElbow = bone->LeftElbow()->GetPosition();
+    const b2Vec2 rightElbow = bone->RightElbow()->GetPosition();
+    const b2Vec2 leftKnee = bone->LeftKnee()->GetPosition();
+    const b2Vec2 rightKnee = bone->RightKnee()->GetPosition();
     // Rest lengths: body, upper arm, lower arm, upper leg, lower leg.
     const float* rest = bone->lengths;
     LaySegment(body.get(), hipAt, neck, SegmentSide::Height, rest[1], -kQuarter, scale);
     LaySegment(leftUpperArm.get(), neck, leftElbow, SegmentSide::Width, rest[2], -kHalf, scale);
-    LaySegment(leftLowerArm.get(), leftElbow, bone->leftHand->GetPosition(), SegmentSide::Width, rest[3], -kHalf,
+    LaySegment(leftLowerArm.get(), leftElbow, bone->LeftHand()->GetPosition(), SegmentSide::Width, rest[3], -kHalf,
                scale);
     LaySegment(rightUpperArm.get(), neck, rightElbow, SegmentSide::Width, rest[2], 0.0f, scale);
-    LaySegment(rightLowerArm.get(), rightElbow, bone->rightHand->GetPosition(), SegmentSide::Width, rest[3], 0.0f,
+    LaySegment(rightLowerArm.get(), rightElbow, bone->RightHand()->GetPosition(), SegmentSide::Width, rest[3], 0.0f,
                scale);
     LaySegment(leftUpperLeg.get(), hipAt, leftKnee, SegmentSide::Height, rest[4], kQuarter, scale);
-    LaySegment(leftLowerLeg.get(), leftKnee, bone->leftFoot->GetPosition(), SegmentSide::Height, rest[5], kQuarter,
+    LaySegment(leftLowerLeg.get(), leftKnee, bone->LeftFoot()->GetPosition(), SegmentSide::Height, rest[5], kQuarter,
                scale);
     LaySegment(rightUpperLeg.get(), hipAt, rightKnee, SegmentSide::Height, rest[4], kQuarter, scale);
-    LaySegment(rightLowerLeg.get(), rightKnee, bone->rightFoot->GetPosition(), SegmentSide::Height, rest[5], kQuarter,
+    LaySegment(rightLowerLeg.get(), rightKnee, bone->RightFoot()->GetPosition(), SegmentSide::Height, rest[5], kQuarter,
                scale);
     if (hip != nullptr) {
         hip->position = hipAt;

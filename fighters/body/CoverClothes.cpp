@@ -87,7 +87,7 @@ void CoverClothes::AddAttackEffectPart(AttackTypeEnum type, AttackEffect* trail)
 
 void CoverClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
 {
-    if (bone == nullptr || bone->hip == nullptr)
+    if (bone == nullptr || bone->Hip() == nullptr)
         return;
     if (eyeSprite != nullptr)
         eyeSprite->frameIndex = (bone->Health() <= 0.0f && eyeSprite->frameCount > 1) ? 1 : 0;
@@ -99,8 +99,8 @@ void CoverClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
         if (sprite != nullptr)
             sprite->size = scale * sprite->naturalSize;
     }
-    const b2Vec2 hipAt = bone->hip->GetPosition();
-    const b2Vec2 neck = bone->neck->GetPosition();
+    const b2Vec2 hipAt = bone->Hip()->GetPosition();
+    const b2Vec2 neck = bone->Neck()->GetPosition();
     const float* L = bone->lengths;
     constexpr float kQuarter = 1.5708f;
     constexpr float kHalf = 3.1416f;
@@ -110,17 +110,17 @@ void CoverClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
         hip->position = hipAt;
         hip->angle = body != nullptr ? body->angle : 0.0f;
     }
-    LaySegment(leftUpperArm, neck, bone->leftElbow->GetPosition(), SegmentSide::Width, L[2], -kHalf, scale);
-    LaySegment(leftLowerArm, bone->leftElbow->GetPosition(), bone->leftHand->GetPosition(), SegmentSide::Width, L[3],
+    LaySegment(leftUpperArm, neck, bone->LeftElbow()->GetPosition(), SegmentSide::Width, L[2], -kHalf, scale);
+    LaySegment(leftLowerArm, bone->LeftElbow()->GetPosition(), bone->LeftHand()->GetPosition(), SegmentSide::Width, L[3],
                -kHalf, scale);
-    LaySegment(rightUpperArm, neck, bone->rightElbow->GetPosition(), SegmentSide::Width, L[2], 0.0f, scale);
-    LaySegment(rightLowerArm, bone->rightElbow->GetPosition(), bone->rightHand->GetPosition(), SegmentSide::Width, L[3],
+    LaySegment(rightUpperArm, neck, bone->RightElbow()->GetPosition(), SegmentSide::Width, L[2], 0.0f, scale);
+    LaySegment(rightLowerArm, bone->RightElbow()->GetPosition(), bone->RightHand()->GetPosition(), SegmentSide::Width, L[3],
                0.0f, scale);
-    LaySegment(leftUpperLeg, hipAt, bone->leftKnee->GetPosition(), SegmentSide::Height, L[4], kQuarter, scale);
-    LaySegment(leftLowerLeg, bone->leftKnee->GetPosition(), bone->leftFoot->GetPosition(), SegmentSide::Height, L[5],
+    LaySegment(leftUpperLeg, hipAt, bone->LeftKnee()->GetPosition(), SegmentSide::Height, L[4], kQuarter, scale);
+    LaySegment(leftLowerLeg, bone->LeftKnee()->GetPosition(), bone->LeftFoot()->GetPosition(), SegmentSide::Height, L[5],
                kQuarter, scale);
-    LaySegment(rightUpperLeg, hipAt, bone->rightKnee->GetPosition(), SegmentSide::Height, L[4], kQuarter, scale);
-    LaySegment(rightLowerLeg, bone->rightKnee->GetPosition(), bone->rightFoot->GetPosition(), SegmentSide::Height,
+    LaySegment(rightUpperLeg, hipAt, bone->RightKnee()->GetPosition(), SegmentSide::Height, L[4], kQuarter, scale);
+    LaySegment(rightLowerLeg, bone->RightKnee()->GetPosition(), bone->RightFoot()->GetPosition(), SegmentSide::Height,
                L[5], kQuarter, scale);
     for (GameSprite* sprite : {body, hip, leftUpperArm, leftLowerArm, rightUpperArm, rightLowerArm, leftUpperLeg,
                                leftLowerLeg, rightUpperLeg, rightLowerLeg, leftHand, rightHand, leftFoot, rightFoot}) {

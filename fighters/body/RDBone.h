@@ -56,36 +56,6 @@ public:
     float energyRegen = 0.4f;
     float attackCost = 10.0f;
 
-    // The fifteen bodies, in pose order; owned.
-    b2Body* neck = nullptr;
-    b2Body* hip = nullptr;
-    b2Body* leftHand = nullptr;
-    b2Body* rightHand = nullptr;
-    b2Body* leftFoot = nullptr;
-    b2Body* rightFoot = nullptr;
-    b2Body* leftElbow = nullptr;
-    b2Body* rightElbow = nullptr;
-    b2Body* leftKnee = nullptr;
-    b2Body* rightKnee = nullptr;
-    b2Body* head = nullptr;
-    b2Body* leftHandBlock = nullptr;
-    b2Body* rightHandBlock = nullptr;
-    b2Body* leftFootBlock = nullptr;
-    b2Body* rightFootBlock = nullptr;
-    std::vector<b2Body*> bodies;       // the fifteen, pose order
-    std::vector<b2Body*> jointBodies;  // the eleven circles, pose order
-
-    RDSoftBody torso;
-    RDSoftBody leftUpperArm;
-    RDSoftBody leftLowerArm;
-    RDSoftBody rightUpperArm;
-    RDSoftBody rightLowerArm;
-    RDSoftBody leftThigh;
-    RDSoftBody leftShin;
-    RDSoftBody rightThigh;
-    RDSoftBody rightShin;
-    std::vector<RDSoftBody*> segments;  // the nine, in that order
-
     b2Vec2 posePoints[15] = {};  // pose order
     float lengths[8] = {};       // pose lengths times the size
     b2RevoluteJoint* leftFootBlockJoint = nullptr;
@@ -107,11 +77,6 @@ public:
     float hitStun = 20.0f;               // pain time this fighter's strikes give
     float painDecay = 1.0f;
 
-    // Posture targets: the neck relative to the hip, hands and head relative to the neck.
-    b2Vec2 torsoTarget{0.0f, 0.0f};
-    b2Vec2 leftHandTarget{0.0f, 0.0f};
-    b2Vec2 rightHandTarget{0.0f, 0.0f};
-    b2Vec2 headTarget{0.0f, 0.0f};
     float stanceShift = 0.0f;
     float armReplanPeriod = 60.0f;
     float armReplanTimer = 0.0f;
@@ -158,7 +123,6 @@ public:
     float frictionForceFactor = 0.0f;
     float frictionTorqueFactor = 0.0f;
     float attackForce = 3500.0f;
-
 
     // An empty body; nothing exists in any world yet.
     RDBone();
@@ -317,6 +281,36 @@ public:
     // The fighter's own one-way platform rule; always false so that the world applies none.
     bool PreSolveContact(b2Body* own, b2Body* other, b2Contact* contact) override;
 
+    // --- the pose ---
+    // The fifteen bodies in pose order: eleven circles at the joint points, then the hand and
+    // foot blocks. Box2D owns them; this body creates and destroys them. Null before CreateRagdoll.
+    b2Body* Neck() const { return neck; }
+    b2Body* Hip() const { return hip; }
+    b2Body* LeftHand() const { return leftHand; }
+    b2Body* RightHand() const { return rightHand; }
+    b2Body* LeftFoot() const { return leftFoot; }
+    b2Body* RightFoot() const { return rightFoot; }
+    b2Body* LeftElbow() const { return leftElbow; }
+    b2Body* RightElbow() const { return rightElbow; }
+    b2Body* LeftKnee() const { return leftKnee; }
+    b2Body* RightKnee() const { return rightKnee; }
+    b2Body* Head() const { return head; }
+    b2Body* LeftHandBlock() const { return leftHandBlock; }
+    b2Body* RightHandBlock() const { return rightHandBlock; }
+    b2Body* LeftFootBlock() const { return leftFootBlock; }
+    b2Body* RightFootBlock() const { return rightFootBlock; }
+    // The fifteen, and the eleven circles, in pose order.
+    const std::vector<b2Body*>& Bodies() const { return bodies; }
+    const std::vector<b2Body*>& JointBodies() const { return jointBodies; }
+    // The nine spring segments: torso, left upper and lower arm, right upper and lower arm,
+    // left thigh and shin, right thigh and shin.
+    const std::vector<RDSoftBody*>& Segments() const { return segments; }
+    // Posture targets: the neck relative to the hip, hands and head relative to the neck.
+    b2Vec2 TorsoTarget() const { return torsoTarget; }
+    b2Vec2 LeftHandTarget() const { return leftHandTarget; }
+    b2Vec2 RightHandTarget() const { return rightHandTarget; }
+    b2Vec2 HeadTarget() const { return headTarget; }
+
     // --- the attack state, read ---
     // Frame units of pain left (the body does not act while > 0) and of freeze left.
     float PainTimer() const { return attack.painTimer; }
@@ -382,6 +376,43 @@ private:
     friend class RDBoneTestAccess;
 
     Gauges gauges;
+
+    // The fifteen bodies, in pose order.
+    b2Body* neck = nullptr;
+    b2Body* hip = nullptr;
+    b2Body* leftHand = nullptr;
+    b2Body* rightHand = nullptr;
+    b2Body* leftFoot = nullptr;
+    b2Body* rightFoot = nullptr;
+    b2Body* leftElbow = nullptr;
+    b2Body* rightElbow = nullptr;
+    b2Body* leftKnee = nullptr;
+    b2Body* rightKnee = nullptr;
+    b2Body* head = nullptr;
+    b2Body* leftHandBlock = nullptr;
+    b2Body* rightHandBlock = nullptr;
+    b2Body* leftFootBlock = nullptr;
+    b2Body* rightFootBlock = nullptr;
+    std::vector<b2Body*> bodies;       // the fifteen, pose order
+    std::vector<b2Body*> jointBodies;  // the eleven circles, pose order
+
+    RDSoftBody torso;
+    RDSoftBody leftUpperArm;
+    RDSoftBody leftLowerArm;
+    RDSoftBody rightUpperArm;
+    RDSoftBody rightLowerArm;
+    RDSoftBody leftThigh;
+    RDSoftBody leftShin;
+    RDSoftBody rightThigh;
+    RDSoftBody rightShin;
+    std::vector<RDSoftBody*> segments;  // the nine, in that order
+
+    // Posture targets: the neck relative to the hip, hands and head relative to the neck.
+    b2Vec2 torsoTarget{0.0f, 0.0f};
+    b2Vec2 leftHandTarget{0.0f, 0.0f};
+    b2Vec2 rightHandTarget{0.0f, 0.0f};
+    b2Vec2 headTarget{0.0f, 0.0f};
+
     AttackState attack;
     std::vector<b2Body*> subSensors;     // attack sensors; owned
     b2Body* mainSensor = nullptr;        // owned

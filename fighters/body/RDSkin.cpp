@@ -189,7 +189,7 @@ void RDSkin::Draw(GameGraphic* graphic)
         camera->BackupCamera();
         b2Vec2 lower(1e30f, 1e30f);
         b2Vec2 upper(-1e30f, -1e30f);
-        for (b2Body* body : bone->jointBodies) {
+        for (b2Body* body : bone->JointBodies()) {
             lower = b2Min(lower, body->GetPosition());
             upper = b2Max(upper, body->GetPosition());
         }
@@ -240,7 +240,7 @@ void RDSkin::Point(GameGraphic* graphic, b2Vec2 at)
 void RDSkin::DrawSkin(GameGraphic* graphic)
 {
     RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
-    if (bone == nullptr || bone->hip == nullptr)
+    if (bone == nullptr || bone->Hip() == nullptr)
         return;
     const float s = bone->size / 10.0f;
     for (GameSprite* sprite : {headSprite, faceSprite, skinSprite, leftHandSprite, rightHandSprite, leftFootSprite,
@@ -269,18 +269,18 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
         }
     }
 
-    const float headAngle = bone->head->GetAngle();
-    Place(headSprite, bone->head->GetPosition(), headAngle);
-    Place(faceSprite, bone->head->GetPosition(), headAngle);
-    Place(skinSprite, bone->head->GetPosition(), headAngle);
-    Place(leftHandSprite, bone->leftHandBlock->GetPosition(), bone->leftHandBlock->GetAngle());
-    Place(rightHandSprite, bone->rightHandBlock->GetPosition(), bone->rightHandBlock->GetAngle());
+    const float headAngle = bone->Head()->GetAngle();
+    Place(headSprite, bone->Head()->GetPosition(), headAngle);
+    Place(faceSprite, bone->Head()->GetPosition(), headAngle);
+    Place(skinSprite, bone->Head()->GetPosition(), headAngle);
+    Place(leftHandSprite, bone->LeftHandBlock()->GetPosition(), bone->LeftHandBlock()->GetAngle());
+    Place(rightHandSprite, bone->RightHandBlock()->GetPosition(), bone->RightHandBlock()->GetAngle());
     if (leftFootSprite != nullptr)
-        leftFootSprite->position = bone->leftFootBlock->GetPosition();
+        leftFootSprite->position = bone->LeftFootBlock()->GetPosition();
     if (rightFootSprite != nullptr)
-        rightFootSprite->position = bone->rightFootBlock->GetPosition();
-    TurnFoot(leftFootSprite, bone->leftFootBlock->GetAngle(), false);
-    TurnFoot(rightFootSprite, bone->rightFootBlock->GetAngle(), true);
+        rightFootSprite->position = bone->RightFootBlock()->GetPosition();
+    TurnFoot(leftFootSprite, bone->LeftFootBlock()->GetAngle(), false);
+    TurnFoot(rightFootSprite, bone->RightFootBlock()->GetAngle(), true);
 
     // Death tremble, growing as the dying time runs out; frozen while the game is paused.
     const bool paused = GAME_CONTEXT != nullptr && GAME_CONTEXT->paused;
@@ -299,28 +299,28 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
     shakeOffset.SetZero();
 
     auto at = [&](b2Body* body) { return body->GetPosition() + shake; };
-    const b2Vec2 hip = at(bone->hip);
-    const b2Vec2 neck = at(bone->neck);
-    const b2Vec2 leftKnee = at(bone->leftKnee);
-    const b2Vec2 rightKnee = at(bone->rightKnee);
-    const b2Vec2 leftFoot = at(bone->leftFoot);
-    const b2Vec2 rightFoot = at(bone->rightFoot);
-    const b2Vec2 leftElbow = at(bone->leftElbow);
-    const b2Vec2 rightElbow = at(bone->rightElbow);
-    const b2Vec2 leftHand = at(bone->leftHand);
-    const b2Vec2 rightHand = at(bone->rightHand);
+    const b2Vec2 hip = at(bone->Hip());
+    const b2Vec2 neck = at(bone->Neck());
+    const b2Vec2 leftKnee = at(bone->LeftKnee());
+    const b2Vec2 rightKnee = at(bone->RightKnee());
+    const b2Vec2 leftFoot = at(bone->LeftFoot());
+    const b2Vec2 rightFoot = at(bone->RightFoot());
+    const b2Vec2 leftElbow = at(bone->LeftElbow());
+    const b2Vec2 rightElbow = at(bone->RightElbow());
+    const b2Vec2 leftHand = at(bone->LeftHand());
+    const b2Vec2 rightHand = at(bone->RightHand());
 
-    if (Attached(bone->rightKnee)) {
+    if (Attached(bone->RightKnee())) {
         const bool covered = clothes->IsCoverRightUpLeg();
         Limb(graphic, hip, rightKnee, covered);
-        if (!covered && !Attached(bone->rightFoot))
+        if (!covered && !Attached(bone->RightFoot()))
             Point(graphic, rightKnee);
         clothes->DrawRightUpLeg(graphic);
     }
-    if (Attached(bone->leftKnee)) {
+    if (Attached(bone->LeftKnee())) {
         const bool covered = clothes->IsCoverLeftUpLeg();
         Limb(graphic, hip, leftKnee, covered);
-        if (!covered && !Attached(bone->leftFoot))
+        if (!covered && !Attached(bone->LeftFoot()))
             Point(graphic, leftKnee);
         clothes->DrawLeftUpLeg(graphic);
     }
@@ -333,7 +333,7 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
         }
         clothes->DrawBody(graphic);
     }
-    if (Attached(bone->rightFoot)) {
+    if (Attached(bone->RightFoot())) {
         const bool covered = clothes->IsCoverRightLowLeg();
         Limb(graphic, rightKnee, rightFoot, covered);
         if (!covered) {
@@ -344,7 +344,7 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
         if (!clothes->DrawRightFeet(graphic, rightFootSprite))
             RDClothes::DrawSprite(graphic, rightFootSprite);
     }
-    if (Attached(bone->leftFoot)) {
+    if (Attached(bone->LeftFoot())) {
         const bool covered = clothes->IsCoverLeftLowLeg();
         Limb(graphic, leftKnee, leftFoot, covered);
         if (!covered) {
@@ -355,23 +355,23 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
         if (!clothes->DrawLeftFeet(graphic, leftFootSprite))
             RDClothes::DrawSprite(graphic, leftFootSprite);
     }
-    if (Attached(bone->rightElbow)) {
+    if (Attached(bone->RightElbow())) {
         const bool covered = clothes->IsCoverRightUpArm();
         Limb(graphic, neck, rightElbow, covered);
-        if (!covered && !Attached(bone->rightHand))
+        if (!covered && !Attached(bone->RightHand()))
             Point(graphic, rightElbow);
         clothes->DrawRightUpArm(graphic);
     }
-    if (Attached(bone->leftElbow)) {
+    if (Attached(bone->LeftElbow())) {
         const bool covered = clothes->IsCoverLeftUpArm();
         Limb(graphic, neck, leftElbow, covered);
-        if (!covered && !Attached(bone->leftHand))
+        if (!covered && !Attached(bone->LeftHand()))
             Point(graphic, leftElbow);
         clothes->DrawLeftUpArm(graphic);
     }
     Head(graphic);
     graphic->SetColor(bodyColor);
-    if (Attached(bone->rightHand)) {
+    if (Attached(bone->RightHand())) {
         const bool covered = clothes->IsCoverRightLowArm();
         Limb(graphic, rightElbow, rightHand, covered);
         if (!covered) {
@@ -382,7 +382,7 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
         if (!clothes->DrawRightHand(graphic, rightHandSprite))
             RDClothes::DrawSprite(graphic, rightHandSprite);
     }
-    if (Attached(bone->leftHand)) {
+    if (Attached(bone->LeftHand())) {
         const bool covered = clothes->IsCoverLeftLowArm();
         Limb(graphic, leftElbow, leftHand, covered);
         if (!covered) {

@@ -41,11 +41,11 @@ void RDTeleportEffect::InitParticle(Ragdoll* fighter, b2Vec2 const& at)
 {
     segments.clear();
     RDBone* bone = fighter != nullptr ? fighter->bone : nullptr;
-    if (bone == nullptr || bone->hip == nullptr) {
+    if (bone == nullptr || bone->Hip() == nullptr) {
         segments.assign(5, {at, at});
         return;
     }
-    const b2Vec2 a = at - bone->hip->GetPosition();
+    const b2Vec2 a = at - bone->Hip()->GetPosition();
     static constexpr int kEnds[5][2] = {{1, 3}, {2, 4}, {2, 5}, {3, 8}, {3, 9}};
     for (const auto& ends : kEnds) {
         const b2Body* from = bone->PartBody(ends[0]);
@@ -59,13 +59,13 @@ void RDTeleportEffect::CreateReferRagdollShadow(Ragdoll* fighter, b2Vec2 const& 
     RDSkin* skin = fighter->skin;
     RDBone* bone = fighter->bone;
     GameGraphic* graphic = GAME_CONTEXT != nullptr ? GAME_CONTEXT->graphic : nullptr;
-    if (skin == nullptr || bone == nullptr || bone->hip == nullptr || graphic == nullptr ||
-        graphic->camera == nullptr || bone->jointBodies.empty())
+    if (skin == nullptr || bone == nullptr || bone->Hip() == nullptr || graphic == nullptr ||
+        graphic->camera == nullptr || bone->JointBodies().empty())
         return;
     // The bounds of every body but the four blocks.
     b2Vec2 lower(1e30f, 1e30f);
     b2Vec2 upper(-1e30f, -1e30f);
-    for (b2Body* body : bone->jointBodies) {
+    for (b2Body* body : bone->JointBodies()) {
         lower = b2Min(lower, body->GetPosition());
         upper = b2Max(upper, body->GetPosition());
     }
@@ -92,7 +92,7 @@ void RDTeleportEffect::CreateReferRagdollShadow(Ragdoll* fighter, b2Vec2 const& 
     graphic->PopColor();
     const float z = s * camera->zoom;
     shadowSize.Set(canvas->worldSize.x / z, canvas->worldSize.y / z);
-    shadowCentre = centre + (at - bone->hip->GetPosition());
+    shadowCentre = centre + (at - bone->Hip()->GetPosition());
 }
 
 void RDTeleportEffect::InitParticleValue(FadeParticle& streak)

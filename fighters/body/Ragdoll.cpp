@@ -104,7 +104,7 @@ void Ragdoll::ShowWord(int kind, b2Vec2 const& position)
 RDBone* Ragdoll::GetBone() { return bone; }
 float Ragdoll::GetDyingTime() { return dyingTime; }
 RDControl* Ragdoll::GetControl() { return control; }
-b2Vec2 Ragdoll::GetPosition() { return bone != nullptr && bone->hip != nullptr ? bone->hip->GetPosition() : b2Vec2_zero; }
+b2Vec2 Ragdoll::GetPosition() { return bone != nullptr && bone->Hip() != nullptr ? bone->Hip()->GetPosition() : b2Vec2_zero; }
 int Ragdoll::GetType() { return type; }
 int Ragdoll::GetGen() { return gen; }
 std::vector<RDPlugin*> Ragdoll::GetPluginList() { return plugins; }
@@ -231,7 +231,7 @@ void Ragdoll::Move(float dx)
 {
     if (!IsAlive() || bone->Striker() != nullptr)
         return;
-    bone->moveTargetX = bone->hip->GetPosition().x + dx;
+    bone->moveTargetX = bone->Hip()->GetPosition().x + dx;
     const int direction = dx < 0.0f ? 1 : 2;
     if (bone->moveDirection != direction) {
         if (bone->moveDirection != 0)
@@ -278,14 +278,14 @@ bool Ragdoll::Attack(AttackTypeEnum attackType, b2Vec2 const& target, float powe
     const float volume = (r == 3 || bone->KiAura()) ? 1.0f : 0.75f;
     if (soundManager != nullptr)
         soundManager->PlaySound(kShouts[r], volume, false);
-    ShowWord(SOUND_TEXT_ATTACK, bone->head->GetPosition());
+    ShowWord(SOUND_TEXT_ATTACK, bone->Head()->GetPosition());
     return true;
 }
 
 void Ragdoll::JumpToAirTarget()
 {
     bone->pendingJump = false;
-    bone->DoJump(JUMP_DIRECTED, bone->jumpSpeed * Unit(bone->airTarget - bone->hip->GetPosition()));
+    bone->DoJump(JUMP_DIRECTED, bone->jumpSpeed * Unit(bone->airTarget - bone->Hip()->GetPosition()));
 }
 
 void Ragdoll::MovingControl(b2Vec2 point)
@@ -293,7 +293,7 @@ void Ragdoll::MovingControl(b2Vec2 point)
     controlPoint = point;
     if (bone == nullptr)
         return;
-    const b2Vec2 hip = bone->hip->GetPosition();
+    const b2Vec2 hip = bone->Hip()->GetPosition();
     b2Vec2 d = point - hip;
     float dist = d.Length();
     b2Vec2 u = d;
@@ -301,7 +301,7 @@ void Ragdoll::MovingControl(b2Vec2 point)
         dist = 0.0f;
     else
         u = (1.0f / dist) * d;
-    const float lowestFoot = std::min(bone->leftFoot->GetPosition().y, bone->rightFoot->GetPosition().y);
+    const float lowestFoot = std::min(bone->LeftFoot()->GetPosition().y, bone->RightFoot()->GetPosition().y);
     const bool alive = IsAlive();
     if (alive)
         bone->postureOff = 0;
@@ -397,7 +397,7 @@ void Ragdoll::BeAttacked(b2Body* part, float damage, b2Vec2 const& direction, Hi
         if (source != nullptr) {
             RDItem* item = static_cast<RDItem*>(source);
             if (item->IsStabItem())
-                ShowWord(SOUND_TEXT_STAB, bone->head->GetPosition());
+                ShowWord(SOUND_TEXT_STAB, bone->Head()->GetPosition());
             else if (item->itemType == 25 || item->itemType == 11)
                 ShowWord(SOUND_TEXT_LASER_HIT, partAt);
         }
@@ -449,7 +449,7 @@ void Ragdoll::ItemUpdate(GameContext* context)
 {
     for (BodyTypeEnum hand : {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK}) {
         RDItem*& slot = Slot(hand);
-        b2Body* handBody = hand == BODY_LEFT_HAND_BLOCK ? bone->leftHand : bone->rightHand;
+        b2Body* handBody = hand == BODY_LEFT_HAND_BLOCK ? bone->LeftHand() : bone->RightHand();
         if (Attached(handBody)) {
             if (slot != nullptr) {
                 slot->Update(context);
@@ -483,7 +483,7 @@ RDItem* Ragdoll::TryTakeItem(BodyTypeEnum hand)
     const int reach = hand == BODY_LEFT_HAND_BLOCK ? ATTACK_LEFT_HAND : ATTACK_RIGHT_HAND;
     if (pickupTarget == nullptr || !may || world == nullptr || bone->Striker() == nullptr || bone->AttackType() != reach)
         return nullptr;
-    b2Body* handBody = hand == BODY_LEFT_HAND_BLOCK ? bone->leftHand : bone->rightHand;
+    b2Body* handBody = hand == BODY_LEFT_HAND_BLOCK ? bone->LeftHand() : bone->RightHand();
     const b2Vec2 at = handBody->GetPosition();
     const b2Vec2 half(bone->radius, bone->radius);
     RDItem* item = pickupTarget;
@@ -528,6 +528,6 @@ void Ragdoll::SetActive(bool flag)
     bone->DisableAllAction();
     if (!flag)
         bone->DisableAllAction();
-    for (b2Body* body : bone->bodies)
+    for (b2Body* body : bone->Bodies())
         body->SetEnabled(flag);
 }

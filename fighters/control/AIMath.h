@@ -46,7 +46,7 @@ inline PartBox BoxOf(const RDBone* bone)
 {
     PartBox box;
     bool first = true;
-    for (const b2Body* body : bone->jointBodies) {
+    for (const b2Body* body : bone->JointBodies()) {
         const b2Vec2 p = body->GetPosition();
         if (first) {
             box.lower = box.upper = p;
@@ -62,7 +62,7 @@ inline PartBox BoxOf(const RDBone* bone)
 // Every dynamic part of `bone` keeps `factor` of its linear velocity.
 inline void KeepVelocity(RDBone* bone, float factor)
 {
-    for (b2Body* body : bone->bodies) {
+    for (b2Body* body : bone->Bodies()) {
         if (body->GetType() == b2_dynamicBody) {
             body->SetLinearVelocity(factor * body->GetLinearVelocity());
         }
@@ -73,15 +73,15 @@ inline void KeepVelocity(RDBone* bone, float factor)
 inline b2Body* PartOfAttack(RDBone* bone, int type)
 {
     switch (type) {
-    case 1: return bone->head;
-    case 2: return bone->leftHand;
-    case 3: return bone->rightHand;
-    case 4: return bone->leftElbow;
-    case 5: return bone->rightElbow;
-    case 6: return bone->leftFoot;
-    case 7: return bone->rightFoot;
-    case 8: return bone->leftKnee;
-    case 9: return bone->rightKnee;
+    case 1: return bone->Head();
+    case 2: return bone->LeftHand();
+    case 3: return bone->RightHand();
+    case 4: return bone->LeftElbow();
+    case 5: return bone->RightElbow();
+    case 6: return bone->LeftFoot();
+    case 7: return bone->RightFoot();
+    case 8: return bone->LeftKnee();
+    case 9: return bone->RightKnee();
     default: return nullptr;
     }
 }

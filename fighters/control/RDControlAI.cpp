@@ -503,7 +503,7 @@ AttackTypeEnum RDControlAI::OptimizeAttack(b2Vec2 const& aim)
     auto elbowUnsuitable = [&](int elbow) {
         const b2Vec2 to = aim - AIMath::PartBody(bone, elbow)->GetPosition();
         const float fromUp = std::fabs(std::atan2(to.x, to.y));
-        return fromUp < 0.7854f || pointsAway(elbow, elbow - 2, bone->neck);
+        return fromUp < 0.7854f || pointsAway(elbow, elbow - 2, bone->Neck());
     };
 
     int chosen = 0;
@@ -520,7 +520,7 @@ AttackTypeEnum RDControlAI::OptimizeAttack(b2Vec2 const& aim)
         break;
     }
     case 0: {
-        const bool bad10 = !isCandidate(10) || pointsAway(10, 8, bone->hip);
+        const bool bad10 = !isCandidate(10) || pointsAway(10, 8, bone->Hip());
         if (bad10)
             chosen = (isCandidate(11) && inFirst(11)) ? 11 : 0;
         else

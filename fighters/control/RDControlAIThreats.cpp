@@ -145,7 +145,7 @@ bool RDControlAI::BoneRayCast(RDBone* me, b2Vec2 const& from, b2Vec2 const& to, 
     const b2Vec2 mid = 0.5f * (from + to);
     float nearest = 1e9f;
     bool found = false;
-    for (b2Body* part : me->jointBodies) {
+    for (b2Body* part : me->JointBodies()) {
         const b2Vec2 p = part->GetPosition();
         const b2Vec2 rel = p - mid;
         if (std::fabs(b2Dot(rel, u)) < me->radius + half && std::fabs(b2Cross(u, rel)) < me->radius + width) {
@@ -322,7 +322,7 @@ void RDControlAI::TeleportAction(int mode, Ragdoll* target)
         return;
     const b2Vec2 tp = t->GetPosition();
     const bool nearSide = ownPosition.x < areaMin.x + fleeMargin || ownPosition.x > areaMax.x - fleeMargin;
-    const float dx = tp.x - Bone()->hip->GetPosition().x;
+    const float dx = tp.x - Bone()->Hip()->GetPosition().x;
     float r = 0.0f;
     float a = 0.0f;
     if (mode == 0) {
@@ -341,7 +341,7 @@ void RDControlAI::Teleport(b2Vec2 p)
 {
     RDBone* bone = Bone();
     teleportTimer = 5.0f;
-    b2Vec2 from = bone->hip->GetPosition();
+    b2Vec2 from = bone->Hip()->GetPosition();
     GameUtility::LimitPoint(from, innerArea);
     b2Vec2 to = p;
     const b2Vec2 d = to - from;
@@ -396,7 +396,7 @@ void RDControlAI::DoTeleport()
     teleportEffects.push_back(new RDTeleportEffect(self, teleportTarget, dir, false));
     bone->SetPosition(teleportTarget);
     AIMath::KeepVelocity(bone, 0.3f);
-    for (b2Body* part : bone->bodies) {
+    for (b2Body* part : bone->Bodies()) {
         b2Vec2 p = part->GetPosition();
         if (GameUtility::LimitPoint(p, groundArea))
             part->SetTransform(p, part->GetAngle());
@@ -430,7 +430,7 @@ void RDControlAI::BlastingProcess()
     blasted.clear();
     blastProgress = 1.0f;
     rage = 0.0f;
-    blastCentre = bone->hip->GetPosition();
+    blastCentre = bone->Hip()->GetPosition();
     bone->Thaw();
     bone->EndPain();
     if (context != nullptr && context->soundManager != nullptr)
@@ -451,7 +451,7 @@ void RDControlAI::BlastingUpdate()
         RDBone* other = fighter != nullptr ? fighter->GetBone() : nullptr;
         if (other == nullptr || other->group == bone->group)
             continue;
-        const b2Vec2 d = other->hip->GetPosition() - blastCentre;
+        const b2Vec2 d = other->Hip()->GetPosition() - blastCentre;
         b2Vec2 dir = Unit(d);
         if (dir.y < 0.0f && other->IsAnchored())
             dir = Unit(b2Vec2(dir.x, 0.05f));
@@ -460,8 +460,8 @@ void RDControlAI::BlastingUpdate()
         blasted.push_back(other);
         // The blast only pushes: a hit of no damage, with its pain and its stop.
         other->TakeHit(nullptr, 0.0f, 40.0f, dir, HIT_BLAST, nullptr);
-        const b2Vec2 neck = other->neck->GetPosition();
-        for (b2Body* body : other->bodies) {
+        const b2Vec2 neck = other->Neck()->GetPosition();
+        for (b2Body* body : other->Bodies()) {
             if (body->GetType() != b2_dynamicBody)
                 continue;
             body->SetAwake(true);

@@ -30,7 +30,7 @@ b2Vec2 CameraPoint(const Finger& finger)
 // Whether any joint circle touches a body whose first fixture is of the ground category.
 bool TouchesGround(RDBone* bone)
 {
-    for (b2Body* body : bone->jointBodies) {
+    for (b2Body* body : bone->JointBodies()) {
         for (b2ContactEdge* ce = body->GetContactList(); ce != nullptr; ce = ce->next) {
             const b2Fixture* first = ce->other->GetFixtureList();
             if (ce->contact->IsTouching() && ce->contact->IsEnabled() && first != nullptr &&
@@ -79,7 +79,7 @@ void RDControlEasy::WalkLike(float dx)
 {
     // As the fighter's Move does; the swipe walks even where Move's own guards would differ.
     RDBone* bone = delegate->GetBone();
-    bone->moveTargetX = bone->hip->GetPosition().x + dx;
+    bone->moveTargetX = bone->Hip()->GetPosition().x + dx;
     const int direction = dx < 0.0f ? 1 : 2;
     if (bone->moveDirection != direction) {
         if (bone->moveDirection != 0)
@@ -156,7 +156,7 @@ void RDControlEasy::Update(GameContext* context)
         if (delegate->GetUsingItem(BODY_NONE) != nullptr) {
             if (bone->pendingJump) {
                 bone->pendingJump = false;
-                const b2Vec2 to = bone->airTarget - bone->hip->GetPosition();
+                const b2Vec2 to = bone->airTarget - bone->Hip()->GetPosition();
                 const float n = Norm(to);
                 const b2Vec2 u = n > 0.0f ? (1.0f / n) * to : to;
                 bone->DoJump(JUMP_DIRECTED, bone->jumpSpeed * u);
@@ -213,13 +213,13 @@ void RDControlEasy::Finger1TouchMove(b2Vec2 const& p)
         jumpDirection = (1.0f / n) * d;
         const bool striking = bone->Striker() != nullptr;
         if ((striking || pickupWindow > 0.0f) && alive) {
-            bone->airTarget = bone->hip->GetPosition() + 1000.0f * jumpDirection;
+            bone->airTarget = bone->Hip()->GetPosition() + 1000.0f * jumpDirection;
             bone->jumpSpeed = 50.0f;
             if (striking)
                 bone->pendingJump = true;
             if (pickupWindow > 0.0f) {
                 bone->pendingJump = false;
-                const b2Vec2 to = bone->airTarget - bone->hip->GetPosition();
+                const b2Vec2 to = bone->airTarget - bone->Hip()->GetPosition();
                 const float m = Norm(to);
                 bone->DoJump(JUMP_DIRECTED, bone->jumpSpeed * (m > 0.0f ? (1.0f / m) * to : to));
             }
@@ -276,7 +276,7 @@ void RDControlEasy::Tap(b2Vec2 const& p)
     int attack = ATTACK_NONE;
 
     if (item != nullptr && item->IsEatable()) {
-        const b2Vec2 head = bone->head->GetPosition();
+        const b2Vec2 head = bone->Head()->GetPosition();
         b2Vec2 v = item->GetPosition() - head;
         float L = v.Length();
         b2Vec2 direction(1.0f, 0.0f);
@@ -293,8 +293,8 @@ void RDControlEasy::Tap(b2Vec2 const& p)
     if (attack == ATTACK_NONE && (held12 != nullptr || held13 != nullptr)) {
         if (held12 != nullptr && held13 != nullptr) {
             // The hand farther from the tap swings.
-            const float d4 = b2Distance(bone->leftHand->GetPosition(), p);
-            const float d5 = b2Distance(bone->rightHand->GetPosition(), p);
+            const float d4 = b2Distance(bone->LeftHand()->GetPosition(), p);
+            const float d5 = b2Distance(bone->RightHand()->GetPosition(), p);
             attack = d4 <= d5 ? ATTACK_RIGHT_HAND : ATTACK_LEFT_HAND;
         } else {
             attack = held12 != nullptr ? ATTACK_LEFT_HAND : ATTACK_RIGHT_HAND;
@@ -324,14 +324,14 @@ void RDControlEasy::Tap(b2Vec2 const& p)
         }
         auto bodyOf = [&](int part) -> b2Body* {
             switch (part) {
-            case BODY_LEFT_HAND: return bone->leftHand;
-            case BODY_RIGHT_HAND: return bone->rightHand;
-            case BODY_LEFT_ELBOW: return bone->leftElbow;
-            case BODY_RIGHT_ELBOW: return bone->rightElbow;
-            case BODY_LEFT_FOOT: return bone->leftFoot;
-            case BODY_RIGHT_FOOT: return bone->rightFoot;
-            case BODY_LEFT_KNEE: return bone->leftKnee;
-            default: return bone->rightKnee;
+            case BODY_LEFT_HAND: return bone->LeftHand();
+            case BODY_RIGHT_HAND: return bone->RightHand();
+            case BODY_LEFT_ELBOW: return bone->LeftElbow();
+            case BODY_RIGHT_ELBOW: return bone->RightElbow();
+            case BODY_LEFT_FOOT: return bone->LeftFoot();
+            case BODY_RIGHT_FOOT: return bone->RightFoot();
+            case BODY_LEFT_KNEE: return bone->LeftKnee();
+            default: return bone->RightKnee();
             }
         };
         int places[2] = {BODY_NONE, BODY_NONE};

@@ -60,8 +60,8 @@ void RDPHeadbutt::CheckHitTarget()
         entry->stun = 300.0f;
         entry->damage = value + bone->Strength();
         const b2Vec2 push = (bone->size * 100.0f) * entry->direction;
-        for (size_t b = victim->bodies.size(); b-- > 0;) {
-            b2Body* part = victim->bodies[b];
+        for (size_t b = victim->Bodies().size(); b-- > 0;) {
+            b2Body* part = victim->Bodies()[b];
             if (part == nullptr || part->GetType() != b2_dynamicBody)
                 continue;
             float f = 0.0f;

@@ -26,8 +26,8 @@ b2Vec2 RDPluginHand::HandPosition()
     RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
     if (bone == nullptr)
         return b2Vec2(0.0f, 0.0f);
-    b2Body* part = hand == BODY_LEFT_HAND_BLOCK ? bone->leftHandBlock
-                 : hand == BODY_RIGHT_HAND_BLOCK ? bone->rightHandBlock
+    b2Body* part = hand == BODY_LEFT_HAND_BLOCK ? bone->LeftHandBlock()
+                 : hand == BODY_RIGHT_HAND_BLOCK ? bone->RightHandBlock()
                                                  : nullptr;
     return part != nullptr ? part->GetPosition() : b2Vec2(0.0f, 0.0f);
 }

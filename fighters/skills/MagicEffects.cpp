@@ -158,7 +158,7 @@ void BlastPush(RDBone* victim, b2Vec2 const& from, b2Vec2 const& direction, floa
 {
     if (victim == nullptr || victim->size <= 0.0f)
         return;
-    for (auto it = victim->bodies.rbegin(); it != victim->bodies.rend(); ++it) {
+    for (auto it = victim->Bodies().rbegin(); it != victim->Bodies().rend(); ++it) {
         b2Body* part = *it;
         if (part == nullptr || part->GetType() != b2_dynamicBody)
             continue;

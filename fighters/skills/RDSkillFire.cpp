@@ -24,7 +24,7 @@ void RDSkillFire::StartSkill()
         return;
     active = true;
     RDBone* bone = Bone();
-    aura->Start(bone != nullptr && bone->hip != nullptr ? bone->hip->GetPosition() : b2Vec2(0.0f, 0.0f));
+    aura->Start(bone != nullptr && bone->Hip() != nullptr ? bone->Hip()->GetPosition() : b2Vec2(0.0f, 0.0f));
 }
 
 void RDSkillFire::StopSkill()
@@ -54,16 +54,16 @@ RDItem* RDSkillFire::MakeStrikeItem()
 void RDSkillFire::UpdateAura()
 {
     RDBone* bone = Bone();
-    if (bone == nullptr || bone->hip == nullptr)
+    if (bone == nullptr || bone->Hip() == nullptr)
         return;
     auto at = [](b2Body* b) { return b != nullptr ? b->GetPosition() : b2Vec2(0.0f, 0.0f); };
-    const b2Vec2 hip = at(bone->hip);
-    const b2Vec2 neck = at(bone->neck);
-    const std::vector<std::vector<b2Vec2>> segments = {{at(bone->head), hip},
-                                                       {neck, at(bone->leftHand)},
-                                                       {neck, at(bone->rightHand)},
-                                                       {hip, at(bone->leftFoot)},
-                                                       {hip, at(bone->rightFoot)}};
+    const b2Vec2 hip = at(bone->Hip());
+    const b2Vec2 neck = at(bone->Neck());
+    const std::vector<std::vector<b2Vec2>> segments = {{at(bone->Head()), hip},
+                                                       {neck, at(bone->LeftHand())},
+                                                       {neck, at(bone->RightHand())},
+                                                       {hip, at(bone->LeftFoot())},
+                                                       {hip, at(bone->RightFoot())}};
     aura->Update(hip, segments);
 }
 

@@ -60,12 +60,12 @@ void RDSkillKi::Update(GameContext* context) { (void)context; }
 void RDSkillKi::AuraUpdate()
 {
     RDBone* bone = Bone();
-    if (bone == nullptr || bone->jointBodies.empty())
+    if (bone == nullptr || bone->JointBodies().empty())
         return;
     const float ff = MagicEffects::FrameFactor();
-    b2Vec2 lo = bone->jointBodies.front()->GetPosition();
+    b2Vec2 lo = bone->JointBodies().front()->GetPosition();
     b2Vec2 hi = lo;
-    for (b2Body* part : bone->jointBodies) {
+    for (b2Body* part : bone->JointBodies()) {
         lo = b2Min(lo, part->GetPosition());
         hi = b2Max(hi, part->GetPosition());
     }

@@ -29,7 +29,7 @@ void RDSkillLightning::StartSkill()
     tint.a = 1.0f;
     auraParts.clear();
     if (RDBone* bone = Bone()) {
-        auraParts = {bone->head, bone->leftHand, bone->neck, bone->rightHand, bone->hip, bone->leftFoot, bone->rightFoot};
+        auraParts = {bone->Head(), bone->LeftHand(), bone->Neck(), bone->RightHand(), bone->Hip(), bone->LeftFoot(), bone->RightFoot()};
     }
     UpdateAuraLightningPoint();
 }

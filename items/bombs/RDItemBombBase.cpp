@@ -235,7 +235,7 @@ void RDItemBombBase::AreaHits()
     const b2Vec2 at = body->GetPosition();
     for (Ragdoll* fighter : delegate->GetRagdollList()) {
         RDBone* b = fighter != nullptr ? fighter->bone : nullptr;
-        if (b == nullptr || b->neck == nullptr || b->group == side || b->world != body->GetWorld())
+        if (b == nullptr || b->Neck() == nullptr || b->group == side || b->world != body->GetWorld())
             continue;
         const b2Vec2 d = fighter->GetPosition() - at;
         if (b->Defending())
@@ -252,10 +252,10 @@ void RDItemBombBase::AreaHits()
         if (dist >= kReach || std::find(hitList.begin(), hitList.end(), b) != hitList.end())
             continue;
         if (kind.burst == BombKind::BURST_BLAST) {
-            ItemStrike::Push(b, b->neck->GetPosition(), dir, kind.pushStrength);
-            ItemStrike::Hit(this, b, b->neck, power, throwerStrength, painMinimum, dir);
+            ItemStrike::Push(b, b->Neck()->GetPosition(), dir, kind.pushStrength);
+            ItemStrike::Hit(this, b, b->Neck(), power, throwerStrength, painMinimum, dir);
         } else {
-            ItemStrike::Hit(this, b, b->hip, power, throwerStrength, painMinimum, b2Vec2_zero);
+            ItemStrike::Hit(this, b, b->Hip(), power, throwerStrength, painMinimum, b2Vec2_zero);
             b->Freeze(150.0f);
         }
         hitList.push_back(b);

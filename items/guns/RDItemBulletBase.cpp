@@ -121,7 +121,7 @@ bool RDItemBulletBase::StillTarget(RDBone* bone, b2Body* part)
 {
     if (bone == nullptr || bone->Defending())
         return false;
-    if (std::find(bone->bodies.begin(), bone->bodies.end(), part) == bone->bodies.end())
+    if (std::find(bone->Bodies().begin(), bone->Bodies().end(), part) == bone->Bodies().end())
         return false;
     b2Fixture* first = part->GetFixtureList();
     return first != nullptr && (first->GetFilterData().maskBits & 0x0002) != 0;

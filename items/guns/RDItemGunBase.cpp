@@ -157,11 +157,11 @@ b2Body* RDItemGunBase::HandPose(float& baseAngle, b2Vec2& grip)
         // Turned by half a turn: mirrored top to bottom to stay the right way up.
         if (sprite != nullptr)
             sprite->flip = FLIP_VERTICAL;
-        return b->leftHandBlock;
+        return b->LeftHandBlock();
     }
     baseAngle = 0.0f;
     grip = gripOffset;
-    return b->rightHandBlock;
+    return b->RightHandBlock();
 }
 
 void RDItemGunBase::UpdateBodyTransform()

@@ -170,7 +170,7 @@ void RDItemFireSpear::CheckHitTarget()
         ItemStrike::Hit(this, victim, part, power, holder->Strength(), painMinimum, holder->AttackDirection());
         hitList.push_back(victim);
         auto* smoke = new RDExploreEffect();
-        smoke->centre = victim->hip != nullptr ? victim->hip->GetPosition() : part->GetPosition();
+        smoke->centre = victim->Hip() != nullptr ? victim->Hip()->GetPosition() : part->GetPosition();
         smoke->active = true;
         smoke->InitParticles(1.0f);
         explosions.push_back(smoke);

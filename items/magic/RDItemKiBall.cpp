@@ -91,10 +91,10 @@ void RDItemKiBall::CheckHitTarget()
                 continue;
             e = (1.0f / distance) * e;
         }
-        if (AlreadyHit(bone) || bone->neck == nullptr)
+        if (AlreadyHit(bone) || bone->Neck() == nullptr)
             continue;
-        MagicEffects::BlastPush(bone, bone->neck->GetPosition(), e, 250.0f);
-        HitVictim(bone->neck, bone, e, 60.0f);
+        MagicEffects::BlastPush(bone, bone->Neck()->GetPosition(), e, 250.0f);
+        HitVictim(bone->Neck(), bone, e, 60.0f);
     }
 }
 

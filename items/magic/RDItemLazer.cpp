@@ -84,7 +84,7 @@ void RDItemLazer::CheckHitTarget()
         HitVictim(part, victim, b2Vec2(0.0f, 0.0f), 300.0f);
         if (standing && controlled) {
             victim->DisableAllAction();
-            for (b2Body* b : victim->bodies) {
+            for (b2Body* b : victim->Bodies()) {
                 // A zero velocity does not wake a sleeping body.
                 if (b != nullptr && b->GetType() != b2_staticBody)
                     b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));

@@ -37,8 +37,8 @@ void RDItemLightning::Update(GameContext* context)
         opacity = 1.0f;
         b2Body* hand = nullptr;
         if (owner->bone != nullptr)
-            hand = holdingHand == BODY_LEFT_HAND_BLOCK ? owner->bone->leftHandBlock
-                   : holdingHand == BODY_RIGHT_HAND_BLOCK ? owner->bone->rightHandBlock
+            hand = holdingHand == BODY_LEFT_HAND_BLOCK ? owner->bone->LeftHandBlock()
+                   : holdingHand == BODY_RIGHT_HAND_BLOCK ? owner->bone->RightHandBlock()
                                                          : nullptr;
         if (hand != nullptr)
             handPosition = hand->GetPosition();

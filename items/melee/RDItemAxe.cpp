@@ -22,15 +22,15 @@ void RDItemAxe::BeforeUpdate()
     if (owner == nullptr || owner->bone == nullptr)
         return;
     RDBone* holder = owner->bone;
-    if (holder->physicWorld == nullptr || holder->physicWorld->world == nullptr || holder->leftHandBlock == nullptr ||
-        holder->rightHandBlock == nullptr)
+    if (holder->physicWorld == nullptr || holder->physicWorld->world == nullptr || holder->LeftHandBlock() == nullptr ||
+        holder->RightHandBlock() == nullptr)
         return;
     if (handGrip.IsIn(holder->physicWorld))
         return;
     handGrip.Destroy();
     b2RevoluteJointDef grip;
-    grip.bodyA = holder->leftHandBlock;
-    grip.bodyB = holder->rightHandBlock;
+    grip.bodyA = holder->LeftHandBlock();
+    grip.bodyB = holder->RightHandBlock();
     grip.localAnchorA.SetZero();
     grip.localAnchorB.SetZero();
     grip.enableLimit = false;

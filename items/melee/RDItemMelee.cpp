@@ -213,8 +213,8 @@ float RDItemMelee::SpeedRatio(RDBone* victim) const
 
 void RDItemMelee::PushWholeBody(RDBone* victim, b2Vec2 const& from, b2Vec2 const& impulse)
 {
-    for (size_t i = victim->bodies.size(); i-- > 0;) {
-        b2Body* part = victim->bodies[i];
+    for (size_t i = victim->Bodies().size(); i-- > 0;) {
+        b2Body* part = victim->Bodies()[i];
         if (part == nullptr || part->GetType() != b2_dynamicBody)
             continue;
         float f = victim->height > 0.0f ? 1.0f - b2Distance(part->GetPosition(), from) / victim->height : 0.0f;

@@ -189,8 +189,8 @@ void MeteorGame::Update()
         }
         UpdateMaster();
         if (master != nullptr) {
-            const b2Vec2 neck = master->bone->neck->GetPosition();
-            const b2Vec2 hip = master->bone->hip->GetPosition();
+            const b2Vec2 neck = master->bone->Neck()->GetPosition();
+            const b2Vec2 hip = master->bone->Hip()->GetPosition();
             masterAura->Update(neck + 0.3f * (hip - neck));
         }
         if (ringBarrier != nullptr && ringBarrier->barrierBody != nullptr && ringBarrier->target != nullptr) {
@@ -241,7 +241,7 @@ void MeteorGame::KillMaster(BreakableItem* meteor)
     const b2Vec2 centre = meteor->body->GetPosition();
     const b2Vec2 push = 10.0f * meteor->body->GetLinearVelocity();
     const float reach = body->height > 0.0f ? body->height : 1.0f;
-    for (b2Body* part : body->bodies) {
+    for (b2Body* part : body->Bodies()) {
         if (part->GetType() != b2_dynamicBody)
             continue;
         const float f = std::clamp(1.0f - b2Distance(part->GetPosition(), centre) / reach, 0.0f, 1.0f);

@@ -155,7 +155,7 @@ void MeteorGame::CheckMeteorCollision(BreakableItem* meteor)
                                        [this](MagicBolt* bolt) { return bolt->target == playerRagdoll; });
         if (saved) {
             meteor->BreakRock();
-            for (b2Body* part : master->bone->bodies) {
+            for (b2Body* part : master->bone->Bodies()) {
                 if (part->GetType() != b2_staticBody)
                     part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
             }
@@ -188,10 +188,10 @@ bool MeteorGame::CheckMeteorBroken(BreakableItem* meteor)
         return false;
     b2Body* striking[4] = {body->Striker(), nullptr, nullptr, nullptr};
     switch (body->AttackType()) {
-    case ATTACK_LEFT_HAND: striking[1] = body->leftHandBlock; break;
-    case ATTACK_RIGHT_HAND: striking[1] = body->rightHandBlock; break;
-    case ATTACK_LEFT_FOOT: striking[1] = body->leftFootBlock; break;
-    case ATTACK_RIGHT_FOOT: striking[1] = body->rightFootBlock; break;
+    case ATTACK_LEFT_HAND: striking[1] = body->LeftHandBlock(); break;
+    case ATTACK_RIGHT_HAND: striking[1] = body->RightHandBlock(); break;
+    case ATTACK_LEFT_FOOT: striking[1] = body->LeftFootBlock(); break;
+    case ATTACK_RIGHT_FOOT: striking[1] = body->RightFootBlock(); break;
     default: break;
     }
     for (b2ContactEdge* edge = meteor->body->GetContactList(); edge != nullptr; edge = edge->next) {

@@ -21,9 +21,9 @@ bool BodyBox(RDBone const* body, b2Vec2& centre, b2Vec2& extent)
     b2Vec2 low(1e30f, 1e30f);
     b2Vec2 high(-1e30f, -1e30f);
     bool any = false;
-    for (b2Body* part : body->bodies) {
-        if (part == nullptr || part == body->leftHandBlock || part == body->rightHandBlock ||
-            part == body->leftFootBlock || part == body->rightFootBlock)
+    for (b2Body* part : body->Bodies()) {
+        if (part == nullptr || part == body->LeftHandBlock() || part == body->RightHandBlock() ||
+            part == body->LeftFootBlock() || part == body->RightFootBlock())
             continue;
         const b2Vec2 p = part->GetPosition();
         low.Set(std::min(low.x, p.x), std::min(low.y, p.y));

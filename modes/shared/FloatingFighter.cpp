@@ -26,7 +26,7 @@ void FloatingFighter::Settle(RDBone* body, b2Vec2 at)
     if (body == nullptr)
         return;
     body->DisableAllAction();
-    for (b2Body* part : body->bodies) {
+    for (b2Body* part : body->Bodies()) {
         if (part == nullptr)
             continue;
         part->SetAwake(false);
@@ -66,13 +66,13 @@ void FloatingFighter::Hover(RDBone* body, PhysicWorld* physics, b2Vec2 point, fl
         return;
     const b2Vec2 gravity =
         physics != nullptr && physics->world != nullptr ? physics->world->GetGravity() : b2Vec2(0.0f, 0.0f);
-    for (b2Body* part : body->bodies) {
+    for (b2Body* part : body->Bodies()) {
         if (part != nullptr && part->GetType() == b2_dynamicBody)
             part->ApplyForceToCenter(part->GetMass() * (b2Vec2(0.0f, kPull) - gravity), true);
     }
     offset += (GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f) * speed;
     body->SetPosition(point + b2Vec2(0.0f, height + offset));
-    for (b2Body* part : body->bodies) {
+    for (b2Body* part : body->Bodies()) {
         if (part != nullptr && part->GetType() != b2_staticBody)
             part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     }

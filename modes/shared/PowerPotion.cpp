@@ -221,9 +221,9 @@ void PowerPotion::PushAwayEnemies()
     if (own == nullptr)
         return;
     for (RDBone* other : ragdoll->FindOtherRagdollBone()) {
-        if (other == nullptr || other->hip == nullptr || other->group == own->group)
+        if (other == nullptr || other->Hip() == nullptr || other->group == own->group)
             continue;
-        b2Vec2 d = other->hip->GetPosition() - blastCentre;
+        b2Vec2 d = other->Hip()->GetPosition() - blastCentre;
         float r = d.Length();
         b2Vec2 u = d;
         if (r >= kEpsilon)
@@ -243,10 +243,10 @@ void PowerPotion::PushAwayEnemies()
         // The blast only pushes: a hit of no damage, with its pain and its stop.
         other->TakeHit(nullptr, 0.0f, 40.0f, u, HIT_BLAST, nullptr);
 
-        const b2Vec2 neck = other->neck != nullptr ? other->neck->GetPosition() : other->hip->GetPosition();
+        const b2Vec2 neck = other->Neck() != nullptr ? other->Neck()->GetPosition() : other->Hip()->GetPosition();
         const float length = other->height > 0.0f ? other->height : 1.0f;
-        for (size_t i = other->bodies.size(); i-- > 0;) {
-            b2Body* part = other->bodies[i];
+        for (size_t i = other->Bodies().size(); i-- > 0;) {
+            b2Body* part = other->Bodies()[i];
             if (part == nullptr || part->GetType() != b2_dynamicBody)
                 continue;
             const float f = std::clamp(1.0f - (part->GetPosition() - neck).Length() / length, 0.0f, 1.0f);
@@ -331,7 +331,7 @@ void PowerPotion::DampVelocity(float keep)
 {
     if (ragdoll->bone == nullptr)
         return;
-    for (b2Body* part : ragdoll->bone->bodies) {
+    for (b2Body* part : ragdoll->bone->Bodies()) {
         if (part == nullptr)
             continue;
         part->SetAwake(true);
@@ -404,7 +404,7 @@ void PowerPotion::DoTeleport()
         return;
     body->SetPosition(teleportTarget);
     DampVelocity(0.3f);
-    for (b2Body* part : body->bodies) {
+    for (b2Body* part : body->Bodies()) {
         if (part == nullptr)
             continue;
         b2Vec2 at = part->GetPosition();

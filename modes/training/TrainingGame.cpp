@@ -60,8 +60,8 @@ float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor
 
 bool IsBlock(RDBone const* body, b2Body const* part)
 {
-    return part == body->leftHandBlock || part == body->rightHandBlock || part == body->leftFootBlock ||
-           part == body->rightFootBlock;
+    return part == body->LeftHandBlock() || part == body->RightHandBlock() || part == body->LeftFootBlock() ||
+           part == body->RightFootBlock();
 }
 
 // A finger of two frames, open and pressing, and the ring it leaves.
@@ -166,7 +166,7 @@ float TrainingGame::HighestY() const
     if (playerRagdoll == nullptr || playerRagdoll->bone == nullptr)
         return high;
     RDBone* body = playerRagdoll->bone;
-    for (b2Body* part : body->bodies) {
+    for (b2Body* part : body->Bodies()) {
         if (!IsBlock(body, part))
             high = std::max(high, part->GetPosition().y);
     }
@@ -410,9 +410,9 @@ AttackTypeEnum TrainingGame::FindAttackType(b2Vec2 point)
         BodyTypeEnum type;
         b2Body* part;
     };
-    Candidate c[] = {{BODY_LEFT_KNEE, body->leftKnee},   {BODY_RIGHT_KNEE, body->rightKnee},
-                     {BODY_LEFT_HAND, body->leftHand},   {BODY_RIGHT_HAND, body->rightHand},
-                     {BODY_LEFT_FOOT, body->leftFoot},   {BODY_RIGHT_FOOT, body->rightFoot}};
+    Candidate c[] = {{BODY_LEFT_KNEE, body->LeftKnee()},   {BODY_RIGHT_KNEE, body->RightKnee()},
+                     {BODY_LEFT_HAND, body->LeftHand()},   {BODY_RIGHT_HAND, body->RightHand()},
+                     {BODY_LEFT_FOOT, body->LeftFoot()},   {BODY_RIGHT_FOOT, body->RightFoot()}};
     const auto distance = [&](Candidate const& k) { return (k.part->GetPosition() - point).Length(); };
     for (size_t i = 0; i < 3; ++i) {
         size_t far = i;

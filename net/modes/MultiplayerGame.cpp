@@ -274,7 +274,7 @@ void MultiplayerGame::StopFighter()
 {
     if (playerRagdoll == nullptr || playerRagdoll->bone == nullptr)
         return;
-    for (b2Body* part : playerRagdoll->bone->bodies) {
+    for (b2Body* part : playerRagdoll->bone->Bodies()) {
         if (part != nullptr && part->GetType() != b2_staticBody)
             part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     }

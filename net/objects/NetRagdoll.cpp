@@ -170,10 +170,10 @@ std::vector<b2Body*> NetRagdoll::GetSyscBodies()
 {
     if (bone == nullptr)
         return {};
-    return {bone->neck,          bone->hip,          bone->leftHand,      bone->rightHand,
-            bone->leftFoot,      bone->rightFoot,    bone->leftElbow,     bone->rightElbow,
-            bone->leftKnee,      bone->rightKnee,    bone->head,          bone->leftHandBlock,
-            bone->rightHandBlock, bone->leftFootBlock, bone->rightFootBlock};
+    return {bone->Neck(),          bone->Hip(),          bone->LeftHand(),      bone->RightHand(),
+            bone->LeftFoot(),      bone->RightFoot(),    bone->LeftElbow(),     bone->RightElbow(),
+            bone->LeftKnee(),      bone->RightKnee(),    bone->Head(),          bone->LeftHandBlock(),
+            bone->RightHandBlock(), bone->LeftFootBlock(), bone->RightFootBlock()};
 }
 
 b2Body* NetRagdoll::BodyOfType(int32_t type)
@@ -440,7 +440,7 @@ void NetRagdoll::SetInfo(Info const& info)
         if (soundManager != nullptr)
             soundManager->PlaySound(kAttacks[r], volume, false);
         if (soundText != nullptr) {
-            b2Vec2 const at = bone != nullptr && bone->head != nullptr ? bone->head->GetPosition() : b2Vec2(0.0f, 0.0f);
+            b2Vec2 const at = bone != nullptr && bone->Head() != nullptr ? bone->Head()->GetPosition() : b2Vec2(0.0f, 0.0f);
             soundText->AddSoundText(SOUND_TEXT_ATTACK, at);
         }
     }

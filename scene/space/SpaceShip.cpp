@@ -109,18 +109,18 @@ void SpaceShip::SeatFighter()
 {
     RDBone* body = ragdoll->bone;
     float lowest = std::numeric_limits<float>::max();
-    for (b2Body* part : body->bodies) {
-        if (part == nullptr || part == body->leftHandBlock || part == body->rightHandBlock ||
-            part == body->leftFootBlock || part == body->rightFootBlock)
+    for (b2Body* part : body->Bodies()) {
+        if (part == nullptr || part == body->LeftHandBlock() || part == body->RightHandBlock() ||
+            part == body->LeftFootBlock() || part == body->RightFootBlock())
             continue;
         lowest = std::min(lowest, part->GetPosition().y);
     }
     if (lowest == std::numeric_limits<float>::max())
         return;
-    const b2Vec2 hip = body->hip->GetPosition();
+    const b2Vec2 hip = body->Hip()->GetPosition();
     const float lift = position.y + body->size * 0.45f - lowest;
     body->SetPosition(b2Vec2(position.x, hip.y + lift));
-    for (b2Body* part : body->bodies) {
+    for (b2Body* part : body->Bodies()) {
         if (part != nullptr && part->GetType() != b2_staticBody)
             part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     }

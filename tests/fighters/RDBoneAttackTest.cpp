@@ -52,7 +52,7 @@ protected:
         return false;
     }
 
-    b2Vec2 VictimChest() const { return victim->neck->GetPosition(); }
+    b2Vec2 VictimChest() const { return victim->Neck()->GetPosition(); }
 };
 
 TEST_F(Duel, StrikeQueuesOneHitThatCostsHealthAndGivesPain)
@@ -158,7 +158,7 @@ TEST_F(Duel, DefendingFighterIsNeitherTouchedNorHurt)
     EXPECT_FLOAT_EQ(victim->Health(), health);
 
     // Whatever reaches its queue is dropped unprocessed.
-    victim->QueueHit(HitEntry{victim->hip, 5.0f, 5.0f, b2Vec2(1, 0), HIT_NORMAL, attacker});
+    victim->QueueHit(HitEntry{victim->Hip(), 5.0f, 5.0f, b2Vec2(1, 0), HIT_NORMAL, attacker});
     scene.Tick();
     EXPECT_TRUE(victim->HitQueue().empty());
     EXPECT_FLOAT_EQ(victim->Health(), health);
@@ -168,8 +168,8 @@ TEST_F(Duel, StrikesThatMeetClashWithoutDamage)
 {
     const float attackerHealth = attacker->Health();
     const float victimHealth = victim->Health();
-    ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, victim->neck->GetPosition(), 1.0f));
-    ASSERT_TRUE(victim->Attack(ATTACK_LEFT_HAND, attacker->neck->GetPosition(), 1.0f));
+    ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, victim->Neck()->GetPosition(), 1.0f));
+    ASSERT_TRUE(victim->Attack(ATTACK_LEFT_HAND, attacker->Neck()->GetPosition(), 1.0f));
     scene.Run(60);
     EXPECT_FLOAT_EQ(attacker->Health(), attackerHealth);
     EXPECT_FLOAT_EQ(victim->Health(), victimHealth);
@@ -183,9 +183,9 @@ TEST_F(Duel, ClashTakesBackTheOtherSidesEntry)
 {
     // The victim's strike reached the attacker first this tick (an entry without damage or
     // pain, so that the attacker's own update leaves its strike alone until the clash).
-    const HitEntry theirs{attacker->head, 0.0f, 0.0f, b2Vec2(-1, 0), HIT_NORMAL, victim};
+    const HitEntry theirs{attacker->Head(), 0.0f, 0.0f, b2Vec2(-1, 0), HIT_NORMAL, victim};
     attacker->QueueHit(theirs);
-    ASSERT_TRUE(victim->Attack(ATTACK_LEFT_HAND, attacker->neck->GetPosition(), 1.0f));
+    ASSERT_TRUE(victim->Attack(ATTACK_LEFT_HAND, attacker->Neck()->GetPosition(), 1.0f));
     ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, VictimChest(), 1.0f));
     bool clashed = false;
     for (int i = 0; i < 60 && !clashed; ++i) {
@@ -211,25 +211,25 @@ TEST_F(Duel, ClashTakesBackTheOtherSidesEntry)
 TEST_F(Duel, LeavingFighterTakesItsQueuedHitsAlong)
 {
     RDBone* third = scene.AddFighter(b2Vec2(20, FighterScene::StandingHipY()), -1);
-    victim->QueueHit(HitEntry{victim->head, 3.0f, 10.0f, b2Vec2(1, 0), HIT_NORMAL, attacker});
-    victim->QueueHit(HitEntry{victim->hip, 4.0f, 10.0f, b2Vec2(1, 0), HIT_NORMAL, third});
+    victim->QueueHit(HitEntry{victim->Head(), 3.0f, 10.0f, b2Vec2(1, 0), HIT_NORMAL, attacker});
+    victim->QueueHit(HitEntry{victim->Hip(), 4.0f, 10.0f, b2Vec2(1, 0), HIT_NORMAL, third});
     RDBoneTestAccess::Attack(victim).hitFighters.push_back(attacker);
-    RDBoneTestAccess::Attack(victim).touchedBodies.push_back(attacker->head);
-    RDBoneTestAccess::Attack(victim).touchedBodies.push_back(third->head);
+    RDBoneTestAccess::Attack(victim).touchedBodies.push_back(attacker->Head());
+    RDBoneTestAccess::Attack(victim).touchedBodies.push_back(third->Head());
     victim->GoodbyeRagdoll(attacker);
     ASSERT_EQ(victim->HitQueue().size(), 1u);
     EXPECT_EQ(victim->HitQueue()[0].source, third);
     EXPECT_TRUE(victim->HitFighters().empty());
-    EXPECT_EQ(RDBoneTestAccess::Attack(victim).touchedBodies, std::vector<b2Body*>{third->head});
+    EXPECT_EQ(RDBoneTestAccess::Attack(victim).touchedBodies, std::vector<b2Body*>{third->Head()});
 }
 
 TEST_F(Duel, NewestQueuedHitIsTheLatestOfThatSourceAndKind)
 {
     // The plug-ins that strengthen a strike rewrite the newest hit it queued and no other.
     RDBone* third = scene.AddFighter(b2Vec2(20, FighterScene::StandingHipY()), -1);
-    victim->QueueHit(HitEntry{victim->head, 1.0f, 0.0f, b2Vec2(1, 0), HIT_NORMAL, attacker});
-    victim->QueueHit(HitEntry{victim->hip, 2.0f, 0.0f, b2Vec2(1, 0), HIT_STRONG, attacker});
-    victim->QueueHit(HitEntry{victim->hip, 3.0f, 0.0f, b2Vec2(1, 0), HIT_NORMAL, third});
+    victim->QueueHit(HitEntry{victim->Head(), 1.0f, 0.0f, b2Vec2(1, 0), HIT_NORMAL, attacker});
+    victim->QueueHit(HitEntry{victim->Hip(), 2.0f, 0.0f, b2Vec2(1, 0), HIT_STRONG, attacker});
+    victim->QueueHit(HitEntry{victim->Hip(), 3.0f, 0.0f, b2Vec2(1, 0), HIT_NORMAL, third});
     struct Case {
         const char* name;
         RDBone* source;
@@ -283,7 +283,7 @@ TEST_P(HitQueue, TakesRoundedDamageAndRaisesPain)
     RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
     bone->SetHealth(c.health);
     RDBoneTestAccess::Attack(bone).painTimer = 0.0f;
-    bone->QueueHit(HitEntry{bone->hip, c.damage, c.stun, b2Vec2(1, 0), HIT_STRONG, nullptr});
+    bone->QueueHit(HitEntry{bone->Hip(), c.damage, c.stun, b2Vec2(1, 0), HIT_STRONG, nullptr});
     bone->Update();
     EXPECT_FLOAT_EQ(bone->Health(), c.expectedHealth);
     EXPECT_FLOAT_EQ(bone->PainTimer(), c.expectedPain);
@@ -310,7 +310,7 @@ TEST(StrikePlan, PowerOneFromStandingStill)
         FighterScene scene(7, false);
         RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
         bone->SetKiAura(c.ki);
-        const b2Vec2 target = bone->rightHand->GetPosition() + b2Vec2(10, 0);
+        const b2Vec2 target = bone->RightHand()->GetPosition() + b2Vec2(10, 0);
         ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, target, 1.0f));
         EXPECT_FLOAT_EQ(bone->StrikeTime(), c.strikeTime);
         EXPECT_FLOAT_EQ(bone->StrikeTimer(), c.strikeTime);
@@ -318,14 +318,14 @@ TEST(StrikePlan, PowerOneFromStandingStill)
         EXPECT_NEAR(bone->AttackDirection().x, 1.0f, 1e-6f);
         const float ahead = (c.ki ? 1.5f : 1.0f) * bone->height * 0.5f;
         EXPECT_NEAR(RDBoneTestAccess::Attack(bone).attackCentre.x - RDBoneTestAccess::Attack(bone).bodyCentre.x, ahead, 1e-4f);
-        EXPECT_EQ(bone->Striker(), bone->rightHand);
+        EXPECT_EQ(bone->Striker(), bone->RightHand());
         EXPECT_EQ(RDBoneTestAccess::StrikeBlockJoint(bone), bone->rightHandBlockJoint);
         EXPECT_NE(RDBoneTestAccess::StrikeGuide(bone), nullptr);
         EXPECT_NE(RDBoneTestAccess::SensorPin(bone), nullptr);
         EXPECT_TRUE(RDBoneTestAccess::SubSensors(bone)[0]->IsEnabled());
         EXPECT_EQ(RDBoneTestAccess::Attack(bone).stiffnessMode, 3);
-        EXPECT_FLOAT_EQ(bone->rightHand->GetFixtureList()->GetFriction(), 0.0f);
-        for (RDSoftBody* segment : bone->segments)
+        EXPECT_FLOAT_EQ(bone->RightHand()->GetFixtureList()->GetFriction(), 0.0f);
+        for (RDSoftBody* segment : bone->Segments())
             EXPECT_FLOAT_EQ(segment->GetFrequency(), 15.0f / 26.0f);
     }
 }
@@ -354,18 +354,18 @@ TEST(StrikePlan, EndPointStaysFiniteWhenTheReachMissesTheLine)
     // just ahead of the body never meets the line through the head.
     const b2Vec2 end = bone->GetEndAttackPoint(ATTACK_HEAD, b2Vec2(1, 0), 0.01f);
     EXPECT_TRUE(std::isfinite(end.x) && std::isfinite(end.y));
-    ASSERT_TRUE(bone->Attack(ATTACK_HEAD, bone->head->GetPosition() + b2Vec2(10, 0), 0.01f));
+    ASSERT_TRUE(bone->Attack(ATTACK_HEAD, bone->Head()->GetPosition() + b2Vec2(10, 0), 0.01f));
     EXPECT_TRUE(std::isfinite(bone->AttackEnd().x) && std::isfinite(bone->AttackEnd().y));
-    EXPECT_NEAR(bone->AttackEnd().y, bone->head->GetPosition().y, 1e-4f);
+    EXPECT_NEAR(bone->AttackEnd().y, bone->Head()->GetPosition().y, 1e-4f);
     scene.Run(30);
-    EXPECT_TRUE(std::isfinite(bone->head->GetPosition().x));
+    EXPECT_TRUE(std::isfinite(bone->Head()->GetPosition().x));
 }
 
 TEST(StrikePlan, CanHitNearButNotFar)
 {
     FighterScene scene(7, false);
     RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
-    const b2Vec2 hand = bone->rightHand->GetPosition();
+    const b2Vec2 hand = bone->RightHand()->GetPosition();
     EXPECT_TRUE(bone->CanHit(ATTACK_RIGHT_HAND, hand + b2Vec2(3, 0), 1.0f));
     EXPECT_FALSE(bone->CanHit(ATTACK_RIGHT_HAND, hand + b2Vec2(60, 0), 1.0f));
     EXPECT_FALSE(bone->CanHit(ATTACK_NONE, hand + b2Vec2(3, 0), 1.0f));
@@ -376,21 +376,21 @@ TEST(StrikeEnd, StrikeRunsItsCourseAndRestoresTheBody)
     FighterScene scene;
     RDBone* bone = scene.AddFighter(b2Vec2(0, FighterScene::StandingHipY()), -1);
     scene.Run(60);
-    ASSERT_TRUE(bone->Attack(ATTACK_LEFT_FOOT, bone->leftFoot->GetPosition() + b2Vec2(-10, 3), 1.0f));
+    ASSERT_TRUE(bone->Attack(ATTACK_LEFT_FOOT, bone->LeftFoot()->GetPosition() + b2Vec2(-10, 3), 1.0f));
     EXPECT_EQ(bone->leftFootAnchor, nullptr);
     scene.Run(5);
-    EXPECT_EQ(bone->leftFootBlock->GetFixtureList()->GetFilterData().maskBits, 0x8000);
+    EXPECT_EQ(bone->LeftFootBlock()->GetFixtureList()->GetFilterData().maskBits, 0x8000);
     EXPECT_TRUE(scene.RunUntil(80, [&] { return bone->Striker() == nullptr; }));
     EXPECT_EQ(bone->AttackType(), 0);
     EXPECT_EQ(RDBoneTestAccess::Attack(bone).stiffnessMode, 0);
     EXPECT_FLOAT_EQ(bone->frictionForceFactor, 15.0f);
-    EXPECT_FLOAT_EQ(bone->leftFoot->GetFixtureList()->GetFriction(), 0.2f);
+    EXPECT_FLOAT_EQ(bone->LeftFoot()->GetFixtureList()->GetFriction(), 0.2f);
     EXPECT_FALSE(RDBoneTestAccess::MainSensor(bone)->IsEnabled());
     EXPECT_FALSE(RDBoneTestAccess::SubSensors(bone)[0]->IsEnabled());
     EXPECT_EQ(RDBoneTestAccess::StrikeGuide(bone), nullptr);
     EXPECT_EQ(RDBoneTestAccess::SensorPin(bone), nullptr);
     scene.Run(2);
-    EXPECT_EQ(bone->leftFootBlock->GetFixtureList()->GetFilterData().maskBits, 0x0010);
+    EXPECT_EQ(bone->LeftFootBlock()->GetFixtureList()->GetFilterData().maskBits, 0x0010);
     // Back on its feet afterwards.
     scene.Run(120);
     EXPECT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr);
@@ -402,7 +402,7 @@ TEST(StrikeGround, StrikeIntoAWallHeadOnGoesOnUnguided)
     RDBone* bone = scene.AddFighter(b2Vec2(0, FighterScene::StandingHipY()), -1);
     scene.AddGroundBox(b2Vec2(7, 10), 1.0f, 10.0f);
     scene.Run(60);
-    const b2Vec2 hand = bone->rightHand->GetPosition();
+    const b2Vec2 hand = bone->RightHand()->GetPosition();
     ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, hand + b2Vec2(20, 0), 1.0f));
     EXPECT_TRUE(scene.RunUntil(40, [&] { return RDBoneTestAccess::Attack(bone).hitSolid; }));
     EXPECT_EQ(RDBoneTestAccess::StrikeGuide(bone), nullptr);
@@ -415,7 +415,7 @@ TEST(StrikeGround, StrikeThatStopsAtGroundEnds)
     RDBone* bone = scene.AddFighter(b2Vec2(0, FighterScene::StandingHipY()), -1);
     scene.AddGroundBox(b2Vec2(7, 10), 1.0f, 10.0f);
     scene.Run(60);
-    ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, bone->rightHand->GetPosition() + b2Vec2(20, 0), 1.0f));
+    ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, bone->RightHand()->GetPosition() + b2Vec2(20, 0), 1.0f));
     RDBoneTestAccess::Attack(bone).stopAtGround = true;
     EXPECT_TRUE(scene.RunUntil(40, [&] { return RDBoneTestAccess::Attack(bone).hitSolid; }));
     EXPECT_FLOAT_EQ(bone->StrikeTimer(), 0.0f);
@@ -428,7 +428,7 @@ TEST(StrikeGround, GrazingStrikeSlidesAlongTheSurface)
     RDBone* bone = scene.AddFighter(b2Vec2(0, FighterScene::StandingHipY()), -1);
     scene.Run(60);
     // Down and forward at 45 degrees into the flat ground.
-    const b2Vec2 foot = bone->rightFoot->GetPosition();
+    const b2Vec2 foot = bone->RightFoot()->GetPosition();
     ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_FOOT, foot + b2Vec2(10, -10), 1.0f));
     ASSERT_TRUE(scene.RunUntil(40, [&] { return RDBoneTestAccess::Attack(bone).hitSolid; }));
     EXPECT_NE(RDBoneTestAccess::StrikeGuide(bone), nullptr);

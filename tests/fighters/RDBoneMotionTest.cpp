@@ -11,9 +11,9 @@ const b2Vec2 kStandPoint(0.0f, FighterScene::StandingHipY());
 
 bool Upright(const RDBone* b)
 {
-    const float hipY = b->hip->GetPosition().y;
-    return hipY > b->leftFoot->GetPosition().y + 2.0f && hipY > b->rightFoot->GetPosition().y + 2.0f &&
-           b->neck->GetPosition().y > hipY + 1.5f && b->head->GetPosition().y > b->neck->GetPosition().y;
+    const float hipY = b->Hip()->GetPosition().y;
+    return hipY > b->LeftFoot()->GetPosition().y + 2.0f && hipY > b->RightFoot()->GetPosition().y + 2.0f &&
+           b->Neck()->GetPosition().y > hipY + 1.5f && b->Head()->GetPosition().y > b->Neck()->GetPosition().y;
 }
 
 TEST(Standing, StandsUprightOnItsAnchoredFeetFor600Frames)
@@ -27,7 +27,7 @@ TEST(Standing, StandsUprightOnItsAnchoredFeetFor600Frames)
             ASSERT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr) << "frame " << frame;
         }
     }
-    EXPECT_LT(std::fabs(bone->hip->GetPosition().x), 2.0f);
+    EXPECT_LT(std::fabs(bone->Hip()->GetPosition().x), 2.0f);
     EXPECT_NE(bone->legSpreadJoint, nullptr);
     EXPECT_EQ(bone->leftGround->GetBody(), scene.ground);
     EXPECT_FALSE(bone->jumpFlag);
@@ -56,7 +56,7 @@ TEST_P(FootAnchorLift, BreaksOnlyWhenTheFootLosesItsGround)
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
     ASSERT_NE(bone->leftFootAnchor, nullptr);
-    for (b2Body* body : bone->bodies)
+    for (b2Body* body : bone->Bodies())
         body->SetTransform(body->GetPosition() + b2Vec2(0, GetParam().lift), body->GetAngle());
     bone->StandingUpdate();
     EXPECT_EQ(bone->leftFootAnchor != nullptr, GetParam().holds);
@@ -82,7 +82,7 @@ TEST_P(Walking, MovesTheHipTheAskedWayAndStaysUp)
     FighterScene scene;
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
-    const float startX = bone->hip->GetPosition().x;
+    const float startX = bone->Hip()->GetPosition().x;
     bone->moveDirection = GetParam().direction;
     bone->moveTargetX = GetParam().targetX;
     bone->restCounter = 0;
@@ -99,7 +99,7 @@ TEST_P(Walking, MovesTheHipTheAskedWayAndStaysUp)
             bone->restCounter = 0;
         }
     }
-    const float moved = bone->hip->GetPosition().x - startX;
+    const float moved = bone->Hip()->GetPosition().x - startX;
     const float sign = GetParam().direction == 2 ? 1.0f : -1.0f;
     EXPECT_GT(sign * moved, 4.0f);
     EXPECT_GE(steps, 2);
@@ -115,14 +115,14 @@ TEST(WalkingArrival, StopsOnceThePlaceIsReached)
     FighterScene scene;
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
-    const float startX = bone->hip->GetPosition().x;
+    const float startX = bone->Hip()->GetPosition().x;
     bone->moveDirection = 2;
     bone->moveTargetX = startX + 3.0f;
     bone->restCounter = 0;
     EXPECT_TRUE(scene.RunUntil(400, [&] { return bone->moveDirection == 0; }));
     EXPECT_EQ(bone->stepJoint, nullptr);
     EXPECT_EQ(bone->plantJoint, nullptr);
-    EXPECT_GT(bone->hip->GetPosition().x, startX + 3.0f);
+    EXPECT_GT(bone->Hip()->GetPosition().x, startX + 3.0f);
     scene.Run(60);
     EXPECT_TRUE(Upright(bone));
     EXPECT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr);
@@ -133,7 +133,7 @@ TEST(Jumping, LeavesTheGroundAndLands)
     FighterScene scene;
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
-    const float standY = bone->hip->GetPosition().y;
+    const float standY = bone->Hip()->GetPosition().y;
     bone->DoJump(JUMP_DIRECTED, b2Vec2(0, 40));
     EXPECT_FALSE(bone->IsAnchored());
     EXPECT_TRUE(bone->jumpFlag);
@@ -142,7 +142,7 @@ TEST(Jumping, LeavesTheGroundAndLands)
     float highest = standY;
     for (int i = 0; i < 40; ++i) {
         scene.Tick();
-        highest = std::fmax(highest, bone->hip->GetPosition().y);
+        highest = std::fmax(highest, bone->Hip()->GetPosition().y);
     }
     EXPECT_GT(highest, standY + 4.0f);
     EXPECT_TRUE(scene.RunUntil(240, [&] { return bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr; }));
@@ -157,7 +157,7 @@ TEST(Jumping, DirectedJumpNeverPushesDown)
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(30);
     bone->DoJump(JUMP_DIRECTED, b2Vec2(0, -10));
-    for (b2Body* body : bone->bodies)
+    for (b2Body* body : bone->Bodies())
         EXPECT_FLOAT_EQ(body->GetLinearVelocity().y, 0.0f);
     EXPECT_FLOAT_EQ(bone->jumpSpeed, 0.0f);
 }
@@ -202,7 +202,7 @@ TEST_F(Platform, DropPassesThroughAPlatformOneMayDropThrough)
     EXPECT_EQ(bone->leftDropFixture, platform);
     EXPECT_EQ(bone->rightDropFixture, platform);
     EXPECT_TRUE(scene.RunUntil(240, [&] { return StandsOn(bone, scene.ground->GetFixtureList()); }));
-    EXPECT_LT(bone->hip->GetPosition().y, 12.0f);
+    EXPECT_LT(bone->Hip()->GetPosition().y, 12.0f);
 }
 
 TEST_F(Platform, DropOnAPlainOneWayPlatformDoesNothing)
@@ -213,7 +213,7 @@ TEST_F(Platform, DropOnAPlainOneWayPlatformDoesNothing)
     bone->DoJump(JUMP_DOWN, b2Vec2(0, 0));
     scene.Run(120);
     EXPECT_TRUE(StandsOn(bone, platform));
-    EXPECT_GT(bone->hip->GetPosition().y, 12.0f);
+    EXPECT_GT(bone->Hip()->GetPosition().y, 12.0f);
 }
 
 TEST_F(Platform, JumpFromBelowPassesUpAndLandsOnTop)
@@ -224,7 +224,7 @@ TEST_F(Platform, JumpFromBelowPassesUpAndLandsOnTop)
     bone->DoJump(JUMP_DIRECTED, b2Vec2(0, 55));
     scene.Run(20);
     EXPECT_TRUE(scene.RunUntil(300, [&] { return StandsOn(bone, platform); }));
-    EXPECT_GT(bone->hip->GetPosition().y, 12.0f);
+    EXPECT_GT(bone->Hip()->GetPosition().y, 12.0f);
 }
 
 TEST(Dying, DeadFighterLiesDown)
@@ -232,14 +232,14 @@ TEST(Dying, DeadFighterLiesDown)
     FighterScene scene;
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
-    bone->QueueHit(HitEntry{bone->head, 2e9f, 30.0f, b2Vec2(1, 0), HIT_NORMAL, nullptr});
+    bone->QueueHit(HitEntry{bone->Head(), 2e9f, 30.0f, b2Vec2(1, 0), HIT_NORMAL, nullptr});
     scene.Tick();
     EXPECT_FLOAT_EQ(bone->Health(), 0.0f);
     EXPECT_FALSE(bone->IsAnchored());
     scene.Run(300);
     EXPECT_FALSE(bone->IsAnchored());
-    EXPECT_LT(bone->neck->GetPosition().y, 4.0f);
-    EXPECT_LT(bone->head->GetPosition().y, 4.0f);
+    EXPECT_LT(bone->Neck()->GetPosition().y, 4.0f);
+    EXPECT_LT(bone->Head()->GetPosition().y, 4.0f);
 }
 
 TEST(Lying, PlayerKeptLyingHasNoPostureSprings)
@@ -251,7 +251,7 @@ TEST(Lying, PlayerKeptLyingHasNoPostureSprings)
     bone->DisableAllAction();
     bone->DoLying();
     scene.Run(240);
-    EXPECT_LT(bone->neck->GetPosition().y, 5.0f);
+    EXPECT_LT(bone->Neck()->GetPosition().y, 5.0f);
 }
 
 struct SpeedCase {
@@ -266,15 +266,15 @@ TEST_P(SpeedCap, SlowsAFlungFighterAfterTheSkipFrame)
 {
     FighterScene scene(7, false);
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
-    for (b2Body* body : bone->bodies)
+    for (b2Body* body : bone->Bodies())
         body->SetLinearVelocity(b2Vec2(GetParam().speed, 0));
     RDBoneTestAccess::Attack(bone).speedCapPending = true;
     RDBoneTestAccess::Attack(bone).speedCapSkip = true;
     bone->BalanceSpeed();
-    EXPECT_FLOAT_EQ(bone->hip->GetLinearVelocity().x, GetParam().speed);
+    EXPECT_FLOAT_EQ(bone->Hip()->GetLinearVelocity().x, GetParam().speed);
     EXPECT_FALSE(RDBoneTestAccess::Attack(bone).speedCapSkip);
     bone->BalanceSpeed();
-    EXPECT_NEAR(bone->hip->GetLinearVelocity().x, GetParam().expected, 1e-3f);
+    EXPECT_NEAR(bone->Hip()->GetLinearVelocity().x, GetParam().expected, 1e-3f);
     EXPECT_TRUE(RDBoneTestAccess::Attack(bone).speedCapPending);
 }
 
@@ -289,11 +289,11 @@ TEST(SpeedCapWhileStriking, OwnStrikeClearsTheRequest)
     FighterScene scene(7, false);
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
     ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, b2Vec2(10, 10), 1.0f));
-    bone->hip->SetLinearVelocity(b2Vec2(500, 0));
+    bone->Hip()->SetLinearVelocity(b2Vec2(500, 0));
     RDBoneTestAccess::Attack(bone).speedCapPending = true;
     bone->BalanceSpeed();
     EXPECT_FALSE(RDBoneTestAccess::Attack(bone).speedCapPending);
-    EXPECT_FLOAT_EQ(bone->hip->GetLinearVelocity().x, 500.0f);
+    EXPECT_FLOAT_EQ(bone->Hip()->GetLinearVelocity().x, 500.0f);
 }
 
 struct EnergyCase {
@@ -337,9 +337,9 @@ TEST(Freezing, FrozenFighterHoldsStillThenGetsItsFrictionBack)
     bone->SetFrictionForce(5000.0f, 100.0f);
     for (int i = 0; i < 29; ++i) {
         scene.physics.Update();
-        bone->head->SetLinearVelocity(b2Vec2(20, 0));
+        bone->Head()->SetLinearVelocity(b2Vec2(20, 0));
         bone->Update();
-        ASSERT_EQ(bone->head->GetLinearVelocity(), b2Vec2(0, 0)) << "frame " << i;
+        ASSERT_EQ(bone->Head()->GetLinearVelocity(), b2Vec2(0, 0)) << "frame " << i;
     }
     scene.Run(2);
     EXPECT_FLOAT_EQ(bone->FreezeTimer(), 0.0f);
@@ -418,9 +418,9 @@ TEST_P(StepArc, TrailingFootStepsOnACircleOfApexHeightS)
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
     ASSERT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr);
-    ASSERT_LT(bone->leftFoot->GetPosition().x, bone->rightFoot->GetPosition().x);
-    b2Body* stepping = GetParam().leftSteps ? bone->leftFoot : bone->rightFoot;
-    b2Body* planted = GetParam().leftSteps ? bone->rightFoot : bone->leftFoot;
+    ASSERT_LT(bone->LeftFoot()->GetPosition().x, bone->RightFoot()->GetPosition().x);
+    b2Body* stepping = GetParam().leftSteps ? bone->LeftFoot() : bone->RightFoot();
+    b2Body* planted = GetParam().leftSteps ? bone->RightFoot() : bone->LeftFoot();
     const b2Vec2 from = stepping->GetPosition();
     const b2Vec2 to = planted->GetPosition();
 

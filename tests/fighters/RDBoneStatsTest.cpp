@@ -92,7 +92,7 @@ TEST_P(TakeHit, TakesRoundedDamageUpToTheHealthLeftAndStopsTheFighter)
     RDBoneTestAccess::Attack(bone).attackCounter = 2;
     int source = 0;
 
-    const float taken = bone->TakeHit(bone->head, c.damage, c.pain, b2Vec2(1.0f, 0.0f), HIT_ITEM, &source);
+    const float taken = bone->TakeHit(bone->Head(), c.damage, c.pain, b2Vec2(1.0f, 0.0f), HIT_ITEM, &source);
 
     EXPECT_EQ(taken, c.taken);
     EXPECT_EQ(bone->Health(), c.healthAfter);
@@ -102,7 +102,7 @@ TEST_P(TakeHit, TakesRoundedDamageUpToTheHealthLeftAndStopsTheFighter)
     EXPECT_FALSE(bone->IsAnchored()) << "every action stops";
     const auto& hits = scene.DelegateOf(bone)->hits;
     ASSERT_EQ(hits.size(), 1u) << "even a dead or unhurt fighter is told";
-    EXPECT_EQ(hits[0].part, bone->head);
+    EXPECT_EQ(hits[0].part, bone->Head());
     EXPECT_EQ(hits[0].damage, c.taken);
     EXPECT_EQ(hits[0].type, HIT_ITEM);
     EXPECT_EQ(hits[0].source, &source);

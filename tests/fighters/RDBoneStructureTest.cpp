@@ -34,13 +34,13 @@ TEST_P(BodyGeometry, ScalesWithTheSize)
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1, c.size);
     EXPECT_FLOAT_EQ(bone->radius, c.radius);
     EXPECT_FLOAT_EQ(bone->height, c.height);
-    for (b2Body* circle : bone->jointBodies) {
-        if (circle != bone->head) {
+    for (b2Body* circle : bone->JointBodies()) {
+        if (circle != bone->Head()) {
             EXPECT_FLOAT_EQ(RadiusOf(circle), c.radius);
         }
     }
-    EXPECT_FLOAT_EQ(RadiusOf(bone->head), c.headRadius);
-    for (RDSoftBody* segment : bone->segments)
+    EXPECT_FLOAT_EQ(RadiusOf(bone->Head()), c.headRadius);
+    for (RDSoftBody* segment : bone->Segments())
         EXPECT_FLOAT_EQ(segment->GetFrequency(), c.segmentFrequency);
     EXPECT_FLOAT_EQ(bone->springStiffness, 150.0f * c.size);
     EXPECT_FLOAT_EQ(bone->footAnchorForce, 1000.0f * c.size * c.size);
@@ -58,13 +58,13 @@ TEST(BodyStructure, HasItsPartsSegmentsAndJoints)
     FighterScene scene(7, false);
     const int jointsBefore = scene.physics.world->GetJointCount();
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
-    EXPECT_EQ(bone->bodies.size(), 15u);
-    EXPECT_EQ(bone->jointBodies.size(), 11u);
-    EXPECT_EQ(bone->segments.size(), 9u);
+    EXPECT_EQ(bone->Bodies().size(), 15u);
+    EXPECT_EQ(bone->JointBodies().size(), 11u);
+    EXPECT_EQ(bone->Segments().size(), 9u);
     EXPECT_EQ(RDBoneTestAccess::SubSensors(bone).size(), 1u);
-    EXPECT_EQ(bone->bodies[0], bone->neck);
-    EXPECT_EQ(bone->bodies[10], bone->head);
-    EXPECT_EQ(bone->bodies[14], bone->rightFootBlock);
+    EXPECT_EQ(bone->Bodies()[0], bone->Neck());
+    EXPECT_EQ(bone->Bodies()[10], bone->Head());
+    EXPECT_EQ(bone->Bodies()[14], bone->RightFootBlock());
     for (b2FrictionJoint* joint : bone->frictionJoints)
         EXPECT_NE(joint, nullptr);
     // Per segment a rope and a spring, a slide for the four end segments; the head joint,
@@ -81,12 +81,12 @@ TEST(BodyStructure, HeadWeighsNoMoreThanTheNeck)
 {
     FighterScene scene(7, false);
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
-    EXPECT_FLOAT_EQ(bone->head->GetMass(), bone->neck->GetMass());
-    EXPECT_FLOAT_EQ(bone->head->GetMass(), b2_pi * 0.9f * 0.9f);
-    EXPECT_GT(bone->head->GetInertia(), 0.0f);
-    EXPECT_TRUE(bone->neck->IsFixedRotation());
-    EXPECT_TRUE(bone->hip->IsFixedRotation());
-    EXPECT_FALSE(bone->head->IsFixedRotation());
+    EXPECT_FLOAT_EQ(bone->Head()->GetMass(), bone->Neck()->GetMass());
+    EXPECT_FLOAT_EQ(bone->Head()->GetMass(), b2_pi * 0.9f * 0.9f);
+    EXPECT_GT(bone->Head()->GetInertia(), 0.0f);
+    EXPECT_TRUE(bone->Neck()->IsFixedRotation());
+    EXPECT_TRUE(bone->Hip()->IsFixedRotation());
+    EXPECT_FALSE(bone->Head()->IsFixedRotation());
 }
 
 TEST(BodyStructure, StockPosePointsFollowTheLengthsAndDirections)
@@ -94,20 +94,20 @@ TEST(BodyStructure, StockPosePointsFollowTheLengthsAndDirections)
     FighterScene scene(7, false);
     RDBone* bone = scene.AddFighter(b2Vec2(1, 10), -1);
     const float tolerance = 1e-3f;
-    EXPECT_NEAR(bone->neck->GetPosition().y, 12.4f, tolerance);
-    EXPECT_NEAR(bone->head->GetPosition().y, 13.7f, tolerance);
-    EXPECT_NEAR(bone->leftKnee->GetPosition().x, 1.0f + 2.4f * std::cos(-2.5708f), tolerance);
-    EXPECT_NEAR(bone->leftFoot->GetPosition().y, bone->leftKnee->GetPosition().y - 2.2f, tolerance);
-    EXPECT_NEAR(bone->leftFootBlock->GetPosition().x, bone->leftFoot->GetPosition().x - 0.6f, tolerance);
-    EXPECT_NEAR(bone->rightFootBlock->GetPosition().x, bone->rightFoot->GetPosition().x + 0.6f, tolerance);
-    EXPECT_LT(bone->leftHand->GetPosition().x, bone->rightHand->GetPosition().x);
+    EXPECT_NEAR(bone->Neck()->GetPosition().y, 12.4f, tolerance);
+    EXPECT_NEAR(bone->Head()->GetPosition().y, 13.7f, tolerance);
+    EXPECT_NEAR(bone->LeftKnee()->GetPosition().x, 1.0f + 2.4f * std::cos(-2.5708f), tolerance);
+    EXPECT_NEAR(bone->LeftFoot()->GetPosition().y, bone->LeftKnee()->GetPosition().y - 2.2f, tolerance);
+    EXPECT_NEAR(bone->LeftFootBlock()->GetPosition().x, bone->LeftFoot()->GetPosition().x - 0.6f, tolerance);
+    EXPECT_NEAR(bone->RightFootBlock()->GetPosition().x, bone->RightFoot()->GetPosition().x + 0.6f, tolerance);
+    EXPECT_LT(bone->LeftHand()->GetPosition().x, bone->RightHand()->GetPosition().x);
 }
 
 TEST(BodyStructure, EveryPartCarriesTheFighterTag)
 {
     FighterScene scene;
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
-    for (b2Body* body : bone->bodies)
+    for (b2Body* body : bone->Bodies())
         EXPECT_EQ(RDBone::FromBody(body), bone);
     EXPECT_EQ(RDBone::FromBody(RDBoneTestAccess::MainSensor(bone)), bone);
     EXPECT_EQ(RDBone::FromBody(RDBoneTestAccess::SubSensors(bone)[0]), bone);
@@ -135,7 +135,7 @@ TEST_P(PartFilters, MatchTheCollisionTable)
     FighterScene scene(7, false);
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -3);
     const FilterCase& c = GetParam();
-    b2Body* body = c.index < 15 ? bone->bodies[c.index] : (c.index == 15 ? RDBoneTestAccess::SubSensors(bone)[0] : RDBoneTestAccess::MainSensor(bone));
+    b2Body* body = c.index < 15 ? bone->Bodies()[c.index] : (c.index == 15 ? RDBoneTestAccess::SubSensors(bone)[0] : RDBoneTestAccess::MainSensor(bone));
     const b2Filter filter = FilterOf(body);
     EXPECT_EQ(filter.categoryBits, c.category);
     EXPECT_EQ(filter.maskBits, c.mask);
@@ -168,14 +168,14 @@ TEST(BodyFilters, FightersMeetOnlyThroughTheSensorsOfAnotherSide)
     b2ContactFilter filter;
     auto meets = [&](b2Body* x, b2Body* y) { return filter.ShouldCollide(x->GetFixtureList(), y->GetFixtureList()); };
 
-    EXPECT_FALSE(meets(a->hip, friendOfA->hip));
-    EXPECT_FALSE(meets(RDBoneTestAccess::SubSensors(a)[0], friendOfA->hip));
-    EXPECT_FALSE(meets(a->hip, enemy->hip));
-    EXPECT_FALSE(meets(a->leftHandBlock, enemy->head));
-    EXPECT_TRUE(meets(RDBoneTestAccess::SubSensors(a)[0], enemy->hip));
-    EXPECT_TRUE(meets(RDBoneTestAccess::SubSensors(enemy)[0], a->head));
+    EXPECT_FALSE(meets(a->Hip(), friendOfA->Hip()));
+    EXPECT_FALSE(meets(RDBoneTestAccess::SubSensors(a)[0], friendOfA->Hip()));
+    EXPECT_FALSE(meets(a->Hip(), enemy->Hip()));
+    EXPECT_FALSE(meets(a->LeftHandBlock(), enemy->Head()));
+    EXPECT_TRUE(meets(RDBoneTestAccess::SubSensors(a)[0], enemy->Hip()));
+    EXPECT_TRUE(meets(RDBoneTestAccess::SubSensors(enemy)[0], a->Head()));
     EXPECT_FALSE(meets(RDBoneTestAccess::SubSensors(a)[0], RDBoneTestAccess::SubSensors(enemy)[0]));
-    EXPECT_TRUE(meets(a->hip, scene.AddGroundBox(b2Vec2(0, -50), 1, 1)));
+    EXPECT_TRUE(meets(a->Hip(), scene.AddGroundBox(b2Vec2(0, -50), 1, 1)));
 }
 
 TEST(BodyFriction, SettingTheSameFactorsTwiceChangesNothing)
@@ -187,8 +187,8 @@ TEST(BodyFriction, SettingTheSameFactorsTwiceChangesNothing)
     EXPECT_FLOAT_EQ(bone->frictionJoints[10]->GetMaxForce(), 0.2f * 15.0f * 4.0f);
     EXPECT_FLOAT_EQ(bone->frictionJoints[13]->GetMaxForce(), 0.1f * 15.0f * 4.0f);
     EXPECT_FLOAT_EQ(bone->frictionJoints[5]->GetMaxTorque(), 2.0f * 4.0f);
-    EXPECT_FLOAT_EQ(bone->head->GetAngularDamping(), 0.2f * 4.0f * 15.0f);
-    EXPECT_FLOAT_EQ(bone->leftHandBlock->GetAngularDamping(), 0.3f * 4.0f * 15.0f);
+    EXPECT_FLOAT_EQ(bone->Head()->GetAngularDamping(), 0.2f * 4.0f * 15.0f);
+    EXPECT_FLOAT_EQ(bone->LeftHandBlock()->GetAngularDamping(), 0.3f * 4.0f * 15.0f);
 
     bone->frictionJoints[0]->SetMaxForce(123.0f);
     bone->SetFrictionForce(15.0f, 2.0f);
@@ -208,7 +208,7 @@ TEST(BodyPlacement, SetPositionKeepsOwnJointsAndDropsForeignOnes)
 
     // A rope to a map body and a joint to a ship-like body.
     b2RevoluteJointDef toGround;
-    toGround.Initialize(scene.ground, bone->leftHand, bone->leftHand->GetPosition());
+    toGround.Initialize(scene.ground, bone->LeftHand(), bone->LeftHand()->GetPosition());
     b2Joint* foreign = scene.physics.world->CreateJoint(&toGround);
     scene.physics.AddBreakableJoint(foreign);
     // A held item's owner keeps its joint and hears when the move takes it.
@@ -220,26 +220,26 @@ TEST(BodyPlacement, SetPositionKeepsOwnJointsAndDropsForeignOnes)
                 joint = nullptr;
         }
     } item;
-    b2Body* sword = CorePhysicUtility::CreateRectBody(scene.physics.world, 1, 0.2f, bone->rightHandBlock->GetPosition(),
+    b2Body* sword = CorePhysicUtility::CreateRectBody(scene.physics.world, 1, 0.2f, bone->RightHandBlock()->GetPosition(),
                                                       0, bone->group);
     b2WeldJointDef grip;
-    grip.Initialize(bone->rightHandBlock, sword, sword->GetPosition());
+    grip.Initialize(bone->RightHandBlock(), sword, sword->GetPosition());
     item.joint = scene.physics.world->CreateJoint(&grip);
     scene.physics.AddJointObserver(item.joint, &item);
     b2Body* ship = CorePhysicUtility::CreateRectBody(scene.physics.world, 1, 1, b2Vec2(0, 20), 0, 0);
     b2DistanceJointDef toShip;
-    toShip.Initialize(ship, bone->head, ship->GetPosition(), bone->head->GetPosition());
+    toShip.Initialize(ship, bone->Head(), ship->GetPosition(), bone->Head()->GetPosition());
     scene.physics.world->CreateJoint(&toShip);
-    bone->QueueHit(HitEntry{bone->hip, 5.0f, 5.0f, b2Vec2(1, 0), HIT_NORMAL, nullptr});
+    bone->QueueHit(HitEntry{bone->Hip(), 5.0f, 5.0f, b2Vec2(1, 0), HIT_NORMAL, nullptr});
 
-    const b2Vec2 neckOffset = bone->neck->GetPosition() - bone->hip->GetPosition();
+    const b2Vec2 neckOffset = bone->Neck()->GetPosition() - bone->Hip()->GetPosition();
     bone->SetPosition(b2Vec2(30, 12));
     EXPECT_EQ(scene.physics.world->GetJointCount(), ownJoints);
     EXPECT_TRUE(scene.physics.breakableJoints.empty());
     EXPECT_EQ(item.joint, nullptr);
     EXPECT_TRUE(bone->HitQueue().empty());
-    EXPECT_EQ(bone->hip->GetPosition(), b2Vec2(30, 12));
-    EXPECT_NEAR(b2Distance(bone->neck->GetPosition() - bone->hip->GetPosition(), neckOffset), 0.0f, 1e-4f);
+    EXPECT_EQ(bone->Hip()->GetPosition(), b2Vec2(30, 12));
+    EXPECT_NEAR(b2Distance(bone->Neck()->GetPosition() - bone->Hip()->GetPosition(), neckOffset), 0.0f, 1e-4f);
     scene.Run(10);
 }
 
@@ -252,12 +252,12 @@ TEST(BodyPlacement, SetRagdollPoseUsesTheStoredLengths)
     raised[10] = 1.5708f;
     raised[11] = 1.5708f;
     bone->SetRagdollPose(raised);
-    const b2Vec2 neck = bone->neck->GetPosition();
-    EXPECT_NEAR(bone->head->GetPosition().y - neck.y, 1.3f, 1e-3f);
-    EXPECT_NEAR(bone->leftElbow->GetPosition().y, neck.y + 1.72f, 1e-3f);
-    EXPECT_NEAR(bone->leftHand->GetPosition().y, neck.y + 1.72f + 1.52f, 1e-3f);
-    EXPECT_NEAR(bone->leftHand->GetAngle(), 1.5708f, 1e-4f);
-    EXPECT_NEAR(bone->head->GetAngle(), 0.0f, 1e-4f);
+    const b2Vec2 neck = bone->Neck()->GetPosition();
+    EXPECT_NEAR(bone->Head()->GetPosition().y - neck.y, 1.3f, 1e-3f);
+    EXPECT_NEAR(bone->LeftElbow()->GetPosition().y, neck.y + 1.72f, 1e-3f);
+    EXPECT_NEAR(bone->LeftHand()->GetPosition().y, neck.y + 1.72f + 1.52f, 1e-3f);
+    EXPECT_NEAR(bone->LeftHand()->GetAngle(), 1.5708f, 1e-4f);
+    EXPECT_NEAR(bone->Head()->GetAngle(), 0.0f, 1e-4f);
 }
 
 TEST(BodyCopy, CoppyAttributeClampsToTheCopysMaxima)
@@ -271,19 +271,19 @@ TEST(BodyCopy, CoppyAttributeClampsToTheCopysMaxima)
     original->SetEnergy(-4.0f);
     original->SetStrength(7.0f);
     original->SetDefending(true);
-    original->leftHandTarget = b2Vec2(-3, 1);
-    original->segments[2]->targetFrequency = 9.0f;
-    original->segments[2]->SetFrequency(4.0f);
+    RDBoneTestAccess::SetLeftHandTarget(original, b2Vec2(-3, 1));
+    original->Segments()[2]->targetFrequency = 9.0f;
+    original->Segments()[2]->SetFrequency(4.0f);
 
     copy->CoppyAttribute(original);
     EXPECT_FLOAT_EQ(copy->Health(), 100.0f);
     EXPECT_FLOAT_EQ(copy->Energy(), 0.0f);
     EXPECT_FLOAT_EQ(copy->Strength(), 7.0f);
     EXPECT_TRUE(copy->Defending());
-    EXPECT_EQ(copy->leftHandTarget, b2Vec2(-3, 1));
-    EXPECT_EQ(copy->hip->GetPosition(), original->hip->GetPosition());
-    EXPECT_FLOAT_EQ(copy->segments[2]->targetFrequency, 9.0f);
-    EXPECT_FLOAT_EQ(copy->segments[2]->GetFrequency(), 4.0f);
+    EXPECT_EQ(copy->LeftHandTarget(), b2Vec2(-3, 1));
+    EXPECT_EQ(copy->Hip()->GetPosition(), original->Hip()->GetPosition());
+    EXPECT_FLOAT_EQ(copy->Segments()[2]->targetFrequency, 9.0f);
+    EXPECT_FLOAT_EQ(copy->Segments()[2]->GetFrequency(), 4.0f);
 
     // A fighter in deep pain cannot keep defending.
     RDBoneTestAccess::Attack(copy).painTimer = 31.0f;
@@ -302,8 +302,8 @@ TEST(BodyCopy, CloneLivesInAnotherWorldWithTheSameStats)
     EXPECT_EQ(clone->group, -4);
     EXPECT_FLOAT_EQ(clone->size, 2.0f);
     EXPECT_FLOAT_EQ(clone->Health(), 321.0f);
-    EXPECT_EQ(clone->hip->GetPosition(), original->hip->GetPosition());
-    EXPECT_EQ(RDBone::FromBody(clone->head), clone.get());
+    EXPECT_EQ(clone->Hip()->GetPosition(), original->Hip()->GetPosition());
+    EXPECT_EQ(RDBone::FromBody(clone->Head()), clone.get());
 
     // A dead body yields a dead clone.
     original->SetHealth(0.0f);

@@ -47,7 +47,7 @@ protected:
 
     static bool Finite(const Ragdoll* fighter)
     {
-        for (const b2Body* body : fighter->bone->bodies) {
+        for (const b2Body* body : fighter->bone->Bodies()) {
             const b2Vec2 p = body->GetPosition();
             const b2Vec2 v = body->GetLinearVelocity();
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(v.x) || !std::isfinite(v.y))

@@ -157,7 +157,7 @@ TEST_P(Threats, RunningStrikeIsSeenComingOnlyWhenItCanReach)
     WillHitInfo before;
     EXPECT_FALSE(ai->MayHitMe(bot->bone, attacker, before, 0.0f)) << "no strike runs yet";
 
-    const b2Vec2 aim = bot->bone->neck->GetPosition() + c.aimOffset;
+    const b2Vec2 aim = bot->bone->Neck()->GetPosition() + c.aimOffset;
     ASSERT_TRUE(attacker->bone->Attack(ATTACK_RIGHT_HAND, aim, 1.0f));
     Tick();
     ASSERT_NE(attacker->bone->Striker(), nullptr);
@@ -168,7 +168,7 @@ TEST_P(Threats, RunningStrikeIsSeenComingOnlyWhenItCanReach)
         EXPECT_GT(info.distance, -100.0f);
         // The part that would be hit is one of the bot's own.
         bool own = false;
-        for (b2Body* part : bot->bone->jointBodies)
+        for (b2Body* part : bot->bone->JointBodies())
             own = own || b2Distance(part->GetPosition(), info.hitPoint) < 1e-4f;
         EXPECT_TRUE(own);
     }
@@ -212,7 +212,7 @@ protected:
     {
         Run(40);
         ASSERT_FALSE(bot->bone->Defending());
-        ASSERT_TRUE(attacker->bone->Attack(ATTACK_RIGHT_HAND, bot->bone->neck->GetPosition(), 1.0f));
+        ASSERT_TRUE(attacker->bone->Attack(ATTACK_RIGHT_HAND, bot->bone->Neck()->GetPosition(), 1.0f));
     }
 };
 

@@ -76,7 +76,7 @@ TEST_F(Reactions, PushBlastMovesNearEnemiesOnceAndTakesNoHealth)
     EXPECT_GT(ai->blastProgress, 0.0f);
     EXPECT_FLOAT_EQ(ai->rage, 0.0f);
     EXPECT_GE(near->bone->PainTimer(), 39.0f);
-    EXPECT_GT(near->bone->hip->GetLinearVelocity().x, 0.0f);  // away from the bot
+    EXPECT_GT(near->bone->Hip()->GetLinearVelocity().x, 0.0f);  // away from the bot
     ASSERT_TRUE(RunUntil(120, [&] { return ai->blastProgress <= 0.0f; }));
     EXPECT_FLOAT_EQ(near->bone->Health(), nearHealth);
     EXPECT_GT(near->GetPosition().x, 10.0f);
@@ -255,7 +255,7 @@ TEST_P(TeleportLimits, LandsInsideTheGroundAndFarEnoughAway)
     ASSERT_TRUE(ai->justTeleported);
     EXPECT_NEAR(bot->GetPosition().x, c.target.x, 0.5f);
     // No part is left outside the ground shrunk by 1.
-    for (b2Body* part : bot->bone->bodies) {
+    for (b2Body* part : bot->bone->Bodies()) {
         const b2Vec2 p = part->GetPosition();
         EXPECT_TRUE(p.x >= -59.01f && p.x <= 59.01f && p.y >= 0.99f && p.y <= 59.01f) << p.x << ", " << p.y;
     }

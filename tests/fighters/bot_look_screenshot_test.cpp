@@ -53,9 +53,9 @@ TEST_P(BotLookScreenshot, TheLookStaysOnTheBody)
         std::system(("cp " + dir.Path() + file + " " + keep + "/").c_str());
 
     // The box round the body's parts, widened by what a held weapon or a costume may add.
-    b2Vec2 lower = bot->bone->hip->GetPosition();
+    b2Vec2 lower = bot->bone->Hip()->GetPosition();
     b2Vec2 upper = lower;
-    for (b2Body* part : bot->bone->bodies) {
+    for (b2Body* part : bot->bone->Bodies()) {
         lower = b2Min(lower, part->GetPosition());
         upper = b2Max(upper, part->GetPosition());
     }

@@ -181,7 +181,7 @@ TEST_F(TouchControl, ASwipeUpDuringAStrikeInTheAirStoresAJumpInsteadOfJumping)
     EXPECT_TRUE(player->bone->pendingJump);
     EXPECT_FALSE(player->bone->jumpFlag) << "no jump yet";
     EXPECT_FLOAT_EQ(player->bone->jumpSpeed, 50.0f);
-    const b2Vec2 expected = player->bone->hip->GetPosition() + b2Vec2(0.0f, 1000.0f);
+    const b2Vec2 expected = player->bone->Hip()->GetPosition() + b2Vec2(0.0f, 1000.0f);
     EXPECT_NEAR(player->bone->airTarget.x, expected.x, 1e-3f);
     EXPECT_NEAR(player->bone->airTarget.y, expected.y, 1e-3f);
 }
@@ -273,7 +273,7 @@ TEST_F(TouchControl, ATapOnAnItemThatCannotBeTakenStrikesOnlyWithAFootOrAKnee)
 
 TEST_F(TouchControl, FoodWithinTheHeadsReachIsStruckWithTheHead)
 {
-    const b2Vec2 head = player->bone->head->GetPosition();
+    const b2Vec2 head = player->bone->Head()->GetPosition();
     auto* food = new FoodStick(physics, b2Vec2(head.x + 2.0f, head.y));
     world->AddItem(food);
     food->GetBody()->SetTransform(b2Vec2(head.x + 2.0f, head.y), 0.0f);
@@ -307,7 +307,7 @@ TEST_F(TouchControl, ASwipeUpSoonAfterAPickUpJumpsAtOnce)
     player->bone->jumpFlag = false;
     Swipe(b2Vec2(0.0f, 10.0f), 90.0f, 5.0f);
     EXPECT_FALSE(player->bone->pendingJump);
-    EXPECT_GT(player->bone->hip->GetLinearVelocity().y, 10.0f);
+    EXPECT_GT(player->bone->Hip()->GetLinearVelocity().y, 10.0f);
 }
 
 // Steers its fighter once, from inside the fighter's update, to a point below its feet.
@@ -320,7 +320,7 @@ public:
             return;
         done = true;
         RDBone* bone = delegate->GetBone();
-        delegate->MovingControl(bone->hip->GetPosition() + b2Vec2(0.0f, -0.8f * bone->height));
+        delegate->MovingControl(bone->Hip()->GetPosition() + b2Vec2(0.0f, -0.8f * bone->height));
     }
     void Draw(GameGraphic*) override {}
 };

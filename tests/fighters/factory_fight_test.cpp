@@ -19,7 +19,7 @@ class FactoryFight : public ragdoll_test::RagdollScene, public ::testing::WithPa
 protected:
     static bool Finite(Ragdoll* fighter)
     {
-        for (b2Body* part : fighter->bone->bodies) {
+        for (b2Body* part : fighter->bone->Bodies()) {
             const b2Vec2 p = part->GetPosition();
             const b2Vec2 v = part->GetLinearVelocity();
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(v.x) || !std::isfinite(v.y))

@@ -51,7 +51,7 @@ protected:
     static void Queue(RDBone* attacker, RDBone* victim, HitType type, float stun, void* source)
     {
         HitEntry entry;
-        entry.body = victim->head;
+        entry.body = victim->Head();
         entry.damage = 10.0f;
         entry.stun = stun;
         entry.direction = b2Vec2(1.0f, 0.0f);
@@ -77,8 +77,8 @@ TEST_F(PluginScene, KeeperArmsItsHandOnceForGood)
     ASSERT_EQ(creator.kinds.size(), 1u);
     EXPECT_EQ(creator.kinds[0], ITEM_SWORD);
     // Made at the right hand (which has moved a little since).
-    EXPECT_LT((creator.at[0] - bot->bone->rightHandBlock->GetPosition()).Length(), 1.0f);
-    EXPECT_GT((creator.at[0] - bot->bone->leftHandBlock->GetPosition()).Length(), 1.0f);
+    EXPECT_LT((creator.at[0] - bot->bone->RightHandBlock()->GetPosition()).Length(), 1.0f);
+    EXPECT_GT((creator.at[0] - bot->bone->LeftHandBlock()->GetPosition()).Length(), 1.0f);
     ASSERT_NE(bot->rightItem, nullptr);
     EXPECT_EQ(bot->rightItem, keeper->keptItem);
     EXPECT_EQ(bot->rightItem->usesLeft, 1000000000);
@@ -153,7 +153,7 @@ TEST_F(PluginScene, ReArmerWaitsWhileItsHandStrikes)
     EXPECT_FLOAT_EQ(rearmer->rearmTimer, 4.0f);
     // Nor does anything while the body's own attack runs.
     ai->state = AI_STATE_IDLE;
-    RDBoneTestAccess::Attack(bot->bone).striker = bot->bone->rightHand;
+    RDBoneTestAccess::Attack(bot->bone).striker = bot->bone->RightHand();
     rearmer->Update(context);
     EXPECT_FLOAT_EQ(rearmer->rearmTimer, 4.0f);
     RDBoneTestAccess::Attack(bot->bone).striker = nullptr;
@@ -231,7 +231,7 @@ TEST_F(PluginScene, StrongAttackTurnsOneNormalHitPerVictimStrong)
     auto* strong = Give(fighter, new RDPStrongAttack(1.0f));
     RDBone* me = fighter->bone;
     RDBone* them = victim->bone;
-    RDBoneTestAccess::Attack(me).striker = me->rightHand;
+    RDBoneTestAccess::Attack(me).striker = me->RightHand();
     RDBoneTestAccess::Attack(me).attackType = ATTACK_RIGHT_HAND;
     Queue(me, them, HIT_NORMAL, 10.0f, me);     // older normal hit: left alone
     Queue(me, them, HIT_NORMAL, 60.0f, me);     // the newest: strong, stun kept at 60
@@ -262,7 +262,7 @@ TEST_F(PluginScene, StrongAttackLeavesAWeaponStrikeAloneUntilTheNextStrike)
     RDBone* me = fighter->bone;
     RDBone* them = victim->bone;
 
-    RDBoneTestAccess::Attack(me).striker = me->leftHand;
+    RDBoneTestAccess::Attack(me).striker = me->LeftHand();
     RDBoneTestAccess::Attack(me).attackType = ATTACK_LEFT_HAND;
     Queue(me, them, HIT_NORMAL, 10.0f, me);
     strong->Update(context);
@@ -276,7 +276,7 @@ TEST_F(PluginScene, StrongAttackLeavesAWeaponStrikeAloneUntilTheNextStrike)
     RDBoneTestAccess::Attack(me).striker = nullptr;
     strong->Update(context);
     EXPECT_FALSE(strong->skipAttack);
-    RDBoneTestAccess::Attack(me).striker = me->leftFoot;
+    RDBoneTestAccess::Attack(me).striker = me->LeftFoot();
     strong->Update(context);
     EXPECT_EQ(them->HitQueue()[0].hitType, HIT_STRONG);
     RDBoneTestAccess::Attack(them).hitQueue.clear();
@@ -297,9 +297,9 @@ TEST_F(PluginScene, HeadbuttTurnsHitsIntoStunningPushes)
     RDBone* me = fighter->bone;
     RDBone* them = victim->bone;
     me->SetStrength(20.0f);
-    RDBoneTestAccess::Attack(me).striker = me->head;
+    RDBoneTestAccess::Attack(me).striker = me->Head();
     RDBoneTestAccess::Attack(me).attackType = ATTACK_HEAD;
-    for (b2Body* part : them->bodies)
+    for (b2Body* part : them->Bodies())
         part->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     Queue(me, them, HIT_NORMAL, 10.0f, me);
     headbutt->CheckHitTarget();
@@ -308,12 +308,12 @@ TEST_F(PluginScene, HeadbuttTurnsHitsIntoStunningPushes)
     EXPECT_FLOAT_EQ(entry.stun, 300.0f);
     EXPECT_FLOAT_EQ(entry.damage, 170.0f);  // 100 x 1.5 + strength
     // Pushed along the hit's direction, most near the striking head.
-    const b2Vec2 p = me->head->GetPosition();
+    const b2Vec2 p = me->Head()->GetPosition();
     float nearest = 1e9f;
     float nearestSpeed = 0.0f;
     float farthest = 0.0f;
     float farthestSpeed = 0.0f;
-    for (b2Body* part : them->bodies) {
+    for (b2Body* part : them->Bodies()) {
         const float d = (part->GetPosition() - p).Length();
         const b2Vec2 v = part->GetLinearVelocity();
         EXPECT_GE(v.x, 0.0f);
@@ -330,9 +330,9 @@ TEST_F(PluginScene, HeadbuttTurnsHitsIntoStunningPushes)
     EXPECT_GT(nearestSpeed, 0.0f);
     EXPECT_GT(nearestSpeed, farthestSpeed);
     // Converted once: a second pass finds nothing left to convert.
-    const b2Vec2 before = them->head->GetLinearVelocity();
+    const b2Vec2 before = them->Head()->GetLinearVelocity();
     headbutt->CheckHitTarget();
-    EXPECT_EQ(them->head->GetLinearVelocity(), before);
+    EXPECT_EQ(them->Head()->GetLinearVelocity(), before);
     RDBoneTestAccess::Attack(them).hitQueue.clear();
     RDBoneTestAccess::Attack(me).hitFighters.clear();
     RDBoneTestAccess::Attack(me).striker = nullptr;
@@ -349,7 +349,7 @@ TEST_F(PluginScene, HeadbuttReplacesAKickByAHeadStrike)
     ASSERT_NE(me->Striker(), nullptr);
     fighter->plugins[0]->Update(context);
     EXPECT_EQ(me->AttackType(), ATTACK_HEAD);
-    EXPECT_EQ(me->Striker(), me->head);
+    EXPECT_EQ(me->Striker(), me->Head());
     EXPECT_TRUE(RDBoneTestAccess::Attack(me).throwStrike);
     EXPECT_EQ(me->AttackTarget(), b2Vec2(5.0f, 2.0f));
 }

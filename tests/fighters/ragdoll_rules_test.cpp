@@ -55,10 +55,10 @@ protected:
             names.push_back(played->name);
         return names;
     }
-    b2Vec2 Hip() { return fighter->bone->hip->GetPosition(); }
+    b2Vec2 Hip() { return fighter->bone->Hip()->GetPosition(); }
     float LowestFoot()
     {
-        return std::min(fighter->bone->leftFoot->GetPosition().y, fighter->bone->rightFoot->GetPosition().y);
+        return std::min(fighter->bone->LeftFoot()->GetPosition().y, fighter->bone->RightFoot()->GetPosition().y);
     }
 
     CountingRagdoll* fighter = nullptr;
@@ -219,7 +219,7 @@ TEST_F(FighterRules, AHitSoundsAndShowsItsWordByItsType)
     };
     WordLog log;
     fighter->soundText = &log;
-    b2Body* part = fighter->bone->leftKnee;
+    b2Body* part = fighter->bone->LeftKnee();
     for (const Case& c : cases) {
         log.words.clear();
         context->soundManager->playing.clear();
@@ -238,7 +238,7 @@ TEST_F(FighterRules, AHitSoundsAndShowsItsWordByItsType)
         }
         ASSERT_EQ(log.words.size(), 1u) << c.name;
         EXPECT_EQ(log.words[0].kind, c.word) << c.name;
-        const b2Vec2 where = c.atHead ? fighter->bone->head->GetPosition() : part->GetPosition();
+        const b2Vec2 where = c.atHead ? fighter->bone->Head()->GetPosition() : part->GetPosition();
         EXPECT_EQ(log.words[0].at, where) << c.name;
     }
     // A clash plays the block and shows the plain hit word where the strikes met.
@@ -261,7 +261,7 @@ TEST_F(FighterRules, AnInactiveFighterIsFrozenOutOfTheWorld)
     EXPECT_EQ(Hip(), before);
     EXPECT_TRUE(world->GetRagdollList().empty());
     fighter->SetActive(true);
-    EXPECT_TRUE(fighter->bone->hip->IsEnabled());
+    EXPECT_TRUE(fighter->bone->Hip()->IsEnabled());
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ protected:
     // One right-hand strike at the victim, run to its end; whether it started.
     bool Punch()
     {
-        if (!player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->hip->GetPosition(), 1.0f, false))
+        if (!player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->Hip()->GetPosition(), 1.0f, false))
             return false;
         RunUntil(200, [&] { return player->bone->Striker() == nullptr; });
         return true;
@@ -106,11 +106,11 @@ TEST_P(ElementSkill, AStrikeRefusedForWantOfEnergyMakesNothingAndEachStrikeCosts
     Install(GetParam().make(physics, false));
     RDBone* bone = player->bone;
     bone->SetEnergy(bone->attackCost - 1.0f);
-    EXPECT_FALSE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->hip->GetPosition(), 1.0f, false));
+    EXPECT_FALSE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->Hip()->GetPosition(), 1.0f, false));
     Run(5);
     EXPECT_EQ(Count(GetParam().itemType), 0) << "no strike, no item";
     bone->SetEnergy(bone->MaxEnergy());
-    ASSERT_TRUE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->hip->GetPosition(), 1.0f, false));
+    ASSERT_TRUE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->Hip()->GetPosition(), 1.0f, false));
     EXPECT_FLOAT_EQ(bone->Energy(), bone->MaxEnergy() - bone->attackCost) << "the strike's energy is spent";
     RunUntil(200, [&] { return player->bone->Striker() == nullptr; });
     EXPECT_EQ(Count(GetParam().itemType), 1);
@@ -123,7 +123,7 @@ TEST_P(ElementSkill, WithOnlyItsAuraTheSkillChangesNoStrikeAndMakesNoItem)
     EXPECT_EQ(Count(GetParam().itemType), 0);
     RDBone* bone = player->bone;
     RDBoneTestAccess::Attack(bone).attackType = ATTACK_LEFT_FOOT;
-    RDBoneTestAccess::Attack(bone).striker = bone->leftFoot;
+    RDBoneTestAccess::Attack(bone).striker = bone->LeftFoot();
     RDBoneTestAccess::Attack(bone).hitFighters = {victim->bone};
     HitEntry entry;
     entry.damage = 10.0f;
@@ -167,11 +167,11 @@ TEST_P(LimbStrike, ALimbStrikeHitsHarderAndIsFollowedByAnElementalHit)
     RDSkillElement* skill = Install(kind.make(physics, false));
     RDBone* bone = player->bone;
     RDBoneTestAccess::Attack(bone).attackType = ATTACK_RIGHT_KNEE;
-    RDBoneTestAccess::Attack(bone).striker = bone->rightKnee;
+    RDBoneTestAccess::Attack(bone).striker = bone->RightKnee();
     RDBoneTestAccess::Attack(bone).strikeTimer = 3.0f;
     RDBoneTestAccess::Attack(bone).hitFighters = {victim->bone};
     HitEntry entry;
-    entry.body = victim->bone->hip;
+    entry.body = victim->bone->Hip();
     entry.damage = queued.damage;
     entry.stun = 30.0f;
     entry.direction.Set(1.0f, 0.0f);
@@ -190,7 +190,7 @@ TEST_P(LimbStrike, ALimbStrikeHitsHarderAndIsFollowedByAnElementalHit)
         EXPECT_EQ(q[1].hitType, kind.hitType);
         EXPECT_FLOAT_EQ(q[1].damage, 0.0f);
         EXPECT_FLOAT_EQ(q[1].stun, kind.stun);
-        EXPECT_EQ(q[1].body, victim->bone->hip);
+        EXPECT_EQ(q[1].body, victim->bone->Hip());
         EXPECT_FLOAT_EQ(q[1].direction.x, 1.0f);
         EXPECT_EQ(q[1].source, nullptr);
     }

@@ -83,7 +83,7 @@ TEST_F(SkinDraw, AnIntactStickmanDrawsEveryLimbInOrder)
 
 TEST_F(SkinDraw, ASeveredForearmDrawsNoForearmNoHandAndTheElbowWithTheUpperArm)
 {
-    Sever(fighter->bone->rightHand);
+    Sever(fighter->bone->RightHand());
     const std::vector<std::string> expected = {
         kBar, kBar, kBar, kPoint, kPoint,
         kBar, kPoint, kPoint, kFoot,
@@ -98,7 +98,7 @@ TEST_F(SkinDraw, ASeveredForearmDrawsNoForearmNoHandAndTheElbowWithTheUpperArm)
 
 TEST_F(SkinDraw, ASeveredShinLeavesTheKneePointOnTheThigh)
 {
-    Sever(fighter->bone->leftFoot);
+    Sever(fighter->bone->LeftFoot());
     const std::vector<std::string> expected = {
         kBar, kBar, kPoint, kBar, kPoint, kPoint,    // left thigh ends in its knee
         kBar, kPoint, kPoint, kFoot,
@@ -121,7 +121,7 @@ TEST_F(SkinDraw, ADeadFighterShowsTheDeathFaceAndTremblesUnlessPaused)
     EXPECT_EQ(ColourOf(17), (std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f})) << "the eyes in the eye colour";
 
     // k = (20 - 5) x 0.03 = 0.45 each way.
-    const b2Vec2 head = fighter->bone->head->GetPosition();
+    const b2Vec2 head = fighter->bone->Head()->GetPosition();
     bool moved = false;
     for (int i = 0; i < 5; ++i) {
         skin->DrawSkin(context->graphic);
@@ -179,7 +179,7 @@ TEST_F(SkinDraw, FeetTurnOverWithTheirBlockAndKeepTheirSideNearUpright)
         {q + 0.04f, FLIP_NONE, FLIP_NONE, q + 0.04f},
         {q - 0.04f, FLIP_HORIZONTAL, FLIP_HORIZONTAL, q - 0.04f + 3.1416f},
     };
-    b2Body* block = fighter->bone->leftFootBlock;
+    b2Body* block = fighter->bone->LeftFootBlock();
     for (const Case& c : cases) {
         block->SetTransform(block->GetPosition(), c.angle);
         skin->leftFootSprite->flip = c.before;
@@ -281,10 +281,10 @@ TEST_F(Clothes, AStretchedLimbStretchesItsPictureByAsMuch)
     CoverClothes clothes("game_images/skinx/robot");
     RDBone* bone = fighter->bone;
     const float s = bone->size / 10.0f;
-    const b2Vec2 neck = bone->neck->GetPosition();
+    const b2Vec2 neck = bone->Neck()->GetPosition();
     const float rest = bone->lengths[2];
     // The right elbow straight out to the right, 0.3 beyond the upper arm's rest length.
-    bone->rightElbow->SetTransform(neck + b2Vec2(rest + 0.3f, 0.0f), 0.0f);
+    bone->RightElbow()->SetTransform(neck + b2Vec2(rest + 0.3f, 0.0f), 0.0f);
     clothes.Update(bone, b2Vec2_zero, s);
     EXPECT_NEAR(clothes.rightUpperArm->size.x, clothes.rightUpperArm->naturalSize.x * s + 0.3f, 1e-4f);
     EXPECT_NEAR(clothes.rightUpperArm->angle, 0.0f, 1e-4f) << "right arms lie pointing right";

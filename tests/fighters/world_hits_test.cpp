@@ -57,7 +57,7 @@ TEST_F(WorldHits, AFightersHitReachesPluginsInOrderThenTheOwner)
         world->AddPlugin(new LogPlugin(name, &log));
     Ragdoll* victim = AddFighter(0.0f, -1);
     log.clear();
-    victim->BeAttacked(victim->bone->head, 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+    victim->BeAttacked(victim->bone->Head(), 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"smoke", "bleeding", "coins", "owner"}));
 }
 
@@ -81,7 +81,7 @@ TEST_F(WorldHits, AStrikeOnTheGroundTravelsTheWholeRoad)
     const float before = victim->bone->Health();
     const bool hit = RunUntil(240, [&] {
         if (striker->bone->Striker() == nullptr)
-            striker->AttackControl(ATTACK_RIGHT_HAND, victim->bone->head->GetPosition(), 1.0f, false);
+            striker->AttackControl(ATTACK_RIGHT_HAND, victim->bone->Head()->GetPosition(), 1.0f, false);
         return owner.hits > 0;
     });
     ASSERT_TRUE(hit);
@@ -100,7 +100,7 @@ TEST_F(WorldHits, ABodyHeldFromAttackingLandsNoStrikeUntilReleased)
     auto strikeFor = [&](int frames) {
         return RunUntil(frames, [&] {
             if (striker->bone->Striker() == nullptr)
-                striker->AttackControl(ATTACK_RIGHT_HAND, victim->bone->head->GetPosition(), 1.0f, false);
+                striker->AttackControl(ATTACK_RIGHT_HAND, victim->bone->Head()->GetPosition(), 1.0f, false);
             return owner.hits > 0;
         });
     };

@@ -62,8 +62,8 @@ TEST_F(WorldScreenshot, TwoFightersStandOnTheGround)
     ASSERT_EQ(shot.Width(), kWidth);
     for (Ragdoll* fighter : {left, right}) {
         const GameColor colour = fighter == left ? black : red;
-        const b2Vec2 hip = fighter->bone->hip->GetPosition();
-        const b2Vec2 neck = fighter->bone->neck->GetPosition();
+        const b2Vec2 hip = fighter->bone->Hip()->GetPosition();
+        const b2Vec2 neck = fighter->bone->Neck()->GetPosition();
         // The torso bar between hip and neck is drawn in the body colour.
         EXPECT_TRUE(Near(shot, 0.5f * (hip + neck), colour)) << (fighter == left ? "left" : "right");
         // Both feet stand on the ground line, in the body colour.

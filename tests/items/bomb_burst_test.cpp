@@ -64,11 +64,11 @@ TEST_F(Bombs, ABlastBombHitsEveryEnemyWithinReachOnceAndShakesTheView)
     EXPECT_EQ(hits->HitsOn(player), 0);
     EXPECT_FLOAT_EQ(close->bone->Health(), 1000.0f - 76.0f);
     for (auto const& hit : hits->hits) {
-        EXPECT_EQ(hit.part, hit.victim->bone->neck);
+        EXPECT_EQ(hit.part, hit.victim->bone->Neck());
         EXPECT_GT(hit.direction.x, 0.0f) << "away from the bomb";
     }
     // A fighter that walks into the burst is hit then, once.
-    outside->bone->SetPosition(b2Vec2(50.0f, outside->bone->hip->GetPosition().y));
+    outside->bone->SetPosition(b2Vec2(50.0f, outside->bone->Hip()->GetPosition().y));
     Run(2);
     EXPECT_EQ(hits->HitsOn(outside), 1);
     EXPECT_EQ(hits->HitsOn(close), 1);
@@ -102,14 +102,14 @@ TEST_F(Bombs, AContactBombPushesThePartsNearItHardest)
     auto* bomb = new RDItemBomb(physics, b2Vec2(0.0f, 0.0f));
     bomb->power = 75.0f;
     RDBone* b = enemy->bone;
-    ThrowFrom(player, bomb, b->neck->GetPosition() - b2Vec2(5.0f, 0.0f), b2Vec2(60.0f, 0.0f));
+    ThrowFrom(player, bomb, b->Neck()->GetPosition() - b2Vec2(5.0f, 0.0f), b2Vec2(60.0f, 0.0f));
     // The frame split by hand: physics, then the world, watching what the burst adds.
     std::vector<b2Vec2> before;
     bool burst = false;
     for (int i = 0; i < 20 && !burst; ++i) {
         physics->Update();
         before.clear();
-        for (b2Body* body : b->bodies)
+        for (b2Body* body : b->Bodies())
             before.push_back(body->GetLinearVelocity());
         world->Update(context);
         burst = bomb->burst;
@@ -126,9 +126,9 @@ TEST_F(Bombs, AContactBombPushesThePartsNearItHardest)
     float nearDistance = 1e9f;
     float farGain = 0.0f;
     float farDistance = 0.0f;
-    for (std::size_t i = 0; i < b->bodies.size(); ++i) {
-        const float d = (b->bodies[i]->GetPosition() - at).Length();
-        const float gain = (b->bodies[i]->GetLinearVelocity() - before[i]).x * b->bodies[i]->GetMass();
+    for (std::size_t i = 0; i < b->Bodies().size(); ++i) {
+        const float d = (b->Bodies()[i]->GetPosition() - at).Length();
+        const float gain = (b->Bodies()[i]->GetLinearVelocity() - before[i]).x * b->Bodies()[i]->GetMass();
         if (d < nearDistance) {
             nearDistance = d;
             nearGain = gain;
@@ -151,23 +151,23 @@ TEST_F(Bombs, AContactBombThrownPointBlankPushesAlongTheHandNotFromWhereItLay)
     RDBone* b = enemy->bone;
     b->SetHealth(1000.0f);
     // Made high above the enemy, then carried to it in the player's hand.
-    const b2Vec2 target = b->neck->GetPosition();
+    const b2Vec2 target = b->Neck()->GetPosition();
     auto* bomb = new RDItemBomb(physics, target + b2Vec2(0.0f, 40.0f));
     bomb->power = 75.0f;
     player->TakeItem(bomb, BODY_RIGHT_HAND_BLOCK);
-    b2Body* hand = player->bone->rightHandBlock;
+    b2Body* hand = player->bone->RightHandBlock();
     // Held on the enemy for a few steps, so that the bomb's contact with it is touching.
     for (int i = 0; i < 4; ++i) {
         hand->SetTransform(target, 0.0f);
         bomb->Update(context);
         physics->Update();
-        b->neck->SetTransform(target, b->neck->GetAngle());
+        b->Neck()->SetTransform(target, b->Neck()->GetAngle());
     }
     ASSERT_FALSE(bomb->burst);
     // The hand moves one unit to the right as the strike lands and the bomb leaves it.
     hand->SetTransform(target + b2Vec2(1.0f, 0.0f), 0.0f);
     RDBone* thrower = player->bone;
-    RDBoneTestAccess::StageStrike(thrower, ATTACK_RIGHT_HAND, thrower->rightHand, 0.0f, b2Vec2(1.0f, 0.0f));
+    RDBoneTestAccess::StageStrike(thrower, ATTACK_RIGHT_HAND, thrower->RightHand(), 0.0f, b2Vec2(1.0f, 0.0f));
     bomb->Update(context);
     RDBoneTestAccess::EndStagedStrike(thrower);
     ASSERT_TRUE(bomb->burst) << "it goes off in the frame of the throw";
@@ -198,7 +198,7 @@ TEST_F(Bombs, AFrozenBombFreezesEveryEnemyWithinReachEvenWithNoHealthLeft)
     EXPECT_FLOAT_EQ(first->bone->Health(), 1000.0f - 76.0f);
     EXPECT_FLOAT_EQ(spent->bone->Health(), 0.0f);
     for (auto const& hit : hits->hits) {
-        EXPECT_EQ(hit.part, hit.victim->bone->hip);
+        EXPECT_EQ(hit.part, hit.victim->bone->Hip());
         EXPECT_EQ(hit.direction.x, 0.0f);
         EXPECT_EQ(hit.direction.y, 0.0f);
     }
@@ -239,7 +239,7 @@ TEST_F(Bombs, ABombPassesADefendingFighterWithoutGoingOff)
     Run(20);
     guard->bone->SetDefending(true);
     auto* bomb = new RDItemBomb(physics, b2Vec2(0.0f, 0.0f));
-    ThrowFrom(player, bomb, guard->bone->neck->GetPosition() - b2Vec2(5.0f, 0.0f), b2Vec2(60.0f, 0.0f));
+    ThrowFrom(player, bomb, guard->bone->Neck()->GetPosition() - b2Vec2(5.0f, 0.0f), b2Vec2(60.0f, 0.0f));
     bomb->GetBody()->SetGravityScale(0.0f);
     Run(12);
     EXPECT_FALSE(bomb->burst);

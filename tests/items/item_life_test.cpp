@@ -165,7 +165,7 @@ TEST_F(ItemLife, AnItemInASeveredHandGoesWithIt)
 {
     bool gone = false;
     player->TakeItem(new TrackedStick(physics, b2Vec2(6.0f, 0.0f), &gone), BODY_LEFT_HAND_BLOCK);
-    for (b2Fixture* f = player->bone->leftHand->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    for (b2Fixture* f = player->bone->LeftHand()->GetFixtureList(); f != nullptr; f = f->GetNext()) {
         b2Filter filter = f->GetFilterData();
         filter.maskBits = 0x8000;
         f->SetFilterData(filter);
@@ -274,7 +274,7 @@ TEST_F(ItemLife, ASwingDamagesEachFighterOnceByPowerPlusStrength)
     bool struck = false;
     const bool hit = RunUntil(300, [&] {
         if (player->bone->Striker() == nullptr && log->hits.empty())
-            struck = player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->neck->GetPosition(), 1.0f, false) || struck;
+            struck = player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->Neck()->GetPosition(), 1.0f, false) || struck;
         return !log->hits.empty() && player->bone->Striker() == nullptr;
     });
     ASSERT_TRUE(struck);
@@ -329,7 +329,7 @@ TEST_F(ItemLife, AnItemHitTakesRoundedDamageCappedAtTheHealthAndRaisesThePainToI
         stick->power = c.power;
         victim->bone->SetHealth(c.health);
         RDBoneTestAccess::Attack(victim->bone).painTimer = c.pain;
-        stick->HitFighter(victim->bone->hip, victim->bone, b2Vec2(1.0f, 0.0f), c.strength);
+        stick->HitFighter(victim->bone->Hip(), victim->bone, b2Vec2(1.0f, 0.0f), c.strength);
         ASSERT_EQ(log->hits.size(), 1u) << c.name;
         EXPECT_FLOAT_EQ(log->hits[0].damage, c.damage) << c.name;
         EXPECT_EQ(log->hits[0].type, HIT_ITEM) << c.name;

@@ -105,7 +105,7 @@ TEST_F(MagicLife, AnAirBladeDamagesOnceButSweepsTheTouchedPartsOnEveryUpdate)
         if (!InWorld(air))
             return true;
         bool swept = false;
-        for (b2Body* part : victim->bone->bodies) {
+        for (b2Body* part : victim->bone->Bodies()) {
             const b2Vec2 v = part->GetLinearVelocity();
             if ((v - 70.0f * dir).Length() < 1.0f)
                 swept = true;
@@ -170,9 +170,9 @@ TEST_F(MagicLife, AFireballTouchingTwoFightersHitsBothAndBurstsOnceThenBurnsLate
     Ragdoll* later = AddVictim(-30.0f, -4);
     Steps(30);
     // The two stand in exactly the same pose at the same place.
-    for (size_t i = 0; i < victim->bone->bodies.size(); ++i) {
-        b2Body* from = victim->bone->bodies[i];
-        beside->bone->bodies[i]->SetTransform(from->GetPosition(), from->GetAngle());
+    for (size_t i = 0; i < victim->bone->Bodies().size(); ++i) {
+        b2Body* from = victim->bone->Bodies()[i];
+        beside->bone->Bodies()[i]->SetTransform(from->GetPosition(), from->GetAngle());
     }
     auto* fire = Hold(new RDItemFire(physics, b2Vec2(0.0f, 0.0f)));
     CastAt(fire, Hip(victim));
@@ -206,7 +206,7 @@ TEST_F(MagicLife, ADefendingFighterIsNeverHitPushedOrBurstUponByAnyMagic)
         CastAt(item, Hip(victim));
         float fastest = 0.0f;
         const int gone = StepsUntil(200, [&] {
-            for (b2Body* part : victim->bone->bodies)
+            for (b2Body* part : victim->bone->Bodies())
                 fastest = std::max(fastest, part->GetLinearVelocity().Length());
             return !InWorld(item);
         });
@@ -283,7 +283,7 @@ TEST_F(MagicLife, ALaserBeamHitsEveryoneInItsLineOnceAndFreezesThoseStandingUnde
     auto* laser = Hold(new RDItemLazer(physics, b2Vec2(0.0f, 0.0f)));
     EXPECT_TRUE(laser->IsCutItem());
     EXPECT_TRUE(laser->IsMultiCutItem());
-    const b2Vec2 hand = caster->bone->rightHand->GetPosition();
+    const b2Vec2 hand = caster->bone->RightHand()->GetPosition();
     CastAt(laser, b2Vec2(hand.x + 50.0f, hand.y));
     EXPECT_NEAR(laser->GetPosition().x - hand.x, 250.0f, 0.5f) << "the beam starts at the hand";
     EXPECT_EQ(words.Count(SOUND_TEXT_LASER), 1);
@@ -314,7 +314,7 @@ TEST_F(MagicLife, ALaserBeamLastsTwentyFiveFrameUnitsOfGameTimeWithOrWithoutItsC
         auto* laser = new RDItemLazer(physics, b2Vec2(0.0f, 0.0f));
         laser->groundLife = 800.0f;  // as the factory builds it
         shooter->TakeItem(laser, BODY_RIGHT_HAND_BLOCK);
-        RDBoneTestAccess::StageStrike(shooter->bone, ATTACK_RIGHT_HAND, shooter->bone->rightHand, 0.0f, b2Vec2(0.0f, 1.0f));
+        RDBoneTestAccess::StageStrike(shooter->bone, ATTACK_RIGHT_HAND, shooter->bone->RightHand(), 0.0f, b2Vec2(0.0f, 1.0f));
         laser->Update(context);
         RDBoneTestAccess::EndStagedStrike(shooter->bone);
         ASSERT_TRUE(laser->cast) << c.name;

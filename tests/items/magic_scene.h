@@ -111,7 +111,7 @@ protected:
     void SetStrike(int attackType, float strikeTimer, b2Vec2 const& target)
     {
         RDBone* bone = caster->bone;
-        b2Body* striker = attackType == ATTACK_LEFT_HAND ? bone->leftHand : bone->rightHand;
+        b2Body* striker = attackType == ATTACK_LEFT_HAND ? bone->LeftHand() : bone->RightHand();
         b2Vec2 direction = target - striker->GetPosition();
         direction.Normalize();
         RDBoneTestAccess::StageStrike(bone, attackType, striker, strikeTimer, direction);
@@ -138,13 +138,13 @@ protected:
         return std::find(world->items.begin(), world->items.end(), item) != world->items.end();
     }
 
-    b2Vec2 Hip(Ragdoll* fighter) const { return fighter->bone->hip->GetPosition(); }
+    b2Vec2 Hip(Ragdoll* fighter) const { return fighter->bone->Hip()->GetPosition(); }
 
     // Moves every part of `fighter` so that its hip is at `at`, as if it had walked there.
     void MoveHipTo(Ragdoll* fighter, b2Vec2 const& at)
     {
         const b2Vec2 offset = at - Hip(fighter);
-        for (b2Body* part : fighter->bone->bodies)
+        for (b2Body* part : fighter->bone->Bodies())
             part->SetTransform(part->GetPosition() + offset, part->GetAngle());
     }
 

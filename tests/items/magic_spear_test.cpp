@@ -79,7 +79,7 @@ TEST_F(FireSpear, ItSpinsAboutTheHandWhileTheStrikeLastsAndKeepsTheAngleItReache
         spear->Update(context);
     }
     const float reached = spear->GetBody()->GetAngle();
-    const b2Vec2 hand = bone->rightHandBlock->GetPosition();
+    const b2Vec2 hand = bone->RightHandBlock()->GetPosition();
     EXPECT_NEAR((spear->GetPosition() - hand).Length(), 0.0f, 1e-3f) << "held by its middle";
     RDBoneTestAccess::Attack(bone).attackType = 0;
     RDBoneTestAccess::Attack(bone).strikeTimer = 0.0f;

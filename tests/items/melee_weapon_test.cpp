@@ -75,7 +75,7 @@ protected:
     ~MeleeScene() override { EndStrike(); }
 
     RDBone* Holder() { return player->bone; }
-    b2Body* Hand() { return Holder()->rightHandBlock; }
+    b2Body* Hand() { return Holder()->RightHandBlock(); }
 
     // `weapon`, turned to the world angle `angle` first, into the right hand.
     template <typename T>
@@ -89,7 +89,7 @@ protected:
 
     void Strike(b2Vec2 direction, float timer, int type = ATTACK_RIGHT_HAND)
     {
-        RDBoneTestAccess::StageStrike(Holder(), type, type == ATTACK_LEFT_HAND ? Holder()->leftHandBlock : Hand(), timer,
+        RDBoneTestAccess::StageStrike(Holder(), type, type == ATTACK_LEFT_HAND ? Holder()->LeftHandBlock() : Hand(), timer,
                                       direction);
     }
 
@@ -366,7 +366,7 @@ TEST_F(MeleeScene, ClawsAndTheGlovePointAlongTheHandWithoutTurning)
     // In the left hand they point the other way and are drawn mirrored.
     auto* claw = new RDItemClaw(physics, b2Vec2(0.0f, 0.0f));
     player->TakeItem(claw, BODY_LEFT_HAND_BLOCK);
-    EXPECT_NEAR(Wrapped(claw->GetBody()->GetAngle() - Holder()->leftHandBlock->GetAngle() - 3.1416f), 0.0f, 1e-3f);
+    EXPECT_NEAR(Wrapped(claw->GetBody()->GetAngle() - Holder()->LeftHandBlock()->GetAngle() - 3.1416f), 0.0f, 1e-3f);
     EXPECT_EQ(claw->sprite->flip, FLIP_VERTICAL);
 }
 
@@ -513,7 +513,7 @@ TEST_F(MeleeScene, ARealStrikeWithASwordHitsAsTheSwordAndNotAsTheFist)
     sword->power = 60.0f;
     player->TakeItem(sword, BODY_RIGHT_HAND_BLOCK);
     Run(5);
-    ASSERT_TRUE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->neck->GetPosition(), 1.0f, false));
+    ASSERT_TRUE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->Neck()->GetPosition(), 1.0f, false));
     ASSERT_TRUE(RunUntil(120, [&] { return player->bone->Striker() == nullptr; }));
     ASSERT_FALSE(log->hits.empty()) << "the swing reaches a fighter 6 away";
     for (const HitLog::Hit& h : log->hits) {
@@ -549,13 +549,13 @@ TEST_F(MeleeScene, ABladePushesTheTouchedPartByTheHoldersWorldSpeedOverTheVictim
         sword->Update(context);
         Ragdoll* victim = VictimAt(Hand()->GetPosition() + b2Vec2(4.0f, 0.0f));
         physics->Update();
-        for (b2Body* b : victim->bone->bodies)
+        for (b2Body* b : victim->bone->Bodies())
             b->SetLinearVelocity(b2Vec2_zero);
         sword->Update(context);
         ASSERT_EQ(sword->hitList.size(), 1u) << c.name;
         float pushed = 0.0f;
         int parts = 0;
-        for (b2Body* b : victim->bone->bodies) {
+        for (b2Body* b : victim->bone->Bodies()) {
             const b2Vec2 v = b->GetLinearVelocity();
             if (v.LengthSquared() == 0.0f)
                 continue;
@@ -631,7 +631,7 @@ TEST_F(MeleeScene, AHammerHitKnocksTheWholeVictimUpAndToTheStrikesSide)
         Ragdoll* victim = VictimAt(hammer->GetPosition() + 2.0f * b2Vec2(std::cos(a), std::sin(a)));
         physics->Update();
         std::vector<b2Vec2> before;
-        for (b2Body* b : victim->bone->bodies) {
+        for (b2Body* b : victim->bone->Bodies()) {
             b->SetLinearVelocity(b2Vec2_zero);
             before.push_back(b->GetPosition());
         }
@@ -642,7 +642,7 @@ TEST_F(MeleeScene, AHammerHitKnocksTheWholeVictimUpAndToTheStrikesSide)
         // line by 300 x (1 - its distance from it over the height) over its mass.
         b2Body* touched = nullptr;
         float best = 0.0f;
-        for (b2Body* b : victim->bone->bodies) {
+        for (b2Body* b : victim->bone->Bodies()) {
             const float j = b->GetLinearVelocity().Length() * b->GetMass();
             if (j > best) {
                 best = j;
@@ -657,7 +657,7 @@ TEST_F(MeleeScene, AHammerHitKnocksTheWholeVictimUpAndToTheStrikesSide)
         EXPECT_GE(up, 30.0f - 0.01f) << c.name;
         EXPECT_LE(up, 80.0f + 0.01f) << c.name;
         EXPECT_GT(d.x * c.side, 0.0f) << c.name;
-        for (b2Body* b : victim->bone->bodies) {
+        for (b2Body* b : victim->bone->Bodies()) {
             const float f = std::max(0.0f, 1.0f - b2Distance(b->GetPosition(), touched->GetPosition()) / victim->bone->height);
             const b2Vec2 expected = (300.0f * f / b->GetMass()) * d;
             EXPECT_NEAR(b2Distance(b->GetLinearVelocity(), expected), 0.0f, 0.02f + 0.001f * expected.Length()) << c.name;
@@ -676,14 +676,14 @@ TEST_F(MeleeScene, AGloveCutsTheStrikeShortAndPushesTheWholeVictim)
     glove->Update(context);
     Ragdoll* victim = VictimAt(glove->GetPosition() + b2Vec2(1.0f, 0.0f));
     physics->Update();
-    for (b2Body* b : victim->bone->bodies)
+    for (b2Body* b : victim->bone->Bodies())
         b->SetLinearVelocity(b2Vec2_zero);
     glove->Update(context);
     EXPECT_FLOAT_EQ(Holder()->StrikeTimer(), 1.9f);
     EXPECT_FLOAT_EQ(victim->bone->Health(), 94.0f);
     EXPECT_FLOAT_EQ(victim->bone->PainTimer(), 60.0f);
     int pushed = 0;
-    for (b2Body* b : victim->bone->bodies) {
+    for (b2Body* b : victim->bone->Bodies()) {
         EXPECT_GE(b->GetLinearVelocity().x, 0.0f);
         EXPECT_NEAR(b->GetLinearVelocity().y, 0.0f, 1e-4f);
         pushed += b->GetLinearVelocity().x > 0.0f ? 1 : 0;
@@ -764,8 +764,8 @@ protected:
     static bool Grips(PhysicWorld* w, RDBone* bone)
     {
         for (b2Joint* j = w->world->GetJointList(); j != nullptr; j = j->GetNext()) {
-            if (j->GetType() == e_revoluteJoint && j->GetBodyA() == bone->leftHandBlock &&
-                j->GetBodyB() == bone->rightHandBlock)
+            if (j->GetType() == e_revoluteJoint && j->GetBodyA() == bone->LeftHandBlock() &&
+                j->GetBodyB() == bone->RightHandBlock())
                 return true;
         }
         return false;

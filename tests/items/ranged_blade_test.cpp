@@ -75,7 +75,7 @@ TEST_F(ThrownBlades, TheHoldersOwnStrikeThrowsTheBladeWhenItRunsOut)
     player->TakeItem(kunai, BODY_RIGHT_HAND_BLOCK);
     Run(5);
     EXPECT_EQ(player->rightItem, kunai) << "held until its hand strikes";
-    const b2Vec2 target = player->bone->neck->GetPosition() + b2Vec2(20.0f, 4.0f);
+    const b2Vec2 target = player->bone->Neck()->GetPosition() + b2Vec2(20.0f, 4.0f);
     ASSERT_TRUE(player->Attack(ATTACK_RIGHT_HAND, target, 1.0f, false));
     ASSERT_TRUE(RunUntil(60, [&] { return kunai->thrown; }));
     EXPECT_EQ(player->rightItem, nullptr);
@@ -120,7 +120,7 @@ TEST_F(ThrownBlades, AKunaiSticksIntoAFighterHurtsItOnceAndHangsOnThePart)
     enemy->bone->SetHealth(1000.0f);
     auto* kunai = new RDItemKunai(physics, b2Vec2(3.0f, 0.0f));
     kunai->power = 40.0f;
-    const b2Vec2 aim = enemy->bone->neck->GetPosition();
+    const b2Vec2 aim = enemy->bone->Neck()->GetPosition();
     ThrowFrom(player, kunai, aim - b2Vec2(8.0f, 0.0f), b2Vec2(100.0f, 0.0f));
     ASSERT_TRUE(RunUntil(20, [&] { return kunai->stuckBody != nullptr; }));
     RDBone* victim = RDBone::FromBody(kunai->stuckBody);
@@ -154,7 +154,7 @@ TEST_F(ThrownBlades, DamageIsCappedAtTheHealthLeft)
     RDBoneTestAccess::Attack(enemy->bone).painTimer = 400.0f;
     auto* star = new RDItemShuriken(physics, b2Vec2(3.0f, 0.0f));
     star->power = 40.0f;
-    ThrowFrom(player, star, enemy->bone->hip->GetPosition() - b2Vec2(6.0f, 0.0f), b2Vec2(100.0f, 0.0f));
+    ThrowFrom(player, star, enemy->bone->Hip()->GetPosition() - b2Vec2(6.0f, 0.0f), b2Vec2(100.0f, 0.0f));
     ASSERT_TRUE(RunUntil(20, [&] { return star->stuckBody != nullptr; }));
     EXPECT_FLOAT_EQ(enemy->bone->Health(), 0.0f);
     ASSERT_EQ(hits->hits.size(), 1u);
@@ -177,7 +177,7 @@ TEST_P(BladesPassing, FlyOnThroughTeamMatesAndDefenders)
     other->bone->SetDefending(GetParam().defending);
     const float health = other->bone->Health();
     auto* kunai = new RDItemKunai(physics, b2Vec2(3.0f, 0.0f));
-    ThrowFrom(player, kunai, other->bone->neck->GetPosition() - b2Vec2(8.0f, 0.0f), b2Vec2(100.0f, 0.0f));
+    ThrowFrom(player, kunai, other->bone->Neck()->GetPosition() - b2Vec2(8.0f, 0.0f), b2Vec2(100.0f, 0.0f));
     Run(12);
     EXPECT_EQ(other->bone->Health(), health);
     EXPECT_EQ(hits->HitsOn(other), 0);
@@ -286,7 +286,7 @@ TEST_F(ThrownBlades, AThrownBladeWhoseThrowerLeavesFliesOnAndHurtsWithTheStrengt
     player->bone->SetStrength(9.0f);
     auto* kunai = new RDItemKunai(physics, b2Vec2(3.0f, 0.0f));
     kunai->power = 40.0f;
-    ThrowFrom(player, kunai, enemy->bone->neck->GetPosition() - b2Vec2(12.0f, 0.0f), b2Vec2(100.0f, 0.0f));
+    ThrowFrom(player, kunai, enemy->bone->Neck()->GetPosition() - b2Vec2(12.0f, 0.0f), b2Vec2(100.0f, 0.0f));
     kunai->GoodbyeRagdoll(player);
     EXPECT_TRUE(kunai->orphaned);
     EXPECT_EQ(kunai->owner, nullptr);

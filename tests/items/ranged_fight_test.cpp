@@ -64,7 +64,7 @@ protected:
     bool AllFinite() const
     {
         for (Ragdoll* fighter : world->ragdolls) {
-            for (b2Body* body : fighter->bone->bodies) {
+            for (b2Body* body : fighter->bone->Bodies()) {
                 if (!Finite(body->GetPosition()) || !Finite(body->GetLinearVelocity()))
                     return false;
             }

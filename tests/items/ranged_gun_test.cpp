@@ -50,7 +50,7 @@ protected:
     {
         RDBone* b = player->bone;
         const bool right = hand == BODY_RIGHT_HAND_BLOCK;
-        RDBoneTestAccess::StageStrike(b, right ? ATTACK_RIGHT_HAND : ATTACK_LEFT_HAND, right ? b->rightHand : b->leftHand,
+        RDBoneTestAccess::StageStrike(b, right ? ATTACK_RIGHT_HAND : ATTACK_LEFT_HAND, right ? b->RightHand() : b->LeftHand(),
                                       strikeTime, direction);
         const std::size_t before = Bullets().size();
         int firedAt = 0;
@@ -114,7 +114,7 @@ TEST_F(Guns, TheHoldersOwnStrikeFiresOneBulletTowardTheTarget)
     auto* gun = new RDItemGun(physics, b2Vec2(3.0f, 0.0f));
     player->TakeItem(gun, BODY_RIGHT_HAND_BLOCK);
     Run(5);
-    const b2Vec2 target = player->bone->neck->GetPosition() + b2Vec2(30.0f, 0.0f);
+    const b2Vec2 target = player->bone->Neck()->GetPosition() + b2Vec2(30.0f, 0.0f);
     ASSERT_TRUE(player->Attack(ATTACK_RIGHT_HAND, target, 1.0f, false));
     bool sawCut = false;
     ASSERT_TRUE(RunUntil(60, [&] {
@@ -252,7 +252,7 @@ protected:
 TEST_P(BulletFlight, ABulletHitsTheNearerFighterAndOnlyASniperBulletPiercesToTheNext)
 {
     TwoInLine();
-    const float y = nearer->bone->neck->GetPosition().y;
+    const float y = nearer->bone->Neck()->GetPosition().y;
     RDItemBulletBase* bullet = Fire(b2Vec2(4.0f, y), b2Vec2(1.0f, 0.0f));
     Run(20);
     EXPECT_FLOAT_EQ(nearer->bone->Health(), 1000.0f - 41.0f) << "power 40 + strength 1";
@@ -276,7 +276,7 @@ TEST_P(BulletFlight, TeamMatesAndDefendersAreNeverHit)
     Ragdoll* guard = AddFighter(18.0f, -2);
     Run(20);
     guard->bone->SetDefending(true);
-    Fire(b2Vec2(4.0f, mate->bone->neck->GetPosition().y), b2Vec2(1.0f, 0.0f));
+    Fire(b2Vec2(4.0f, mate->bone->Neck()->GetPosition().y), b2Vec2(1.0f, 0.0f));
     Run(20);
     EXPECT_EQ(hits->HitsOn(mate), 0);
     EXPECT_EQ(hits->HitsOn(guard), 0);
@@ -286,7 +286,7 @@ TEST_P(BulletFlight, TeamMatesAndDefendersAreNeverHit)
 TEST_P(BulletFlight, WhenTheTargetLeavesAPlainBulletEndsAndASniperBulletFliesOn)
 {
     TwoInLine();
-    RDItemBulletBase* bullet = Fire(b2Vec2(6.0f, nearer->bone->neck->GetPosition().y), b2Vec2(1.0f, 0.0f));
+    RDItemBulletBase* bullet = Fire(b2Vec2(6.0f, nearer->bone->Neck()->GetPosition().y), b2Vec2(1.0f, 0.0f));
     ASSERT_TRUE(RunUntil(10, [&] { return bullet->targetBone != nullptr || !bullet->pendingBones.empty(); }));
     bullet->GoodbyeRagdoll(nearer);
     EXPECT_EQ(bullet->alive, GetParam().pierces);
@@ -334,12 +334,12 @@ TEST_F(Guns, APushIsFullAtTheBulletHalfAtHalfTheHeightAndNothingBeyond)
     Run(20);
     RDBone* b = enemy->bone;
     std::vector<b2Vec2> before;
-    for (b2Body* body : b->bodies)
+    for (b2Body* body : b->Bodies())
         before.push_back(body->GetLinearVelocity());
-    const b2Vec2 from = b->neck->GetPosition();
+    const b2Vec2 from = b->Neck()->GetPosition();
     ItemStrike::Push(b, from, b2Vec2(1.0f, 0.0f), 100.0f);
-    for (std::size_t i = 0; i < b->bodies.size(); ++i) {
-        b2Body* body = b->bodies[i];
+    for (std::size_t i = 0; i < b->Bodies().size(); ++i) {
+        b2Body* body = b->Bodies()[i];
         const float distance = (body->GetPosition() - from).Length();
         const float gained = (body->GetLinearVelocity() - before[i]).x * body->GetMass();
         SCOPED_TRACE(distance);

@@ -60,7 +60,7 @@ TEST_P(Rocks, ARockKnocksTheFighterPartItHitsAndHurtsIt)
     RDBoneTestAccess::Attack(enemy->bone).painTimer = 0.0f;
     RDItemRockBase* rock = MakeRock(b2Vec2(3.0f, 0.0f));
     rock->power = 50.0f;
-    ThrowFrom(player, rock, enemy->bone->hip->GetPosition() - b2Vec2(6.0f, 0.0f), b2Vec2(100.0f, 0.0f));
+    ThrowFrom(player, rock, enemy->bone->Hip()->GetPosition() - b2Vec2(6.0f, 0.0f), b2Vec2(100.0f, 0.0f));
     ASSERT_TRUE(RunUntil(20, [&] { return rock->brokenEffect != nullptr; }));
     ASSERT_NE(rock->GetBody(), nullptr) << "its own body goes only the frame after";
     EXPECT_EQ(RDBone::FromBody(rock->stuckBody), enemy->bone);
@@ -136,7 +136,7 @@ TEST_P(Rocks, ALyingRockIsTakenTossedAndStandsAgain)
     EXPECT_EQ(rock->slideJoint, nullptr);
     EXPECT_EQ(rock->GetBody()->GetGravityScale(), 1.0f) << "a held stone keeps its fall";
     Tick();
-    EXPECT_NEAR((rock->GetPosition() - player->bone->rightHandBlock->GetPosition()).Length(), 0.0f, 1e-3f);
+    EXPECT_NEAR((rock->GetPosition() - player->bone->RightHandBlock()->GetPosition()).Length(), 0.0f, 1e-3f);
     ASSERT_TRUE(rock->Respaw());
     player->rightItem = nullptr;
     world->ReturnItemToWorld(rock);

@@ -80,7 +80,7 @@ protected:
     {
         thrower->TakeItem(item, BODY_RIGHT_HAND_BLOCK);
         RDBone* b = thrower->bone;
-        RDBoneTestAccess::StageStrike(b, ATTACK_RIGHT_HAND, b->rightHand, 0.0f, direction);
+        RDBoneTestAccess::StageStrike(b, ATTACK_RIGHT_HAND, b->RightHand(), 0.0f, direction);
         item->Update(context);
         RDBoneTestAccess::EndStagedStrike(b);
     }

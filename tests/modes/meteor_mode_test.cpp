@@ -51,7 +51,7 @@ TEST_F(MeteorMode, TheMasterFloatsTranslucentAboveTheFixedPoint)
     EXPECT_EQ(Messages().back(), "Protect Your Soul");
     const b2Vec2 fixed = screen->GetScene()->fixedPoint;
     Frames(120);
-    const b2Vec2 hip = mode->master->bone->hip->GetPosition();
+    const b2Vec2 hip = mode->master->bone->Hip()->GetPosition();
     EXPECT_NEAR(hip.x, fixed.x, 0.01f);
     EXPECT_NEAR(hip.y, fixed.y + MeteorGame::kMasterHeight + mode->masterHover.offset, 0.01f);
     EXPECT_GT(mode->masterAlpha, 0.1f);
@@ -77,7 +77,7 @@ TEST_F(MeteorMode, ARockOnTheMasterKillsBothAndTheMasterComesBackWithTheRevive)
 {
     MeteorGame* mode = StartMeteor();
     Ragdoll* master = mode->master;
-    RockAt(mode, master->bone->neck->GetPosition());
+    RockAt(mode, master->bone->Neck()->GetPosition());
     Frames(2);
     EXPECT_LE(master->bone->Health(), 0.0f);
     EXPECT_LE(Player()->bone->Health(), 0.0f);
@@ -98,7 +98,7 @@ TEST_F(MeteorMode, ARockOnTheMasterOnlyBreaksWhileALifeBoltIsOnItsWay)
 {
     MeteorGame* mode = StartMeteor();
     mode->magicBolt->LifeBolt(Player());
-    BreakableItem* rock = RockAt(mode, mode->master->bone->neck->GetPosition());
+    BreakableItem* rock = RockAt(mode, mode->master->bone->Neck()->GetPosition());
     Frames(2);
     EXPECT_EQ(rock->body, nullptr);
     EXPECT_FLOAT_EQ(mode->master->bone->Health(), 1.0f);
@@ -131,7 +131,7 @@ TEST_F(MeteorMode, AfterATeleportAnyTouchOfThePlayerBreaksARockForKiSpots)
 {
     MeteorGame* mode = StartMeteor();
     // Not striking, no teleport: the rock stays whole.
-    BreakableItem* rock = RockAt(mode, Player()->bone->neck->GetPosition(), b2Vec2(4.0f, 4.0f));
+    BreakableItem* rock = RockAt(mode, Player()->bone->Neck()->GetPosition(), b2Vec2(4.0f, 4.0f));
     Frames(2);
     ASSERT_NE(rock->body, nullptr);
     EXPECT_FALSE(mode->CheckMeteorBroken(rock));

@@ -197,7 +197,7 @@ TEST_F(ModeSwitch, AChangeClearsTheOldModesFightersAndItems)
     Ragdoll* own = RD_FACTORY->CreateEnemy(b2Vec2(20.0f, 5.0f), 2.0f);
     own->bone->ResetHealth(50.0f);
     world->AddRagdoll(own);
-    world->RagdollBeAttacked(own, own->bone->head, 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+    world->RagdollBeAttacked(own, own->bone->Head(), 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     EXPECT_EQ(waves->hits, (std::vector<Ragdoll*>{own}));
     own->bone->SetHealth(0.0f);
     own->dyingTime = 0.0f;
@@ -212,11 +212,11 @@ TEST_F(ModeSwitch, PauseStopsTheBattleOnlyForAPausableModeAndResumesLaterOutside
     Ragdoll* player = screen->GetPlayer();
     screen->GetPlayFlow()->PauseGame();
     ASSERT_TRUE(context->paused);
-    const b2Vec2 at = player->bone->head->GetPosition();
-    player->bone->head->SetLinearVelocity(b2Vec2(20.0f, 0.0f));
+    const b2Vec2 at = player->bone->Head()->GetPosition();
+    player->bone->Head()->SetLinearVelocity(b2Vec2(20.0f, 0.0f));
     screen->log.clear();
     Frames(5);
-    EXPECT_EQ(player->bone->head->GetPosition(), at) << "no physics while paused";
+    EXPECT_EQ(player->bone->Head()->GetPosition(), at) << "no physics while paused";
     EXPECT_EQ(screen->log.size(), 5u) << "the mode runs on while paused";
     const float relax = screen->GetAds()->GetRelaxTimer();
     screen->GetPlayFlow()->Resume();
@@ -233,7 +233,7 @@ TEST_F(ModeSwitch, PauseStopsTheBattleOnlyForAPausableModeAndResumesLaterOutside
     tick(1);
     EXPECT_FALSE(context->paused);
     Frame();
-    EXPECT_NE(player->bone->head->GetPosition(), at);
+    EXPECT_NE(player->bone->Head()->GetPosition(), at);
 
     waves->pausable = false;
     screen->GetPlayFlow()->PauseGame();

@@ -107,9 +107,9 @@ TEST_F(Potion, PowerBoostThrowsEnemiesAndEnds)
     EXPECT_FLOAT_EQ(player->bone->painDecay, 2.0f);
     EXPECT_FLOAT_EQ(potion->blastValue, 1.0f);
 
-    const b2Vec2 nearBefore = near->bone->neck->GetLinearVelocity();
+    const b2Vec2 nearBefore = near->bone->Neck()->GetLinearVelocity();
     Step();
-    EXPECT_GT(near->bone->neck->GetLinearVelocity().x - nearBefore.x, 10.0f) << "24.9 away is thrown";
+    EXPECT_GT(near->bone->Neck()->GetLinearVelocity().x - nearBefore.x, 10.0f) << "24.9 away is thrown";
     EXPECT_GE(near->bone->PainTimer(), 40.0f);
     EXPECT_EQ(potion->pushedList.size(), 1u) << "25 away and the fighter's own side are not";
     EXPECT_LT(farther->bone->PainTimer(), 40.0f);
@@ -221,13 +221,13 @@ TEST_F(Potion, AHitCancelsACountingTeleport)
     SetFinger(0, 1, tap, tap);
     potion->TeleportUpdate();
     context->input->ResetInput();
-    for (b2Body* part : player->bone->bodies)
+    for (b2Body* part : player->bone->Bodies())
         part->SetLinearVelocity(b2Vec2(10.0f, 0.0f));
     RDBoneTestAccess::Attack(player->bone).painTimer = 20.0f;
     potion->TeleportUpdate();
     EXPECT_FALSE(potion->isTeleportArmed);
     EXPECT_FLOAT_EQ(player->bone->Mana(), 100.0f);
-    EXPECT_NEAR(player->bone->hip->GetLinearVelocity().x, 3.0f, 0.01f) << "the hop is damped to 0.3";
+    EXPECT_NEAR(player->bone->Hip()->GetLinearVelocity().x, 3.0f, 0.01f) << "the hop is damped to 0.3";
 }
 
 TEST_F(Potion, GaugeFillFollowsTheMana)

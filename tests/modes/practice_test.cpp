@@ -358,9 +358,9 @@ TEST_F(Practice, KillsAreCountedOnceAndTheBotComesBack)
     Ragdoll* bot = bots[0];
     // The hit is reported after it has taken the health; a dead bot takes no more damage.
     bot->bone->SetHealth(-2.0f);
-    bot->BeAttacked(bot->bone->head, 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+    bot->BeAttacked(bot->bone->Head(), 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     EXPECT_EQ(Mode()->GetKillCount(), 1);
-    bot->BeAttacked(bot->bone->head, 0.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+    bot->BeAttacked(bot->bone->Head(), 0.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     EXPECT_EQ(Mode()->GetKillCount(), 1) << "a dead bot counts once";
     Frames(300);
     EXPECT_EQ(Bots().size(), 1u) << "replaced after its dying time and the next spawn check";

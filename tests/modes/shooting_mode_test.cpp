@@ -212,7 +212,7 @@ TEST_F(ShootingMode, TheSniperShotRechargesWithFiveKillsAfterItsCooldown)
     EXPECT_NE(mode->supportBlink->pulseAction, 0) << "a recharged button blinks";
 
     // No swap in the middle of a strike.
-    RDBoneTestAccess::Attack(Player()->bone).striker = Player()->bone->rightHand;
+    RDBoneTestAccess::Attack(Player()->bone).striker = Player()->bone->RightHand();
     mode->ButtonClickEventHandler(mode->supportButton.get());
     RDBoneTestAccess::Attack(Player()->bone).striker = nullptr;
     EXPECT_FALSE(mode->isSniperActive);

@@ -217,7 +217,7 @@ protected:
 
     static void FatalHit(Ragdoll* fighter, float damage = 1e6f)
     {
-        fighter->bone->TakeHit(fighter->bone->head, damage, 0.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+        fighter->bone->TakeHit(fighter->bone->Head(), damage, 0.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     }
 
     MemoryNetwork network;

@@ -134,9 +134,9 @@ TEST_F(BoneEvents, AFramesCutsTravelAsOneBatch)
     NetRagdoll* first = Enemy(-6.0f, 7);
     NetRagdoll* second = Enemy(6.0f, 9);
     Run(10);
-    first->bone->leftHand->SetLinearVelocity(b2Vec2(1.5f, -2.0f));
-    ASSERT_TRUE(hostCutter->BrokeBone(first, first->bone->leftHand, b2Vec2(0, 0), false));
-    ASSERT_TRUE(hostCutter->BrokeBone(second, second->bone->rightKnee, b2Vec2(0, 0), false));
+    first->bone->LeftHand()->SetLinearVelocity(b2Vec2(1.5f, -2.0f));
+    ASSERT_TRUE(hostCutter->BrokeBone(first, first->bone->LeftHand(), b2Vec2(0, 0), false));
+    ASSERT_TRUE(hostCutter->BrokeBone(second, second->bone->RightKnee(), b2Vec2(0, 0), false));
     ASSERT_EQ(hostEffect.queue.size(), 2u);
     BokenEventInfo const& cut = hostEffect.queue[0];
     EXPECT_EQ(cut.objectId, 7);
@@ -175,8 +175,8 @@ TEST_F(BoneEvents, AJoinerSeversTheSameLimbsOverTheNetwork)
     fighter_replica::SwordReplica sword;
     sword.objectId = 11;
     objects.byId[11] = &sword;
-    ASSERT_TRUE(hostCutter->BrokeBone(first, first->bone->leftHand, b2Vec2(0, 0), false));
-    ASSERT_TRUE(hostCutter->BrokeBone(second, second->bone->rightKnee, b2Vec2(0, 0), false));
+    ASSERT_TRUE(hostCutter->BrokeBone(first, first->bone->LeftHand(), b2Vec2(0, 0), false));
+    ASSERT_TRUE(hostCutter->BrokeBone(second, second->bone->RightKnee(), b2Vec2(0, 0), false));
     std::vector<int> const firstCut = Cut(first);
     std::vector<int> const secondCut = Cut(second);
     ASSERT_FALSE(firstCut.empty());

@@ -92,8 +92,8 @@ TEST_F(BotControlReplica, TheHostWritesWhatTheAIIntendsAndTheJoinerTakesItOver)
     EXPECT_EQ(server->objects[1], static_cast<NetObject*>(host));
     EXPECT_EQ(host->objectId, bot->objectId + 1);
 
-    ai->strikingPart = bot->bone->rightHand;
-    b2Vec2 const part = bot->bone->rightHand->GetPosition();
+    ai->strikingPart = bot->bone->RightHand();
+    b2Vec2 const part = bot->bone->RightHand()->GetPosition();
     ai->aimPoint.Set(30.125f, 2.0f);
     ai->arrowAlpha = 1.0f;
     ai->blastCentre.Set(-3.5f, 1.0f);

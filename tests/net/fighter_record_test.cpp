@@ -94,10 +94,10 @@ TEST_F(FighterRecord, HitsAndBlocksAreReplayedInOrderWithTheirSources)
     RDItem unlisted(ITEM_SWORD);
 
     RDBone* victimBody = victim->GetBone();
-    victim->BeAttacked(victimBody->head, 12.7f, b2Vec2(1.5f, 2.25f), HIT_NORMAL, attacker->GetBone());
-    victim->BeAttacked(victimBody->hip, 5.0f, b2Vec2(0.0f, 1.0f), HIT_ITEM, sword);
+    victim->BeAttacked(victimBody->Head(), 12.7f, b2Vec2(1.5f, 2.25f), HIT_NORMAL, attacker->GetBone());
+    victim->BeAttacked(victimBody->Hip(), 5.0f, b2Vec2(0.0f, 1.0f), HIT_ITEM, sword);
     victim->BeAttacked(nullptr, 40.0f, b2Vec2(0.0f, 0.0f), HIT_BLAST, nullptr);
-    victim->BeAttacked(victimBody->leftFoot, 3.0f, b2Vec2(0.0f, 0.0f), HIT_ITEM, &unlisted);
+    victim->BeAttacked(victimBody->LeftFoot(), 3.0f, b2Vec2(0.0f, 0.0f), HIT_ITEM, &unlisted);
     victim->BeBlocked(attacker->GetBone(), b2Vec2(-2.0f, 3.5f));
     std::string const record = victim->GetNetData();
     std::vector<std::string> const parts = Parts(record);
@@ -117,11 +117,11 @@ TEST_F(FighterRecord, HitsAndBlocksAreReplayedInOrderWithTheirSources)
     Apply(shownVictim, record);
     ASSERT_EQ(heard.hits.size(), 4u);
     EXPECT_EQ(heard.hits[0].victim, shownVictim);
-    EXPECT_EQ(heard.hits[0].part, shownVictim->GetBone()->head);
+    EXPECT_EQ(heard.hits[0].part, shownVictim->GetBone()->Head());
     EXPECT_EQ(heard.hits[0].damage, 12.0f);
     EXPECT_EQ(heard.hits[0].type, HIT_NORMAL);
     EXPECT_EQ(heard.hits[0].source, shownAttacker->GetBone());
-    EXPECT_EQ(heard.hits[1].part, shownVictim->GetBone()->hip);
+    EXPECT_EQ(heard.hits[1].part, shownVictim->GetBone()->Hip());
     EXPECT_EQ(heard.hits[1].source, static_cast<RDItem*>(&shownSword));
     EXPECT_EQ(heard.hits[2].part, nullptr);
     EXPECT_EQ(heard.hits[3].source, nullptr);
@@ -195,17 +195,17 @@ TEST_F(FighterRecord, AMalformedRecordLeavesTheReplicaAsItWas)
     (void)attacker;
     Apply(replica, good);
     ASSERT_EQ(replica->address, "10.0.0.2");
-    b2Vec2 const hip = replica->GetBone()->hip->GetPosition();
+    b2Vec2 const hip = replica->GetBone()->Hip()->GetPosition();
     for (Case const& c : cases) {
         heard = {};
         replica->GetBone()->SetHealth(123.0f);
         Apply(replica, c.record);
         EXPECT_EQ(replica->GetBone()->Health(), 123.0f) << c.name;
-        EXPECT_EQ(replica->GetBone()->hip->GetPosition(), hip) << c.name;
+        EXPECT_EQ(replica->GetBone()->Hip()->GetPosition(), hip) << c.name;
         EXPECT_EQ(replica->address, "10.0.0.2") << c.name;
         EXPECT_TRUE(heard.hits.empty() && heard.blocks.empty()) << c.name;
         Sync(replica, c.record, 1.0f);
-        EXPECT_EQ(replica->GetBone()->hip->GetPosition(), hip) << c.name << " (between snapshots)";
+        EXPECT_EQ(replica->GetBone()->Hip()->GetPosition(), hip) << c.name << " (between snapshots)";
     }
     // The same record well formed is taken.
     Apply(replica, good);
@@ -236,15 +236,15 @@ TEST_F(FighterRecord, TheAttackPartNamesItsStrikingBody)
     NetRagdoll* replica = JoinerFighter(0);
     struct Case {
         int part;
-        b2Body* RDBone::*body;
+        b2Body* (RDBone::*body)() const;
     };
-    Case const cases[] = {{ATTACK_HEAD, &RDBone::head},         {ATTACK_RIGHT_HAND, &RDBone::rightHand},
-                          {ATTACK_LEFT_KNEE, &RDBone::leftKnee}, {ATTACK_NONE, nullptr},
+    Case const cases[] = {{ATTACK_HEAD, &RDBone::Head},         {ATTACK_RIGHT_HAND, &RDBone::RightHand},
+                          {ATTACK_LEFT_KNEE, &RDBone::LeftKnee}, {ATTACK_NONE, nullptr},
                           {10, nullptr},                        {-3, nullptr}};
     for (Case const& c : cases) {
         RDBoneTestAccess::Attack(host->GetBone()).attackType = c.part;
         Apply(replica, host->GetNetData());
-        b2Body* const expected = c.body != nullptr ? replica->GetBone()->*c.body : nullptr;
+        b2Body* const expected = c.body != nullptr ? (replica->GetBone()->*c.body)() : nullptr;
         EXPECT_EQ(replica->strikingBody, expected) << c.part;
         EXPECT_EQ(replica->GetBone()->Striker(), nullptr) << "the body's own strike logic stays idle";
     }
@@ -255,14 +255,14 @@ TEST_F(FighterRecord, BetweenSnapshotsBodiesGlideButATeleportJumps)
     NetRagdoll* host = HostFighter(0.0f, -1);
     NetRagdoll* replica = JoinerFighter(0);
     Apply(replica, host->GetNetData());
-    b2Body* hostHip = host->GetBone()->hip;
+    b2Body* hostHip = host->GetBone()->Hip();
     b2Vec2 const from = hostHip->GetPosition();
     float const fromAngle = hostHip->GetAngle();
     hostHip->SetTransform(from + b2Vec2(4.0f, -2.0f), fromAngle + 1.0f);
     std::string const moved = host->GetNetData();
 
     Sync(replica, moved, 0.5f);
-    b2Body* shownHip = replica->GetBone()->hip;
+    b2Body* shownHip = replica->GetBone()->Hip();
     EXPECT_NEAR(shownHip->GetPosition().x, from.x + 2.0f, 0.001f);
     EXPECT_NEAR(shownHip->GetPosition().y, from.y - 1.0f, 0.001f);
     EXPECT_NEAR(shownHip->GetAngle(), fromAngle + 0.5f, 0.001f);

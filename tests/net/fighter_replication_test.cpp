@@ -73,19 +73,19 @@ TEST_F(FighterReplication, JoinerPosesFollowTheHostWithinThePlaybackDelay)
     // jitter buffer's reset lag (about 21 frames) plus a snapshot period or two.
     constexpr size_t kWindow = 30;
     std::deque<b2Vec2> history[2];
-    b2Vec2 const start = fighters[0]->GetBone()->hip->GetPosition();
+    b2Vec2 const start = fighters[0]->GetBone()->Hip()->GetPosition();
     float travelled = 0.0f;
     int checked = 0;
     for (int frame = 0; frame < 240; ++frame) {
         // They fall, land, and one strikes at the other now and then.
         if (frame % 40 == 20)
-            fighters[0]->Attack(ATTACK_RIGHT_HAND, fighters[1]->GetBone()->head->GetPosition(), 1.0f, false);
+            fighters[0]->Attack(ATTACK_RIGHT_HAND, fighters[1]->GetBone()->Head()->GetPosition(), 1.0f, false);
         Tick();
         hostItems.Update(world);
         server->Update(1.0f);
-        travelled = std::max(travelled, (fighters[0]->GetBone()->hip->GetPosition() - start).Length());
+        travelled = std::max(travelled, (fighters[0]->GetBone()->Hip()->GetPosition() - start).Length());
         for (int i = 0; i < 2; ++i) {
-            history[i].push_back(fighters[i]->GetBone()->hip->GetPosition());
+            history[i].push_back(fighters[i]->GetBone()->Hip()->GetPosition());
             if (history[i].size() > kWindow)
                 history[i].pop_front();
         }
@@ -97,7 +97,7 @@ TEST_F(FighterReplication, JoinerPosesFollowTheHostWithinThePlaybackDelay)
         for (int i = 0; i < 2; ++i) {
             NetObject* shown = joiner->FindNetObject(fighters[i]->objectId);
             ASSERT_NE(NetRagdoll::FromObject(shown), nullptr);
-            b2Vec2 const at = NetRagdoll::FromObject(shown)->GetBone()->hip->GetPosition();
+            b2Vec2 const at = NetRagdoll::FromObject(shown)->GetBone()->Hip()->GetPosition();
             float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
             for (b2Vec2 const& p : history[i]) {
                 lowX = std::min(lowX, p.x);
@@ -120,7 +120,7 @@ TEST_F(FighterReplication, JoinerPosesFollowTheHostWithinThePlaybackDelay)
         [&] {
             for (NetRagdoll* fighter : fighters) {
                 auto* shown = NetRagdoll::FromObject(joiner->FindNetObject(fighter->objectId));
-                b2Vec2 const d = shown->GetBone()->head->GetPosition() - fighter->GetBone()->head->GetPosition();
+                b2Vec2 const d = shown->GetBone()->Head()->GetPosition() - fighter->GetBone()->Head()->GetPosition();
                 if (d.Length() > 0.001f)
                     return false;
             }

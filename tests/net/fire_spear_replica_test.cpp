@@ -63,13 +63,13 @@ TEST_F(FireSpearReplica, EachStruckFighterIsSentOnceAndAgainAfterANewSwing)
 
     spear->hitList = {a->GetBone(), b->GetBone()};
     EXPECT_EQ(Points(host->GetNetData()),
-              (std::vector<std::string>{At(a->GetBone()->hip->GetPosition()), At(b->GetBone()->hip->GetPosition())}));
+              (std::vector<std::string>{At(a->GetBone()->Hip()->GetPosition()), At(b->GetBone()->Hip()->GetPosition())}));
     EXPECT_TRUE(Points(host->GetNetData()).empty());
     // A new swing empties the list; the same fighter struck again blasts again.
     spear->hitList.clear();
     EXPECT_TRUE(Points(host->GetNetData()).empty());
     spear->hitList = {b->GetBone()};
-    EXPECT_EQ(Points(host->GetNetData()), std::vector<std::string>{At(b->GetBone()->hip->GetPosition())});
+    EXPECT_EQ(Points(host->GetNetData()), std::vector<std::string>{At(b->GetBone()->Hip()->GetPosition())});
 }
 
 TEST_F(FireSpearReplica, BlastsBurstOnceAndFade)

@@ -176,7 +176,7 @@ TEST_F(ItemFightReplication, GunsAndMagicComeAndGoOnTheJoinerAsOnTheHost)
             }
             if (frame % 30 == 25 + 2 * i && fighter->rightItem != nullptr) {
                 fighter->bone->SetEnergy(fighter->bone->MaxEnergy());
-                fighter->AttackControl(ATTACK_RIGHT_HAND, fighters[1 - i]->bone->hip->GetPosition(), 1.0f, false);
+                fighter->AttackControl(ATTACK_RIGHT_HAND, fighters[1 - i]->bone->Hip()->GetPosition(), 1.0f, false);
             }
         }
         // Only the joiner is heard in this process: the host's items find no sound manager,

@@ -65,7 +65,7 @@ protected:
     NetRagdoll* Replica(NetRagdoll* host, GameColor colour)
     {
         NetRagdoll* shown = Fighter(joinerPhysics, joinerWorld, b2Vec2(0.0f, 30.0f), -9, colour);
-        for (b2Body* body : shown->bone->bodies)
+        for (b2Body* body : shown->bone->Bodies())
             body->SetEnabled(false);
         shown->objectId = host->objectId;
         shown->delegate = &replicas;
@@ -108,7 +108,7 @@ TEST_F(JoinerViewScreenshot, APowerUpABotsAimAShipAndThePowerHud)
     own->teleportFlag = 1;
     NetBotControl hostControl(bot);
     hostControl.objectId = 5;
-    ai->strikingPart = bot->bone->leftHand;
+    ai->strikingPart = bot->bone->LeftHand();
     ai->aimPoint = own->GetPosition() + b2Vec2(2.0f, 3.0f);
     ai->arrowAlpha = 1.0f;
     ai->warningAlpha = 1.0f;

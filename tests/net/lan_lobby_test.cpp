@@ -296,8 +296,8 @@ TEST_F(LanLobby, TheCommandLineOpensItsRoomOnceARun)
 std::vector<b2Vec2> PoseOf(RDBone const* body)
 {
     std::vector<b2Vec2> out;
-    for (b2Body* part : body->bodies)
-        out.push_back(part->GetPosition() - body->hip->GetPosition());
+    for (b2Body* part : body->Bodies())
+        out.push_back(part->GetPosition() - body->Hip()->GetPosition());
     return out;
 }
 
@@ -308,7 +308,7 @@ TEST_F(LanLobby, TheFighterFloatsInTheFloatingPoseOverTheFixedPoint)
 {
     b2Vec2 const fixed(6.0f, 2.0f);
     WithScene(fixed);
-    player->bone->hip->SetLinearVelocity(b2Vec2(0.0f, -20.0f));
+    player->bone->Hip()->SetLinearVelocity(b2Vec2(0.0f, -20.0f));
     lobby->InitProcess();
     RDBone* body = player->bone;
     EXPECT_GE(body->PainTimer(), 1e9f) << "stunned";
@@ -325,7 +325,7 @@ TEST_F(LanLobby, TheFighterFloatsInTheFloatingPoseOverTheFixedPoint)
         EXPECT_NEAR(got[i].x, want[i].x, 1e-3f);
         EXPECT_NEAR(got[i].y, want[i].y, 1e-3f);
     }
-    EXPECT_NEAR(body->hip->GetPosition().y, fixed.y + 3.0f, 1e-3f) << "first put 3 units up";
+    EXPECT_NEAR(body->Hip()->GetPosition().y, fixed.y + 3.0f, 1e-3f) << "first put 3 units up";
 
     float low = 1e9f;
     float high = -1e9f;
@@ -334,14 +334,14 @@ TEST_F(LanLobby, TheFighterFloatsInTheFloatingPoseOverTheFixedPoint)
     for (int frame = 1; frame <= 360; ++frame) {
         // Where the lobby holds the hip, then where one step of the world leaves it.
         lobby->Update();
-        b2Vec2 const hip = body->hip->GetPosition();
+        b2Vec2 const hip = body->Hip()->GetPosition();
         float const rise = hip.y - height;
         ASSERT_NEAR(hip.x, fixed.x, 1e-3f) << frame;
         ASSERT_LT(std::fabs(rise), 0.75f) << frame;
         physics->Update();
         world->Update(context);
         GameActionManager::Process();
-        ASSERT_LT((body->hip->GetPosition() - hip).Length(), 0.1f) << "does not fall, frame " << frame;
+        ASSERT_LT((body->Hip()->GetPosition() - hip).Length(), 0.1f) << "does not fall, frame " << frame;
         if (rise < low) {
             low = rise;
             lowAt = static_cast<float>(frame);
@@ -352,7 +352,7 @@ TEST_F(LanLobby, TheFighterFloatsInTheFloatingPoseOverTheFixedPoint)
     EXPECT_GT(high, 0.6f) << "and up";
     EXPECT_NEAR(std::fmod(lowAt, 180.0f), 45.0f, 5.0f) << "lowest a quarter period in";
     EXPECT_GE(body->PainTimer(), 1e9f - 400.0f) << "the stun holds";
-    EXPECT_GT(body->head->GetPosition().y, body->hip->GetPosition().y) << "still upright, not lying";
+    EXPECT_GT(body->Head()->GetPosition().y, body->Hip()->GetPosition().y) << "still upright, not lying";
 }
 
 // Nothing of the float moves while the game is paused, and it goes on afterwards.
@@ -365,20 +365,20 @@ TEST_F(LanLobby, ThePausedGameLeavesTheFighterWhereItIs)
     context->paused = true;
     RDBone* body = player->bone;
     body->SetPosition(b2Vec2(10.0f, 20.0f));
-    body->hip->SetLinearVelocity(b2Vec2(1.0f, 0.0f));
+    body->Hip()->SetLinearVelocity(b2Vec2(1.0f, 0.0f));
     float const offset = lobby->hover.offset;
     float const speed = lobby->hover.speed;
     for (int frame = 0; frame < 20; ++frame) {
         lobby->Update();
         GameActionManager::Process();
     }
-    EXPECT_EQ(body->hip->GetPosition(), b2Vec2(10.0f, 20.0f));
-    EXPECT_EQ(body->hip->GetLinearVelocity(), b2Vec2(1.0f, 0.0f));
+    EXPECT_EQ(body->Hip()->GetPosition(), b2Vec2(10.0f, 20.0f));
+    EXPECT_EQ(body->Hip()->GetLinearVelocity(), b2Vec2(1.0f, 0.0f));
     EXPECT_EQ(lobby->hover.offset, offset);
     EXPECT_EQ(lobby->hover.speed, speed) << "the lobby's tweens stop too";
     context->paused = false;
     Frame();
-    EXPECT_NEAR(body->hip->GetPosition().x, 0.0f, 0.05f) << "held again";
+    EXPECT_NEAR(body->Hip()->GetPosition().x, 0.0f, 0.05f) << "held again";
     EXPECT_NE(lobby->hover.speed, speed);
 }
 
@@ -419,7 +419,7 @@ TEST_F(LanLobby, TheDamageNumbersLiveAsLongAsTheLobby)
     EXPECT_EQ(world->plugins.size(), before + 1);
     EXPECT_EQ(world->plugins.back(), numbers) << "appended";
     EXPECT_EQ(numbers->delegate, static_cast<RDWPDelegate*>(world));
-    world->RagdollBeAttacked(player, player->bone->head, 12.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+    world->RagdollBeAttacked(player, player->bone->Head(), 12.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     EXPECT_EQ(numbers->scoreEffect->items.size(), 1u) << "a hit shows its number";
 
     world->worldDelegate = nullptr;
@@ -428,7 +428,7 @@ TEST_F(LanLobby, TheDamageNumbersLiveAsLongAsTheLobby)
     EXPECT_EQ(world->plugins.size(), before);
     EXPECT_EQ(std::count(world->plugins.begin(), world->plugins.end(), numbers), 0);
     // The world goes on hitting and drawing with what is left.
-    world->RagdollBeAttacked(player, player->bone->head, 12.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+    world->RagdollBeAttacked(player, player->bone->Head(), 12.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     physics->Update();
     world->Update(context);
     world->Draw(context->graphic);

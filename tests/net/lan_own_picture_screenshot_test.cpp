@@ -68,7 +68,7 @@ TEST_F(PictureScreenshot, AJoinerSeesTheCustomHeadsOfAnotherJoinerAndOfTheHost)
 
     auto magenta = [](uint8_t const* c) { return c[0] > 200 && c[1] < 60 && c[2] > 200; };
     auto yellow = [](uint8_t const* c) { return c[0] > 200 && c[1] > 180 && c[2] < 60; };
-    auto around = [](NetRagdoll* fighter) { return fighter->bone->head->GetPosition(); };
+    auto around = [](NetRagdoll* fighter) { return fighter->bone->Head()->GetPosition(); };
     b2Vec2 const reach(2.5f, 2.5f);
     GameGraphic* graphic = context->graphic;
     for (auto [phone, name] : {std::pair<Phone*, char const*>{&viewer, "joiner_custom_heads.png"},
@@ -89,7 +89,7 @@ TEST_F(PictureScreenshot, AJoinerSeesTheCustomHeadsOfAnotherJoinerAndOfTheHost)
     ASSERT_TRUE(Shoot("joiner_custom_heads.png", shot, [&](GameGraphic* g) { viewer.world.Draw(g); }));
     b2Vec2 const hostHead = around(viewer.FighterOf(-1));
     EXPECT_GT(CountViewPixels(shot, hostHead - reach, hostHead + reach, yellow), 60) << "the host's head";
-    b2Vec2 const ownHead = viewer.client->OwnFighter()->bone->head->GetPosition();
+    b2Vec2 const ownHead = viewer.client->OwnFighter()->bone->Head()->GetPosition();
     EXPECT_EQ(CountViewPixels(shot, ownHead - reach, ownHead + reach, magenta), 0);
     EXPECT_EQ(CountViewPixels(shot, ownHead - reach, ownHead + reach, yellow), 0);
 }

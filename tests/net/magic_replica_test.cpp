@@ -355,7 +355,7 @@ TEST_F(MagicReplica, TheHostWritesEachWorldItemHeldThenCast)
         ASSERT_EQ(host.items.size(), 1u);
         auto replica = Replica(kind.type);
         Apply(replica.get(), host.items[0]->GetNetData());
-        b2Vec2 const hand = caster->bone->rightHandBlock->GetPosition();
+        b2Vec2 const hand = caster->bone->RightHandBlock()->GetPosition();
         EXPECT_NEAR(replica->position.x, hand.x, 0.05f) << "held on the hand";
         EXPECT_NEAR(replica->position.y, hand.y, 0.05f);
         EXPECT_FALSE(replica->fired);

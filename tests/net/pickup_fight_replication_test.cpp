@@ -131,7 +131,7 @@ protected:
     void Eat(Ragdoll* eater, RDItem* piece)
     {
         ASSERT_NE(piece->GetBody(), nullptr);
-        piece->GetBody()->SetTransform(eater->bone->head->GetPosition(), 0.0f);
+        piece->GetBody()->SetTransform(eater->bone->Head()->GetPosition(), 0.0f);
         RDBoneTestAccess::Attack(eater->bone).attackType = ATTACK_HEAD;
         food->EatingFoodUpdate(eater);
         RDBoneTestAccess::Attack(eater->bone).attackType = ATTACK_NONE;
@@ -166,7 +166,7 @@ TEST_F(PickupFightReplication, TheJoinerShowsEveryItemOnceAndHearsEachEventOnce)
     b2Vec2 const aim(100.0f, 2.0f);
     b2Vec2 const down(8.0f, -30.0f);
     auto throwAt = [&](RDItem* item, float height, b2Vec2 velocity) {
-        b2Vec2 const from = thrower->bone->hip->GetPosition() + b2Vec2(2.0f, height);
+        b2Vec2 const from = thrower->bone->Hip()->GetPosition() + b2Vec2(2.0f, height);
         ThrowFrom(thrower, item, from, velocity);
     };
     RDItem* meal = nullptr;

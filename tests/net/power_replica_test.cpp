@@ -37,7 +37,7 @@ protected:
         hostPowers.AddPlayer(player);
         replica = JoinerFighter(1);
         // A joiner's fighters are placed by the records alone: their bodies are switched off.
-        for (b2Body* body : replica->bone->bodies)
+        for (b2Body* body : replica->bone->Bodies())
             body->SetEnabled(false);
         joinerPowers.AddPlayer(replica);
     }
@@ -150,7 +150,7 @@ TEST_F(PowerReplica, AStrikeKeepsTheBoostAndABoostBoughtWhileItLingersGivesTheOw
     body->SetMana(400.0f);
     ASSERT_TRUE(hostPowers.PowerUp(player));
     // A strike started before the boost ran out keeps the aura while it lasts.
-    RDBoneTestAccess::Attack(body).striker = body->rightHand;
+    RDBoneTestAccess::Attack(body).striker = body->RightHand();
     RDBoneTestAccess::Attack(body).attackPower = 5.0f;
     for (int i = 0; i < 400; ++i)
         hostPowers.Update();
@@ -188,7 +188,7 @@ TEST_F(PowerReplica, DefendRaisesTheShieldForItsTimeOrUntilAStrike)
     EXPECT_FALSE(hostPowers.Defend(player));
     EXPECT_FLOAT_EQ(body->Mana(), 20.0f);
     // A strike ends it at once.
-    RDBoneTestAccess::Attack(body).striker = body->rightHand;
+    RDBoneTestAccess::Attack(body).striker = body->RightHand();
     Frame();
     EXPECT_FALSE(body->Defending());
     EXPECT_FALSE(replica->bone->Defending());
@@ -287,7 +287,7 @@ TEST_F(PowerReplica, TeleportTargetsThatAreNoPointAreRefused)
         hostPowers.Update();
     EXPECT_EQ(player->teleportFlag, 1);
     EXPECT_EQ(player->GetPosition(), at);
-    for (b2Body* part : player->bone->bodies) {
+    for (b2Body* part : player->bone->Bodies()) {
         EXPECT_TRUE(std::isfinite(part->GetPosition().x));
         EXPECT_TRUE(std::isfinite(part->GetLinearVelocity().x));
     }
@@ -343,7 +343,7 @@ TEST_F(PowerReplica, AHopCutShortKeepsAThirdOfItsSpeedAndCostsNothing)
         hostPowers.Update();
         RDBoneTestAccess::Attack(body).painTimer = c.stunAfterTwoFrames;
         body->SetMana(c.mana);
-        for (b2Body* part : body->bodies)
+        for (b2Body* part : body->Bodies())
             part->SetLinearVelocity(b2Vec2(10.0f, 0.0f));
         b2Vec2 const at = player->GetPosition();
         for (int i = 0; i < 4; ++i)
@@ -351,7 +351,7 @@ TEST_F(PowerReplica, AHopCutShortKeepsAThirdOfItsSpeedAndCostsNothing)
         EXPECT_EQ(player->teleportFlag, 0) << c.what;
         EXPECT_FLOAT_EQ(body->Mana(), c.mana) << c.what;
         EXPECT_EQ(player->GetPosition(), at) << c.what;
-        EXPECT_NEAR(body->hip->GetLinearVelocity().x, 3.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(body->Hip()->GetLinearVelocity().x, 3.0f, 1e-4f) << c.what;
     }
     EXPECT_EQ(Played("teleport"), 0);
 }
@@ -378,8 +378,8 @@ TEST_F(PowerReplica, TheBlastThrowsEachEnemyInReachOnce)
     item->blastTimer = 1.0f;
     // 24.9 from one enemy, 25 from the other.
     item->blastCentre = near->GetPosition() - b2Vec2(24.9f, 0.0f);
-    far->bone->hip->SetTransform(item->blastCentre - b2Vec2(25.0f, 0.0f), 0.0f);
-    friendly->bone->hip->SetTransform(item->blastCentre, 0.0f);
+    far->bone->Hip()->SetTransform(item->blastCentre - b2Vec2(25.0f, 0.0f), 0.0f);
+    friendly->bone->Hip()->SetTransform(item->blastCentre, 0.0f);
     int const hitsBefore = owner.hits;
     for (int i = 0; i < 5; ++i)
         item->PushAwayEnemies();
@@ -388,7 +388,7 @@ TEST_F(PowerReplica, TheBlastThrowsEachEnemyInReachOnce)
     EXPECT_EQ(owner.hits - hitsBefore, 1);
     EXPECT_FLOAT_EQ(near->bone->PainTimer(), 40.0f);
     EXPECT_FLOAT_EQ(near->bone->Health(), 900.0f);
-    EXPECT_GT(near->bone->neck->GetLinearVelocity().x, 0.0f);
+    EXPECT_GT(near->bone->Neck()->GetLinearVelocity().x, 0.0f);
     EXPECT_EQ(far->bone->PainTimer(), 0.0f);
     EXPECT_EQ(friendly->bone->PainTimer(), 0.0f);
 }

@@ -48,7 +48,7 @@ public:
         if (record.ints[1] != NetObjectFighter)
             return nullptr;
         NetRagdoll* replica = make(record.ints[0]);
-        for (b2Body* body : replica->bone->bodies)
+        for (b2Body* body : replica->bone->Bodies())
             body->SetEnabled(false);
         replica->ApplyNetData(record);
         if (record.ints.size() > 3 && record.ints[3] == 1)

@@ -152,7 +152,7 @@ TEST_F(LobbyScreenshot, TheFighterFloatsOverTheMapBehindTheRoomList)
     auto* lobby = dynamic_cast<MultiplayerGame*>(screen->GetProcess());
     ASSERT_NE(lobby, nullptr);
     BattleScene* scene = screen->GetScene();
-    b2Vec2 const hip = screen->GetPlayer()->bone->hip->GetPosition();
+    b2Vec2 const hip = screen->GetPlayer()->bone->Hip()->GetPosition();
     EXPECT_NEAR(hip.x, scene->fixedPoint.x, 0.1f);
     EXPECT_NEAR(hip.y, scene->fixedPoint.y + MultiplayerGame::kFloatHeight, 0.8f);
     MainActionMenu* bar = screen->GetActionMenu();

@@ -24,13 +24,13 @@ protected:
     // The whole fighter moved by delta, as a record would place it.
     static void Move(NetRagdoll* fighter, b2Vec2 delta)
     {
-        for (b2Body* part : fighter->bone->bodies)
+        for (b2Body* part : fighter->bone->Bodies())
             part->SetTransform(part->GetPosition() + delta, part->GetAngle());
     }
     static float Lowest(NetRagdoll* fighter)
     {
         float lowest = 1e9f;
-        for (b2Body* part : fighter->bone->jointBodies)
+        for (b2Body* part : fighter->bone->JointBodies())
             lowest = std::min(lowest, part->GetPosition().y);
         return lowest;
     }

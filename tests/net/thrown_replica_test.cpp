@@ -141,7 +141,7 @@ TEST_F(ThrownReplica, TheHostTellsAFighterStruckFromAnythingElse)
     physics->world->DestroyBody(gone);
     Case const cases[] = {
         {"nothing yet", nullptr, 0},
-        {"a fighter's head", target->bone->head, 1},
+        {"a fighter's head", target->bone->Head(), 1},
         {"a wall", wall, 2},
         {"a body since destroyed", gone, 2},
     };
@@ -160,7 +160,7 @@ TEST_F(ThrownReplica, TheHostTellsAFighterStruckFromAnythingElse)
         EXPECT_EQ(Thrown(replica)->hitKind, c.hitKind) << c.name;
         EXPECT_EQ(replica->GetNetData(), record) << c.name;
         // Worked out once: what the weapon points at later changes nothing.
-        shuriken->stuckBody = c.hitKind == 1 ? wall : target->bone->head;
+        shuriken->stuckBody = c.hitKind == 1 ? wall : target->bone->Head();
         EXPECT_EQ(host->GetNetData() == record, c.hitKind != 0) << c.name;
         world->TakeItemOutWorld(shuriken);
         delete shuriken;

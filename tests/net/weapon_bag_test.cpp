@@ -350,7 +350,7 @@ TEST_F(Bag, AChoiceDuringAnAttackIsIgnoredOrUndone)
     NetRagdoll* player = own.player;
     NetWBag& bag = own.bag;
     NetWBagItem& handOut = own.handOut;
-    RDBoneTestAccess::Attack(player->bone).striker = player->bone->leftHand;
+    RDBoneTestAccess::Attack(player->bone).striker = player->bone->LeftHand();
     bag.DidSelectWeapon(Button(bag, 2));
     EXPECT_EQ(player->bagWeaponType, 0) << "a pick while striking";
     player->bagWeaponType = 2;

@@ -118,15 +118,15 @@ TEST_F(MapMasks, SliderRunsAlongItsAngleAndTurnsWhenPushedBack)
 TEST_F(MapMasks, JointsNeverTakeAFighterStandingThereDuringTheMapChange)
 {
     Ragdoll* fighter = AddFighter(0.0f, -1);
-    const b2Vec2 hip = fighter->bone->hip->GetPosition();
-    const int group = fighter->bone->hip->GetFixtureList()->GetFilterData().groupIndex;
+    const b2Vec2 hip = fighter->bone->Hip()->GetPosition();
+    const int group = fighter->bone->Hip()->GetFixtureList()->GetFilterData().groupIndex;
     char pin[96];
     std::snprintf(pin, sizeof pin, "1,1,%.3f,%.3f,0,0,0,0,0,0,0", hip.x, hip.y);
     Build(Layer(Body(10, pin) + Body(11, pin)));
     EXPECT_TRUE(physics->breakableJoints.empty());
-    for (b2JointEdge* je = fighter->bone->hip->GetJointList(); je != nullptr; je = je->next)
+    for (b2JointEdge* je = fighter->bone->Hip()->GetJointList(); je != nullptr; je = je->next)
         EXPECT_NE(je->other, physics->anchorBody);
-    EXPECT_EQ(fighter->bone->hip->GetFixtureList()->GetFilterData().groupIndex, group);
+    EXPECT_EQ(fighter->bone->Hip()->GetFixtureList()->GetFilterData().groupIndex, group);
 }
 
 TEST_F(MapMasks, BodiesNoEntityHoldsGoWithTheMap)

@@ -135,7 +135,7 @@ TEST_P(EveryMap, BotFightStaysAboveTheGroundAndInsideTheWalls)
         MapTick();
         for (Ragdoll* fighter : fighters) {
             ASSERT_TRUE(Finite(fighter)) << frame;
-            for (const b2Body* body : fighter->bone->bodies) {
+            for (const b2Body* body : fighter->bone->Bodies()) {
                 const b2Vec2 p = body->GetPosition();
                 ASSERT_GT(p.y, low) << GetParam().name << " frame " << frame;
                 ASSERT_LT(std::fabs(p.x), wall) << GetParam().name << " frame " << frame;

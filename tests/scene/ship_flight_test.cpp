@@ -21,7 +21,7 @@ using ship_test::ShipScene;
 float LowestJoint(RDBone* body)
 {
     float lowest = std::numeric_limits<float>::max();
-    for (b2Body* part : body->jointBodies)
+    for (b2Body* part : body->JointBodies())
         lowest = std::min(lowest, part->GetPosition().y);
     return lowest;
 }
@@ -72,7 +72,7 @@ TEST_F(ShipFlight, WaitsFliesDownHoversLetsTheFighterJumpAndFliesAway)
         if (seating) {
             // Seated every frame: its lowest joint one joint radius above the deck.
             EXPECT_NEAR(LowestJoint(fighter->bone), seatedAt.y + fighter->bone->radius, 0.05f) << frame;
-            EXPECT_NEAR(fighter->bone->hip->GetPosition().x, seatedAt.x, 1e-3f) << frame;
+            EXPECT_NEAR(fighter->bone->Hip()->GetPosition().x, seatedAt.x, 1e-3f) << frame;
         }
         if (phase == "waiting") {
             EXPECT_EQ(ship->position, start) << frame;
@@ -184,10 +184,10 @@ TEST_P(ShipJump, JumpsTowardsTheMiddle)
         Ragdoll* fighter = AddFighter(c.x, -2);
         ships->AddReviveShip(fighter, 1000.0f);
         ships->ships.back()->RagdollJumpOut();
-        const float vx = fighter->bone->hip->GetLinearVelocity().x;
+        const float vx = fighter->bone->Hip()->GetLinearVelocity().x;
         EXPECT_GE(vx, c.low);
         EXPECT_LE(vx, c.high);
-        EXPECT_GT(fighter->bone->hip->GetLinearVelocity().y, 30.0f);
+        EXPECT_GT(fighter->bone->Hip()->GetLinearVelocity().y, 30.0f);
         EXPECT_EQ(ships->ships.back()->ragdoll, nullptr);
     }
 }
@@ -202,9 +202,9 @@ TEST_F(ShipFlight, AFighterDeadBeforeTheJumpIsReleasedWithoutOne)
     Ragdoll* fighter = AddFighter(5.0f, -2);
     ships->AddReviveShip(fighter, 1000.0f);
     fighter->bone->SetHealth(0.0f);
-    fighter->bone->hip->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    fighter->bone->Hip()->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     ships->RagdollJumpOut();
-    EXPECT_EQ(fighter->bone->hip->GetLinearVelocity(), b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(fighter->bone->Hip()->GetLinearVelocity(), b2Vec2(0.0f, 0.0f));
     EXPECT_EQ(ships->ships.front()->ragdoll, nullptr);
 }
 
@@ -222,7 +222,7 @@ TEST_F(ShipFlight, ReleasedDuringTheFlightTheFighterFallsAndTheShipLeavesNextFra
     EXPECT_EQ(ship->platformBody, nullptr);
     // It jumps off where it is and comes down on the deck below.
     Frames(90);
-    EXPECT_LT(fighter->bone->hip->GetPosition().y, at.y - 5.0f) << "no longer seated on the ship";
+    EXPECT_LT(fighter->bone->Hip()->GetPosition().y, at.y - 5.0f) << "no longer seated on the ship";
     EXPECT_GT(LowestJoint(fighter->bone), scene->fixedPoint.y);
 }
 

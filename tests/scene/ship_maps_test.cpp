@@ -121,12 +121,12 @@ TEST_P(ShipMaps, ASeededBotFightStaysOnTheShip)
                 ASSERT_TRUE(Finite(fighter)) << c.name << " seed " << seed << " frame " << frame;
                 // The open decks have ends a strong blow can send a fighter over; once over,
                 // it falls beside and under the ship.
-                for (b2Body* part : fighter->bone->jointBodies)
+                for (b2Body* part : fighter->bone->JointBodies())
                     overTheEnd[i] = overTheEnd[i] || std::fabs(part->GetPosition().x) > deckHalf;
                 if (overTheEnd[i])
                     continue;
                 // Knocked down, a hip lies on the deck; nobody falls through it.
-                const b2Vec2 hip = fighter->bone->hip->GetPosition();
+                const b2Vec2 hip = fighter->bone->Hip()->GetPosition();
                 ASSERT_GT(hip.y, c.fixedPoint.y - 2.0f) << c.name << " seed " << seed << " frame " << frame;
             }
         }
@@ -153,11 +153,11 @@ TEST_F(ShipScene, TheRoomShipKeepsEveryoneInside)
         Ragdoll* fighter = AddOnDeck(0.0f, -1);
         for (int frame = 0; frame < 120; ++frame) {
             if (frame < 5) {
-                for (b2Body* part : fighter->bone->bodies)
+                for (b2Body* part : fighter->bone->Bodies())
                     part->SetLinearVelocity(fling);
             }
             Frame();
-            for (b2Body* part : fighter->bone->jointBodies) {
+            for (b2Body* part : fighter->bone->JointBodies()) {
                 ASSERT_LT(part->GetPosition().y, ceiling) << fling.x << ", " << fling.y << " frame " << frame;
                 ASSERT_LT(std::fabs(part->GetPosition().x), wall) << fling.x << ", " << fling.y << " frame " << frame;
             }

@@ -182,7 +182,7 @@ TEST_F(ShipScreenshot, EveryShipDrawsItsDeckUnderTheFighterStandingOnIt)
         Ragdoll* fighter = AddFighterAt(b2Vec2(10.0f, scene->fixedPoint.y + 6.0f), -1, GameColor(0.1f, 0.1f, 0.1f, 1.0f));
         for (int i = 0; i < 60; ++i)
             Tick();
-        const float feet = std::min(fighter->bone->leftFoot->GetPosition().y, fighter->bone->rightFoot->GetPosition().y);
+        const float feet = std::min(fighter->bone->LeftFoot()->GetPosition().y, fighter->bone->RightFoot()->GetPosition().y);
         EXPECT_NEAR(feet - fighter->bone->radius, c.deckY, 1.0f) << c.file;
         platform::Image shot;
         ASSERT_TRUE(Shoot(c.file, shot));

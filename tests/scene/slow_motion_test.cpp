@@ -117,7 +117,7 @@ TEST_F(SlowMotionScene, SlowsDownForItsLengthInPlainFramesAndComesBack)
     EXPECT_FLOAT_EQ(WORLD_SPEED_RATIO, 1.0f);
     EXPECT_FLOAT_EQ(Volume(), 1.0f);
     EXPECT_EQ(player->bone, own) << "back in its own body";
-    for (b2Body* part : own->bodies)
+    for (b2Body* part : own->Bodies())
         EXPECT_TRUE(part->IsEnabled());
     // Nothing runs on afterwards.
     const int changes = speedChanges;
@@ -187,10 +187,10 @@ TEST_F(SlowMotionScene, ThePlayerKeepsItsSpeedWhileTheWorldIsSlow)
     ASSERT_NEAR(WORLD_SPEED_RATIO, 0.025f, 1e-5f);
     EXPECT_NEAR(slow->speedForce->world->speedFactor, 1.0f, 1e-5f) << "the copy world at the player's speed";
     player->bone->SetPosition(b2Vec2(0.0f, 10.0f));
-    const float botStart = bot->bone->hip->GetPosition().y;
+    const float botStart = bot->bone->Hip()->GetPosition().y;
     SlowFrames(20);
-    const float playerFall = 10.0f - player->bone->hip->GetPosition().y;
-    const float botFall = botStart - bot->bone->hip->GetPosition().y;
+    const float playerFall = 10.0f - player->bone->Hip()->GetPosition().y;
+    const float botFall = botStart - bot->bone->Hip()->GetPosition().y;
     EXPECT_GT(playerFall, 2.0f) << "about 50 / 2 x (1/3 s) squared";
     EXPECT_LT(botFall, 0.1f);
 }
@@ -201,19 +201,19 @@ TEST_F(SlowMotionScene, AStunnedPlayerStaysStunnedInItsCopyAndLetsGoOfWhatItHold
     // Something held in the hand: a joint to a body that is not the player's.
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position = own->rightHand->GetPosition();
+    def.position = own->RightHand()->GetPosition();
     b2Body* box = physics->world->CreateBody(&def);
     b2PolygonShape shape;
     shape.SetAsBox(0.3f, 0.3f);
     box->CreateFixture(&shape, 1.0f);
     b2RevoluteJointDef hold;
-    hold.Initialize(own->rightHand, box, own->rightHand->GetPosition());
+    hold.Initialize(own->RightHand(), box, own->RightHand()->GetPosition());
     physics->world->CreateJoint(&hold);
     slow->Action(500.0f, false);
     EXPECT_EQ(box->GetJointList(), nullptr) << "released on entering";
     RDBone* copy = slow->speedForce->cloneBone;
     EXPECT_GE(copy->PainTimer(), SpeedForce::kMinCopyPain);
-    for (b2Body* part : own->bodies)
+    for (b2Body* part : own->Bodies())
         EXPECT_FALSE(part->IsEnabled()) << "the own body waits, frozen";
     physics->world->DestroyBody(box);
 }
@@ -270,7 +270,7 @@ TEST_F(SlowMotionScene, AnActionOnAnotherMapRebuildsTheCopyWorldFirst)
     EXPECT_EQ(slow->cloneMapId, SCENE_MAP_INFINITE_SHIP);
     EXPECT_EQ(StaticBodies(slow->speedForce->world), 1) << "the endless deck";
     SlowFrames(30);
-    EXPECT_GT(player->bone->hip->GetPosition().y, scene->fixedPoint.y) << "standing on the copied deck";
+    EXPECT_GT(player->bone->Hip()->GetPosition().y, scene->fixedPoint.y) << "standing on the copied deck";
 }
 
 class CountingDoor : public DoorEffectDelegate {

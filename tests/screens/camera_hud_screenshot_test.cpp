@@ -77,11 +77,11 @@ protected:
     {
         BattleScene* scene = screen->GetScene();
         RDBone* body = fighter->bone;
-        b2Vec2 lower = body->hip->GetPosition();
+        b2Vec2 lower = body->Hip()->GetPosition();
         b2Vec2 upper = lower;
-        for (b2Body* part : body->bodies) {
-            if (part == body->leftHandBlock || part == body->rightHandBlock || part == body->leftFootBlock ||
-                part == body->rightFootBlock)
+        for (b2Body* part : body->Bodies()) {
+            if (part == body->LeftHandBlock() || part == body->RightHandBlock() || part == body->LeftFootBlock() ||
+                part == body->RightFootBlock())
                 continue;
             lower = b2Min(lower, part->GetPosition());
             upper = b2Max(upper, part->GetPosition());

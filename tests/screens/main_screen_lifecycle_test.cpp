@@ -207,7 +207,7 @@ TEST_F(MainScreenLifecycle, EveryHitOfTheWorldReachesTheModeAndAStrongOneShakesT
     context->notification->AddObserver(&shakes, NOTIFICATION_IMPACT_SHAKING);
     Ragdoll* player = screen->GetPlayer();
     for (HitType type : {HIT_ITEM, HIT_NORMAL, HIT_STRONG, HIT_BLAST, HIT_STUN, HIT_FIRE, HIT_LIGHTNING})
-        screen->GetWorld()->RagdollBeAttacked(player, player->bone->head, 1.0f, player->GetPosition(), type, nullptr);
+        screen->GetWorld()->RagdollBeAttacked(player, player->bone->Head(), 1.0f, player->GetPosition(), type, nullptr);
     context->notification->RemoveObserver(&shakes, NOTIFICATION_IMPACT_SHAKING);
     EXPECT_EQ(mode->hits, 7);
     EXPECT_EQ(shakes.strengths, std::vector<float>{0.8f});
@@ -237,7 +237,7 @@ TEST_F(MainScreenLifecycle, AMapLoadedUnderTheDemoRestartsItThere)
     Frame();
     EXPECT_EQ(counted->builds, before + 1);
     EXPECT_EQ(screen->GetProcessMode(), PROCESS_DEMO);
-    const b2Vec2 v = screen->GetPlayer()->bone->hip->GetLinearVelocity();
+    const b2Vec2 v = screen->GetPlayer()->bone->Hip()->GetLinearVelocity();
     EXPECT_LT(v.Length(), 1.0f);
 }
 

@@ -40,7 +40,7 @@ TEST_F(MainScreenScene, TheSavedMapIsBuiltAndThePlayerStandsAtItsFixedPoint)
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(scene->sceneMap, nullptr);
     EXPECT_EQ(scene->sceneMap->mapId, SCENE_MAP_GRASS);
-    const b2Vec2 hip = screen->GetPlayer()->bone->hip->GetPosition();
+    const b2Vec2 hip = screen->GetPlayer()->bone->Hip()->GetPosition();
     EXPECT_NEAR(hip.x, scene->fixedPoint.x, 1e-3f);
     EXPECT_NEAR(hip.y, scene->fixedPoint.y + 12.0f, 1e-3f);
     EXPECT_EQ(screen->GetArenaPaths().size(), scene->sceneMap->GetAIPaths().size());

@@ -99,7 +99,7 @@ TEST_F(MealAndThrowSoak, TheKunaiFromItsButtonFliesAtTheBotHitsItAndIsSpent)
     ASSERT_EQ(kunai->itemType, kKunai);
 
     const float botHealth = bot->bone->Health();
-    TapFight(bot->bone->neck->GetPosition());
+    TapFight(bot->bone->Neck()->GetPosition());
     float fastest = 0.0f;
     bool left = false;
     for (int frame = 0; frame < 120 && bot->bone->Health() >= botHealth; ++frame) {
@@ -141,7 +141,7 @@ TEST_F(MealAndThrowSoak, FoodAndAPotionDroppedByTheHeadAreEatenAtATapAndRestore)
             body->SetHealth(c.maximum - 150.0f);
         const float before = (body->*c.gauge)();
         // Dropped as the mode drops its meals, but by the fighter's head, where a tap reaches.
-        const b2Vec2 at = body->head->GetPosition() + b2Vec2(1.5f, 0.5f);
+        const b2Vec2 at = body->Head()->GetPosition() + b2Vec2(1.5f, 0.5f);
         RDItem* item = c.potion ? static_cast<RDItem*>(new RDItemPotion(60, 4.0f, scene->DropPhysicWorld(), at))
                                 : new RDItemFood(0, 50, 3.7f, scene->DropPhysicWorld(), at);
         item->groundLife = 500.0f;

@@ -618,9 +618,9 @@ TEST_F(StoryFlow, ARoundByMouseFromTheTitleMenuThroughAPauseAndAWinBackToIt)
     EXPECT_TRUE(Paused());
     Frames(31);
     EXPECT_NEAR(Bar()->overlayAlpha, 1.0f, 1e-4f);
-    const b2Vec2 head = screen->GetPlayer()->bone->head->GetPosition();
+    const b2Vec2 head = screen->GetPlayer()->bone->Head()->GetPosition();
     Frames(20);
-    EXPECT_EQ(screen->GetPlayer()->bone->head->GetPosition(), head);
+    EXPECT_EQ(screen->GetPlayer()->bone->Head()->GetPosition(), head);
 
     // A tap beside the overlay's buttons: the fight goes on a second later.
     Tap(b2Vec2(-8.0f, 8.0f));

@@ -26,8 +26,8 @@ protected:
     // Pixels of the box around the torso that are neither sky nor the black stick figure.
     int CostumePixels(const platform::Image& shot, Ragdoll* fighter) const
     {
-        const b2Vec2 hip = fighter->bone->hip->GetPosition();
-        const b2Vec2 neck = fighter->bone->neck->GetPosition();
+        const b2Vec2 hip = fighter->bone->Hip()->GetPosition();
+        const b2Vec2 neck = fighter->bone->Neck()->GetPosition();
         return CountPixels(shot, b2Vec2(hip.x - 0.5f, hip.y), b2Vec2(neck.x + 0.5f, neck.y), [](const uint8_t* p) {
             const bool sky = std::abs(p[0] - 128) < 12 && std::abs(p[1] - 178) < 12 && std::abs(p[2] - 230) < 12;
             const bool black = p[0] + p[1] + p[2] < 30;

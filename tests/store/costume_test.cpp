@@ -58,16 +58,16 @@ protected:
     void RestPose()
     {
         const b2Vec2 neck(0.0f, rest[1]);
-        Put(bone->hip, b2Vec2(0.0f, 0.0f));
-        Put(bone->neck, neck);
-        Put(bone->leftElbow, neck + b2Vec2(-rest[2], 0.0f));
-        Put(bone->leftHand, neck + b2Vec2(-rest[2] - rest[3], 0.0f));
-        Put(bone->rightElbow, neck + b2Vec2(rest[2], 0.0f));
-        Put(bone->rightHand, neck + b2Vec2(rest[2] + rest[3], 0.0f));
-        Put(bone->leftKnee, b2Vec2(0.0f, -rest[4]));
-        Put(bone->leftFoot, b2Vec2(0.0f, -rest[4] - rest[5]));
-        Put(bone->rightKnee, b2Vec2(0.0f, -rest[4]));
-        Put(bone->rightFoot, b2Vec2(0.0f, -rest[4] - rest[5]));
+        Put(bone->Hip(), b2Vec2(0.0f, 0.0f));
+        Put(bone->Neck(), neck);
+        Put(bone->LeftElbow(), neck + b2Vec2(-rest[2], 0.0f));
+        Put(bone->LeftHand(), neck + b2Vec2(-rest[2] - rest[3], 0.0f));
+        Put(bone->RightElbow(), neck + b2Vec2(rest[2], 0.0f));
+        Put(bone->RightHand(), neck + b2Vec2(rest[2] + rest[3], 0.0f));
+        Put(bone->LeftKnee(), b2Vec2(0.0f, -rest[4]));
+        Put(bone->LeftFoot(), b2Vec2(0.0f, -rest[4] - rest[5]));
+        Put(bone->RightKnee(), b2Vec2(0.0f, -rest[4]));
+        Put(bone->RightFoot(), b2Vec2(0.0f, -rest[4] - rest[5]));
     }
     static void ExpectScaled(GameSprite* sprite, float scale, char const* what)
     {
@@ -144,12 +144,12 @@ TEST_F(Costumes, AtRestLengthsEveryPictureHasItsScaledSizeAndLiesAlongItsSegment
 TEST_F(Costumes, AStretchedSegmentLengthensItsPictureByTheStretchAndTheOffsetMovesEverything)
 {
     RestPose();
-    const b2Vec2 leftKnee = bone->leftKnee->GetPosition();
-    Put(bone->leftFoot, leftKnee + b2Vec2(0.0f, -rest[5] - 0.5f));
-    const b2Vec2 neck = bone->neck->GetPosition();
-    Put(bone->rightElbow, neck + b2Vec2(rest[2] + 0.4f, 0.0f));
-    Put(bone->rightHand, neck + b2Vec2(rest[2] + 0.4f + rest[3], 0.0f));
-    Put(bone->leftElbow, neck);  // a segment of no length
+    const b2Vec2 leftKnee = bone->LeftKnee()->GetPosition();
+    Put(bone->LeftFoot(), leftKnee + b2Vec2(0.0f, -rest[5] - 0.5f));
+    const b2Vec2 neck = bone->Neck()->GetPosition();
+    Put(bone->RightElbow(), neck + b2Vec2(rest[2] + 0.4f, 0.0f));
+    Put(bone->RightHand(), neck + b2Vec2(rest[2] + 0.4f + rest[3], 0.0f));
+    Put(bone->LeftElbow(), neck);  // a segment of no length
     auto costume = Make(CLOTHES_IRON);
     costume->Update(bone, b2Vec2(0.0f, 0.0f), 0.2f);
     GameSprite* shin = costume->leftLowerLeg.get();
@@ -192,7 +192,7 @@ TEST_F(Costumes, TheClothSwaysBackToUprightAndNeverLeansFarFromTheBody)
             SCOPED_TRACE(testing::Message() << "type " << type << " turn " << k.bodyTurn << " start " << k.start);
             RestPose();
             const float up = 1.5708f + k.bodyTurn;
-            Put(bone->neck, rest[1] * b2Vec2(std::cos(up), std::sin(up)));
+            Put(bone->Neck(), rest[1] * b2Vec2(std::cos(up), std::sin(up)));
             context->frameFactor = k.frameFactor;
             auto costume = Make(type);
             costume->clothAngle = k.start;

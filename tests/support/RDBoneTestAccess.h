@@ -3,9 +3,9 @@
 #include "fighters/body/RDBone.h"
 #include "tests/support/RDBoneTestAccess.h"
 
-// The tests' way into a fighter body's private attack state: a test that fakes a strike (a
-// striking hand and a direction without the physics of a real one), sets a pain, or reads the
-// strike's joints and sensors goes through here. The game has no such door.
+// The tests' way into a fighter body's private state: a test that fakes a strike (a striking
+// hand and a direction without the physics of a real one), sets a pain or a posture target, or
+// reads the strike's joints and sensors goes through here. The game has no such door.
 class RDBoneTestAccess {
 public:
     static AttackState& Attack(RDBone& bone) { return bone.attack; }
@@ -27,6 +27,9 @@ public:
         bone->attack.striker = nullptr;
         bone->attack.strikeTimer = 0.0f;
     }
+
+    // A posture target the body would only reach through its own planning.
+    static void SetLeftHandTarget(RDBone* bone, const b2Vec2& target) { bone->leftHandTarget = target; }
 
     static const std::vector<b2Body*>& SubSensors(const RDBone* bone) { return bone->subSensors; }
     static b2Body* MainSensor(const RDBone* bone) { return bone->mainSensor; }

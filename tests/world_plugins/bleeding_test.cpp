@@ -56,12 +56,12 @@ protected:
 
 TEST_F(Bleeding, AWoundDripsEveryFiveToTenFrameUnitsForTwoHundred)
 {
-    Stabbed(fighter->bone->leftElbow);
+    Stabbed(fighter->bone->LeftElbow());
     ASSERT_EQ(bleeding->emiters.size(), 1u);
     Step(1);
     ASSERT_EQ(bleeding->spawnFrames.size(), 1u);  // the first drop comes at once
     const StructBlood& first = bleeding->drops.front();
-    EXPECT_NEAR(first.position.x, fighter->bone->leftElbow->GetPosition().x, 0.1f);
+    EXPECT_NEAR(first.position.x, fighter->bone->LeftElbow()->GetPosition().x, 0.1f);
     EXPECT_FLOAT_EQ(first.velocity.y, 0.2f - 0.01f);
     EXPECT_GE(first.scale, 0.2f);
     EXPECT_LE(first.scale, 0.3f);
@@ -102,25 +102,25 @@ TEST_F(Bleeding, DropsFallTurnedAlongTheirFlightAndFadeInRed)
 TEST_F(Bleeding, OnlyStabsOnTheFightersPartsOpenWounds)
 {
     knife.stab = false;
-    Stabbed(fighter->bone->neck);
+    Stabbed(fighter->bone->Neck());
     knife.stab = true;
     Stabbed(ground);
-    Stabbed(fighter->bone->neck, HIT_NORMAL);
+    Stabbed(fighter->bone->Neck(), HIT_NORMAL);
     EXPECT_TRUE(bleeding->emiters.empty());
     // Two stabs on one part are two wounds.
-    Stabbed(fighter->bone->neck);
-    Stabbed(fighter->bone->neck);
+    Stabbed(fighter->bone->Neck());
+    Stabbed(fighter->bone->Neck());
     EXPECT_EQ(bleeding->emiters.size(), 2u);
     EXPECT_EQ(bleeding->emiters[0]->part, BODY_NECK);
 }
 
 TEST_F(Bleeding, ASeveredPartOrALeavingFighterStopsItsWoundsWhileTheDropsFallOn)
 {
-    Stabbed(fighter->bone->leftHand);
-    Stabbed(fighter->bone->hip);
+    Stabbed(fighter->bone->LeftHand());
+    Stabbed(fighter->bone->Hip());
     Step(1);
     ASSERT_EQ(bleeding->drops.size(), 2u);
-    b2Fixture* f = fighter->bone->leftHand->GetFixtureList();
+    b2Fixture* f = fighter->bone->LeftHand()->GetFixtureList();
     b2Filter filter = f->GetFilterData();
     filter.maskBits = 0x8000;
     f->SetFilterData(filter);
@@ -137,7 +137,7 @@ TEST_F(Bleeding, ASeveredPartOrALeavingFighterStopsItsWoundsWhileTheDropsFallOn)
 TEST_F(Bleeding, SlowMotionStretchesTheWound)
 {
     SetWorldSpeed(0.5f);
-    Stabbed(fighter->bone->neck);
+    Stabbed(fighter->bone->Neck());
     Step(399);
     EXPECT_EQ(bleeding->emiters.size(), 1u);
     Step(2);

@@ -27,7 +27,7 @@ protected:
     BodyEffects() { fighter = AddFighter(0.0f, -2); }
     void HitBy(RDWorldPlugin* plugin, HitType type, void* source, b2Vec2 direction = b2Vec2(1, 0))
     {
-        plugin->RagdollBeAttacked(fighter, fighter->bone->neck, 5.0f, direction, type, source);
+        plugin->RagdollBeAttacked(fighter, fighter->bone->Neck(), 5.0f, direction, type, source);
     }
     long Count(const std::string& sound)
     {
@@ -100,11 +100,11 @@ TEST_F(BodyEffects, IceCoversTheFighterAndAnyOtherHitShattersIt)
     HitBy(&frozen, HIT_ITEM, &frozenBomb);  // a second ice hit changes nothing
     EXPECT_EQ(frozen.covers.size(), 1u);
     // The chunks follow the limbs: the neck-to-hip chunk lies at their middle.
-    fighter->bone->neck->SetTransform(fighter->bone->neck->GetPosition() + b2Vec2(3, 0), 0.0f);
+    fighter->bone->Neck()->SetTransform(fighter->bone->Neck()->GetPosition() + b2Vec2(3, 0), 0.0f);
     for (int i = 0; i < 20; ++i)
         frozen.Update(context);
     EXPECT_FLOAT_EQ(cover->alpha, 1.0f);
-    const b2Vec2 middle = 0.5f * (fighter->bone->neck->GetPosition() + fighter->bone->hip->GetPosition());
+    const b2Vec2 middle = 0.5f * (fighter->bone->Neck()->GetPosition() + fighter->bone->Hip()->GetPosition());
     EXPECT_LT(b2Distance(cover->particles[1].position, middle), 1e-4f);
     const auto drawn = Only(DrawnBy([&](GameGraphic* g) { frozen.Draw(g); }), "game_images/rdworld/ice");
     ASSERT_EQ(drawn.size(), 17u);
@@ -209,7 +209,7 @@ TEST_F(BodyEffects, ATeleportLeavesStreaksAndAShadowThatFadeOverThirtyFrames)
     ASSERT_NE(shadowed.canvas, nullptr);
     EXPECT_EQ(shadowed.canvas, fighter->skin->canvas);
     // The copy shows at the figure's true size, moved by the jump.
-    const float height = fighter->bone->head->GetPosition().y - fighter->bone->leftFoot->GetPosition().y;
+    const float height = fighter->bone->Head()->GetPosition().y - fighter->bone->LeftFoot()->GetPosition().y;
     EXPECT_NEAR(shadowed.shadowSize.y, 2.0f * height, 0.5f * height);
     EXPECT_EQ(DrawnBy([&](GameGraphic* g) { shadowed.Draw(g); }).size(), 21u);
     for (int i = 0; i < 27; ++i)
@@ -224,7 +224,7 @@ TEST_F(BodyEffects, ATeleportLeavesStreaksAndAShadowThatFadeOverThirtyFrames)
     EXPECT_TRUE(DrawnBy([&](GameGraphic* g) { shadowed.Draw(g); }).empty());
 
     // A figure without extent casts no shadow.
-    for (b2Body* body : fighter->bone->jointBodies)
+    for (b2Body* body : fighter->bone->JointBodies())
         body->SetTransform(b2Vec2(0, 5), 0.0f);
     RDTeleportEffect flat(fighter, b2Vec2(5, 5), b2Vec2(1, 0), true);
     EXPECT_EQ(flat.canvas, nullptr);

@@ -93,7 +93,7 @@ TEST_F(BodyShots, AnIceCoveredFighterShowsItsChunks)
     struct Ice : RDItem {
         Ice() : RDItem(ITEM_ICE) {}
     } ice;
-    world->RagdollBeAttacked(fighter, fighter->bone->neck, 5.0f, b2Vec2(1, 0), HIT_ITEM, &ice);
+    world->RagdollBeAttacked(fighter, fighter->bone->Neck(), 5.0f, b2Vec2(1, 0), HIT_ITEM, &ice);
     ASSERT_EQ(frozen->covers.size(), 1u);
     Run(25);
 
@@ -102,7 +102,7 @@ TEST_F(BodyShots, AnIceCoveredFighterShowsItsChunks)
                       GameColor(0.3f, 0.32f, 0.38f, 1.0f)));
     Keep("ice_covered.png");
     auto icy = [](const uint8_t* c) { return c[2] > 170 && c[1] > 150 && c[2] > c[0] + 10; };
-    const b2Vec2 body = fighter->bone->hip->GetPosition();
+    const b2Vec2 body = fighter->bone->Hip()->GetPosition();
     EXPECT_GT(CountPixels(shot, body - b2Vec2(4, 4), body + b2Vec2(4, 6), icy), 400) << "the ice";
     auto background = [](const uint8_t* c) { return c[0] < 90 && c[2] < 110 && c[2] > c[0]; };
     EXPECT_GT(CountPixels(shot, b2Vec2(10, 15), b2Vec2(15, 20), background), 2000) << "nothing far off";

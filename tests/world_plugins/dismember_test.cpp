@@ -287,7 +287,7 @@ TEST_F(Dismember, OnlyCuttingItemHitsOnEnemiesThatMayBeCutSeverAnything)
         x += 4.0f;
         c.setUp(victim);
         log.cuts.clear();
-        world->RagdollBeAttacked(victim, victim->bone->leftHand, 10.0f, b2Vec2(1, 0), c.type, &blade);
+        world->RagdollBeAttacked(victim, victim->bone->LeftHand(), 10.0f, b2Vec2(1, 0), c.type, &blade);
         EXPECT_EQ(!log.cuts.empty(), c.cuts);
     }
 }
@@ -351,7 +351,7 @@ TEST_F(Dismember, AStabCutHitsThePivotAndBleedsButAPlainCutDoesNeither)
     EXPECT_TRUE(log.cuts[0].hitPivot);
     EXPECT_TRUE(log.cuts[0].bleed);
     ASSERT_EQ(hits->hits.size(), 2u);  // the pivot hit reaches the plug-ins inside the first
-    EXPECT_EQ(hits->hits[0].body, victim->bone->leftElbow);
+    EXPECT_EQ(hits->hits[0].body, victim->bone->LeftElbow());
     EXPECT_FLOAT_EQ(hits->hits[0].damage, 0.0f);
     EXPECT_EQ(hits->hits[0].type, HIT_ITEM);
     EXPECT_EQ(hits->hits[0].source, &cutter->cutItem);
@@ -420,7 +420,7 @@ protected:
     {
         b2BodyDef def;
         def.type = b2_kinematicBody;
-        def.position = victim->bone->leftElbow->GetPosition();
+        def.position = victim->bone->LeftElbow()->GetPosition();
         bladeBody = physics->world->CreateBody(&def);
         b2PolygonShape box;
         box.SetAsBox(2.0f, 2.0f);

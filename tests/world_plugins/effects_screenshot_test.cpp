@@ -53,11 +53,11 @@ TEST_F(EffectsScreenshot, HitsAreSeen)
     Ragdoll* leaving = AddFighter(0.0f, -3, GameColor(0.2f, 0.4f, 0.8f, 1.0f));
     Run(40);
     RDBoneTestAccess::Attack(right->bone).painTimer = 120.0f;
-    world->RagdollBeAttacked(right, right->bone->neck, 45.9f, b2Vec2(1, 0), HIT_STUN, left->bone);
-    world->RagdollBeAttacked(right, right->bone->hip, 12.0f, b2Vec2(1, 0), HIT_NORMAL, left->bone);
-    world->RagdollBeAttacked(left, left->bone->neck, 8.0f, b2Vec2(-1, 0), HIT_FIRE, nullptr);
-    words->AddSoundText(SOUND_TEXT_HIT, right->bone->neck->GetPosition());
-    words->AddSoundText(SOUND_TEXT_BURST, left->bone->neck->GetPosition());
+    world->RagdollBeAttacked(right, right->bone->Neck(), 45.9f, b2Vec2(1, 0), HIT_STUN, left->bone);
+    world->RagdollBeAttacked(right, right->bone->Hip(), 12.0f, b2Vec2(1, 0), HIT_NORMAL, left->bone);
+    world->RagdollBeAttacked(left, left->bone->Neck(), 8.0f, b2Vec2(-1, 0), HIT_FIRE, nullptr);
+    words->AddSoundText(SOUND_TEXT_HIT, right->bone->Neck()->GetPosition());
+    words->AddSoundText(SOUND_TEXT_BURST, left->bone->Neck()->GetPosition());
     leaving->bone->SetHealth(0.0f);
     leaving->dyingTime = 0.0f;
     Run(6);
@@ -76,7 +76,7 @@ TEST_F(EffectsScreenshot, HitsAreSeen)
     auto orange = [](const uint8_t* c) { return c[0] > c[1] + 30 && c[1] > c[2] + 30 && c[0] > 150; };
     auto darkened = [](const uint8_t* c) { return c[2] < 190 && c[0] < 120; };
     auto red = [](const uint8_t* c) { return c[0] > 200 && c[1] < 90 && c[2] < 90; };
-    const b2Vec2 burst = left->bone->neck->GetPosition();
+    const b2Vec2 burst = left->bone->Neck()->GetPosition();
     EXPECT_GT(CountPixels(shot, burst - b2Vec2(8, 8), burst + b2Vec2(8, 8), orange), 30) << "the fire burst";
     const b2Vec2 cloud = dead->effects.front()->centre;
     EXPECT_GT(CountPixels(shot, cloud - b2Vec2(3, 3), cloud + b2Vec2(3, 3), darkened), 30) << "the vanish cloud";

@@ -33,7 +33,7 @@ protected:
     // The victim's chest takes a hit of `type` from `source`.
     void Hit(RDWorldPlugin* plugin, HitType type, void* source)
     {
-        plugin->RagdollBeAttacked(victim, victim->bone->neck, 10.0f, b2Vec2(1.0f, 0.0f), type, source);
+        plugin->RagdollBeAttacked(victim, victim->bone->Neck(), 10.0f, b2Vec2(1.0f, 0.0f), type, source);
     }
 
     Ragdoll* victim = nullptr;
@@ -74,7 +74,7 @@ TEST_F(HitEffects, SmokeOnTheHitPartRedForStabs)
         const RDWPSmokeEffect::SmokeParticle& puff = smoke.particles.front();
         EXPECT_FLOAT_EQ(puff.alpha, c.alpha) << c.name;
         EXPECT_EQ(puff.red, c.red) << c.name;
-        EXPECT_EQ(puff.position, victim->bone->neck->GetPosition()) << c.name;
+        EXPECT_EQ(puff.position, victim->bone->Neck()->GetPosition()) << c.name;
         EXPECT_GE(puff.targetSize, 14.0f) << c.name;
         EXPECT_LE(puff.targetSize, 16.0f) << c.name;
         const std::vector<plugin_test::Drawn> drawn = DrawnBy([&](GameGraphic* g) { smoke.Draw(g); });
@@ -176,7 +176,7 @@ TEST_F(HitEffects, DizzyStarsFollowThePainTimer)
     std::vector<plugin_test::Drawn> stars =
         Only(DrawnBy([&](GameGraphic* g) { dizzy.Draw(g); }), "game_images/rdworld/star");
     ASSERT_EQ(stars.size(), 3u);
-    const b2Vec2 top = victim->bone->head->GetPosition() + b2Vec2(0.0f, 2.0f);
+    const b2Vec2 top = victim->bone->Head()->GetPosition() + b2Vec2(0.0f, 2.0f);
     for (const plugin_test::Drawn& s : stars) {
         const b2Vec2 d = s.centre - top;
         EXPECT_NEAR(d.x * d.x / 6.25f + d.y * d.y / (6.25f * 0.20791216f * 0.20791216f), 1.0f, 0.05f);
@@ -206,7 +206,7 @@ TEST_F(HitEffects, DizzyStarsLeaveWithTheDeadAndTheDeparted)
     RDBoneTestAccess::Attack(victim->bone).painTimer = 60.0f;
     RDBoneTestAccess::Attack(attacker->bone).painTimer = 60.0f;
     Hit(&dizzy, HIT_STUN, nullptr);
-    dizzy.RagdollBeAttacked(attacker, attacker->bone->head, 5.0f, b2Vec2(0, 0), HIT_STUN, nullptr);
+    dizzy.RagdollBeAttacked(attacker, attacker->bone->Head(), 5.0f, b2Vec2(0, 0), HIT_STUN, nullptr);
     ASSERT_EQ(dizzy.items.size(), 2u);
     dizzy.GoodbyeRagdoll(attacker);
     ASSERT_EQ(dizzy.items.size(), 1u);
@@ -240,7 +240,7 @@ TEST_F(HitEffects, ExplosionBurstsOnFireHits)
     Hit(&plugin, HIT_FIRE, nullptr);
     ASSERT_EQ(plugin.effects.size(), 1u);
     EXPECT_EQ(plugin.effects[0]->particles.size(), 3u);
-    EXPECT_EQ(plugin.effects[0]->centre, victim->bone->neck->GetPosition());
+    EXPECT_EQ(plugin.effects[0]->centre, victim->bone->Neck()->GetPosition());
     // Life falls 0.0315 a frame unit to 0.2, then 0.0135: 26 + 15 frames.
     int frames = 0;
     while (!plugin.effects.empty() && frames < 100) {

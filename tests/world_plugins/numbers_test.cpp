@@ -19,7 +19,7 @@ TEST_F(Numbers, DamageShowsMinusTheDamageCutTowardZero)
     Ragdoll* victim = AddFighter(0.0f, 1);
     for (const Case& c : cases) {
         RDWPDamageEffect damage;
-        damage.RagdollBeAttacked(victim, victim->bone->hip, c.damage, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+        damage.RagdollBeAttacked(victim, victim->bone->Hip(), c.damage, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
         const std::vector<platform::DrawRecord> labels = Labels([&](GameGraphic* g) { damage.Draw(g); });
         if (c.text == nullptr) {
             EXPECT_TRUE(labels.empty()) << c.damage;

@@ -38,7 +38,7 @@ protected:
     }
     void Hit(float damage)
     {
-        world->RagdollBeAttacked(target, target->bone->hip, damage, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+        world->RagdollBeAttacked(target, target->bone->Hip(), damage, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     }
 
     StandInMode mode;
@@ -97,7 +97,7 @@ TEST_F(Bolts, AFighterAwaitingABoltSurvivesEveryHitUntilTheStrike)
     // Without a bolt on its way a fighter dies as usual.
     Ragdoll* other = AddSide(5.0f, 2, 3);
     other->bone->SetHealth(-1.0f);
-    world->RagdollBeAttacked(other, other->bone->hip, 10.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
+    world->RagdollBeAttacked(other, other->bone->Hip(), 10.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     EXPECT_FLOAT_EQ(other->bone->Health(), 0.0f);
 }
 
@@ -108,7 +108,7 @@ TEST_F(Bolts, TwoBoltsForOneFighterBothStrikeAndTheBoltFollowsItsTarget)
     Gather(200);
     // The target is carried 6 units to the right while the bolt falls.
     for (int i = 0; i < 3; ++i) {
-        for (b2Body* part : target->bone->bodies)
+        for (b2Body* part : target->bone->Bodies())
             part->SetTransform(part->GetPosition() + b2Vec2(2.0f, 0.0f), part->GetAngle());
         Frame();
         for (MagicBolt* bolt : bolts->bolts) {

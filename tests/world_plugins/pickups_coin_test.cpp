@@ -24,7 +24,7 @@ protected:
     {
         for (RDCoin* coin : coins->coins) {
             if (coin->body != nullptr)
-                coin->body->SetTransform(fighter->bone->hip->GetPosition(), 0.0f);
+                coin->body->SetTransform(fighter->bone->Hip()->GetPosition(), 0.0f);
         }
         Frame();
     }

@@ -34,7 +34,7 @@ protected:
     template <typename T, typename... Args>
     T* AtHead(Ragdoll* fighter, Args... args)
     {
-        auto* item = new T(args..., physics, fighter->bone->head->GetPosition());
+        auto* item = new T(args..., physics, fighter->bone->Head()->GetPosition());
         item->SetGameSoundText(&words);
         world->AddItem(item);
         return item;
@@ -163,9 +163,9 @@ TEST_F(Food, OnlyAPlayersHeadStrikeOnTheNearestItemEats)
     EXPECT_TRUE(Lying(other)) << "no head strike, no meal";
 
     // A stone nearer to the head than the food: nothing is eaten.
-    auto* rock = new RDItemSmallRock(physics, player->bone->head->GetPosition());
+    auto* rock = new RDItemSmallRock(physics, player->bone->Head()->GetPosition());
     world->AddItem(rock);
-    other->GetBody()->SetTransform(player->bone->head->GetPosition() + b2Vec2(0.5f, 0.0f), 0.0f);
+    other->GetBody()->SetTransform(player->bone->Head()->GetPosition() + b2Vec2(0.5f, 0.0f), 0.0f);
     HeadStrike(player);
     EXPECT_TRUE(Lying(other));
     EXPECT_TRUE(food->eating.empty());

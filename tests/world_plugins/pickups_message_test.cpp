@@ -33,7 +33,7 @@ TEST_F(Speech, ALineShowsOverTheHeadForItsTimeThenFadesInTen)
     Ragdoll* fighter = AddSide(0.0f, 1, 0);
     speech->ShowRagdollMessage(fighter, "I'm back", 30.0f, 0.0f);
     EXPECT_EQ(Said(), Lines{"I'm back"});
-    const b2Vec2 head = fighter->bone->head->GetPosition();
+    const b2Vec2 head = fighter->bone->Head()->GetPosition();
     const std::vector<platform::DrawRecord> labels = Labels([&](GameGraphic* g) { speech->Draw(g); });
     EXPECT_EQ(labels[0].colour.r, labels[0].colour.g);
     EXPECT_NEAR(labels[0].colour.r, 0.35f * 255.0f, 2.0f);

@@ -73,7 +73,7 @@ TEST_F(PickupsScreenshot, PickupsAreSeen)
         ++frames;
     }
     // A potion put to the drinker's mouth, half drunk.
-    auto* drunk = new RDItemPotion(60, 4.0f, physics, drinker->bone->head->GetPosition());
+    auto* drunk = new RDItemPotion(60, 4.0f, physics, drinker->bone->Head()->GetPosition());
     drunk->usesLeft = 0;
     food->eating.push_back(new EatingInfo());
     food->eating.back()->fighter = drinker;
@@ -103,7 +103,7 @@ TEST_F(PickupsScreenshot, PickupsAreSeen)
     auto tinted = [](const uint8_t* c) { return c[2] < 232 && c[0] > 150; };
     auto yellow = [](const uint8_t* c) { return c[0] > 150 && c[1] > 150 && c[2] < 110; };
     EXPECT_GT(CountPixels(shot, b2Vec2(-5, 0), b2Vec2(15, 3), gold), 30) << "the coins";
-    const b2Vec2 head = speaker->bone->head->GetPosition();
+    const b2Vec2 head = speaker->bone->Head()->GetPosition();
     EXPECT_GT(CountPixels(shot, head + b2Vec2(-6, 4.5f), head + b2Vec2(10, 7), grey), 40) << "the bubble's text";
     EXPECT_GT(CountPixels(shot, level->healthSpot->spots[0].position - b2Vec2(2, 2),
                           level->healthSpot->spots[0].position + b2Vec2(2, 2), violet),

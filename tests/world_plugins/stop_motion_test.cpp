@@ -26,7 +26,7 @@ protected:
     void StrikeUntil(float share)
     {
         RDBone* bone = attacker->bone;
-        ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, bone->hip->GetPosition() + b2Vec2(-20.0f, 3.0f), 1.0f));
+        ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, bone->Hip()->GetPosition() + b2Vec2(-20.0f, 3.0f), 1.0f));
         ASSERT_TRUE(RunUntil(60, [&] { return bone->StrikeTimer() <= (1.0f - share) * bone->StrikeTime(); }));
         ASSERT_NE(bone->Striker(), nullptr);
     }
@@ -34,20 +34,20 @@ protected:
     // A strong hit of the attacker on the victim, handed round by the world.
     void StrongHit()
     {
-        world->RagdollBeAttacked(victim, victim->bone->hip, 10.0f, b2Vec2(1.0f, 0.0f), HIT_STRONG, attacker->bone);
+        world->RagdollBeAttacked(victim, victim->bone->Hip(), 10.0f, b2Vec2(1.0f, 0.0f), HIT_STRONG, attacker->bone);
     }
 
     // The victim's hip as its watcher saved it.
     static MotionBackup const& SavedHip(StopMotionWatcher* watcher)
     {
         RDBone* bone = watcher->victim->bone;
-        const auto at = std::find(bone->bodies.begin(), bone->bodies.end(), bone->hip) - bone->bodies.begin();
+        const auto at = std::find(bone->Bodies().begin(), bone->Bodies().end(), bone->Hip()) - bone->Bodies().begin();
         return watcher->victimBackup[static_cast<size_t>(at)];
     }
 
     void PushVictim(b2Vec2 v)
     {
-        for (b2Body* body : victim->bone->bodies)
+        for (b2Body* body : victim->bone->Bodies())
             body->SetLinearVelocity(v);
     }
 
@@ -80,8 +80,8 @@ TEST_F(HitStop, StrongBlowFreezesBothForTwelveFramesThenGivesTheVictimMoreMoment
     b2Vec2 saved(0.0f, 0.0f);
     b2Vec2 atFreeze(0.0f, 0.0f);
     for (int frame = 1; frame <= 30 && !stop->watchers.empty(); ++frame) {
-        const b2Vec2 v0 = victim->bone->hip->GetPosition();
-        const b2Vec2 a0 = attacker->bone->hip->GetPosition();
+        const b2Vec2 v0 = victim->bone->Hip()->GetPosition();
+        const b2Vec2 a0 = attacker->bone->Hip()->GetPosition();
         Tick();
         if (stop->watchers.empty())
             break;
@@ -89,12 +89,12 @@ TEST_F(HitStop, StrongBlowFreezesBothForTwelveFramesThenGivesTheVictimMoreMoment
         if (frozeAt < 0 && watcher->delay <= 0.0f) {
             frozeAt = frame;
             saved = SavedHip(watcher).linearVelocity;
-            atFreeze = victim->bone->hip->GetLinearVelocity();
+            atFreeze = victim->bone->Hip()->GetLinearVelocity();
             continue;
         }
         if (frozeAt > 0) {
-            stillVictim += victim->bone->hip->GetPosition() == v0 ? 1 : 0;
-            stillAttacker += attacker->bone->hip->GetPosition() == a0 ? 1 : 0;
+            stillVictim += victim->bone->Hip()->GetPosition() == v0 ? 1 : 0;
+            stillAttacker += attacker->bone->Hip()->GetPosition() == a0 ? 1 : 0;
         }
     }
     ASSERT_GT(frozeAt, 0);
@@ -105,12 +105,12 @@ TEST_F(HitStop, StrongBlowFreezesBothForTwelveFramesThenGivesTheVictimMoreMoment
     EXPECT_TRUE(stop->watchers.empty());
     EXPECT_EQ(attacker->bone->Striker(), nullptr) << "the attack ends with the freeze";
     // The saved speed on top of what the last physics step gave.
-    EXPECT_NEAR(victim->bone->hip->GetLinearVelocity().y, saved.y, 0.1f);
+    EXPECT_NEAR(victim->bone->Hip()->GetLinearVelocity().y, saved.y, 0.1f);
     EXPECT_NEAR(saved.y, 1.2f * atFreeze.y, 1e-4f) << "saved at 1.2 times its speed";
     EXPECT_GT(saved.y, 0.1f);
-    const b2Vec2 released = victim->bone->hip->GetPosition();
+    const b2Vec2 released = victim->bone->Hip()->GetPosition();
     Tick();
-    EXPECT_NE(victim->bone->hip->GetPosition(), released) << "the victim flies off";
+    EXPECT_NE(victim->bone->Hip()->GetPosition(), released) << "the victim flies off";
 }
 
 TEST_F(HitStop, NoFreezeEarlyInTheStrikeAcrossWorldsOrWhenSwitchedOff)
@@ -148,9 +148,9 @@ TEST_F(HitStop, ASecondHitEndsTheFreezeWithTheSavedMomentum)
 {
     FreezeTheVictimMoving(b2Vec2(3.0f, 0.0f));
     const b2Vec2 saved = SavedHip(stop->watchers.front()).linearVelocity;
-    world->RagdollBeAttacked(victim, victim->bone->hip, 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, attacker->bone);
+    world->RagdollBeAttacked(victim, victim->bone->Hip(), 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, attacker->bone);
     EXPECT_TRUE(stop->watchers.empty());
-    EXPECT_NEAR(victim->bone->hip->GetLinearVelocity().x, saved.x, 1e-3f);
+    EXPECT_NEAR(victim->bone->Hip()->GetLinearVelocity().x, saved.x, 1e-3f);
     EXPECT_GT(saved.x, 0.1f);
 }
 
@@ -161,12 +161,12 @@ TEST_F(HitStop, ASpeedChangeEndsTheFreezeAndNobodyStaysPinned)
     FreezeTheVictimMoving(b2Vec2(3.0f, 0.0f));
     ASSERT_EQ(stop->watchers.size(), 1u);
     SetWorldSpeed(0.5f);
-    const b2Vec2 pinned = victim->bone->hip->GetPosition();
+    const b2Vec2 pinned = victim->bone->Hip()->GetPosition();
     Tick();
     EXPECT_TRUE(stop->watchers.empty());
-    EXPECT_LT(std::fabs(victim->bone->hip->GetLinearVelocity().x), 1.0f) << "no momentum given back";
+    EXPECT_LT(std::fabs(victim->bone->Hip()->GetLinearVelocity().x), 1.0f) << "no momentum given back";
     Run(10);
-    EXPECT_NE(victim->bone->hip->GetPosition(), pinned);
+    EXPECT_NE(victim->bone->Hip()->GetPosition(), pinned);
 
     // A departure ends the watchers of the fighter it takes part in.
     SetWorldSpeed(1.0f);

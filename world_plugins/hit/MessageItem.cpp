@@ -58,7 +58,7 @@ void MessageItem::Draw(GameGraphic* graphic)
         return;
     graphic->PushColor();
     graphic->SetColor(GameColor(0.35f, 0.35f, 0.35f, alpha));
-    const b2Vec2 head = fighter->GetBone()->head->GetPosition();
+    const b2Vec2 head = fighter->GetBone()->Head()->GetPosition();
     if (underline != nullptr) {
         underline->position = head + b2Vec2(2.0f, 3.2f);
         underline->Draw(graphic);

@@ -95,9 +95,9 @@ void RDWPDizzyEffect::Draw(GameGraphic* graphic)
             item.starTime = bone->PainTimer();
         else
             item.starTime -= speed * f;
-        if (item.starTime <= kLastFrames || sprite == nullptr || bone->head == nullptr)
+        if (item.starTime <= kLastFrames || sprite == nullptr || bone->Head() == nullptr)
             continue;
-        const b2Vec2 top = bone->head->GetPosition() + b2Vec2(0.0f, kAboveHead);
+        const b2Vec2 top = bone->Head()->GetPosition() + b2Vec2(0.0f, kAboveHead);
         for (const b2Vec2& offset : offsets) {
             sprite->position = top + offset;
             sprite->Draw(graphic);

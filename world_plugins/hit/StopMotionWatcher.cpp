@@ -75,7 +75,7 @@ void StopMotionWatcher::Update()
 void StopMotionWatcher::Save(RDBone* bone, bool moving, std::vector<MotionBackup>& out)
 {
     out.clear();
-    for (b2Body* body : bone->bodies) {
+    for (b2Body* body : bone->Bodies()) {
         MotionBackup b;
         if (moving) {
             b.linearVelocity = 1.2f * body->GetLinearVelocity();
@@ -97,7 +97,7 @@ void StopMotionWatcher::BackupMotion()
 
 bool StopMotionWatcher::Matches(Ragdoll* fighter, RDBone* saved, std::vector<MotionBackup> const& backup)
 {
-    return fighter != nullptr && fighter->bone == saved && saved != nullptr && saved->bodies.size() == backup.size();
+    return fighter != nullptr && fighter->bone == saved && saved != nullptr && saved->Bodies().size() == backup.size();
 }
 
 void StopMotionWatcher::StopMotion()
@@ -107,7 +107,7 @@ void StopMotionWatcher::StopMotion()
     for (int k = 0; k < 2; ++k) {
         if (!Matches(fighters[k].first, fighters[k].second, *backups[k]))
             continue;
-        std::vector<b2Body*> const& bodies = fighters[k].second->bodies;
+        std::vector<b2Body*> const& bodies = fighters[k].second->Bodies();
         for (size_t i = 0; i < bodies.size(); ++i) {
             if (bodies[i]->GetType() != b2_staticBody)
                 bodies[i]->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
@@ -120,7 +120,7 @@ void StopMotionWatcher::RestoreMotion()
 {
     if (victimBackup.empty() || !Matches(victim, victimBone, victimBackup))
         return;
-    std::vector<b2Body*> const& bodies = victimBone->bodies;
+    std::vector<b2Body*> const& bodies = victimBone->Bodies();
     for (size_t i = 0; i < bodies.size(); ++i) {
         b2Body* body = bodies[i];
         if (body->GetType() == b2_staticBody)

@@ -8,6 +8,6 @@
 // down to the hip.
 inline b2Vec2 ChestPoint(RDBone const* bone)
 {
-    const b2Vec2 neck = bone->neck->GetPosition();
-    return neck + 0.3f * (bone->hip->GetPosition() - neck);
+    const b2Vec2 neck = bone->Neck()->GetPosition();
+    return neck + 0.3f * (bone->Hip()->GetPosition() - neck);
 }

@@ -146,13 +146,13 @@ void MagicBolt::PreDraw(GameGraphic* graphic)
 void MagicBolt::DrawMagicBeam(GameGraphic* graphic)
 {
     RDBone* bone = target->GetBone();
-    if (beam == nullptr || bone->jointBodies.empty() || graphic->camera == nullptr)
+    if (beam == nullptr || bone->JointBodies().empty() || graphic->camera == nullptr)
         return;
     graphic->PushColor();
     graphic->SetColor(GameColor(colour.r, colour.g, colour.b, BeamRatio() * graphic->color.a * fade));
     float left = 1e9f;
     float right = -1e9f;
-    for (b2Body* part : bone->jointBodies) {
+    for (b2Body* part : bone->JointBodies()) {
         left = std::min(left, part->GetPosition().x);
         right = std::max(right, part->GetPosition().x);
     }

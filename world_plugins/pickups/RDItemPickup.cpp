@@ -57,7 +57,7 @@ void RDItemPickup::Update(GameContext* context)
 
 b2Vec2 RDItemPickup::MouthPoint() const
 {
-    b2Body* head = owner->bone->head;
+    b2Body* head = owner->bone->Head();
     const float a = head->GetAngle() - 1.5708f;
     return head->GetPosition() + 0.5f * b2Vec2(std::cos(a), std::sin(a));
 }

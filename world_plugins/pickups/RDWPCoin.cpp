@@ -107,12 +107,12 @@ void RDWPCoin::Update(GameContext* context)
 void RDWPCoin::CollectCoins(Ragdoll* fighter)
 {
     RDBone* bone = fighter->GetBone();
-    if (bone == nullptr || bone->jointBodies.empty())
+    if (bone == nullptr || bone->JointBodies().empty())
         return;
     // The box of the eleven joint bodies; the hand and foot blocks are left out.
     b2Vec2 lower(1e9f, 1e9f);
     b2Vec2 upper(-1e9f, -1e9f);
-    for (b2Body* part : bone->jointBodies) {
+    for (b2Body* part : bone->JointBodies()) {
         const b2Vec2 p = part->GetPosition();
         lower = b2Min(lower, p);
         upper = b2Max(upper, p);

@@ -111,7 +111,7 @@ void RDWPFood::EatingFoodUpdate(Ragdoll* fighter)
     if (fighter->GetType() != 1 || bone == nullptr || bone->AttackType() != ATTACK_HEAD || scene == nullptr ||
         scene->DropRagdollWorld() == nullptr)
         return;
-    const b2Vec2 head = bone->head->GetPosition();
+    const b2Vec2 head = bone->Head()->GetPosition();
     const b2Vec2 reach(bone->radius, bone->radius);
     RDItem* item = fighter->GetHittestItem(head - reach, head + reach);
     if (item == nullptr || !item->IsEatable())

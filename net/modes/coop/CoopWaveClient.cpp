@@ -140,9 +140,9 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
         body->ResetHealth(1.0f);
         body->ResetMana(kForever);
         body->DisableAllAction();
-        for (size_t i = body->bodies.size(); i-- > 0;) {
-            if (body->bodies[i] != nullptr)
-                body->bodies[i]->SetEnabled(false);
+        for (size_t i = body->Bodies().size(); i-- > 0;) {
+            if (body->Bodies()[i] != nullptr)
+                body->Bodies()[i]->SetEnabled(false);
         }
         bot->SetBone(body);
     }

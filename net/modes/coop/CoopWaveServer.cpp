@@ -404,8 +404,8 @@ void CoopWaveServer::Drop(Ragdoll* bot)
     // The upper half one way, the lower half the other: it tumbles in.
     for (float sign : {1.0f, -1.0f}) {
         b2Vec2 const centre(p.x, p.y + sign * s / 2.0f);
-        for (size_t i = body->bodies.size(); i-- > 0;) {
-            b2Body* part = body->bodies[i];
+        for (size_t i = body->Bodies().size(); i-- > 0;) {
+            b2Body* part = body->Bodies()[i];
             if (part == nullptr || part->GetType() != b2_dynamicBody)
                 continue;
             float const w = std::clamp(1.0f - (part->GetPosition() - centre).Length() / s, 0.0f, 1.0f);

@@ -100,9 +100,9 @@ NetRagdoll* BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, 
     body->ResetMana(kForever);
     body->hitStun = 1.0f;
     body->DisableAllAction();
-    for (size_t i = body->bodies.size(); i-- > 0;) {
-        if (body->bodies[i] != nullptr)
-            body->bodies[i]->SetEnabled(false);
+    for (size_t i = body->Bodies().size(); i-- > 0;) {
+        if (body->Bodies()[i] != nullptr)
+            body->Bodies()[i]->SetEnabled(false);
     }
     auto* fighter = new NetRagdoll(registry);
     fighter->SetBone(body);
@@ -127,7 +127,7 @@ std::string PoseLine(NetRagdoll* fighter)
 {
     std::string out;
     NetNumber::AppendInt(out, fighter->objectId);
-    b2Vec2 const at = fighter->bone != nullptr && fighter->bone->hip != nullptr ? fighter->bone->hip->GetPosition()
+    b2Vec2 const at = fighter->bone != nullptr && fighter->bone->Hip() != nullptr ? fighter->bone->Hip()->GetPosition()
                                                                                 : b2Vec2(0.0f, 0.0f);
     out += ' ';
     NetNumber::AppendFloat(out, at.x);

@@ -28,8 +28,8 @@ bool AttackRunning(NetRagdoll* fighter)
 
 bool IsReplica(NetRagdoll* fighter)
 {
-    return fighter != nullptr && fighter->bone != nullptr && fighter->bone->head != nullptr &&
-           !fighter->bone->head->IsEnabled();
+    return fighter != nullptr && fighter->bone != nullptr && fighter->bone->Head() != nullptr &&
+           !fighter->bone->Head()->IsEnabled();
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ void NetFireSpear::UpdateInfo()
     int32_t const struck = static_cast<int32_t>(spear->hitList.size());
     for (int32_t i = struckSeen; i < struck; ++i) {
         RDBone* victim = spear->hitList[static_cast<size_t>(i)];
-        if (victim != nullptr && victim->hip != nullptr)
-            blastPoints.push_back(victim->hip->GetPosition());
+        if (victim != nullptr && victim->Hip() != nullptr)
+            blastPoints.push_back(victim->Hip()->GetPosition());
     }
     // Follows the list down when a new swing empties it, so the next swing's fighters blast
     // again even if the last one struck them too.

@@ -38,7 +38,7 @@ NetPowerItem::NetPowerItem(NetRagdoll* owner)
     : fighter(owner), blastSprite(WidgetSupport::MakeSprite("game_images/rdworld/smack"))
 {
     if (RDBone* body = fighter->bone) {
-        replica = body->head != nullptr && !body->head->IsEnabled();
+        replica = body->Head() != nullptr && !body->Head()->IsEnabled();
         savedRecoveryRate = body->painDecay;
     }
     lastPosition = fighter->GetPosition();
@@ -188,9 +188,9 @@ void NetPowerItem::PushAwayEnemies()
     if (own == nullptr)
         return;
     for (RDBone* other : fighter->FindOtherRagdollBone()) {
-        if (other == nullptr || other->hip == nullptr || other->group == own->group)
+        if (other == nullptr || other->Hip() == nullptr || other->group == own->group)
             continue;
-        b2Vec2 const offset = other->hip->GetPosition() - blastCentre;
+        b2Vec2 const offset = other->Hip()->GetPosition() - blastCentre;
         float distance = offset.Length();
         b2Vec2 direction = offset;
         if (distance >= kEpsilon)
@@ -208,10 +208,10 @@ void NetPowerItem::PushAwayEnemies()
         // A hit of no damage: its stun, its stop and its telling.
         other->TakeHit(nullptr, 0.0f, kBlastStun, direction, HIT_BLAST, nullptr);
 
-        b2Vec2 const neck = other->neck != nullptr ? other->neck->GetPosition() : other->hip->GetPosition();
+        b2Vec2 const neck = other->Neck() != nullptr ? other->Neck()->GetPosition() : other->Hip()->GetPosition();
         float const length = other->height > 0.0f ? other->height : 1.0f;
-        for (size_t i = other->bodies.size(); i-- > 0;) {
-            b2Body* part = other->bodies[i];
+        for (size_t i = other->Bodies().size(); i-- > 0;) {
+            b2Body* part = other->Bodies()[i];
             if (part == nullptr || part->GetType() != b2_dynamicBody)
                 continue;
             float const factor = std::clamp(1.0f - (part->GetPosition() - neck).Length() / length, 0.0f, 1.0f);
@@ -224,7 +224,7 @@ void NetPowerItem::DampVelocity(float keep)
 {
     if (fighter->bone == nullptr)
         return;
-    std::vector<b2Body*> const& parts = fighter->bone->bodies;
+    std::vector<b2Body*> const& parts = fighter->bone->Bodies();
     for (size_t i = parts.size(); i-- > 0;) {
         b2Body* part = parts[i];
         if (part != nullptr && part->GetType() != b2_staticBody)
@@ -289,7 +289,7 @@ void NetPowerItem::DoTeleport()
         return;
     body->SetPosition(end);
     DampVelocity(kKeptVelocity);
-    for (b2Body* part : body->bodies) {
+    for (b2Body* part : body->Bodies()) {
         if (part == nullptr)
             continue;
         b2Vec2 at = part->GetPosition();

@@ -53,7 +53,7 @@ float NetShip::FloorOf(NetRagdoll* rider)
     if (body == nullptr)
         return rider->GetPosition().y;
     float lowest = 1e9f;
-    for (b2Body const* part : body->jointBodies) {
+    for (b2Body const* part : body->JointBodies()) {
         if (part != nullptr)
             lowest = std::min(lowest, part->GetPosition().y);
     }
