@@ -13,7 +13,7 @@
 #include "app/data/Setting.h"
 #include "fighters/RDWorldDelegate.h"
 #include "fighters/RagdollWorld.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDBoneDef.h"
 #include "fighters/body/RDSkin.h"

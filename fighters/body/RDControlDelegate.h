@@ -3,8 +3,8 @@
 #include "fighters/body/AttackTypeEnum.h"
 #include "fighters/body/BodyTypeEnum.h"
 #include "fighters/body/JumpTypeEnum.h"
-#include "fighters/plugins/RDPlugin.h"
-#include "fighters/skills/RDSkill.h"
+#include "fighters/body/RDPlugin.h"
+#include "fighters/body/RDSkill.h"
 
 #include <box2d/b2_math.h>
 

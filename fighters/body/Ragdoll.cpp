@@ -4,10 +4,10 @@
 #include "app/GameGlobals.h"
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
-#include "fighters/SoundText.h"
 #include "fighters/body/RDBone.h"
-#include "fighters/body/RagdollDelegate.h"
 #include "fighters/body/RDControl.h"
+#include "fighters/body/RagdollDelegate.h"
+#include "fighters/body/SoundText.h"
 #include "fighters/held/RDItem.h"
 #include "fighters/physics/FrameClock.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "fighters/body/RDBoneDelegate.h"
-#include "fighters/body/RDSkin.h"
 #include "fighters/body/RDControlDelegate.h"
-#include "fighters/plugins/RDPlugin.h"
-#include "fighters/skills/RDSkill.h"
+#include "fighters/body/RDPlugin.h"
+#include "fighters/body/RDSkill.h"
+#include "fighters/body/RDSkin.h"
 
 #include <box2d/box2d.h>
 

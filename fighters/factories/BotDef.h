@@ -1,9 +1,9 @@
 #pragma once
 
+#include "fighters/body/RDPlugin.h"
+#include "fighters/body/RDSkill.h"
 #include "fighters/factories/BotType.h"
 #include "fighters/held/RDItemTypeEnum.h"
-#include "fighters/plugins/RDPlugin.h"
-#include "fighters/skills/RDSkill.h"
 
 // One bot's recipe: its kind, AI tuning, stats, size, weapons, skill and plug-in. The
 // defaults are those every role starts from. Chances are 0 to 1; costs are rage values,

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fighters/body/RDPlugin.h"
 #include "fighters/held/RDItemTypeEnum.h"
-#include "fighters/plugins/RDPlugin.h"
 
 // The thirty bot kinds; each has its look (RagdollFactory::ChangeSkin) and its row of
 // life, strength, size and weapons.

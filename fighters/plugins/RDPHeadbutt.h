@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/plugins/RDPlugin.h"
+#include "fighters/body/RDPlugin.h"
 
 // Headbutt: every strike is turned into a head strike whose hits stun for 300 frame units,
 // deal value + strength and push the victim's whole body away, hardest near the head. A

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/plugins/RDPlugin.h"
+#include "fighters/body/RDPlugin.h"
 
 // Strong attack: the fighter's strength is boosted to strength x (value + 1), and each
 // bare-handed or limb strike turns its normal hits into strong hits that stun for at least

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fighters/body/RDPlugin.h"
 #include "fighters/held/RDItemTypeEnum.h"
-#include "fighters/plugins/RDPlugin.h"
 
 class RDItemCreator;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fighters/body/HitType.h"
-#include "fighters/skills/RDSkill.h"
+#include "fighters/body/RDSkill.h"
 
 class GameSoundManager;
 class PhysicWorld;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/skills/RDSkill.h"
+#include "fighters/body/RDSkill.h"
 
 #include <box2d/box2d.h>
 

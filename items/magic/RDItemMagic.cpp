@@ -1,10 +1,10 @@
 #include "items/magic/RDItemMagic.h"
 
 #include "app/data/GameSoundManager.h"
-#include "fighters/SoundText.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
 #include "fighters/body/RagdollDelegate.h"
+#include "fighters/body/SoundText.h"
 #include "fighters/physics/CorePhysicUtility.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "fighters/skills/MagicEffects.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/SoundTextEnum.h"
+#include "fighters/body/SoundTextEnum.h"
 #include "items/RDItemCommon.h"
 
 #include <box2d/box2d.h>

@@ -1,8 +1,8 @@
 #include "items/melee/RDItemGlove.h"
 
-#include "fighters/SoundTextEnum.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
+#include "fighters/body/SoundTextEnum.h"
 #include "fighters/physics/PhysicWorld.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "items/melee/RDItemHammer.h"
 
-#include "fighters/SoundTextEnum.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
+#include "fighters/body/SoundTextEnum.h"
 
 #include <cmath>
 

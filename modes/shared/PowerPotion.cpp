@@ -10,7 +10,7 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/GameUtility.h"
 #include "app/ui/WidgetSupport.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDTeleportEffect.h"
 #include "fighters/body/Ragdoll.h"

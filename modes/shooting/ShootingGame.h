@@ -2,8 +2,8 @@
 
 #include "app/data/CustomBot.h"
 #include "app/ui/GameButtonDelegate.h"
+#include "fighters/body/SkillTypeEnum.h"
 #include "fighters/held/RDItemTypeEnum.h"
-#include "fighters/skills/SkillTypeEnum.h"
 #include "modes/ArcadeGame.h"
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "app/ui/GameInput.h"
 #include "app/ui/WidgetSupport.h"
 #include "fighters/RagdollWorld.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/Ragdoll.h"
 #include "fighters/body/RDControl.h"

@@ -3,8 +3,8 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/SoundText.h"
 #include "fighters/body/RDClothes.h"
+#include "fighters/body/SoundText.h"
 #include "fighters/factories/RagdollFactory.h"
 #include "net/objects/NetFeedback.h"
 

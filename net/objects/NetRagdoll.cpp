@@ -3,7 +3,7 @@
 #include "app/data/GameSoundManager.h"
 #include "app/ui/GameUtility.h"
 #include "fighters/body/RagdollDelegate.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/control/AIMath.h"
 #include "net/replication/NetData.h"

@@ -1,7 +1,7 @@
 // The fighter's own rules between its control and its body: steering, strikes, hands.
 
 #include "app/data/GameSoundManager.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "fighters/held/RDItem.h"
 #include "ragdoll_scene.h"
 #include "tests/support/RDBoneTestAccess.h"

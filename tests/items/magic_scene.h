@@ -6,7 +6,7 @@
 // body by hand, so that a cast happens at a chosen moment and toward a chosen point.
 
 #include "app/ui/GameActionManager.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "fighters/held/RDItem.h"
 #include "tests/fighters/ragdoll_scene.h"
 #include "tests/support/RDBoneTestAccess.h"

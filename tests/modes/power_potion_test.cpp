@@ -4,7 +4,7 @@
 #include "app/GameNotification.h"
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameButton.h"
-#include "fighters/plugins/RDPlugin.h"
+#include "fighters/body/RDPlugin.h"
 #include "fighters/skills/RDSkillKi.h"
 #include "modes/shared/PowerPotion.h"
 #include "tests/modes/hud_scene.h"

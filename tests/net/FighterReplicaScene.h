@@ -8,7 +8,7 @@
 #include "ReplicaRecords.h"
 #include "tests/fighters/ragdoll_scene.h"
 
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "net/objects/NetItem.h"
 #include "net/objects/NetItemManager.h"
 #include "net/objects/NetRagdoll.h"

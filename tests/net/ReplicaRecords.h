@@ -6,7 +6,7 @@
 #include "app/GameGlobals.h"
 #include "app/GameContext.h"
 #include "app/data/GameSoundManager.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "net/replication/NetData.h"
 #include "net/replication/NetObject.h"
 

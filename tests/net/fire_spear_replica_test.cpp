@@ -4,7 +4,7 @@
 #include "tests/fighters/ragdoll_scene.h"
 
 #include "app/data/GameSoundManager.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "items/RDExploreEffect.h"
 #include "items/magic/RDItemFireSpear.h"
 #include "app/ui/GameUtility.h"

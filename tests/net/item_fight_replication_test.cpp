@@ -9,7 +9,7 @@
 
 #include "app/data/GameSoundManager.h"
 #include "app/ui/GameActionManager.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "items/guns/RDItemBulletBase.h"
 #include "items/guns/RDItemGun.h"
 #include "items/guns/RDItemModernGun.h"

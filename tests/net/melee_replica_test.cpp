@@ -5,7 +5,7 @@
 
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "items/melee/RDItemClaw.h"
 #include "items/melee/RDItemGlove.h"
 #include "items/melee/RDItemHammer.h"

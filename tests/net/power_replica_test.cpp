@@ -6,7 +6,7 @@
 
 #include "app/GameNotification.h"
 #include "app/data/GameSoundManager.h"
-#include "fighters/plugins/RDPlugin.h"
+#include "fighters/body/RDPlugin.h"
 #include "fighters/skills/RDSkillKi.h"
 #include "net/objects/power/NetPowerItem.h"
 #include "net/objects/power/NetPowerManager.h"

@@ -8,7 +8,7 @@
 // speed, set on the global and the physics world together as the main screen does.
 
 #include "app/graphics/GameGraphic.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "tests/fighters/ragdoll_scene.h"
 #include "platform/audio/AudioEngine.h"
 

@@ -4,9 +4,9 @@
 #include "app/GameGlobals.h"
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/SoundText.h"
 #include "fighters/body/RDClothes.h"
 #include "fighters/body/Ragdoll.h"
+#include "fighters/body/SoundText.h"
 #include "world_plugins/dismemberment/RDDisapearEffect.h"
 
 RDWPDeadEffect::RDWPDeadEffect()

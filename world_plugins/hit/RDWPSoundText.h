@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fighters/RDWorldPlugin.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 
 #include <box2d/b2_math.h>
 

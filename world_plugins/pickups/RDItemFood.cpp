@@ -2,7 +2,7 @@
 
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/SoundTextEnum.h"
+#include "fighters/body/SoundTextEnum.h"
 #include "items/RDExploreEffect.h"
 #include "items/bombs/FrozenEffect.h"
 #include "net/objects/NetFeedback.h"

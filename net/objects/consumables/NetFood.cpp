@@ -3,7 +3,7 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "net/objects/NetFeedback.h"
 #include "world_plugins/pickups/RDItemFood.h"
 

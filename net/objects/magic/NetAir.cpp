@@ -3,7 +3,7 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
-#include "fighters/SoundTextEnum.h"
+#include "fighters/body/SoundTextEnum.h"
 #include "fighters/skills/MagicEffects.h"
 #include "items/magic/AirFireAura.h"
 #include "items/magic/AirItemAura.h"

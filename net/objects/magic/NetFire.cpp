@@ -3,7 +3,7 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
-#include "fighters/SoundTextEnum.h"
+#include "fighters/body/SoundTextEnum.h"
 #include "items/RDExploreEffect.h"
 #include "items/magic/FireItemAura.h"
 #include "items/magic/RDItemFire.h"

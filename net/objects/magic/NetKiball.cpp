@@ -3,7 +3,7 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
-#include "fighters/SoundTextEnum.h"
+#include "fighters/body/SoundTextEnum.h"
 #include "items/magic/KiBall.h"
 #include "items/magic/RDItemKiBall.h"
 #include "net/objects/NetFeedback.h"

@@ -4,7 +4,7 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
-#include "fighters/SoundTextEnum.h"
+#include "fighters/body/SoundTextEnum.h"
 #include "fighters/skills/MagicEffects.h"
 #include "items/magic/LazerBeam.h"
 #include "items/magic/RDItemLazer.h"

@@ -3,7 +3,7 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
-#include "fighters/SoundTextEnum.h"
+#include "fighters/body/SoundTextEnum.h"
 #include "items/magic/LightningFireAura.h"
 #include "items/magic/LightningItemAura.h"
 #include "items/magic/RDItemLightning.h"

@@ -8,7 +8,7 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameUtility.h"
 #include "app/ui/WidgetSupport.h"
-#include "fighters/SoundText.h"
+#include "fighters/body/SoundText.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDTeleportEffect.h"
 #include "fighters/factories/RagdollFactory.h"

@@ -2,8 +2,8 @@
 
 #include "fighters/body/BodyTypeEnum.h"
 #include "fighters/body/HitType.h"
-#include "fighters/skills/RDSkillDelegate.h"
-#include "fighters/skills/SkillTypeEnum.h"
+#include "fighters/body/RDSkillDelegate.h"
+#include "fighters/body/SkillTypeEnum.h"
 
 class GameContext;
 class GameGraphic;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/SoundTextEnum.h"
+#include "fighters/body/SoundTextEnum.h"
 
 #include <box2d/b2_math.h>
 

@@ -1,4 +1,4 @@
-#include "fighters/skills/RDSkill.h"
+#include "fighters/body/RDSkill.h"
 
 #include "fighters/body/RDBone.h"
 
