@@ -22,6 +22,13 @@ import sys
 FLOORS = [
     "platform",
     "app",
+    "fighters/physics",
+    "fighters/held",
+    "fighters/body",
+    "fighters/skills",
+    "fighters/control",
+    "fighters/plugins",
+    "fighters/factories",
     "fighters",
     "items",
     "world_plugins",
@@ -49,6 +56,8 @@ ALLOWED["net/transport"] = {"platform", "net/transport"}
 # The picture transfer (a raw stream of pixels on its own port) needs the sockets and the ports
 # alone, so it stands on the transport and the platform.
 ALLOWED["net/pictures"] = {"platform", "net/transport", "net/pictures"}
+# A fighter's controls and its skills both stand on its body; neither reaches the other.
+ALLOWED["fighters/control"] = ALLOWED["fighters/control"] - {"fighters/skills"}
 ALLOWED["game"] = set(FLOORS) | {"game"}
 # The asset generator reads the pixel order (app/) and the map limits (scene/) from the game's
 # headers, and links no game library: the link check holds it to headers and what it compiles in.
