@@ -262,10 +262,10 @@ void ArcadeGame::UseGem(GemType type)
 
 void ArcadeGame::UpdatePotion()
 {
-    powerPotion->PowerPotionUpdate();
+    powerPotion->PowerPotionUpdate(Touches());
     if (powerPotion->blastValue > 0.0f)
         powerPotion->DecayBlast();
-    powerPotion->TeleportUpdate();
+    powerPotion->TeleportUpdate(Touches());
 }
 
 void ArcadeGame::StartSlowMotion(float from, float duration)

@@ -684,16 +684,16 @@ void CampaignGame::Update()
 {
     if (!Paused()) {
         if (lostView != nullptr)
-            lostView->Update();
+            lostView->Update(Touches());
         if (weaponBag != nullptr && weaponBag->fighter != nullptr)
-            weaponBag->Update();
+            weaponBag->Update(Touches());
         if (spawnSetting != nullptr)
-            spawnSetting->Update();
+            spawnSetting->Update(Touches());
         if (powerPotion != nullptr) {
-            powerPotion->PowerPotionUpdate();
+            powerPotion->PowerPotionUpdate(Touches());
             if (powerPotion->blastValue > 0.0f)
                 powerPotion->DecayBlast();
-            powerPotion->TeleportUpdate();
+            powerPotion->TeleportUpdate(Touches());
         }
     }
     if (infoDisplayer != nullptr)

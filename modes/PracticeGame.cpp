@@ -392,12 +392,12 @@ void PracticeGame::Update()
 {
     const bool paused = GAME_CONTEXT != nullptr && GAME_CONTEXT->paused;
     if (!paused) {
-        weaponBag->Update();
-        botSetting->Update();
-        powerPotion->PowerPotionUpdate();
+        weaponBag->Update(Touches());
+        botSetting->Update(Touches());
+        powerPotion->PowerPotionUpdate(Touches());
         if (powerPotion->blastValue > 0.0f)
             powerPotion->DecayBlast();
-        powerPotion->TeleportUpdate();
+        powerPotion->TeleportUpdate(Touches());
         if (playerRagdoll != nullptr) {
             // Weapons and strong strikes hit as hard as bare hands: the bots are for practice.
             for (BodyTypeEnum hand : {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK}) {

@@ -464,8 +464,11 @@ void ScreenMain::Update()
 {
     if (!world)
         return;
+    // The frame's touches, read once: the toasts see a release first, then the input stage
+    // below hands them on.
+    GameInput* touches = GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr;
     if (toasts != nullptr)
-        toasts->Update();
+        toasts->Update(touches);
     // A save that could not be read or written is told to the player, once, over whatever shows.
     if (toasts != nullptr && setting != nullptr) {
         const std::string notice = setting->TakeNotice();
@@ -481,7 +484,6 @@ void ScreenMain::Update()
     // The input stage: the frame's touches, read once, go to the components (what a menu
     // takes out of them the mode never sees), then to the mode, which hands them on to the
     // fighters. A change the menus ask for is carried out below in the same frame.
-    GameInput* touches = GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr;
     OfferInput(touches);
     UpdateComponents(0, inputPhase, touches);
     if (playFlow->TakeModeRequest()) {

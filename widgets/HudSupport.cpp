@@ -28,10 +28,6 @@ ScreenSpace::~ScreenSpace()
         WidgetSupport::EndScreenFixed(camera);
 }
 
-GameInput* Input() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->input : nullptr; }
-
-void PollButton(GameButton* button) { PollButton(button, Input()); }
-
 void PollButton(GameButton* button, GameInput* input)
 {
     if (button == nullptr || input == nullptr || button->opacity < 0.00001f)

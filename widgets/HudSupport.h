@@ -29,14 +29,11 @@ private:
     GameCamera* camera;
 };
 
-// The game's input record, or null without a game context.
-GameInput* Input();
-
 // A visible button (opacity at least 1e-5) takes finger 0 of `input` (nothing without one);
 // while held its delegate is also told ButtonEventHandler(button, 3). The delegate must not
-// delete the button from them. The one-argument form polls the game's input record.
+// delete the button from them. The HUD pieces are handed the frame's touches by their mode;
+// none reads the game's input record itself.
 void PollButton(GameButton* button, GameInput* input);
-void PollButton(GameButton* button);
 
 // A new image button showing the listed picture `name` on both frames, its sprite sized
 // `size` x `size` at `position`. Owned by the caller.

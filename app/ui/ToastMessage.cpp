@@ -32,8 +32,8 @@ void ToastMessage::ShowMessage(char const* text, float textSize, b2Vec2 const& p
     items.push_back(new ToastMessageItem(text, textSize, position, displayTime, delay));
 }
 
-void ToastMessage::Update() {
-    if (GAME_CONTEXT != nullptr && GAME_CONTEXT->input != nullptr && GAME_CONTEXT->input->fingers[0].state == 2) {
+void ToastMessage::Update(GameInput const* input) {
+    if (input != nullptr && input->fingers[0].state == 2) {
         HideAll();
     }
     for (std::size_t i = items.size(); i-- > 0;) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 class GameGraphic;
+class GameInput;
 class ToastMessageItem;
 
 // The toast centre of the run: short messages that appear, stay a while and go; a release of
@@ -23,8 +24,9 @@ public:
     void ShowMessage(char const* text, float textSize, b2Vec2 const& position, float displayTime, float delay,
                      bool hideOthers);
 
-    // Once per frame: a release of finger 0 hides every toast; dead toasts are deleted.
-    void Update();
+    // Once per frame: a release of finger 0 of `input` (may be null) hides every toast; dead
+    // toasts are deleted.
+    void Update(GameInput const* input);
 
     // Every toast, oldest first, in the screen-fixed view.
     void Draw(GameGraphic* graphic);

@@ -179,7 +179,7 @@ void MeteorGame::Update()
         const float ff = arcade::FrameFactor();
         if (teleportWindow > 0.0f)
             teleportWindow -= ff;
-        lostView->Update();
+        lostView->Update(Touches());
         UpdatePotion();
         if (master == nullptr && playerRagdoll->bone->Health() > 0.0f) {
             CreateMaster();

@@ -82,16 +82,15 @@ BotSetting::BotSetting(BotSettingDelegate* owner)
 
 BotSetting::~BotSetting() = default;
 
-void BotSetting::Update()
+void BotSetting::Update(GameInput* input)
 {
     if (IsSliding())
         return;
     hud::ScreenSpace screen;
-    GameInput* input = hud::Input();
     if (input == nullptr)
         return;
     if (!open) {
-        hud::PollButton(settingButton.get());
+        hud::PollButton(settingButton.get(), input);
         return;
     }
     levelSlider->ProcessInput(input);
@@ -103,8 +102,8 @@ void BotSetting::Update()
         if (!button->enabled)
             button->pressed = false;
     }
-    hud::PollButton(addButton.get());
-    hud::PollButton(removeButton.get());
+    hud::PollButton(addButton.get(), input);
+    hud::PollButton(removeButton.get(), input);
     // A touch nothing took closes the panel and goes no further.
     if (input->fingers[0].state == 1) {
         input->fingers[0].state = 0;

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class GameInput;
+
 class GameActionManager;
 class GameButton;
 class GameGraphic;
@@ -39,7 +41,7 @@ public:
     BotSetting& operator=(BotSetting const&) = delete;
 
     // Input, once per frame while the game runs; none while the panel slides.
-    void Update();
+    void Update(GameInput* input);
     void Draw(GameGraphic* graphic);
     void ButtonClickEventHandler(void* button) override;
     void SliderEventHandler(void* slider, int event, float value) override;

@@ -29,12 +29,12 @@ BotSpawningSetting::BotSpawningSetting(BotSpawningSettingDelegate* owner) : dele
 
 BotSpawningSetting::~BotSpawningSetting() = default;
 
-void BotSpawningSetting::Update()
+void BotSpawningSetting::Update(GameInput* input)
 {
     if (isLocked)
         return;
     hud::ScreenSpace screen;
-    hud::PollButton(toggleButton.get());
+    hud::PollButton(toggleButton.get(), input);
 }
 
 void BotSpawningSetting::Draw(GameGraphic* graphic)

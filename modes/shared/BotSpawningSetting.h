@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class GameInput;
+
 class GameButton;
 class GameGraphic;
 
@@ -27,7 +29,7 @@ public:
     BotSpawningSetting& operator=(BotSpawningSetting const&) = delete;
 
     // Once per frame: polls the toggle in screen space unless locked.
-    void Update();
+    void Update(GameInput* input);
     // The toggle in screen space.
     void Draw(GameGraphic* graphic);
     void ButtonClickEventHandler(void* button) override;

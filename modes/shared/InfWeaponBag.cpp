@@ -71,14 +71,14 @@ void InfWeaponBag::DidSelectWeapon(WeaponItem* icon)
         Arm();
 }
 
-void InfWeaponBag::Update()
+void InfWeaponBag::Update(GameInput* input)
 {
     if (fighter == nullptr)
         return;
     {
         hud::ScreenSpace screen;
         for (size_t i = icons.size(); i-- > 0;)
-            hud::PollButton(icons[i]->button.get());
+            hud::PollButton(icons[i]->button.get(), input);
     }
     if (selected == nullptr || !consumable)
         return;

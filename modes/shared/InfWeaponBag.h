@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class GameInput;
+
 class GameGraphic;
 class Ragdoll;
 
@@ -32,7 +34,7 @@ public:
     void Refresh();
     void DidSelectWeapon(WeaponItem* icon) override;
     // Per frame while the game runs: the icons take touches; a used-up selection is cleared.
-    void Update();
+    void Update(GameInput* input);
     void Draw(GameGraphic* graphic);
 
     // Whether a weapon of this type goes with throwing or casting (it does not stay in hand).

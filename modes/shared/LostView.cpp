@@ -78,7 +78,7 @@ void LostView::SetCost(int price)
     }
 }
 
-void LostView::Update()
+void LostView::Update(GameInput* input)
 {
     if (!isShown) {
         RDBone* body = ragdoll != nullptr ? ragdoll->GetBone() : nullptr;
@@ -100,12 +100,12 @@ void LostView::Update()
     if (lifeCount < 1 || showActionId != 0 || hideActionId != 0)
         return;
     hud::ScreenSpace screen;
-    hud::PollButton(reviveButton.get());
+    hud::PollButton(reviveButton.get(), input);
     // A gem price shows the wallet, whose free button offers gems for a video.
     if (cost >= 1 && GEM_BAG != nullptr)
-        hud::PollButton(GEM_BAG->freeButton.get());
+        hud::PollButton(GEM_BAG->freeButton.get(), input);
     // The fighter below never sees a touch that lands on the offer.
-    if (GameInput* input = hud::Input(); input != nullptr && input->fingers[0].state == 1)
+    if (input != nullptr && input->fingers[0].state == 1)
         input->fingers[0].state = 0;
 }
 

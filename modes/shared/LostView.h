@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class GameInput;
+
 class GameActionManager;
 class GameButton;
 class GameGraphic;
@@ -42,7 +44,7 @@ public:
     void SetCost(int price);
     // Once per frame from the owner's Update: brings the offer up when the fighter dies and
     // takes the touches on it while it is shown and idle.
-    void Update();
+    void Update(GameInput* input);
     // Once per frame from the owner's Draw; nothing while hidden.
     void Draw(GameGraphic* graphic);
     // Starts the fade-out (payment made or reward taken); nothing unless shown and not

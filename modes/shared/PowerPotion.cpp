@@ -257,7 +257,7 @@ void PowerPotion::PushAwayEnemies()
     }
 }
 
-void PowerPotion::PowerPotionUpdate()
+void PowerPotion::PowerPotionUpdate(GameInput* input)
 {
     RDBone* body = ragdoll->bone;
     if (body == nullptr)
@@ -277,7 +277,7 @@ void PowerPotion::PowerPotionUpdate()
         if (Alive()) {
             for (GameButton* button :
                  {powerBoostButton.get(), superSpeedButton.get(), defendButton.get(), teleportButton.get()})
-                hud::PollButton(button);
+                hud::PollButton(button, input);
         }
     }
 
@@ -339,7 +339,7 @@ void PowerPotion::DampVelocity(float keep)
     }
 }
 
-void PowerPotion::TeleportUpdate()
+void PowerPotion::TeleportUpdate(GameInput* input)
 {
     for (size_t i = teleportEffects.size(); i-- > 0;) {
         if (teleportEffects[i]->life <= 0.0f) {
@@ -357,7 +357,7 @@ void PowerPotion::TeleportUpdate()
         teleportCountdown = 0.0f;
         return;
     }
-    if (GameInput* input = hud::Input(); input != nullptr && input->fingers[0].state == 1) {
+    if (input != nullptr && input->fingers[0].state == 1) {
         input->fingers[0].state = 0;
         Teleport(b2Vec2(input->fingers[0].camX, input->fingers[0].camY));
     }

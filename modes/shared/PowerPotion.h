@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class GameInput;
+
 class BattleScene;
 class GameButton;
 class GameGraphic;
@@ -51,10 +53,10 @@ public:
 
     // The per-frame steps the owner calls while the game runs, in this order: PowerPotionUpdate,
     // then (while blastValue > 0) DecayBlast, then TeleportUpdate.
-    void PowerPotionUpdate();
+    void PowerPotionUpdate(GameInput* input);
     // The blast fades, faster in full speed, and throws whom it reaches.
     void DecayBlast();
-    void TeleportUpdate();
+    void TeleportUpdate(GameInput* input);
     // Throws every enemy body within 25 of the blast centre away once per blast.
     void PushAwayEnemies();
 

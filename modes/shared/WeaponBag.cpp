@@ -123,7 +123,7 @@ void WeaponBag::DidSelectWeapon(WeaponItem* item)
         Arm();
 }
 
-void WeaponBag::Update()
+void WeaponBag::Update(GameInput* input)
 {
     if (fighter == nullptr)
         return;
@@ -132,7 +132,7 @@ void WeaponBag::Update()
         hud::ScreenSpace screen;
         for (size_t i = items.size(); i-- > 0;) {
             WeaponItem* item = items[i];
-            hud::PollButton(item->button.get());
+            hud::PollButton(item->button.get(), input);
             if (item->count < 1) {
                 if (selected == item)
                     selected = nullptr;

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class GameInput;
+
 class GameGraphic;
 class Ragdoll;
 
@@ -37,7 +39,7 @@ public:
     void DidSelectWeapon(WeaponItem* item) override;
     // Per frame while the game runs: the icons take touches, used-up icons go and the rest
     // close up; then WeaponUpdate.
-    void Update();
+    void Update(GameInput* input);
     // Keeps the selected icon's count in step with the weapon in hand.
     void WeaponUpdate();
     // The icons in screen space, the selected one tinted green.

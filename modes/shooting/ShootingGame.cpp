@@ -297,7 +297,7 @@ void ShootingGame::UseGem(GemType type)
 void ShootingGame::Update()
 {
     if (!arcade::Paused() && lostView != nullptr) {
-        lostView->Update();
+        lostView->Update(Touches());
         UpdateSupportItem();
         UpdatePotion();
     }

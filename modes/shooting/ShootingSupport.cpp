@@ -46,7 +46,7 @@ void ShootingGame::UpdateSupportItem()
         supportButton->pressed = false;
         supportButton->state = GameButton::kStateNormal;
     }
-    hud::PollButton(supportButton.get());
+    hud::PollButton(supportButton.get(), Touches());
     if (enabled != was) {
         if (enabled) {
             if (supportBlink->pulseAction == 0) {

@@ -113,23 +113,22 @@ void ServerModeSelection::Open()
         fadeIn = hud::Tween(actionManager, opacity, 0.0f, 1.0f, kFadeTime, 0.0f, this);
 }
 
-void ServerModeSelection::Update()
+void ServerModeSelection::Update(GameInput* input)
 {
     if (!visible || fadeIn != 0 || fadeOut != 0)
         return;
     hud::ScreenSpace screen;
-    GameInput* input = hud::Input();
     if (input == nullptr)
         return;
     // Each poll may answer with a click that closes the dialog; the later ones then see a
     // fade running and a finger already taken.
-    hud::PollButton(wavesIcon);
-    hud::PollButton(extremeIcon);
-    hud::PollButton(versusIcon);
+    hud::PollButton(wavesIcon, input);
+    hud::PollButton(extremeIcon, input);
+    hud::PollButton(versusIcon, input);
     firstSlider->ProcessInput(input);
     secondSlider->ProcessInput(input);
-    hud::PollButton(confirmButton);
-    hud::PollButton(closeButton);
+    hud::PollButton(confirmButton, input);
+    hud::PollButton(closeButton, input);
     // Nothing drawn under the dialog reacts to this frame's touch.
     input->fingers[0].state = 0;
 }

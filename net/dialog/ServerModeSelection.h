@@ -5,6 +5,8 @@
 #include "app/ui/GameSliderDelegate.h"
 #include "net/dialog/NetMode.h"
 
+class GameInput;
+
 class GameActionManager;
 class GameButton;
 class GameGraphic;
@@ -32,7 +34,7 @@ public:
     // Shows the dialog and fades it in, unless a fade-in runs already.
     void Open();
     // The dialog's input for one frame; nothing while hidden or fading.
-    void Update();
+    void Update(GameInput* input);
     // Draws the dialog in the screen view at the current alpha times its opacity.
     void Draw(GameGraphic* graphic);
 

@@ -141,7 +141,7 @@ void LobbyView::SetNoAttack(bool on)
     }
 }
 
-void LobbyView::Update()
+void LobbyView::Update(GameInput* input)
 {
     if (!visible)
         return;
@@ -150,10 +150,10 @@ void LobbyView::Update()
     hud::ScreenSpace screen;
     if (slide != 0)
         return;
-    hud::PollButton(playButton);
+    hud::PollButton(playButton, input);
     // A click on play may have started the slide: the solo button waits then.
     if (slide == 0 && soloOffered)
-        hud::PollButton(soloButton);
+        hud::PollButton(soloButton, input);
 }
 
 void LobbyView::ButtonClickEventHandler(void* button)

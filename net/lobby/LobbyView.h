@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class GameInput;
+
 class GameActionManager;
 class GameButton;
 class GameGraphic;
@@ -45,7 +47,7 @@ public:
 
     // One frame: lays the strip out, keeps the listed fighters harmless, polls the buttons
     // (not while the slide runs). Nothing once hidden.
-    void Update();
+    void Update(GameInput* input);
     // The strip, the room's number, the buttons and the heads; nothing once hidden.
     void Draw(GameGraphic* graphic);
 

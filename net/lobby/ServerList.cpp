@@ -369,22 +369,21 @@ void ServerList::DidSelectServerMode(NetMode mode, std::vector<int> settings)
 
 void ServerList::DidCacelServerMode() {}
 
-void ServerList::Update()
+void ServerList::Update(GameInput* input)
 {
     if (!visible || hideFade != 0)
         return;
     hud::ScreenSpace screen;
     UpdateServerList();
-    creationDialog->Update();
-    hud::PollButton(createButton);
-    hud::PollButton(joinButton);
+    creationDialog->Update(input);
+    hud::PollButton(createButton, input);
+    hud::PollButton(joinButton, input);
     // A join or a confirmed room may have closed the list just now.
     if (!visible || hideFade != 0)
         return;
-    GameInput* input = hud::Input();
     if (!rooms.empty() && input != nullptr)
         ProcessFinger1(&input->fingers[0]);
-    hud::PollButton(infoAreaButton);
+    hud::PollButton(infoAreaButton, input);
 }
 
 void ServerList::Draw(GameGraphic* graphic)

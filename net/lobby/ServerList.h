@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class GameInput;
+
 class GameActionManager;
 class GameButton;
 class GameGraphic;
@@ -52,7 +54,7 @@ public:
     // map, mode or version (the host restarted), keeping the selection.
     void Refresh(std::vector<ServerInfo> const& rooms);
     // One frame of expiry and input; nothing while hidden or fading out.
-    void Update();
+    void Update(GameInput* input);
     // The list, then the creation dialog over it; nothing while hidden.
     void Draw(GameGraphic* graphic);
 

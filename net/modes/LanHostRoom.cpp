@@ -320,13 +320,13 @@ LanPowers::~LanPowers()
     delete manager;
 }
 
-void LanPowers::Update()
+void LanPowers::Update(GameInput* input)
 {
     manager->Update();
     if (potion->fighter == nullptr)
         return;
-    potion->PowerPotionUpdate();
-    potion->TeleportTargetUpdate();
+    potion->PowerPotionUpdate(input);
+    potion->TeleportTargetUpdate(input);
 }
 
 void LanPowers::Draw(GameGraphic* graphic)

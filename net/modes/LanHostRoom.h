@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class GameInput;
 class ImageReceiver;
 class LobbyView;
 class NetItemManager;
@@ -167,8 +168,8 @@ struct LanPowers {
     LanPowers& operator=(LanPowers const&) = delete;
 
     // The manager's items; the HUD only while its fighter is there (the world may have
-    // removed the own fighter).
-    void Update();
+    // removed the own fighter). The HUD takes the frame's touches of the mode.
+    void Update(GameInput* input);
     // The blasts and teleport streaks, then, while the HUD has its fighter, the gauge and the
     // buttons.
     void Draw(GameGraphic* graphic);

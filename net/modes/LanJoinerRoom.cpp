@@ -261,11 +261,11 @@ void LanJoinerRoom::Send(std::string const& message, bool fast)
         netClient->Action(message.c_str(), 0);
 }
 
-void LanJoinerRoom::RemoteControl()
+void LanJoinerRoom::RemoteControl(GameInput const* input)
 {
-    if (ownFighter == nullptr || ownFighter->ownerId < 0 || GAME_CONTEXT == nullptr || GAME_CONTEXT->input == nullptr)
+    if (ownFighter == nullptr || ownFighter->ownerId < 0 || GAME_CONTEXT == nullptr || input == nullptr)
         return;
-    Finger const* fingers = GAME_CONTEXT->input->fingers;
+    Finger const* fingers = input->fingers;
     if (fingers[0].state == 1)
         touching = true;
     else if (!touching)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class GameInput;
 class GameProcess;
 class ImageReceiver;
 class NetItemManager;
@@ -76,8 +77,9 @@ public:
     // Once a frame: each item replica's update.
     void UpdateItems();
     // Once a frame, last: the touch of finger 0 is sent from the frame it goes down through
-    // the frame it comes up, once the own fighter has its id.
-    void RemoteControl();
+    // the frame it comes up, once the own fighter has its id. input is the mode's touches of
+    // the frame (may be null).
+    void RemoteControl(GameInput const* input);
     // A mode message to the host; nothing while not connected.
     void Send(std::string const& message, bool fast);
     // The JoinRequest of this phone's player: the own look (its custom head served from

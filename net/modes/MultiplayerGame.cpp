@@ -188,10 +188,14 @@ void MultiplayerGame::Update()
         HoldFilmCover();
         MakeCharacterFly();
         if (roomList != nullptr)
-            roomList->Update();
+            roomList->Update(Touches());
     }
-    if (modeProcess != nullptr)
+    if (modeProcess != nullptr) {
+        // The room's own HUD (lobby, powers, the joiner's touches to the host) takes the
+        // frame's touches from its mode, as every mode does.
+        modeProcess->TakeTouches(Touches());
         modeProcess->Update();
+    }
     LanTestItems::Follow(modeProcess);
 }
 

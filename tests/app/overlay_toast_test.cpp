@@ -23,7 +23,7 @@ protected:
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) {
             Tick();
-            toasts->Update();
+            toasts->Update(input);
         }
     }
     std::unique_ptr<ToastMessage> toasts;
@@ -77,7 +77,7 @@ TEST_F(ToastTest, ReleaseOfFingerZeroSendsEveryToastAway) {
     ToastMessageItem* second = Show(300.0f, 0.0f, false, b2Vec2(0, -5));
     Frame(20);
     Up(b2Vec2(30, 20));
-    toasts->Update();
+    toasts->Update(input);
     EXPECT_NE(first->hideAction, 0);
     EXPECT_NE(second->hideAction, 0);
     EXPECT_EQ(first->timerAction, 0) << "the display timer is stopped";
@@ -89,9 +89,9 @@ TEST_F(ToastTest, ReleaseOfFingerZeroSendsEveryToastAway) {
 TEST_F(ToastTest, DownOrHeldFingerLeavesToastsAlone) {
     ToastMessageItem* toast = Show(300.0f);
     Down(b2Vec2(0, 0));
-    toasts->Update();
+    toasts->Update(input);
     Hold();
-    toasts->Update();
+    toasts->Update(input);
     EXPECT_EQ(toast->hideAction, 0);
 }
 

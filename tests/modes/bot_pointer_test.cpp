@@ -91,15 +91,15 @@ TEST_F(PointerScene, FastSpawnToggleFlipsOnEveryClick)
     EXPECT_EQ(sprite->frameIndex, 1) << "the normal pace shows the second picture";
     // 2.5 beyond the sprite's left edge still hits (margin 3).
     const b2Vec2 near = sprite->position - b2Vec2(3.0f + 2.5f, 0.0f);
-    Tap(near, [&] { toggle.Update(); });
+    Tap(near, [&] { toggle.Update(GAME_CONTEXT->input); });
     EXPECT_TRUE(toggle.isFastSpawning);
     EXPECT_EQ(sprite->frameIndex, 0);
-    Tap(near, [&] { toggle.Update(); });
+    Tap(near, [&] { toggle.Update(GAME_CONTEXT->input); });
     EXPECT_FALSE(toggle.isFastSpawning);
     EXPECT_EQ(owner.changes, 2);
 
     toggle.isLocked = true;
-    Tap(near, [&] { toggle.Update(); });
+    Tap(near, [&] { toggle.Update(GAME_CONTEXT->input); });
     EXPECT_EQ(owner.changes, 2) << "a locked toggle takes no touch";
 }
 

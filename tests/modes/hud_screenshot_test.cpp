@@ -117,7 +117,7 @@ TEST_F(HudScreenshot, ReviveOfferAndEdgeArrows)
     player->bone->SetHealth(0.0f);
     for (int i = 0; i < 100; ++i) {
         GameActionManager::Process();
-        offer.Update();
+        offer.Update(GAME_CONTEXT->input);
     }
     BotPointer pointer;
     platform::Image shot;

@@ -42,10 +42,10 @@ protected:
     // One updated frame of the owning mode.
     void Step()
     {
-        potion->PowerPotionUpdate();
+        potion->PowerPotionUpdate(GAME_CONTEXT->input);
         if (potion->blastValue > 0.0f)
             potion->DecayBlast();
-        potion->TeleportUpdate();
+        potion->TeleportUpdate(GAME_CONTEXT->input);
     }
 
     Ragdoll* player = nullptr;
@@ -197,16 +197,16 @@ TEST_F(Potion, TeleportIsPaidWhenCarriedOut)
     const b2Vec2 start = player->GetPosition();
     const b2Vec2 tap = start + b2Vec2(3.0f, 0.0f);
     SetFinger(0, 1, tap, tap);
-    potion->TeleportUpdate();
+    potion->TeleportUpdate(GAME_CONTEXT->input);
     EXPECT_EQ(context->input->fingers[0].state, 0) << "the tap is the teleport's";
     EXPECT_NEAR(potion->teleportTarget.x, start.x + 20.0f, 0.01f) << "every hop is at least 20 long";
     EXPECT_NEAR(potion->teleportTarget.y, start.y, 0.01f);
     context->input->ResetInput();
     // The tap's own frame counts as the first of the 5 frame units.
     for (int i = 0; i < 3; ++i)
-        potion->TeleportUpdate();
+        potion->TeleportUpdate(GAME_CONTEXT->input);
     EXPECT_FLOAT_EQ(player->bone->Mana(), 100.0f) << "nothing paid during the 5 frame units";
-    potion->TeleportUpdate();
+    potion->TeleportUpdate(GAME_CONTEXT->input);
     EXPECT_FLOAT_EQ(player->bone->Mana(), 70.0f);
     EXPECT_FALSE(potion->isTeleportArmed);
     EXPECT_NEAR(player->GetPosition().x, start.x + 20.0f, 0.01f);
@@ -219,12 +219,12 @@ TEST_F(Potion, AHitCancelsACountingTeleport)
     Press(potion->teleportButton.get());
     const b2Vec2 tap = player->GetPosition() + b2Vec2(-30.0f, 0.0f);
     SetFinger(0, 1, tap, tap);
-    potion->TeleportUpdate();
+    potion->TeleportUpdate(GAME_CONTEXT->input);
     context->input->ResetInput();
     for (b2Body* part : player->bone->Bodies())
         part->SetLinearVelocity(b2Vec2(10.0f, 0.0f));
     RDBoneTestAccess::Attack(player->bone).painTimer = 20.0f;
-    potion->TeleportUpdate();
+    potion->TeleportUpdate(GAME_CONTEXT->input);
     EXPECT_FALSE(potion->isTeleportArmed);
     EXPECT_FLOAT_EQ(player->bone->Mana(), 100.0f);
     EXPECT_NEAR(player->bone->Hip()->GetLinearVelocity().x, 3.0f, 0.01f) << "the hop is damped to 0.3";

@@ -163,26 +163,26 @@ TEST_F(UnlimitedBar, EveryEquippedWeaponWithoutCountsAndAnEmptyLoadoutShowsNone)
 
 TEST_F(UnlimitedBar, TapsArmPairsFillBothHandsAndThrownWeaponsDeselect)
 {
-    Tap(Icon(28)->button->sprite->position, [this] { bar->Update(); });
+    Tap(Icon(28)->button->sprite->position, [this] { bar->Update(GAME_CONTEXT->input); });
     ASSERT_EQ(bar->selected, Icon(28));
     ASSERT_NE(player->leftItem, nullptr);
     ASSERT_NE(player->rightItem, nullptr) << "sais come in pairs";
     EXPECT_EQ(player->leftItem->usesLeft, WeaponItem::kUnlimited);
-    Tap(Icon(28)->button->sprite->position, [this] { bar->Update(); });
+    Tap(Icon(28)->button->sprite->position, [this] { bar->Update(GAME_CONTEXT->input); });
     EXPECT_EQ(bar->selected, nullptr);
     EXPECT_EQ(player->leftItem, nullptr);
     EXPECT_EQ(player->rightItem, nullptr);
 
     for (int throwNumber = 0; throwNumber < 3; ++throwNumber) {
-        Tap(Icon(24)->button->sprite->position, [this] { bar->Update(); });
+        Tap(Icon(24)->button->sprite->position, [this] { bar->Update(GAME_CONTEXT->input); });
         ASSERT_EQ(bar->selected, Icon(24)) << throwNumber;
         RDItem*& hand = player->leftItem != nullptr ? player->leftItem : player->rightItem;
         ASSERT_NE(hand, nullptr);
-        bar->Update();
+        bar->Update(GAME_CONTEXT->input);
         EXPECT_EQ(bar->selected, Icon(24)) << "held, not yet thrown";
         // The kunai leaves the hand as a throw does.
         delete std::exchange(hand, nullptr);
-        bar->Update();
+        bar->Update(GAME_CONTEXT->input);
         EXPECT_EQ(bar->selected, nullptr);
         EXPECT_EQ(Icon(24)->count, WeaponItem::kUnlimited) << "nothing is used up";
     }

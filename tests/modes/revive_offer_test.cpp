@@ -54,7 +54,7 @@ protected:
         GEM_BAG = nullptr;
     }
 
-    void Step() { view->Update(); }
+    void Step() { view->Update(GAME_CONTEXT->input); }
     // The fighter dies and the offer finishes fading in.
     void DieAndWait(int frames = 91)
     {
@@ -141,7 +141,7 @@ TEST_F(ReviveOffer, FadesInAfterTheFallAndTakesNoTouchBefore)
 
     // Shown and idle: a touch anywhere is the offer's, not the fighter's.
     SetFinger(0, 1, b2Vec2(30.0f, 20.0f), b2Vec2(30.0f, 20.0f));
-    view->Update();
+    view->Update(GAME_CONTEXT->input);
     EXPECT_EQ(context->input->fingers[0].state, 0);
 }
 

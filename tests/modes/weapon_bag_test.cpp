@@ -74,14 +74,14 @@ TEST_F(Bag, OffersTheOwnedLoadoutFromTheBottomLeft)
 
 TEST_F(Bag, TapsArmAndDisarm)
 {
-    Tap(Icon(24)->button->sprite->position, [this] { bag.Update(); });
+    Tap(Icon(24)->button->sprite->position, [this] { bag.Update(GAME_CONTEXT->input); });
     ASSERT_EQ(bag.selected, Icon(24));
     RDItem* kunai = player->leftItem != nullptr ? player->leftItem : player->rightItem;
     ASSERT_NE(kunai, nullptr);
     EXPECT_EQ(kunai->itemType, 24);
     EXPECT_EQ(kunai->usesLeft, 3);
 
-    Tap(Icon(24)->button->sprite->position, [this] { bag.Update(); });
+    Tap(Icon(24)->button->sprite->position, [this] { bag.Update(GAME_CONTEXT->input); });
     EXPECT_EQ(bag.selected, nullptr);
     EXPECT_EQ(player->leftItem, nullptr);
     EXPECT_EQ(player->rightItem, nullptr);
@@ -95,12 +95,12 @@ TEST_F(Bag, APairSpendsOneUseWhicheverHandStrikes)
     ASSERT_NE(player->leftItem, player->rightItem);
     EXPECT_EQ(player->leftItem->usesLeft, 10);
     player->rightItem->usesLeft = 9;
-    bag.Update();
+    bag.Update(GAME_CONTEXT->input);
     EXPECT_EQ(player->leftItem->usesLeft, 9);
     EXPECT_EQ(player->rightItem->usesLeft, 9);
     EXPECT_EQ(Icon(28)->count, 9);
     EXPECT_EQ(SavedCount(28), 9);
-    bag.Update();
+    bag.Update(GAME_CONTEXT->input);
     EXPECT_EQ(Icon(28)->count, 9) << "no change, no count";
 }
 
@@ -111,10 +111,10 @@ TEST_F(Bag, AThrownLastShurikenEmptiesItsIcon)
     ASSERT_NE(hand, nullptr);
     // The shuriken leaves the hand as a throw does; the world has it now.
     delete std::exchange(hand, nullptr);
-    bag.Update();
+    bag.Update(GAME_CONTEXT->input);
     EXPECT_EQ(bag.selected, nullptr);
     EXPECT_EQ(SavedCount(1), 0);
-    bag.Update();
+    bag.Update(GAME_CONTEXT->input);
     ASSERT_EQ(bag.items.size(), 2u) << "the used-up icon goes at the next update";
     EXPECT_FLOAT_EQ(Icon(24)->button->sprite->position.x, -31.0f);
     EXPECT_FLOAT_EQ(Icon(28)->button->sprite->position.x, -22.0f);
@@ -125,12 +125,12 @@ TEST_F(Bag, CountsReachTheSaveFileEveryFifthChange)
     bag.DidSelectWeapon(Icon(28));
     for (int uses = 9; uses >= 6; --uses) {
         player->leftItem->usesLeft = uses;
-        bag.Update();
+        bag.Update(GAME_CONTEXT->input);
     }
     EXPECT_EQ(bag.changeCounter, 4);
     EXPECT_FALSE(SaveFileExists());
     player->leftItem->usesLeft = 5;
-    bag.Update();
+    bag.Update(GAME_CONTEXT->input);
     EXPECT_EQ(bag.changeCounter, 0);
     ASSERT_TRUE(SaveFileExists());
     Setting reread;

@@ -180,6 +180,8 @@ protected:
         if (processTimers)
             GameActionManager::Process();
         if (host != nullptr) {
+            // As the main screen does: the mode is handed the frame's touches first.
+            host->TakeTouches(context->input);
             physics->Update();
             world->Update(context);
             host->Update();
@@ -188,6 +190,7 @@ protected:
         for (auto& joiner : joiners) {
             if (touch)
                 touch(*joiner);
+            joiner->mode->TakeTouches(context->input);
             joiner->physics.Update();
             joiner->world.Update(context);
             joiner->mode->Update();

@@ -130,7 +130,7 @@ TEST_F(JoinerViewScreenshot, APowerUpABotsAimAShipAndThePowerHud)
     hud.teleportCost = 20.0f;
     for (int i = 0; i < 8; ++i) {
         joinerPowers.Update();
-        hud.PowerPotionUpdate();
+        hud.PowerPotionUpdate(GAME_CONTEXT->input);
         ships.BoardShips(joinerWorld->GetRagdollList());
         ships.Update();
         shownBot->control->Update(context);

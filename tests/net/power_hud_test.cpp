@@ -49,8 +49,8 @@ protected:
     void Touch(NetPowerPotion& hud, b2Vec2 at)
     {
         SetFinger(0, 1, at, at);
-        hud.PowerPotionUpdate();
-        hud.TeleportTargetUpdate();
+        hud.PowerPotionUpdate(GAME_CONTEXT->input);
+        hud.TeleportTargetUpdate(GAME_CONTEXT->input);
     }
     // The vertical extent of the strips drawn with a picture, in pixels.
     float DrawnHeight(std::string const& picture)
@@ -88,7 +88,7 @@ TEST_F(PowerHud, TheManaEnablesTheButtonsItPaysFor)
     auto hud = Hud();
     for (Case const& c : cases) {
         player->bone->SetMana(c.mana);
-        hud->PowerPotionUpdate();
+        hud->PowerPotionUpdate(GAME_CONTEXT->input);
         EXPECT_EQ(hud->powerUpButton->enabled, c.powerUp) << c.mana;
         EXPECT_EQ(hud->defendButton->enabled, c.defend) << c.mana;
         EXPECT_EQ(hud->teleportButton->enabled, c.teleport) << c.mana;

@@ -27,7 +27,7 @@ struct Owner : ServerModeDelegate {
 
 class RoomDialog : public hud_test::HudScene {
 protected:
-    void Step() { dialog.Update(); }
+    void Step() { dialog.Update(GAME_CONTEXT->input); }
     void Open()
     {
         dialog.Open();

@@ -69,12 +69,12 @@ TEST_F(RoomListScreenshot, EmptyThenSeveralRooms)
     // A tap on the cave co-op room, second, and its glide to the centre.
     for (int state : {1, 2}) {
         PutFinger(b2Vec2(22.0f, ServerList::kBandY), state);
-        list.Update();
+        list.Update(GAME_CONTEXT->input);
         context->input->ResetInput();
     }
     for (int i = 0; i < 40; ++i) {
         GameActionManager::Process();
-        list.Update();
+        list.Update(GAME_CONTEXT->input);
     }
     ASSERT_EQ(list.selected, list.rooms[1]);
     platform::Image rooms;

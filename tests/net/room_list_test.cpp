@@ -44,7 +44,7 @@ class RoomList : public hud_test::HudScene {
 protected:
     RoomList() { list.Show(); }
 
-    void Step() { list.Update(); }
+    void Step() { list.Update(GAME_CONTEXT->input); }
     void Run(int frames) { Frames(frames, [this] { Step(); }); }
     void TapAt(b2Vec2 at) { Tap(at, [this] { Step(); }); }
     void TapOn(GameButton* button) { TapAt(button->sprite->position); }

@@ -61,7 +61,7 @@ TEST_F(WaitingRoomScreenshot, ACoopRoomAloneThenWithThreePlayers)
     LobbyView view(&host, true);
     view.AddPlayer(AddFighter(-20.0f, -1, GameColor(0.15f, 0.15f, 0.15f, 1.0f)));
     Settle(30);
-    view.Update();
+    view.Update(GAME_CONTEXT->input);
     platform::Image alone;
     ASSERT_TRUE(Shoot("waiting_room_alone.png", view, alone));
     // The strip covers the top of the screen; the sky shows under it.
@@ -76,7 +76,7 @@ TEST_F(WaitingRoomScreenshot, ACoopRoomAloneThenWithThreePlayers)
     view.AddPlayer(AddFighter(0.0f, -2, GameColor(0.8f, 0.2f, 0.2f, 1.0f)));
     view.AddPlayer(AddFighter(20.0f, -3, GameColor(0.2f, 0.6f, 0.2f, 1.0f)));
     Settle(30);
-    view.Update();
+    view.Update(GAME_CONTEXT->input);
     platform::Image three;
     ASSERT_TRUE(Shoot("waiting_room_three.png", view, three));
     // Solo is gone: only play, under the plate's centre.
@@ -98,12 +98,12 @@ TEST_F(WaitingRoomScreenshot, HalfwayThroughTheSlideTheStripHasMovedUp)
     view.AddPlayer(AddFighter(-20.0f, -1, GameColor(0.15f, 0.15f, 0.15f, 1.0f)));
     view.AddPlayer(AddFighter(20.0f, -2, GameColor(0.8f, 0.2f, 0.2f, 1.0f)));
     Settle(30);
-    view.Update();
+    view.Update(GAME_CONTEXT->input);
     float const before = view.playButton->sprite->position.y;
     view.ButtonClickEventHandler(view.playButton);
     for (int i = 0; i < 8; ++i) {
         GameActionManager::Process();
-        view.Update();
+        view.Update(GAME_CONTEXT->input);
     }
     float const during = view.playButton->sprite->position.y;
     EXPECT_GT(during, before + 5.0f);

@@ -41,7 +41,7 @@ protected:
         return fighter;
     }
 
-    void Step(LobbyView& view) { view.Update(); }
+    void Step(LobbyView& view) { view.Update(GAME_CONTEXT->input); }
     void TapOn(LobbyView& view, GameButton* button)
     {
         Tap(button->sprite->position, [&] { Step(view); });

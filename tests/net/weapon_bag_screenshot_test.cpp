@@ -50,7 +50,7 @@ TEST_F(WeaponBagScreenshot, TheChosenWeaponIsInHandAndItsButtonGreen)
     ASSERT_EQ(bag.buttons.size(), 4u);
     bag.DidSelectWeapon(bag.buttons[1]);
     handOut.Update();
-    bag.Update();
+    bag.Update(GAME_CONTEXT->input);
     platform::Image shot;
     ASSERT_TRUE(Shoot("coop_bag.png", shot,
                       [&](GameGraphic* g) {

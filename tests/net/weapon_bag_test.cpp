@@ -187,7 +187,7 @@ TEST_F(Bag, TheHostsPickArmsOneOrBothHandsAndASecondPickPutsItAway)
     for (Case const& c : cases) {
         Tap(Button(bag, c.type)->button->sprite->position, [&] {
             handOut.Update();
-            bag.Update();
+            bag.Update(GAME_CONTEXT->input);
         });
         handOut.Update();
         EXPECT_EQ(player->bagWeaponType, c.type);
@@ -233,7 +233,7 @@ TEST_F(Bag, AThrownShurikenCostsOneOnTheHostAndOnTheOwnersPhone)
     EXPECT_TRUE(handOut.waiting);
 
     Replicate(onHost, own);
-    bag.Update();
+    bag.Update(GAME_CONTEXT->input);
     EXPECT_EQ(Button(bag, 1)->count, 1);
     EXPECT_EQ(SavedCount(1), 1);
     ASSERT_EQ(joiner.sent.size(), 1u) << "the spent shuriken is put away";
@@ -242,7 +242,7 @@ TEST_F(Bag, AThrownShurikenCostsOneOnTheHostAndOnTheOwnersPhone)
     handOut.Update();
     EXPECT_FALSE(handOut.waiting);
     Replicate(onHost, own);
-    bag.Update();
+    bag.Update(GAME_CONTEXT->input);
 
     bag.DidSelectWeapon(Button(bag, 1));
     ASSERT_EQ(joiner.sent.size(), 1u);
@@ -264,7 +264,7 @@ TEST_F(Bag, TheHostsOwnSingleUseChoiceClearsItself)
     ASSERT_NE(hand, nullptr);
     delete std::exchange(hand, nullptr);
     handOut.Update();
-    bag.Update();
+    bag.Update(GAME_CONTEXT->input);
     EXPECT_EQ(SavedCount(1), 1);
     handOut.Update();
     EXPECT_EQ(player->bagWeaponType, 0);
@@ -289,7 +289,7 @@ TEST_F(Bag, EveryFifthCountChangeIsSaved)
         std::remove((dir.Path() + "setting.dat").c_str());
         sword->usesLeft = 19 - change;
         handOut.Update();
-        bag.Update();
+        bag.Update(GAME_CONTEXT->input);
         EXPECT_EQ(SavedCount(2), 19 - change);
         EXPECT_EQ(SaveFileExists(), savedAfter[change]) << "change " << change + 1;
     }
@@ -313,12 +313,12 @@ TEST_F(Bag, AfterARefreshTheButtonsWaitForTheChoiceToClear)
     ASSERT_EQ(joiner.sent.size(), 1u);
     EXPECT_EQ(joiner.sent[0].type, 0);
     joiner.sent.clear();
-    Tap(Button(bag, 3)->button->sprite->position, [&] { bag.Update(); });
+    Tap(Button(bag, 3)->button->sprite->position, [&] { bag.Update(GAME_CONTEXT->input); });
     EXPECT_TRUE(joiner.sent.empty()) << "the old choice is still in the record";
 
     onHost->bagWeaponType = onHost->bagWeaponCount = 0;
     Replicate(onHost, own);
-    Tap(Button(bag, 3)->button->sprite->position, [&] { bag.Update(); });
+    Tap(Button(bag, 3)->button->sprite->position, [&] { bag.Update(GAME_CONTEXT->input); });
     ASSERT_EQ(joiner.sent.size(), 1u);
     EXPECT_EQ(joiner.sent[0].type, 3);
 }
@@ -334,7 +334,7 @@ TEST_F(Bag, ASpentButtonGoesAndTheRowClosesUp)
     ASSERT_EQ(Held(player).size(), 2u);
     player->leftItem->usesLeft = player->rightItem->usesLeft = 0;
     handOut.Update();
-    bag.Update();
+    bag.Update(GAME_CONTEXT->input);
     EXPECT_EQ(Button(bag, 3), nullptr);
     EXPECT_EQ(SavedCount(3), 0);
     EXPECT_TRUE(Held(player).empty());
@@ -387,7 +387,7 @@ TEST_F(Bag, HostileChoicesAndCountsChangeNothing)
     for (int count : counts) {
         own->bagWeaponType = 3;
         own->bagWeaponCount = count;
-        bag.Update();
+        bag.Update(GAME_CONTEXT->input);
         EXPECT_EQ(Button(bag, 3)->count, 5) << count;
         EXPECT_EQ(SavedCount(3), 5) << count;
     }
@@ -411,7 +411,7 @@ TEST_F(Bag, AStockLargerThanAHandOutAsksForTheMostAndKeepsTheRest)
     delete std::exchange(hand, nullptr);
     handOut.Update();
     Replicate(phone.onHost, phone.own);
-    phone.bag.Update();
+    phone.bag.Update(GAME_CONTEXT->input);
     EXPECT_EQ(shuriken->count, 1499) << "one throw costs one of the whole stock";
     EXPECT_EQ(SavedCount(1), 1499);
 }

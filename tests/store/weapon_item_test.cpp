@@ -95,9 +95,9 @@ TEST_F(WeaponItems, ATapGoesToTheDelegateIfAny)
         WeaponItem* picked = nullptr;
     } picker;
     WeaponItem item(ITEM_GUN, 3, b2Vec2(0.0f, 0.0f), 8.0f);
-    Tap(b2Vec2(0.0f, 0.0f), [&] { hud::PollButton(item.button.get()); });
+    Tap(b2Vec2(0.0f, 0.0f), [&] { hud::PollButton(item.button.get(), GAME_CONTEXT->input); });
     item.delegate = &picker;
-    Tap(b2Vec2(0.0f, 0.0f), [&] { hud::PollButton(item.button.get()); });
+    Tap(b2Vec2(0.0f, 0.0f), [&] { hud::PollButton(item.button.get(), GAME_CONTEXT->input); });
     EXPECT_EQ(picker.picked, &item);
 }
 

@@ -167,7 +167,7 @@ TEST_F(Wallets, TheFreeButtonAsksTheOwnerAndEndsTheSignal)
         ASSERT_TRUE(bag->IsSignalling());
         Frames(20);
         const b2Vec2 at = bag->freeButton->sprite->position;
-        Tap(at, [bag] { hud::PollButton(bag->freeButton.get()); });
+        Tap(at, [bag] { hud::PollButton(bag->freeButton.get(), GAME_CONTEXT->input); });
         EXPECT_FALSE(bag->IsSignalling());
     }
     EXPECT_EQ(owner.coinRequests, 1);

@@ -335,16 +335,16 @@ void CoopWaveClient::GoodbyeRagdoll(Ragdoll* fighter)
 void CoopWaveClient::Update()
 {
     if (lostView->ragdoll != nullptr)
-        lostView->Update();
+        lostView->Update(Touches());
     room->NetUpdate();
     shipController->BoardShips(room->RoomFighters());
     shipController->Update();
     if (weaponBag->fighter != nullptr)
-        weaponBag->Update();
+        weaponBag->Update(Touches());
     infoDisplayer->Update();
     room->UpdateItems();
-    powers->Update();
-    room->RemoteControl();
+    powers->Update(Touches());
+    room->RemoteControl(Touches());
 }
 
 void CoopWaveClient::DrawProgress(GameGraphic* graphic)

@@ -608,9 +608,9 @@ void CoopWaveServer::GrantLife(Ragdoll* fighter)
 void CoopWaveServer::Update()
 {
     float const step = FrameFactor();
-    lobbyView->Update();
+    lobbyView->Update(Touches());
     if (lostView != nullptr)
-        lostView->Update();
+        lostView->Update(Touches());
     itemManager->Update(ragdollWorld);
     botControlManager->Update(GAME_CONTEXT);
     requests.Update(step);
@@ -623,11 +623,11 @@ void CoopWaveServer::Update()
         room->netServer->Action(coop::BoneBrokenAction(boneBrokenEvents->GetNetData()).c_str(), 0);
     for (NetWBagItem* item : bagItems)
         item->Update();
-    weaponBag->Update();
+    weaponBag->Update(Touches());
     if (started)
-        spawnSetting->Update();
+        spawnSetting->Update(Touches());
     infoDisplayer->Update();
-    powers->Update();
+    powers->Update(Touches());
 }
 
 void CoopWaveServer::DrawProgress(GameGraphic* graphic)

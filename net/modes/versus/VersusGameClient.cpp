@@ -169,14 +169,14 @@ void VersusGameClient::DidTeleportActive() { SendAction(PlayerTeleportToggle, ""
 void VersusGameClient::Update()
 {
     if (lostView->ragdoll != nullptr)
-        lostView->Update();
+        lostView->Update(Touches());
     room->NetUpdate();
     ships->BoardShips(room->RoomFighters());
     ships->Update();
     infoDisplayer->Update();
     room->UpdateItems();
-    powers->Update();
-    room->RemoteControl();
+    powers->Update(Touches());
+    room->RemoteControl(Touches());
     ending.Update(FrameFactor(), gameSpeed, processDelegate, battleScene, room->ownFighter);
     LogPoses();
 }

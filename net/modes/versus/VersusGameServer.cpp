@@ -174,7 +174,7 @@ bool VersusGameServer::ReadAction(int connectionId, NetRagdoll* fighter, int32_t
         auto found = touches_.find(connectionId);
         if (found == touches_.end())
             return true;
-        Touches& touches = found->second;
+        JoinerTouches& touches = found->second;
         if (!fighter->controlEnabled || touches.control == nullptr || fighter->control != touches.control)
             return true;
         // A real phone sends one text a frame; a burst beyond a few is no finger, only extra
@@ -331,9 +331,9 @@ void VersusGameServer::TeleportFighter(NetRagdoll* fighter, b2Vec2 const& target
 void VersusGameServer::Update()
 {
     float const step = FrameFactor();
-    lobbyView->Update();
+    lobbyView->Update(Touches());
     if (lostView->ragdoll != nullptr)
-        lostView->Update();
+        lostView->Update(Touches());
     for (auto& entry : touches_)
         entry.second.thisFrame = 0;
     if (itemRegistry != nullptr)
@@ -350,7 +350,7 @@ void VersusGameServer::Update()
     // the ship under it.
     lan::MarkShipRiders(ragdollWorld, shipController);
     infoDisplayer->Update();
-    powers->Update();
+    powers->Update(Touches());
     ending.Update(step, gameSpeed, processDelegate, battleScene, ownFighter);
     LogPoses();
 }

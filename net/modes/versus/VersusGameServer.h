@@ -91,7 +91,7 @@ public:
 
 private:
     // The touches of one joiner: only its own fighter's control is ever replayed on.
-    struct Touches {
+    struct JoinerTouches {
         NetControl* control = nullptr;
         int thisFrame = 0;
     };
@@ -103,5 +103,5 @@ private:
 
     RDWorldPlugin* foodPlugin_ = nullptr;    // owned while in the world
     RDWorldPlugin* weaponPlugin_ = nullptr;  // owned while in the world
-    std::map<int, Touches> touches_;
+    std::map<int, JoinerTouches> touches_;
 };

@@ -137,7 +137,7 @@ void NetWBag::RecordCount(WeaponItem* button, int count)
     }
 }
 
-void NetWBag::Update()
+void NetWBag::Update(GameInput* input)
 {
     if (fighter == nullptr)
         return;
@@ -158,7 +158,7 @@ void NetWBag::Update()
                 if (replica && !NetWBagItem::IsHeldWeapon(button->type) && delegate != nullptr)
                     delegate->DidUseBagWeapon(ITEM_NONE, 0);
             }
-            hud::PollButton(button->button.get());
+            hud::PollButton(button->button.get(), input);
             if (button->count <= 0) {
                 delete button;
                 buttons.erase(buttons.begin() + static_cast<std::ptrdiff_t>(i));

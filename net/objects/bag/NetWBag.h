@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class GameInput;
+
 class GameGraphic;
 class NetRagdoll;
 
@@ -41,7 +43,7 @@ public:
     // the buttons then take no touch until the fighter's choice is back to none.
     void Refresh();
     // Per frame: counts follow the fighter's record, buttons take touches, spent ones go.
-    void Update();
+    void Update(GameInput* input);
     // The buttons in screen space, the chosen one tinted green.
     void Draw(GameGraphic* graphic);
     // A button was clicked: choose its weapon, or put it away when it is the chosen one.

@@ -55,7 +55,7 @@ NetPowerPotion::~NetPowerPotion()
 
 bool NetPowerPotion::IsAlive() const { return fighter != nullptr && fighter->bone != nullptr && fighter->bone->Health() > 0.0f; }
 
-void NetPowerPotion::PowerPotionUpdate()
+void NetPowerPotion::PowerPotionUpdate(GameInput* input)
 {
     if (fighter == nullptr || fighter->bone == nullptr)
         return;
@@ -73,13 +73,12 @@ void NetPowerPotion::PowerPotionUpdate()
         return;
     for (GameButton* button : {powerUpButton, defendButton, teleportButton}) {
         if (button->opacity >= 1e-5f)
-            button->ProcessInput(hud::Input());
+            button->ProcessInput(input);
     }
 }
 
-bool NetPowerPotion::TeleportTargetUpdate()
+bool NetPowerPotion::TeleportTargetUpdate(GameInput* input)
 {
-    GameInput* input = hud::Input();
     if (input == nullptr || !IsAlive() || fighter->teleportFlag != 1)
         return false;
     Finger& finger = input->fingers[0];

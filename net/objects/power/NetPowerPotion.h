@@ -2,6 +2,8 @@
 
 #include "app/ui/GameButtonDelegate.h"
 
+class GameInput;
+
 class GameButton;
 class GameGraphic;
 class GameSprite;
@@ -23,11 +25,11 @@ public:
 
     // Once a frame: enables each button the mana pays for and, while the fighter lives,
     // polls them in screen space.
-    void PowerPotionUpdate();
+    void PowerPotionUpdate(GameInput* input);
     // Right after PowerPotionUpdate: while the living fighter's teleport is armed, a finger
     // that went down this frame (and no button took) is taken as the teleport target, in
     // the game camera's space. Answers whether one was.
-    bool TeleportTargetUpdate();
+    bool TeleportTargetUpdate(GameInput* input);
     // A press (event 1) of one of the three buttons goes to the delegate.
     void ButtonEventHandler(void* button, int event) override;
 
