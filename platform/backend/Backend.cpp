@@ -6,26 +6,26 @@
 
 namespace platform {
 
-void Backend::QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned program,
-                         const ProgramState& state, unsigned texture, bool opaqueTexture) {
+void Backend::SetStripState(const Mat4& projection, unsigned program, const ProgramState& state,
+                            unsigned texture) {
     state_.program = program;
     state_.texture = texture;
     state_.blend = Blend::Premultiplied;
     state_.projection = projection;
     state_.uniformSource = &state;
     state_.uniformVersion = state.Version();
+}
+
+void Backend::QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned program,
+                         const ProgramState& state, unsigned texture, bool opaqueTexture) {
+    SetStripState(projection, program, state, texture);
     if (draw.count < 3) return;
     QueueStagedStrip(batcher_.Stage(draw), projection, state, opaqueTexture);
 }
 
 void Backend::QueueQuad(const BatchVertex* vertices, const StripBounds& bounds, const Mat4& projection,
                         unsigned program, const ProgramState& state, unsigned texture, bool opaqueTexture) {
-    state_.program = program;
-    state_.texture = texture;
-    state_.blend = Blend::Premultiplied;
-    state_.projection = projection;
-    state_.uniformSource = &state;
-    state_.uniformVersion = state.Version();
+    SetStripState(projection, program, state, texture);
     if (holding_ || countPixels_ || opaqueTexture) {
         // Kept layers, the fill count and opaque covers look at a staged strip.
         batcher_.StageMoved(vertices, 4);

@@ -161,6 +161,9 @@ private:
         void Clear();
     };
 
+    // The draw state a strip or a quad is queued under: premultiplied blending, the program's
+    // uniforms as they stand now.
+    void SetStripState(const Mat4& projection, unsigned program, const ProgramState& state, unsigned texture);
     // Queues the staged strip of state_ as QueueStrip does once it is staged: counted, held back
     // between BeginCachedLayers and EndCachedLayers, or batched.
     void QueueStagedStrip(const StripBounds& bounds, const Mat4& projection, const ProgramState& state,

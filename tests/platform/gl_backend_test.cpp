@@ -50,6 +50,48 @@ protected:
         return image.Data() + (size_t(y) * size_t(image.Width()) + size_t(x)) * 4;
     }
 
+    static int DifferingBytes(const platform::Image& a, const platform::Image& b) {
+        int differing = 0;
+        for (size_t k = 0; k < a.DataLength() && k < b.DataLength(); ++k) differing += a.Data()[k] != b.Data()[k];
+        return differing;
+    }
+
+    // One frame of kept layers: an opaque 4 x 4 backdrop over the screen, five props (each
+    // shifted by `sway`, its picture given by `picture`), a translucent haze, then `over` on top
+    // (never kept). Gives the screen and the frame's draw calls.
+    template <class Picture, class Over>
+    platform::Image PropFrame(const platform::Texture* backdrop, const float (&props)[5][2], float sway,
+                              Picture picture, Over over, long& calls) {
+        platform::Backend& backend = engine->GetBackend();
+        const float white[4] = {1, 1, 1, 1};
+        const float haze[4] = {0.1f, 0.05f, 0.2f, 0.35f};
+        backend.BeginScreenFrame(kWidth, kHeight);
+        const long before = backend.DrawCalls();
+        Renderer().BeginCachedLayers();
+        Rect(-4, -4, kWidth + 4, kHeight + 4, white, backdrop);
+        for (size_t i = 0; i < 5; ++i) {
+            const float x = props[i][0] + sway, y = props[i][1];
+            Rect(x, y, x + 6.5f, y + 5.25f, white, picture(i));
+        }
+        Rect(0, 0, kWidth, kHeight, haze);
+        Renderer().EndCachedLayers();
+        over();
+        platform::Image shot;
+        EXPECT_TRUE(backend.ReadScreen(kWidth, kHeight, shot));
+        calls = backend.DrawCalls() - before;
+        return shot;
+    }
+
+    // The opaque backdrop of those frames: sixteen colours.
+    static std::shared_ptr<platform::Texture> GradientBackdrop() {
+        uint8_t checks[16 * 4];
+        for (int i = 0; i < 16; ++i) {
+            const uint8_t pixel[4] = {uint8_t(40 + 12 * i), 120, uint8_t(220 - 9 * i), 255};
+            std::copy(pixel, pixel + 4, checks + 4 * i);
+        }
+        return platform::Texture::FromRGBA(4, 4, checks);
+    }
+
     testsupport::ScopedTempDir dir;
     std::unique_ptr<platform::Engine> engine;
 };
@@ -243,9 +285,7 @@ TEST_F(GlBackend, KeptLayersShowWhatDrawingThemAgainWould) {
         long calls = 0;
         const platform::Image drawn = draw(frames[i], calls);
         ASSERT_EQ(drawn.Width(), kept[i].Width());
-        int differing = 0;
-        for (size_t k = 0; k < drawn.DataLength(); ++k) differing += drawn.Data()[k] != kept[i].Data()[k];
-        EXPECT_EQ(differing, 0) << frames[i].what;
+        EXPECT_EQ(DifferingBytes(drawn, kept[i]), 0) << frames[i].what;
         if (frames[i].copied) {
             EXPECT_LT(keptCalls[i], calls) << frames[i].what;
         }
@@ -257,12 +297,7 @@ TEST_F(GlBackend, KeptLayersShowWhatDrawingThemAgainWould) {
 // more draw calls than that (a pass per prop made a frame of scattered props cost several times).
 TEST_F(GlBackend, ScatteredMovedPropsAreDrawnAgainInFewPasses) {
     platform::Backend& backend = engine->GetBackend();
-    uint8_t checks[16 * 4];
-    for (int i = 0; i < 16; ++i) {
-        const uint8_t pixel[4] = {uint8_t(40 + 12 * i), 120, uint8_t(220 - 9 * i), 255};
-        std::copy(pixel, pixel + 4, checks + 4 * i);
-    }
-    std::shared_ptr<platform::Texture> backdrop = platform::Texture::FromRGBA(4, 4, checks);
+    std::shared_ptr<platform::Texture> backdrop = GradientBackdrop();
     const uint8_t red[4] = {255, 40, 40, 200};
     const uint8_t blue[4] = {40, 40, 255, 160};
     std::shared_ptr<platform::Texture> leaf = platform::Texture::FromRGBA(1, 1, red);
@@ -270,26 +305,12 @@ TEST_F(GlBackend, ScatteredMovedPropsAreDrawnAgainInFewPasses) {
     ASSERT_TRUE(backdrop && leaf && flower);
     ASSERT_TRUE(backdrop->Opaque());
     // Props near the corners and the middle, each of its own picture in turn.
-    const float props[][2] = {{2, 2}, {54, 3}, {28, 12}, {3, 23}, {52, 22}};
-    const float white[4] = {1, 1, 1, 1};
-    const float haze[4] = {0.1f, 0.05f, 0.2f, 0.35f};
+    const float props[5][2] = {{2, 2}, {54, 3}, {28, 12}, {3, 23}, {52, 22}};
     const float fighter[4] = {0.0f, 0.6f, 0.0f, 0.6f};
     auto draw = [&](float sway, long& calls) {
-        backend.BeginScreenFrame(kWidth, kHeight);
-        const long before = backend.DrawCalls();
-        Renderer().BeginCachedLayers();
-        Rect(-4, -4, kWidth + 4, kHeight + 4, white, backdrop.get());
-        for (size_t i = 0; i < std::size(props); ++i) {
-            const float x = props[i][0] + sway, y = props[i][1];
-            Rect(x, y, x + 6.5f, y + 5.25f, white, i % 2 == 0 ? leaf.get() : flower.get());
-        }
-        Rect(0, 0, kWidth, kHeight, haze);
-        Renderer().EndCachedLayers();
-        Rect(20, 10, 30, 20, fighter);
-        platform::Image shot;
-        EXPECT_TRUE(backend.ReadScreen(kWidth, kHeight, shot));
-        calls = backend.DrawCalls() - before;
-        return shot;
+        return PropFrame(
+            backdrop.get(), props, sway, [&](size_t i) { return i % 2 == 0 ? leaf.get() : flower.get(); },
+            [&] { Rect(20, 10, 30, 20, fighter); }, calls);
     };
     const struct {
         const char* what;
@@ -312,9 +333,7 @@ TEST_F(GlBackend, ScatteredMovedPropsAreDrawnAgainInFewPasses) {
         long calls = 0;
         const platform::Image drawn = draw(frames[i].sway, calls);
         ASSERT_EQ(drawn.DataLength(), kept[i].DataLength());
-        int differing = 0;
-        for (size_t k = 0; k < drawn.DataLength(); ++k) differing += drawn.Data()[k] != kept[i].Data()[k];
-        EXPECT_EQ(differing, 0) << frames[i].what;
+        EXPECT_EQ(DifferingBytes(drawn, kept[i]), 0) << frames[i].what;
         if (frames[i].swayed) {
             EXPECT_LE(keptCalls[i], 2 * calls) << frames[i].what << ": " << keptCalls[i] << " against " << calls;
         }
@@ -325,12 +344,7 @@ TEST_F(GlBackend, ScatteredMovedPropsAreDrawnAgainInFewPasses) {
 // it past are given up and the layers drawn as usual, with the same pixels.
 TEST_F(GlBackend, KeptLayersGiveUpPassesThatWouldTakeABusyFrameOverItsCalls) {
     platform::Backend& backend = engine->GetBackend();
-    uint8_t checks[16 * 4];
-    for (int i = 0; i < 16; ++i) {
-        const uint8_t pixel[4] = {uint8_t(40 + 12 * i), 120, uint8_t(220 - 9 * i), 255};
-        std::copy(pixel, pixel + 4, checks + 4 * i);
-    }
-    std::shared_ptr<platform::Texture> backdrop = platform::Texture::FromRGBA(4, 4, checks);
+    std::shared_ptr<platform::Texture> backdrop = GradientBackdrop();
     ASSERT_NE(backdrop, nullptr);
     // Pictures of one pixel each, in turn under the layers' props and in a pile over the layers
     // (overlapping, so each is a call of its own).
@@ -340,25 +354,15 @@ TEST_F(GlBackend, KeptLayersGiveUpPassesThatWouldTakeABusyFrameOverItsCalls) {
         pictures.push_back(platform::Texture::FromRGBA(1, 1, pixel));
         ASSERT_NE(pictures.back(), nullptr);
     }
-    const float props[][2] = {{2, 2}, {10, 3}, {44, 24}, {50, 21}, {56, 25}};  // two clusters
+    const float props[5][2] = {{2, 2}, {10, 3}, {44, 24}, {50, 21}, {56, 25}};  // two clusters
     const float white[4] = {1, 1, 1, 1};
-    const float haze[4] = {0.1f, 0.05f, 0.2f, 0.35f};
     auto draw = [&](float sway, long& calls) {
-        backend.BeginScreenFrame(kWidth, kHeight);
-        const long before = backend.DrawCalls();
-        Renderer().BeginCachedLayers();
-        Rect(-4, -4, kWidth + 4, kHeight + 4, white, backdrop.get());
-        for (size_t i = 0; i < std::size(props); ++i) {
-            const float x = props[i][0] + sway, y = props[i][1];
-            Rect(x, y, x + 6.5f, y + 5.25f, white, pictures[i % 3].get());
-        }
-        Rect(0, 0, kWidth, kHeight, haze);
-        Renderer().EndCachedLayers();
-        for (int i = 4; i < 16; ++i) Rect(10 + i, 8, 30 + i, 20, white, pictures[size_t(i)].get());
-        platform::Image shot;
-        EXPECT_TRUE(backend.ReadScreen(kWidth, kHeight, shot));
-        calls = backend.DrawCalls() - before;
-        return shot;
+        return PropFrame(
+            backdrop.get(), props, sway, [&](size_t i) { return pictures[i % 3].get(); },
+            [&] {
+                for (int i = 4; i < 16; ++i) Rect(10 + i, 8, 30 + i, 20, white, pictures[size_t(i)].get());
+            },
+            calls);
     };
     const float sways[] = {0, 0, 0, 1.5f, 0.25f, 2.0f, 2.0f, 2.0f};
     std::vector<platform::Image> kept;
@@ -373,9 +377,7 @@ TEST_F(GlBackend, KeptLayersGiveUpPassesThatWouldTakeABusyFrameOverItsCalls) {
         long calls = 0;
         const platform::Image drawn = draw(sways[i], calls);
         ASSERT_EQ(drawn.DataLength(), kept[i].DataLength());
-        int differing = 0;
-        for (size_t k = 0; k < drawn.DataLength(); ++k) differing += drawn.Data()[k] != kept[i].Data()[k];
-        EXPECT_EQ(differing, 0) << "frame " << i;
+        EXPECT_EQ(DifferingBytes(drawn, kept[i]), 0) << "frame " << i;
     }
 }
 
