@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int heard = 0;
     auto refresh = [&] {
         list.Refresh(listener.TakeRooms());
-        list.Update();
+        list.Update(nullptr);  // no touches: the input is what the network says
         CheckList(list);
     };
     while (at + 2 <= size) {
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (source == 255) {
             int const frames = length > 0 ? static_cast<uint8_t>(bytes[0]) : 1;
             for (int i = 0; i < frames; ++i)
-                list.Update();
+                list.Update(nullptr);
             CheckList(list);
         } else if (source == 254) {
             CheckPictureSize(bytes, length);

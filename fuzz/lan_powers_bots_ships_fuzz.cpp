@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ships.BoardShips(battle.world->GetRagdollList());
         ships.Update();
         GameActionManager::Process();
-        bag.Update();
+        bag.Update(GAME_CONTEXT->input);
         for (NetBotControl* bot : listedBots()) {
             if (bot->active)
                 bot->Update(GAME_CONTEXT);
