@@ -77,7 +77,8 @@ ns_frame() { tail -n 40 "$1" 2>/dev/null | awk '$1 > f { f = $1 } END { print f 
 # (the third field), optionally with FIELD as its next field.
 #   ns_logged FILE WORD [COUNT [FIELD]]
 ns_logged() {
-  [ "$(awk -v w="$2" -v f="${4:-}" '$3 == w && (f == "" || $4 == f) { n++ } END { print n + 0 }' "$1" 2>/dev/null)" \
+  # Before the game has made its log there is nothing to count (and no number to compare).
+  [ -f "$1" ] && [ "$(awk -v w="$2" -v f="${4:-}" '$3 == w && (f == "" || $4 == f) { n++ } END { print n + 0 }' "$1" 2>/dev/null)" \
     -ge "${3:-1}" ]
 }
 
