@@ -83,11 +83,11 @@ struct ArenaBattle {
     Ragdoll* AddBot(BotDef const& recipe, float x)
     {
         Ragdoll* bot = factory->CreateEnemy(b2Vec2(x, 2.25f * recipe.size), recipe.size);
-        factory->ChangeSkin(bot->skin, recipe);
+        factory->ChangeSkin(bot->skin.get(), recipe);
         bot->bone->ResetHealth(1e9f);
         bot->bone->SetStrength(recipe.strength);
         factory->SetRagdollAbility(bot, recipe);
-        TuneArenaBot(static_cast<RDControlAI*>(bot->control));
+        TuneArenaBot(static_cast<RDControlAI*>(bot->control.get()));
         world->AddRagdoll(bot);
         return bot;
     }

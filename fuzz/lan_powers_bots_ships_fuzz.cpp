@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // A control replaces the control of the fighter it drives, and the client lists
             // only controls a fighter still has: one freed under the list is never applied to.
             for (NetBotControl* bot : listedBots())
-                LAN_CHECK((battle.fighters[0]->control == bot || battle.fighters[1]->control == bot) && BotShown(bot));
+                LAN_CHECK((battle.fighters[0]->control.get() == bot || battle.fighters[1]->control.get() == bot) &&
+                          BotShown(bot));
         } else {
             NetRagdoll* fighter = battle.fighters[parsed.record.ints[0] == 1 ? 1 : 0];
             fighter->ApplyNetData(parsed.record);

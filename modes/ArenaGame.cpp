@@ -189,7 +189,7 @@ void ArenaGame::SpawnBot()
     bot->bone->ResetHealth(kBot.health);
     // Dressed as the sword fighter, though its sword is the arena's own.
     BotDef look = BotFactory::MakeBot(BOT_SWORD_FIGHTER, BOT_ROLE_BOSS);
-    RD_FACTORY->ChangeSkin(bot->skin, look);
+    RD_FACTORY->ChangeSkin(bot->skin.get(), look);
     bot->SetPickupItemAbility(true, true, false);
     SetUpBotControl(bot);
     ragdollWorld->AddRagdoll(bot);
@@ -237,7 +237,7 @@ void ArenaGame::SpawnWaveBot(BotDef const& recipe)
     // As the wave modes spawn: made, dressed, given the recipe's stats, then armed.
     const b2Vec2 at = PlayerOnLeft() ? kBotSpawnRight : kBotSpawnLeft;
     Ragdoll* fighter = RD_FACTORY->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * recipe.size), recipe.size);
-    RD_FACTORY->ChangeSkin(fighter->skin, recipe);
+    RD_FACTORY->ChangeSkin(fighter->skin.get(), recipe);
     fighter->bone->ResetHealth(recipe.life);
     fighter->bone->SetStrength(recipe.strength);
     RD_FACTORY->SetRagdollAbility(fighter, recipe);

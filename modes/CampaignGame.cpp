@@ -334,7 +334,7 @@ void CampaignGame::SpawEnemyRagdoll()
     const BotDef recipe = roster.front();
     roster.erase(roster.begin());
     Ragdoll* fighter = RD_FACTORY->CreateEnemy(b2Vec2(0.0f, 0.0f), recipe.size);
-    RD_FACTORY->ChangeSkin(fighter->skin, recipe);
+    RD_FACTORY->ChangeSkin(fighter->skin.get(), recipe);
     ApplyCustomSkin(fighter);
     fighter->bone->ResetHealth(recipe.life);
     fighter->bone->SetStrength(recipe.strength);

@@ -323,7 +323,7 @@ void PracticeGame::ApplyCustomSkin(Ragdoll* fighter)
         return;
     CustomBot const& bot = customBots[static_cast<size_t>(std::rand()) % customBots.size()];
     // A face that cannot be made leaves the factory's face on.
-    BotFace::ApplyFace(fighter->skin, bot);
+    BotFace::ApplyFace(fighter->skin.get(), bot);
 }
 
 void PracticeGame::Drop(Ragdoll* fighter)

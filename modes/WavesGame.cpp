@@ -186,7 +186,7 @@ void WavesGame::ApplyCustomSkin(Ragdoll* fighter)
     if (customBots.empty() || fighter == nullptr)
         return;
     CustomBot const& bot = customBots[static_cast<size_t>(std::rand()) % customBots.size()];
-    BotFace::ApplyFace(fighter->skin, bot);
+    BotFace::ApplyFace(fighter->skin.get(), bot);
 }
 
 void WavesGame::DrawProcess(GameGraphic* graphic)

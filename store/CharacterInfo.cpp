@@ -183,7 +183,7 @@ void CharacterInfo::InitColorPalette()
     eyeColorButton.reset(colourButton("game_images/skin/eye_col", kEyeButton));
     faceColorButton.reset(colourButton("game_images/skin/face_col", kFaceButton));
     if (Setting* s = SaveData()) {
-        RDSkin* look = character->skin;
+        RDSkin* look = character->skin.get();
         look->bodyColor = PaletteColor(s->selectedBodyColor);
         look->eyeColor = PaletteColor(s->selectedEyeColor);
         look->faceColor = PaletteColor(s->selectedFaceColor);
@@ -477,7 +477,7 @@ void CharacterInfo::DrawCharacter(GameGraphic* graphic)
     camera->UpdateCamera();
     DrawShip(graphic);
     const float o = Fade();
-    RDSkin* look = character->skin;
+    RDSkin* look = character->skin.get();
     look->alpha = o;
     // Faded as one figure, not limb over limb.
     if (o < 0.99999f && look->canvas == nullptr)
@@ -642,7 +642,7 @@ void CharacterInfo::DidSelectColor(void* source, GameColor const& colour, int in
     int* saved = SavedColor(source);
     if (saved == nullptr)
         return;
-    RDSkin* look = character->skin;
+    RDSkin* look = character->skin.get();
     if (source == bodyColorButton.get())
         look->bodyColor = colour;
     else if (source == eyeColorButton.get())
@@ -701,13 +701,11 @@ void CharacterInfo::DidSelectClothes(ClothesItem* item)
 {
     if (item == nullptr)
         return;
-    RDSkin* look = character->skin;
+    RDSkin* look = character->skin.get();
     RDClothes* costume = ClothesItem::GetClothes(static_cast<ClothesType>(item->type));
-    delete look->clothes;
-    look->clothes = costume;
+    look->clothes.reset(costume);
     // The old costume's after-images would outlive it.
-    delete look->trail;
-    look->trail = new AttackEffect();
+    look->trail = std::make_unique<AttackEffect>();
 }
 
 void CharacterInfo::DidBuyWeapon(int price)

@@ -6,6 +6,7 @@
 #include "app/graphics/GameSprite.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -22,12 +23,7 @@ float FrameFactor()
 
 AttackEffect::AttackEffect() = default;
 
-AttackEffect::~AttackEffect()
-{
-    for (AttackEffectPart& part : parts)
-        delete part.copy;
-    delete pending.copy;
-}
+AttackEffect::~AttackEffect() = default;
 
 void AttackEffect::Add(GameSprite* sprite, GameColor color)
 {
@@ -37,8 +33,7 @@ void AttackEffect::Add(GameSprite* sprite, GameColor color)
     pending.source = sprite;
     totalTime += FrameFactor() / 60.0f;
     // A copy fed earlier this frame, or left unrecorded, is replaced.
-    delete pending.copy;
-    pending.copy = new GameSprite(sprite);
+    pending.copy = std::make_unique<GameSprite>(sprite);
     pending.color = color;
     pending.time = totalTime;
     pending.position = pending.copy->position;
@@ -73,9 +68,8 @@ void AttackEffect::SyncDisplay()
             sinceLast = 0.0f;
         }
     }
-    parts.push_back(pending);
-    // The record owns the copy now.
-    pending.copy = nullptr;
+    // The record takes the copy (the pending one is left empty) and keeps the other fields.
+    parts.push_back(std::move(pending));
 }
 
 void AttackEffect::Draw(GameGraphic* graphic)
@@ -84,7 +78,7 @@ void AttackEffect::Draw(GameGraphic* graphic)
     graphic->PushColor();
     for (AttackEffectPart& part : parts) {
         graphic->SetColor(GameColor(part.color.r, part.color.g, part.color.b, part.color.a * 0.7f));
-        GameSprite* copy = part.copy;
+        GameSprite* copy = part.copy.get();
         copy->position = part.position;
         copy->angle = part.angle;
         copy->size = (1.2f - 0.5f * part.color.a) * part.size;
@@ -94,7 +88,6 @@ void AttackEffect::Draw(GameGraphic* graphic)
     for (size_t i = parts.size(); i-- > 0;) {
         parts[i].color.a -= fade;
         if (parts[i].color.a <= 0.0f) {
-            delete parts[i].copy;
             parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }

@@ -4,6 +4,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -15,7 +16,7 @@ struct AttackEffectPart {
     float angle = 0.0f;
     b2Vec2 size{0.0f, 0.0f};
     GameSprite* source = nullptr;  // the sprite fed, to notice a change; not owned
-    GameSprite* copy = nullptr;    // shares the fed sprite's frames; owned
+    std::unique_ptr<GameSprite> copy;  // shares the fed sprite's frames
     GameColor color;               // tint; its alpha fades
     float time = 0.0f;             // trail time in seconds when taken
 };
@@ -34,7 +35,6 @@ public:
 
     // Empty; the pending colour is opaque white.
     AttackEffect();
-    // Deletes every copy.
     ~AttackEffect();
     AttackEffect(const AttackEffect&) = delete;
     AttackEffect& operator=(const AttackEffect&) = delete;

@@ -16,31 +16,30 @@
 CoverClothes::CoverClothes(char const* name)
 {
     std::snprintf(folder, sizeof(folder), "%s", name != nullptr ? name : "");
-    headSprite = PartSprite("/head");
-    eyeSprite = PartSprite("/eye");
+    headSprite.reset(PartSprite("/head"));
+    eyeSprite.reset(PartSprite("/eye"));
     if (eyeSprite != nullptr && GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr) {
         const std::string death = std::string(folder) + "/eye_death";
         GameImage* dead = GAME_CONTEXT->imageManager->FindImage(death.c_str());
         if (dead != nullptr) {
             std::vector<GameImage*> frames{eyeSprite->frames.front(), dead};
-            delete eyeSprite;
-            eyeSprite = new GameSprite(frames);
+            eyeSprite = std::make_unique<GameSprite>(frames);
         }
     }
-    leftHand = PartSprite("/hand");
-    rightHand = RightSprite("/rhand", leftHand);
-    leftFoot = PartSprite("/feet");
-    rightFoot = RightSprite("/rfeet", leftFoot);
-    body = PartSprite("/body");
-    hip = PartSprite("/hip");
-    leftUpperArm = PartSprite("/upper_arm");
-    leftLowerArm = PartSprite("/lower_arm");
-    rightUpperArm = RightSprite("/rupper_arm", leftUpperArm);
-    rightLowerArm = RightSprite("/rlower_arm", leftLowerArm);
-    leftUpperLeg = PartSprite("/upper_leg");
-    leftLowerLeg = PartSprite("/lower_leg");
-    rightUpperLeg = RightSprite("/rupper_leg", leftUpperLeg);
-    rightLowerLeg = RightSprite("/rlower_leg", leftLowerLeg);
+    leftHand.reset(PartSprite("/hand"));
+    rightHand.reset(RightSprite("/rhand", leftHand.get()));
+    leftFoot.reset(PartSprite("/feet"));
+    rightFoot.reset(RightSprite("/rfeet", leftFoot.get()));
+    body.reset(PartSprite("/body"));
+    hip.reset(PartSprite("/hip"));
+    leftUpperArm.reset(PartSprite("/upper_arm"));
+    leftLowerArm.reset(PartSprite("/lower_arm"));
+    rightUpperArm.reset(RightSprite("/rupper_arm", leftUpperArm.get()));
+    rightLowerArm.reset(RightSprite("/rlower_arm", leftLowerArm.get()));
+    leftUpperLeg.reset(PartSprite("/upper_leg"));
+    leftLowerLeg.reset(PartSprite("/lower_leg"));
+    rightUpperLeg.reset(RightSprite("/rupper_leg", leftUpperLeg.get()));
+    rightLowerLeg.reset(RightSprite("/rlower_leg", leftLowerLeg.get()));
     // The head picture sits 1.6 units (at natural size) above the head body.
     if (headSprite != nullptr && headSprite->naturalSize.y > 0.0f) {
         const float anchorY = -1.6f / headSprite->naturalSize.y;
@@ -50,13 +49,7 @@ CoverClothes::CoverClothes(char const* name)
     }
 }
 
-CoverClothes::~CoverClothes()
-{
-    for (GameSprite* sprite : {headSprite, eyeSprite, leftHand, rightHand, leftFoot, rightFoot, body, hip,
-                               leftUpperArm, leftLowerArm, rightUpperArm, rightLowerArm, leftUpperLeg, leftLowerLeg,
-                               rightUpperLeg, rightLowerLeg})
-        delete sprite;
-}
+CoverClothes::~CoverClothes() = default;
 
 GameSprite* CoverClothes::PartSprite(char const* part) const
 {
@@ -80,7 +73,7 @@ RDClothes* CoverClothes::Clone() { return new CoverClothes(folder); }
 
 void CoverClothes::AddAttackEffectPart(AttackTypeEnum type, AttackEffect* trail)
 {
-    GameSprite* sprite = StrikingSprite(type, leftHand, rightHand, leftFoot, rightFoot);
+    GameSprite* sprite = StrikingSprite(type, leftHand.get(), rightHand.get(), leftFoot.get(), rightFoot.get());
     if (sprite != nullptr && trail != nullptr)
         trail->Add(sprite, GameColor(0.0f, 0.0f, 0.0f, 0.5f));
 }
@@ -91,11 +84,11 @@ void CoverClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
         return;
     if (eyeSprite != nullptr)
         eyeSprite->frameIndex = (bone->Health() <= 0.0f && eyeSprite->frameCount > 1) ? 1 : 0;
-    for (GameSprite* sprite : {headSprite, eyeSprite}) {
+    for (GameSprite* sprite : {headSprite.get(), eyeSprite.get()}) {
         if (sprite != nullptr)
             sprite->size = (headScale * scale) * sprite->naturalSize;
     }
-    for (GameSprite* sprite : {leftHand, rightHand, leftFoot, rightFoot}) {
+    for (GameSprite* sprite : {leftHand.get(), rightHand.get(), leftFoot.get(), rightFoot.get()}) {
         if (sprite != nullptr)
             sprite->size = scale * sprite->naturalSize;
     }
@@ -104,26 +97,29 @@ void CoverClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
     const float* L = bone->lengths;
     constexpr float kQuarter = 1.5708f;
     constexpr float kHalf = 3.1416f;
-    LaySegment(body, hipAt, neck, SegmentSide::Height, L[1], -kQuarter, scale);
+    LaySegment(body.get(), hipAt, neck, SegmentSide::Height, L[1], -kQuarter, scale);
     if (hip != nullptr) {
         hip->size = scale * hip->naturalSize;
         hip->position = hipAt;
         hip->angle = body != nullptr ? body->angle : 0.0f;
     }
-    LaySegment(leftUpperArm, neck, bone->LeftElbow()->GetPosition(), SegmentSide::Width, L[2], -kHalf, scale);
-    LaySegment(leftLowerArm, bone->LeftElbow()->GetPosition(), bone->LeftHand()->GetPosition(), SegmentSide::Width, L[3],
-               -kHalf, scale);
-    LaySegment(rightUpperArm, neck, bone->RightElbow()->GetPosition(), SegmentSide::Width, L[2], 0.0f, scale);
-    LaySegment(rightLowerArm, bone->RightElbow()->GetPosition(), bone->RightHand()->GetPosition(), SegmentSide::Width, L[3],
-               0.0f, scale);
-    LaySegment(leftUpperLeg, hipAt, bone->LeftKnee()->GetPosition(), SegmentSide::Height, L[4], kQuarter, scale);
-    LaySegment(leftLowerLeg, bone->LeftKnee()->GetPosition(), bone->LeftFoot()->GetPosition(), SegmentSide::Height, L[5],
-               kQuarter, scale);
-    LaySegment(rightUpperLeg, hipAt, bone->RightKnee()->GetPosition(), SegmentSide::Height, L[4], kQuarter, scale);
-    LaySegment(rightLowerLeg, bone->RightKnee()->GetPosition(), bone->RightFoot()->GetPosition(), SegmentSide::Height,
-               L[5], kQuarter, scale);
-    for (GameSprite* sprite : {body, hip, leftUpperArm, leftLowerArm, rightUpperArm, rightLowerArm, leftUpperLeg,
-                               leftLowerLeg, rightUpperLeg, rightLowerLeg, leftHand, rightHand, leftFoot, rightFoot}) {
+    LaySegment(leftUpperArm.get(), neck, bone->LeftElbow()->GetPosition(), SegmentSide::Width, L[2], -kHalf,
+               scale);
+    LaySegment(leftLowerArm.get(), bone->LeftElbow()->GetPosition(), bone->LeftHand()->GetPosition(),
+               SegmentSide::Width, L[3], -kHalf, scale);
+    LaySegment(rightUpperArm.get(), neck, bone->RightElbow()->GetPosition(), SegmentSide::Width, L[2], 0.0f, scale);
+    LaySegment(rightLowerArm.get(), bone->RightElbow()->GetPosition(), bone->RightHand()->GetPosition(),
+               SegmentSide::Width, L[3], 0.0f, scale);
+    LaySegment(leftUpperLeg.get(), hipAt, bone->LeftKnee()->GetPosition(), SegmentSide::Height, L[4], kQuarter, scale);
+    LaySegment(leftLowerLeg.get(), bone->LeftKnee()->GetPosition(), bone->LeftFoot()->GetPosition(),
+               SegmentSide::Height, L[5], kQuarter, scale);
+    LaySegment(rightUpperLeg.get(), hipAt, bone->RightKnee()->GetPosition(), SegmentSide::Height, L[4], kQuarter,
+               scale);
+    LaySegment(rightLowerLeg.get(), bone->RightKnee()->GetPosition(), bone->RightFoot()->GetPosition(),
+               SegmentSide::Height, L[5], kQuarter, scale);
+    for (GameSprite* sprite : {body.get(), hip.get(), leftUpperArm.get(), leftLowerArm.get(), rightUpperArm.get(),
+                               rightLowerArm.get(), leftUpperLeg.get(), leftLowerLeg.get(), rightUpperLeg.get(),
+                               rightLowerLeg.get(), leftHand.get(), rightHand.get(), leftFoot.get(), rightFoot.get()}) {
         if (sprite != nullptr)
             sprite->position += offset;
     }
@@ -147,27 +143,27 @@ void CoverClothes::DrawBlack(GameGraphic* graphic, GameSprite* sprite)
     graphic->PopColor();
 }
 
-void CoverClothes::DrawLeftUpArm(GameGraphic* graphic) { DrawBlack(graphic, leftUpperArm); }
-void CoverClothes::DrawLeftLowArm(GameGraphic* graphic) { DrawBlack(graphic, leftLowerArm); }
-void CoverClothes::DrawRightUpArm(GameGraphic* graphic) { DrawBlack(graphic, rightUpperArm); }
-void CoverClothes::DrawRightLowArm(GameGraphic* graphic) { DrawBlack(graphic, rightLowerArm); }
-void CoverClothes::DrawLeftUpLeg(GameGraphic* graphic) { DrawBlack(graphic, leftUpperLeg); }
-void CoverClothes::DrawLeftLowLeg(GameGraphic* graphic) { DrawBlack(graphic, leftLowerLeg); }
-void CoverClothes::DrawRightUpLeg(GameGraphic* graphic) { DrawBlack(graphic, rightUpperLeg); }
-void CoverClothes::DrawRightLowLeg(GameGraphic* graphic) { DrawBlack(graphic, rightLowerLeg); }
+void CoverClothes::DrawLeftUpArm(GameGraphic* graphic) { DrawBlack(graphic, leftUpperArm.get()); }
+void CoverClothes::DrawLeftLowArm(GameGraphic* graphic) { DrawBlack(graphic, leftLowerArm.get()); }
+void CoverClothes::DrawRightUpArm(GameGraphic* graphic) { DrawBlack(graphic, rightUpperArm.get()); }
+void CoverClothes::DrawRightLowArm(GameGraphic* graphic) { DrawBlack(graphic, rightLowerArm.get()); }
+void CoverClothes::DrawLeftUpLeg(GameGraphic* graphic) { DrawBlack(graphic, leftUpperLeg.get()); }
+void CoverClothes::DrawLeftLowLeg(GameGraphic* graphic) { DrawBlack(graphic, leftLowerLeg.get()); }
+void CoverClothes::DrawRightUpLeg(GameGraphic* graphic) { DrawBlack(graphic, rightUpperLeg.get()); }
+void CoverClothes::DrawRightLowLeg(GameGraphic* graphic) { DrawBlack(graphic, rightLowerLeg.get()); }
 
 void CoverClothes::DrawBody(GameGraphic* graphic)
 {
     graphic->PushColor();
     graphic->SetColor(GameColor(0.0f, 0.0f, 0.0f, 1.0f));
-    DrawSprite(graphic, body);
-    DrawSprite(graphic, hip);
+    DrawSprite(graphic, body.get());
+    DrawSprite(graphic, hip.get());
     graphic->PopColor();
 }
 
 bool CoverClothes::DrawHead(GameGraphic* graphic, GameSprite* head)
 {
-    for (GameSprite* sprite : {headSprite, eyeSprite}) {
+    for (GameSprite* sprite : {headSprite.get(), eyeSprite.get()}) {
         if (sprite != nullptr && head != nullptr) {
             sprite->position = head->position;
             sprite->angle = head->angle;
@@ -176,9 +172,9 @@ bool CoverClothes::DrawHead(GameGraphic* graphic, GameSprite* head)
     }
     graphic->PushColor();
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
-    DrawSprite(graphic, headSprite);
+    DrawSprite(graphic, headSprite.get());
     graphic->SetColor(eyeColor);
-    DrawSprite(graphic, eyeSprite);
+    DrawSprite(graphic, eyeSprite.get());
     graphic->PopColor();
     return true;
 }
@@ -194,22 +190,28 @@ bool CoverClothes::DrawInPlaceOf(GameGraphic* graphic, GameSprite* own, GameSpri
     return true;
 }
 
-bool CoverClothes::DrawLeftHand(GameGraphic* graphic, GameSprite* hand) { return DrawInPlaceOf(graphic, leftHand, hand); }
+bool CoverClothes::DrawLeftHand(GameGraphic* graphic, GameSprite* hand)
+{
+    return DrawInPlaceOf(graphic, leftHand.get(), hand);
+}
 bool CoverClothes::DrawRightHand(GameGraphic* graphic, GameSprite* hand)
 {
-    return DrawInPlaceOf(graphic, rightHand, hand);
+    return DrawInPlaceOf(graphic, rightHand.get(), hand);
 }
-bool CoverClothes::DrawLeftFeet(GameGraphic* graphic, GameSprite* foot) { return DrawInPlaceOf(graphic, leftFoot, foot); }
+bool CoverClothes::DrawLeftFeet(GameGraphic* graphic, GameSprite* foot)
+{
+    return DrawInPlaceOf(graphic, leftFoot.get(), foot);
+}
 bool CoverClothes::DrawRightFeet(GameGraphic* graphic, GameSprite* foot)
 {
-    return DrawInPlaceOf(graphic, rightFoot, foot);
+    return DrawInPlaceOf(graphic, rightFoot.get(), foot);
 }
 
 bool CoverClothes::DrawAvartar(GameGraphic* graphic, float scale, b2Vec2 const& position, bool upright)
 {
     const float savedHead = headSprite != nullptr ? headSprite->angle : 0.0f;
     const float savedEye = eyeSprite != nullptr ? eyeSprite->angle : 0.0f;
-    for (GameSprite* sprite : {headSprite, eyeSprite}) {
+    for (GameSprite* sprite : {headSprite.get(), eyeSprite.get()}) {
         if (sprite == nullptr)
             continue;
         sprite->position = position;
@@ -220,9 +222,9 @@ bool CoverClothes::DrawAvartar(GameGraphic* graphic, float scale, b2Vec2 const& 
     const float a = graphic->color.a;
     graphic->PushColor();
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, a));
-    DrawSprite(graphic, headSprite);
+    DrawSprite(graphic, headSprite.get());
     graphic->SetColor(GameColor(eyeColor.r, eyeColor.g, eyeColor.b, eyeColor.a * a));
-    DrawSprite(graphic, eyeSprite);
+    DrawSprite(graphic, eyeSprite.get());
     graphic->PopColor();
     if (upright) {
         if (headSprite != nullptr)

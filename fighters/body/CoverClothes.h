@@ -3,6 +3,8 @@
 #include "app/graphics/GameColor.h"
 #include "fighters/body/RDClothes.h"
 
+#include <memory>
+
 // A look made of a folder of part pictures ("<folder>/head", "/body", "/upper_arm", ...),
 // each laid between two joints of the body and stretched with the limb. It covers every
 // limb: no plain bar or joint point is drawn under it. A missing right-side picture is the
@@ -10,28 +12,27 @@
 class CoverClothes : public RDClothes {
 public:
     char folder[256] = {};
-    GameSprite* headSprite = nullptr;
-    GameSprite* eyeSprite = nullptr;  // frame 0 alive, 1 dead
-    GameSprite* leftHand = nullptr;
-    GameSprite* rightHand = nullptr;
-    GameSprite* leftFoot = nullptr;
-    GameSprite* rightFoot = nullptr;
-    GameSprite* body = nullptr;
-    GameSprite* hip = nullptr;
-    GameSprite* leftUpperArm = nullptr;
-    GameSprite* leftLowerArm = nullptr;
-    GameSprite* rightUpperArm = nullptr;
-    GameSprite* rightLowerArm = nullptr;
-    GameSprite* leftUpperLeg = nullptr;
-    GameSprite* leftLowerLeg = nullptr;
-    GameSprite* rightUpperLeg = nullptr;
-    GameSprite* rightLowerLeg = nullptr;
+    std::unique_ptr<GameSprite> headSprite;
+    std::unique_ptr<GameSprite> eyeSprite;  // frame 0 alive, 1 dead
+    std::unique_ptr<GameSprite> leftHand;
+    std::unique_ptr<GameSprite> rightHand;
+    std::unique_ptr<GameSprite> leftFoot;
+    std::unique_ptr<GameSprite> rightFoot;
+    std::unique_ptr<GameSprite> body;
+    std::unique_ptr<GameSprite> hip;
+    std::unique_ptr<GameSprite> leftUpperArm;
+    std::unique_ptr<GameSprite> leftLowerArm;
+    std::unique_ptr<GameSprite> rightUpperArm;
+    std::unique_ptr<GameSprite> rightLowerArm;
+    std::unique_ptr<GameSprite> leftUpperLeg;
+    std::unique_ptr<GameSprite> leftLowerLeg;
+    std::unique_ptr<GameSprite> rightUpperLeg;
+    std::unique_ptr<GameSprite> rightLowerLeg;
     float headScale = 1.28f;
     GameColor eyeColor;
 
     // Builds every sprite from the pictures of `folder` (at most 255 characters kept).
     explicit CoverClothes(char const* folder);
-    // Deletes every sprite.
     ~CoverClothes() override;
     CoverClothes(const CoverClothes&) = delete;
     CoverClothes& operator=(const CoverClothes&) = delete;

@@ -83,48 +83,40 @@ void TurnFoot(GameSprite* foot, float blockAngle, bool right)
 
 RDSkin::RDSkin()
 {
-    headSprite = RDClothes::MakeSprite("game_images/skin/stick/head");
-    faceSprite = RDClothes::MakeSprite("game_images/skin/stick/face");
+    headSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/head"));
+    faceSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/face"));
     if (faceSprite != nullptr && GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr) {
-        GameSprite* dead = RDClothes::MakeSprite("game_images/skin/stick/face_death");
+        const std::unique_ptr<GameSprite> dead(RDClothes::MakeSprite("game_images/skin/stick/face_death"));
         if (dead != nullptr) {
             std::vector<GameImage*> frames{faceSprite->frames.front(), dead->frames.front()};
-            delete faceSprite;
-            faceSprite = new GameSprite(frames);
-            delete dead;
+            faceSprite = std::make_unique<GameSprite>(frames);
         }
     }
-    skinSprite = RDClothes::MakeSprite("framework_images/blank");
-    leftHandSprite = RDClothes::MakeSprite("game_images/skin/stick/hand");
-    rightHandSprite = RDClothes::MakeSprite("game_images/skin/stick/hand");
+    skinSprite.reset(RDClothes::MakeSprite("framework_images/blank"));
+    leftHandSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/hand"));
+    rightHandSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/hand"));
     if (rightHandSprite != nullptr)
         rightHandSprite->flip = FLIP_HORIZONTAL;
-    leftFootSprite = RDClothes::MakeSprite("game_images/skin/stick/feet");
-    rightFootSprite = RDClothes::MakeSprite("game_images/skin/stick/feet");
+    leftFootSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/feet"));
+    rightFootSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/feet"));
     if (rightFootSprite != nullptr)
         rightFootSprite->flip = FLIP_HORIZONTAL;
-    barSprite = RDClothes::MakeSprite("game_images/skin/stick/bar");
-    pointSprite = RDClothes::MakeSprite("game_images/skin/stick/point");
-    clothes = new BlankClothes();
-    trail = new AttackEffect();
+    barSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/bar"));
+    pointSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/point"));
+    clothes = std::make_unique<BlankClothes>();
+    trail = std::make_unique<AttackEffect>();
 }
 
 RDSkin::~RDSkin()
 {
-    for (GameSprite* sprite : {headSprite, faceSprite, skinSprite, leftHandSprite, rightHandSprite, leftFootSprite,
-                               rightFootSprite, barSprite, pointSprite})
-        delete sprite;
-    delete clothes;
-    delete trail;
     if (canvas != nullptr)
         CanvasPool().push_back(canvas);
 }
 
 void RDSkin::SetFace(GameSprite* sprite, bool custom)
 {
-    if (sprite != skinSprite)
-        delete skinSprite;
-    skinSprite = sprite;
+    if (sprite != skinSprite.get())
+        skinSprite.reset(sprite);
     if (skinSprite != nullptr && faceSprite != nullptr)
         skinSprite->flip = faceSprite->flip;
     customSkin = custom;
@@ -137,17 +129,12 @@ void RDSkin::Copy(RDSkin* other)
     bodyColor = other->bodyColor;
     eyeColor = other->eyeColor;
     faceColor = other->faceColor;
-    GameSprite* face = other->skinSprite != nullptr ? new GameSprite(other->skinSprite) : nullptr;
-    delete skinSprite;
-    skinSprite = face;
+    skinSprite = other->skinSprite != nullptr ? std::make_unique<GameSprite>(other->skinSprite.get()) : nullptr;
     if (skinSprite != nullptr && faceSprite != nullptr)
         skinSprite->flip = faceSprite->flip;
     customSkin = other->customSkin;
-    RDClothes* dress = other->clothes != nullptr ? other->clothes->Clone() : new BlankClothes();
-    delete clothes;
-    clothes = dress;
-    delete trail;
-    trail = new AttackEffect();
+    clothes.reset(other->clothes != nullptr ? other->clothes->Clone() : new BlankClothes());
+    trail = std::make_unique<AttackEffect>();
 }
 
 GameCustomImage* RDSkin::GetCanvas()
@@ -212,7 +199,7 @@ void RDSkin::Draw(GameGraphic* graphic)
 
 void RDSkin::SetFlip(int flip)
 {
-    for (GameSprite* sprite : {faceSprite, headSprite, skinSprite}) {
+    for (GameSprite* sprite : {faceSprite.get(), headSprite.get(), skinSprite.get()}) {
         if (sprite != nullptr)
             sprite->flip = static_cast<FlipEnum>(flip);
     }
@@ -243,8 +230,8 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
     if (bone == nullptr || bone->Hip() == nullptr)
         return;
     const float s = bone->size / 10.0f;
-    for (GameSprite* sprite : {headSprite, faceSprite, skinSprite, leftHandSprite, rightHandSprite, leftFootSprite,
-                               rightFootSprite})
+    for (GameSprite* sprite : {headSprite.get(), faceSprite.get(), skinSprite.get(), leftHandSprite.get(),
+                               rightHandSprite.get(), leftFootSprite.get(), rightFootSprite.get()})
         Scale(sprite, s);
     if (barSprite != nullptr)
         barSprite->size.y = 4.2f * s;
@@ -270,17 +257,17 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
     }
 
     const float headAngle = bone->Head()->GetAngle();
-    Place(headSprite, bone->Head()->GetPosition(), headAngle);
-    Place(faceSprite, bone->Head()->GetPosition(), headAngle);
-    Place(skinSprite, bone->Head()->GetPosition(), headAngle);
-    Place(leftHandSprite, bone->LeftHandBlock()->GetPosition(), bone->LeftHandBlock()->GetAngle());
-    Place(rightHandSprite, bone->RightHandBlock()->GetPosition(), bone->RightHandBlock()->GetAngle());
+    Place(headSprite.get(), bone->Head()->GetPosition(), headAngle);
+    Place(faceSprite.get(), bone->Head()->GetPosition(), headAngle);
+    Place(skinSprite.get(), bone->Head()->GetPosition(), headAngle);
+    Place(leftHandSprite.get(), bone->LeftHandBlock()->GetPosition(), bone->LeftHandBlock()->GetAngle());
+    Place(rightHandSprite.get(), bone->RightHandBlock()->GetPosition(), bone->RightHandBlock()->GetAngle());
     if (leftFootSprite != nullptr)
         leftFootSprite->position = bone->LeftFootBlock()->GetPosition();
     if (rightFootSprite != nullptr)
         rightFootSprite->position = bone->RightFootBlock()->GetPosition();
-    TurnFoot(leftFootSprite, bone->LeftFootBlock()->GetAngle(), false);
-    TurnFoot(rightFootSprite, bone->RightFootBlock()->GetAngle(), true);
+    TurnFoot(leftFootSprite.get(), bone->LeftFootBlock()->GetAngle(), false);
+    TurnFoot(rightFootSprite.get(), bone->RightFootBlock()->GetAngle(), true);
 
     // Death tremble, growing as the dying time runs out; frozen while the game is paused.
     const bool paused = GAME_CONTEXT != nullptr && GAME_CONTEXT->paused;
@@ -290,8 +277,8 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
         shakeOffset.Set(dx, Uniform(-k, k));
     }
     const b2Vec2 shake = shakeOffset;
-    for (GameSprite* sprite : {leftFootSprite, rightFootSprite, headSprite, faceSprite, skinSprite, leftHandSprite,
-                               rightHandSprite}) {
+    for (GameSprite* sprite : {leftFootSprite.get(), rightFootSprite.get(), headSprite.get(), faceSprite.get(),
+                               skinSprite.get(), leftHandSprite.get(), rightHandSprite.get()}) {
         if (sprite != nullptr)
             sprite->position += shake;
     }
@@ -341,8 +328,8 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
             Point(graphic, rightKnee);
         }
         clothes->DrawRightLowLeg(graphic);
-        if (!clothes->DrawRightFeet(graphic, rightFootSprite))
-            RDClothes::DrawSprite(graphic, rightFootSprite);
+        if (!clothes->DrawRightFeet(graphic, rightFootSprite.get()))
+            RDClothes::DrawSprite(graphic, rightFootSprite.get());
     }
     if (Attached(bone->LeftFoot())) {
         const bool covered = clothes->IsCoverLeftLowLeg();
@@ -352,8 +339,8 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
             Point(graphic, leftKnee);
         }
         clothes->DrawLeftLowLeg(graphic);
-        if (!clothes->DrawLeftFeet(graphic, leftFootSprite))
-            RDClothes::DrawSprite(graphic, leftFootSprite);
+        if (!clothes->DrawLeftFeet(graphic, leftFootSprite.get()))
+            RDClothes::DrawSprite(graphic, leftFootSprite.get());
     }
     if (Attached(bone->RightElbow())) {
         const bool covered = clothes->IsCoverRightUpArm();
@@ -379,8 +366,8 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
             Point(graphic, rightHand);
         }
         clothes->DrawRightLowArm(graphic);
-        if (!clothes->DrawRightHand(graphic, rightHandSprite))
-            RDClothes::DrawSprite(graphic, rightHandSprite);
+        if (!clothes->DrawRightHand(graphic, rightHandSprite.get()))
+            RDClothes::DrawSprite(graphic, rightHandSprite.get());
     }
     if (Attached(bone->LeftHand())) {
         const bool covered = clothes->IsCoverLeftLowArm();
@@ -390,8 +377,8 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
             Point(graphic, leftHand);
         }
         clothes->DrawLeftLowArm(graphic);
-        if (!clothes->DrawLeftHand(graphic, leftHandSprite))
-            RDClothes::DrawSprite(graphic, leftHandSprite);
+        if (!clothes->DrawLeftHand(graphic, leftHandSprite.get()))
+            RDClothes::DrawSprite(graphic, leftHandSprite.get());
     }
 }
 
@@ -399,16 +386,16 @@ void RDSkin::Head(GameGraphic* graphic)
 {
     if (customSkin) {
         graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, faceColor.a));
-        RDClothes::DrawSprite(graphic, skinSprite);
+        RDClothes::DrawSprite(graphic, skinSprite.get());
         return;
     }
-    if (!plainHead && clothes->DrawHead(graphic, headSprite))
+    if (!plainHead && clothes->DrawHead(graphic, headSprite.get()))
         return;
-    RDClothes::DrawSprite(graphic, headSprite);
+    RDClothes::DrawSprite(graphic, headSprite.get());
     graphic->SetColor(faceColor);
-    RDClothes::DrawSprite(graphic, skinSprite);
+    RDClothes::DrawSprite(graphic, skinSprite.get());
     graphic->SetColor(eyeColor);
-    RDClothes::DrawSprite(graphic, faceSprite);
+    RDClothes::DrawSprite(graphic, faceSprite.get());
 }
 
 void RDSkin::DrawAttackEffect(GameGraphic* graphic)
@@ -416,10 +403,11 @@ void RDSkin::DrawAttackEffect(GameGraphic* graphic)
     RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
     if (bone != nullptr && bone->Striker() != nullptr) {
         const AttackTypeEnum type = static_cast<AttackTypeEnum>(bone->AttackType());
-        clothes->AddAttackEffectPart(type, trail);
+        clothes->AddAttackEffectPart(type, trail.get());
         if (!trail->active) {
             GameSprite* sprite =
-                RDClothes::StrikingSprite(type, leftHandSprite, rightHandSprite, leftFootSprite, rightFootSprite);
+                RDClothes::StrikingSprite(type, leftHandSprite.get(), rightHandSprite.get(), leftFootSprite.get(),
+                                          rightFootSprite.get());
             if (sprite != nullptr)
                 trail->Add(sprite, GameColor(bodyColor.r, bodyColor.g, bodyColor.b, 0.5f));
         }
@@ -432,7 +420,7 @@ void RDSkin::DrawAvartar(GameGraphic* graphic, float size, b2Vec2 const& positio
     const float savedAngle = faceSprite != nullptr ? faceSprite->angle : 0.0f;
     const float k = (faceSprite != nullptr && faceSprite->naturalSize.x > 0.0f) ? size / faceSprite->naturalSize.x
                                                                                 : 1.0f;
-    for (GameSprite* sprite : {faceSprite, headSprite, skinSprite}) {
+    for (GameSprite* sprite : {faceSprite.get(), headSprite.get(), skinSprite.get()}) {
         if (sprite == nullptr)
             continue;
         sprite->position = position;
@@ -444,20 +432,20 @@ void RDSkin::DrawAvartar(GameGraphic* graphic, float size, b2Vec2 const& positio
     const float a = graphic->color.a;
     if (customSkin) {
         graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, a * faceColor.a));
-        RDClothes::DrawSprite(graphic, skinSprite);
+        RDClothes::DrawSprite(graphic, skinSprite.get());
     // A costume draws its head at the scale of the plain head, as on the fighter: `size` is a
     // width in world units, and taken as a scale it drew the costume's head many times over.
     } else if (plainHead || !clothes->DrawAvartar(graphic, k, position, upright)) {
         graphic->SetColor(GameColor(bodyColor.r, bodyColor.g, bodyColor.b, bodyColor.a * a));
-        RDClothes::DrawSprite(graphic, headSprite);
+        RDClothes::DrawSprite(graphic, headSprite.get());
         graphic->SetColor(GameColor(faceColor.r, faceColor.g, faceColor.b, faceColor.a * a));
-        RDClothes::DrawSprite(graphic, skinSprite);
+        RDClothes::DrawSprite(graphic, skinSprite.get());
         graphic->SetColor(GameColor(eyeColor.r, eyeColor.g, eyeColor.b, eyeColor.a * a));
-        RDClothes::DrawSprite(graphic, faceSprite);
+        RDClothes::DrawSprite(graphic, faceSprite.get());
     }
     graphic->PopColor();
     if (upright) {
-        for (GameSprite* sprite : {faceSprite, headSprite, skinSprite}) {
+        for (GameSprite* sprite : {faceSprite.get(), headSprite.get(), skinSprite.get()}) {
             if (sprite != nullptr)
                 sprite->angle = savedAngle;
         }

@@ -4,6 +4,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class AttackEffect;
@@ -34,19 +35,19 @@ public:
     GameColor bodyColor{0.0f, 0.0f, 0.0f, 1.0f};
     GameColor eyeColor;
     GameColor faceColor;
-    GameSprite* headSprite = nullptr;
-    GameSprite* faceSprite = nullptr;  // frame 0 alive, 1 dead
-    GameSprite* skinSprite = nullptr;  // the look's head picture
-    bool customSkin = false;           // skinSprite replaces the whole head
-    GameSprite* leftHandSprite = nullptr;
-    GameSprite* rightHandSprite = nullptr;
-    GameSprite* leftFootSprite = nullptr;
-    GameSprite* rightFootSprite = nullptr;
-    GameSprite* barSprite = nullptr;
-    GameSprite* pointSprite = nullptr;
-    RDClothes* clothes = nullptr;  // owned
+    std::unique_ptr<GameSprite> headSprite;
+    std::unique_ptr<GameSprite> faceSprite;  // frame 0 alive, 1 dead
+    std::unique_ptr<GameSprite> skinSprite;  // the look's head picture
+    bool customSkin = false;                 // skinSprite replaces the whole head
+    std::unique_ptr<GameSprite> leftHandSprite;
+    std::unique_ptr<GameSprite> rightHandSprite;
+    std::unique_ptr<GameSprite> leftFootSprite;
+    std::unique_ptr<GameSprite> rightFootSprite;
+    std::unique_ptr<GameSprite> barSprite;
+    std::unique_ptr<GameSprite> pointSprite;
+    std::unique_ptr<RDClothes> clothes;
     bool plainHead = false;        // the clothes do not draw the head
-    AttackEffect* trail = nullptr;  // owned
+    std::unique_ptr<AttackEffect> trail;
     float lookTimer = 0.0f;
     b2Vec2 shakeOffset{0.0f, 0.0f};
     float alpha = 1.0f;
@@ -54,7 +55,7 @@ public:
 
     // Stock colours and pictures, plain clothes, an empty trail.
     RDSkin();
-    // Deletes the sprites, clothes and trail; the canvas goes back to the pool.
+    // The canvas goes back to the pool.
     ~RDSkin();
     RDSkin(const RDSkin&) = delete;
     RDSkin& operator=(const RDSkin&) = delete;

@@ -35,7 +35,7 @@ RDTeleportEffect::RDTeleportEffect(Ragdoll* fighter, b2Vec2 const& at, b2Vec2 co
     streaks.resize(kStreaks);
 }
 
-RDTeleportEffect::~RDTeleportEffect() { delete lineSprite; }
+RDTeleportEffect::~RDTeleportEffect() = default;
 
 void RDTeleportEffect::InitParticle(Ragdoll* fighter, b2Vec2 const& at)
 {
@@ -56,7 +56,7 @@ void RDTeleportEffect::InitParticle(Ragdoll* fighter, b2Vec2 const& at)
 
 void RDTeleportEffect::CreateReferRagdollShadow(Ragdoll* fighter, b2Vec2 const& at)
 {
-    RDSkin* skin = fighter->skin;
+    RDSkin* skin = fighter->skin.get();
     RDBone* bone = fighter->bone;
     GameGraphic* graphic = GAME_CONTEXT != nullptr ? GAME_CONTEXT->graphic : nullptr;
     if (skin == nullptr || bone == nullptr || bone->Hip() == nullptr || graphic == nullptr ||

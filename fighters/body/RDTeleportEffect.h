@@ -4,6 +4,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
     static constexpr int kStreaks = 20;
 
     b2Vec2 direction{1.0f, 0.0f};
-    GameSprite* lineSprite = nullptr;  // owned; turned to the direction
+    std::unique_ptr<GameSprite> lineSprite;  // turned to the direction
     float maxLife = 30.0f;
     float life = 30.0f;  // frame units
     // The fighter's figure when it left, rendered into its skin's canvas. The canvas pool

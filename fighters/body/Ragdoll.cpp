@@ -42,12 +42,14 @@ Ragdoll::Ragdoll(RDBone* body)
 
 Ragdoll::~Ragdoll()
 {
-    for (RDPlugin* plugin : plugins)
-        delete plugin;
+    // The plug-ins and the skill give back what they changed on the body (its strength, the ki
+    // aura) through this fighter as they go, so they go first, and the look and the control
+    // follow while the body is still whole; the held items go before the body their joints
+    // hang on.
     plugins.clear();
-    delete skill;
-    delete skin;
-    delete control;
+    skill.reset();
+    skin.reset();
+    control.reset();
     delete leftItem;
     delete rightItem;
     delete bone;
@@ -65,20 +67,18 @@ void Ragdoll::SetBone(RDBone* body)
 
 void Ragdoll::SetSkin(RDSkin* look)
 {
-    if (look == skin)
+    if (look == skin.get())
         return;
-    delete skin;
-    skin = look;
+    skin.reset(look);
     if (skin != nullptr)
         skin->delegate = this;
 }
 
 void Ragdoll::SetControl(RDControl* driver)
 {
-    if (driver == control)
+    if (driver == control.get())
         return;
-    delete control;
-    control = driver;
+    control.reset(driver);
     if (control != nullptr)
         control->SetDelegate(this);
 }
@@ -103,17 +103,24 @@ void Ragdoll::ShowWord(int kind, b2Vec2 const& position)
 
 RDBone* Ragdoll::GetBone() { return bone; }
 float Ragdoll::GetDyingTime() { return dyingTime; }
-RDControl* Ragdoll::GetControl() { return control; }
+RDControl* Ragdoll::GetControl() { return control.get(); }
 b2Vec2 Ragdoll::GetPosition() { return bone != nullptr && bone->Hip() != nullptr ? bone->Hip()->GetPosition() : b2Vec2_zero; }
 int Ragdoll::GetType() { return type; }
 int Ragdoll::GetGen() { return gen; }
-std::vector<RDPlugin*> Ragdoll::GetPluginList() { return plugins; }
+std::vector<RDPlugin*> Ragdoll::GetPluginList()
+{
+    std::vector<RDPlugin*> list;
+    list.reserve(plugins.size());
+    for (const std::unique_ptr<RDPlugin>& plugin : plugins)
+        list.push_back(plugin.get());
+    return list;
+}
 
 RDPlugin* Ragdoll::GetPlugin(RDPluginTypeEnum pluginType)
 {
     for (size_t i = plugins.size(); i-- > 0;) {
         if (plugins[i]->GetType() == pluginType)
-            return plugins[i];
+            return plugins[i].get();
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GameContext;
@@ -37,17 +38,17 @@ public:
     int32_t gen = 0;
     GameSoundManager* soundManager = nullptr;  // not owned
     SoundText* soundText = nullptr;           // not owned; may be null
-    RDBone* bone = nullptr;
-    RDSkin* skin = nullptr;
-    RDControl* control = nullptr;
-    RDSkill* skill = nullptr;
+    RDBone* bone = nullptr;  // owned; deleted last, after all that acts on it
+    std::unique_ptr<RDSkin> skin;
+    std::unique_ptr<RDControl> control;
+    std::unique_ptr<RDSkill> skill;
     b2Vec2 controlPoint{0.0f, 0.0f};  // the last point steered or struck at
-    std::vector<RDPlugin*> plugins;
+    std::vector<std::unique_ptr<RDPlugin>> plugins;
     bool canPickLeft = false;
     bool canPickRight = false;
     bool canPickFood = false;
-    RDItem* leftItem = nullptr;   // hand 12
-    RDItem* rightItem = nullptr;  // hand 13
+    RDItem* leftItem = nullptr;   // hand 12; owned while held (TakeItem)
+    RDItem* rightItem = nullptr;  // hand 13; owned while held
     float damageMultiplier = 1.0f;
     RDItem* pickupTarget = nullptr;  // the loose item being reached for; not owned
     float dyingTime = 1.0f;          // frame units; the world removes the dead at <= 0

@@ -24,12 +24,12 @@ using AIMath::Unit;
 
 namespace {
 
-GameSprite* MakeSprite(GameContext* context, char const* name)
+std::unique_ptr<GameSprite> MakeSprite(GameContext* context, char const* name)
 {
     if (context == nullptr || context->imageManager == nullptr)
         return nullptr;
     GameImage* image = context->imageManager->FindImage(name);
-    return image != nullptr ? new GameSprite(image) : nullptr;
+    return image != nullptr ? std::make_unique<GameSprite>(image) : nullptr;
 }
 
 // Drawn 1.5 units high; the width keeps the first arrow picture's aspect ratio.
@@ -62,22 +62,13 @@ RDControlAI::RDControlAI(GameContext* ctx) : context(ctx)
     arrowSprite = MakeSprite(ctx, "game_images/aiming_direct");
     arrowLightSprite = MakeSprite(ctx, "game_images/aiming_direct_light");
     const b2Vec2 natural = arrowSprite != nullptr ? arrowSprite->naturalSize : b2Vec2(1.0f, 1.0f);
-    SizeArrow(arrowSprite, natural);
-    SizeArrow(arrowLightSprite, natural);
+    SizeArrow(arrowSprite.get(), natural);
+    SizeArrow(arrowLightSprite.get(), natural);
     warningSprite = MakeSprite(ctx, "game_images/rdworld/fire_warning");
     blastSprite = MakeSprite(ctx, "game_images/rdworld/smack");
 }
 
-RDControlAI::~RDControlAI()
-{
-    delete arrowSprite;
-    delete arrowLightSprite;
-    delete warningSprite;
-    delete blastSprite;
-    for (RDTeleportEffect* effect : teleportEffects)
-        delete effect;
-    teleportEffects.clear();
-}
+RDControlAI::~RDControlAI() = default;
 
 // --- small queries ---
 
@@ -836,7 +827,7 @@ void RDControlAI::Draw(GameGraphic* graphic)
     DrawAiming(graphic);
     DrawWarning(graphic);
     DrawBlast(graphic);
-    for (RDTeleportEffect* effect : teleportEffects)
+    for (auto& effect : teleportEffects)
         effect->Draw(graphic);
     graphic->PopColor();
 }
@@ -859,7 +850,7 @@ void RDControlAI::DrawAiming(GameGraphic* graphic)
     const float angle = std::atan2(dir.y, dir.x);
     const int lit = static_cast<int>(std::floor(arrowLightIndex));
     for (int i = 0; i < n; ++i) {
-        GameSprite* sprite = i == lit ? arrowLightSprite : arrowSprite;
+        GameSprite* sprite = i == lit ? arrowLightSprite.get() : arrowSprite.get();
         sprite->position = from + (0.5f * w + static_cast<float>(i) * w) * dir;
         sprite->angle = angle;
         sprite->Draw(graphic);

@@ -10,6 +10,7 @@
 #include <box2d/b2_math.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GameContext;
@@ -64,8 +65,8 @@ public:
     float slashReaction = 0.0f;
     bool reaim = false;
     AttackTypeEnum attackType = ATTACK_NONE;
-    GameSprite* arrowSprite = nullptr;       // owned; null without the picture
-    GameSprite* arrowLightSprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> arrowSprite;  // null without the picture
+    std::unique_ptr<GameSprite> arrowLightSprite;
     float arrowLightIndex = 0.0f;
     float arrowAlpha = 0.0f;
     float warningAlpha = 0.0f;
@@ -93,7 +94,7 @@ public:
     bool slashing = false;
     float warningStartSize = 33.0f;
     float warningEndSize = 5.5f;
-    GameSprite* warningSprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> warningSprite;
     bool weaponTempo = false;
     float guardCooldownBase = 0.0f;
     float guardCooldown = 0.0f;
@@ -101,7 +102,7 @@ public:
     float guardChance = 0.0f;
     float defenceDelay = -1.0f;
     int32_t defenceAction = 0;  // 0 none, 1 guard, 2 teleport behind the enemy, 3 teleport away
-    GameSprite* blastSprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> blastSprite;
     b2Vec2 blastCentre{0.0f, 0.0f};
     float blastProgress = 0.0f;
     float rage = 0.0f;
@@ -118,7 +119,7 @@ public:
     b2Vec2 teleportTarget{0.0f, 0.0f};
     std::vector<b2Vec2> innerArea;
     std::vector<b2Vec2> groundArea;
-    std::vector<RDTeleportEffect*> teleportEffects;  // owned
+    std::vector<std::unique_ptr<RDTeleportEffect>> teleportEffects;
     float dodgeChance = 0.0f;
     float dodgeCooldownBase = 0.0f;
     float dodgeCooldown = 0.0f;
@@ -127,7 +128,6 @@ public:
     // Idle, level 0, with the overlay sprites from the context's image manager (null
     // context or missing pictures: drawn without them).
     explicit RDControlAI(GameContext* context);
-    // Frees the sprites and the teleport effects.
     ~RDControlAI() override;
     RDControlAI(const RDControlAI&) = delete;
     RDControlAI& operator=(const RDControlAI&) = delete;

@@ -361,7 +361,6 @@ void RDControlAI::TeleportUpdate()
     justTeleported = false;
     for (size_t i = teleportEffects.size(); i-- > 0;) {
         if (teleportEffects[i]->life <= 0.0f) {
-            delete teleportEffects[i];
             teleportEffects.erase(teleportEffects.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -392,8 +391,8 @@ void RDControlAI::DoTeleport()
     Ragdoll* self = dynamic_cast<Ragdoll*>(delegate);
     const b2Vec2 from = delegate->GetPosition();
     const b2Vec2 dir = Unit(teleportTarget - from);
-    teleportEffects.push_back(new RDTeleportEffect(self, from, dir, true));
-    teleportEffects.push_back(new RDTeleportEffect(self, teleportTarget, dir, false));
+    teleportEffects.push_back(std::make_unique<RDTeleportEffect>(self, from, dir, true));
+    teleportEffects.push_back(std::make_unique<RDTeleportEffect>(self, teleportTarget, dir, false));
     bone->SetPosition(teleportTarget);
     AIMath::KeepVelocity(bone, 0.3f);
     for (b2Body* part : bone->Bodies()) {

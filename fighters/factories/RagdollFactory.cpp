@@ -19,6 +19,7 @@
 #include "fighters/skills/RDSkillLightning.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -213,10 +214,8 @@ void RagdollFactory::ChangeSkin(RDSkin* skin, BotDef const& recipe)
     const int type = recipe.botType;
     SkinRow const* row = type >= 1 && type < kBotTypeCount ? &kBotSkins[type] : nullptr;
     if (row != nullptr && row->costume != nullptr) {
-        delete skin->clothes;
-        skin->clothes = new CoverClothes(row->costume);
-        delete skin->trail;
-        skin->trail = new AttackEffect();
+        skin->clothes.reset(new CoverClothes(row->costume));
+        skin->trail = std::make_unique<AttackEffect>();
     }
     if (row != nullptr && row->helmet != nullptr) {
         GameSprite* helmet = RDClothes::MakeSprite(row->helmet);
@@ -231,7 +230,7 @@ void RagdollFactory::ChangeSkin(RDSkin* skin, BotDef const& recipe)
         if (recipe.armed)
             skin->eyeColor = GameColor{1.0f, 0.27f, 0.27f, 1.0f};
     }
-    if (auto* costume = dynamic_cast<CoverClothes*>(skin->clothes))
+    if (auto* costume = dynamic_cast<CoverClothes*>(skin->clothes.get()))
         costume->eyeColor = skin->eyeColor;
 }
 
@@ -292,13 +291,13 @@ RDPlugin* RagdollFactory::AddRDPlugin(Ragdoll* fighter, RDPlugin* plugin)
     }
     plugin->SetDelegate(fighter);
     plugin->SetGameSoundText(fighter->soundText);
-    fighter->plugins.push_back(plugin);
+    fighter->plugins.emplace_back(plugin);
     return plugin;
 }
 
 void RagdollFactory::SetRagdollAbility(Ragdoll* fighter, BotDef const& recipe)
 {
-    RDControl* control = fighter != nullptr ? fighter->control : nullptr;
+    RDControl* control = fighter != nullptr ? fighter->control.get() : nullptr;
     if (control == nullptr)
         return;
     // Only an AI control has the tuning a recipe sets.
@@ -341,8 +340,7 @@ void RagdollFactory::SetRagdollAbility(Ragdoll* fighter, BotDef const& recipe)
                 ki->colour[2] = 0.5f;
                 fighter->bone->painDecay = 2.0f;
             }
-            delete fighter->skill;
-            fighter->skill = skill;
+            fighter->skill.reset(skill);
             skill->delegate = fighter;
             skill->SetGameSoundText(fighter->soundText);
             fighter->BendingControl();

@@ -12,7 +12,7 @@ using MagicEffects::Random01;
 
 FireAura::FireAura() : sprite(RDClothes::MakeSprite("game_images/rdworld/fire_aura")) {}
 
-FireAura::~FireAura() { delete sprite; }
+FireAura::~FireAura() = default;
 
 void FireAura::Start(b2Vec2 const& centre)
 {

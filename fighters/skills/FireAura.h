@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -13,7 +14,7 @@ class GameSprite;
 // and follow them when they move. After it stops it fades out over 20 frames.
 class FireAura {
 public:
-    GameSprite* sprite = nullptr;  // "fire_aura"; owned
+    std::unique_ptr<GameSprite> sprite;  // "fire_aura"
     bool active = false;
     float colour[3] = {1.0f, 0.3f, 0.0f};
     float intensity = 0.0f;

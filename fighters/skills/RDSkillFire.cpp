@@ -9,14 +9,14 @@
 #include "fighters/skills/MagicEffects.h"
 
 RDSkillFire::RDSkillFire(PhysicWorld* physics, bool onlyAura)
-    : RDSkillElement(SKILL_FIRE, 60.0f, HIT_FIRE, physics, onlyAura), aura(new FireAura())
+    : RDSkillElement(SKILL_FIRE, 60.0f, HIT_FIRE, physics, onlyAura), aura(std::make_unique<FireAura>())
 {
     aura->colour[0] = tint.r;
     aura->colour[1] = tint.g;
     aura->colour[2] = tint.b;
 }
 
-RDSkillFire::~RDSkillFire() { delete aura; }
+RDSkillFire::~RDSkillFire() = default;
 
 void RDSkillFire::StartSkill()
 {

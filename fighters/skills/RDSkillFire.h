@@ -3,6 +3,8 @@
 #include "app/graphics/GameColor.h"
 #include "fighters/skills/RDSkillElement.h"
 
+#include <memory>
+
 class FireAura;
 
 // The fire skill: the fighter burns. Its limb strikes hit 1.2 times harder and set the
@@ -10,7 +12,7 @@ class FireAura;
 // striking hand that the same strike throws.
 class RDSkillFire : public RDSkillElement {
 public:
-    FireAura* aura = nullptr;                // owned
+    std::unique_ptr<FireAura> aura;
     GameColor tint{1.0f, 0.3f, 0.0f, 1.0f};  // alpha: the strike rules' gate after a stop
 
     // A fire skill whose fireballs live in `physics`; with `onlyAura` it only shows its flames.

@@ -28,7 +28,6 @@ RDSkillKi::~RDSkillKi()
         if (RDBone* bone = Bone())
             bone->SetKiAura(false);
     }
-    delete sprite;
 }
 
 void RDSkillKi::SetGameSoundText(SoundText* words) { soundText = words; }

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 class GameSoundManager;
@@ -27,7 +28,7 @@ public:
 
     GameSoundManager* soundManager = nullptr;  // not owned
     SoundText* soundText = nullptr;            // not owned
-    GameSprite* sprite = nullptr;              // "ki_aura"; owned
+    std::unique_ptr<GameSprite> sprite;        // "ki_aura"
     bool active = false;
     float colour[3] = {0.8f, 0.8f, 0.2f};
     float intensity = 0.0f;

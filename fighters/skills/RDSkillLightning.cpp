@@ -18,7 +18,7 @@ RDSkillLightning::RDSkillLightning(PhysicWorld* physics, bool onlyAura)
 {
 }
 
-RDSkillLightning::~RDSkillLightning() { delete sprite; }
+RDSkillLightning::~RDSkillLightning() = default;
 
 void RDSkillLightning::StartSkill()
 {
@@ -90,7 +90,7 @@ void RDSkillLightning::DrawAura(GameGraphic* graphic)
             b2Body* part = auraParts[static_cast<size_t>(arcOrder[arc * 3 + i])];
             points[i] = MagicEffects::Jitter(part != nullptr ? part->GetPosition() : b2Vec2(0.0f, 0.0f), r);
         }
-        MagicEffects::DrawSegment(graphic, sprite, points[0], points[1]);
-        MagicEffects::DrawSegment(graphic, sprite, points[1], points[2]);
+        MagicEffects::DrawSegment(graphic, sprite.get(), points[0], points[1]);
+        MagicEffects::DrawSegment(graphic, sprite.get(), points[1], points[2]);
     }
 }

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GameSprite;
@@ -15,7 +16,7 @@ class GameSprite;
 // a lightning bolt in the striking hand that the same strike casts.
 class RDSkillLightning : public RDSkillElement {
 public:
-    GameSprite* sprite = nullptr;              // "lightning_aura"; owned
+    std::unique_ptr<GameSprite> sprite;        // "lightning_aura"
     float refreshTimer = 0.0f;                 // frames until the arcs take new parts
     GameColor tint{0.45f, 0.68f, 0.77f, 0.0f};  // alpha: the glow's strength
     std::vector<b2Body*> auraParts;            // head, hand 4, neck, hand 5, hip, feet 8 and 9

@@ -123,7 +123,7 @@ void MeteorGame::CreateMaster()
     // First in the list: the world updates and draws it before the player.
     ragdollWorld->AddRagdoll(master);
     std::rotate(ragdollWorld->ragdolls.begin(), ragdollWorld->ragdolls.end() - 1, ragdollWorld->ragdolls.end());
-    master->skin->Copy(playerRagdoll->skin);
+    master->skin->Copy(playerRagdoll->skin.get());
     body->Stun(1e9f);
     body->SetRagdollPose(FloatingFighter::Pose());
     masterHover.StartBob(actionManager.get(), nullptr);
@@ -139,7 +139,7 @@ void MeteorGame::CreateMaster()
 void MeteorGame::Refresh()
 {
     if (master != nullptr)
-        master->skin->Copy(playerRagdoll->skin);
+        master->skin->Copy(playerRagdoll->skin.get());
 }
 
 void MeteorGame::UseGem(GemType type)

@@ -28,7 +28,7 @@ AvatarInfo::~AvatarInfo() = default;
 
 void AvatarInfo::Draw(GameGraphic* graphic)
 {
-    RDSkin* skin = ownedSkin != nullptr ? ownedSkin.get() : (ragdoll != nullptr ? ragdoll->skin : nullptr);
+    RDSkin* skin = ownedSkin != nullptr ? ownedSkin.get() : (ragdoll != nullptr ? ragdoll->skin.get() : nullptr);
     if (skin == nullptr || graphic == nullptr)
         return;
     graphic->PushColor();

@@ -15,7 +15,7 @@ RDControlAI* AIControlOf(Ragdoll* fighter)
 {
     if (fighter == nullptr || fighter->control == nullptr || fighter->control->controlType != CONTROL_KIND_AI)
         return nullptr;
-    return static_cast<RDControlAI*>(fighter->control);
+    return static_cast<RDControlAI*>(fighter->control.get());
 }
 
 void SetBattleArea(RDControlAI* ai, BattleScene const* scene)

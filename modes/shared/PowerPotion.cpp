@@ -76,8 +76,7 @@ PowerPotion::PowerPotion(Ragdoll* fighter, bool defend, bool powerBoost, bool su
 
     auto* ki = new RDSkillKi();
     ki->damage = 100.0f;
-    delete ragdoll->skill;
-    ragdoll->skill = ki;
+    ragdoll->skill.reset(ki);
     ki->delegate = ragdoll;
     ki->SetGameSoundText(ragdoll->soundText);
 }
@@ -86,8 +85,7 @@ PowerPotion::~PowerPotion()
 {
     for (size_t i = teleportEffects.size(); i-- > 0;)
         delete teleportEffects[i];
-    delete ragdoll->skill;
-    ragdoll->skill = nullptr;
+    ragdoll->skill.reset();
     RemoveStrongAttack();
     if (RDBone* body = ragdoll->bone) {
         // Only a boost still in force holds the recovery rate; otherwise it is the body's own.
@@ -320,7 +318,6 @@ void PowerPotion::RemoveStrongAttack()
 {
     for (size_t i = ragdoll->plugins.size(); i-- > 0;) {
         if (ragdoll->plugins[i] != nullptr && ragdoll->plugins[i]->pluginType == PLUGIN_STRONG_ATTACK) {
-            delete ragdoll->plugins[i];
             ragdoll->plugins.erase(ragdoll->plugins.begin() + static_cast<long>(i));
             return;
         }

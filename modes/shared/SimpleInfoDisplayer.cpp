@@ -6,6 +6,8 @@
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
 
+#include <utility>
+
 SimpleInfoDisplayer::SimpleInfoDisplayer(Ragdoll* first) { AddPlayer(first); }
 
 SimpleInfoDisplayer::~SimpleInfoDisplayer()
@@ -73,8 +75,7 @@ void SimpleInfoDisplayer::Leave(Ragdoll* fighter, std::vector<BotInfo*>& cards)
             continue;
         card->Hide();
         // The fighter is deleted next; its look stays with the card until the card has faded.
-        card->avatar->ownedSkin.reset(fighter->skin);
-        fighter->skin = nullptr;
+        card->avatar->ownedSkin = std::move(fighter->skin);
         if (card->avatar->ownedSkin != nullptr)
             card->avatar->ownedSkin->delegate = nullptr;
         card->avatar->ragdoll = nullptr;

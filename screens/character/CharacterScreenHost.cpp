@@ -44,7 +44,7 @@ void CharacterScreenHost::CopyPreviewLook()
     if (preview == nullptr)
         return;
     if (Ragdoll* player = stage.player ? stage.player() : nullptr)
-        player->skin->Copy(preview->skin);
+        player->skin->Copy(preview->skin.get());
     if (stage.actionBar != nullptr)
         stage.actionBar->UpdateAvatar(preview);
     if (stage.titleMenu != nullptr)

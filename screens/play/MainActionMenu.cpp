@@ -352,7 +352,7 @@ void MainActionMenu::UpdateAvatar(Ragdoll* fighter)
     graphic->PushColor();
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
     camera->BackupCamera();
-    UpdateAvatarCanvas(fighter->skin, headSize);
+    UpdateAvatarCanvas(fighter->skin.get(), headSize);
     camera->AimAtCanvas(*avatarCanvas, 1.0f, b2Vec2(0.0f, 0.0f));
     graphic->PushTarget(avatarCanvas);
     fighter->skin->DrawAvartar(graphic, headSize, b2Vec2(0.0f, 0.0f), true);
@@ -367,7 +367,7 @@ void MainActionMenu::UpdateAvatarCanvas(RDSkin* skin, float headSize)
     int height = kAvatarPixels;
     if (skin != nullptr && skin->customSkin && skin->skinSprite != nullptr) {
         // A picture face: the canvas holds the picture at the size the avatar draws it.
-        GameSprite* base = skin->faceSprite != nullptr ? skin->faceSprite : skin->headSprite;
+        GameSprite* base = skin->faceSprite != nullptr ? skin->faceSprite.get() : skin->headSprite.get();
         const float baseWidth = base != nullptr ? base->naturalSize.x : 0.0f;
         const float factor = baseWidth > 0.0f ? headSize / baseWidth : 1.0f;
         skin->skinSprite->size = factor * skin->skinSprite->naturalSize;

@@ -285,7 +285,7 @@ void GameMenu::UpdateAvatarCanvas(RDSkin* skin, float size)
     if (skin->customSkin && skin->skinSprite != nullptr && skin->headSprite != nullptr &&
         skin->headSprite->naturalSize.x != 0.0f) {
         // A photo head keeps its own proportion: the canvas fits it with a pixel to spare.
-        GameSprite* face = skin->skinSprite;
+        GameSprite* face = skin->skinSprite.get();
         face->size = (size / skin->headSprite->naturalSize.x) * face->naturalSize;
         width = static_cast<int>(std::lround(face->size.x * kPixelsPerUnit)) + 2;
         height = static_cast<int>(std::lround(face->size.y * kPixelsPerUnit)) + 2;
@@ -308,7 +308,7 @@ void GameMenu::UpdateAvatar(Ragdoll* fighter)
     graphic->PushColor();
     graphic->SetColor(GameColor());
     const float size = avatarButton->sprite->size.x * kHeadShare;
-    UpdateAvatarCanvas(fighter->skin, size);
+    UpdateAvatarCanvas(fighter->skin.get(), size);
     GameCustomImage* canvas = AvatarCanvas();
     if (canvas != nullptr && canvas->renderTarget != nullptr && camera != nullptr) {
         camera->BackupCamera();

@@ -128,7 +128,7 @@ TEST_P(BotFight, EndsWithOneWinnerAndNoBrokenNumbers)
     }
     ASSERT_EQ(world->ragdolls.size(), 1u) << "no winner after " << frame << " frames";
     Ragdoll* winner = world->ragdolls[0];
-    auto* ai = static_cast<RDControlAI*>(winner->control);
+    auto* ai = static_cast<RDControlAI*>(winner->control.get());
     // The loser is forgotten: the winner neither tracks nor aims at it any more.
     EXPECT_EQ(ai->enemy, nullptr);
     EXPECT_EQ(ai->lockTarget, nullptr);

@@ -29,7 +29,7 @@ TEST_P(BotLookScreenshot, TheLookStaysOnTheBody)
     BotFactory::SetBotLevel(recipes, 5);
     BotDef const& recipe = recipes.front();
     Ragdoll* bot = factory.CreateEnemy(b2Vec2(0.0f, 2.25f * recipe.size), recipe.size);
-    factory.ChangeSkin(bot->skin, recipe);
+    factory.ChangeSkin(bot->skin.get(), recipe);
     bot->bone->ResetHealth(1e9f);
     factory.SetRagdollAbility(bot, recipe);
     world->AddRagdoll(bot);

@@ -29,7 +29,7 @@ protected:
     Ragdoll* SpawnBot(BotDef const& recipe, float x)
     {
         Ragdoll* bot = factory.CreateEnemy(b2Vec2(x, 2.25f * recipe.size), recipe.size);
-        factory.ChangeSkin(bot->skin, recipe);
+        factory.ChangeSkin(bot->skin.get(), recipe);
         bot->bone->ResetHealth(recipe.life);
         bot->bone->SetStrength(recipe.strength);
         factory.SetRagdollAbility(bot, recipe);
@@ -41,7 +41,7 @@ protected:
     int CountPlugins(Ragdoll* fighter)
     {
         int n = 0;
-        for (RDPlugin* plugin : fighter->plugins)
+        for (RDPlugin* plugin : fighter->GetPluginList())
             n += dynamic_cast<T*>(plugin) != nullptr ? 1 : 0;
         return n;
     }
@@ -106,7 +106,7 @@ TEST_F(FactoryScene, PlayerAndBotFighters)
     EXPECT_TRUE(bot->controlEnabled);
     ASSERT_NE(bot->control, nullptr);
     ASSERT_EQ(bot->control->controlType, 3);
-    auto* ai = static_cast<RDControlAI*>(bot->control);
+    auto* ai = static_cast<RDControlAI*>(bot->control.get());
     EXPECT_EQ(ai->levelMax, 1);
     EXPECT_EQ(ai->levelMin, 1);
     EXPECT_FLOAT_EQ(ai->aimColour.g, 0.5f);
@@ -207,7 +207,7 @@ TEST_F(FactoryScene, ArmedRecipesGetTheirSkill)
 {
     BotDef recipe = BotFactory::FinalBoss(4);
     Ragdoll* boss = SpawnBot(recipe, 0.0f);
-    auto* ki = dynamic_cast<RDSkillKi*>(boss->skill);
+    auto* ki = dynamic_cast<RDSkillKi*>(boss->skill.get());
     ASSERT_NE(ki, nullptr);
     EXPECT_EQ(ki->delegate, static_cast<RDSkillDelegate*>(boss));
     EXPECT_FLOAT_EQ(ki->colour[0], 0.5f);
@@ -217,8 +217,8 @@ TEST_F(FactoryScene, ArmedRecipesGetTheirSkill)
 
     recipe = BotFactory::FinalBoss(9);
     Ragdoll* fireBoss = SpawnBot(recipe, 12.0f);
-    ASSERT_NE(dynamic_cast<RDSkillFire*>(fireBoss->skill), nullptr);
-    EXPECT_FALSE(static_cast<RDSkillFire*>(fireBoss->skill)->auraOnly);
+    ASSERT_NE(dynamic_cast<RDSkillFire*>(fireBoss->skill.get()), nullptr);
+    EXPECT_FALSE(static_cast<RDSkillFire*>(fireBoss->skill.get())->auraOnly);
     EXPECT_FLOAT_EQ(fireBoss->bone->painDecay, 1.0f);
 }
 
@@ -240,22 +240,22 @@ TEST_F(FactoryScene, DressingBotsByKind)
 {
     std::unique_ptr<RDSkin> stick(new RDSkin());
     stick->bodyColor = GameColor{0.2f, 0.3f, 0.4f, 1.0f};
-    RDClothes* plain = stick->clothes;
-    GameSprite* face = stick->skinSprite;
+    RDClothes* plain = stick->clothes.get();
+    GameSprite* face = stick->skinSprite.get();
     factory.ChangeSkin(stick.get(), BotFactory::PlainBot());
-    EXPECT_EQ(stick->clothes, plain);
-    EXPECT_EQ(stick->skinSprite, face);
+    EXPECT_EQ(stick->clothes.get(), plain);
+    EXPECT_EQ(stick->skinSprite.get(), face);
     EXPECT_FLOAT_EQ(stick->bodyColor.r, 0.2f);
     EXPECT_FLOAT_EQ(stick->bodyColor.b, 0.4f);
 
     std::unique_ptr<RDSkin> kong(new RDSkin());
     kong->plainHead = false;
-    GameSprite* kongFace = kong->skinSprite;
+    GameSprite* kongFace = kong->skinSprite.get();
     factory.ChangeSkin(kong.get(), BotFactory::MakeBot(BOT_KONG, BOT_ROLE_BOSS));
-    auto* costume = dynamic_cast<CoverClothes*>(kong->clothes);
+    auto* costume = dynamic_cast<CoverClothes*>(kong->clothes.get());
     ASSERT_NE(costume, nullptr);
     EXPECT_STREQ(costume->folder, "game_images/skinx/kong");
-    EXPECT_EQ(kong->skinSprite, kongFace);
+    EXPECT_EQ(kong->skinSprite.get(), kongFace);
     EXPECT_FALSE(kong->plainHead);
     EXPECT_FLOAT_EQ(kong->bodyColor.r, 0.0f);
     EXPECT_FLOAT_EQ(kong->faceColor.g, 1.0f);
@@ -267,22 +267,22 @@ TEST_F(FactoryScene, DressingBotsByKind)
     // An unarmed pick keeps the skin's eyes; a helmeted kind gets a new head picture.
     std::unique_ptr<RDSkin> pick(new RDSkin());
     const GameColor eyes = pick->eyeColor;
-    GameSprite* pickFace = pick->skinSprite;
+    GameSprite* pickFace = pick->skinSprite.get();
     factory.ChangeSkin(pick.get(), BotFactory::MakeBot(BOT_BOMB_FIGHTER, BOT_ROLE_PICK));
     EXPECT_FLOAT_EQ(pick->eyeColor.g, eyes.g);
-    EXPECT_NE(pick->skinSprite, pickFace);
+    EXPECT_NE(pick->skinSprite.get(), pickFace);
     EXPECT_FALSE(pick->customSkin);
     EXPECT_TRUE(pick->plainHead);
-    auto* fighterCostume = dynamic_cast<CoverClothes*>(pick->clothes);
+    auto* fighterCostume = dynamic_cast<CoverClothes*>(pick->clothes.get());
     ASSERT_NE(fighterCostume, nullptr);
     EXPECT_STREQ(fighterCostume->folder, "game_images/skinx/fighter");
     EXPECT_FLOAT_EQ(fighterCostume->eyeColor.g, eyes.g);
 
     // A kind outside the table changes no clothes but is still blackened.
     std::unique_ptr<RDSkin> stray(new RDSkin());
-    RDClothes* strayClothes = stray->clothes;
+    RDClothes* strayClothes = stray->clothes.get();
     factory.ChangeSkin(stray.get(), BotFactory::MakeBot(31, BOT_ROLE_BOSS));
-    EXPECT_EQ(stray->clothes, strayClothes);
+    EXPECT_EQ(stray->clothes.get(), strayClothes);
     EXPECT_FLOAT_EQ(stray->bodyColor.g, 0.0f);
 }
 
@@ -295,7 +295,7 @@ TEST_F(FactoryScene, UnarmedRecipesTuneTheAIButCarryNothing)
     recipe.weaponTempo = true;
     recipe.skill = SKILL_KI;
     Ragdoll* bot = SpawnBot(recipe, 0.0f);
-    auto* ai = static_cast<RDControlAI*>(bot->control);
+    auto* ai = static_cast<RDControlAI*>(bot->control.get());
     EXPECT_TRUE(bot->plugins.empty());
     EXPECT_EQ(bot->skill, nullptr);
     EXPECT_FALSE(ai->weaponTempo);
@@ -315,8 +315,8 @@ TEST_F(FactoryScene, UnarmedRecipesTuneTheAIButCarryNothing)
     // Combos off for a chance of 0 or less.
     BotDef plain = BotFactory::PlainBot();
     Ragdoll* stick = SpawnBot(plain, 10.0f);
-    EXPECT_FALSE(static_cast<RDControlAI*>(stick->control)->comboEnabled);
-    EXPECT_FLOAT_EQ(static_cast<RDControlAI*>(stick->control)->flyChance, -1.0f);
+    EXPECT_FALSE(static_cast<RDControlAI*>(stick->control.get())->comboEnabled);
+    EXPECT_FLOAT_EQ(static_cast<RDControlAI*>(stick->control.get())->flyChance, -1.0f);
 }
 
 TEST_F(FactoryScene, ArmedRecipesGetTheirPlugins)
@@ -348,7 +348,7 @@ TEST_F(FactoryScene, ArmedRecipesGetTheirPlugins)
         EXPECT_EQ(CountPlugins<RDPFire>(bot), c.rearmers) << c.name;
         EXPECT_EQ(CountPlugins<RDPStrongAttack>(bot), c.strong) << c.name;
         EXPECT_EQ(CountPlugins<RDPHeadbutt>(bot), c.headbutts) << c.name;
-        for (RDPlugin* plugin : bot->plugins) {
+        for (RDPlugin* plugin : bot->GetPluginList()) {
             EXPECT_EQ(plugin->delegate, static_cast<RDPluginDelegate*>(bot)) << c.name;
             if (plugin->GetType() == PLUGIN_STRONG_ATTACK || plugin->GetType() == PLUGIN_HEADBUTT) {
                 EXPECT_FLOAT_EQ(plugin->value, c.extraValue) << c.name;
@@ -360,7 +360,7 @@ TEST_F(FactoryScene, ArmedRecipesGetTheirPlugins)
     }
     // The puma strikes with its weapons at the limb tempo.
     Ragdoll* puma = SpawnBot(BotFactory::MakeBot(BOT_PUMA, BOT_ROLE_BOSS), x);
-    auto* ai = static_cast<RDControlAI*>(puma->control);
+    auto* ai = static_cast<RDControlAI*>(puma->control.get());
     EXPECT_TRUE(ai->weaponTempo);
     EXPECT_FLOAT_EQ(ai->throwReaction, ai->strikeReaction);
     EXPECT_FLOAT_EQ(ai->slashReaction, ai->strikeReaction);

@@ -53,7 +53,7 @@ TEST_P(FactoryFight, PlayerAgainstOneBotRunsCleanly)
     BotFactory::SetBotLevel(recipes, 5);
     BotDef const& recipe = recipes.front();
     Ragdoll* bot = factory.CreateEnemy(b2Vec2(8.0f, 2.25f * recipe.size), recipe.size);
-    factory.ChangeSkin(bot->skin, recipe);
+    factory.ChangeSkin(bot->skin.get(), recipe);
     bot->bone->ResetHealth(recipe.life);
     bot->bone->SetStrength(recipe.strength);
     factory.SetRagdollAbility(bot, recipe);

@@ -43,8 +43,7 @@ protected:
     void RemovePlugin(Ragdoll* fighter, RDPlugin* plugin)
     {
         auto& list = fighter->plugins;
-        list.erase(std::find(list.begin(), list.end(), plugin));
-        delete plugin;
+        list.erase(std::find_if(list.begin(), list.end(), [plugin](auto const& held) { return held.get() == plugin; }));
     }
 
     // A hit that `attacker` has queued on `victim` in its current strike.

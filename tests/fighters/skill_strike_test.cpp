@@ -54,7 +54,7 @@ protected:
     {
         skill->damage = 100.0f;
         skill->delegate = player;
-        player->skill = skill;
+        player->skill.reset(skill);
         player->BendingControl();
         return skill;
     }
@@ -216,8 +216,7 @@ TEST_F(SkillScene, KiSetsTheKiFlagUnlessMadeWithoutBoostAndAlwaysClearsItWhenSto
     for (const Case c : {Case{"boost", false, true}, Case{"no boost", true, false}}) {
         auto* ki = new RDSkillKi(c.noBoost);
         EXPECT_FALSE(ki->IsShotSkill());
-        delete player->skill;
-        player->skill = nullptr;
+        player->skill.reset();
         player->bone->SetKiAura(c.noBoost);  // set by someone else: a stop still clears it
         Install(ki);
         EXPECT_TRUE(ki->IsActive()) << c.name;
@@ -225,8 +224,7 @@ TEST_F(SkillScene, KiSetsTheKiFlagUnlessMadeWithoutBoostAndAlwaysClearsItWhenSto
         ki->StopSkill();
         EXPECT_FALSE(player->bone->KiAura()) << c.name;
         player->BendingControl();
-        delete player->skill;
-        player->skill = nullptr;
+        player->skill.reset();
         EXPECT_FALSE(player->bone->KiAura()) << c.name << ": deleting a running skill clears it too";
     }
 }
@@ -254,8 +252,7 @@ TEST_F(SkillScene, TheAurasStayWithinTheirBounds)
     EXPECT_LE(fire->aura->intensity, 0.0f) << "faded over 20 frames";
 
     auto* lightning = new RDSkillLightning(physics, false);
-    delete player->skill;
-    player->skill = nullptr;
+    player->skill.reset();
     Install(lightning);
     for (int round = 0; round < 20; ++round) {
         lightning->UpdateAuraLightningPoint();

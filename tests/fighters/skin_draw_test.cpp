@@ -53,7 +53,7 @@ protected:
     SkinDraw()
     {
         fighter = AddFighter(0.0f, -1);
-        skin = fighter->skin;
+        skin = fighter->skin.get();
         Run(20);
     }
     std::vector<std::string> DrawSkinLog()
@@ -154,8 +154,7 @@ TEST_F(SkinDraw, ACustomHeadReplacesOutlineAndEyes)
 
 TEST_F(SkinDraw, CoverClothesHideEveryBarAndPoint)
 {
-    delete skin->clothes;
-    skin->clothes = new CoverClothes("game_images/skinx/robot");
+    skin->clothes.reset(new CoverClothes("game_images/skinx/robot"));
     for (const std::string& name : DrawSkinLog()) {
         EXPECT_NE(name, kBar);
         EXPECT_NE(name, kPoint);
@@ -196,7 +195,7 @@ TEST_F(SkinDraw, AStrikeFeedsTheTrailWithTheStrikingHandInTheBodyColour)
     skin->Draw(context->graphic);
     ASSERT_EQ(skin->trail->parts.size(), 1u);
     const AttackEffectPart& part = skin->trail->parts[0];
-    EXPECT_EQ(part.source, skin->rightHandSprite);
+    EXPECT_EQ(part.source, skin->rightHandSprite.get());
     EXPECT_FLOAT_EQ(part.color.r, 0.1f);
     EXPECT_FLOAT_EQ(part.color.g, 0.2f);
     EXPECT_FLOAT_EQ(part.color.b, 0.3f);
@@ -250,13 +249,12 @@ TEST_F(SkinDraw, CopyTakesColoursHeadPictureAndClothesButNotTheTrail)
     RDSkin other;
     other.bodyColor = GameColor(0.5f, 0.0f, 0.0f, 1.0f);
     other.SetFace(RDClothes::MakeSprite("game_images/skin/stick/head/head7"), false);
-    delete other.clothes;
-    other.clothes = new CoverClothes("game_images/skinx/ninja");
+    other.clothes.reset(new CoverClothes("game_images/skinx/ninja"));
     skin->Copy(&other);
     EXPECT_FLOAT_EQ(skin->bodyColor.r, 0.5f);
-    ASSERT_NE(skin->skinSprite, other.skinSprite);
+    ASSERT_NE(skin->skinSprite.get(), other.skinSprite.get());
     EXPECT_EQ(skin->skinSprite->frames, other.skinSprite->frames);
-    auto* copied = dynamic_cast<CoverClothes*>(skin->clothes);
+    auto* copied = dynamic_cast<CoverClothes*>(skin->clothes.get());
     ASSERT_NE(copied, nullptr);
     EXPECT_STREQ(copied->folder, "game_images/skinx/ninja");
     EXPECT_TRUE(skin->trail->parts.empty());
@@ -267,9 +265,9 @@ class Clothes : public SkinDraw {};
 TEST_F(Clothes, AMissingRightPictureIsTheLeftOneMirrored)
 {
     CoverClothes clothes("game_images/skinx/robot");
-    for (auto [left, right] : {std::pair{clothes.leftUpperArm, clothes.rightUpperArm},
-                               std::pair{clothes.leftHand, clothes.rightHand},
-                               std::pair{clothes.leftLowerLeg, clothes.rightLowerLeg}}) {
+    for (auto [left, right] : {std::pair{clothes.leftUpperArm.get(), clothes.rightUpperArm.get()},
+                               std::pair{clothes.leftHand.get(), clothes.rightHand.get()},
+                               std::pair{clothes.leftLowerLeg.get(), clothes.rightLowerLeg.get()}}) {
         ASSERT_NE(right, nullptr);
         EXPECT_EQ(right->flip, FLIP_HORIZONTAL);
         EXPECT_EQ(right->frames, left->frames);
@@ -293,13 +291,12 @@ TEST_F(Clothes, AStretchedLimbStretchesItsPictureByAsMuch)
 
 TEST_F(Clothes, AStrikeInCoverClothesLeavesABlackHalfTransparentTrail)
 {
-    delete skin->clothes;
     auto* clothes = new CoverClothes("game_images/skinx/robot");
-    skin->clothes = clothes;
+    skin->clothes.reset(clothes);
     ASSERT_TRUE(fighter->Attack(ATTACK_LEFT_FOOT, b2Vec2(10.0f, 2.0f), 1.0f, false));
     skin->Draw(context->graphic);
     ASSERT_EQ(skin->trail->parts.size(), 1u);
-    EXPECT_EQ(skin->trail->parts[0].source, clothes->leftFoot);
+    EXPECT_EQ(skin->trail->parts[0].source, clothes->leftFoot.get());
     EXPECT_FLOAT_EQ(skin->trail->parts[0].color.r, 0.0f);
     EXPECT_NEAR(skin->trail->parts[0].color.a, 0.45f, 1e-6f);
 }
@@ -315,9 +312,8 @@ TEST_F(SkinDraw, TheAvatarDrawsTheHeadAloneAtTheGivenWidth)
     // A costume's head keeps its proportion to the plain head: a little wider than the card,
     // never a width taken for a scale.
     for (char const* folder : {"game_images/skinx/bone", "game_images/skinx/robot2", "game_images/skinx/fighter"}) {
-        delete skin->clothes;
         auto* costume = new CoverClothes(folder);
-        skin->clothes = costume;
+        skin->clothes.reset(costume);
         skin->plainHead = false;
         skin->DrawAvartar(context->graphic, 6.0f, b2Vec2(3.0f, 4.0f), true);
         ASSERT_NE(costume->headSprite, nullptr) << folder;

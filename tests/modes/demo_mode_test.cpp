@@ -58,7 +58,7 @@ TEST_F(DemoMode, TheFighterHoversAndBobsAboveTheFixedPoint)
     auto* demo = dynamic_cast<AutoGame*>(screen->GetProcess());
     ASSERT_NE(demo, nullptr) << "mode 0 builds the demo";
     Ragdoll* player = screen->GetPlayer();
-    EXPECT_NE(dynamic_cast<RDControlAI*>(player->control), nullptr);
+    EXPECT_NE(dynamic_cast<RDControlAI*>(player->control.get()), nullptr);
     EXPECT_FALSE(player->CanPickupItem());
     EXPECT_FLOAT_EQ(player->bone->MaxHealth(), 1e9f);
     EXPECT_GE(player->bone->PainTimer(), 1e8f) << "in pain for the whole demo, so it never acts";

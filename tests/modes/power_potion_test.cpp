@@ -54,7 +54,7 @@ protected:
 
 TEST_F(Potion, TheFighterGetsAKiSkill)
 {
-    auto* ki = dynamic_cast<RDSkillKi*>(player->skill);
+    auto* ki = dynamic_cast<RDSkillKi*>(player->skill.get());
     ASSERT_NE(ki, nullptr);
     EXPECT_FLOAT_EQ(ki->damage, 100.0f);
     EXPECT_EQ(ki->delegate, player);

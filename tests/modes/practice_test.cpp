@@ -267,7 +267,7 @@ TEST_F(Practice, StartsWithOneHarmlessStrollingBotAndAStrongPlayer)
     ASSERT_NE(Mode(), nullptr);
     const std::vector<Ragdoll*> bots = Bots();
     ASSERT_EQ(bots.size(), 1u);
-    EXPECT_NE(dynamic_cast<DummyControl*>(bots[0]->control), nullptr) << "level 1 strolls about";
+    EXPECT_NE(dynamic_cast<DummyControl*>(bots[0]->control.get()), nullptr) << "level 1 strolls about";
     EXPECT_FLOAT_EQ(bots[0]->bone->MaxHealth(), 3.0f);
     EXPECT_FLOAT_EQ(bots[0]->bone->Strength(), 0.0f);
     Ragdoll* player = screen->GetPlayer();
@@ -294,7 +294,7 @@ TEST_F(Practice, ThePanelsSettingsReachTheBots)
     Slide(Panel()->levelSlider.get(), 0.3f);
     EXPECT_EQ(Mode()->GetBotLevel(), 3);
     for (Ragdoll* bot : Bots()) {
-        auto* ai = dynamic_cast<RDControlAI*>(bot->control);
+        auto* ai = dynamic_cast<RDControlAI*>(bot->control.get());
         ASSERT_NE(ai, nullptr) << "level 2 and up fight";
         EXPECT_GE(ai->levelMax, 45) << "AI level 15 x level";
         EXPECT_FALSE(ai->telegraph) << "no aiming arrows, as every mode's bots";
@@ -308,7 +308,7 @@ TEST_F(Practice, ThePanelsSettingsReachTheBots)
     std::vector<Ragdoll*> bots = Bots();
     ASSERT_EQ(bots.size(), 4u);
     EXPECT_FLOAT_EQ(bots.back()->bone->MaxHealth(), 7.0f);
-    EXPECT_NE(dynamic_cast<RDControlAI*>(bots.back()->control), nullptr);
+    EXPECT_NE(dynamic_cast<RDControlAI*>(bots.back()->control.get()), nullptr);
 
     Slide(Panel()->levelSlider.get(), 0.0f);
     for (Ragdoll* bot : Bots())
@@ -370,7 +370,7 @@ TEST_F(Practice, TheCustomBotGemDressesOnlyTheBotsSpawnedAfterIt)
 {
     OpenPanel();
     Ragdoll* before = Bots().at(0);
-    GameSprite* factoryFace = before->skin->skinSprite;
+    GameSprite* factoryFace = before->skin->skinSprite.get();
     // A disabled entry is no choice; a look that has no picture keeps the factory's face.
     context->setting->customBots = {CustomBot{SKIN_TYPE_DEFAULT, 0, false}, CustomBot{7, 0, true}};
     Mode()->UseGem(GEM_CUSTOM);
@@ -387,7 +387,7 @@ TEST_F(Practice, TheCustomBotGemDressesOnlyTheBotsSpawnedAfterIt)
     EXPECT_TRUE(dressed->skin->customSkin);
     ASSERT_NE(dressed->skin->skinSprite, nullptr);
     EXPECT_EQ(dressed->skin->faceColor.r, dressed->skin->bodyColor.r);
-    EXPECT_EQ(before->skin->skinSprite, factoryFace) << "bots already in the fight keep their faces";
+    EXPECT_EQ(before->skin->skinSprite.get(), factoryFace) << "bots already in the fight keep their faces";
     EXPECT_FALSE(before->skin->customSkin);
 }
 

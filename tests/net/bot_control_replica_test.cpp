@@ -108,7 +108,7 @@ TEST_F(BotControlReplica, TheHostWritesWhatTheAIIntendsAndTheJoinerTakesItOver)
 
     NetBotControl* replica = Made(record);
     ASSERT_NE(replica, nullptr);
-    EXPECT_EQ(shown->control, replica);
+    EXPECT_EQ(shown->control.get(), replica);
     EXPECT_TRUE(shown->controlEnabled);
     EXPECT_TRUE(replica->active);
     EXPECT_EQ(replica->kind, NetObjectBotControl);
@@ -130,7 +130,7 @@ TEST_F(BotControlReplica, RecordsThatNameNoFighterOrAreMalformedMakeNothing)
     fighter_replica::SwordReplica sword;
     sword.objectId = 40;
     objects.byId[40] = &sword;
-    RDControl* const before = shown->control;
+    RDControl* const before = shown->control.get();
     std::string const fighter = std::to_string(bot->objectId);
     std::string const cases[] = {
         "7,3,99*1,1,1,1,1,0,0,0,0",           // no such object yet
@@ -143,7 +143,7 @@ TEST_F(BotControlReplica, RecordsThatNameNoFighterOrAreMalformedMakeNothing)
     };
     for (std::string const& text : cases) {
         EXPECT_EQ(Made(text), nullptr) << text;
-        EXPECT_EQ(shown->control, before) << text;
+        EXPECT_EQ(shown->control.get(), before) << text;
     }
     // A bad record for a made replica leaves it as it was.
     NetBotControl* replica = Made(Record("1,1,5,1,1,0,0,0,0"));
@@ -319,7 +319,7 @@ TEST_F(BotControlReplica, AFighterKeepsTheControlTheClientListsUntilItsObjectLea
     client.SyncData((first + "\n" + second).c_str());
     NetObject* const kept = client.FindNetObject(7);
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(shown->control, dynamic_cast<NetBotControl*>(kept));
+    EXPECT_EQ(shown->control.get(), dynamic_cast<NetBotControl*>(kept));
     EXPECT_EQ(client.FindNetObject(8), nullptr);
     client.SyncData((first + "\n" + second).c_str());
     EXPECT_EQ(client.replicas.size(), 2u);
@@ -330,7 +330,7 @@ TEST_F(BotControlReplica, AFighterKeepsTheControlTheClientListsUntilItsObjectLea
     client.SyncData(second.c_str());
     NetObject* const taken = client.FindNetObject(8);
     ASSERT_NE(taken, nullptr);
-    EXPECT_EQ(shown->control, dynamic_cast<NetBotControl*>(taken));
+    EXPECT_EQ(shown->control.get(), dynamic_cast<NetBotControl*>(taken));
     EXPECT_EQ(client.replicas.size(), 2u);
     EXPECT_NEAR(dynamic_cast<NetBotControl*>(taken)->aimPoint.x, 2.0f, 1e-4f);
 }

@@ -184,8 +184,8 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
             NetRagdoll const* original = bot != nullptr && bot->type == 2 ? HostObject(bot->objectId) : nullptr;
             if (original != nullptr && compared.insert(bot->objectId).second) {
                 ++botsCompared;
-                RDSkin const* mine = bot->skin;
-                RDSkin const* theirs = original->skin;
+                RDSkin const* mine = bot->skin.get();
+                RDSkin const* theirs = original->skin.get();
                 if (mine->skinSprite->CurrentImage() != theirs->skinSprite->CurrentImage() ||
                     !SameColour(mine->bodyColor, theirs->bodyColor) || mine->plainHead != theirs->plainHead)
                     unlike.push_back("bot type " + std::to_string(bot->skinInfo.skinType));
@@ -194,7 +194,7 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
                 bossShown = bot;
                 bossHeight = bot->bone->height;
                 bossSkilled = bot->skill != nullptr && bot->skill->skillType == SKILL_KI;
-                if (auto* ki = dynamic_cast<RDSkillKi*>(bot->skill))
+                if (auto* ki = dynamic_cast<RDSkillKi*>(bot->skill.get()))
                     bossAura.assign(ki->colour, ki->colour + 3);
             }
         }

@@ -65,7 +65,7 @@ TEST_F(PowerReplica, EveryPlayerFighterCarriesTheKiSkillAndEachSideKnowsItsPart)
     EXPECT_FALSE(HostItem()->replica);
     EXPECT_TRUE(JoinerItem()->replica);
     for (NetRagdoll* fighter : {player, replica}) {
-        auto* ki = dynamic_cast<RDSkillKi*>(fighter->skill);
+        auto* ki = dynamic_cast<RDSkillKi*>(fighter->skill.get());
         ASSERT_NE(ki, nullptr);
         EXPECT_FLOAT_EQ(ki->damage, 100.0f);
     }

@@ -104,7 +104,7 @@ TEST_F(PowersOverLan, APowerUpAndTwoTeleportsAreEachShownOnceOnTheJoiner)
     ASSERT_EQ(joinerMode.fighters.size(), 2u);
     NetRagdoll* shownBot = NetRagdoll::FromObject(joiner->FindNetObject(bot->objectId));
     ASSERT_NE(shownBot, nullptr);
-    EXPECT_EQ(shownBot->control, joinerMode.controls[0]);
+    EXPECT_EQ(shownBot->control.get(), joinerMode.controls[0]);
     ASSERT_EQ(joinerPowers.items.size(), 1u);  // the player only
     NetPowerItem* shownPowers = joinerPowers.items[0];
 

@@ -142,7 +142,7 @@ TEST_F(CharacterOnScreen, TheLookPickedOnTheCharacterScreenIsSavedAndWornByThePl
     EXPECT_EQ(saved.selectedClothes, costume->type);
     EXPECT_EQ(saved.selectedBodyColor, 0);
 
-    RDSkin* look = player->skin;
+    RDSkin* look = player->skin.get();
     const GameColor picked = COLOR_PALETTE->GetColor(0);
     EXPECT_FLOAT_EQ(look->bodyColor.r, picked.r);
     EXPECT_FLOAT_EQ(look->bodyColor.g, picked.g);

@@ -53,7 +53,7 @@ TEST_F(MainScreenLifecycle, AFirstRunStartsTheTutorialAndWritesTheSaveFile)
     EXPECT_EQ(screen->GetProcessMode(), PROCESS_TUTORIAL);
     EXPECT_EQ(screen->GetScene()->sceneMap->mapId, SCENE_MAP_GRASS);
     // The player in the saved palette colours: a light grey body with black eyes.
-    RDSkin* skin = screen->GetPlayer()->skin;
+    RDSkin* skin = screen->GetPlayer()->skin.get();
     ExpectColor(skin->bodyColor, COLOR_PALETTE->GetColor(8));
     ExpectColor(skin->eyeColor, COLOR_PALETTE->GetColor(24));
     EXPECT_GT(skin->bodyColor.r, 0.5f);

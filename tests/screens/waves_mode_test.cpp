@@ -430,10 +430,10 @@ TEST_F(WavesMode, CustomBotFacesAndANullFaceLeavesTheFactorysFace)
     EXPECT_EQ(waves->customBots[0].skinType, SKIN_TYPE_CUSTOM) << "taken from the last saved entry";
 
     RDSkin skin;
-    GameSprite* factoryFace = skin.skinSprite;
+    GameSprite* factoryFace = skin.skinSprite.get();
     EXPECT_FALSE(BotFace::ApplyFace(&skin, {7, 0, true}));
     EXPECT_FALSE(BotFace::ApplyFace(&skin, {SKIN_TYPE_CUSTOM, 42, true}));
-    EXPECT_EQ(skin.skinSprite, factoryFace);
+    EXPECT_EQ(skin.skinSprite.get(), factoryFace);
     EXPECT_FALSE(skin.customSkin);
     skin.bodyColor = GameColor(0.2f, 0.4f, 0.6f, 1.0f);
     EXPECT_TRUE(BotFace::ApplyFace(&skin, {SKIN_TYPE_DEFAULT, 0, true}));

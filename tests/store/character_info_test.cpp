@@ -285,7 +285,7 @@ TEST_F(CharacterScreen, TheEyeButtonOpensThePickerOnTheSavedEyeColourAndAPickCha
 {
     Make();
     Open();
-    RDSkin* look = screen->character->skin;
+    RDSkin* look = screen->character->skin.get();
     const GameColor body = look->bodyColor;
     const GameColor face = look->faceColor;
     EXPECT_FLOAT_EQ(look->eyeColor.r, COLOR_PALETTE->GetColor(24).r);
@@ -324,7 +324,7 @@ TEST_F(CharacterScreen, DoneWritesTheLoadoutTheCountsTheHeadAndTheCostumeAndTell
     ASSERT_NE(costume, nullptr);
     screen->clothesTrade->selectedItem = costume;
     screen->DidSelectClothes(costume);
-    EXPECT_NE(dynamic_cast<CostumeClothes*>(screen->character->skin->clothes), nullptr);
+    EXPECT_NE(dynamic_cast<CostumeClothes*>(screen->character->skin->clothes.get()), nullptr);
 
     Click(screen->doneButton->sprite->position);
     EXPECT_EQ(owner.dones, 1);
@@ -341,8 +341,8 @@ TEST_F(CharacterScreen, TheBareCostumeGivesAPlainStickmanAndAFreshTrail)
 {
     context->setting->selectedClothes = CLOTHES_SPIDER;
     Make();
-    RDSkin* look = screen->character->skin;
-    ASSERT_NE(dynamic_cast<CostumeClothes*>(look->clothes), nullptr);
+    RDSkin* look = screen->character->skin.get();
+    ASSERT_NE(dynamic_cast<CostumeClothes*>(look->clothes.get()), nullptr);
     // An after-image of the old costume (no sprite of its own, so nothing to free).
     look->trail->parts.emplace_back();
     look->trail->totalTime = 3.0f;

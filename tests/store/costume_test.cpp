@@ -86,8 +86,7 @@ TEST_F(Costumes, EachCostumeLaysItsOwnPictureOverEveryLimbRightAfterTheStickPart
     Run(20);
     for (Costume const& c : kCostumes) {
         SCOPED_TRACE(c.folder);
-        delete fighter->skin->clothes;
-        fighter->skin->clothes = ClothesItem::GetClothes(static_cast<ClothesType>(c.type));
+        fighter->skin->clothes.reset(ClothesItem::GetClothes(static_cast<ClothesType>(c.type)));
         auto part = [&](char const* name) { return "game_images/skin/clothes/" + c.folder + "/" + name; };
         std::vector<std::string> feet = {part("feet")};
         if (c.folder == "bexor")

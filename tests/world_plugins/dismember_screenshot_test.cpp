@@ -57,8 +57,7 @@ TEST_F(BodyShots, SeveredFightersLeavePiecesInTheirLookAndBleed)
     world->AddPlugin(cutter);
     Ragdoll* stick = Enemy(-9.0f, GameColor(0.15f, 0.15f, 0.2f, 1.0f));
     Ragdoll* mesh = Enemy(7.0f, GameColor(0.1f, 0.1f, 0.1f, 1.0f));
-    delete mesh->skin->clothes;
-    mesh->skin->clothes = new CoverClothes("game_images/skinx/fighter");
+    mesh->skin->clothes.reset(new CoverClothes("game_images/skinx/fighter"));
     Run(20);
     stick->bone->SetHealth(0.0f);
     mesh->bone->SetHealth(0.0f);

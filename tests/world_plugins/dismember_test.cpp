@@ -101,8 +101,7 @@ protected:
         if (!alive)
             fighter->bone->SetHealth(0.0f);
         if (mesh) {
-            delete fighter->skin->clothes;
-            fighter->skin->clothes = new CoverClothes("game_images/skinx/fighter");
+            fighter->skin->clothes.reset(new CoverClothes("game_images/skinx/fighter"));
         }
         return fighter;
     }
@@ -260,17 +259,15 @@ TEST_F(Dismember, OnlyCuttingItemHitsOnEnemiesThatMayBeCutSeverAnything)
         {"dying time just under 30", [](Ragdoll* f) { f->dyingTime = 29.9f; }, HIT_ITEM, false},
         {"dying time 30", [](Ragdoll* f) { f->dyingTime = 30.0f; }, HIT_ITEM, true},
         {"a costume", [](Ragdoll* f) {
-             delete f->skin->clothes;
-             f->skin->clothes = new Costume();
+             f->skin->clothes.reset(new Costume());
          }, HIT_ITEM, false},
         {"cover clothes", [](Ragdoll* f) {
-             delete f->skin->clothes;
-             f->skin->clothes = new CoverClothes("game_images/skinx/ninja");
+             f->skin->clothes.reset(new CoverClothes("game_images/skinx/ninja"));
          }, HIT_ITEM, true},
         {"a living unarmed enemy", [](Ragdoll* f) { f->bone->SetHealth(50.0f); }, HIT_ITEM, true},
         {"a living enemy with a skill", [](Ragdoll* f) {
              f->bone->SetHealth(50.0f);
-             f->skill = new RDSkillFire(f->bone->physicWorld, true);
+             f->skill.reset(new RDSkillFire(f->bone->physicWorld, true));
          }, HIT_ITEM, false},
         {"a living armed enemy", [](Ragdoll* f) {
              f->bone->SetHealth(50.0f);

@@ -272,7 +272,7 @@ void RDWPBoneBrokenEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* body, floa
         return;
     if (victim->GetDyingTime() < kMinDyingTime)
         return;
-    RDClothes* clothes = victim->skin->clothes;
+    RDClothes* clothes = victim->skin->clothes.get();
     if (dynamic_cast<BlankClothes*>(clothes) == nullptr && dynamic_cast<CoverClothes*>(clothes) == nullptr)
         return;
     if (!breakArmedRagdolls && victim->bone->Health() > 0.0f) {
@@ -377,7 +377,7 @@ void RDWPBoneBrokenEffect::DoBroken(Ragdoll* victim, BodyTypeEnum endPart, std::
     if (victim->bone == nullptr || victim->skin == nullptr)
         return;
     SkinBrokenPart* piece = nullptr;
-    if (dynamic_cast<CoverClothes*>(victim->skin->clothes) != nullptr)
+    if (dynamic_cast<CoverClothes*>(victim->skin->clothes.get()) != nullptr)
         piece = new MeshSkinBrokenPart(victim, list, endPart);
     else
         piece = new StickSkinBrokenPart(victim, list, endPart);

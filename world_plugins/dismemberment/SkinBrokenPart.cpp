@@ -60,26 +60,26 @@ GameSprite* Share(GameSprite* model) { return model != nullptr ? new GameSprite(
 
 GameSprite* ClothesEnd(Ragdoll* victim, BodyTypeEnum end)
 {
-    auto* clothes = dynamic_cast<CoverClothes*>(victim->skin->clothes);
+    auto* clothes = dynamic_cast<CoverClothes*>(victim->skin->clothes.get());
     if (clothes == nullptr)
         return nullptr;
     switch (end) {
-    case BODY_LEFT_HAND_BLOCK: return clothes->leftHand;
-    case BODY_RIGHT_HAND_BLOCK: return clothes->rightHand;
-    case BODY_LEFT_FOOT_BLOCK: return clothes->leftFoot;
-    case BODY_RIGHT_FOOT_BLOCK: return clothes->rightFoot;
+    case BODY_LEFT_HAND_BLOCK: return clothes->leftHand.get();
+    case BODY_RIGHT_HAND_BLOCK: return clothes->rightHand.get();
+    case BODY_LEFT_FOOT_BLOCK: return clothes->leftFoot.get();
+    case BODY_RIGHT_FOOT_BLOCK: return clothes->rightFoot.get();
     default: return nullptr;
     }
 }
 
 GameSprite* SkinEnd(Ragdoll* victim, BodyTypeEnum end)
 {
-    RDSkin* skin = victim->skin;
+    RDSkin* skin = victim->skin.get();
     switch (end) {
-    case BODY_LEFT_HAND_BLOCK: return skin->leftHandSprite;
-    case BODY_RIGHT_HAND_BLOCK: return skin->rightHandSprite;
-    case BODY_LEFT_FOOT_BLOCK: return skin->leftFootSprite;
-    case BODY_RIGHT_FOOT_BLOCK: return skin->rightFootSprite;
+    case BODY_LEFT_HAND_BLOCK: return skin->leftHandSprite.get();
+    case BODY_RIGHT_HAND_BLOCK: return skin->rightHandSprite.get();
+    case BODY_LEFT_FOOT_BLOCK: return skin->leftFootSprite.get();
+    case BODY_RIGHT_FOOT_BLOCK: return skin->rightFootSprite.get();
     default: return nullptr;
     }
 }
@@ -224,7 +224,7 @@ MeshSkinBrokenPart::MeshSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEnum
     : SkinBrokenPiece(victim, list, end, ClothesEnd(victim, end))
 {
     RDBone* bone = victim->bone;
-    auto* clothes = dynamic_cast<CoverClothes*>(victim->skin->clothes);
+    auto* clothes = dynamic_cast<CoverClothes*>(victim->skin->clothes.get());
     const float k = bone->size / 10.0f;
     for (size_t i = 1; i < list.size(); ++i) {
         RDSoftBody segment;
@@ -263,14 +263,14 @@ GameSprite* MeshSkinBrokenPart::GetClothesSprite(CoverClothes* clothes, BodyType
     if (clothes == nullptr)
         return nullptr;
     switch (part) {
-    case BODY_LEFT_HAND: return Share(clothes->leftLowerArm);
-    case BODY_RIGHT_HAND: return Share(clothes->rightLowerArm);
-    case BODY_LEFT_ELBOW: return Share(clothes->leftUpperArm);
-    case BODY_RIGHT_ELBOW: return Share(clothes->rightUpperArm);
-    case BODY_LEFT_FOOT: return Share(clothes->leftLowerLeg);
-    case BODY_RIGHT_FOOT: return Share(clothes->rightLowerLeg);
-    case BODY_LEFT_KNEE: return Share(clothes->leftUpperLeg);
-    case BODY_RIGHT_KNEE: return Share(clothes->rightUpperLeg);
+    case BODY_LEFT_HAND: return Share(clothes->leftLowerArm.get());
+    case BODY_RIGHT_HAND: return Share(clothes->rightLowerArm.get());
+    case BODY_LEFT_ELBOW: return Share(clothes->leftUpperArm.get());
+    case BODY_RIGHT_ELBOW: return Share(clothes->rightUpperArm.get());
+    case BODY_LEFT_FOOT: return Share(clothes->leftLowerLeg.get());
+    case BODY_RIGHT_FOOT: return Share(clothes->rightLowerLeg.get());
+    case BODY_LEFT_KNEE: return Share(clothes->leftUpperLeg.get());
+    case BODY_RIGHT_KNEE: return Share(clothes->rightUpperLeg.get());
     default: return nullptr;
     }
 }

@@ -86,7 +86,7 @@ bool CoopHostRequests::Act(PlayerMessage const& message, NetRagdoll* fighter, Pl
     switch (message.kind) {
     case ControlInput: {
         // Only the touch control the host installed for a joiner replays touches.
-        auto* control = dynamic_cast<NetControl*>(fighter->control);
+        auto* control = dynamic_cast<NetControl*>(fighter->control.get());
         if (!fighter->controlEnabled || control == nullptr || !AdmitControl(message.text, state))
             return false;
         return control->ApplyNetData(message.text);

@@ -155,7 +155,7 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
             BotDef dress;
             dress.botType = static_cast<BotType>(botType);
             dress.armed = armed;
-            RD_FACTORY->ChangeSkin(bot->skin, dress);
+            RD_FACTORY->ChangeSkin(bot->skin.get(), dress);
             SkillTypeEnum const skill = static_cast<SkillTypeEnum>(second);
             if (skill == SKILL_FIRE || skill == SKILL_LIGHTNING || skill == SKILL_KI) {
                 if (RDSkill* made = RD_FACTORY->CreateRDSkill(skill, true)) {
@@ -165,8 +165,7 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
                         ki->colour[1] = 0.3f;
                         ki->colour[2] = 0.5f;
                     }
-                    delete bot->skill;
-                    bot->skill = made;
+                    bot->skill.reset(made);
                     made->delegate = bot;
                     made->SetGameSoundText(bot->soundText);
                     bot->BendingControl();

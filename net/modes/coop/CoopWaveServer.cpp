@@ -364,7 +364,7 @@ void CoopWaveServer::SpawEnemyRagdoll()
     botQueue.erase(botQueue.begin());
     NetRagdoll* bot = CreateNetEnemy(b2Vec2(0.0f, 0.0f), recipe.size);
     if (RD_FACTORY != nullptr)
-        RD_FACTORY->ChangeSkin(bot->skin, recipe);
+        RD_FACTORY->ChangeSkin(bot->skin.get(), recipe);
     bot->bone->SetStrength(recipe.strength);
     bot->bone->ResetHealth(recipe.life);
     bot->dyingTime = kBotDyingTime;

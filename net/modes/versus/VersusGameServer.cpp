@@ -136,7 +136,7 @@ void VersusGameServer::WelcomeNewPlayer(int connectionId)
 NetRagdoll* VersusGameServer::CreateJoinerFighter(int connectionId, JoinRequest const& request)
 {
     NetRagdoll* fighter = CreatePlayer(connectionId, request.skin);
-    touches_[connectionId].control = static_cast<NetControl*>(fighter->control);
+    touches_[connectionId].control = static_cast<NetControl*>(fighter->control.get());
     VersusStats const stats = VersusStatsFor(healthLevel, strengthLevel);
     fighter->bone->ResetHealth(stats.health);
     fighter->bone->ResetMana(stats.mana);
@@ -175,7 +175,7 @@ bool VersusGameServer::ReadAction(int connectionId, NetRagdoll* fighter, int32_t
         if (found == touches_.end())
             return true;
         JoinerTouches& touches = found->second;
-        if (!fighter->controlEnabled || touches.control == nullptr || fighter->control != touches.control)
+        if (!fighter->controlEnabled || touches.control == nullptr || fighter->control.get() != touches.control)
             return true;
         // A real phone sends one text a frame; a burst beyond a few is no finger, only extra
         // control steps in one frame.

@@ -58,7 +58,7 @@ NetBotControl* NetBotControl::CreateReplica(NetData const& record, NetObjectDele
     // it has is still a replica the client lists, a second record naming the fighter is refused:
     // taking it would free an object the client still applies records to. A control whose
     // object the host has dropped is no longer listed and may give way.
-    if (auto* current = dynamic_cast<NetBotControl*>(fighter->control)) {
+    if (auto* current = dynamic_cast<NetBotControl*>(fighter->control.get())) {
         if (client->FindNetObject(current->objectId) == current)
             return nullptr;
     }
@@ -74,7 +74,7 @@ void NetBotControl::ForgetFighter(NetClient* client, Ragdoll* fighter)
 {
     if (client == nullptr || fighter == nullptr)
         return;
-    auto* control = dynamic_cast<NetBotControl*>(fighter->control);
+    auto* control = dynamic_cast<NetBotControl*>(fighter->control.get());
     if (control == nullptr)
         return;
     NetObject* const object = control;

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -47,8 +49,7 @@ NetPowerItem::NetPowerItem(NetRagdoll* owner)
     ki->colour[0] = 0.8f;
     ki->colour[1] = 0.8f;
     ki->colour[2] = 0.2f;
-    delete fighter->skill;
-    fighter->skill = ki;
+    fighter->skill.reset(ki);
     ki->delegate = fighter;
     ki->SetGameSoundText(fighter->soundText);
 }
@@ -58,8 +59,7 @@ NetPowerItem::~NetPowerItem()
     delete blastSprite;
     for (RDTeleportEffect* effect : teleportEffects)
         delete effect;
-    delete fighter->skill;
-    fighter->skill = nullptr;
+    fighter->skill.reset();
     RemoveStrongAttack();
     if (RDBone* body = fighter->bone) {
         if (recoveryHeld)
@@ -138,10 +138,11 @@ void NetPowerItem::EndBoost()
 void NetPowerItem::RemoveStrongAttack()
 {
     for (size_t i = fighter->plugins.size(); i-- > 0;) {
-        RDPlugin* plugin = fighter->plugins[i];
+        RDPlugin* plugin = fighter->plugins[i].get();
         if (plugin != nullptr && plugin->GetType() == PLUGIN_STRONG_ATTACK) {
+            // Out of the list before it goes: its destructor gives the body its strength back.
+            std::unique_ptr<RDPlugin> gone = std::move(fighter->plugins[i]);
             fighter->plugins.erase(fighter->plugins.begin() + static_cast<std::ptrdiff_t>(i));
-            delete plugin;
             return;
         }
     }
