@@ -56,6 +56,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -77,10 +78,41 @@ const RDItemTypeEnum kArms[][2] = {
     {ITEM_HAMMER, ITEM_NONE},  {ITEM_SNIPER, ITEM_NONE},   {ITEM_AIR, ITEM_AIR},
 };
 
+// FNV-1a over every body's position, angle and velocities as they are stored, in the world's
+// order: any difference in the fight, down to the last bit of one body, changes it.
+std::uint64_t FightHash(b2World const* world)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (b2Body const* body = world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        b2Vec2 const p = body->GetPosition();
+        b2Vec2 const v = body->GetLinearVelocity();
+        mix(p.x);
+        mix(p.y);
+        mix(body->GetAngle());
+        mix(v.x);
+        mix(v.y);
+        mix(body->GetAngularVelocity());
+    }
+    return hash;
+}
+
 class WavesFight {
 public:
     WavesFight(int map, int botCount) : host(1280, 720, 60), bots(botCount)
     {
+        // Without the game's data the mode still starts, on a map with nothing of its own in
+        // it: another fight, measured as if it were this one. The data is found next to the
+        // program (or through GAME_ASSET_ROOT), as the game finds it; a run that finds none fails.
+        if (!platform::FileSystem::CheckGameData(problem))
+            return;
         float insets[4] = {0, 0, 0, 0};
         InitEnvironmentVariable(1280.0f, 720.0f, insets, 240);
         platform::AudioEngine::Init(platform::AudioEngine::Backend::Null);
@@ -162,6 +194,8 @@ public:
     WavesFight& operator=(WavesFight const&) = delete;
 
     bool Ready() const { return waves != nullptr && !recipes.empty(); }
+    // Why the fight did not start, when the game's data was not found.
+    std::string const& Problem() const { return problem; }
 
     // What the game loop runs between two draws.
     void Tick()
@@ -184,6 +218,7 @@ public:
     }
 
     PhysicWorld* Physics() const { return screen->GetPhysics(); }
+    b2World const* World() const { return screen->GetPhysics()->world; }
     int Fighters() const { return static_cast<int>(screen->GetWorld()->ragdolls.size()); }
     int Enemies() const { return waves->CountAliveEnemies(); }
     int Items() const { return static_cast<int>(screen->GetWorld()->items.size()); }
@@ -204,6 +239,7 @@ private:
 
     platform::TestHost host;
     int bots;
+    std::string problem;
     std::string dir;
     std::string savedWritable;
     GameContext* context = nullptr;
@@ -220,6 +256,10 @@ private:
 void BM_WavesTick(benchmark::State& state)
 {
     WavesFight fight(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!fight.Problem().empty()) {
+        bench::Fail(state, fight.Problem().c_str());
+        return;
+    }
     if (!fight.Ready()) {
         bench::Fail(state, "the waves mode did not start with a roster");
         return;
@@ -228,6 +268,15 @@ void BM_WavesTick(benchmark::State& state)
     double bareFaults = 0.0, tickFaults = 0.0, hereFaults = 0.0;
     double enemies = 0.0, items = 0.0, held = 0.0;
     int turn = 0;
+    int const map = static_cast<int>(state.range(0));
+    int const bots = static_cast<int>(state.range(1));
+    auto printFight = [&](int ticks) {
+        std::fprintf(stderr, "fight map %d bots %d after %d timed ticks: %d bodies, hash %016llx\n", map, bots,
+                     ticks, fight.World()->GetBodyCount(),
+                     static_cast<unsigned long long>(FightHash(fight.World())));
+    };
+    printFight(0);
+    int ticks = 0;
     for (auto _ : state) {
         fight.KeepGoing();
         bench::Timed runs[3];
@@ -252,6 +301,8 @@ void BM_WavesTick(benchmark::State& state)
         enemies += fight.Enemies();
         items += fight.Items();
         held += fight.HeldItems();
+        if (++ticks % 100 == 0 || ticks == static_cast<int>(state.max_iterations))
+            printFight(ticks);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["bare_step_us"] = bench::Sum(bare) / n;
