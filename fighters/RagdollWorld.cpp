@@ -179,24 +179,35 @@ Ragdoll* RagdollWorld::GetTargetRagdoll(Ragdoll* seeker)
     return nearest;
 }
 
+namespace {
+
+// The entries of `all` that `keep` accepts, in their order. These lists are asked for by every
+// bot and several plug-ins each tick: the result is allocated once, at its first entry, with
+// room for all that could follow, instead of growing one doubling at a time.
+template <typename T, typename Keep>
+std::vector<T*> Matching(std::vector<T*> const& all, Keep&& keep)
+{
+    std::vector<T*> matching;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!keep(all[i]))
+            continue;
+        if (matching.empty())
+            matching.reserve(all.size() - i);
+        matching.push_back(all[i]);
+    }
+    return matching;
+}
+
+}  // namespace
+
 std::vector<Ragdoll*> RagdollWorld::GetTargetRagdolls(Ragdoll* seeker)
 {
-    std::vector<Ragdoll*> targets;
-    for (Ragdoll* other : ragdolls) {
-        if (IsTarget(seeker, other))
-            targets.push_back(other);
-    }
-    return targets;
+    return Matching(ragdolls, [&](Ragdoll* other) { return IsTarget(seeker, other); });
 }
 
 std::vector<RDItem*> RagdollWorld::GetUsableItems()
 {
-    std::vector<RDItem*> usable;
-    for (RDItem* item : items) {
-        if (item->IsUsable())
-            usable.push_back(item);
-    }
-    return usable;
+    return Matching(items, [](RDItem* item) { return item->IsUsable(); });
 }
 
 void RagdollWorld::RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
@@ -243,12 +254,7 @@ std::vector<RDItem*> RagdollWorld::GetItemList() { return items; }
 
 std::vector<Ragdoll*> RagdollWorld::GetRagdollList()
 {
-    std::vector<Ragdoll*> list;
-    for (Ragdoll* fighter : ragdolls) {
-        if (fighter->active)
-            list.push_back(fighter);
-    }
-    return list;
+    return Matching(ragdolls, [](Ragdoll* fighter) { return fighter->active; });
 }
 
 void RagdollWorld::AddWorldDelegateForItem(RDItem* item)

@@ -337,10 +337,18 @@ void ScreenMain::CatchFallenFighters()
     // The modes where the player cannot lose bring it back instead.
     const bool playerReturns =
         processMode == PROCESS_DEMO || processMode == PROCESS_PRACTICE || processMode == PROCESS_TUTORIAL;
-    for (Ragdoll* fighter : std::vector<Ragdoll*>(world->ragdolls)) {
+    auto fallen = [bottom](Ragdoll* fighter) {
         RDBone* body = fighter != nullptr ? fighter->bone : nullptr;
-        if (body == nullptr || !fighter->active || body->Health() <= 0.0f || fighter->GetPosition().y >= bottom)
+        return !(body == nullptr || !fighter->active || body->Health() <= 0.0f || fighter->GetPosition().y >= bottom);
+    };
+    // Nearly every tick nobody has fallen: the list is copied (the mode's answer to a fall may
+    // change it) only when somebody has.
+    if (std::none_of(world->ragdolls.begin(), world->ragdolls.end(), fallen))
+        return;
+    for (Ragdoll* fighter : std::vector<Ragdoll*>(world->ragdolls)) {
+        if (!fallen(fighter))
             continue;
+        RDBone* body = fighter->bone;
         if (fighter == player && playerReturns) {
             PlacePlayerAtStart();
             continue;
