@@ -18,13 +18,14 @@ bool AIPath::CheckPoint(b2Vec2 const& p, float depth) const
     for (size_t i = 1; i < points.size(); ++i) {
         const b2Vec2& a = points[i - 1];
         const b2Vec2& b = points[i];
-        const float s1 = Side(a, b, p);
-        const float s2 = Side(a, b, q);
+        // Most segments lie wholly to one side of the probe: that test goes first.
         const float t1 = Side(p, q, a);
         const float t2 = Side(p, q, b);
-        if (!((s1 > 0.0f && s2 < 0.0f) || (s1 < 0.0f && s2 > 0.0f)))
-            continue;
         if (!((t1 > 0.0f && t2 < 0.0f) || (t1 < 0.0f && t2 > 0.0f)))
+            continue;
+        const float s1 = Side(a, b, p);
+        const float s2 = Side(a, b, q);
+        if (!((s1 > 0.0f && s2 < 0.0f) || (s1 < 0.0f && s2 > 0.0f)))
             continue;
         if (std::fabs(b2Cross(b - a, q - p)) < 1e-5f)
             continue;
