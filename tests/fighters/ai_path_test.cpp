@@ -155,6 +155,37 @@ TEST_F(Ledges, NoLedgeIsKnownBeforeTheFirstSearch)
     EXPECT_FLOAT_EQ(fighter.moves[0], 400.0f);
 }
 
+// Which ledge a point stands above: the probe from the point straight down by the depth must
+// cross the ledge strictly, in the middle of both.
+TEST(LedgeProbe, CrossesOnlyWhereThePointStandsOverTheLedgeWithinTheDepth)
+{
+    AIPath slope;
+    slope.points = {{-10.0f, 0.0f}, {0.0f, 0.0f}, {10.0f, 10.0f}};
+    struct Case {
+        b2Vec2 point;
+        float depth;
+        bool crosses;
+    } const cases[] = {
+        {{-5.0f, 2.0f}, 3.0f, true},     // over the flat part, within reach
+        {{-5.0f, 2.0f}, 1.0f, false},    // over it, but the probe ends short
+        {{-5.0f, -1.0f}, 3.0f, false},   // under it
+        {{5.0f, 6.0f}, 2.0f, true},      // over the rising part
+        {{5.0f, 4.0f}, 2.0f, false},     // under the rising part
+        {{-20.0f, 2.0f}, 5.0f, false},   // beside the path
+        {{20.0f, 12.0f}, 5.0f, false},   // past its far end
+        {{-10.0f, 2.0f}, 5.0f, false},   // exactly over an end point: not strictly across
+        {{0.0f, 2.0f}, 5.0f, false},     // exactly over the bend: on neither segment strictly
+        {{-5.0f, 2.0f}, 2.0f, false},    // the probe ends on the ledge: not strictly across
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(slope.CheckPoint(c.point, c.depth), c.crosses) << c.point.x << ", " << c.point.y << " by " << c.depth;
+
+    AIPath lone;
+    lone.points = {{0.0f, 0.0f}};
+    EXPECT_FALSE(lone.CheckPoint({0.0f, 1.0f}, 5.0f));
+    EXPECT_FALSE(AIPath().CheckPoint({0.0f, 1.0f}, 5.0f));
+}
+
 // --- routes and following them ---
 
 // Ground, a middle ledge above it, and a high ledge reachable only from the middle one.
