@@ -173,7 +173,7 @@ void ArcadeGame::StartRun(char const* title)
         processDelegate->ChangeGameSpeed(gameSpeed);
     if (battleScene != nullptr)
         battleScene->StopFloating();
-    beginSoundTimer = actionManager->AddItem(new ActionScheduleItem(kBeginSoundDelay, false), this);
+    beginSoundTimer = actionManager->AddItem(std::make_unique<ActionScheduleItem>(kBeginSoundDelay, false), this);
 }
 
 int ArcadeGame::Timer(float duration) { return actionManager->WorldSchedule(duration, this); }

@@ -316,7 +316,9 @@ void CampaignGame::RestartSpawnTimer(float frames)
 
 int CampaignGame::RealTimer(float frames)
 {
-    return actionManager != nullptr ? actionManager->AddItem(new ActionScheduleItem(frames, false), this) : 0;
+    if (actionManager == nullptr)
+        return 0;
+    return actionManager->AddItem(std::make_unique<ActionScheduleItem>(frames, false), this);
 }
 
 void CampaignGame::ScheduleSpawEnemy(int aliveEnemies)

@@ -133,12 +133,12 @@ void PracticeGame::InitProcess()
         processDelegate->ChangeGameSpeed(gameSpeed);
     if (battleScene != nullptr)
         battleScene->StopFloating();
-    beginTimer = actionManager->AddItem(new ActionScheduleItem(60.0f, false), this);
+    beginTimer = actionManager->AddItem(std::make_unique<ActionScheduleItem>(60.0f, false), this);
 }
 
 void PracticeGame::ScheduleSpawn(float frames)
 {
-    spawnTimer = actionManager->AddItem(new ActionScheduleItem(frames, true), this);
+    spawnTimer = actionManager->AddItem(std::make_unique<ActionScheduleItem>(frames, true), this);
 }
 
 void PracticeGame::UpdateCharacterRagdoll()

@@ -66,7 +66,7 @@ void SlowMotion::Action(float frames, bool animated)
     DoSlowMotion(animated);
     // The end counts plain frames: the world's slowness must not stretch it.
     CancelAction(endTimer);
-    endTimer = actionManager->AddItem(new ActionScheduleItem(frames - kEndLead, false), this);
+    endTimer = actionManager->AddItem(std::make_unique<ActionScheduleItem>(frames - kEndLead, false), this);
     DidChangeMap();
     speedForce->EnterSpeedForce();
 }

@@ -59,7 +59,7 @@ int StartSlide(GameActionManager* manager, b2Vec2* offset, b2Vec2 const& target,
     def.endPoint = target;
     def.duration = kSlideTime;
     def.repeat = 1;
-    return manager->AddItem(new ActionV2Item(offset, def), owner);
+    return manager->AddItem(std::make_unique<ActionV2Item>(offset, def), owner);
 }
 
 bool AtRest(b2Vec2 const& offset) { return offset.Length() < kAtRest; }

@@ -97,9 +97,9 @@ int GameActionManager::WorldSchedule(float duration, ActionItemDelegate* delegat
     return Append(new ActionScheduleItem(duration, true), delegate);
 }
 
-int GameActionManager::AddItem(ActionItem* item, ActionItemDelegate* delegate) {
+int GameActionManager::AddItem(std::unique_ptr<ActionItem> item, ActionItemDelegate* delegate) {
     if (item == nullptr) return -1;
-    return Append(item, delegate);
+    return Append(item.release(), delegate);
 }
 
 void GameActionManager::StopAction(int actionId) {

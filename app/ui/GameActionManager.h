@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/ui/ActionItem.h"
@@ -35,8 +36,8 @@ public:
     // A one-shot timer of duration frame units that follows the game speed.
     int WorldSchedule(float duration, ActionItemDelegate* delegate);
     // Adopts an action built by the caller (an ActionScheduleItem or an ActionV2Item): sets
-    // its delegate, appends it and returns its new number. The manager owns it from now on.
-    int AddItem(ActionItem* item, ActionItemDelegate* delegate);
+    // its delegate, appends it and returns its new number; null is refused with -1.
+    int AddItem(std::unique_ptr<ActionItem> item, ActionItemDelegate* delegate);
     // Ends the newest action with that number without any further callback. An unknown
     // number, 0, or a finished action changes nothing.
     void StopAction(int actionId);

@@ -79,5 +79,5 @@ void SafeDelete::Update()
 
 void SafeDelete::StartTimer()
 {
-    manager->AddItem(new ActionScheduleItem(kPollInterval, false), this);
+    manager->AddItem(std::make_unique<ActionScheduleItem>(kPollInterval, false), this);
 }

@@ -67,7 +67,7 @@ void ToastMessageItem::DidFinishAction(int actionId) {
     }
     if (actionId == showAction) {
         showAction = 0;
-        timerAction = actions->AddItem(new ActionScheduleItem(displayTime, false), this);
+        timerAction = actions->AddItem(std::make_unique<ActionScheduleItem>(displayTime, false), this);
     } else if (actionId == timerAction) {
         timerAction = 0;
         HideToastMessage();

@@ -86,7 +86,7 @@ b2Body* RingBarrier::MakeCircle(bool sensor)
 void RingBarrier::ArmCheck(float delay)
 {
     actionManager->StopAction(checkTimer);
-    checkTimer = actionManager->AddItem(new ActionScheduleItem(delay, false), this);
+    checkTimer = actionManager->AddItem(std::make_unique<ActionScheduleItem>(delay, false), this);
 }
 
 void RingBarrier::StartBarrier(Ragdoll* fighter)

@@ -39,7 +39,7 @@ void BotInfo::Hide()
     const float dying = avatar->ragdoll != nullptr ? avatar->ragdoll->GetDyingTime() : 0.0f;
     // A fighter already removed has no dying time left: the card then leaves at once.
     const float delay = dying - tweenDuration - 1.0f;
-    releaseTimerId = actionManager->AddItem(new ActionScheduleItem(delay, false), this);
+    releaseTimerId = actionManager->AddItem(std::make_unique<ActionScheduleItem>(delay, false), this);
     hud::Tween(actionManager.get(), avatar->position.y, avatar->position.y, OffscreenY(), tweenDuration, delay, this,
                hud::kEaseIn, hud::kCube);
     hideActionId = hud::Tween(actionManager.get(), avatar->alpha, 1.0f, 0.0f, tweenDuration, delay, this, hud::kEaseOut,

@@ -29,7 +29,7 @@ void StopAll(GameActionManager* manager)
 
 int Timer(GameActionManager* manager, float frames, ActionItemDelegate* owner)
 {
-    return manager->AddItem(new ActionScheduleItem(frames, false), owner);
+    return manager->AddItem(std::make_unique<ActionScheduleItem>(frames, false), owner);
 }
 
 int PointTween(GameActionManager* manager, b2Vec2& value, b2Vec2 from, b2Vec2 to, float duration, float delay,
@@ -42,7 +42,7 @@ int PointTween(GameActionManager* manager, b2Vec2& value, b2Vec2 from, b2Vec2 to
     def.delay = delay;
     def.repeat = repeat;
     def.pingPong = pingPong;
-    return manager->AddItem(new ActionV2Item(&value, def), owner);
+    return manager->AddItem(std::make_unique<ActionV2Item>(&value, def), owner);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ int PointEase(GameActionManager* manager, b2Vec2& value, b2Vec2 from, b2Vec2 to,
     def.startPoint = from;
     def.endPoint = to;
     def.duration = duration;
-    return manager->AddItem(new ActionV2Item(&value, def), owner);
+    return manager->AddItem(std::make_unique<ActionV2Item>(&value, def), owner);
 }
 
 }  // namespace

@@ -120,11 +120,11 @@ void MultiplayerGame::InitProcess()
         processDelegate->ChangeGameSpeed(lobbyGameSpeed);
     lobbyClient = new NetClient(this, *socketLayer);
     if (!lobbyClient->client->Listen())
-        listenRetryTimer = actionManager->AddItem(new ActionScheduleItem(kListenRetry, false), this);
+        listenRetryTimer = actionManager->AddItem(std::make_unique<ActionScheduleItem>(kListenRetry, false), this);
     delete roomList;
     roomList = new ServerList(this);
     roomList->Show();
-    pollTimer = actionManager->AddItem(new ActionScheduleItem(kPollPeriod, false), this);
+    pollTimer = actionManager->AddItem(std::make_unique<ActionScheduleItem>(kPollPeriod, false), this);
 
     if (battleScene != nullptr) {
         mapAtStart = battleScene->nextMap;
@@ -215,12 +215,12 @@ void MultiplayerGame::DidFinishAction(int actionId)
         return;
     if (actionId == pollTimer) {
         // The next poll first: a room heard here may end the lobby, which stops it again.
-        pollTimer = actionManager->AddItem(new ActionScheduleItem(kPollPeriod, false), this);
+        pollTimer = actionManager->AddItem(std::make_unique<ActionScheduleItem>(kPollPeriod, false), this);
         Poll();
     } else if (actionId == listenRetryTimer) {
         listenRetryTimer = 0;
         if (lobbyClient != nullptr && !lobbyClient->client->Listen())
-            listenRetryTimer = actionManager->AddItem(new ActionScheduleItem(kListenRetry, false), this);
+            listenRetryTimer = actionManager->AddItem(std::make_unique<ActionScheduleItem>(kListenRetry, false), this);
     }
 }
 

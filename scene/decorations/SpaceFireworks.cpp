@@ -28,7 +28,7 @@ int FlyFromTo(GameActionManager* manager, b2Vec2* position, b2Vec2 from, b2Vec2 
     ActionItemDef def = SpaceTween(0.0f, 0.0f, CongratShip::kFlightTime);
     def.startPoint = from;
     def.endPoint = to;
-    return manager->AddItem(new ActionV2Item(position, def), owner);
+    return manager->AddItem(std::make_unique<ActionV2Item>(position, def), owner);
 }
 
 // Both fade over the last frames of their flight.

@@ -52,7 +52,7 @@ int FlyTo(GameActionManager* manager, b2Vec2& position, b2Vec2 to, int curve, in
     def.endPoint = to;
     def.duration = frames;
     def.followSpeed = true;
-    return manager->AddItem(new ActionV2Item(&position, def), owner);
+    return manager->AddItem(std::make_unique<ActionV2Item>(&position, def), owner);
 }
 
 }  // namespace

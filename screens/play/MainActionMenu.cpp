@@ -257,7 +257,7 @@ void MainActionMenu::Slide(b2Vec2 const& target, bool animated)
     def.endPoint = target;
     def.duration = kFadeTime;
     def.repeat = 1;
-    slideTweenId = actionManager->AddItem(new ActionV2Item(&slideOffset, def), this);
+    slideTweenId = actionManager->AddItem(std::make_unique<ActionV2Item>(&slideOffset, def), this);
 }
 
 int MainActionMenu::FadeTo(float& value, float to, hud::Curve curve, hud::Power power, float duration)

@@ -198,7 +198,7 @@ void PlayFlow::Resume()
         RunGame();
         return;
     }
-    resumeTimer = stage.pauseProof->AddItem(new ActionScheduleItem(kResumeDelay, false), this);
+    resumeTimer = stage.pauseProof->AddItem(std::make_unique<ActionScheduleItem>(kResumeDelay, false), this);
 }
 
 void PlayFlow::RunGame()
@@ -462,7 +462,8 @@ void PlayFlow::GiveUpAction()
     FadeRevengeMenuOut(stage.revengeMenu);
     RunGame();
     MenuSupport::StopTween(stage.screenManager, backToTitleTimer);
-    backToTitleTimer = stage.screenManager->AddItem(new ActionScheduleItem(kBackToTitleDelay, false), this);
+    backToTitleTimer =
+        stage.screenManager->AddItem(std::make_unique<ActionScheduleItem>(kBackToTitleDelay, false), this);
 }
 
 void PlayFlow::BackToTitle()
@@ -501,7 +502,7 @@ void PlayFlow::NoRevivalVideo()
 void PlayFlow::StartPlayButtonTimer(float frames)
 {
     MenuSupport::StopTween(stage.screenManager, playButtonTimer);
-    playButtonTimer = stage.screenManager->AddItem(new ActionScheduleItem(frames, false), this);
+    playButtonTimer = stage.screenManager->AddItem(std::make_unique<ActionScheduleItem>(frames, false), this);
 }
 
 void PlayFlow::StopFightTimers()

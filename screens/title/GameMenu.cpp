@@ -338,7 +338,7 @@ void GameMenu::Slide(b2Vec2 const& target, bool animated)
     ActionItemDef move = MenuSupport::Tween(1, 1, kSlideTime, 0.0f, 0.0f);
     move.startPoint = slideOffset;
     move.endPoint = target;
-    const int slide = actionManager->AddItem(new ActionV2Item(&slideOffset, move), this);
+    const int slide = actionManager->AddItem(std::make_unique<ActionV2Item>(&slideOffset, move), this);
     slideTweenId = slidePanel.Moved(
         slide, actionManager->AddAction(
                    menuAlpha, MenuSupport::Tween(0, 0, kSlideTime, home ? 0.0f : 1.0f, home ? 1.0f : 0.0f), this));

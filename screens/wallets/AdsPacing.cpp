@@ -170,7 +170,7 @@ bool AdsPacing::Notify(int id, void* /*data*/)
     case NOTIFICATION_REWARD_RECEIVED:
         // Granted in the next frame, also while the game is paused.
         pauseProof->StopAction(rewardTimer);
-        rewardTimer = pauseProof->AddItem(new ActionScheduleItem(1.0f, false), this);
+        rewardTimer = pauseProof->AddItem(std::make_unique<ActionScheduleItem>(1.0f, false), this);
         if (TOAST_MESSAGE != nullptr)
             TOAST_MESSAGE->HideAll();
         if (loadingIndicator)

@@ -15,7 +15,7 @@ TEST_F(ActionManagerTest, NumbersComeFromOneCounterAcrossManagers) {
     const int first = a.AddAction(x, MakeDef(0, 0, 1, 5), nullptr);
     const int second = b.InterpolateValue(MakeDef(0, 0, 1, 5), nullptr);
     const int third = a.WorldSchedule(3, nullptr);
-    const int fourth = b.AddItem(new ActionScheduleItem(3, false), nullptr);
+    const int fourth = b.AddItem(std::make_unique<ActionScheduleItem>(3, false), nullptr);
     EXPECT_GT(first, 0);
     EXPECT_EQ(second, first + 1);
     EXPECT_EQ(third, first + 2);
@@ -88,7 +88,7 @@ TEST_P(StopInCallbackTest, NoFinishReportAfterTheStop) {
     switch (GetParam().kind) {
         case 0: id = manager.AddAction(target, def, &rec); break;
         case 1: id = manager.WorldSchedule(2, &rec); break;
-        default: id = manager.AddItem(new ActionV2Item(nullptr, def), &rec); break;
+        default: id = manager.AddItem(std::make_unique<ActionV2Item>(nullptr, def), &rec); break;
     }
     int reports = 0;
     auto stopOnThird = [&](int actionId) {
@@ -307,7 +307,7 @@ TEST_F(ActionManagerTest, OwnerMayDeleteItsManagerFromAPointTweensFinish) {
     RecordingDelegate owner;
     ActionItemDef def = MakeDef(0, 0, 0, 1);
     def.endPoint = b2Vec2(1, 0);
-    manager->AddItem(new ActionV2Item(nullptr, def), &owner);
+    manager->AddItem(std::make_unique<ActionV2Item>(nullptr, def), &owner);
     owner.onFinish = [&](int) {
         delete manager;
         manager = nullptr;

@@ -1,6 +1,8 @@
 #include "actions_test_support.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -227,7 +229,7 @@ TEST_P(TimerTest, FinishesOnItsDurationPlusFirstUpdate) {
         GameActionManager manager;
         RecordingDelegate rec;
         const int id = world ? manager.WorldSchedule(c.duration, &rec)
-                             : manager.AddItem(new ActionScheduleItem(c.duration, false), &rec);
+                             : manager.AddItem(std::make_unique<ActionScheduleItem>(c.duration, false), &rec);
         int updates = 0;
         while (rec.Finishes() == 0 && updates < 100) {
             manager.Update();
@@ -253,7 +255,7 @@ TEST_F(TimerTest, WorldScheduleFollowsTheGameSpeedAndAPlainTimerDoesNot) {
     RecordingDelegate world;
     RecordingDelegate plain;
     manager.WorldSchedule(2, &world);
-    manager.AddItem(new ActionScheduleItem(2, false), &plain);
+    manager.AddItem(std::make_unique<ActionScheduleItem>(2, false), &plain);
     int worldDone = 0;
     int plainDone = 0;
     for (int update = 1; update <= 10; ++update) {
@@ -275,10 +277,10 @@ TEST_F(PointTweenTest, MovesAlongTheLineAndEndsExactlyOnTheEndPoint) {
     def.startPoint = b2Vec2(1, 1);
     def.endPoint = b2Vec2(4, 5);  // length 5, direction (0.6, 0.8)
     b2Vec2 target(-9, -9);
-    auto* item = new ActionV2Item(&target, def);
+    auto item = std::make_unique<ActionV2Item>(&target, def);
     EXPECT_EQ(target.x, 1.0f) << "the target starts at the start point";
     EXPECT_EQ(target.y, 1.0f);
-    const int id = manager.AddItem(item, &rec);
+    const int id = manager.AddItem(std::move(item), &rec);
 
     std::vector<b2Vec2> points;
     for (int i = 0; i < 6; ++i) {
@@ -308,7 +310,7 @@ TEST_F(PointTweenTest, EaseInFollowsTheCurveOfTheDistance) {
     ActionItemDef def = MakeDef(2, 0, 0, 2, 0);
     def.startPoint = b2Vec2(0, 3);
     def.endPoint = b2Vec2(10, 3);
-    manager.AddItem(new ActionV2Item(nullptr, def), &rec);
+    manager.AddItem(std::make_unique<ActionV2Item>(nullptr, def), &rec);
     for (int i = 0; i < 3; ++i) manager.Update();
     ASSERT_EQ(rec.events.size(), 4u);
     EXPECT_NEAR(rec.events[0].point.x, 0.0f, 1e-5f);
@@ -324,7 +326,7 @@ TEST_F(PointTweenTest, PingPongEndsOnTheEndPointNotTheStart) {
     ActionItemDef def = MakeDef(0, 0, 0, 2, 0, 1, true);
     def.endPoint = b2Vec2(2, 0);
     b2Vec2 target(0, 0);
-    manager.AddItem(new ActionV2Item(&target, def), &rec);
+    manager.AddItem(std::make_unique<ActionV2Item>(&target, def), &rec);
     const float xs[] = {0, 1, 2, 1, 2};
     for (float x : xs) {
         manager.Update();
@@ -341,7 +343,7 @@ TEST_F(PointTweenTest, CoincidentPointsStayAtTheStartAndFinishOnTheEnd) {
     def.startPoint = b2Vec2(0, 0);
     def.endPoint = b2Vec2(1e-8f, 0);
     b2Vec2 target(5, 5);
-    manager.AddItem(new ActionV2Item(&target, def), &rec);
+    manager.AddItem(std::make_unique<ActionV2Item>(&target, def), &rec);
     manager.Update();
     manager.Update();
     EXPECT_EQ(target.x, 0.0f);
@@ -357,7 +359,7 @@ TEST_F(PointTweenTest, ZeroDurationJumpsToTheEndPoint) {
     def.startPoint = b2Vec2(1, 2);
     def.endPoint = b2Vec2(3, 4);
     b2Vec2 target(0, 0);
-    manager.AddItem(new ActionV2Item(&target, def), &rec);
+    manager.AddItem(std::make_unique<ActionV2Item>(&target, def), &rec);
     manager.Update();
     EXPECT_EQ(target.x, 3.0f);
     EXPECT_EQ(target.y, 4.0f);

@@ -37,7 +37,7 @@ void RDWPRagdollMessage::ShowRagdollMessage(Ragdoll* fighter, char const* text, 
     line->fighter = fighter;
     line->text.assign(text, strnlen(text, MessageItem::kMaxText));
     line->showTime = showFrames;
-    line->actionId = actionManager->AddItem(new ActionScheduleItem(delayFrames, true), this);
+    line->actionId = actionManager->AddItem(std::make_unique<ActionScheduleItem>(delayFrames, true), this);
     pending.push_back(line);
 }
 

@@ -50,7 +50,7 @@ RDWPFood::~RDWPFood()
 int RDWPFood::StartTimer(int base, int spread)
 {
     const float frames = static_cast<float>(base + std::rand() % spread);
-    return actionManager->AddItem(new ActionScheduleItem(frames, true), this);
+    return actionManager->AddItem(std::make_unique<ActionScheduleItem>(frames, true), this);
 }
 
 void RDWPFood::DidFinishAction(int actionId)

@@ -22,7 +22,7 @@ void RDWPWeapon::StartRockDrops()
     if (rockAction != 0)
         return;
     const float frames = static_cast<float>(60 + std::rand() % 1141);
-    rockAction = actionManager->AddItem(new ActionScheduleItem(frames, true), this);
+    rockAction = actionManager->AddItem(std::make_unique<ActionScheduleItem>(frames, true), this);
 }
 
 void RDWPWeapon::DidFinishAction(int actionId)

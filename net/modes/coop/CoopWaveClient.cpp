@@ -249,7 +249,7 @@ void CoopWaveClient::ActionFromServer(char* text)
     case coop::StartGame:
         ShowStart();
         started = true;
-        beginTimer = actionManager->AddItem(new ActionScheduleItem(180.0f, false), this);
+        beginTimer = actionManager->AddItem(std::make_unique<ActionScheduleItem>(180.0f, false), this);
         LanEventLog::Write(room->frame, "start");
         return;
     case coop::LifeBolt:

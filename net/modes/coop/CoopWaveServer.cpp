@@ -346,7 +346,10 @@ void CoopWaveServer::RestartSpawnTimer(float frames)
     spawnTimer = actionManager->WorldSchedule(frames, this);
 }
 
-int CoopWaveServer::RealTimer(float frames) { return actionManager->AddItem(new ActionScheduleItem(frames, false), this); }
+int CoopWaveServer::RealTimer(float frames)
+{
+    return actionManager->AddItem(std::make_unique<ActionScheduleItem>(frames, false), this);
+}
 
 void CoopWaveServer::ScheduleSpawEnemy(int alive)
 {

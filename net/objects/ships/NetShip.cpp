@@ -100,7 +100,7 @@ void NetShip::Update()
         def.endPoint.Set(-start.x, start.y);
         def.duration = kLeaveTime;
         def.followSpeed = true;
-        tweenId = actionManager->AddItem(new ActionV2Item(&position, def), this);
+        tweenId = actionManager->AddItem(std::make_unique<ActionV2Item>(&position, def), this);
     }
     for (Propeller* propeller : propellers) {
         propeller->SetPosition(position + b2Vec2(0.0f, -kPropellerBelow));
