@@ -51,11 +51,12 @@ struct Arena {
             bone->hitStun = 30.0f;
             auto* fighter = new Ragdoll(bone);
             fighter->type = 2;
-            auto* ai = new TimedAI();
+            auto made = std::make_unique<TimedAI>();
+            auto* ai = made.get();
             ai->total = &aiTime;
             TuneDemoFightBot(ai);
             bench::TuneArenaBot(ai);
-            fighter->SetControl(ai);
+            fighter->SetControl(std::move(made));
             fighter->controlEnabled = true;
             world->AddRagdoll(fighter);
         }

@@ -68,10 +68,11 @@ struct ArenaBattle {
     Ragdoll* AddPlayer()
     {
         Ragdoll* player = factory->CreateCharacter(b2Vec2(0.0f, 4.5f));
-        auto* driver = new RDControlAI(context);
+        auto made = std::make_unique<RDControlAI>(context);
+        auto* driver = made.get();
         driver->UpdateAISpeed(90);
         TuneArenaBot(driver);
-        player->SetControl(driver);
+        player->SetControl(std::move(made));
         player->controlEnabled = true;
         player->bone->ResetHealth(1e9f);
         world->AddRagdoll(player);

@@ -80,10 +80,11 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
                                                         SkinInfo{});
         player->bone->ResetHealth(1e9f);
         player->bone->SetStrength(50.0f);
-        auto* driver = new RDControlAI(context);
+        auto made = std::make_unique<RDControlAI>(context);
+        auto* driver = made.get();
         driver->UpdateAISpeed(90);
         bench::TuneArenaBot(driver);
-        lan::InstallControl(player, driver);
+        lan::InstallControl(player, std::move(made));
         lan::AddToWorld(world, player);
         fighters.push_back(player);
 
@@ -135,13 +136,12 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
         body->SetStrength(recipe.strength);
         auto* bot = new NetRagdoll(&registry);
         bot->SetBone(body);
-        auto* skin = new RDSkin();
-        bot->SetSkin(skin);
-        factory->ChangeSkin(skin, recipe);
+        factory->ChangeSkin(bot->SetSkin(std::make_unique<RDSkin>()), recipe);
         bot->type = 2;
-        auto* control = new RDControlAI(context);
+        auto made = std::make_unique<RDControlAI>(context);
+        auto* control = made.get();
         bench::TuneArenaBot(control);
-        lan::InstallControl(bot, control);
+        lan::InstallControl(bot, std::move(made));
         factory->SetRagdollAbility(bot, recipe);
         lan::AddToWorld(world, bot);
         return bot;

@@ -239,7 +239,7 @@ private:
         bone->ResetMana(1000.0f);
         auto* fighter = new NetRagdoll(&items);
         fighter->SetBone(bone);
-        fighter->SetSkin(new RDSkin());
+        fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->type = 1;
         fighter->objectId = id;
         fighter->delegate = &objects;

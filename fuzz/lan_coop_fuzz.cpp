@@ -158,8 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (b2Body* body : player->GetBone()->Bodies())
         body->SetEnabled(true);
     player->ownerId = kConnection;
-    auto* touches = new NetControl(GAME_CONTEXT);
-    player->SetControl(touches);
+    auto made = std::make_unique<NetControl>(GAME_CONTEXT);
+    auto* touches = made.get();
+    player->SetControl(std::move(made));
     player->controlEnabled = true;
     NetPowerManager powers;
     powers.AddPlayer(player);

@@ -124,7 +124,7 @@ void ArcadeGame::ReadyPlayer(float energy)
 {
     RDBone* body = playerRagdoll->bone;
     body->DisableAllAction();
-    playerRagdoll->SetControl(new RDControlEasy(GAME_CONTEXT));
+    playerRagdoll->SetControl(std::make_unique<RDControlEasy>(GAME_CONTEXT));
     playerRagdoll->controlEnabled = true;
     playerRagdoll->SetPickupItemAbility(true, true, false);
     // A player still riding in on a ship gets its control when it jumps off.

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -198,7 +199,8 @@ void ArenaGame::SpawnBot()
 
 void ArenaGame::SetUpBotControl(Ragdoll* fighter)
 {
-    auto* ai = new RDControlAI(GAME_CONTEXT);
+    auto driver = std::make_unique<RDControlAI>(GAME_CONTEXT);
+    RDControlAI* ai = driver.get();
     ai->aimColour = GameColor(1.0f, 0.5f, 0.5f, 1.0f);
     // As the game modes set their bots: no aiming arrows on limb strikes, pauses before them.
     ai->telegraph = false;
@@ -215,7 +217,7 @@ void ArenaGame::SetUpBotControl(Ragdoll* fighter)
     ai->flyChance = kBot.flyChance;
     ai->blastCost = kBot.blastCost;
     TeachArena(ai);
-    fighter->SetControl(ai);
+    fighter->SetControl(std::move(driver));
     fighter->controlEnabled = true;
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -49,7 +50,8 @@ void AutoGame::InitProcess()
 
 void AutoGame::UpdateCharacterRagdoll()
 {
-    auto* ai = new RDControlAI(GAME_CONTEXT);
+    auto driver = std::make_unique<RDControlAI>(GAME_CONTEXT);
+    RDControlAI* ai = driver.get();
     ai->UpdateAISpeed(ai->level);
     ai->levelMax = 120;
     ai->levelMin = 80;
@@ -63,7 +65,7 @@ void AutoGame::UpdateCharacterRagdoll()
     }
     RDBone* body = playerRagdoll->bone;
     body->DisableAllAction();
-    playerRagdoll->SetControl(ai);
+    playerRagdoll->SetControl(std::move(driver));
     playerRagdoll->controlEnabled = true;
     playerRagdoll->SetPickupItemAbility(false, false, false);
     body->EndPain();

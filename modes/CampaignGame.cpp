@@ -50,6 +50,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -240,9 +241,9 @@ void CampaignGame::UpdateCharacterRagdoll()
     if (playerRagdoll == nullptr || playerRagdoll->bone == nullptr)
         return;
     RDBone* body = playerRagdoll->bone;
-    auto* touch = new RDControlEasy(GAME_CONTEXT);
+    auto touch = std::make_unique<RDControlEasy>(GAME_CONTEXT);
     body->DisableAllAction();
-    playerRagdoll->SetControl(touch);
+    playerRagdoll->SetControl(std::move(touch));
     playerRagdoll->controlEnabled = true;
     playerRagdoll->SetPickupItemAbility(true, true, false);
     body->EndPain();

@@ -46,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -147,7 +148,7 @@ void PracticeGame::UpdateCharacterRagdoll()
         return;
     RDBone* body = playerRagdoll->bone;
     body->DisableAllAction();
-    playerRagdoll->SetControl(new RDControlEasy(GAME_CONTEXT));
+    playerRagdoll->SetControl(std::make_unique<RDControlEasy>(GAME_CONTEXT));
     playerRagdoll->controlEnabled = true;
     playerRagdoll->SetPickupItemAbility(true, true, false);
     if (Carried(shipController, playerRagdoll) && playerRagdoll->controlEnabled) {
@@ -361,16 +362,16 @@ void PracticeGame::SetBotControl(Ragdoll* fighter, int level)
         return;
     }
     if (level == 1) {
-        auto* dummy = new DummyControl();
+        auto dummy = std::make_unique<DummyControl>();
         dummy->rangeLeft.Set(-half, -kLasting);
         dummy->rangeRight.Set(half, kLasting);
-        fighter->SetControl(dummy);
+        fighter->SetControl(std::move(dummy));
         fighter->controlEnabled = true;
         return;
     }
-    auto* ai = new RDControlAI(GAME_CONTEXT);
-    bots::PlaceInScene(ai, battleScene);
-    fighter->SetControl(ai);
+    auto ai = std::make_unique<RDControlAI>(GAME_CONTEXT);
+    bots::PlaceInScene(ai.get(), battleScene);
+    fighter->SetControl(std::move(ai));
     fighter->controlEnabled = true;
     BotDef def;
     def.botType = BOT_GLOVE_FIGHTER;

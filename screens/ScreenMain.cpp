@@ -12,6 +12,7 @@
 #include "app/graphics/GameEffect.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameImageManager.h"
+#include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 #include "app/ui/ToastMessage.h"
 #include "fighters/RDWorldPlugin.h"
@@ -51,7 +52,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -283,8 +286,9 @@ void ScreenMain::AddPlayer()
         player->skin->faceColor = COLOR_PALETTE->GetColor(setting->selectedFaceColor);
         player->skin->eyeColor = COLOR_PALETTE->GetColor(setting->selectedEyeColor);
     }
-    player->skin->SetFace(RDClothes::MakeSprite("game_images/skin/stick/head/head0"), false);
-    player->SetControl(new RDControlEasy(GAME_CONTEXT));
+    std::unique_ptr<GameSprite> head(RDClothes::MakeSprite("game_images/skin/stick/head/head0"));
+    player->skin->SetFace(std::move(head), false);
+    player->SetControl(std::make_unique<RDControlEasy>(GAME_CONTEXT));
     player->controlEnabled = true;
     world->AddRagdoll(player);
 }

@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -657,9 +658,9 @@ void CharacterInfo::DidSelectSkin(SkinItem* item)
 {
     if (item == nullptr)
         return;
-    GameSprite* face = SkinItem::GetSkin(static_cast<SkinType>(item->type), item->number);
+    std::unique_ptr<GameSprite> face = SkinItem::GetSkin(static_cast<SkinType>(item->type), item->number);
     if (face != nullptr)
-        character->skin->SetFace(face, item->type == SKIN_TYPE_CUSTOM);
+        character->skin->SetFace(std::move(face), item->type == SKIN_TYPE_CUSTOM);
 }
 
 void CharacterInfo::LoadSkinRequest()

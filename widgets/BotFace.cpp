@@ -8,6 +8,8 @@
 #include "fighters/body/RDSkin.h"
 #include "widgets/MenuView.h"
 
+#include <utility>
+
 namespace {
 
 constexpr char kCatFace[] = "game_images/skin/stick/meme/mycat";
@@ -16,7 +18,7 @@ constexpr char kCatFace[] = "game_images/skin/stick/meme/mycat";
 
 std::string BotFace::PhotoName(int number) { return "CustomSkin" + std::to_string(number); }
 
-GameSprite* BotFace::GetSkin(SkinType type, int number)
+std::unique_ptr<GameSprite> BotFace::GetSkin(SkinType type, int number)
 {
     std::string name;
     if (type == SKIN_TYPE_CUSTOM)
@@ -29,7 +31,7 @@ GameSprite* BotFace::GetSkin(SkinType type, int number)
     GameImage* image = menu::Picture(name.c_str());
     if (image == nullptr)
         return nullptr;
-    GameSprite* sprite = new GameSprite(image);
+    auto sprite = std::make_unique<GameSprite>(image);
     sprite->size = image->worldSize;
     return sprite;
 }
@@ -44,12 +46,12 @@ bool BotFace::ApplyFace(RDSkin* skin, CustomBot const& bot)
         if (images == nullptr || images->FindLastImage(PhotoName(bot.skinNumber).c_str()) == nullptr)
             return false;
     }
-    GameSprite* face = GetSkin(static_cast<SkinType>(bot.skinType), bot.skinNumber);
+    std::unique_ptr<GameSprite> face = GetSkin(static_cast<SkinType>(bot.skinType), bot.skinNumber);
     if (face == nullptr)
         return false;
     if (skin->skinSprite != nullptr)
         face->size = skin->skinSprite->size;
-    skin->SetFace(face, true);
+    skin->SetFace(std::move(face), true);
     skin->faceColor = skin->bodyColor;
     return true;
 }

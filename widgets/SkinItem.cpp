@@ -31,12 +31,12 @@ void SkinItem::LoadSkin()
         color = GameColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-GameSprite* SkinItem::GetSkin(SkinType type, int number)
+std::unique_ptr<GameSprite> SkinItem::GetSkin(SkinType type, int number)
 {
     if (type < 0 || type > SKIN_TYPE_CUSTOM)
         return nullptr;
     const std::string name =
         type == SKIN_TYPE_CUSTOM ? CustomName(number) : "game_images/skin/stick/head/head" + std::to_string(type);
     GameImage* image = ListedImage(name.c_str());
-    return image != nullptr ? new GameSprite(image) : nullptr;
+    return image != nullptr ? std::make_unique<GameSprite>(image) : nullptr;
 }

@@ -3,6 +3,7 @@
 #include "widgets/StripItem.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class GameSprite;
@@ -27,9 +28,9 @@ struct SkinItem : StripItem {
     // The strip picture's name: "game_images/skin_trade/stick" + (type + 1) for a built-in
     // head, "CustomSkin" + number for a custom one, the blank picture for any other type.
     static std::string StripPictureName(int type, int number);
-    // The face a fighter wears for (type, number), a new sprite the caller owns; null for a
-    // type outside 0-25 (the caller then keeps the former face).
-    static GameSprite* GetSkin(SkinType type, int number);
+    // The face a fighter wears for (type, number), a new sprite; null for a type outside 0-25
+    // (the caller then keeps the former face).
+    static std::unique_ptr<GameSprite> GetSkin(SkinType type, int number);
 
     int number = 0;  // the custom skin number for type 25, else 0
 };

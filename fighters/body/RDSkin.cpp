@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -113,10 +114,9 @@ RDSkin::~RDSkin()
         CanvasPool().push_back(canvas);
 }
 
-void RDSkin::SetFace(GameSprite* sprite, bool custom)
+void RDSkin::SetFace(std::unique_ptr<GameSprite> sprite, bool custom)
 {
-    if (sprite != skinSprite.get())
-        skinSprite.reset(sprite);
+    skinSprite = std::move(sprite);
     if (skinSprite != nullptr && faceSprite != nullptr)
         skinSprite->flip = faceSprite->flip;
     customSkin = custom;

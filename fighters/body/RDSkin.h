@@ -60,8 +60,8 @@ public:
     RDSkin(const RDSkin&) = delete;
     RDSkin& operator=(const RDSkin&) = delete;
 
-    // Takes `sprite` (owned from now on) as the head picture, facing as the face does.
-    void SetFace(GameSprite* sprite, bool custom);
+    // Takes `sprite` as the head picture, facing as the face does; the old one is deleted.
+    void SetFace(std::unique_ptr<GameSprite> sprite, bool custom);
     // Takes another skin's colours, head picture (frames shared) and a clone of its clothes;
     // the trail starts empty.
     void Copy(RDSkin* other);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -65,22 +66,20 @@ void Ragdoll::SetBone(RDBone* body)
         bone->delegate = this;
 }
 
-void Ragdoll::SetSkin(RDSkin* look)
+RDSkin* Ragdoll::SetSkin(std::unique_ptr<RDSkin> look)
 {
-    if (look == skin.get())
-        return;
-    skin.reset(look);
+    skin = std::move(look);
     if (skin != nullptr)
         skin->delegate = this;
+    return skin.get();
 }
 
-void Ragdoll::SetControl(RDControl* driver)
+RDControl* Ragdoll::SetControl(std::unique_ptr<RDControl> driver)
 {
-    if (driver == control.get())
-        return;
-    control.reset(driver);
+    control = std::move(driver);
     if (control != nullptr)
         control->SetDelegate(this);
+    return control.get();
 }
 
 bool Ragdoll::IsAlive() const

@@ -71,10 +71,11 @@ public:
 
     // Takes `body` (owned) as the fighter's body and becomes its delegate.
     void SetBone(RDBone* body);
-    // Takes `look` (owned) and becomes its delegate; the old skin is deleted.
-    void SetSkin(RDSkin* look);
-    // Takes `driver` (owned) and becomes its delegate; the old control is deleted.
-    void SetControl(RDControl* driver);
+    // Takes `look` and becomes its delegate; the old skin is deleted. Returns the new skin.
+    RDSkin* SetSkin(std::unique_ptr<RDSkin> look);
+    // Takes `driver` and becomes its delegate; the old control is deleted. Returns the new
+    // control (null for none).
+    RDControl* SetControl(std::unique_ptr<RDControl> driver);
 
     // --- queries ---
     RDBone* GetBone() override;

@@ -1,6 +1,7 @@
 #include "fighters/factories/RagdollFactory.h"
 
 #include "app/GameGlobals.h"
+#include "app/graphics/GameSprite.h"
 #include "fighters/body/AttackEffect.h"
 #include "fighters/body/CoverClothes.h"
 #include "fighters/body/RDBone.h"
@@ -20,6 +21,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -177,9 +179,9 @@ Ragdoll* RagdollFactory::CreateCharacter(b2Vec2 position)
 {
     Ragdoll* fighter = CreateRagdoll(position, playerGroup, 2.0f);
     fighter->bone->hitStun = 18.0f;
-    auto* skin = new RDSkin();
+    auto skin = std::make_unique<RDSkin>();
     skin->bodyColor = GameColor{0.35f, 0.35f, 0.35f, 1.0f};
-    fighter->SetSkin(skin);
+    fighter->SetSkin(std::move(skin));
     fighter->type = 1;
     fighter->gen = 13;
     // The game mode ends the game; the world never removes the fallen player.
@@ -191,17 +193,18 @@ Ragdoll* RagdollFactory::CreateCharacter(b2Vec2 position)
 Ragdoll* RagdollFactory::CreateEnemy(b2Vec2 position, float size)
 {
     Ragdoll* fighter = CreateRagdoll(position, enemyGroup, size);
-    auto* skin = new RDSkin();
+    auto skin = std::make_unique<RDSkin>();
     if (!botColours.empty())
         skin->bodyColor = botColours[static_cast<size_t>(GetRandomColorID())];
-    fighter->SetSkin(skin);
+    fighter->SetSkin(std::move(skin));
     fighter->type = 2;
-    auto* control = new RDControlAI(GAME_CONTEXT);
+    auto made = std::make_unique<RDControlAI>(GAME_CONTEXT);
+    RDControlAI* control = made.get();
     control->levelMax = 1;
     control->levelMin = 1;
     control->UpdateAISpeed(1);
     fighter->bone->DisableAllAction();
-    fighter->SetControl(control);
+    fighter->SetControl(std::move(made));
     fighter->controlEnabled = true;
     control->aimColour = GameColor{1.0f, 0.5f, 0.5f, 1.0f};
     return fighter;
@@ -214,13 +217,13 @@ void RagdollFactory::ChangeSkin(RDSkin* skin, BotDef const& recipe)
     const int type = recipe.botType;
     SkinRow const* row = type >= 1 && type < kBotTypeCount ? &kBotSkins[type] : nullptr;
     if (row != nullptr && row->costume != nullptr) {
-        skin->clothes.reset(new CoverClothes(row->costume));
+        skin->clothes = std::make_unique<CoverClothes>(row->costume);
         skin->trail = std::make_unique<AttackEffect>();
     }
     if (row != nullptr && row->helmet != nullptr) {
-        GameSprite* helmet = RDClothes::MakeSprite(row->helmet);
+        std::unique_ptr<GameSprite> helmet(RDClothes::MakeSprite(row->helmet));
         if (helmet != nullptr)
-            skin->SetFace(helmet, false);
+            skin->SetFace(std::move(helmet), false);
     }
     if (row != nullptr && row->plainHead)
         skin->plainHead = true;
@@ -234,21 +237,21 @@ void RagdollFactory::ChangeSkin(RDSkin* skin, BotDef const& recipe)
         costume->eyeColor = skin->eyeColor;
 }
 
-RDSkill* RagdollFactory::CreateRDSkill(SkillTypeEnum kind, bool flag)
+std::unique_ptr<RDSkill> RagdollFactory::CreateRDSkill(SkillTypeEnum kind, bool flag)
 {
     switch (kind) {
     case SKILL_FIRE: {
-        auto* skill = new RDSkillFire(world, flag);
+        auto skill = std::make_unique<RDSkillFire>(world, flag);
         skill->damage = static_cast<float>(WeaponDamage(ITEM_FIRE));
         return skill;
     }
     case SKILL_LIGHTNING: {
-        auto* skill = new RDSkillLightning(world, flag);
+        auto skill = std::make_unique<RDSkillLightning>(world, flag);
         skill->damage = static_cast<float>(WeaponDamage(ITEM_LIGHTNING));
         return skill;
     }
     case SKILL_KI: {
-        auto* skill = new RDSkillKi(flag);
+        auto skill = std::make_unique<RDSkillKi>(flag);
         skill->damage = 100.0f;
         return skill;
     }
@@ -257,11 +260,11 @@ RDSkill* RagdollFactory::CreateRDSkill(SkillTypeEnum kind, bool flag)
     }
 }
 
-RDPlugin* RagdollFactory::CreateRDPlugin(BodyTypeEnum hand, RDItemTypeEnum item, float value)
+std::unique_ptr<RDPlugin> RagdollFactory::CreateRDPlugin(BodyTypeEnum hand, RDItemTypeEnum item, float value)
 {
     if (IsKeptWeapon(item))
-        return new RDPMelee(this, hand, item);
-    return new RDPFire(this, hand, value, std::vector<RDItemTypeEnum>{item});
+        return std::make_unique<RDPMelee>(this, hand, item);
+    return std::make_unique<RDPFire>(this, hand, value, std::vector<RDItemTypeEnum>{item});
 }
 
 RDItem* RagdollFactory::CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position)
@@ -275,24 +278,21 @@ RDItem* RagdollFactory::CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position
     return item;
 }
 
-RDPlugin* RagdollFactory::AddRDPlugin(Ragdoll* fighter, RDPlugin* plugin)
+RDPlugin* RagdollFactory::AddRDPlugin(Ragdoll* fighter, std::unique_ptr<RDPlugin> plugin)
 {
-    if (fighter == nullptr || plugin == nullptr) {
-        delete plugin;
+    if (fighter == nullptr || plugin == nullptr)
         return nullptr;
-    }
     if (plugin->GetType() == PLUGIN_STRONG_ATTACK) {
         // Two strong attacks would boost each other's strength every frame without end.
         if (auto* held = dynamic_cast<RDPStrongAttack*>(fighter->GetPlugin(PLUGIN_STRONG_ATTACK))) {
             held->Refresh(plugin->value);
-            delete plugin;
             return held;
         }
     }
     plugin->SetDelegate(fighter);
     plugin->SetGameSoundText(fighter->soundText);
-    fighter->plugins.emplace_back(plugin);
-    return plugin;
+    fighter->plugins.push_back(std::move(plugin));
+    return fighter->plugins.back().get();
 }
 
 void RagdollFactory::SetRagdollAbility(Ragdoll* fighter, BotDef const& recipe)
@@ -322,9 +322,9 @@ void RagdollFactory::SetRagdollAbility(Ragdoll* fighter, BotDef const& recipe)
         for (int i = 0; i < 2; ++i) {
             if (hands[i] == ITEM_NONE)
                 continue;
-            RDPlugin* plugin = CreateRDPlugin(slots[i], hands[i], recipe.handPluginValue);
+            std::unique_ptr<RDPlugin> plugin = CreateRDPlugin(slots[i], hands[i], recipe.handPluginValue);
             plugin->value *= fighter->damageMultiplier;
-            AddRDPlugin(fighter, plugin);
+            AddRDPlugin(fighter, std::move(plugin));
         }
         if (recipe.weaponTempo && ai != nullptr) {
             ai->weaponTempo = true;
@@ -332,27 +332,27 @@ void RagdollFactory::SetRagdollAbility(Ragdoll* fighter, BotDef const& recipe)
             ai->throwReaction = ai->strikeReaction;
             ai->slashReaction = ai->strikeReaction;
         }
-        RDSkill* skill = CreateRDSkill(recipe.skill, false);
-        if (skill != nullptr) {
+        if (std::unique_ptr<RDSkill> made = CreateRDSkill(recipe.skill, false)) {
+            RDSkill* skill = made.get();
             if (auto* ki = dynamic_cast<RDSkillKi*>(skill)) {
                 ki->colour[0] = 0.5f;
                 ki->colour[1] = 0.3f;
                 ki->colour[2] = 0.5f;
                 fighter->bone->painDecay = 2.0f;
             }
-            fighter->skill.reset(skill);
+            fighter->skill = std::move(made);
             skill->delegate = fighter;
             skill->SetGameSoundText(fighter->soundText);
             fighter->BendingControl();
         }
-        RDPlugin* extra = nullptr;
+        std::unique_ptr<RDPlugin> extra;
         if (recipe.pluginType == PLUGIN_HEADBUTT)
-            extra = new RDPHeadbutt(100.0f);
+            extra = std::make_unique<RDPHeadbutt>(100.0f);
         else if (recipe.pluginType == PLUGIN_STRONG_ATTACK)
-            extra = new RDPStrongAttack(1.0f);
+            extra = std::make_unique<RDPStrongAttack>(1.0f);
         if (extra != nullptr) {
             extra->value *= fighter->damageMultiplier;
-            AddRDPlugin(fighter, extra);
+            AddRDPlugin(fighter, std::move(extra));
         }
     }
 

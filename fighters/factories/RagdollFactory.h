@@ -8,6 +8,7 @@
 #include <box2d/b2_math.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class PhysicWorld;
@@ -54,10 +55,10 @@ public:
     void SetRagdollAbility(Ragdoll* fighter, BotDef const& recipe);
     // A new fire (2), lightning (3) or ki (4) skill with its damage, or null for another kind.
     // `flag`: aura only (fire, lightning), no boost (ki).
-    RDSkill* CreateRDSkill(SkillTypeEnum kind, bool flag);
+    std::unique_ptr<RDSkill> CreateRDSkill(SkillTypeEnum kind, bool flag);
     // The plug-in that keeps `hand` armed with `item`: a keeper for melee weapons, guns and the
     // fire spear, a re-armer (delay `value`) for everything else.
-    RDPlugin* CreateRDPlugin(BodyTypeEnum hand, RDItemTypeEnum item, float value);
+    std::unique_ptr<RDPlugin> CreateRDPlugin(BodyTypeEnum hand, RDItemTypeEnum item, float value);
     // A new lying item of `type` with the table's damage, ground life 800 and the sound words;
     // a kind without a class of its own (bullets, food, potions, unknown values) gives a small
     // rock. Null in a program that does not link the items.
@@ -72,10 +73,10 @@ public:
     WeaponDef const* FindWeaponDef(int type) const;
     // The damage of the last row of `type`, else the first row's.
     int32_t WeaponDamage(int type) const;
-    // Gives `plugin` (owned from now on) to `fighter` with its delegate and sound words and
-    // returns the plug-in now in effect. A fighter holds one strong attack at most: a second
-    // one renews the first with its value and is deleted.
-    static RDPlugin* AddRDPlugin(Ragdoll* fighter, RDPlugin* plugin);
+    // Gives `plugin` to `fighter` with its delegate and sound words and returns the plug-in
+    // now in effect (null, the plug-in deleted, without a fighter). A fighter holds one strong
+    // attack at most: a second one renews the first with its value and is deleted.
+    static RDPlugin* AddRDPlugin(Ragdoll* fighter, std::unique_ptr<RDPlugin> plugin);
 };
 
 // The factory of the running battle, made and kept by the main screen; null while none.

@@ -23,6 +23,7 @@
 #include "scene/SceneMap.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -181,7 +182,7 @@ void PowerPotion::DoPowerBoost()
     RDBone* body = ragdoll->bone;
     powerBoostTimer = powerBoostDuration;
     if (ragdoll->GetPlugin(PLUGIN_STRONG_ATTACK) == nullptr)
-        RagdollFactory::AddRDPlugin(ragdoll, new RDPStrongAttack(1.0f));
+        RagdollFactory::AddRDPlugin(ragdoll, std::make_unique<RDPStrongAttack>(1.0f));
     if (body == nullptr)
         return;
     if (!ragdoll->IsBending()) {

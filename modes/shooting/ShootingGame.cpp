@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 const ShootingGame::EnemyKind ShootingGame::kEnemyKinds[4] = {
@@ -229,7 +230,7 @@ void ShootingGame::ApplyCustomSkin(Ragdoll* enemy)
     GameImage* picture = GAME_CONTEXT->imageManager->FindLastImage(name.c_str());
     if (picture == nullptr)
         return;
-    enemy->skin->SetFace(new GameSprite(picture), true);
+    enemy->skin->SetFace(std::make_unique<GameSprite>(picture), true);
     enemy->skin->faceColor = enemy->skin->bodyColor;
 }
 

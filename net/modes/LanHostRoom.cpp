@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 LanHostRoom::LanHostRoom(LanHostRoomDelegate* delegate, SocketLayer& sockets, RagdollWorld* world, int netMode)
     : delegate(delegate), sockets(sockets), world(world), netMode(netMode)
@@ -237,7 +238,7 @@ void LanHostRoom::SeatOwnFighter(NetRagdoll* fighter, Ragdoll* lobby, Setting co
 {
     ownPicture.Wear(fighter);
     fighter->level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
-    lan::InstallControl(fighter, new RDControlEasy(GAME_CONTEXT));
+    lan::InstallControl(fighter, std::make_unique<RDControlEasy>(GAME_CONTEXT));
     netServer->AddObject(fighter);
     lan::AddToWorld(world, fighter);
     if (lobby != nullptr && lobby->bone != nullptr) {
@@ -251,7 +252,7 @@ void LanHostRoom::SeatJoinerFighter(NetRagdoll* fighter, int connectionId)
     // A joiner's fighter floats in the lobby's pose while it waits for the fight.
     fighter->bone->SetRagdollPose(FloatingFighter::Pose());
     fighter->ownerId = connectionId;
-    lan::InstallControl(fighter, new NetControl(GAME_CONTEXT));
+    lan::InstallControl(fighter, std::make_unique<NetControl>(GAME_CONTEXT));
     lan::AddToWorld(world, fighter);
     netServer->AddObject(fighter);
 }
@@ -285,7 +286,7 @@ void LanHostRoom::FinishPictures()
             GameImage* image = GameImage::FromPixels(reinterpret_cast<char const*>(pixels.data()), pixels.size(),
                                                      receiver->Width(), receiver->Height());
             if (image != nullptr)
-                fighter->skin->SetFace(new GameSprite(image), true);
+                fighter->skin->SetFace(std::make_unique<GameSprite>(image), true);
         }
         receiver->Delete();
         SAFE_DELETE->AddSafeObject(receiver);

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -425,7 +426,7 @@ void LanJoinerRoom::FinishPictures()
                 std::vector<uint8_t> const& pixels = receiver->Data();
                 if (GameImage* image = GameImage::FromPixels(reinterpret_cast<char const*>(pixels.data()), pixels.size(),
                                                              receiver->Width(), receiver->Height()))
-                    networked->skin->SetFace(new GameSprite(image), true);
+                    networked->skin->SetFace(std::make_unique<GameSprite>(image), true);
                 break;
             }
         }

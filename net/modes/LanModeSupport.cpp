@@ -7,6 +7,7 @@
 #include "fighters/RDWorldPlugin.h"
 #include "fighters/RagdollWorld.h"
 #include "fighters/body/RDBone.h"
+#include "fighters/body/RDControl.h"
 #include "modes/GameProcessDelegate.h"
 #include "modes/shared/ActionBarSupport.h"
 #include "modes/shared/BotInfo.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace lan {
 
@@ -26,11 +29,11 @@ float FrameFactor() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor
 
 Setting const* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
 
-void InstallControl(Ragdoll* fighter, RDControl* control)
+void InstallControl(Ragdoll* fighter, std::unique_ptr<RDControl> control)
 {
     if (fighter->bone != nullptr)
         fighter->bone->DisableAllAction();
-    fighter->SetControl(control);
+    fighter->SetControl(std::move(control));
     fighter->controlEnabled = true;
 }
 

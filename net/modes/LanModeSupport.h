@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 
 class BattleScene;
 class GameGraphic;
@@ -24,9 +25,9 @@ float FrameFactor();
 // The saved settings, null without a context.
 Setting const* Saved();
 
-// Hands fighter to control (owned by the fighter from now on): the body first drops what it
-// was doing, so no half-made move of the old control carries over.
-void InstallControl(Ragdoll* fighter, RDControl* control);
+// Hands fighter to control: the body first drops what it was doing, so no half-made move of
+// the old control carries over.
+void InstallControl(Ragdoll* fighter, std::unique_ptr<RDControl> control);
 // Adds fighter to world; every plug-in, in list order, hears of it.
 void AddToWorld(RagdollWorld* world, Ragdoll* fighter);
 // Takes each plug-in that is set out of world (when there is one) and frees it, in the order

@@ -2,6 +2,7 @@
 
 #include "app/data/Setting.h"
 #include "app/graphics/GameImage.h"
+#include "app/graphics/GameSprite.h"
 #include "app/ui/SafeDelete.h"
 #include "fighters/body/RDSkin.h"
 #include "net/pictures/ImageReceiver.h"
@@ -77,6 +78,6 @@ void LanOwnPicture::Wear(NetRagdoll* fighter) const
 {
     if (streamer_ == nullptr || fighter == nullptr || fighter->skin == nullptr)
         return;
-    if (GameSprite* face = SkinItem::GetSkin(SKIN_TYPE_CUSTOM, number_))
-        fighter->skin->SetFace(face, true);
+    if (std::unique_ptr<GameSprite> face = SkinItem::GetSkin(SKIN_TYPE_CUSTOM, number_))
+        fighter->skin->SetFace(std::move(face), true);
 }

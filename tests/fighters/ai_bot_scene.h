@@ -39,8 +39,9 @@ protected:
 
     RDControlAI* GiveBot(Ragdoll* fighter)
     {
-        auto* ai = new RDControlAI(context);
-        fighter->SetControl(ai);
+        auto made = std::make_unique<RDControlAI>(context);
+        auto* ai = made.get();
+        fighter->SetControl(std::move(made));
         fighter->controlEnabled = true;
         return ai;
     }

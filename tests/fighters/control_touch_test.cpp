@@ -24,8 +24,9 @@ protected:
     TouchControl()
     {
         player = AddFighterAs<CountingRagdoll>(0.0f, -1);
-        control = new RDControlEasy(context);
-        player->SetControl(control);
+        auto made = std::make_unique<RDControlEasy>(context);
+        control = made.get();
+        player->SetControl(std::move(made));
         player->controlEnabled = true;
         Run(40);  // stands and anchors
     }
@@ -375,10 +376,11 @@ TEST_F(TouchOnPlatform, ADropFromRestPassesThroughOnlyWhereThePlatformAllowsIt)
     }));
     for (Case& c : cases) {
         if (c.steered) {
-            c.fighter->SetControl(new SteerBelowTheFeet());
+            c.fighter->SetControl(std::make_unique<SteerBelowTheFeet>());
         } else {
-            c.touch = new RDControlEasy(context);
-            c.fighter->SetControl(c.touch);
+            auto made = std::make_unique<RDControlEasy>(context);
+            c.touch = made.get();
+            c.fighter->SetControl(std::move(made));
         }
         c.fighter->controlEnabled = true;
     }
@@ -403,8 +405,9 @@ class Dummy : public RagdollScene {};
 TEST_F(Dummy, WalksToItsSpotAndRestsWhileItHurts)
 {
     Ragdoll* dummy = AddFighter(0.0f, -2);
-    auto* control = new DummyControl();
-    dummy->SetControl(control);
+    auto made = std::make_unique<DummyControl>();
+    auto* control = made.get();
+    dummy->SetControl(std::move(made));
     dummy->controlEnabled = true;
     control->walkTargetX = 30.0f;
     control->idleTimer = 100.0f;
@@ -420,8 +423,9 @@ TEST_F(Dummy, PicksANewSpotNearItsTargetWithinItsRange)
 {
     Ragdoll* dummy = AddFighter(0.0f, -2);
     AddFighter(10.0f, -1);
-    auto* control = new DummyControl();
-    dummy->SetControl(control);
+    auto made = std::make_unique<DummyControl>();
+    auto* control = made.get();
+    dummy->SetControl(std::move(made));
     control->rangeLeft.Set(-40.0f, -1e9f);
     control->rangeRight.Set(40.0f, 1e9f);
     control->arrived = true;

@@ -199,8 +199,8 @@ TEST_F(FactoryScene, SkillsByKind)
     ASSERT_NE(dynamic_cast<RDSkillKi*>(ki.get()), nullptr);
     EXPECT_FLOAT_EQ(ki->damage, 100.0f);
     EXPECT_TRUE(static_cast<RDSkillKi*>(ki.get())->noBoost);
-    EXPECT_EQ(factory.CreateRDSkill(static_cast<SkillTypeEnum>(1), false), nullptr);
-    EXPECT_EQ(factory.CreateRDSkill(SKILL_NONE, true), nullptr);
+    EXPECT_EQ(factory.CreateRDSkill(static_cast<SkillTypeEnum>(1), false).get(), nullptr);
+    EXPECT_EQ(factory.CreateRDSkill(SKILL_NONE, true).get(), nullptr);
 }
 
 TEST_F(FactoryScene, ArmedRecipesGetTheirSkill)

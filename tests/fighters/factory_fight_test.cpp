@@ -40,9 +40,10 @@ TEST_P(FactoryFight, PlayerAgainstOneBotRunsCleanly)
     Ragdoll* player = factory.CreateCharacter(b2Vec2(-8.0f, 4.5f));
     player->bone->ResetHealth(1500.0f);
     player->bone->SetStrength(50.0f);
-    auto* driver = new RDControlAI(context);
+    auto made = std::make_unique<RDControlAI>(context);
+    auto* driver = made.get();
     driver->UpdateAISpeed(60);
-    player->SetControl(driver);
+    player->SetControl(std::move(made));
     player->controlEnabled = true;
     world->AddRagdoll(player);
 

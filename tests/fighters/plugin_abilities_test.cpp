@@ -33,11 +33,11 @@ public:
 
 class PluginScene : public ragdoll_test::RagdollScene {
 protected:
-    // Gives `plugin` to `fighter` as the factory does.
+    // Gives `plugin` (a new one) to `fighter` as the factory does.
     template <class T>
     T* Give(Ragdoll* fighter, T* plugin)
     {
-        return static_cast<T*>(RagdollFactory::AddRDPlugin(fighter, plugin));
+        return static_cast<T*>(RagdollFactory::AddRDPlugin(fighter, std::unique_ptr<RDPlugin>(plugin)));
     }
 
     void RemovePlugin(Ragdoll* fighter, RDPlugin* plugin)
@@ -138,8 +138,9 @@ TEST_F(PluginScene, ReArmerRefillsAnEmptyIdleHandAfterItsDelay)
 TEST_F(PluginScene, ReArmerWaitsWhileItsHandStrikes)
 {
     Ragdoll* bot = AddFighter(0.0f, -2);
-    auto* ai = new RDControlAI(context);
-    bot->SetControl(ai);  // not enabled: the test sets its state
+    auto made = std::make_unique<RDControlAI>(context);
+    auto* ai = made.get();
+    bot->SetControl(std::move(made));  // not enabled: the test sets its state
     auto* rearmer = Give(bot, new RDPFire(&creator, BODY_RIGHT_HAND_BLOCK, 10.0f, {ITEM_SHURIKEN}));
     rearmer->rearmTimer = 5.0f;
     ai->state = AI_STATE_ATTACK;
@@ -357,8 +358,9 @@ TEST_F(PluginScene, HeadbuttLeavesAStunnedTargetsStrikeAlone)
 {
     Ragdoll* fighter = AddFighter(0.0f, -1);
     Ragdoll* enemy = AddFighter(5.0f, -2);
-    auto* ai = new RDControlAI(context);
-    fighter->SetControl(ai);
+    auto made = std::make_unique<RDControlAI>(context);
+    auto* ai = made.get();
+    fighter->SetControl(std::move(made));
     ai->enemy = enemy;
     auto* headbutt = Give(fighter, new RDPHeadbutt(100.0f));
     Run(60);

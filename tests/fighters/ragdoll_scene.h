@@ -159,7 +159,7 @@ protected:
         bone->ResetMana(1e9f);
         bone->hitStun = 30.0f;
         auto* fighter = new T(bone);
-        fighter->SetSkin(new RDSkin());
+        fighter->SetSkin(std::make_unique<RDSkin>());
         world->AddRagdoll(fighter);
         return fighter;
     }

@@ -56,7 +56,7 @@ protected:
     {
         Ragdoll* fighter = AddFighter(x, group);
         names[fighter] = name;
-        fighter->SetControl(new LoggingControl(name, &names, &log));
+        fighter->SetControl(std::make_unique<LoggingControl>(name, &names, &log));
         return fighter;
     }
     static void Kill(Ragdoll* fighter, float dyingTime)

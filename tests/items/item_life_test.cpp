@@ -71,8 +71,9 @@ TEST_F(ItemLife, ALyingItemTouchesOnlyTheMapAndSlidesUpright)
 
 TEST_F(ItemLife, ATapOnAStickReachesForItAndTakesItIntoTheHand)
 {
-    auto* control = new RDControlEasy(context);
-    player->SetControl(control);
+    auto made = std::make_unique<RDControlEasy>(context);
+    auto* control = made.get();
+    player->SetControl(std::move(made));
     player->controlEnabled = true;
     auto* stick = new RDItemTraining(physics, b2Vec2(4.0f, 0.0f));
     // Appended straight onto the list, as spawners do.

@@ -54,8 +54,7 @@ protected:
         Ragdoll* bot = AddFighter(x, group);
         bot->bone->ResetHealth(600.0f);
         bot->type = 2;
-        auto* ai = new RDControlAI(context);
-        bot->SetControl(ai);
+        bot->SetControl(std::make_unique<RDControlAI>(context));
         bot->controlEnabled = true;
         bot->SetPickupItemAbility(true, true, false);
         return bot;

@@ -60,10 +60,11 @@ TEST(BotPlacement, OnlyAnAIControlMakesABotToReady)
     Ragdoll fighter;
     EXPECT_EQ(bots::AIControlOf(nullptr), nullptr);
     EXPECT_EQ(bots::AIControlOf(&fighter), nullptr) << "no control";
-    fighter.SetControl(new DummyControl());
+    fighter.SetControl(std::make_unique<DummyControl>());
     EXPECT_EQ(bots::AIControlOf(&fighter), nullptr) << "the dummy is no bot to teach";
-    auto* ai = new RDControlAI(nullptr);
-    fighter.SetControl(ai);
+    auto made = std::make_unique<RDControlAI>(nullptr);
+    auto* ai = made.get();
+    fighter.SetControl(std::move(made));
     EXPECT_EQ(bots::AIControlOf(&fighter), ai);
 }
 

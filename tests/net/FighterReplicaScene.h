@@ -110,7 +110,7 @@ protected:
         bone->ResetMana(1000.0f);
         auto* fighter = new NetRagdoll(registry);
         fighter->SetBone(bone);
-        fighter->SetSkin(new RDSkin());
+        fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->type = 1;
         into->AddRagdoll(fighter);
         return fighter;

@@ -67,7 +67,7 @@ struct Phone {
         bone->CreateRagdollBone(&physics, b2Vec2(0.0f, 8.0f), 2.0f, physics.NextGroup(), RDBoneDef());
         bone->ResetHealth(1000.0f);
         lobby = new Ragdoll(bone);
-        lobby->SetSkin(new RDSkin());
+        lobby->SetSkin(std::make_unique<RDSkin>());
         world.AddRagdoll(lobby);
         switch (kind) {
         case Kind::VersusHost:

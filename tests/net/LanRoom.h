@@ -59,7 +59,7 @@ inline Ragdoll* LobbyFighter(PhysicWorld* physics, RagdollWorld* world)
     bone->CreateRagdollBone(physics, b2Vec2(0.0f, 8.0f), 2.0f, physics->NextGroup(), RDBoneDef());
     bone->ResetHealth(1000.0f);
     auto* fighter = new Ragdoll(bone);
-    fighter->SetSkin(new RDSkin());
+    fighter->SetSkin(std::make_unique<RDSkin>());
     world->AddRagdoll(fighter);
     return fighter;
 }

@@ -69,7 +69,7 @@ protected:
     // Gives the fighter its skin in `colour` and adds it to the world.
     static void Dress(Ragdoll* fighter, GameColor colour, RagdollWorld* world)
     {
-        fighter->SetSkin(new RDSkin());
+        fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->skin->bodyColor = colour;
         world->AddRagdoll(fighter);
     }

@@ -44,8 +44,9 @@ protected:
     {
         context->notification->AddObserver(&shakes, NOTIFICATION_IMPACT_SHAKING);
         bot = HostFighter(10.0f, -2);
-        ai = new RDControlAI(context);
-        bot->SetControl(ai);
+        auto made = std::make_unique<RDControlAI>(context);
+        ai = made.get();
+        bot->SetControl(std::move(made));
         server->AddObject(bot);
         shown = JoinerFighter(bot->objectId);
     }

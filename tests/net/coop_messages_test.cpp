@@ -333,11 +333,11 @@ TEST_F(CoopRequests, TouchesReachOnlyAJoinersTouchControlAndNotAsAFlood)
     std::string const move = ControlInputAction("0,0,1,0,1,1,1,0,0,0,0");
     std::string const down = ControlInputAction("0,0,1,1,1,1,0,0,0,0,0");
     // The fighter's control is the host's own kind: no touch may be replayed on it.
-    joinerFighter->SetControl(new RDControlEasy(context));
+    joinerFighter->SetControl(std::make_unique<RDControlEasy>(context));
     joinerFighter->controlEnabled = true;
     EXPECT_FALSE(Send(move));
 
-    joinerFighter->SetControl(new NetControl(context));
+    joinerFighter->SetControl(std::make_unique<NetControl>(context));
     joinerFighter->controlEnabled = false;
     EXPECT_FALSE(Send(move)) << "no control switched on";
     joinerFighter->controlEnabled = true;

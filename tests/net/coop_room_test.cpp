@@ -409,7 +409,7 @@ TEST_F(CoopRoom, AnotherPlayersCustomHeadIsTheBuiltInOneUntilItsPictureArrives)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->skinInfo.skinType, 25);
     EXPECT_FALSE(shown->skin->customSkin) << "not this phone's own custom picture";
-    std::unique_ptr<GameSprite> const builtIn(SkinItem::GetSkin(static_cast<SkinType>(0), 0));
+    std::unique_ptr<GameSprite> const builtIn = SkinItem::GetSkin(static_cast<SkinType>(0), 0);
     ASSERT_NE(builtIn, nullptr);
     ASSERT_NE(shown->skin->skinSprite, nullptr);
     EXPECT_EQ(shown->skin->skinSprite->CurrentImage(), builtIn->CurrentImage()) << "the built-in head";

@@ -45,7 +45,7 @@ protected:
         bone->CreateRagdollBone(physics, b2Vec2(0.0f, -15.0f), 2.0f, physics->NextGroup(), RDBoneDef());
         bone->ResetHealth(1000.0f);
         lobby = new Ragdoll(bone);
-        lobby->SetSkin(new RDSkin());
+        lobby->SetSkin(std::make_unique<RDSkin>());
         world->AddRagdoll(lobby);
         context->setting = new Setting();
         // Gloves 30, sabres 5, shuriken 2 equipped and owned: three bag buttons.

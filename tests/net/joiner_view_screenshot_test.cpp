@@ -94,8 +94,9 @@ TEST_F(JoinerViewScreenshot, APowerUpABotsAimAShipAndThePowerHud)
     bot->objectId = 2;
     rider->objectId = 3;
     rider->onShip = true;
-    auto* ai = new RDControlAI(context);
-    bot->SetControl(ai);
+    auto made = std::make_unique<RDControlAI>(context);
+    auto* ai = made.get();
+    bot->SetControl(std::move(made));
     for (int i = 0; i < 30; ++i) {
         hostPhysics->Update();
         hostWorld->Update(context);

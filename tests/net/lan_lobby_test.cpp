@@ -79,7 +79,7 @@ protected:
         bone->CreateRagdollBone(physics, b2Vec2(0.0f, 8.0f), 2.0f, physics->NextGroup(), RDBoneDef());
         bone->ResetHealth(1000.0f);
         player = new Ragdoll(bone);
-        player->SetSkin(new RDSkin());
+        player->SetSkin(std::make_unique<RDSkin>());
         world->AddRagdoll(player);
         lobby = new MultiplayerGame();
         lobby->socketLayer = &machine;

@@ -20,8 +20,9 @@ protected:
     RemoteControl()
     {
         player = AddFighterAs<CountingRagdoll>(0.0f, -1);
-        control = new NetControl(context);
-        player->SetControl(control);
+        auto made = std::make_unique<NetControl>(context);
+        control = made.get();
+        player->SetControl(std::move(made));
         player->controlEnabled = true;
         Run(40);  // stands and anchors
         // The host's own view and touch, which no replay may disturb.

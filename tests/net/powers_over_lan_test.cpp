@@ -70,8 +70,9 @@ TEST_F(PowersOverLan, APowerUpAndTwoTeleportsAreEachShownOnceOnTheJoiner)
     NetRagdoll* player = HostFighter(-10.0f, -1);
     NetRagdoll* bot = HostFighter(10.0f, -2);
     bot->type = 2;
-    auto* ai = new RDControlAI(context);
-    bot->SetControl(ai);
+    auto made = std::make_unique<RDControlAI>(context);
+    auto* ai = made.get();
+    bot->SetControl(std::move(made));
     HostMode hostMode;
     auto server = std::make_unique<NetServer>(&hostMode, hostMachine);
     NetPowerManager hostPowers;

@@ -36,7 +36,7 @@ protected:
         bone->CreateRagdollBone(physics, b2Vec2(x, 4.5f), 2.0f, group, RDBoneDef());
         auto* fighter = new NetRagdoll(nullptr);
         fighter->SetBone(bone);
-        fighter->SetSkin(new RDSkin());
+        fighter->SetSkin(std::make_unique<RDSkin>());
         world->AddRagdoll(fighter);
         return fighter;
     }

@@ -35,7 +35,7 @@ TEST_F(WeaponBagScreenshot, TheChosenWeaponIsInHandAndItsButtonGreen)
     bone->ResetHealth(900.0f);
     auto* player = new NetRagdoll(nullptr);
     player->SetBone(bone);
-    player->SetSkin(new RDSkin());
+    player->SetSkin(std::make_unique<RDSkin>());
     player->skin->bodyColor = GameColor(0.15f, 0.15f, 0.15f, 1.0f);
     world->AddRagdoll(player);
     Run(30);

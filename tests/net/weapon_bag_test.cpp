@@ -57,7 +57,7 @@ protected:
         bone->ResetEnergy(30.0f);
         auto* fighter = new NetRagdoll(nullptr);
         fighter->SetBone(bone);
-        fighter->SetSkin(new RDSkin());
+        fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->type = 1;
         fighter->ownerId = owner;
         world->AddRagdoll(fighter);

@@ -440,7 +440,7 @@ TEST_F(BotPickerTest, FacesForTheModesBots)
     ASSERT_NE(cases[2].image, cases[3].image);
     for (Case const& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.number));
-        std::unique_ptr<GameSprite> face(BotFace::GetSkin(static_cast<SkinType>(c.type), c.number));
+        std::unique_ptr<GameSprite> face = BotFace::GetSkin(static_cast<SkinType>(c.type), c.number);
         if (c.image == nullptr) {
             EXPECT_EQ(face.get(), nullptr);
             continue;

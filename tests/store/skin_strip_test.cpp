@@ -277,12 +277,12 @@ TEST_F(SkinStrip, RemovingAHeadWhoseFileIsGoneStillDropsItsNumberAndTheButtonIsO
 TEST_F(SkinStrip, FacesComeFromTheHeadPicturesAndUnknownTypesGiveNone)
 {
     GameImageManager* images = context->imageManager;
-    std::unique_ptr<GameSprite> head(SkinItem::GetSkin(static_cast<SkinType>(3), 0));
+    std::unique_ptr<GameSprite> head = SkinItem::GetSkin(static_cast<SkinType>(3), 0);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->frames.front(), images->FindLastImage("game_images/skin/stick/head/head3"));
     EXPECT_EQ(SkinItem::GetSkin(static_cast<SkinType>(26), 0), nullptr);
     EXPECT_EQ(SkinItem::GetSkin(static_cast<SkinType>(-1), 0), nullptr);
-    std::unique_ptr<GameSprite> custom(SkinItem::GetSkin(SKIN_TYPE_CUSTOM, 7));
+    std::unique_ptr<GameSprite> custom = SkinItem::GetSkin(SKIN_TYPE_CUSTOM, 7);
     ASSERT_NE(custom, nullptr) << "an unknown custom head shows the default picture";
     EXPECT_EQ(custom->frames.front(), images->defaultImage);
     EXPECT_EQ(SkinItem::StripPictureName(25, 7), "CustomSkin7");

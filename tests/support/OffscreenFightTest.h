@@ -46,7 +46,7 @@ protected:
         bone->ResetHealth(1e9f);
         bone->ResetEnergy(30.0f);
         auto* fighter = new Ragdoll(bone);
-        fighter->SetSkin(new RDSkin());
+        fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->skin->bodyColor = colour;
         world->AddRagdoll(fighter);
         return fighter;

@@ -28,7 +28,7 @@ protected:
         Ragdoll* fighter = AddFighter(x, type == 1 ? -1 : -2);
         fighter->type = type;
         if (controlKind >= 0)
-            fighter->SetControl(new StillControl(controlKind));
+            fighter->SetControl(std::make_unique<StillControl>(controlKind));
         return fighter;
     }
 

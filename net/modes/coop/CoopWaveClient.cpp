@@ -41,7 +41,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -149,7 +151,7 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
     bot->skinInfo.skinType = botType;
     // A bot wears the stock skin the host's bot wears, not a player's head and costume, so a
     // bot without a helmet shows the same face on both phones.
-    bot->SetSkin(new RDSkin());
+    bot->SetSkin(std::make_unique<RDSkin>());
     if (RD_FACTORY != nullptr && bot->skin != nullptr) {
         if (botType != 0) {
             BotDef dress;
@@ -158,16 +160,16 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
             RD_FACTORY->ChangeSkin(bot->skin.get(), dress);
             SkillTypeEnum const skill = static_cast<SkillTypeEnum>(second);
             if (skill == SKILL_FIRE || skill == SKILL_LIGHTNING || skill == SKILL_KI) {
-                if (RDSkill* made = RD_FACTORY->CreateRDSkill(skill, true)) {
+                if (std::unique_ptr<RDSkill> made = RD_FACTORY->CreateRDSkill(skill, true)) {
                     // An enemy's ki burns purple, told at a glance from the players' yellow.
-                    if (auto* ki = dynamic_cast<RDSkillKi*>(made)) {
+                    if (auto* ki = dynamic_cast<RDSkillKi*>(made.get())) {
                         ki->colour[0] = 0.5f;
                         ki->colour[1] = 0.3f;
                         ki->colour[2] = 0.5f;
                     }
-                    bot->skill.reset(made);
                     made->delegate = bot;
                     made->SetGameSoundText(bot->soundText);
+                    bot->skill = std::move(made);
                     bot->BendingControl();
                 }
             }

@@ -53,7 +53,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -204,21 +206,21 @@ NetRagdoll* CoopWaveServer::CreateNetEnemy(b2Vec2 position, float size)
     auto* bot = new NetRagdoll(itemManager);
     bot->SetBone(body);
     GiveSoundWords(bot);
-    auto* skin = new RDSkin();
+    auto skin = std::make_unique<RDSkin>();
     int colour = 0;
     if (RD_FACTORY != nullptr && !RD_FACTORY->botColours.empty()) {
         colour = RD_FACTORY->GetRandomColorID();
         skin->bodyColor = RD_FACTORY->botColours[static_cast<size_t>(colour)];
     }
-    bot->SetSkin(skin);
+    bot->SetSkin(std::move(skin));
     bot->skinInfo.bodyColor = colour;
     bot->type = 2;
-    auto* control = new RDControlAI(GAME_CONTEXT);
+    auto control = std::make_unique<RDControlAI>(GAME_CONTEXT);
     control->levelMax = 1;
     control->levelMin = 1;
     control->UpdateAISpeed(1);
     control->aimColour = GameColor{1.0f, 0.5f, 0.5f, 1.0f};
-    lan::InstallControl(bot, control);
+    lan::InstallControl(bot, std::move(control));
     return bot;
 }
 

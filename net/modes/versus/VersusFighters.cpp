@@ -1,6 +1,7 @@
 #include "net/modes/versus/VersusFighters.h"
 
 #include "app/data/Setting.h"
+#include "app/graphics/GameSprite.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDBoneDef.h"
 #include "fighters/body/RDClothes.h"
@@ -13,6 +14,7 @@
 #include "widgets/SkinItem.h"
 
 #include <box2d/box2d.h>
+#include <memory>
 
 namespace versus {
 
@@ -81,9 +83,7 @@ NetRagdoll* BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b
     fighter->dyingTime = kForever;
     fighter->dyingCountdown = true;
     fighter->SetPickupItemAbility(true, true, false);
-    auto* skin = new RDSkin();
-    fighter->SetSkin(skin);
-    DressSkin(skin, look);
+    DressSkin(fighter->SetSkin(std::make_unique<RDSkin>()), look);
     fighter->skinInfo = look;
     return fighter;
 }
@@ -109,9 +109,7 @@ NetRagdoll* BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, 
     GiveSoundWords(fighter);
     fighter->dyingTime = kForever;
     fighter->dyingCountdown = false;
-    auto* skin = new RDSkin();
-    fighter->SetSkin(skin);
-    DressSkin(skin, look);
+    DressSkin(fighter->SetSkin(std::make_unique<RDSkin>()), look);
     fighter->skinInfo = look;
     return fighter;
 }

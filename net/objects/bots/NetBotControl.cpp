@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -62,9 +64,10 @@ NetBotControl* NetBotControl::CreateReplica(NetData const& record, NetObjectDele
         if (client->FindNetObject(current->objectId) == current)
             return nullptr;
     }
-    auto* replica = new NetBotControl();
+    auto owned = std::make_unique<NetBotControl>();
+    NetBotControl* replica = owned.get();
     fighter->bone->DisableAllAction();
-    fighter->SetControl(replica);
+    fighter->SetControl(std::move(owned));
     fighter->controlEnabled = true;
     replica->ApplyNetData(record);
     return replica;

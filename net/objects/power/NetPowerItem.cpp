@@ -152,10 +152,8 @@ void NetPowerItem::DoPowerBoost()
 {
     RDBone* body = fighter->bone;
     boostTimer = kBoostTime;
-    if (fighter->GetPlugin(PLUGIN_STRONG_ATTACK) == nullptr) {
-        auto* strong = new RDPStrongAttack(fighter->damageMultiplier);
-        RagdollFactory::AddRDPlugin(fighter, strong);
-    }
+    if (fighter->GetPlugin(PLUGIN_STRONG_ATTACK) == nullptr)
+        RagdollFactory::AddRDPlugin(fighter, std::make_unique<RDPStrongAttack>(fighter->damageMultiplier));
     if (body == nullptr)
         return;
     if (!fighter->IsBending()) {
