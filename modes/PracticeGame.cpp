@@ -431,9 +431,9 @@ void PracticeGame::SufDrawLayer(GameGraphic* graphic)
 {
     if (graphic == nullptr)
         return;
-    for (BotInfo* card : cards->playerCards)
+    for (const std::unique_ptr<BotInfo>& card : cards->playerCards)
         card->Draw(graphic);
-    for (BotInfo* card : cards->otherCards)
+    for (const std::unique_ptr<BotInfo>& card : cards->otherCards)
         card->Draw(graphic);
     if (ragdollWorld != nullptr)
         botPointer->Draw(graphic, ragdollWorld->ragdolls);

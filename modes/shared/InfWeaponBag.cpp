@@ -11,16 +11,15 @@
 #include "widgets/HudSupport.h"
 #include "modes/shared/WeaponBag.h"
 
+#include <memory>
+#include <utility>
+
 InfWeaponBag::InfWeaponBag(Ragdoll* owner, InfWeaponBagDelegate* bagDelegate, float size, float space)
     : fighter(owner), iconSize(size), gap(space), delegate(bagDelegate)
 {
 }
 
-InfWeaponBag::~InfWeaponBag()
-{
-    for (WeaponItem* icon : icons)
-        delete icon;
-}
+InfWeaponBag::~InfWeaponBag() = default;
 
 bool InfWeaponBag::IsConsumable(int type) { return !WeaponBag::SpendsUses(type); }
 
@@ -35,10 +34,11 @@ void InfWeaponBag::InitListPosition()
     for (int type : loadout) {
         if (type == 0)
             continue;
-        auto* icon = new WeaponItem(static_cast<RDItemTypeEnum>(type), WeaponItem::kUnlimited, b2Vec2(x, y), iconSize);
+        auto icon = std::make_unique<WeaponItem>(static_cast<RDItemTypeEnum>(type), WeaponItem::kUnlimited,
+                                                 b2Vec2(x, y), iconSize);
         icon->delegate = this;
         icon->button->margin = gap / 2.0f;
-        icons.push_back(icon);
+        icons.push_back(std::move(icon));
         x += iconSize + gap;
     }
 }
@@ -91,8 +91,6 @@ void InfWeaponBag::Refresh()
 {
     const int kept = selected != nullptr ? selected->type : ITEM_NONE;
     selected = nullptr;
-    for (WeaponItem* icon : icons)
-        delete icon;
     icons.clear();
     InitListPosition();
     if (fighter == nullptr)
@@ -100,7 +98,7 @@ void InfWeaponBag::Refresh()
     for (size_t i = icons.size(); i-- > 0;) {
         if (kept == ITEM_NONE || icons[i]->type != kept)
             continue;
-        selected = icons[i];
+        selected = icons[i].get();
         for (BodyTypeEnum hand : {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK}) {
             if (RDItem* held = fighter->GetUsingItem(hand))
                 held->usesLeft = selected->count;
@@ -117,8 +115,9 @@ void InfWeaponBag::Draw(GameGraphic* graphic)
         return;
     hud::ScreenSpace screen;
     graphic->PushColor();
-    for (WeaponItem* icon : icons) {
-        graphic->SetColor(icon == selected ? GameColor(0.5f, 1.0f, 0.5f, 0.8f) : GameColor(1.0f, 1.0f, 1.0f, 1.0f));
+    for (const std::unique_ptr<WeaponItem>& icon : icons) {
+        const bool chosen = icon.get() == selected;
+        graphic->SetColor(chosen ? GameColor(0.5f, 1.0f, 0.5f, 0.8f) : GameColor(1.0f, 1.0f, 1.0f, 1.0f));
         icon->Draw(graphic);
         hud::ReserveArea(icon->button.get());
     }

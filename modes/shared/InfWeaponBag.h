@@ -2,6 +2,7 @@
 
 #include "widgets/WeaponItem.h"
 
+#include <memory>
 #include <vector>
 
 class GameInput;
@@ -41,7 +42,7 @@ public:
     static bool IsConsumable(int type);
 
     Ragdoll* fighter = nullptr;
-    std::vector<WeaponItem*> icons;  // owned
+    std::vector<std::unique_ptr<WeaponItem>> icons;
     float iconSize = 7.0f;
     float gap = 2.0f;
     InfWeaponBagDelegate* delegate = nullptr;

@@ -10,10 +10,9 @@ InfoDisplayer::InfoDisplayer(Ragdoll* player) : playerInfo(std::make_unique<Play
 
 InfoDisplayer::~InfoDisplayer()
 {
-    for (size_t i = cards.size(); i-- > 0;)
-        delete cards[i];
-    for (InfoSlot* slot : slots)
-        delete slot;
+    while (!cards.empty())
+        cards.pop_back();
+    slots.clear();
 }
 
 b2Vec2 InfoDisplayer::GetSlotPosition(int i) const
@@ -32,13 +31,12 @@ void InfoDisplayer::AddRagdoll(Ragdoll* ragdoll)
 {
     InfoSlot* slot = SimpleInfoDisplayer::FreeSlotAtEnd(slots);
     if (slot == nullptr) {
-        slot = new InfoSlot();
-        slot->position = GetSlotPosition(static_cast<int>(slots.size()));
-        slots.push_back(slot);
+        slots.push_back(std::make_unique<InfoSlot>());
+        slot = slots.back().get();
+        slot->position = GetSlotPosition(static_cast<int>(slots.size()) - 1);
     }
-    auto* card = new BotInfo(ragdoll, slot, cardSize);
-    card->Show(true);
-    cards.push_back(card);
+    cards.push_back(std::make_unique<BotInfo>(ragdoll, slot, cardSize));
+    cards.back()->Show(true);
 }
 
 void InfoDisplayer::Update() { SimpleInfoDisplayer::UpdateRow(cards, slots); }
@@ -46,7 +44,7 @@ void InfoDisplayer::Update() { SimpleInfoDisplayer::UpdateRow(cards, slots); }
 void InfoDisplayer::Draw(GameGraphic* graphic)
 {
     playerInfo->Draw(graphic);
-    for (BotInfo* card : cards)
+    for (const std::unique_ptr<BotInfo>& card : cards)
         card->Draw(graphic);
 }
 

@@ -18,7 +18,8 @@ class InfoDisplayer {
 public:
     // The player's panel; no slots or cards yet.
     explicit InfoDisplayer(Ragdoll* player);
-    // Deletes the cards (last first), the slots and the player's panel.
+    // Deletes the cards (last first), the slots and the player's panel; a card frees its slot
+    // as it goes, so the cards go before the slots.
     ~InfoDisplayer();
     InfoDisplayer(InfoDisplayer const&) = delete;
     InfoDisplayer& operator=(InfoDisplayer const&) = delete;
@@ -39,9 +40,9 @@ public:
     // The room left of the fourth slot: (W/2 - its x, its y).
     b2Vec2 GetHorizonSpace() const;
 
-    std::vector<BotInfo*> cards;    // owned
+    std::vector<std::unique_ptr<BotInfo>> cards;
     std::unique_ptr<PlayerInfo> playerInfo;
-    std::vector<InfoSlot*> slots;   // owned; never removed
+    std::vector<std::unique_ptr<InfoSlot>> slots;  // never removed
     float cardSize = 5.5f;
     float slotOffset = 0.0f;        // room kept free at the top right (the spawn toggle's)
 };

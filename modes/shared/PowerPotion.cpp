@@ -84,8 +84,8 @@ PowerPotion::PowerPotion(Ragdoll* fighter, bool defend, bool powerBoost, bool su
 
 PowerPotion::~PowerPotion()
 {
-    for (size_t i = teleportEffects.size(); i-- > 0;)
-        delete teleportEffects[i];
+    while (!teleportEffects.empty())
+        teleportEffects.pop_back();
     ragdoll->skill.reset();
     RemoveStrongAttack();
     if (RDBone* body = ragdoll->bone) {
@@ -340,10 +340,8 @@ void PowerPotion::DampVelocity(float keep)
 void PowerPotion::TeleportUpdate(GameInput* input)
 {
     for (size_t i = teleportEffects.size(); i-- > 0;) {
-        if (teleportEffects[i]->life <= 0.0f) {
-            delete teleportEffects[i];
+        if (teleportEffects[i]->life <= 0.0f)
             teleportEffects.erase(teleportEffects.begin() + static_cast<long>(i));
-        }
     }
     RDBone* body = ragdoll->bone;
     if (!isTeleportArmed || body == nullptr)
@@ -393,8 +391,8 @@ void PowerPotion::DoTeleport()
         GAME_CONTEXT->soundManager->PlaySound("teleport", 1.0f, false);
     const b2Vec2 p = ragdoll->GetPosition();
     const b2Vec2 u = Unit(teleportTarget - p);
-    teleportEffects.push_back(new RDTeleportEffect(ragdoll, p, u, true));
-    teleportEffects.push_back(new RDTeleportEffect(ragdoll, teleportTarget, u, false));
+    teleportEffects.push_back(std::make_unique<RDTeleportEffect>(ragdoll, p, u, true));
+    teleportEffects.push_back(std::make_unique<RDTeleportEffect>(ragdoll, teleportTarget, u, false));
     if (delegate != nullptr)
         delegate->DidTeleport();
     RDBone* body = ragdoll->bone;
@@ -465,6 +463,6 @@ void PowerPotion::Draw(GameGraphic* graphic)
         blastSprite->Draw(graphic);
     }
     graphic->PopColor();
-    for (RDTeleportEffect* effect : teleportEffects)
+    for (const std::unique_ptr<RDTeleportEffect>& effect : teleportEffects)
         effect->Draw(graphic);
 }

@@ -107,7 +107,7 @@ public:
     std::vector<b2Vec2> innerArea;  // the ground area widened by 5: where teleports land
     std::vector<b2Vec2> outerArea;  // widened by 1: where no body may end up
     BattleScene* scene = nullptr;   // not owned
-    std::vector<RDTeleportEffect*> teleportEffects;  // owned
+    std::vector<std::unique_ptr<RDTeleportEffect>> teleportEffects;
 
 private:
     bool Alive() const;

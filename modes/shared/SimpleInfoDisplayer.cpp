@@ -6,20 +6,17 @@
 #include "modes/shared/AvatarInfo.h"
 #include "modes/shared/BotInfo.h"
 
+#include <memory>
 #include <utility>
 
 SimpleInfoDisplayer::SimpleInfoDisplayer(Ragdoll* first) { AddPlayer(first); }
 
 SimpleInfoDisplayer::~SimpleInfoDisplayer()
 {
-    for (std::vector<BotInfo*>* cards : {&playerCards, &otherCards}) {
-        for (BotInfo* card : *cards)
-            delete card;
-    }
-    for (std::vector<InfoSlot*>* slots : {&playerSlots, &otherSlots}) {
-        for (InfoSlot* slot : *slots)
-            delete slot;
-    }
+    playerCards.clear();
+    otherCards.clear();
+    playerSlots.clear();
+    otherSlots.clear();
 }
 
 b2Vec2 SimpleInfoDisplayer::GetSlotPosition(int index, float offset) const
@@ -38,39 +35,38 @@ void SimpleInfoDisplayer::AddPlayer(Ragdoll* fighter) { Add(fighter, playerCards
 
 void SimpleInfoDisplayer::AddRagdoll(Ragdoll* fighter) { Add(fighter, otherCards, otherSlots, false); }
 
-void SimpleInfoDisplayer::Add(Ragdoll* fighter, std::vector<BotInfo*>& cards, std::vector<InfoSlot*>& slots,
-                              bool leftSide)
+void SimpleInfoDisplayer::Add(Ragdoll* fighter, std::vector<std::unique_ptr<BotInfo>>& cards,
+                              std::vector<std::unique_ptr<InfoSlot>>& slots, bool leftSide)
 {
     InfoSlot* slot = FreeSlotAtEnd(slots);
     if (slot == nullptr) {
-        slot = new InfoSlot();
         const int index = static_cast<int>(slots.size());
+        slots.push_back(std::make_unique<InfoSlot>());
+        slot = slots.back().get();
         slot->position = GetSlotPosition(index, leftSide ? 0.0f : otherOffset);
         // The players' row mirrors the other one from the left edge.
         if (leftSide)
             slot->position.x = -slot->position.x;
-        slots.push_back(slot);
     }
-    auto* card = new BotInfo(fighter, slot, cardSize);
-    card->Show(true);
-    cards.push_back(card);
+    cards.push_back(std::make_unique<BotInfo>(fighter, slot, cardSize));
+    cards.back()->Show(true);
 }
 
-InfoSlot* SimpleInfoDisplayer::FreeSlotAtEnd(std::vector<InfoSlot*> const& slots)
+InfoSlot* SimpleInfoDisplayer::FreeSlotAtEnd(std::vector<std::unique_ptr<InfoSlot>> const& slots)
 {
     if (slots.empty() || slots.back()->occupant != nullptr)
         return nullptr;
     size_t i = slots.size() - 1;
     while (i > 0 && slots[i - 1]->occupant == nullptr)
         --i;
-    return slots[i];
+    return slots[i].get();
 }
 
-void SimpleInfoDisplayer::Leave(Ragdoll* fighter, std::vector<BotInfo*>& cards)
+void SimpleInfoDisplayer::Leave(Ragdoll* fighter, std::vector<std::unique_ptr<BotInfo>> const& cards)
 {
     if (fighter == nullptr)
         return;
-    for (BotInfo* card : cards) {
+    for (const std::unique_ptr<BotInfo>& card : cards) {
         if (card->avatar->ragdoll != fighter)
             continue;
         card->Hide();
@@ -89,13 +85,12 @@ void SimpleInfoDisplayer::GoodbyeRagdoll(Ragdoll* fighter)
     Leave(fighter, playerCards);
 }
 
-void SimpleInfoDisplayer::UpdateRow(std::vector<BotInfo*>& cards, std::vector<InfoSlot*>& slots)
+void SimpleInfoDisplayer::UpdateRow(std::vector<std::unique_ptr<BotInfo>>& cards,
+                                    std::vector<std::unique_ptr<InfoSlot>> const& slots)
 {
     for (size_t i = cards.size(); i-- > 0;) {
-        if (!cards[i]->isShown) {
-            delete cards[i];
+        if (!cards[i]->isShown)
             cards.erase(cards.begin() + static_cast<long>(i));
-        }
     }
     int free = -1;
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -105,7 +100,7 @@ void SimpleInfoDisplayer::UpdateRow(std::vector<BotInfo*>& cards, std::vector<In
         } else if (card->IsMoving()) {
             free = -1;
         } else if (free >= 0) {
-            card->SlideTo(slots[static_cast<size_t>(free)]);
+            card->SlideTo(slots[static_cast<size_t>(free)].get());
             free = static_cast<int>(i);
         }
     }

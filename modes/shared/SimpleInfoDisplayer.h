@@ -2,6 +2,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class BotInfo;
@@ -16,7 +17,7 @@ class SimpleInfoDisplayer {
 public:
     // A card for `first` (not owned) in the players' row.
     explicit SimpleInfoDisplayer(Ragdoll* first);
-    // Deletes every card and every slot of both rows.
+    // Deletes every card and then every slot of both rows (a card frees its slot as it goes).
     ~SimpleInfoDisplayer();
     SimpleInfoDisplayer(SimpleInfoDisplayer const&) = delete;
     SimpleInfoDisplayer& operator=(SimpleInfoDisplayer const&) = delete;
@@ -35,19 +36,21 @@ public:
 
     // The row logic both HUDs share. The earliest slot of the free run at the end of a row,
     // or null when the last slot is taken.
-    static InfoSlot* FreeSlotAtEnd(std::vector<InfoSlot*> const& slots);
+    static InfoSlot* FreeSlotAtEnd(std::vector<std::unique_ptr<InfoSlot>> const& slots);
     // Drops the faded cards and slides the idle cards behind a free slot into it.
-    static void UpdateRow(std::vector<BotInfo*>& cards, std::vector<InfoSlot*>& slots);
+    static void UpdateRow(std::vector<std::unique_ptr<BotInfo>>& cards,
+                          std::vector<std::unique_ptr<InfoSlot>> const& slots);
     // The first card of the fighter starts leaving and keeps its skin; nothing without one.
-    static void Leave(Ragdoll* fighter, std::vector<BotInfo*>& cards);
+    static void Leave(Ragdoll* fighter, std::vector<std::unique_ptr<BotInfo>> const& cards);
 
-    std::vector<BotInfo*> playerCards;  // owned
-    std::vector<InfoSlot*> playerSlots; // owned
-    std::vector<BotInfo*> otherCards;   // owned
-    std::vector<InfoSlot*> otherSlots;  // owned
+    std::vector<std::unique_ptr<BotInfo>> playerCards;
+    std::vector<std::unique_ptr<InfoSlot>> playerSlots;
+    std::vector<std::unique_ptr<BotInfo>> otherCards;
+    std::vector<std::unique_ptr<InfoSlot>> otherSlots;
     float cardSize = 5.5f;
     float otherOffset = 0.0f;
 
 private:
-    void Add(Ragdoll* fighter, std::vector<BotInfo*>& cards, std::vector<InfoSlot*>& slots, bool leftSide);
+    void Add(Ragdoll* fighter, std::vector<std::unique_ptr<BotInfo>>& cards,
+             std::vector<std::unique_ptr<InfoSlot>>& slots, bool leftSide);
 };

@@ -13,6 +13,8 @@
 #include "widgets/HudSupport.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -20,11 +22,7 @@ Setting* Saved() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : null
 
 }  // namespace
 
-WeaponBag::~WeaponBag()
-{
-    for (WeaponItem* item : items)
-        delete item;
-}
+WeaponBag::~WeaponBag() = default;
 
 bool WeaponBag::SpendsUses(int type)
 {
@@ -52,10 +50,10 @@ void WeaponBag::InitListPosition()
         const int count = FindCount(setting->weapons, type);
         if (count == -1 || count == 0)
             continue;
-        auto* item = new WeaponItem(static_cast<RDItemTypeEnum>(type), count, b2Vec2(x, y), itemSize);
+        auto item = std::make_unique<WeaponItem>(static_cast<RDItemTypeEnum>(type), count, b2Vec2(x, y), itemSize);
         item->delegate = this;
         item->button->margin = gap / 2.0f;
-        items.push_back(item);
+        items.push_back(std::move(item));
         x += itemSize + gap;
     }
 }
@@ -64,7 +62,7 @@ void WeaponBag::LayOut()
 {
     float x = gap + itemSize - WORLD_WIDTH / 2.0f;
     const float y = gap + itemSize / 2.0f - WORLD_HEIGHT / 2.0f;
-    for (WeaponItem* item : items) {
+    for (const std::unique_ptr<WeaponItem>& item : items) {
         if (item->button->sprite != nullptr)
             item->button->sprite->position.Set(x, y);
         x += itemSize + gap;
@@ -131,12 +129,11 @@ void WeaponBag::Update(GameInput* input)
     {
         hud::ScreenSpace screen;
         for (size_t i = items.size(); i-- > 0;) {
-            WeaponItem* item = items[i];
+            WeaponItem* item = items[i].get();
             hud::PollButton(item->button.get(), input);
             if (item->count < 1) {
                 if (selected == item)
                     selected = nullptr;
-                delete item;
                 items.erase(items.begin() + static_cast<long>(i));
                 removed = true;
             }
@@ -202,16 +199,14 @@ void WeaponBag::Refresh()
 {
     const int kept = selected != nullptr ? selected->type : ITEM_NONE;
     selected = nullptr;
-    for (WeaponItem* item : items)
-        delete item;
     items.clear();
     InitListPosition();
     if (kept == ITEM_NONE || fighter == nullptr)
         return;
-    for (WeaponItem* item : items) {
+    for (const std::unique_ptr<WeaponItem>& item : items) {
         if (item->type != kept)
             continue;
-        selected = item;
+        selected = item.get();
         for (BodyTypeEnum hand : {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK}) {
             if (RDItem* held = fighter->GetUsingItem(hand))
                 held->usesLeft = item->count;
@@ -227,8 +222,9 @@ void WeaponBag::Draw(GameGraphic* graphic)
         return;
     hud::ScreenSpace screen;
     graphic->PushColor();
-    for (WeaponItem* item : items) {
-        graphic->SetColor(item == selected ? GameColor(0.5f, 1.0f, 0.5f, 0.8f) : GameColor(1.0f, 1.0f, 1.0f, 1.0f));
+    for (const std::unique_ptr<WeaponItem>& item : items) {
+        const bool chosen = item.get() == selected;
+        graphic->SetColor(chosen ? GameColor(0.5f, 1.0f, 0.5f, 0.8f) : GameColor(1.0f, 1.0f, 1.0f, 1.0f));
         item->Draw(graphic);
         hud::ReserveArea(item->button.get());
     }

@@ -2,6 +2,7 @@
 
 #include "widgets/WeaponItem.h"
 
+#include <memory>
 #include <vector>
 
 class GameInput;
@@ -60,7 +61,7 @@ public:
     static bool GiveWeapon(Ragdoll* fighter, RDItemTypeEnum type, int uses);
 
     Ragdoll* fighter = nullptr;           // not owned
-    std::vector<WeaponItem*> items;       // owned
+    std::vector<std::unique_ptr<WeaponItem>> items;
     float itemSize = 7.0f;
     float gap = 2.0f;
     WeaponBagDelegate* bagDelegate = nullptr;  // not owned

@@ -122,9 +122,9 @@ void MarkShipRiders(RagdollWorld* world, ShipController const* ships)
 
 void DrawCards(GameGraphic* graphic, SimpleInfoDisplayer const* cards)
 {
-    for (BotInfo* card : cards->playerCards)
+    for (const std::unique_ptr<BotInfo>& card : cards->playerCards)
         card->Draw(graphic);
-    for (BotInfo* card : cards->otherCards)
+    for (const std::unique_ptr<BotInfo>& card : cards->otherCards)
         card->Draw(graphic);
 }
 

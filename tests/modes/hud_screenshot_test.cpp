@@ -185,7 +185,7 @@ TEST_F(HudScreenshot, PotionAndWeaponBag)
     bag.fighter = player;
     bag.InitListPosition();
     ASSERT_EQ(bag.items.size(), 4u);
-    bag.DidSelectWeapon(bag.items[1]);
+    bag.DidSelectWeapon(bag.items[1].get());
     platform::Image shot;
     ASSERT_TRUE(Shoot("hud_bag.png", shot,
                       [&](GameGraphic* g) {

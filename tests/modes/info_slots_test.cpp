@@ -22,7 +22,7 @@ protected:
     void Step() { hud.Update(); }
     float CardX(Ragdoll* fighter)
     {
-        for (BotInfo* card : hud.cards) {
+        for (const std::unique_ptr<BotInfo>& card : hud.cards) {
             if (card->avatar->ragdoll == fighter)
                 return card->avatar->position.x;
         }
@@ -70,13 +70,13 @@ TEST_F(InfoSlots, CardsSlideRightIntoTheGapOfALeavingFighter)
         hud.AddRagdoll(bot);
     Frames(16, [this] { Step(); });
     Remove(bots[0]);
-    BotInfo* leaving = hud.cards[0];
+    BotInfo* leaving = hud.cards[0].get();
     EXPECT_EQ(leaving->avatar->ragdoll, nullptr);
     EXPECT_NE(leaving->avatar->ownedSkin, nullptr) << "the card keeps the look of the fighter that left";
     EXPECT_EQ(bots[0]->skin, nullptr);
 
     Frame([this] { Step(); });
-    EXPECT_EQ(hud.slots[0]->occupant, hud.cards[1]) << "the next card took the freed slot";
+    EXPECT_EQ(hud.slots[0]->occupant, hud.cards[1].get()) << "the next card took the freed slot";
     Frames(7, [this] { Step(); });
     const float midway = CardX(bots[1]);
     EXPECT_GT(midway, hud.GetSlotPosition(1).x);
@@ -91,7 +91,7 @@ TEST_F(InfoSlots, CardsSlideRightIntoTheGapOfALeavingFighter)
     Ragdoll* late = AddFighter(20.0f, -9);
     hud.AddRagdoll(late);
     EXPECT_EQ(hud.slots.size(), 3u);
-    EXPECT_EQ(hud.slots[2]->occupant, hud.cards.back());
+    EXPECT_EQ(hud.slots[2]->occupant, hud.cards.back().get());
 }
 
 TEST_F(InfoSlots, ADroppingCardWaitsBeforeItSlides)
@@ -115,7 +115,7 @@ TEST_F(InfoSlots, ADyingFighterKeepsItsCardUntilAlmostGone)
     Frames(20, [this] { Step(); });
     ASSERT_EQ(hud.cards.size(), 1u);
     EXPECT_FLOAT_EQ(hud.cards[0]->avatar->alpha, 1.0f) << "the leave waits for the dying time";
-    EXPECT_EQ(hud.slots[0]->occupant, hud.cards[0]);
+    EXPECT_EQ(hud.slots[0]->occupant, hud.cards[0].get());
     Frames(40, [this] { Step(); });
     EXPECT_TRUE(hud.cards.empty());
 }

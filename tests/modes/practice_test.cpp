@@ -56,7 +56,7 @@ protected:
     }
     float CardX(Ragdoll* fighter) const
     {
-        for (BotInfo* card : cards.otherCards) {
+        for (const std::unique_ptr<BotInfo>& card : cards.otherCards) {
             if (card->avatar->ragdoll == fighter)
                 return card->avatar->position.x;
         }
@@ -81,7 +81,7 @@ TEST_F(Cards, PlayersFromTheTopLeftOthersFromTheTopRight)
     EXPECT_FLOAT_EQ(cards.otherSlots[2]->position.x, 16.25f);
     EXPECT_FLOAT_EQ(cards.playerSlots[0]->position.x, -35.25f);
     EXPECT_FLOAT_EQ(cards.playerSlots[1]->position.x, -25.75f);
-    for (InfoSlot* slot : {cards.playerSlots[0], cards.otherSlots[0]})
+    for (InfoSlot* slot : {cards.playerSlots[0].get(), cards.otherSlots[0].get()})
         EXPECT_FLOAT_EQ(slot->position.y, 25.25f);
     EXPECT_FLOAT_EQ(cards.playerCards[1]->avatar->position.x, -25.75f);
     EXPECT_FLOAT_EQ(CardX(bots[1]), 25.75f);
@@ -107,7 +107,7 @@ TEST_F(Cards, ALeavingCardIsFilledFromBehindOneSlideAfterTheOther)
     // A newcomer takes the earliest free slot at the end rather than a new one.
     cards.AddRagdoll(AddFighter(20.0f, -9));
     EXPECT_EQ(cards.otherSlots.size(), 3u);
-    EXPECT_EQ(cards.otherSlots[2]->occupant, cards.otherCards.back());
+    EXPECT_EQ(cards.otherSlots[2]->occupant, cards.otherCards.back().get());
     // A fighter without a card changes nothing.
     cards.GoodbyeRagdoll(AddFighter(25.0f, -10));
     EXPECT_EQ(cards.otherCards.size(), 3u);
@@ -136,9 +136,9 @@ protected:
     }
     WeaponItem* Icon(int type)
     {
-        for (WeaponItem* icon : bar->icons) {
+        for (const std::unique_ptr<WeaponItem>& icon : bar->icons) {
             if (icon->type == type)
-                return icon;
+                return icon.get();
         }
         return nullptr;
     }
@@ -154,7 +154,7 @@ TEST_F(UnlimitedBar, EveryEquippedWeaponWithoutCountsAndAnEmptyLoadoutShowsNone)
     EXPECT_FLOAT_EQ(bar->icons[0]->button->sprite->position.x, -31.0f);
     EXPECT_FLOAT_EQ(bar->icons[1]->button->sprite->position.x, -22.0f) << "the empty slot leaves no gap";
     EXPECT_FLOAT_EQ(bar->icons[0]->button->sprite->position.y, -24.5f);
-    for (WeaponItem* icon : bar->icons)
+    for (const std::unique_ptr<WeaponItem>& icon : bar->icons)
         EXPECT_EQ(icon->count, WeaponItem::kUnlimited);
     setting()->equipWeapons = {0, 0, 0};
     bar->Refresh();

@@ -36,9 +36,9 @@ protected:
     }
     WeaponItem* Icon(int type)
     {
-        for (WeaponItem* item : bag.items) {
+        for (const std::unique_ptr<WeaponItem>& item : bag.items) {
             if (item->type == type)
-                return item;
+                return item.get();
         }
         return nullptr;
     }

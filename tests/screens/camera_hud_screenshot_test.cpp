@@ -101,7 +101,7 @@ protected:
         parts.emplace_back("potion gauge", SpriteBox(potion->potionSprite.get()));
         for (GameButton* b : {potion->powerBoostButton.get(), potion->defendButton.get(), potion->teleportButton.get()})
             parts.emplace_back("power button", SpriteBox(b->sprite));
-        for (WeaponItem* item : mode->weaponBag->items)
+        for (const std::unique_ptr<WeaponItem>& item : mode->weaponBag->items)
             parts.emplace_back("weapon bag", SpriteBox(item->button->sprite));
         parts.emplace_back("spawn toggle", SpriteBox(mode->spawnSetting->toggleButton->sprite));
         MainActionMenu* bar = screen->GetActionMenu();
