@@ -84,8 +84,6 @@ BrokenEffect::~BrokenEffect()
                 world->world->DestroyBody(it->body);
         }
     }
-    for (GameSprite* piece : pieceSprites)
-        delete piece;
 }
 
 void BrokenEffect::BreakBody(b2Vec2 point)
@@ -104,7 +102,7 @@ void BrokenEffect::BreakBody(b2Vec2 point)
         piece.area = fragment.area;
         piece.alpha = 1.0f;
         if (!pieceSprites.empty())
-            piece.pieceSprite = pieceSprites[static_cast<std::size_t>(std::rand()) % pieceSprites.size()];
+            piece.pieceSprite = pieceSprites[static_cast<std::size_t>(std::rand()) % pieceSprites.size()].get();
         GameUtility::GetRotatyBoundingBox(piece.vertices, piece.boxCentre, piece.boxSize, piece.boxAngle);
         // Pictures no thinner than 1 : 2, covering the fragment's area.
         b2Vec2& box = piece.boxSize;

@@ -54,7 +54,7 @@ public:
     std::vector<b2Body*> toDestroy;
     b2Filter filter;               // every fragment gets the filter of the first body
     float minArea = 0.1f;          // smaller fragments are not made
-    std::vector<GameSprite*> pieceSprites;  // owned; appended by the owner after construction
+    std::vector<std::unique_ptr<GameSprite>> pieceSprites;  // appended by the owner after construction
 
     // Takes `picture` (owned) and `body` (owned from now on: split and destroyed, or kept as
     // a fragment) in `physics`. The body's first fixture must be a polygon.

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 RDItemFireSpear::RDItemFireSpear(PhysicWorld* physics, b2Vec2 position)
     : RDItemCommon(ITEM_FIRE_SPEAR, physics, "spear"),
@@ -40,11 +41,7 @@ RDItemFireSpear::RDItemFireSpear(PhysicWorld* physics, b2Vec2 position)
                                                       physics->NextGroup()));
 }
 
-RDItemFireSpear::~RDItemFireSpear()
-{
-    for (RDExploreEffect* e : explosions)
-        delete e;
-}
+RDItemFireSpear::~RDItemFireSpear() = default;
 
 float RDItemFireSpear::GetMeleeDistance() { return length * 0.5f - gripOffset.x; }
 
@@ -139,10 +136,8 @@ void RDItemFireSpear::AdvanceExplosions()
 {
     for (size_t k = explosions.size(); k-- > 0;) {
         explosions[k]->Update();
-        if (!explosions[k]->active) {
-            delete explosions[k];
+        if (!explosions[k]->active)
             explosions.erase(explosions.begin() + static_cast<long>(k));
-        }
     }
 }
 
@@ -169,15 +164,16 @@ void RDItemFireSpear::CheckHitTarget()
         MagicEffects::BlastPush(victim, part->GetPosition(), holder->AttackDirection(), 200.0f);
         ItemStrike::Hit(this, victim, part, power, holder->Strength(), painMinimum, holder->AttackDirection());
         hitList.push_back(victim);
-        auto* smoke = new RDExploreEffect();
+        auto smoke = std::make_unique<RDExploreEffect>();
         smoke->centre = victim->Hip() != nullptr ? victim->Hip()->GetPosition() : part->GetPosition();
         smoke->active = true;
         smoke->InitParticles(1.0f);
-        explosions.push_back(smoke);
+        const b2Vec2 centre = smoke->centre;
+        explosions.push_back(std::move(smoke));
         if (soundManager != nullptr)
             soundManager->PlaySound("explosion", 1.0f, false);
         if (soundText != nullptr)
-            soundText->AddSoundText(SOUND_TEXT_BURST, smoke->centre);
+            soundText->AddSoundText(SOUND_TEXT_BURST, centre);
     }
 }
 
@@ -198,7 +194,7 @@ void RDItemFireSpear::Draw(GameGraphic* graphic)
     trail->Draw(graphic);
     graphic->SetColor(GameColor(1.0f, 0.5f, 0.0f, opacity));
     aura->Draw(graphic);
-    for (RDExploreEffect* e : explosions)
+    for (const std::unique_ptr<RDExploreEffect>& e : explosions)
         e->Draw(graphic);
     graphic->PopColor();
 }

@@ -16,7 +16,7 @@ class RDExploreEffect;
 // spear fades in the hand and dies once its last burst has played.
 class RDItemFireSpear : public RDItemCommon {
 public:
-    std::vector<RDExploreEffect*> explosions;  // owned; one per fighter hit, until played
+    std::vector<std::unique_ptr<RDExploreEffect>> explosions;  // one per fighter hit, until played
     std::unique_ptr<FireSpearAura> aura;
     b2Vec2 gripOffset{0.0f, 0.0f};
     bool trailOn = false;          // its hand strikes now

@@ -161,7 +161,7 @@ void RDItemRockBase::BreakRock()
     }
     GameSprite* whole = sprite.release();
     brokenEffect = std::make_unique<BrokenEffect>(whole, shell, world);
-    brokenEffect->pieceSprites.push_back(new GameSprite(whole));
+    brokenEffect->pieceSprites.push_back(std::make_unique<GameSprite>(whole));
     brokenEffect->BreakBody(whole->position);
 }
 

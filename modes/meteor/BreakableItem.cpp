@@ -121,7 +121,7 @@ void BreakableItem::BreakRock()
     // The effect owns the picture from here.
     GameSprite* picture = sprite.release();
     brokenEffect = std::make_unique<BrokenEffect>(picture, body, world);
-    brokenEffect->pieceSprites.push_back(new GameSprite(picture));
+    brokenEffect->pieceSprites.push_back(std::make_unique<GameSprite>(picture));
     brokenEffect->BreakBody(picture->position);
     body = nullptr;
 }

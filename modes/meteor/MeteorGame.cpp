@@ -61,9 +61,8 @@ MeteorGame::MeteorGame() = default;
 
 MeteorGame::~MeteorGame()
 {
-    for (size_t i = meteors.size(); i-- > 0;)
-        delete meteors[i];
-    meteors.clear();
+    while (!meteors.empty())
+        meteors.pop_back();
 }
 
 int& MeteorGame::SavedRecord() { return GAME_CONTEXT->setting->meteorModeScore; }
@@ -317,7 +316,7 @@ void MeteorGame::PreDrawLayer(GameGraphic* graphic)
         masterAura->Draw(graphic);
         graphic->PopColor();
     }
-    for (BreakableItem* meteor : meteors)
+    for (const std::unique_ptr<BreakableItem>& meteor : meteors)
         meteor->Draw(graphic);
     if (ringBarrier != nullptr)
         ringBarrier->Draw(graphic);

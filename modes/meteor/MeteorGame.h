@@ -75,7 +75,7 @@ public:
     int spawnTimer = 0;
     int masterPulseTween = 0;
     int masterFadeTween = 0;
-    std::vector<BreakableItem*> meteors;  // owned, in spawn order
+    std::vector<std::unique_ptr<BreakableItem>> meteors;  // in spawn order
     FloatingFighter masterHover;          // the master's bob above the fixed point
     float masterAlpha = 0.0f;
     std::unique_ptr<RingBarrier> ringBarrier;  // null unless bought

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -112,9 +113,9 @@ void MeteorGame::SpawMeteor()
             break;
     }
 
-    auto* meteor = new BreakableItem(physicWorld, true, spawn, size);
+    meteors.push_back(std::make_unique<BreakableItem>(physicWorld, true, spawn, size));
+    BreakableItem* meteor = meteors.back().get();
     meteor->soundText = RD_FACTORY != nullptr ? RD_FACTORY->soundText : nullptr;
-    meteors.push_back(meteor);
     if (meteor->body == nullptr)
         return;
     const float speed = 20.0f + 20.0f * GameRandom();
@@ -131,16 +132,14 @@ void MeteorGame::SpawMeteor()
 void MeteorGame::UpdateMeteor()
 {
     for (size_t i = meteors.size(); i-- > 0;) {
-        BreakableItem* meteor = meteors[i];
+        BreakableItem* meteor = meteors[i].get();
         CheckMeteorCollision(meteor);
         meteor->Update();
         if (master != nullptr && meteor->body != nullptr &&
             b2Distance(meteor->body->GetPosition(), master->GetPosition()) > kCullDistance)
             meteor->alive = false;
-        if (!meteor->alive) {
-            delete meteor;
+        if (!meteor->alive)
             meteors.erase(meteors.begin() + static_cast<std::ptrdiff_t>(i));
-        }
     }
 }
 
@@ -215,7 +214,7 @@ void MeteorGame::CleanMeteor(float radius)
         return;
     const b2Vec2 centre = master->GetPosition();
     for (size_t i = meteors.size(); i-- > 0;) {
-        BreakableItem* meteor = meteors[i];
+        BreakableItem* meteor = meteors[i].get();
         if (meteor->body == nullptr || !(b2Distance(meteor->body->GetPosition(), centre) < radius))
             continue;
         DropSpots(meteor, meteor->body->GetPosition());
@@ -227,7 +226,7 @@ void MeteorGame::DidPowerBoost()
 {
     const b2Vec2 centre = playerRagdoll->GetPosition();
     for (size_t i = meteors.size(); i-- > 0;) {
-        BreakableItem* meteor = meteors[i];
+        BreakableItem* meteor = meteors[i].get();
         if (meteor->body == nullptr)
             continue;
         const b2Vec2 at = meteor->body->GetPosition();

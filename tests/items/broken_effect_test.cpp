@@ -144,10 +144,10 @@ TEST_F(Shattering, PiecePicturesAreNoThinnerThanOneToTwoAndCoverTheFragment)
 {
     std::srand(11);
     BrokenEffect* effect = MakeBox(b2Vec2(0.0f, 20.0f));
-    effect->pieceSprites.push_back(new GameSprite(effect->sprite.get()));
+    effect->pieceSprites.push_back(std::make_unique<GameSprite>(effect->sprite.get()));
     effect->BreakBody(b2Vec2(0.0f, 20.0f));
     for (auto const& piece : effect->pieces) {
-        ASSERT_EQ(piece.pieceSprite, effect->pieceSprites.front());
+        ASSERT_EQ(piece.pieceSprite, effect->pieceSprites.front().get());
         const float aspect = piece.boxSize.x / piece.boxSize.y;
         EXPECT_GE(aspect, 0.5f - 1e-4f);
         EXPECT_LE(aspect, 2.0f + 1e-4f);

@@ -122,11 +122,11 @@ TEST_F(FireSpear, ADefendingFighterIsPassedThroughWithoutDamageOrBurst)
 TEST_F(FireSpear, ItsSmokeBurstsPlayOnAfterItWasTossedBackIntoTheWorld)
 {
     auto* spear = Hold(new RDItemFireSpear(physics, b2Vec2(0.0f, 0.0f)));
-    auto* smoke = new RDExploreEffect();
+    auto smoke = std::make_unique<RDExploreEffect>();
     smoke->centre = spear->GetPosition();
     smoke->active = true;
     smoke->InitParticles(1.0f);
-    spear->explosions.push_back(smoke);
+    spear->explosions.push_back(std::move(smoke));
     // The weapon-drop plug-in takes it from a falling holder and tosses it back.
     caster->rightItem = nullptr;
     ASSERT_TRUE(spear->Respaw());
@@ -141,11 +141,11 @@ TEST_F(FireSpear, ItsSmokeBurstsPlayOnAfterItWasTossedBackIntoTheWorld)
 TEST_F(FireSpear, ASpentSpearLivesOnInvisibleUntilItsLastBurstHasPlayed)
 {
     auto* spear = Hold(new RDItemFireSpear(physics, b2Vec2(0.0f, 0.0f)));
-    auto* smoke = new RDExploreEffect();
+    auto smoke = std::make_unique<RDExploreEffect>();
     smoke->centre = spear->GetPosition();
     smoke->active = true;
     smoke->InitParticles(1.0f);
-    spear->explosions.push_back(smoke);
+    spear->explosions.push_back(std::move(smoke));
     spear->usesLeft = 0;
     Steps(15);
     EXPECT_LE(spear->opacity, 0.0f) << "faded at 0.1 a frame unit";

@@ -111,10 +111,10 @@ TEST_F(ArcadeScreenshot, MeteorShowsRocksTheRingAndTheClock)
     const b2Vec2 centre = mode->master->GetPosition();
     const b2Vec2 places[] = {{-15.0f, 8.0f}, {14.0f, 9.0f}, {-12.0f, -4.0f}};
     for (b2Vec2 const& at : places) {
-        auto* rock = new BreakableItem(screen->GetPhysics(), true, centre + at, b2Vec2(7.0f, 5.5f));
+        auto rock = std::make_unique<BreakableItem>(screen->GetPhysics(), true, centre + at, b2Vec2(7.0f, 5.5f));
         rock->body->SetLinearVelocity(-1.0f * at);
         rock->body->SetAngularVelocity(1.0f);
-        mode->meteors.push_back(rock);
+        mode->meteors.push_back(std::move(rock));
     }
     Frames(6);
     mode->meteors.back()->BreakRock();

@@ -32,9 +32,8 @@ protected:
     // A resting rock laid onto `at`; the next frames' contacts decide.
     BreakableItem* RockAt(MeteorGame* mode, b2Vec2 at, b2Vec2 size = b2Vec2(8.0f, 8.0f))
     {
-        auto* rock = new BreakableItem(screen->GetPhysics(), true, at, size);
-        mode->meteors.push_back(rock);
-        return rock;
+        mode->meteors.push_back(std::make_unique<BreakableItem>(screen->GetPhysics(), true, at, size));
+        return mode->meteors.back().get();
     }
 };
 
@@ -170,7 +169,7 @@ TEST_F(MeteorMode, RocksComeFromOutsideTheViewTowardTheMaster)
         mode->SpawMeteor();
     const b2Vec2 centre = screen->GetScene()->cameraCenter;
     const b2Vec2 master = mode->master->GetPosition();
-    for (BreakableItem* rock : mode->meteors) {
+    for (const std::unique_ptr<BreakableItem>& rock : mode->meteors) {
         ASSERT_NE(rock->body, nullptr);
         const b2Vec2 at = rock->body->GetPosition();
         const bool outside = std::fabs(at.x - centre.x) > view.x / 2.0f || std::fabs(at.y - centre.y) > view.y / 2.0f;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -263,7 +264,7 @@ void NetRockItem::BreakRock()
             GameSprite* whole = sprite;
             sprite = nullptr;
             shatter = new BrokenEffect(whole, shell, physics);
-            shatter->pieceSprites.push_back(new GameSprite(whole));
+            shatter->pieceSprites.push_back(std::make_unique<GameSprite>(whole));
             shatter->BreakBody(whole->position);
         }
     }
