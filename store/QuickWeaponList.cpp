@@ -18,7 +18,8 @@ QuickWeaponList::QuickWeaponList(QuickWeaponListDelegate* owner)
       store(std::make_unique<WeaponStore>(nullptr))
 {
     actionManager->runWhilePaused = true;
-    items = store->items;
+    for (const std::unique_ptr<WeaponItem>& item : store->items)
+        items.push_back(item.get());
     b2Vec2 lowest(0.0f, 0.0f);
     b2Vec2 highest(0.0f, 0.0f);
     bool first = true;

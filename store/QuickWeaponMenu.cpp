@@ -12,6 +12,8 @@
 #include "widgets/HudSupport.h"
 #include "world_plugins/hit/ScoreEffect.h"
 
+#include <memory>
+
 QuickWeaponMenu::QuickWeaponMenu(QuickWeaponMenuDelegate* owner)
     : delegate(owner),
       actionManager(std::make_unique<GameActionManager>()),
@@ -24,8 +26,8 @@ QuickWeaponMenu::QuickWeaponMenu(QuickWeaponMenuDelegate* owner)
 
 QuickWeaponMenu::~QuickWeaponMenu()
 {
-    for (std::size_t i = slots.size(); i-- > 0;)
-        delete slots[i];
+    while (!slots.empty())
+        slots.pop_back();
 }
 
 void QuickWeaponMenu::Show()
@@ -58,8 +60,9 @@ void QuickWeaponMenu::Hide()
 void QuickWeaponMenu::InitListPosition()
 {
     editedSlot = nullptr;
-    loadout::RebuildSlots(slots, *list->store, emptyItem.get(), slotSize,
-                          [this](b2Vec2 centre, float side) { return new QuickWeaponSlot(this, centre, side); });
+    loadout::RebuildSlots(slots, *list->store, emptyItem.get(), slotSize, [this](b2Vec2 centre, float side) {
+        return std::make_unique<QuickWeaponSlot>(this, centre, side);
+    });
 }
 
 void QuickWeaponMenu::ApplyChange()

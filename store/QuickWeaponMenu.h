@@ -67,7 +67,7 @@ public:
 
     QuickWeaponMenuDelegate* delegate = nullptr;  // not owned
     std::unique_ptr<GameActionManager> actionManager;  // runs while paused
-    std::vector<QuickWeaponSlot*> slots;          // owned, left to right
+    std::vector<std::unique_ptr<QuickWeaponSlot>> slots;  // left to right
     std::unique_ptr<QuickWeaponList> list;
     std::unique_ptr<WeaponItem> emptyItem;  // what an empty slot copies
     QuickWeaponSlot* editedSlot = nullptr;        // not owned; the slot that opened the list

@@ -6,6 +6,7 @@
 #include <box2d/b2_math.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GameButton;
@@ -82,27 +83,29 @@ bool BuyPack(WeaponSlot& slot, WeaponStore& store, ScoreEffect& costs);
 void RemoveWeapon(WeaponSlot& slot, WeaponStore& store, WeaponItem* empty);
 // The types of the slots' weapons in order, 0 for an empty slot.
 template <class Slot>
-std::vector<int> SlotTypes(std::vector<Slot*> const& slots);
+std::vector<int> SlotTypes(std::vector<std::unique_ptr<Slot>> const& slots);
 
+// Deletes the slots (last first) and makes one per saved loadout entry with `make`, which
+// returns a new slot for a centre and a side.
 template <class Slot, class Make>
-void RebuildSlots(std::vector<Slot*>& slots, WeaponStore const& store, WeaponItem* empty, float s, Make make)
+void RebuildSlots(std::vector<std::unique_ptr<Slot>>& slots, WeaponStore const& store, WeaponItem* empty, float s,
+                  Make make)
 {
-    for (std::size_t i = slots.size(); i-- > 0;)
-        delete slots[i];
-    slots.clear();
+    while (!slots.empty())
+        slots.pop_back();
     const std::vector<int> types = SavedLoadout();
     for (std::size_t j = 0; j < types.size(); ++j) {
-        Slot* slot = make(SlotCentre(static_cast<int>(j), s), s);
+        std::unique_ptr<Slot> slot = make(SlotCentre(static_cast<int>(j), s), s);
         slot->SetWeapon(WeaponOrEmpty(store, types[j], empty));
-        slots.push_back(slot);
+        slots.push_back(std::move(slot));
     }
 }
 
 template <class Slot>
-std::vector<int> SlotTypes(std::vector<Slot*> const& slots)
+std::vector<int> SlotTypes(std::vector<std::unique_ptr<Slot>> const& slots)
 {
     std::vector<int> types;
-    for (Slot const* slot : slots)
+    for (std::unique_ptr<Slot> const& slot : slots)
         types.push_back(slot->WeaponType());
     return types;
 }

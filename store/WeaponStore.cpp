@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -59,10 +60,10 @@ WeaponStore::WeaponStore(WeaponStoreDelegate* owner)
 
 WeaponStore::~WeaponStore()
 {
-    for (std::size_t i = items.size(); i-- > 0;)
-        delete items[i];
-    for (std::size_t i = infoDisplayers.size(); i-- > 0;)
-        delete infoDisplayers[i];
+    while (!items.empty())
+        items.pop_back();
+    while (!infoDisplayers.empty())
+        infoDisplayers.pop_back();
 }
 
 int WeaponStore::PackSize() { return RD_FACTORY != nullptr ? RD_FACTORY->packSize : 10; }
@@ -70,7 +71,7 @@ int WeaponStore::PackSize() { return RD_FACTORY != nullptr ? RD_FACTORY->packSiz
 void WeaponStore::InitItems()
 {
     for (CatalogueRow const& row : kCatalogue) {
-        auto* item = new WeaponItem(row.type, row.firstCount, b2Vec2(0.0f, 0.0f), itemSize);
+        auto item = std::make_unique<WeaponItem>(row.type, row.firstCount, b2Vec2(0.0f, 0.0f), itemSize);
         item->delegate = this;
         if (RD_FACTORY != nullptr && !RD_FACTORY->weaponDefs.empty()) {
             WeaponDef const* def = RD_FACTORY->FindWeaponDef(row.type);
@@ -79,16 +80,16 @@ void WeaponStore::InitItems()
             item->unitPrice = def->price;
             item->damage = def->damage;
         }
-        items.push_back(item);
+        items.push_back(std::move(item));
     }
     ApplySetting();
 }
 
 WeaponItem* WeaponStore::FindItem(int type) const
 {
-    for (WeaponItem* item : items) {
+    for (const std::unique_ptr<WeaponItem>& item : items) {
         if (item->type == type)
-            return item;
+            return item.get();
     }
     return nullptr;
 }
@@ -118,7 +119,7 @@ void WeaponStore::WriteWeapons() const
     if (setting == nullptr)
         return;
     setting->weapons.clear();
-    for (WeaponItem const* item : items) {
+    for (const std::unique_ptr<WeaponItem>& item : items) {
         setting->weapons.push_back(item->type);
         setting->weapons.push_back(item->count);
     }
@@ -182,9 +183,8 @@ void WeaponStore::ShowInfo(WeaponItem* item)
 {
     if (!infoDisplayers.empty())
         infoDisplayers.back()->Hide();
-    auto* panel = new WeaponInfoDisplayer(item, infoAnchor);
-    panel->Show(infoAnchor);
-    infoDisplayers.push_back(panel);
+    infoDisplayers.push_back(std::make_unique<WeaponInfoDisplayer>(item, infoAnchor));
+    infoDisplayers.back()->Show(infoAnchor);
 }
 
 void WeaponStore::DidSelectWeapon(WeaponItem* item)
@@ -212,13 +212,11 @@ void WeaponStore::Update(GameInput* input)
     if (!shown)
         return;
     if (Idle()) {
-        for (WeaponItem* item : items)
+        for (const std::unique_ptr<WeaponItem>& item : items)
             hud::PollButton(item->button.get(), input);
         for (std::size_t i = infoDisplayers.size(); i-- > 0;) {
-            if (!infoDisplayers[i]->shown) {
-                delete infoDisplayers[i];
+            if (!infoDisplayers[i]->shown)
                 infoDisplayers.erase(infoDisplayers.begin() + static_cast<std::ptrdiff_t>(i));
-            }
         }
         if (input != nullptr && input->fingers[0].state == 1) {
             const b2Vec2 p(input->fingers[0].camX, input->fingers[0].camY);
@@ -262,10 +260,10 @@ void WeaponStore::Draw(GameGraphic* graphic)
     graphic->PushColor();
     DrawBackground(graphic);
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 1.0f));
-    for (WeaponInfoDisplayer* panel : infoDisplayers)
+    for (const std::unique_ptr<WeaponInfoDisplayer>& panel : infoDisplayers)
         panel->Draw(graphic);
-    for (WeaponItem* item : items) {
-        if (item->equipped && item == selectedItem)
+    for (const std::unique_ptr<WeaponItem>& item : items) {
+        if (item->equipped && item.get() == selectedItem)
             graphic->SetColor(GameColor(0.5f, 1.0f, 0.5f, 0.8f));
         else if (item->equipped)
             graphic->SetColor(GameColor(0.3f, 0.3f, 0.3f, 0.5f));

@@ -81,9 +81,9 @@ public:
     WeaponStoreDelegate* delegate = nullptr;      // not owned
     std::unique_ptr<GameActionManager> actionManager;  // runs while paused
     std::unique_ptr<GameSprite> backgroundSprite;  // tiled over the view
-    std::vector<WeaponItem*> items;               // owned, in catalogue order
+    std::vector<std::unique_ptr<WeaponItem>> items;  // in catalogue order
     float itemSize = kItemSize;
-    std::vector<WeaponInfoDisplayer*> infoDisplayers;  // owned; the newest last
+    std::vector<std::unique_ptr<WeaponInfoDisplayer>> infoDisplayers;  // the newest last
     b2Vec2 infoAnchor{0.0f, 0.0f};  // where an info panel's top-left corner comes to rest
     int openTweenId = 0;
     int closeTweenId = 0;

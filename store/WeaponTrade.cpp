@@ -5,6 +5,8 @@
 #include "widgets/HudSupport.h"
 #include "world_plugins/hit/ScoreEffect.h"
 
+#include <memory>
+
 WeaponTrade::WeaponTrade(WeaponTradeDelegate* owner)
     : delegate(owner),
       store(std::make_unique<WeaponStore>(this)),
@@ -15,15 +17,16 @@ WeaponTrade::WeaponTrade(WeaponTradeDelegate* owner)
 
 WeaponTrade::~WeaponTrade()
 {
-    for (std::size_t i = slots.size(); i-- > 0;)
-        delete slots[i];
+    while (!slots.empty())
+        slots.pop_back();
 }
 
 void WeaponTrade::InitListPosition()
 {
     editedSlot = nullptr;
-    loadout::RebuildSlots(slots, *store, emptyItem.get(), slotSize,
-                          [this](b2Vec2 centre, float side) { return new WeaponTradeSlot(this, centre, side); });
+    loadout::RebuildSlots(slots, *store, emptyItem.get(), slotSize, [this](b2Vec2 centre, float side) {
+        return std::make_unique<WeaponTradeSlot>(this, centre, side);
+    });
 }
 
 void WeaponTrade::Update(GameInput* input)

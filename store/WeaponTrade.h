@@ -55,7 +55,7 @@ public:
     std::vector<int> EquippedTypes() const { return loadout::SlotTypes(slots); }
 
     WeaponTradeDelegate* delegate = nullptr;  // not owned
-    std::vector<WeaponTradeSlot*> slots;      // owned, left to right
+    std::vector<std::unique_ptr<WeaponTradeSlot>> slots;  // left to right
     std::unique_ptr<WeaponStore> store;
     std::unique_ptr<WeaponItem> emptyItem;  // what an empty slot copies
     WeaponTradeSlot* editedSlot = nullptr;    // not owned; the slot that opened the store

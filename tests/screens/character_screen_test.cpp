@@ -212,7 +212,7 @@ TEST_F(CharacterOnScreen, ClosingTheQuickWeaponMenuBringsTheLoadoutAndTheBeltUpT
     ASSERT_FALSE(menu->slots.empty());
     const std::vector<int> before = context->setting->equipWeapons;
     ASSERT_NE(before.at(0), ITEM_NONE);
-    menu->DidRemoveWeapon(menu->slots[0]);
+    menu->DidRemoveWeapon(menu->slots[0].get());
     std::vector<int> after = before;
     after[0] = ITEM_NONE;
     context->setting->storyModeScores.assign(40, 0);

@@ -75,7 +75,7 @@ TEST_F(MainScreenWeaponMenu, EveryWayOfClosingKeepsWhatWasBought)
         EXPECT_TRUE(context->paused) << "the fight waits";
         TapAt(menu->slots[0]->position);  // ten gloves for 30 coins
         ASSERT_EQ(context->setting->coin, 70);
-        menu->DidRemoveWeapon(menu->slots[1]);
+        menu->DidRemoveWeapon(menu->slots[1].get());
 
         switch (c.how) {
         case Close::Touch: TapAt(b2Vec2(30.0f, 0.0f)); break;

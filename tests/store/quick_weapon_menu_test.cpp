@@ -71,7 +71,7 @@ TEST_F(QuickMenu, PicksAWeaponForAnEmptySlotAndSavesOnATouchBeside)
     TapAt(menu->slots[1]->position + b2Vec2(0.0f, 0.0f));
     EXPECT_FALSE(SaveFileExists());
     // Empty space: the menu saves and asks the screen to close it.
-    menu->DidRemoveWeapon(menu->slots[1]);
+    menu->DidRemoveWeapon(menu->slots[1].get());
     TapAt(b2Vec2(30.0f, 0.0f));
     EXPECT_EQ(screen.resumes, 1);
     EXPECT_NE(menu->closeTweenId, 0);
@@ -129,7 +129,7 @@ TEST_F(QuickMenu, EveryWayOfClosingKeepsWhatWasBought)
             Open();
             TapAt(menu->slots[0]->position);
         }
-        menu->DidRemoveWeapon(menu->slots[1]);
+        menu->DidRemoveWeapon(menu->slots[1].get());
         if (c.how == Close::Touch)
             TapAt(b2Vec2(30.0f, 0.0f));
         else
@@ -164,7 +164,7 @@ TEST_F(QuickMenu, UnlimitedWeaponsShowNoCountsAndAreNotSaved)
     const auto drawn = DrawnBy([this](GameGraphic* g) { menu->Draw(g); });
     EXPECT_TRUE(Only(drawn, "game_images/info/free_coin").empty()) << "no coins shown";
 
-    menu->DidRemoveWeapon(menu->slots[1]);
+    menu->DidRemoveWeapon(menu->slots[1].get());
     TapAt(b2Vec2(30.0f, 0.0f));
     const Setting saved = Reloaded();
     EXPECT_EQ(saved.equipWeapons, (std::vector<int>{15, 0, 0}));

@@ -100,7 +100,7 @@ TEST_F(StoreScreenshot, TheStoreOpenOverTheLoadoutWithAnInfoPanel)
 {
     WeaponTrade trade(nullptr);
     trade.InitListPosition();
-    trade.ShowWeaponList(trade.slots[2]);
+    trade.ShowWeaponList(trade.slots[2].get());
     Tick(32);
     trade.store->DidSelectWeapon(trade.store->FindItem(ITEM_KATANA));
     Tick(32);
@@ -118,9 +118,9 @@ TEST_F(StoreScreenshot, TheQuickMenuWithItsListAndCoins)
     QuickWeaponMenu menu(nullptr);
     menu.Show();
     Tick(31);
-    menu.ShowWeaponList(menu.slots[2]);
+    menu.ShowWeaponList(menu.slots[2].get());
     Tick(16);
-    menu.DidBuyWeapon(menu.slots[0]);
+    menu.DidBuyWeapon(menu.slots[0].get());
     Tick(10);
     platform::Image shot;
     // The first picture measures the balance; the coin box fits it from the second on.

@@ -80,10 +80,10 @@ TEST_F(Store, TheGridSlidesInFromTheLeftEdge)
     Open(store);
     EXPECT_FLOAT_EQ(store.gridCentre.x - store.gridWidth / 2.0f, -39.0f) << "open: one unit inside the left edge";
     // The first weapon top right, columns filled top to bottom from the right.
-    EXPECT_NEAR(At(store.items[0]).x, -39.0f + 53.0f - 4.0f, 1e-4f);
-    EXPECT_NEAR(At(store.items[0]).y, -29.0f + 35.0f - 4.0f, 1e-4f);
-    EXPECT_NEAR(At(store.items[3]).y, At(store.items[0]).y - 27.0f, 1e-4f);
-    EXPECT_NEAR(At(store.items[4]).x, At(store.items[0]).x - 9.0f, 1e-4f);
+    EXPECT_NEAR(At(store.items[0].get()).x, -39.0f + 53.0f - 4.0f, 1e-4f);
+    EXPECT_NEAR(At(store.items[0].get()).y, -29.0f + 35.0f - 4.0f, 1e-4f);
+    EXPECT_NEAR(At(store.items[3].get()).y, At(store.items[0].get()).y - 27.0f, 1e-4f);
+    EXPECT_NEAR(At(store.items[4].get()).x, At(store.items[0].get()).x - 9.0f, 1e-4f);
     EXPECT_FLOAT_EQ(store.infoAnchor.x, 15.0f);
     EXPECT_FLOAT_EQ(store.infoAnchor.y, 7.0f);
 }

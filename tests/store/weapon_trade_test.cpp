@@ -50,10 +50,10 @@ TEST_F(Loadout, SlotsFollowTheSavedLoadout)
         Make();
         EXPECT_EQ(trade->EquippedTypes(), c.shown);
         // 1.5 from the view's left and bottom edges (80 x 60), 1.5 apart.
-        const WeaponTradeSlot* last = trade->slots.back();
+        const WeaponTradeSlot* last = trade->slots.back().get();
         EXPECT_FLOAT_EQ(last->position.x, 4.0f - 40.0f + 1.5f + (c.shown.size() - 1) * 9.5f);
         EXPECT_FLOAT_EQ(last->position.y, 4.0f - 30.0f + 1.5f);
-        for (WeaponTradeSlot const* slot : trade->slots) {
+        for (std::unique_ptr<WeaponTradeSlot> const& slot : trade->slots) {
             const bool filled = slot->weaponType != ITEM_NONE;
             EXPECT_EQ(slot->item->addFrameSprite != nullptr, filled);
         }
@@ -80,7 +80,7 @@ TEST_F(Loadout, BuyingAPackWithAndWithoutCoins)
         setting()->weapons.clear();
         setting()->coin = c.coins;
         Make();
-        WeaponTradeSlot* gloves = trade->slots[0];
+        WeaponTradeSlot* gloves = trade->slots[0].get();
         TapAt(gloves->position);
         EXPECT_EQ(setting()->coin, c.coinsAfter);
         EXPECT_EQ(gloves->item->count, c.glovesAfter);
@@ -102,7 +102,7 @@ TEST_F(Loadout, BuyingAPackWithAndWithoutCoins)
 TEST_F(Loadout, EmptyingAndFillingASlotThroughTheStore)
 {
     Make();
-    WeaponTradeSlot* gloves = trade->slots[0];
+    WeaponTradeSlot* gloves = trade->slots[0].get();
     TapAt(gloves->deleteButton->sprite->position + b2Vec2(0.0f, 2.5f));  // the widened touch area
     EXPECT_EQ(trade->EquippedTypes(), (std::vector<int>{0, 24, 0}));
     EXPECT_FALSE(trade->store->FindItem(ITEM_GLOVE)->equipped);
