@@ -69,8 +69,13 @@ void BattleScene::Draw(GameGraphic* graphic)
     const bool throughEffect = effect != nullptr && renderImage != nullptr;
     if (throughEffect)
         graphic->PushTarget(renderImage);
+    // The whole scene is kept too: the frame decoration and the film cover rest on the screen, so
+    // where nothing under them moved the renderer shows them from that picture, and draws them
+    // again only over what moved (the fighters).
+    graphic->BeginCachedLayers();
     DrawScene(graphic);
     DrawFrameDeco(graphic);
+    graphic->EndCachedLayers();
     if (!throughEffect)
         return;
     graphic->PopTarget();

@@ -26,7 +26,7 @@ void Backend::QueueStrip(const StripDraw& draw, const Mat4& projection, unsigned
 void Backend::QueueQuad(const BatchVertex* vertices, const StripBounds& bounds, const Mat4& projection,
                         unsigned program, const ProgramState& state, unsigned texture, bool opaqueTexture) {
     SetStripState(projection, program, state, texture);
-    if (holding_ || countPixels_ || opaqueTexture) {
+    if (AnyHolding() || countPixels_ || opaqueTexture) {
         // Kept layers, the fill count and opaque covers look at a staged strip.
         batcher_.StageMoved(vertices, 4);
         QueueStagedStrip(bounds, projection, state, opaqueTexture);
@@ -48,32 +48,55 @@ void Backend::QueueStagedStrip(const StripBounds& bounds, const Mat4& projection
     const double pixels = countPixels_ ? batcher_.StagedPixels(projection, bounds) : 0.0;
     queuedPixels_ += pixels;
     const bool covers = opaqueTexture && batcher_.StagedCovers(projection);
-    if (holding_) {
-        HeldStrip strip;
-        strip.state = state_;
-        strip.uniforms = &state;
-        strip.first = held_.vertices.size();
-        strip.count = int(batcher_.Staged().size());
-        strip.bounds = bounds;
-        strip.covers = covers;
-        strip.pixels = pixels;
-        // Only layers that begin by hiding everything under them can be kept apart from it.
-        if (held_.strips.empty() && !covers) {
-            ReleaseHeld();
-        } else {
-            // What a cover hides neither shows nor decides whether the layers changed (a planet
-            // drifting behind the opaque sky).
-            if (covers) {
-                strip.first = 0;
-                held_.strips.clear();
-                held_.vertices.clear();
-            }
-            held_.vertices.insert(held_.vertices.end(), batcher_.Staged().begin(), batcher_.Staged().end());
-            held_.strips.push_back(strip);
-            return;
-        }
+    if (!AnyHolding()) {
+        QueueStaged(state_, state, bounds, covers, pixels);
+        return;
     }
-    QueueStaged(state_, state, bounds, covers, pixels);
+    HeldStrip strip;
+    strip.state = state_;
+    strip.uniforms = &state;
+    strip.bounds = bounds;
+    strip.covers = covers;
+    strip.pixels = pixels;
+    PassStaged(kLevels, strip, state);
+}
+
+int Backend::HoldingLevel(size_t below) const {
+    for (size_t k = std::min(below, std::min(depth_, kLevels)); k-- > 0;) {
+        if (kept_[k].holding) return int(k);
+    }
+    return -1;
+}
+
+void Backend::PassStaged(size_t from, const HeldStrip& strip, const ProgramState& uniforms) {
+    const int level = HoldingLevel(from);
+    if (level < 0) {
+        QueueStaged(strip.state, uniforms, strip.bounds, strip.covers, strip.pixels);
+        return;
+    }
+    HoldStaged(size_t(level), strip, uniforms);
+}
+
+void Backend::HoldStaged(size_t level, const HeldStrip& staged, const ProgramState& uniforms) {
+    Kept& kept = kept_[level];
+    // Only layers that begin by hiding everything under them can be kept apart from it.
+    if (kept.held.strips.empty() && !staged.covers) {
+        ReleaseHeld(level);
+        PassStaged(level, staged, uniforms);
+        return;
+    }
+    // What a cover hides neither shows nor decides whether the layers changed (a planet drifting
+    // behind the opaque sky).
+    if (staged.covers) {
+        kept.held.strips.clear();
+        kept.held.vertices.clear();
+    }
+    HeldStrip strip = staged;
+    strip.uniforms = &uniforms;
+    strip.first = kept.held.vertices.size();
+    strip.count = int(batcher_.Staged().size());
+    kept.held.vertices.insert(kept.held.vertices.end(), batcher_.Staged().begin(), batcher_.Staged().end());
+    kept.held.strips.push_back(strip);
 }
 
 void Backend::QueueStaged(const BatchState& state, const ProgramState& uniforms, const StripBounds& bounds,
@@ -93,8 +116,8 @@ void Backend::QueueStaged(const BatchState& state, const ProgramState& uniforms,
 
 void Backend::Flush() {
     // What flushes may change what the held strips would show (a texture, the target): they go
-    // out now, in their place in the queue.
-    if (holding_) ReleaseHeld();
+    // out now, in their place in the queue. A kept picture being drawn flushes its own passes only.
+    if (!drawingKept_) ReleaseAll();
     for (size_t i = 0; i < batcher_.OpenCount(); ++i) {
         drawnPixels_ += batcher_.Open(i).pixels;
         DrawTriangles(batcher_.Open(i));
@@ -107,8 +130,9 @@ bool Backend::Queued(unsigned texture) const {
     for (size_t i = 0; i < batcher_.OpenCount(); ++i) {
         if (batcher_.Open(i).state.texture == texture) return true;
     }
-    if (holding_) {
-        for (const HeldStrip& strip : held_.strips) {
+    for (const Kept& kept : kept_) {
+        if (!kept.holding) continue;
+        for (const HeldStrip& strip : kept.held.strips) {
             if (strip.state.texture == texture) return true;
         }
     }
@@ -129,6 +153,8 @@ bool Backend::HeldLayers::Same(const HeldLayers& other) const {
         const HeldStrip& a = strips[i];
         const HeldStrip& b = other.strips[i];
         if (a.state != b.state || a.uniforms != b.uniforms || a.first != b.first || a.count != b.count) return false;
+        // An inner kept picture drawn again this frame shows other pixels through the same strip.
+        if (a.redrawnAll || a.redrawnCount > 0) return false;
     }
     return vertices.empty() ||
            std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(BatchVertex)) == 0;
@@ -143,36 +169,75 @@ void Backend::HeldLayers::Clear() {
 }
 
 void Backend::BeginCachedLayers() {
-    if (holding_) ReleaseHeld();
+    const size_t level = depth_++;
+    if (level >= kLevels) return;
+    Kept& kept = kept_[level];
+    if (kept.holding) ReleaseHeld(level);
     if (!layerCaching_) return;
-    held_.Clear();
-    if (!CopyableTarget(held_.target, held_.width, held_.height)) return;
-    holding_ = true;
+    kept.held.Clear();
+    if (!CopyableTarget(kept.held.target, kept.held.width, kept.held.height)) return;
+    kept.holding = true;
     // From one frame's layers to the next: what the frame drew besides them is what the next one
     // may draw besides them, and decides how many passes the kept picture can afford.
-    if (frameStartCalls_ >= 0) otherCalls_ = std::max(0L, drawCalls_ - frameStartCalls_ - layerCalls_);
-    frameStartCalls_ = drawCalls_;
-    layerCalls_ = 0;
+    if (kept.frameStartCalls >= 0) {
+        kept.otherCalls = std::max(0L, drawCalls_ - kept.frameStartCalls - kept.layerCalls);
+    }
+    kept.frameStartCalls = drawCalls_;
+    kept.regionStartCalls = drawCalls_;
+    kept.layerCalls = 0;
 }
 
-size_t Backend::HeldRuns(const PixelRect* rect) const {
-    size_t runs = 0;
-    const BatchState* last = nullptr;
-    for (const HeldStrip& strip : held_.strips) {
+size_t Backend::HeldCalls(const HeldLayers& layers, const PixelRect* rect) {
+    // The batches the strips would be queued in, as StripBatcher joins them: a strip goes into the
+    // latest batch of its state unless it overlaps a later batch of another.
+    struct Open {
+        const BatchState* state;
+        StripBounds bounds;
+        std::vector<StripBounds> strips;
+        size_t vertices;
+    };
+    std::vector<Open> open;
+    size_t calls = 0;
+    for (const HeldStrip& strip : layers.strips) {
         PixelRect at;
-        if (rect && StripPixels(strip, at) &&
+        if (rect && StripPixels(layers, strip, at) &&
             (at.x1 <= rect->x0 || rect->x1 <= at.x0 || at.y1 <= rect->y0 || rect->y1 <= at.y0)) {
             continue;
         }
-        if (!last || *last != strip.state) ++runs;
-        last = &strip.state;
+        Open* into = nullptr;
+        for (size_t i = open.size(); i-- > 0;) {
+            Open& batch = open[i];
+            if (*batch.state == strip.state && batch.vertices + size_t(strip.count) <= StripBatcher::kMaxVertices) {
+                into = &batch;
+                break;
+            }
+            if (std::memcmp(batch.state->projection.m, strip.state.projection.m, sizeof strip.state.projection.m) != 0) {
+                break;
+            }
+            if (!batch.bounds.Overlaps(strip.bounds)) continue;
+            if (batch.strips.size() > StripBatcher::kMaxStripBounds ||
+                std::any_of(batch.strips.begin(), batch.strips.end(),
+                            [&](const StripBounds& b) { return b.Overlaps(strip.bounds); })) {
+                break;
+            }
+        }
+        if (into == nullptr) {
+            ++calls;
+            if (open.size() >= StripBatcher::kMaxOpen) open.erase(open.begin());
+            open.push_back(Open{&strip.state, strip.bounds, {}, 0});
+            into = &open.back();
+        } else {
+            into->bounds.Add(strip.bounds);
+        }
+        into->strips.push_back(strip.bounds);
+        into->vertices += size_t(strip.count);
     }
-    return runs;
+    return calls;
 }
 
-size_t Backend::HeldStates() const {
+size_t Backend::HeldStates(const HeldLayers& layers) {
     std::vector<const BatchState*> seen;
-    for (const HeldStrip& strip : held_.strips) {
+    for (const HeldStrip& strip : layers.strips) {
         if (std::none_of(seen.begin(), seen.end(), [&](const BatchState* s) { return *s == strip.state; })) {
             seen.push_back(&strip.state);
         }
@@ -181,27 +246,43 @@ size_t Backend::HeldStates() const {
 }
 
 void Backend::EndCachedLayers() {
-    if (!holding_) return;
-    holding_ = false;
-    if (held_.strips.empty()) return;
-    const bool same = held_.Same(previous_);
-    if (same && cacheValid_) {
-        QueueCachedCopy();
-        layerCalls_ = 1;
+    if (depth_ == 0) return;
+    const size_t level = --depth_;
+    if (level >= kLevels) return;
+    Kept& kept = kept_[level];
+    if (!kept.holding) return;
+    if (kept.held.strips.empty()) {
+        kept.holding = false;
+        return;
+    }
+    const bool same = kept.held.Same(kept.previous);
+    if (same && kept.cacheValid) {
+        kept.holding = false;
+        kept.redrawnForChange = false;
+        QueueCachedCopy(level, false, nullptr);
+        kept.layerCalls = drawCalls_ - kept.regionStartCalls + 1;
         return;
     }
     // Drawing into the kept picture costs its passes' draw calls, the copy, and the batch the
     // switch of target cuts in two; the frame must stay within its calls, taking what it drew
     // besides the layers last time again, and one more (a frame may draw a little more than the
-    // one before).
-    const long spare = long(kMaxFrameCalls) - otherCalls_ - 3;
-    // Only some strips moved (props swaying in the wind): the kept picture is drawn again where
-    // they were and are, unless that is most of it.
+    // one before). Calls drawn while these were held (an inner kept picture's passes) are this
+    // frame's too.
+    const long spare = long(kMaxFrameCalls) - kept.otherCalls - 3 - (drawCalls_ - kept.regionStartCalls);
+    // Only some strips moved (props swaying in the wind, fighters over still layers): the kept
+    // picture is drawn again where they were and are, unless that is most of it.
     std::vector<PixelRect> rects;
-    bool dirty = !same && DirtyRects(rects);
+    bool dirty = !same && DirtyRects(kept, rects);
+    const auto area = [&] {
+        double pixels = 0.0;
+        for (const PixelRect& r : rects) pixels += double(r.x1 - r.x0) * double(r.y1 - r.y0);
+        return pixels / (double(kept.held.width) * kept.held.height);
+    };
+    // Nearly the same as the frame before, before the rectangles are joined to save calls.
+    const bool nearlySame = dirty && area() <= 0.5;
     const auto passCalls = [&] {
         size_t calls = 0;
-        for (const PixelRect& r : rects) calls += HeldRuns(&r);
+        for (const PixelRect& r : rects) calls += HeldCalls(kept.held, &r);
         return long(calls);
     };
     if (dirty && rects.size() > 1 && passCalls() > spare) {
@@ -214,26 +295,37 @@ void Backend::EndCachedLayers() {
         }
         rects.resize(1);
     }
-    if (dirty) {
-        double area = 0.0;
-        for (const PixelRect& r : rects) area += double(r.x1 - r.x0) * double(r.y1 - r.y0);
-        dirty = area <= 0.5 * double(held_.width) * held_.height && passCalls() <= spare;
-    }
-    const long before = drawCalls_;
-    if (cacheValid_ && dirty && DrawHeldIntoCache(&rects)) {
-        QueueCachedCopy();
-        layerCalls_ = drawCalls_ - before + 1;
+    dirty = dirty && area() <= 0.5 && passCalls() <= spare;
+    kept.holding = false;
+    if (kept.starvedFrames > 0) --kept.starvedFrames;
+    if (kept.cacheValid && dirty && DrawHeldIntoCache(level, &rects)) {
+        kept.redrawnForChange = false;
+        QueueCachedCopy(level, false, &rects);
+        kept.layerCalls = drawCalls_ - kept.regionStartCalls + 1;
         return;
     }
-    // The same as the frame before (or nearly): kept from now on.
-    if ((same || dirty) && long(HeldRuns(nullptr)) <= spare && DrawHeldIntoCache(nullptr)) {
-        QueueCachedCopy();
-        layerCalls_ = drawCalls_ - before + 1;
+    // Nearly the same, but the passes would take the frame past its calls: drawing the whole
+    // picture again every frame would cost more than drawing the layers as usual, so they are,
+    // for a while or until a frame is the same as the one before.
+    if (kept.cacheValid && nearlySame) kept.starvedFrames = kStarvedFrames;
+    // The same as the frame before (or nearly): kept from now on. Or a change while the picture
+    // was kept (the film's next frame, a camera that starts moving): drawn into it whole, as the
+    // frames after may rest again; a change after a change is drawn as usual, so a moving camera
+    // does not pay for the copy too.
+    const bool start = !kept.cacheValid && (same || (nearlySame && kept.starvedFrames == 0));
+    const bool changeAfterRest = kept.cacheValid && !nearlySame && !kept.redrawnForChange;
+    if ((start || changeAfterRest) && long(HeldCalls(kept.held, nullptr)) <= spare &&
+        DrawHeldIntoCache(level, nullptr)) {
+        kept.redrawnForChange = changeAfterRest;
+        if (same) kept.starvedFrames = 0;
+        QueueCachedCopy(level, true, nullptr);
+        kept.layerCalls = drawCalls_ - kept.regionStartCalls + 1;
         return;
     }
     // Changed since the frame before (the camera moved), or no calls to spare: drawn as usual,
     // and remembered.
-    ReleaseHeld();
+    kept.holding = true;
+    ReleaseHeld(level);
 }
 
 namespace {
@@ -246,44 +338,69 @@ bool Upright(const Mat4& p) {
 
 }  // namespace
 
-bool Backend::StripPixels(const HeldStrip& strip, PixelRect& out) const {
+bool Backend::StripPixels(const HeldLayers& layers, const HeldStrip& strip, PixelRect& out) {
     const Mat4& p = strip.state.projection;
     const StripBounds& b = strip.bounds;
     // Bounds of points already moved; everything for a strip with perspective.
     if (!Upright(p) || b.right - b.left > 1e6f || b.top - b.bottom > 1e6f) return false;
-    const double x0 = (p.m[0] * b.left + p.m[12] + 1.0) * 0.5 * held_.width;
-    const double x1 = (p.m[0] * b.right + p.m[12] + 1.0) * 0.5 * held_.width;
-    const double y0 = (p.m[5] * b.bottom + p.m[13] + 1.0) * 0.5 * held_.height;
-    const double y1 = (p.m[5] * b.top + p.m[13] + 1.0) * 0.5 * held_.height;
+    const double x0 = (p.m[0] * b.left + p.m[12] + 1.0) * 0.5 * layers.width;
+    const double x1 = (p.m[0] * b.right + p.m[12] + 1.0) * 0.5 * layers.width;
+    const double y0 = (p.m[5] * b.bottom + p.m[13] + 1.0) * 0.5 * layers.height;
+    const double y1 = (p.m[5] * b.top + p.m[13] + 1.0) * 0.5 * layers.height;
     out.x0 = int(std::max(0.0, std::floor(std::min(x0, x1)) - 1.0));
     out.y0 = int(std::max(0.0, std::floor(std::min(y0, y1)) - 1.0));
-    out.x1 = int(std::min(double(held_.width), std::ceil(std::max(x0, x1)) + 1.0));
-    out.y1 = int(std::min(double(held_.height), std::ceil(std::max(y0, y1)) + 1.0));
+    out.x1 = int(std::min(double(layers.width), std::ceil(std::max(x0, x1)) + 1.0));
+    out.y1 = int(std::min(double(layers.height), std::ceil(std::max(y0, y1)) + 1.0));
     return true;
 }
 
-bool Backend::DirtyRects(std::vector<PixelRect>& rects) const {
+bool Backend::DirtyRects(const Kept& kept, std::vector<PixelRect>& rects) const {
     rects.clear();
-    if (held_.target != previous_.target || held_.width != previous_.width || held_.height != previous_.height ||
-        held_.strips.size() != previous_.strips.size() || held_.strips.empty() ||
-        !Upright(held_.strips.front().state.projection)) {
+    const HeldLayers& now = kept.held;
+    const HeldLayers& before = kept.previous;
+    if (now.target != before.target || now.width != before.width || now.height != before.height ||
+        now.strips.empty() || before.strips.empty() || !Upright(now.strips.front().state.projection)) {
         return false;
     }
-    for (size_t i = 0; i < held_.strips.size(); ++i) {
-        const HeldStrip& a = held_.strips[i];
-        const HeldStrip& b = previous_.strips[i];
-        if (a.state != b.state || a.uniforms != b.uniforms || a.count != b.count || a.covers != b.covers) return false;
-        if (std::memcmp(held_.vertices.data() + a.first, previous_.vertices.data() + b.first,
+    const auto alike = [](const HeldStrip& a, const HeldStrip& b) {
+        return a.state == b.state && a.uniforms == b.uniforms && a.count == b.count && a.covers == b.covers;
+    };
+    const auto mark = [&](const HeldLayers& layers, const HeldStrip& strip) {
+        PixelRect r;
+        if (!StripPixels(layers, strip, r)) return false;
+        if (r.x1 > r.x0 && r.y1 > r.y0) rects.push_back(r);  // else off the target
+        return true;
+    };
+    // Strips of the same kind pair up from the front and from the back; those between (a fighter
+    // who came or went, a film frame of more or fewer parts) changed where they are. A pixel
+    // outside every changed strip is then drawn by the same strips in the same order.
+    const size_t n = now.strips.size(), m = before.strips.size();
+    size_t front = 0;
+    while (front < n && front < m && alike(now.strips[front], before.strips[front])) ++front;
+    size_t back = 0;
+    while (back < n - front && back < m - front && alike(now.strips[n - 1 - back], before.strips[m - 1 - back])) {
+        ++back;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const HeldStrip& a = now.strips[i];
+        if (i >= front && i < n - back) {
+            if (!mark(now, a)) return false;
+            continue;
+        }
+        const HeldStrip& b = before.strips[i < front ? i : i - n + m];
+        if (a.redrawnAll) return false;
+        for (size_t k = 0; k < a.redrawnCount; ++k) rects.push_back(a.redrawn[k]);
+        if (std::memcmp(now.vertices.data() + a.first, before.vertices.data() + b.first,
                         size_t(a.count) * sizeof(BatchVertex)) == 0) {
             continue;
         }
         // Where the strip was and where it is now.
         HeldStrip both = a;
         both.bounds.Add(b.bounds);
-        PixelRect r;
-        if (!StripPixels(both, r)) return false;
-        if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;  // off the target
-        rects.push_back(r);
+        if (!mark(now, both)) return false;
+    }
+    for (size_t i = front; i < m - back; ++i) {
+        if (!mark(before, before.strips[i])) return false;
     }
     const auto area = [](const PixelRect& r) { return double(r.x1 - r.x0) * double(r.y1 - r.y0); };
     const auto join = [](const PixelRect& a, const PixelRect& b) {
@@ -321,55 +438,76 @@ bool Backend::DirtyRects(std::vector<PixelRect>& rects) const {
     return true;
 }
 
-void Backend::ReleaseHeld() {
-    holding_ = false;
-    // Strips of one state may all join one batch: the fewest calls they can take.
-    layerCalls_ = long(HeldStates());
+void Backend::ReleaseHeld(size_t level) {
+    Kept& kept = kept_[level];
+    kept.holding = false;
+    // Strips of one state may all join one batch: the fewest calls they can take; and whatever
+    // inner pictures drew while these were held.
+    kept.layerCalls = long(HeldStates(kept.held)) + (drawCalls_ - kept.regionStartCalls);
     // The frame before is now these strips, which the kept picture does not show.
-    cacheValid_ = false;
-    for (const HeldStrip& strip : held_.strips) {
-        batcher_.StageMoved(held_.vertices.data() + strip.first, strip.count);
-        QueueStaged(strip.state, *strip.uniforms, strip.bounds, strip.covers, strip.pixels);
+    kept.cacheValid = false;
+    for (const HeldStrip& strip : kept.held.strips) {
+        batcher_.StageMoved(kept.held.vertices.data() + strip.first, strip.count);
+        PassStaged(level, strip, *strip.uniforms);
     }
-    std::swap(previous_, held_);
-    held_.Clear();
+    std::swap(kept.previous, kept.held);
+    kept.held.Clear();
 }
 
-bool Backend::DrawHeldIntoCache(const std::vector<PixelRect>* dirty) {
-    if (cacheTarget_ != 0 && (cacheWidth_ != held_.width || cacheHeight_ != held_.height)) DropCache();
-    if (cacheTarget_ == 0) {
-        if (dirty) return false;
-        const bool made = CreateTarget(held_.width, held_.height, cacheTarget_, cacheTexture_);
+void Backend::ReleaseAll() {
+    for (size_t k = kLevels; k-- > 0;) {
+        if (kept_[k].holding) ReleaseHeld(k);
+    }
+}
+
+bool Backend::DrawHeldIntoCache(size_t level, const std::vector<PixelRect>* dirty) {
+    Kept& kept = kept_[level];
+    const HeldLayers& held = kept.held;
+    // The pairs around this one still hold their strips: the flushes below draw this picture's
+    // passes (and what was queued before any of them) and leave those be.
+    const bool wasDrawing = drawingKept_;
+    drawingKept_ = true;
+    if (kept.cacheTarget != 0 && (kept.cacheWidth != held.width || kept.cacheHeight != held.height)) {
+        DropCache(kept);
+    }
+    if (kept.cacheTarget == 0) {
+        if (dirty) {
+            drawingKept_ = wasDrawing;
+            return false;
+        }
+        const bool made = CreateTarget(held.width, held.height, kept.cacheTarget, kept.cacheTexture);
         if (!made) {
-            cacheTarget_ = cacheTexture_ = 0;
+            kept.cacheTarget = kept.cacheTexture = 0;
+            drawingKept_ = wasDrawing;
             return false;
         }
         // Copied texel for texel: no filtering may mix neighbours.
-        SetTextureParameters(cacheTexture_, TextureFilter::Nearest, TextureWrap::Clamp);
-        cacheWidth_ = held_.width;
-        cacheHeight_ = held_.height;
+        SetTextureParameters(kept.cacheTexture, TextureFilter::Nearest, TextureWrap::Clamp);
+        kept.cacheWidth = held.width;
+        kept.cacheHeight = held.height;
     }
     Flush();
-    BindTarget(cacheTarget_, cacheWidth_, cacheHeight_);
-    cacheTextures_.clear();
-    for (const HeldStrip& strip : held_.strips) {
-        if (std::find(cacheTextures_.begin(), cacheTextures_.end(), strip.state.texture) == cacheTextures_.end()) {
-            cacheTextures_.push_back(strip.state.texture);
+    BindTarget(kept.cacheTarget, kept.cacheWidth, kept.cacheHeight);
+    kept.cacheTextures.clear();
+    for (const HeldStrip& strip : held.strips) {
+        if (std::find(kept.cacheTextures.begin(), kept.cacheTextures.end(), strip.state.texture) ==
+            kept.cacheTextures.end()) {
+            kept.cacheTextures.push_back(strip.state.texture);
         }
     }
     const size_t passes = dirty ? dirty->size() : 1;
     for (size_t k = 0; k < passes; ++k) {
         const double counted = drawnPixels_;
         if (dirty) Scissor(true, (*dirty)[k].x0, (*dirty)[k].y0, (*dirty)[k].x1, (*dirty)[k].y1);
-        for (const HeldStrip& strip : held_.strips) {
+        for (const HeldStrip& strip : held.strips) {
             // A strip that does not reach into the rectangle draws nothing there: left out, it
             // costs no draw call.
             PixelRect at;
-            if (dirty && StripPixels(strip, at)) {
+            if (dirty && StripPixels(held, strip, at)) {
                 const PixelRect& r = (*dirty)[k];
                 if (at.x1 <= r.x0 || r.x1 <= at.x0 || at.y1 <= r.y0 || r.y1 <= at.y0) continue;
             }
-            batcher_.StageMoved(held_.vertices.data() + strip.first, strip.count);
+            batcher_.StageMoved(held.vertices.data() + strip.first, strip.count);
             QueueStaged(strip.state, *strip.uniforms, strip.bounds, strip.covers, strip.pixels);
         }
         Flush();
@@ -377,21 +515,23 @@ bool Backend::DrawHeldIntoCache(const std::vector<PixelRect>* dirty) {
             Scissor(false, 0, 0, 0, 0);
             // Only the rectangle was filled: the strips counted by its share of the target, roughly.
             const PixelRect& r = (*dirty)[k];
-            const double share = double(r.x1 - r.x0) * double(r.y1 - r.y0) / (double(held_.width) * held_.height);
+            const double share = double(r.x1 - r.x0) * double(r.y1 - r.y0) / (double(held.width) * held.height);
             drawnPixels_ = counted + (drawnPixels_ - counted) * share;
         }
     }
-    BindTarget(held_.target, held_.width, held_.height);
-    cacheValid_ = true;
-    std::swap(previous_, held_);
-    held_.Clear();
+    BindTarget(held.target, held.width, held.height);
+    drawingKept_ = wasDrawing;
+    kept.cacheValid = true;
+    std::swap(kept.previous, kept.held);
+    kept.held.Clear();
     return true;
 }
 
-void Backend::QueueCachedCopy() {
+void Backend::QueueCachedCopy(size_t level, bool redrawnAll, const std::vector<PixelRect>* redrawn) {
+    const Kept& kept = kept_[level];
     // The first held strip is an opaque cover drawn with the standard program: the copy takes
     // its program and projection, and lands on the target's pixels exactly.
-    const HeldStrip& first = previous_.strips.front();
+    const HeldStrip& first = kept.previous.strips.front();
     const Mat4& p = first.state.projection;
     const float x0 = (-1.0f - p.m[12]) / p.m[0], x1 = (1.0f - p.m[12]) / p.m[0];
     const float y0 = (-1.0f - p.m[13]) / p.m[5], y1 = (1.0f - p.m[13]) / p.m[5];
@@ -408,52 +548,66 @@ void Backend::QueueCachedCopy() {
         corners[i].texCoord[1] = vs[i];
         for (uint16_t& c : corners[i].colour) c = 65535;
     }
-    BatchState state;
-    state.program = first.state.program;
-    state.texture = cacheTexture_;
-    state.blend = Blend::Replace;
-    state.projection = p;
-    state.uniformSource = &copyUniforms_;
-    state.uniformVersion = copyUniforms_.Version();
+    HeldStrip copy;
+    copy.state.program = first.state.program;
+    copy.state.texture = kept.cacheTexture;
+    copy.state.blend = Blend::Replace;
+    copy.state.projection = p;
+    copy.state.uniformSource = &copyUniforms_;
+    copy.state.uniformVersion = copyUniforms_.Version();
+    copy.bounds = StripBounds{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    copy.covers = true;
+    if (countPixels_) copy.pixels = double(kept.previous.width) * double(kept.previous.height);
+    copy.redrawnAll = redrawnAll;
+    if (redrawn) {
+        copy.redrawnCount = std::min(redrawn->size(), kMaxDirtyRects);
+        std::copy(redrawn->begin(), redrawn->begin() + long(copy.redrawnCount), copy.redrawn);
+        copy.redrawnAll = redrawn->size() > kMaxDirtyRects;
+    }
     batcher_.StageMoved(corners, 4);
-    const StripBounds bounds{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-    double pixels = 0.0;
-    if (countPixels_) pixels = double(previous_.width) * double(previous_.height);
-    QueueStaged(state, copyUniforms_, bounds, true, pixels);
+    PassStaged(level, copy, copyUniforms_);
 }
 
-void Backend::DropCache() {
-    cacheValid_ = false;
-    cacheTextures_.clear();
-    if (cacheTarget_ != 0) DeleteTarget(cacheTarget_);
-    cacheTarget_ = cacheTexture_ = 0;
-    cacheWidth_ = cacheHeight_ = 0;
+void Backend::DropCache(Kept& kept) {
+    kept.cacheValid = false;
+    kept.cacheTextures.clear();
+    if (kept.cacheTarget != 0) DeleteTarget(kept.cacheTarget);
+    kept.cacheTarget = kept.cacheTexture = 0;
+    kept.cacheWidth = kept.cacheHeight = 0;
 }
 
 void Backend::SetLayerCaching(bool on) {
-    if (holding_) ReleaseHeld();
+    ReleaseAll();
     layerCaching_ = on;
     if (!on) {
-        DropCache();
-        previous_.Clear();
+        for (Kept& kept : kept_) {
+            DropCache(kept);
+            kept.previous.Clear();
+        }
     }
 }
 
 void Backend::TextureChanged(unsigned texture) {
-    if (!cacheValid_) return;
-    if (texture == cacheTexture_ ||
-        std::find(cacheTextures_.begin(), cacheTextures_.end(), texture) != cacheTextures_.end()) {
-        ForgetKeptLayers(false);
+    for (Kept& kept : kept_) {
+        if (!kept.cacheValid) continue;
+        if (texture == kept.cacheTexture ||
+            std::find(kept.cacheTextures.begin(), kept.cacheTextures.end(), texture) != kept.cacheTextures.end()) {
+            kept.cacheValid = false;
+            kept.previous.Clear();
+            kept.cacheTextures.clear();
+        }
     }
 }
 
 void Backend::ForgetKeptLayers(bool targetGone) {
-    cacheValid_ = false;
-    previous_.Clear();
-    cacheTextures_.clear();
-    if (targetGone) {
-        cacheTarget_ = cacheTexture_ = 0;
-        cacheWidth_ = cacheHeight_ = 0;
+    for (Kept& kept : kept_) {
+        kept.cacheValid = false;
+        kept.previous.Clear();
+        kept.cacheTextures.clear();
+        if (targetGone) {
+            kept.cacheTarget = kept.cacheTexture = 0;
+            kept.cacheWidth = kept.cacheHeight = 0;
+        }
     }
 }
 

@@ -95,6 +95,11 @@ public:
     // kept, so the copy does not depend on what lay under them, and only where the backend can
     // copy a target pixel for pixel (SetLayerCaching). Anything that flushes in between, or a
     // change to a texture they sample, lets them be drawn as usual.
+    // Begin and End pair up and may hold one more pair inside (the whole scene around its still
+    // layers, with what moves over them and the covers fixed to the screen): the inner pair's copy
+    // is the outer one's first strip, and where only some strips moved (fighters, swaying props)
+    // each kept picture is drawn again in the rectangles of what moved alone. Deeper pairs hold
+    // nothing.
     void BeginCachedLayers();
     void EndCachedLayers();
     // Off by default; the GL backend turns it on. Off drops the kept picture.
@@ -141,38 +146,6 @@ protected:
     void ForgetKeptLayers(bool targetGone);
 
 private:
-    // One strip held back between BeginCachedLayers and EndCachedLayers.
-    struct HeldStrip {
-        BatchState state;
-        const ProgramState* uniforms = nullptr;
-        size_t first = 0;  // into the held vertices
-        int count = 0;
-        StripBounds bounds;
-        bool covers = false;  // an opaque cover of the whole target
-        double pixels = 0.0;
-    };
-    struct HeldLayers {
-        std::vector<HeldStrip> strips;
-        std::vector<BatchVertex> vertices;
-        unsigned target = 0;
-        int width = 0;
-        int height = 0;
-        bool Same(const HeldLayers& other) const;
-        void Clear();
-    };
-
-    // The draw state a strip or a quad is queued under: premultiplied blending, the program's
-    // uniforms as they stand now.
-    void SetStripState(const Mat4& projection, unsigned program, const ProgramState& state, unsigned texture);
-    // Queues the staged strip of state_ as QueueStrip does once it is staged: counted, held back
-    // between BeginCachedLayers and EndCachedLayers, or batched.
-    void QueueStagedStrip(const StripBounds& bounds, const Mat4& projection, const ProgramState& state,
-                          bool opaqueTexture);
-    // Queues the staged strip (after any hiding, batching and drawing of full batches).
-    void QueueStaged(const BatchState& state, const ProgramState& uniforms, const StripBounds& bounds, bool covers,
-                     double pixels);
-    // Queues every held strip as if it had never been held, and stops holding.
-    void ReleaseHeld();
     // Pixels x0 <= x < x1, y0 <= y < y1 of a target (GL's origin, bottom left).
     struct PixelRect {
         int x0 = 0;
@@ -184,27 +157,97 @@ private:
     // under a scissor, with the draw calls of the held strips it meets: two keep a frame of swaying
     // props within the calls of one drawn without the kept picture.
     static constexpr size_t kMaxDirtyRects = 2;
-    // Draws the held strips into the kept target: all of it, or (`dirty`) only the pixels of
-    // those rectangles, which do not overlap, each with the strips that reach into it. False when
-    // no target can be had.
-    bool DrawHeldIntoCache(const std::vector<PixelRect>* dirty);
+    // One strip held back between BeginCachedLayers and EndCachedLayers.
+    struct HeldStrip {
+        BatchState state;
+        const ProgramState* uniforms = nullptr;
+        size_t first = 0;  // into the held vertices
+        int count = 0;
+        StripBounds bounds;
+        bool covers = false;  // an opaque cover of the whole target
+        double pixels = 0.0;
+        // The copy of an inner kept picture that was drawn again this frame, wholly or in these
+        // rectangles: its pixels there changed though its strip did not.
+        bool redrawnAll = false;
+        size_t redrawnCount = 0;
+        PixelRect redrawn[kMaxDirtyRects];
+    };
+    struct HeldLayers {
+        std::vector<HeldStrip> strips;
+        std::vector<BatchVertex> vertices;
+        unsigned target = 0;
+        int width = 0;
+        int height = 0;
+        bool Same(const HeldLayers& other) const;
+        void Clear();
+    };
+    // One pair of BeginCachedLayers and EndCachedLayers, and the picture it keeps.
+    struct Kept {
+        bool holding = false;
+        HeldLayers held;      // this frame's
+        HeldLayers previous;  // the frame before's, or what the kept picture shows
+        long frameStartCalls = -1;  // the draw calls at the last BeginCachedLayers
+        long regionStartCalls = 0;  // the same, for the calls drawn while holding (inner pictures)
+        long layerCalls = 0;        // of them since, the held layers' (at least)
+        long otherCalls = 0;        // what the frame before drew besides its layers
+        bool cacheValid = false;
+        bool redrawnForChange = false;  // the last frame changed, and was drawn into the picture whole
+        int starvedFrames = 0;          // frames left before a nearly still frame starts keeping again
+        unsigned cacheTarget = 0;
+        unsigned cacheTexture = 0;
+        int cacheWidth = 0;
+        int cacheHeight = 0;
+        std::vector<unsigned> cacheTextures;  // what the kept picture sampled
+    };
+    // Pairs held one inside the other: the whole scene, and its still layers.
+    static constexpr size_t kLevels = 2;
+
+    // The draw state a strip or a quad is queued under: premultiplied blending, the program's
+    // uniforms as they stand now.
+    void SetStripState(const Mat4& projection, unsigned program, const ProgramState& state, unsigned texture);
+    // Queues the staged strip of state_ as QueueStrip does once it is staged: counted, held back
+    // between BeginCachedLayers and EndCachedLayers, or batched.
+    void QueueStagedStrip(const StripBounds& bounds, const Mat4& projection, const ProgramState& state,
+                          bool opaqueTexture);
+    // Queues the staged strip (after any hiding, batching and drawing of full batches).
+    void QueueStaged(const BatchState& state, const ProgramState& uniforms, const StripBounds& bounds, bool covers,
+                     double pixels);
+    // The innermost pair below `below` that holds strips back, or -1.
+    int HoldingLevel(size_t below) const;
+    bool AnyHolding() const { return HoldingLevel(kLevels) >= 0; }
+    // Hands the staged strip (`strip` gives its state, bounds and pixels) on from the pair `from`
+    // (kLevels: from the game): held back by the innermost pair around it that holds, or queued.
+    void PassStaged(size_t from, const HeldStrip& strip, const ProgramState& uniforms);
+    // Holds the staged strip back in the pair `level`.
+    void HoldStaged(size_t level, const HeldStrip& strip, const ProgramState& uniforms);
+    // Hands every strip the pair holds on as if it had never been held, and stops holding.
+    void ReleaseHeld(size_t level);
+    void ReleaseAll();
+    // Draws the held strips of a pair into its kept target: all of it, or (`dirty`) only the pixels
+    // of those rectangles, which do not overlap, each with the strips that reach into it. False
+    // when no target can be had.
+    bool DrawHeldIntoCache(size_t level, const std::vector<PixelRect>* dirty);
     // The pixels of the target that differ between the held strips and the kept ones, when the
     // two are the same strips of which only some moved: false when they cannot be compared so.
-    bool DirtyRects(std::vector<PixelRect>& rects) const;
+    bool DirtyRects(const Kept& kept, std::vector<PixelRect>& rects) const;
     // The target pixels a held strip may touch, a pixel wider on every side; false when that is
     // not known (a strip with perspective, or a projection that turns).
-    bool StripPixels(const HeldStrip& strip, PixelRect& out) const;
-    // Runs of one state among the held strips (those reaching into `rect`, or all): the most draw
-    // calls a pass over them takes.
-    size_t HeldRuns(const PixelRect* rect) const;
+    static bool StripPixels(const HeldLayers& layers, const HeldStrip& strip, PixelRect& out);
+    // The draw calls a pass over the held strips (those reaching into `rect`, or all) takes,
+    // batched as the batcher would.
+    static size_t HeldCalls(const HeldLayers& layers, const PixelRect* rect);
     // The different states among the held strips: the fewest calls drawing them takes.
-    size_t HeldStates() const;
+    static size_t HeldStates(const HeldLayers& layers);
     // The most draw calls a frame should take: the kept picture's passes are given up (the layers
     // drawn as usual) before they would take it past this.
     static constexpr size_t kMaxFrameCalls = 19;
-    // Queues the kept picture over the whole target.
-    void QueueCachedCopy();
-    void DropCache();
+    // How long layers whose passes could not be afforded are drawn as usual before they are tried
+    // again (about half a second).
+    static constexpr int kStarvedFrames = 30;
+    // Hands the kept picture of a pair on over the whole target, with what of it was drawn again
+    // this frame (`redrawnAll`, or the rectangles).
+    void QueueCachedCopy(size_t level, bool redrawnAll, const std::vector<PixelRect>* redrawn);
+    void DropCache(Kept& kept);
 
     StripBatcher batcher_;
     BatchState state_;  // reused so that queuing a strip allocates nothing once warm
@@ -215,19 +258,10 @@ private:
     double drawnPixels_ = 0.0;
     // The layer cache.
     bool layerCaching_ = false;
-    bool holding_ = false;
-    HeldLayers held_;      // this frame's
-    HeldLayers previous_;  // the frame before's, or what the kept picture shows
-    long frameStartCalls_ = -1;  // the draw calls at the last BeginCachedLayers
-    long layerCalls_ = 0;        // of them since, the held layers' (at least)
-    long otherCalls_ = 0;        // what the frame before drew besides its layers
-    bool cacheValid_ = false;
-    unsigned cacheTarget_ = 0;
-    unsigned cacheTexture_ = 0;
-    int cacheWidth_ = 0;
-    int cacheHeight_ = 0;
-    std::vector<unsigned> cacheTextures_;  // what the kept picture sampled
-    ProgramState copyUniforms_;            // none: the standard program's copy needs no values
+    size_t depth_ = 0;           // BeginCachedLayers not yet ended
+    bool drawingKept_ = false;   // a kept picture is being drawn: flushes leave the held strips be
+    Kept kept_[kLevels];
+    ProgramState copyUniforms_;  // none: the standard program's copy needs no values
 };
 
 }  // namespace platform

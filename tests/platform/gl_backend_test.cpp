@@ -58,15 +58,17 @@ protected:
 
     // One frame of kept layers: an opaque 4 x 4 backdrop over the screen, five props (each
     // shifted by `sway`, its picture given by `picture`), a translucent haze, then `over` on top
-    // (never kept). Gives the screen and the frame's draw calls.
+    // (never kept, unless `wholeScene`: then the whole frame is held too, around the layers, as a
+    // scene holds its fighters and covers). Gives the screen and the frame's draw calls.
     template <class Picture, class Over>
     platform::Image PropFrame(const platform::Texture* backdrop, const float (&props)[5][2], float sway,
-                              Picture picture, Over over, long& calls) {
+                              Picture picture, Over over, long& calls, bool wholeScene = false) {
         platform::Backend& backend = engine->GetBackend();
         const float white[4] = {1, 1, 1, 1};
         const float haze[4] = {0.1f, 0.05f, 0.2f, 0.35f};
         backend.BeginScreenFrame(kWidth, kHeight);
         const long before = backend.DrawCalls();
+        if (wholeScene) Renderer().BeginCachedLayers();
         Renderer().BeginCachedLayers();
         Rect(-4, -4, kWidth + 4, kHeight + 4, white, backdrop);
         for (size_t i = 0; i < 5; ++i) {
@@ -76,6 +78,7 @@ protected:
         Rect(0, 0, kWidth, kHeight, haze);
         Renderer().EndCachedLayers();
         over();
+        if (wholeScene) Renderer().EndCachedLayers();
         platform::Image shot;
         EXPECT_TRUE(backend.ReadScreen(kWidth, kHeight, shot));
         calls = backend.DrawCalls() - before;
@@ -356,29 +359,117 @@ TEST_F(GlBackend, KeptLayersGiveUpPassesThatWouldTakeABusyFrameOverItsCalls) {
     }
     const float props[5][2] = {{2, 2}, {10, 3}, {44, 24}, {50, 21}, {56, 25}};  // two clusters
     const float white[4] = {1, 1, 1, 1};
-    auto draw = [&](float sway, long& calls) {
+    auto draw = [&](float sway, long& calls, bool wholeScene) {
         return PropFrame(
             backdrop.get(), props, sway, [&](size_t i) { return pictures[i % 3].get(); },
             [&] {
                 for (int i = 4; i < 16; ++i) Rect(10 + i, 8, 30 + i, 20, white, pictures[size_t(i)].get());
             },
-            calls);
+            calls, wholeScene);
     };
     const float sways[] = {0, 0, 0, 1.5f, 0.25f, 2.0f, 2.0f, 2.0f};
-    std::vector<platform::Image> kept;
-    backend.SetLayerCaching(true);
-    for (size_t i = 0; i < std::size(sways); ++i) {
+    // The layers alone, and held inside a kept scene whose passes draw calls of their own.
+    for (const bool wholeScene : {false, true}) {
+        std::vector<platform::Image> kept;
+        backend.SetLayerCaching(true);
+        for (size_t i = 0; i < std::size(sways); ++i) {
+            long calls = 0;
+            kept.push_back(draw(sways[i], calls, wholeScene));
+            EXPECT_LT(calls, 20) << "frame " << i << (wholeScene ? " in a kept scene" : "");
+        }
+        backend.SetLayerCaching(false);
+        for (size_t i = 0; i < std::size(sways); ++i) {
+            long calls = 0;
+            const platform::Image drawn = draw(sways[i], calls, wholeScene);
+            ASSERT_EQ(drawn.DataLength(), kept[i].DataLength());
+            EXPECT_EQ(DifferingBytes(drawn, kept[i]), 0) << "frame " << i << (wholeScene ? " in a kept scene" : "");
+        }
+    }
+}
+
+// The whole scene held around its kept layers, as a fight holds its fighters and the frame fixed
+// to the screen over them: fighters moving, coming and going, props swaying under them, the frame
+// changing colour. Every frame is the picture drawn without kept pictures, to the byte; where only
+// fighters moved under the frame, the frame is not filled again over the whole screen.
+TEST_F(GlBackend, AKeptSceneDrawsAgainOnlyWhereSomethingMovedUnderItsCover) {
+    platform::Backend& backend = engine->GetBackend();
+    std::shared_ptr<platform::Texture> backdrop = GradientBackdrop();
+    const uint8_t leafPixel[4] = {200, 60, 40, 220};
+    std::shared_ptr<platform::Texture> leaf = platform::Texture::FromRGBA(1, 1, leafPixel);
+    // The frame: translucent edges round a clear middle.
+    uint8_t frame[8 * 4 * 4] = {};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            if (x != 0 && x != 7 && y != 0 && y != 3) continue;
+            const uint8_t edge[4] = {uint8_t(30 * x), 70, uint8_t(200 - 20 * y), 160};
+            std::copy(edge, edge + 4, frame + 4 * (y * 8 + x));
+        }
+    }
+    std::shared_ptr<platform::Texture> cover = platform::Texture::FromRGBA(8, 4, frame);
+    ASSERT_TRUE(backdrop && leaf && cover);
+    const float props[5][2] = {{2, 2}, {54, 3}, {28, 12}, {3, 23}, {52, 22}};
+    struct Frame {
+        const char* what;
+        float sway;      // the props
+        float fighterX;  // the one fighter always there
+        bool second;     // a second fighter, over the first
+        float flash;     // the frame's colour: 1 as usual, less while it flashes
+        bool lessFill;   // only a fighter moved since a kept frame: drawn again in its rectangle
+    };
+    const Frame frames[] = {
+        {"first", 0, 20, false, 1, false},
+        {"again: the layers kept", 0, 20, false, 1, false},
+        {"again: the scene kept around them", 0, 20, false, 1, false},
+        {"resting", 0, 20, false, 1, true},
+        {"the fighter moved", 0, 26, false, 1, true},
+        {"and again", 0, 31.5f, false, 1, true},
+        {"a second fighter came", 0, 31.5f, true, 1, true},
+        {"it went", 0, 31.5f, false, 1, true},
+        {"the props swayed and the fighter moved", 1.5f, 24, false, 1, false},
+        {"the frame flashed", 1.5f, 24, false, 0.4f, false},
+        {"and stopped", 1.5f, 24, false, 1, false},
+        {"resting after", 1.5f, 24, false, 1, false},
+        {"and resting", 1.5f, 24, false, 1, true},
+    };
+    const float fighter[4] = {0.0f, 0.6f, 0.0f, 0.6f};
+    const float other[4] = {0.5f, 0.1f, 0.0f, 0.8f};
+    auto draw = [&](const Frame& f, double& drawn) {
+        const double before = backend.DrawnPixels();
         long calls = 0;
-        kept.push_back(draw(sways[i], calls));
-        EXPECT_LT(calls, 20) << "frame " << i;
+        platform::Image shot = PropFrame(
+            backdrop.get(), props, f.sway, [&](size_t) { return leaf.get(); },
+            [&] {
+                Rect(f.fighterX, 10, f.fighterX + 10, 20, fighter);
+                if (f.second) Rect(f.fighterX + 4, 6, f.fighterX + 12, 16, other);
+                const float tint[4] = {1, f.flash, f.flash, 1};
+                Rect(0, 0, kWidth, kHeight, tint, cover.get());
+            },
+            calls, true);
+        EXPECT_LT(calls, 20) << f.what;
+        drawn = backend.DrawnPixels() - before;
+        return shot;
+    };
+    backend.CountPixels(true);
+    std::vector<platform::Image> kept;
+    std::vector<double> keptFill;
+    backend.SetLayerCaching(true);
+    for (const Frame& f : frames) {
+        double drawn = 0.0;
+        kept.push_back(draw(f, drawn));
+        keptFill.push_back(drawn);
     }
     backend.SetLayerCaching(false);
-    for (size_t i = 0; i < std::size(sways); ++i) {
-        long calls = 0;
-        const platform::Image drawn = draw(sways[i], calls);
-        ASSERT_EQ(drawn.DataLength(), kept[i].DataLength());
-        EXPECT_EQ(DifferingBytes(drawn, kept[i]), 0) << "frame " << i;
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        double drawn = 0.0;
+        const platform::Image usual = draw(frames[i], drawn);
+        ASSERT_EQ(usual.DataLength(), kept[i].DataLength());
+        EXPECT_EQ(DifferingBytes(usual, kept[i]), 0) << frames[i].what;
+        // The kept frame copies the screen once; drawn as usual the frame alone fills it again.
+        if (frames[i].lessFill) {
+            EXPECT_LT(keptFill[i], drawn - 0.5 * kWidth * kHeight) << frames[i].what;
+        }
     }
+    backend.CountPixels(false);
 }
 
 TEST_F(GlBackend, ShaderErrorsAreReportedAndDrawNothing) {
