@@ -171,7 +171,9 @@ void Backend::HeldLayers::Clear() {
 void Backend::BeginCachedLayers() {
     const size_t level = depth_++;
     if (level >= kLevels) return;
+    if (level > 0) kept_[level - 1].heldInner = true;
     Kept& kept = kept_[level];
+    kept.heldInner = false;
     if (kept.holding) ReleaseHeld(level);
     if (!layerCaching_) return;
     kept.held.Clear();
@@ -261,14 +263,26 @@ void Backend::EndCachedLayers() {
         kept.redrawnForChange = false;
         QueueCachedCopy(level, false, nullptr);
         kept.layerCalls = drawCalls_ - kept.regionStartCalls + 1;
+        kept.ownCalls = 1;
         return;
     }
     // Drawing into the kept picture costs its passes' draw calls, the copy, and the batch the
     // switch of target cuts in two; the frame must stay within its calls, taking what it drew
     // besides the layers last time again, and one more (a frame may draw a little more than the
     // one before). Calls drawn while these were held (an inner kept picture's passes) are this
-    // frame's too.
-    const long spare = long(kMaxFrameCalls) - kept.otherCalls - 3 - (drawCalls_ - kept.regionStartCalls);
+    // frame's too. Inside another kept picture, that one may be drawn as usual this time where it
+    // was kept the frame before: the calls that would cost beyond what it drew then, and one more,
+    // are kept in hand.
+    long around = 0;
+    const int outer = HoldingLevel(level);
+    if (outer >= 0 && kept_[size_t(outer)].cacheValid) {
+        around = std::max(0L, kept_[size_t(outer)].asUsualCalls - kept_[size_t(outer)].ownCalls);
+    }
+    const long spare =
+        long(kMaxFrameCalls) - kept.otherCalls - 3 - around - (drawCalls_ - kept.regionStartCalls);
+    const long before = drawCalls_;
+    kept.asUsualCalls = long(HeldCalls(kept.held, nullptr));
+    kept.ownCalls = kept.asUsualCalls;
     // Only some strips moved (props swaying in the wind, fighters over still layers): the kept
     // picture is drawn again where they were and are, unless that is most of it.
     std::vector<PixelRect> rects;
@@ -302,6 +316,7 @@ void Backend::EndCachedLayers() {
         kept.redrawnForChange = false;
         QueueCachedCopy(level, false, &rects);
         kept.layerCalls = drawCalls_ - kept.regionStartCalls + 1;
+        kept.ownCalls = drawCalls_ - before + 1;
         return;
     }
     // Nearly the same, but the passes would take the frame past its calls: drawing the whole
@@ -312,7 +327,11 @@ void Backend::EndCachedLayers() {
     // was kept (the film's next frame, a camera that starts moving): drawn into it whole, as the
     // frames after may rest again; a change after a change is drawn as usual, so a moving camera
     // does not pay for the copy too.
-    const bool start = !kept.cacheValid && (same || (nearlySame && kept.starvedFrames == 0));
+    // Around an inner picture, what the frame before drew besides these is known less well (those
+    // strips were batched with what followed them): starting takes two calls more in hand.
+    const long startSpare = spare - (kept.heldInner ? 2 : 0);
+    const bool start = !kept.cacheValid && (same || (nearlySame && kept.starvedFrames == 0)) &&
+                       long(HeldCalls(kept.held, nullptr)) <= startSpare;
     const bool changeAfterRest = kept.cacheValid && !nearlySame && !kept.redrawnForChange;
     if ((start || changeAfterRest) && long(HeldCalls(kept.held, nullptr)) <= spare &&
         DrawHeldIntoCache(level, nullptr)) {
@@ -320,6 +339,7 @@ void Backend::EndCachedLayers() {
         if (same) kept.starvedFrames = 0;
         QueueCachedCopy(level, true, nullptr);
         kept.layerCalls = drawCalls_ - kept.regionStartCalls + 1;
+        kept.ownCalls = drawCalls_ - before + 1;
         return;
     }
     // Changed since the frame before (the camera moved), or no calls to spare: drawn as usual,

@@ -193,6 +193,9 @@ private:
         bool cacheValid = false;
         bool redrawnForChange = false;  // the last frame changed, and was drawn into the picture whole
         int starvedFrames = 0;          // frames left before a nearly still frame starts keeping again
+        long asUsualCalls = 0;          // the last frame's held strips drawn as usual would take
+        long ownCalls = 0;              // and what they took (the passes and the copy, or as usual)
+        bool heldInner = false;         // another pair was begun inside this one this frame
         unsigned cacheTarget = 0;
         unsigned cacheTexture = 0;
         int cacheWidth = 0;
