@@ -61,7 +61,9 @@ const char* Program::StandardVertexSource() { return kStandardVertex; }
 
 const char* Program::StandardFragmentSource() { return kStandardFragment; }
 
-Program* Program::Standard() {
+Program* Program::standardBuilt_ = nullptr;
+
+Program* Program::StandardMade() {
     std::unique_ptr<Program>& slot = StandardSlot();
     if (!slot) {
         slot.reset(new Program());
@@ -76,6 +78,7 @@ Program* Program::Standard() {
                          slot->ErrorLog().c_str());
         }
     }
+    if (!StandardStale()) standardBuilt_ = slot.get();
     return slot.get();
 }
 
@@ -84,6 +87,7 @@ bool Program::StandardFailed() { return StandardFailedSlot(); }
 void Program::ReleaseStandard() {
     std::unique_ptr<Program>& slot = StandardSlot();
     if (!slot) return;
+    standardBuilt_ = nullptr;
     Engine* engine = Engine::Current();
     if (slot->handle_ != 0 && engine) engine->GetBackend().DeleteProgram(slot->handle_);
     slot->handle_ = 0;

@@ -26,7 +26,7 @@ public:
     // Its fragment source: v_colour * texture2D(u_texture, v_texCoord).
     static const char* StandardFragmentSource();
     // The standard program: the same object for the whole process, built for each run on first use.
-    static Program* Standard();
+    static Program* Standard() { return standardBuilt_ ? standardBuilt_ : StandardMade(); }
     // The standard program failed to build in this process (told on stderr when it did).
     static bool StandardFailed();
 
@@ -59,6 +59,12 @@ public:
 private:
     Program() = default;
     bool Build();
+    // Standard() the first time in a run: makes the program object, builds it once there is an engine.
+    static Program* StandardMade();
+
+    // The standard program once it is built for this run (null until then, and after its GL part
+    // went): what almost every draw asks for, handed out without a call.
+    static Program* standardBuilt_;
 
     std::string vertexSource_;
     std::string fragmentSource_;

@@ -84,23 +84,25 @@ void Renderer::DrawQuad(const PlacedQuad& quad, const Program* program, const Te
     const Program* standard = Program::Standard();
     const Program* used = program ? program : standard;
     if (!used || !used->IsValid()) return;
-    if (recording_) {
-        DrawRecord record;
-        record.kind = DrawRecord::Kind::Strip;
-        record.texture = texture ? texture->Name() : 0;
-        record.program = program;
-        for (const BatchVertex& v : quad.vertices) {
-            record.vertices.push_back(Vec2{v.position[0], v.position[1]});
-            record.colours.insert(record.colours.end(), quad.colour, quad.colour + 4);
-            record.texCoords.push_back(Vec2{v.texCoord[0], v.texCoord[1]});
-        }
-        records_.push_back(std::move(record));
-    }
+    if (recording_) RecordQuad(quad, program, texture);
     if (Backend* backend = CurrentBackend()) {
         const bool opaqueTexture = used == standard && texture && texture->Opaque();
         backend->QueueQuad(quad.vertices, quad.bounds, Projection(), used->Handle(), used->State(),
                            texture ? texture->Name() : 0, opaqueTexture);
     }
+}
+
+void Renderer::RecordQuad(const PlacedQuad& quad, const Program* program, const Texture* texture) {
+    DrawRecord record;
+    record.kind = DrawRecord::Kind::Strip;
+    record.texture = texture ? texture->Name() : 0;
+    record.program = program;
+    for (const BatchVertex& v : quad.vertices) {
+        record.vertices.push_back(Vec2{v.position[0], v.position[1]});
+        record.colours.insert(record.colours.end(), quad.colour, quad.colour + 4);
+        record.texCoords.push_back(Vec2{v.texCoord[0], v.texCoord[1]});
+    }
+    records_.push_back(std::move(record));
 }
 
 void Renderer::BeginCachedLayers() {

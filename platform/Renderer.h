@@ -93,6 +93,10 @@ public:
     void Reset();
 
 private:
+    // The draw record of a quad DrawQuad queues (kept apart: the queuing itself runs for every
+    // picture of every frame, the recording only in tests).
+    void RecordQuad(const PlacedQuad& quad, const Program* program, const Texture* texture);
+
     bool recording_ = false;
     std::vector<DrawRecord> records_;
     std::vector<RenderTexture*> targets_;

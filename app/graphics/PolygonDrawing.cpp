@@ -59,6 +59,22 @@ void FillQuad(DrawingCommand* command, float hw, float hh, float depth, float co
     command->vertexCount = 4;
 }
 
+static_assert(sizeof(KeptQuad::Key) % sizeof(uint64_t) == 0 && sizeof(KeptQuad::Key) == 22 * 4,
+              "a key is whole words of its 4-byte fields, without padding");
+
+// PolygonDrawing::IsVisible, here so that every draw has it without a call.
+inline bool Visible(const GameCamera* camera, b2Vec2 centre, float width, float height) {
+    if (camera == nullptr) {
+        return true;
+    }
+    // The larger half extent, as std::fmax takes it (a half that is not a number gives way to the
+    // other), without the library call.
+    const float halfWidth = std::fabs(width * 0.5f), halfHeight = std::fabs(height * 0.5f);
+    const float margin = (halfWidth < halfHeight || halfWidth != halfWidth ? halfHeight : halfWidth) * kCullMargin;
+    return std::fabs(centre.x - camera->centre.x) < margin + camera->viewSize.x * 0.5f &&
+           std::fabs(centre.y - camera->centre.y) < margin + camera->viewSize.y * 0.5f;
+}
+
 platform::Renderer& TheRenderer() {
     static platform::Renderer& renderer = platform::Director::Get().GetRenderer();
     return renderer;
@@ -78,12 +94,7 @@ bool PolygonDrawing::EnsureTexture(GameImage* image) {
 }
 
 bool PolygonDrawing::IsVisible(b2Vec2 centre, float width, float height) const {
-    if (camera == nullptr) {
-        return true;
-    }
-    const float margin = std::fmax(std::fabs(width * 0.5f), std::fabs(height * 0.5f)) * kCullMargin;
-    return std::fabs(centre.x - camera->centre.x) < margin + camera->viewSize.x * 0.5f &&
-           std::fabs(centre.y - camera->centre.y) < margin + camera->viewSize.y * 0.5f;
+    return Visible(camera, centre, width, height);
 }
 
 bool PolygonDrawing::Transparent() const {
@@ -129,7 +140,7 @@ bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
     // the same pixels, less to fill. (Turned, the parts' shared edges could leave a seam.)
     const bool inParts = row == 0 && angle == 0.0f && !image->shownParts.empty();
     if (kept != nullptr && !inParts) {
-        if (Transparent() || !IsVisible(centre, width, height) || !EnsureTexture(image)) {
+        if (Transparent() || !Visible(camera, centre, width, height) || !EnsureTexture(image)) {
             return false;
         }
         image->idleFrames = kIdleFramesAfterDraw;
@@ -149,25 +160,17 @@ bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
         key.anchor[0] = anchor.x;
         key.anchor[1] = anchor.y;
         key.depth = depth;
-        key.cameraScale = camera != nullptr ? camera->scale : 1.0f;
-        key.cameraOrigin[0] = camera != nullptr ? camera->origin.x : 0.0f;
-        key.cameraOrigin[1] = camera != nullptr ? camera->origin.y : 0.0f;
-        if (!kept->made || std::memcmp(&key, &kept->key, sizeof key) != 0) {
-            FillImageQuad(&scratch_, image, row, position, width, height, angle, anchor, depth);
-            platform::StripDraw strip;
-            strip.transform = scratch_.transform;
-            strip.positions = scratch_.positions;
-            strip.colours = scratch_.colors;
-            strip.texCoords = scratch_.texCoords;
-            strip.count = scratch_.vertexCount;
-            kept->made = platform::Renderer::PlaceQuad(strip, kept->quad);
-            kept->key = key;
-            if (!kept->made) {
-                scratch_.program = activeProgram;
-                scratch_.textureObject = image->texture2D.get();
-                Submit(scratch_);
-                return true;
-            }
+        if (camera != nullptr) {
+            key.cameraScale = camera->scale;
+            key.cameraOrigin[0] = camera->origin.x;
+            key.cameraOrigin[1] = camera->origin.y;
+        } else {
+            key.cameraScale = 1.0f;
+            key.cameraOrigin[0] = key.cameraOrigin[1] = 0.0f;
+        }
+        if ((!kept->made || !key.Same(kept->key)) &&
+            !MakeKept(kept, key, image, row, position, width, height, angle, anchor, depth)) {
+            return true;
         }
         TheRenderer().DrawQuad(kept->quad, activeProgram, image->texture2D.get());
         return true;
@@ -186,6 +189,25 @@ bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
     FillTransform(command, image->pixelWidth, image->pixelHeight, position, width, height, angle, anchor);
     QueueParts(command, image);
     return true;
+}
+
+bool PolygonDrawing::MakeKept(KeptQuad* kept, const KeptQuad::Key& key, GameImage* image, int row, b2Vec2 position,
+                              float width, float height, float angle, b2Vec2 anchor, float depth) {
+    FillImageQuad(&scratch_, image, row, position, width, height, angle, anchor, depth);
+    platform::StripDraw strip;
+    strip.transform = scratch_.transform;
+    strip.positions = scratch_.positions;
+    strip.colours = scratch_.colors;
+    strip.texCoords = scratch_.texCoords;
+    strip.count = scratch_.vertexCount;
+    kept->made = platform::Renderer::PlaceQuad(strip, kept->quad);
+    kept->key = key;
+    if (!kept->made) {
+        scratch_.program = activeProgram;
+        scratch_.textureObject = image->texture2D.get();
+        Submit(scratch_);
+    }
+    return kept->made;
 }
 
 void PolygonDrawing::FillImageQuad(DrawingCommand* command, GameImage const* image, int row, b2Vec2 position,

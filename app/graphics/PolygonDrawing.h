@@ -6,6 +6,7 @@
 #include <box2d/b2_math.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include <memory>
 #include <vector>
@@ -23,23 +24,39 @@ class Program;
 // rectangle, the size, place, turn, anchor, depth, mirroring, the camera and the colour stay the
 // same, the quad's vertices are those of the draw before, queued without being made again.
 struct KeptQuad {
-    // What the quad was made from, compared as bytes (every field 4 bytes, no padding).
+    // What the quad was made from, compared as bytes (every field 4 bytes, no padding). Not
+    // zeroed when made: every draw fills all of it before comparing.
     struct Key {
-        float texRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        int32_t pixelWidth = 0;
-        int32_t pixelHeight = 0;
-        int32_t row = 0;  // the texture coordinates' flip row
-        float position[2] = {0.0f, 0.0f};
-        float width = 0.0f;
-        float height = 0.0f;
-        float angle = 0.0f;
-        float anchor[2] = {0.0f, 0.0f};
-        float depth = 0.0f;
-        float cameraScale = 0.0f;
-        float cameraOrigin[2] = {0.0f, 0.0f};
-        float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        float texRect[4];
+        int32_t pixelWidth;
+        int32_t pixelHeight;
+        int32_t row;  // the texture coordinates' flip row
+        float position[2];
+        float width;
+        float height;
+        float angle;
+        float anchor[2];
+        float depth;
+        float cameraScale;
+        float cameraOrigin[2];
+        float colour[4];
+
+        // The same bytes, compared in whole words (eleven, written out: a loop would be counted
+        // through for every draw).
+        bool Same(const Key& other) const {
+            const unsigned char* a = reinterpret_cast<const unsigned char*>(this);
+            const unsigned char* b = reinterpret_cast<const unsigned char*>(&other);
+            const auto differ = [a, b](size_t word) {
+                uint64_t x, y;
+                std::memcpy(&x, a + word * sizeof x, sizeof x);
+                std::memcpy(&y, b + word * sizeof y, sizeof y);
+                return x ^ y;
+            };
+            return (differ(0) | differ(1) | differ(2) | differ(3) | differ(4) | differ(5) | differ(6) |
+                    differ(7) | differ(8) | differ(9) | differ(10)) == 0;
+        }
     };
-    Key key;
+    Key key{};
     platform::PlacedQuad quad;
     bool made = false;  // false: nothing kept yet
 };
@@ -119,6 +136,10 @@ private:
     // quad, in the drawing colour.
     void FillImageQuad(DrawingCommand* command, GameImage const* image, int row, b2Vec2 position, float width,
                        float height, float angle, b2Vec2 anchor, float depth) const;
+    // Makes `kept` again from `key` and the picture's quad; false when the quad cannot be kept
+    // (it was handed over as a strip instead).
+    bool MakeKept(KeptQuad* kept, const KeptQuad::Key& key, GameImage* image, int row, b2Vec2 position,
+                  float width, float height, float angle, b2Vec2 anchor, float depth);
     // Only fills the transform.
     void FillTransform(DrawingCommand* command, int pixelWidth, int pixelHeight, b2Vec2 position,
                        float width, float height, float angle, b2Vec2 anchor) const;

@@ -9,19 +9,6 @@
 
 namespace platform {
 
-bool BatchState::operator==(const BatchState& other) const {
-    return program == other.program && texture == other.texture && blend == other.blend &&
-           uniformSource == other.uniformSource && uniformVersion == other.uniformVersion &&
-           std::memcmp(projection.m, other.projection.m, sizeof projection.m) == 0;
-}
-
-void StripBounds::Add(const StripBounds& other) {
-    left = std::min(left, other.left);
-    bottom = std::min(bottom, other.bottom);
-    right = std::max(right, other.right);
-    top = std::max(top, other.top);
-}
-
 StripBounds StripBounds::Everything() {
     const float far = std::numeric_limits<float>::max();
     return StripBounds{-far, -far, far, far};
@@ -38,19 +25,14 @@ bool Overlaps(const DrawBatch& batch, const StripBounds& bounds) {
     return false;
 }
 
-bool Fits(const DrawBatch& batch, int count) {
-    return batch.vertices.size() + size_t(count) <= StripBatcher::kMaxVertices &&
-           batch.indices.size() + size_t(count - 2) * 3 <= StripBatcher::kMaxIndices;
-}
-
 }  // namespace
 
-int StripBatcher::Place(const BatchState& state, int count, const StripBounds& bounds) const {
+int StripBatcher::PlaceBehind(const BatchState& state, int count, const StripBounds& bounds) const {
     for (size_t i = open_.size(); i-- > 0;) {
         const DrawBatch& batch = *open_[i];
         if (batch.state == state && Fits(batch, count)) return int(i);
         // Points of another projection cannot be compared with these.
-        if (std::memcmp(batch.state.projection.m, state.projection.m, sizeof state.projection.m) != 0) break;
+        if (!batch.state.SameProjection(state.projection)) break;
         if (Overlaps(batch, bounds)) break;
     }
     return -1;
@@ -220,7 +202,7 @@ bool StripBatcher::StagedCovers(const Mat4& projection) const {
            std::max(y0, y1) >= 1.0f;
 }
 
-void StripBatcher::AppendMoved(int at, const StripBounds& bounds, const BatchState& state,
+void StripBatcher::AppendToNew(int at, const StripBounds& bounds, const BatchState& state,
                                const ProgramState& uniforms, double pixels, const BatchVertex* vertices, int count) {
     if (at < 0 || size_t(at) >= open_.size()) {
         std::unique_ptr<DrawBatch> fresh;
@@ -241,25 +223,26 @@ void StripBatcher::AppendMoved(int at, const StripBounds& bounds, const BatchSta
         at = int(open_.size() - 1);
     }
     DrawBatch& batch = *open_[size_t(at)];
-    const size_t first = batch.vertices.size();
-    batch.vertices.insert(batch.vertices.end(), vertices, vertices + count);
+    batch.pixels += pixels;
+    if (count == 4) {
+        AppendQuad(batch, bounds, vertices);
+        return;
+    }
+    // Place keeps every batch within kMaxVertices, so its indices fit 16 bits.
+    const uint16_t base = uint16_t(batch.vertices.size());
+    batch.vertices.Append(vertices, size_t(std::max(count, 0)));
     // A strip of n vertices is the n - 2 triangles (i, i + 1, i + 2); culling is off, so the turn
     // of every second one does not matter.
-    const uint16_t base = uint16_t(first);
-    if (count == 4) {
-        // A quad, the common strip: its two triangles in one append.
-        const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
-                                  uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 3)};
-        batch.indices.insert(batch.indices.end(), quad, quad + 6);
-    } else {
+    if (count > 2) {
+        uint16_t* out = batch.indices.Extend(size_t(count - 2) * 3);
         for (int i = 0; i + 2 < count; ++i) {
-            const uint16_t triangle[3] = {uint16_t(base + i), uint16_t(base + i + 1), uint16_t(base + i + 2)};
-            batch.indices.insert(batch.indices.end(), triangle, triangle + 3);
+            out[3 * i] = uint16_t(base + i);
+            out[3 * i + 1] = uint16_t(base + i + 1);
+            out[3 * i + 2] = uint16_t(base + i + 2);
         }
     }
-    if (batch.stripBounds.size() < kMaxStripBounds + 1) batch.stripBounds.push_back(bounds);
+    if (batch.stripBounds.size() < kMaxStripBounds + 1) *batch.stripBounds.Extend(1) = bounds;
     batch.bounds.Add(bounds);
-    batch.pixels += pixels;
     ++batch.strips;
 }
 

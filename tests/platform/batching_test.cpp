@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -358,7 +359,8 @@ TEST(StripStaging, VerticesMoveOnceColoursRoundAndUncertainBoundsBlockEverything
         ASSERT_EQ(batcher.OpenCount(), 1u) << c.name;
         const platform::DrawBatch& batch = batcher.Open(0);
         ASSERT_EQ(batch.vertices.size(), 3u) << c.name;
-        EXPECT_EQ(batch.indices, (std::vector<uint16_t>{0, 1, 2})) << c.name;
+        EXPECT_EQ(std::vector<uint16_t>(batch.indices.begin(), batch.indices.end()), (std::vector<uint16_t>{0, 1, 2}))
+            << c.name;
         if (c.nanAt < 0) {
             EXPECT_FLOAT_EQ(batch.vertices[1].position[0], c.x1) << c.name;
         }
@@ -426,7 +428,9 @@ TEST(StripStaging, AQuadLandsAsAnyStripDoes) {
         batcher.Append(-1, bounds, platform::BatchState{}, platform::ProgramState{});
         const platform::DrawBatch& batch = batcher.Open(0);
         ASSERT_EQ(batch.vertices.size(), 4u) << c.name;
-        EXPECT_EQ(batch.indices, (std::vector<uint16_t>{0, 1, 2, 1, 2, 3})) << c.name;
+        EXPECT_EQ(std::vector<uint16_t>(batch.indices.begin(), batch.indices.end()),
+                  (std::vector<uint16_t>{0, 1, 2, 1, 2, 3}))
+            << c.name;
         EXPECT_FLOAT_EQ(batch.vertices[1].position[0], 4) << c.name;  // (-1, 2) -> (10 - 6, 20 - 3)
         EXPECT_FLOAT_EQ(batch.vertices[1].position[1], 17) << c.name;
         EXPECT_FLOAT_EQ(batch.vertices[3].texCoord[0], 1) << c.name;
@@ -449,6 +453,59 @@ TEST(StripStaging, AQuadLandsAsAnyStripDoes) {
             EXPECT_FLOAT_EQ(bounds.top, 23) << c.name;
         }
     }
+}
+
+// A batch's arrays grow as quads and strips join it, keep everything appended before each growth,
+// and stop at the batch's bound: the next strip of the same state then starts another batch.
+TEST(StripStaging, ABatchFillsToItsBoundAndKeepsWhatGrowingMoved) {
+    platform::StripBatcher batcher;
+    const platform::BatchState state;
+    const platform::ProgramState uniforms;
+    auto vertex = [](int n) {
+        platform::BatchVertex v{};
+        v.position[0] = float(n);
+        v.position[1] = float(n % 7);
+        v.texCoord[0] = float(n) * 0.5f;
+        v.colour[3] = uint16_t(n);
+        return v;
+    };
+    // Quads and, every tenth strip, one of six vertices; all at the same spot.
+    const platform::StripBounds bounds{0, 0, 1, 1};
+    int appended = 0;
+    int strips = 0;
+    for (int guard = 0; guard < 10000; ++guard) {
+        const int count = strips % 10 == 9 ? 6 : 4;
+        const int at = batcher.Place(state, count, bounds);
+        if (at != 0 && !batcher.Empty()) break;
+        platform::BatchVertex strip[6];
+        for (int i = 0; i < count; ++i) strip[i] = vertex(appended + i);
+        batcher.AppendMoved(at, bounds, state, uniforms, 0.0, strip, count);
+        appended += count;
+        ++strips;
+    }
+    ASSERT_EQ(batcher.OpenCount(), 1u);
+    const platform::DrawBatch& batch = batcher.Open(0);
+    EXPECT_EQ(batch.strips, strips);
+    ASSERT_EQ(batch.vertices.size(), size_t(appended));
+    EXPECT_LE(batch.vertices.size(), platform::StripBatcher::kMaxVertices);
+    EXPECT_GT(batch.vertices.size() + 6, platform::StripBatcher::kMaxVertices) << "filled up to its bound";
+    for (int n = 0; n < appended; ++n) {
+        const platform::BatchVertex expected = vertex(n);
+        ASSERT_EQ(std::memcmp(&batch.vertices[size_t(n)], &expected, sizeof expected), 0) << "vertex " << n;
+    }
+    // Every strip's triangles, in order, count from its own first vertex.
+    std::vector<uint16_t> indices;
+    int first = 0;
+    for (int s = 0; s < strips; ++s) {
+        const int count = s % 10 == 9 ? 6 : 4;
+        for (int i = 0; i + 2 < count; ++i) {
+            for (int k = 0; k < 3; ++k) indices.push_back(uint16_t(first + i + k));
+        }
+        first += count;
+    }
+    EXPECT_EQ(std::vector<uint16_t>(batch.indices.begin(), batch.indices.end()), indices);
+    // The next quad of the same state goes to a batch of its own.
+    EXPECT_EQ(batcher.Place(state, 4, bounds), -1);
 }
 
 // An opaque picture over the whole target hides what was queued before it, which is then not
