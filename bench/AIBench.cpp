@@ -48,7 +48,9 @@ struct Arena {
             bone->SetStrength(1.0f);
             bone->ResetHealth(1e9f);  // nobody falls: the load stays the same
             bone->ResetEnergy(100.0f);
-            bone->hitStun = 30.0f;
+            BoneTuning tuning = bone->Tuning();
+            tuning.hitStun = 30.0f;
+            bone->SetTuning(tuning);
             auto* fighter = new Ragdoll(bone);
             fighter->type = 2;
             auto made = std::make_unique<TimedAI>();

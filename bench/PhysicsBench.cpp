@@ -47,7 +47,9 @@ struct Battle {
             bone->SetStrength(1.0f);
             bone->ResetHealth(1e9f);
             bone->ResetEnergy(30.0f);
-            bone->hitStun = 30.0f;
+            BoneTuning tuning = bone->Tuning();
+            tuning.hitStun = 30.0f;
+            bone->SetTuning(tuning);
             fighters.push_back(std::move(bone));
         }
     }

@@ -132,7 +132,9 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
         body->ResetHealth(1e9f);
         body->ResetEnergy(30.0f);
         body->ResetMana(1e9f);
-        body->hitStun = 30.0f;
+        BoneTuning tuning = body->Tuning();
+        tuning.hitStun = 30.0f;
+        body->SetTuning(tuning);
         body->SetStrength(recipe.strength);
         auto* bot = new NetRagdoll(&registry);
         bot->SetBone(body);

@@ -63,6 +63,18 @@ b2Body* CreateCircle(b2World* world, const b2Vec2& position, float radius, float
     return body;
 }
 
+// Every number of the tuning: a negative rate or force would run a timer or a spring backwards.
+constexpr float BoneTuning::*kTuningNumbers[] = {
+    &BoneTuning::energyRegen,      &BoneTuning::attackCost,      &BoneTuning::hitStun,
+    &BoneTuning::painDecay,        &BoneTuning::attackForce,     &BoneTuning::springStiffness,
+    &BoneTuning::springDamping,    &BoneTuning::segmentFrequency, &BoneTuning::segmentDamping,
+    &BoneTuning::footAnchorForce,  &BoneTuning::footAnchorFrequency, &BoneTuning::footSlip,
+    &BoneTuning::stepForce,        &BoneTuning::stepFrequency,   &BoneTuning::stepTurnRate,
+    &BoneTuning::armReplanPeriod,  &BoneTuning::restThreshold,   &BoneTuning::limbFriction,
+    &BoneTuning::density};
+static_assert(sizeof(kTuningNumbers) / sizeof(kTuningNumbers[0]) * sizeof(float) == sizeof(BoneTuning),
+              "a number added to the tuning is held non-negative here too");
+
 }  // namespace
 
 RDBone::RDBone()
@@ -111,18 +123,18 @@ void RDBone::CreateRagdollBone(PhysicWorld* pw, b2Vec2 position, float s, int g,
     anchorBody = pw->anchorBody;
     group = g;
 
-    springStiffness *= s;
-    springDamping *= s;
-    segmentFrequency /= s;
-    stepForce *= s * s;
-    attackForce *= s * s;
+    tuning.springStiffness *= s;
+    tuning.springDamping *= s;
+    tuning.segmentFrequency /= s;
+    tuning.stepForce *= s * s;
+    tuning.attackForce *= s * s;
     size = s;
     sizeSquared = s * s;
-    footAnchorForce *= s * s;
-    footSlip *= s;
+    tuning.footAnchorForce *= s * s;
+    tuning.footSlip *= s;
 
     const float previousDensity = CorePhysicUtility::GetDefaultDensity();
-    CorePhysicUtility::SetDefaultDensity(density);
+    CorePhysicUtility::SetDefaultDensity(tuning.density);
     CreateTempRagdoll(position, def);
     CreateRagdoll();
     CreateJoints();
@@ -171,7 +183,7 @@ void RDBone::CreateRagdoll()
                             &leftElbow,  &rightElbow, &leftKnee, &rightKnee, &head};
     for (int i = 0; i < 11; ++i) {
         const float r = (i == 10) ? 1.5f * radius : radius;
-        *circles[i] = CreateCircle(world, posePoints[i], r, density, false);
+        *circles[i] = CreateCircle(world, posePoints[i], r, tuning.density, false);
     }
     // The bigger head weighs no more than a joint.
     b2MassData neckMass;
@@ -181,8 +193,8 @@ void RDBone::CreateRagdoll()
     hip->SetFixedRotation(true);
 
     const int g = group;
-    const float f = segmentFrequency;
-    const float d = segmentDamping;
+    const float f = tuning.segmentFrequency;
+    const float d = tuning.segmentDamping;
     torso.CreateRDSoftBody(physicWorld, neck, hip, false, g, f, d);
     leftUpperArm.CreateRDSoftBody(physicWorld, neck, leftElbow, false, g, f, d);
     leftLowerArm.CreateRDSoftBody(physicWorld, leftElbow, leftHand, true, g, f, d);
@@ -235,7 +247,7 @@ void RDBone::CreateRagdoll()
 
     AddSubAttackSensor(physicWorld);
 
-    mainSensor = CreateCircle(world, b2Vec2(0.0f, 0.0f), radius, density, true);
+    mainSensor = CreateCircle(world, b2Vec2(0.0f, 0.0f), radius, tuning.density, true);
     PhysicBridge::SetBodyTag(mainSensor, &userTag);
     SetFilter(mainSensor, 0x0000, kMainSensorMask, g);
     mainSensor->SetGravityScale(0.0f);
@@ -318,6 +330,13 @@ void RDBone::SetFrictionForce(float forceFactor, float torqueFactor)
     leftFootBlock->SetAngularDamping(0.1f * s2 * forceFactor);
     rightFootBlock->SetAngularDamping(0.1f * s2 * forceFactor);
     head->SetAngularDamping(0.2f * s2 * forceFactor);
+}
+
+void RDBone::SetTuning(const BoneTuning& value)
+{
+    tuning = value;
+    for (float BoneTuning::*number : kTuningNumbers)
+        tuning.*number = std::max(0.0f, value.*number);
 }
 
 RDBone* RDBone::Clone(PhysicWorld* pw)
@@ -544,7 +563,7 @@ void RDBone::ZeroAllVelocities()
 
 void RDBone::Spring(b2Body* a, const b2Vec2& localA, b2Body* b, const b2Vec2& localB, float stiffness)
 {
-    CorePhysicUtility::AddSpringForce(a, localA, b, localB, stiffness, springDamping, 0.0f);
+    CorePhysicUtility::AddSpringForce(a, localA, b, localB, stiffness, tuning.springDamping, 0.0f);
 }
 
 b2MouseJoint*& RDBone::FootAnchorOf(b2Body* foot)

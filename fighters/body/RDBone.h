@@ -3,6 +3,7 @@
 #include "fighters/body/AttackState.h"
 #include "fighters/body/AttackTypeEnum.h"
 #include "fighters/body/BodyTypeEnum.h"
+#include "fighters/body/BoneTuning.h"
 #include "fighters/body/Gauges.h"
 #include "fighters/body/HitEntry.h"
 #include "fighters/body/JumpTypeEnum.h"
@@ -53,8 +54,6 @@ struct ReplicaState {
 class RDBone : public PhysicEventDelegate {
 public:
     RDBoneDelegate* delegate = nullptr;  // the fighter; not owned
-    float energyRegen = 0.4f;
-    float attackCost = 10.0f;
 
     b2Vec2 posePoints[15] = {};  // pose order
     float lengths[8] = {};       // pose lengths times the size
@@ -70,44 +69,28 @@ public:
     float height = 0.0f;
     float size = 0.0f;
     float sizeSquared = 0.0f;
-    float limbFriction = 0.2f;
     float radius = 0.0f;                 // 0.45 s: the circles' radius, base of distance tests
-    float density = 1.0f;
     RDBodyTag userTag;
-    float hitStun = 20.0f;               // pain time this fighter's strikes give
-    float painDecay = 1.0f;
 
     float stanceShift = 0.0f;
-    float armReplanPeriod = 60.0f;
     float armReplanTimer = 0.0f;
-    float springStiffness = 150.0f;
-    float springDamping = 20.0f;
     float breathRate = 0.0f;
     float breathPhase = 0.0f;
     bool armSwing = false;
-    float segmentFrequency = 30.0f;
-    float segmentDamping = 5.0f;
-    float footAnchorForce = 1000.0f;
-    float footSlip = 0.2f;
-    float footAnchorFrequency = 20.0f;
     b2DistanceJoint* legSpreadJoint = nullptr;
     // The foot ground joints: the body is anchored while at least one exists.
     b2MouseJoint* leftFootAnchor = nullptr;
     b2MouseJoint* rightFootAnchor = nullptr;
     b2Fixture* leftGround = nullptr;   // the fixture each foot last stood on
     b2Fixture* rightGround = nullptr;
-    float stepForce = 5000.0f;
-    float stepFrequency = 50.0f;
     b2MouseJoint* stepJoint = nullptr;   // on the stepping foot
     b2MouseJoint* plantJoint = nullptr;  // on the planted foot
     b2Vec2 stepPivot{0.0f, 0.0f};
     int moveDirection = 0;               // 0 none, 1 left, 2 right
     float moveTargetX = 0.0f;
-    float restThreshold = 15.0f;
     float restCounter = 0.0f;
     float restSampler = 0.0f;
     b2Vec2 restPoint{0.0f, 0.0f};
-    float stepTurnRate = 0.8f;
     bool pendingJump = false;
     b2Vec2 airTarget{0.0f, 0.0f};
     float jumpSpeed = 0.0f;
@@ -122,7 +105,6 @@ public:
     b2FrictionJoint* frictionJoints[14] = {};
     float frictionForceFactor = 0.0f;
     float frictionTorqueFactor = 0.0f;
-    float attackForce = 3500.0f;
 
     // An empty body; nothing exists in any world yet.
     RDBone();
@@ -242,6 +224,14 @@ public:
     // Ends the push of a strike (StopActtackTrigger) and holds the recovery `extra` frame
     // units longer than the body's own.
     void StopStrikeAndHold(float extra);
+
+    // --- tuning ---
+    // The numbers this body is tuned with, those the build scales already scaled by the size.
+    const BoneTuning& Tuning() const { return tuning; }
+    // Replaces the tuning, every number held non-negative. Taken as given: before the build the
+    // size scales the marked numbers, after it they are used as they are (change the copy
+    // Tuning() gives). Springs and joints already made keep what they were made with.
+    void SetTuning(const BoneTuning& value);
 
     // --- replicas ---
     // What a record tells of this body.
@@ -376,6 +366,7 @@ private:
     friend class RDBoneTestAccess;
 
     Gauges gauges;
+    BoneTuning tuning;
 
     // The fifteen bodies, in pose order.
     b2Body* neck = nullptr;

@@ -96,7 +96,7 @@ void RDBone::StrikePlan(b2Body* strikingBody, const b2Vec2& direction, const b2V
 
 bool RDBone::Attack(AttackTypeEnum type, const b2Vec2& target, float power)
 {
-    if (type == ATTACK_NONE || attack.painTimer > 0.0f || Energy() < attackCost)
+    if (type == ATTACK_NONE || attack.painTimer > 0.0f || Energy() < tuning.attackCost)
         return false;
     b2Body* strikingBody = GetStrikingBody(type);
     if (strikingBody == nullptr)
@@ -109,7 +109,7 @@ bool RDBone::Attack(AttackTypeEnum type, const b2Vec2& target, float power)
     attack.attackPower = power;
     attack.attackTarget = target;
     attack.attackCounter += 1;
-    gauges.energy.Set(Energy() - attackCost);
+    gauges.energy.Set(Energy() - tuning.attackCost);
 
     attack.striker = strikingBody;
     switch (type) {
@@ -147,7 +147,7 @@ bool RDBone::Attack(AttackTypeEnum type, const b2Vec2& target, float power)
 
 void RDBone::DoAttack()
 {
-    const float g = attackForce;
+    const float g = tuning.attackForce;
     airTime = 0.0f;
     ScaleAllVelocities(0.4f);
     if (attack.stiffnessMode != 3) {
@@ -178,8 +178,8 @@ void RDBone::DoAttack()
     }
 
     for (RDSoftBody* segment : segments) {
-        segment->SetFrequency(segmentFrequency / 26.0f);
-        segment->targetFrequency = segmentFrequency;
+        segment->SetFrequency(tuning.segmentFrequency / 26.0f);
+        segment->targetFrequency = tuning.segmentFrequency;
         segment->recoverTime = 25.0f;
     }
 
@@ -341,7 +341,7 @@ void RDBone::AttackOtherBody()
         float damage = strength * std::min(1.0f, 0.5f + 0.5f * std::min(travelled, kiFlag ? 2.25f : 1.5f));
         if (damage < 1.0f && strength > 0.00001f)
             damage = 1.0f;
-        const float stun = r->world == world ? hitStun : 120.0f;
+        const float stun = r->world == world ? tuning.hitStun : 120.0f;
         r->attack.hitQueue.push_back(HitEntry{b, damage, stun, attack.attackDirection, HIT_NORMAL, this});
     }
 
@@ -418,7 +418,7 @@ void RDBone::HitTheGroundProcess()
         const b2Vec2 direction = Rotate(tangent, turn * kSlideAway);
         const float endDistance = b2Distance(attack.attackEnd, attack.striker->GetPosition());
         attack.attackDirection = direction;
-        attack.strikeForce = attackForce * direction;
+        attack.strikeForce = tuning.attackForce * direction;
         attack.attackEnd = attack.striker->GetPosition() + endDistance * direction;
         b2PrismaticJointDef guide;
         guide.Initialize(anchorBody, mainSensor, mainSensor->GetPosition(), direction);
@@ -499,8 +499,8 @@ void RDBone::ForceStopAttack()
     b2Body* limbB = nullptr;
     LimbBodies(attack.attackType, limbA, limbB);
     if (limbA != nullptr) {
-        SetFriction(limbA, limbFriction);
-        SetFriction(limbB, limbFriction);
+        SetFriction(limbA, tuning.limbFriction);
+        SetFriction(limbB, tuning.limbFriction);
     }
     if (strikeBlockJoint != nullptr) {
         strikeBlockJoint->EnableLimit(false);
@@ -600,7 +600,7 @@ bool RDBone::PreSolveContact(b2Body* own, b2Body* other, b2Contact* contact)
 
 void RDBone::StrikePosture()
 {
-    const float g = attackForce;
+    const float g = tuning.attackForce;
     const b2Vec2& dir = attack.attackDirection;
     const float s2 = sizeSquared;
     const b2Vec2 hipP = hip->GetPosition();

@@ -122,7 +122,7 @@ void RDBone::Update()
 
     if (attack.freezeTimer <= 0.0f) {
         if (attack.painTimer > 0.0f) {
-            attack.painTimer -= ff * painDecay * wsf * (kiFlag ? 2.0f : 1.0f);
+            attack.painTimer -= ff * tuning.painDecay * wsf * (kiFlag ? 2.0f : 1.0f);
         } else {
             attack.painTimer = 0.0f;
             if (Health() > 0.0f) {
@@ -150,7 +150,7 @@ void RDBone::Update()
         // A frozen fighter stays where it stands.
         if (grounded)
             ZeroAllVelocities();
-        const float thaw = ff * painDecay * wsf * (kiFlag ? 2.0f : 1.0f);
+        const float thaw = ff * tuning.painDecay * wsf * (kiFlag ? 2.0f : 1.0f);
         attack.freezeTimer -= thaw;
         attack.painTimer -= thaw;
         if (attack.freezeTimer <= 0.0f) {
@@ -333,14 +333,14 @@ void RDBone::BalanceSpeed()
 
 b2MouseJoint* RDBone::CreateFootAnchor(b2Body* foot)
 {
-    return PhysicBridge::CreateMouseJoint(world, anchorBody, foot, foot->GetPosition(), footAnchorForce,
-                                          footAnchorFrequency, kAnchorDampingRatio);
+    return PhysicBridge::CreateMouseJoint(world, anchorBody, foot, foot->GetPosition(), tuning.footAnchorForce,
+                                          tuning.footAnchorFrequency, kAnchorDampingRatio);
 }
 
 b2MouseJoint* RDBone::CreateWalkingJoint(b2Body* foot)
 {
-    return PhysicBridge::CreateMouseJoint(world, anchorBody, foot, foot->GetPosition(), 2.0f * stepForce,
-                                          2.0f * stepFrequency, kAnchorDampingRatio);
+    return PhysicBridge::CreateMouseJoint(world, anchorBody, foot, foot->GetPosition(), 2.0f * tuning.stepForce,
+                                          2.0f * tuning.stepFrequency, kAnchorDampingRatio);
 }
 
 void RDBone::SetGround(b2Fixture*& ground, b2Fixture* fixture)
@@ -379,7 +379,7 @@ void RDBone::StandingUpdate()
     }
     for (b2Body* foot : {leftFoot, rightFoot}) {
         b2MouseJoint* anchor = FootAnchorOf(foot);
-        if (anchor != nullptr && b2Distance(foot->GetPosition(), anchor->GetTarget()) > footSlip)
+        if (anchor != nullptr && b2Distance(foot->GetPosition(), anchor->GetTarget()) > tuning.footSlip)
             anchor->SetTarget(foot->GetPosition());
     }
     if (leftFootAnchor != nullptr && rightFootAnchor != nullptr && attack.striker == nullptr && moveDirection == 0) {
@@ -435,7 +435,7 @@ bool RDBone::CheckStandingBreaking(b2Body* foot)
     if (moveDirection == 0 && !MaskIsStanding(foot))
         return true;
     const b2Vec2 from = foot->GetPosition();
-    const b2Vec2 to = from - b2Vec2(0.0f, radius + footSlip);
+    const b2Vec2 to = from - b2Vec2(0.0f, radius + tuning.footSlip);
     if (ContactStopsStandingRay(foot, b2RayCastInput{from, to, 1.0f}))
         return false;
     RayCastLimitCallback ray;
@@ -521,7 +521,7 @@ void RDBone::MovingUpdate()
             return;
         }
     }
-    const float turn = 0.12f * stepTurnRate * ff * wsf * (right ? -1.0f : 1.0f);
+    const float turn = 0.12f * tuning.stepTurnRate * ff * wsf * (right ? -1.0f : 1.0f);
     stepJoint->SetTarget(stepPivot + Rotate(target - stepPivot, turn));
 }
 
@@ -577,8 +577,8 @@ void RDBone::ForceStopMoving()
     for (b2MouseJoint* anchor : {leftFootAnchor, rightFootAnchor}) {
         if (anchor == nullptr)
             continue;
-        PhysicBridge::SetMouseFrequency(anchor, footAnchorFrequency, kAnchorDampingRatio);
-        anchor->SetMaxForce(footAnchorForce);
+        PhysicBridge::SetMouseFrequency(anchor, tuning.footAnchorFrequency, kAnchorDampingRatio);
+        anchor->SetMaxForce(tuning.footAnchorForce);
     }
 }
 
@@ -666,12 +666,12 @@ void RDBone::Step()
         if (toHead.y < 0.0f)
             ApplyForce(head, 2.0f * o * PerpUp(Unit(toHead)));
         else
-            Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 0.3f * springStiffness);
+            Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 0.3f * tuning.springStiffness);
     }
 
     armReplanTimer -= ff * wsf;
     if (armReplanTimer <= 0.0f) {
-        armReplanTimer = armReplanPeriod;
+        armReplanTimer = tuning.armReplanPeriod;
         const float h = 1.5f * s;
         const b2Vec2 leftOffset = leftHand->GetPosition() - neckP;
         const b2Vec2 rightOffset = rightHand->GetPosition() - neckP;
@@ -722,7 +722,7 @@ void RDBone::Step()
                     armSwing = true;
             }
 
-            float k = q * springStiffness;
+            float k = q * tuning.springStiffness;
             float meanX = 0.5f * (leftFootP.x + rightFootP.x);
             if (bothAnchored)
                 meanX += (leftFootP.x - rightFootP.x) * stanceShift;
@@ -735,31 +735,31 @@ void RDBone::Step()
                        k);
 
             const float sway = armSwing ? 0.004f * s * breathPhase : 0.0f;
-            Spring(leftHand, b2Vec2(0.0f, 0.0f), neck, leftHandTarget + b2Vec2(sway, 0.0f), q * springStiffness);
-            Spring(rightHand, b2Vec2(0.0f, 0.0f), neck, rightHandTarget - b2Vec2(sway, 0.0f), q * springStiffness);
+            Spring(leftHand, b2Vec2(0.0f, 0.0f), neck, leftHandTarget + b2Vec2(sway, 0.0f), q * tuning.springStiffness);
+            Spring(rightHand, b2Vec2(0.0f, 0.0f), neck, rightHandTarget - b2Vec2(sway, 0.0f), q * tuning.springStiffness);
 
             const b2Vec2 leftH = leftHand->GetPosition();
             const b2Vec2 rightH = rightHand->GetPosition();
             const b2Vec2 leftBlockPoint = leftH + lengths[6] * Unit(leftH - leftElbow->GetPosition());
             const b2Vec2 rightBlockPoint = rightH + lengths[6] * Unit(rightH - rightElbow->GetPosition());
             Spring(leftHand, leftHand->GetLocalPoint(leftBlockPoint), leftHandBlock, b2Vec2(0.0f, 0.0f),
-                   0.75f * springStiffness);
+                   0.75f * tuning.springStiffness);
             Spring(rightHand, rightHand->GetLocalPoint(rightBlockPoint), rightHandBlock, b2Vec2(0.0f, 0.0f),
-                   0.75f * springStiffness);
+                   0.75f * tuning.springStiffness);
 
             Spring(neck, b2Vec2(0.0f, 0.0f), hip, torsoTarget + b2Vec2(0.0f, 4.0f * s - 0.06f * s * breathPhase),
-                   1.5f * springStiffness);
+                   1.5f * tuning.springStiffness);
             if (attack.striker == nullptr)
-                Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 1.44f * springStiffness);
+                Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 1.44f * tuning.springStiffness);
         } else if (attack.striker == nullptr && anchored) {
-            Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 1.2f * springStiffness);
+            Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 1.2f * tuning.springStiffness);
         }
     }
 
     const float legLength = lengths[4] + lengths[5];
     const float feetApart = b2Distance(leftFootP, rightFootP);
     if (airTime > 0.0f && feetApart > legLength) {
-        const float k = feetApart / (2.0f * legLength) * 0.8f * springStiffness;
+        const float k = feetApart / (2.0f * legLength) * 0.8f * tuning.springStiffness;
         const float meanX = 0.5f * (leftFootP.x + rightFootP.x);
         Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, leftFootP.y - 2.0f * s)), leftFoot, b2Vec2(0.0f, 0.0f), k);
         Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, rightFootP.y - 2.0f * s)), rightFoot, b2Vec2(0.0f, 0.0f), k);
@@ -767,7 +767,7 @@ void RDBone::Step()
     }
 
     if (Energy() < MaxEnergy()) {
-        float gain = ff * energyRegen;
+        float gain = ff * tuning.energyRegen;
         if (kiFlag)
             gain *= 1.5f;
         if (attack.attackCounter > 0)
@@ -778,7 +778,7 @@ void RDBone::Step()
     if (airTime > 0.0f)
         airTime -= ff * wsf;
 
-    if (restCounter >= restThreshold && attack.freezeTimer <= 0.0f && attack.painTimer <= 0.0f && (!anchored || moveDirection != 0)) {
+    if (restCounter >= tuning.restThreshold && attack.freezeTimer <= 0.0f && attack.painTimer <= 0.0f && (!anchored || moveDirection != 0)) {
         jumpFlag = false;
         attack.attackCounter = 0;
         ForceStopMoving();

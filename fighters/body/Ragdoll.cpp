@@ -253,7 +253,7 @@ void Ragdoll::Jump(JumpTypeEnum jumpType, b2Vec2 const& velocity)
         return;
     // A fallen fighter gets up only after lying still.
     if (!bone->IsAnchored() &&
-        (bone->restCounter < bone->restThreshold || bone->FreezeTimer() > 0.0f || bone->PainTimer() > 0.0f))
+        (bone->restCounter < bone->Tuning().restThreshold || bone->FreezeTimer() > 0.0f || bone->PainTimer() > 0.0f))
         return;
     bone->ForceStopMoving();
     bone->DoJump(jumpType, velocity);
@@ -312,7 +312,7 @@ void Ragdoll::MovingControl(b2Vec2 point)
     if (alive)
         bone->postureOff = 0;
 
-    if (!bone->IsAnchored() && bone->restCounter < bone->restThreshold) {
+    if (!bone->IsAnchored() && bone->restCounter < bone->Tuning().restThreshold) {
         if (alive) {
             bone->airTarget = point;
             bone->jumpSpeed = 50.0f;

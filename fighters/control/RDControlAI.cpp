@@ -308,11 +308,11 @@ void RDControlAI::StateControl()
     RDBone* enemyBone = enemy->GetBone();
 
     // An enemy that still hurts is not worth a ranged shot yet.
-    if (enemyBone->PainTimer() > bone->hitStun && skillDelay < enemyBone->PainTimer() + 60.0f && !weaponTempo)
+    if (enemyBone->PainTimer() > bone->Tuning().hitStun && skillDelay < enemyBone->PainTimer() + 60.0f && !weaponTempo)
         skillDelay = enemyBone->PainTimer() + 60.0f;
 
     // A bot stuck at rest while it means to move jumps toward the enemy at 45 degrees.
-    if (state != AI_STATE_IDLE && bone->restCounter >= bone->restThreshold && !Frozen() && !InPain() &&
+    if (state != AI_STATE_IDLE && bone->restCounter >= bone->Tuning().restThreshold && !Frozen() && !InPain() &&
         (!Anchored() || bone->moveDirection != 0)) {
         const float dx = targetPoint.x - ownPosition.x;
         delegate->Jump(JUMP_DIRECTED, 60.0f * Unit(b2Vec2(dx, std::fabs(dx))));

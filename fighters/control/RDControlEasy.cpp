@@ -72,7 +72,7 @@ bool RDControlEasy::HasFooting() const
 {
     RDBone* bone = delegate->GetBone();
     return bone->IsAnchored() ||
-           (bone->restCounter >= bone->restThreshold && bone->FreezeTimer() <= 0.0f && bone->PainTimer() <= 0.0f);
+           (bone->restCounter >= bone->Tuning().restThreshold && bone->FreezeTimer() <= 0.0f && bone->PainTimer() <= 0.0f);
 }
 
 void RDControlEasy::WalkLike(float dx)

@@ -169,7 +169,9 @@ Ragdoll* RagdollFactory::CreateRagdoll(b2Vec2 position, int group, float size)
     bone->ResetHealth(1e9f);
     bone->ResetEnergy(30.0f);
     bone->ResetMana(1e9f);
-    bone->hitStun = 30.0f;
+    BoneTuning tuning = bone->Tuning();
+    tuning.hitStun = 30.0f;
+    bone->SetTuning(tuning);
     auto* fighter = new Ragdoll(bone);
     fighter->soundText = soundText;
     return fighter;
@@ -178,7 +180,9 @@ Ragdoll* RagdollFactory::CreateRagdoll(b2Vec2 position, int group, float size)
 Ragdoll* RagdollFactory::CreateCharacter(b2Vec2 position)
 {
     Ragdoll* fighter = CreateRagdoll(position, playerGroup, 2.0f);
-    fighter->bone->hitStun = 18.0f;
+    BoneTuning tuning = fighter->bone->Tuning();
+    tuning.hitStun = 18.0f;
+    fighter->bone->SetTuning(tuning);
     auto skin = std::make_unique<RDSkin>();
     skin->bodyColor = GameColor{0.35f, 0.35f, 0.35f, 1.0f};
     fighter->SetSkin(std::move(skin));
@@ -338,7 +342,9 @@ void RagdollFactory::SetRagdollAbility(Ragdoll* fighter, BotDef const& recipe)
                 ki->colour[0] = 0.5f;
                 ki->colour[1] = 0.3f;
                 ki->colour[2] = 0.5f;
-                fighter->bone->painDecay = 2.0f;
+                BoneTuning tuning = fighter->bone->Tuning();
+                tuning.painDecay = 2.0f;
+                fighter->bone->SetTuning(tuning);
             }
             fighter->skill = std::move(made);
             skill->delegate = fighter;

@@ -173,7 +173,7 @@ void MeteorGame::CheckMeteorCollision(BreakableItem* meteor)
         body->SetStrikeLeft(kStrikeAfterBreak);
         DropSpots(meteor, meteor->body->GetPosition());
         meteor->BreakRock();
-        body->SetEnergy(body->Energy() + body->attackCost);
+        body->SetEnergy(body->Energy() + body->Tuning().attackCost);
         float strength = body->KiAura() ? 1.0f : 0.6f;
         if (GAME_CONTEXT != nullptr && GAME_CONTEXT->notification != nullptr)
             GAME_CONTEXT->notification->PostNotification(NOTIFICATION_IMPACT_SHAKING, &strength);

@@ -52,6 +52,14 @@ b2Vec2 Unit(b2Vec2 v)
     return v;
 }
 
+// A boost speeds up the wearing off of pain; its end gives the body its own rate back.
+void SetRecoveryRate(RDBone* body, float rate)
+{
+    BoneTuning tuning = body->Tuning();
+    tuning.painDecay = rate;
+    body->SetTuning(tuning);
+}
+
 }  // namespace
 
 PowerPotion::PowerPotion(Ragdoll* fighter, bool defend, bool powerBoost, bool superSpeed, bool teleport)
@@ -66,7 +74,7 @@ PowerPotion::PowerPotion(Ragdoll* fighter, bool defend, bool powerBoost, bool su
 {
     if (RDBone* body = ragdoll->bone) {
         homeWorld = body->physicWorld;
-        savedRecoveryRate = body->painDecay;
+        savedRecoveryRate = body->Tuning().painDecay;
         lastAttackClock = static_cast<float>(body->AttackCounter());
     }
     powerBoostButton.reset(hud::MakeButton("game_images/gem/power_boost", this, b2Vec2(0.0f, 0.0f), kButtonSize));
@@ -91,7 +99,7 @@ PowerPotion::~PowerPotion()
     if (RDBone* body = ragdoll->bone) {
         // Only a boost still in force holds the recovery rate; otherwise it is the body's own.
         if (boostRecoverySaved)
-            body->painDecay = savedRecoveryRate;
+            SetRecoveryRate(body, savedRecoveryRate);
         body->SetDefending(false);
     }
 }
@@ -186,9 +194,9 @@ void PowerPotion::DoPowerBoost()
     if (body == nullptr)
         return;
     if (!ragdoll->IsBending()) {
-        savedRecoveryRate = body->painDecay;
+        savedRecoveryRate = body->Tuning().painDecay;
         boostRecoverySaved = true;
-        body->painDecay = 2.0f;
+        SetRecoveryRate(body, 2.0f);
         ragdoll->BendingControl();
     }
     body->EndPain();
@@ -310,7 +318,7 @@ void PowerPotion::PowerPotionUpdate(GameInput* input)
 void PowerPotion::EndBoost()
 {
     if (boostRecoverySaved && ragdoll->bone != nullptr)
-        ragdoll->bone->painDecay = savedRecoveryRate;
+        SetRecoveryRate(ragdoll->bone, savedRecoveryRate);
     boostRecoverySaved = false;
     RemoveStrongAttack();
 }

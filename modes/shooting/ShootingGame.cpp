@@ -198,7 +198,9 @@ void ShootingGame::SpawEnemyRagdoll()
     body->SetStrength(def.strength);
     enemy->dyingTime = kEnemyDyingTime;
     enemy->dyingCountdown = true;
-    body->painDecay = kEnemyRecovery;
+    BoneTuning tuning = body->Tuning();
+    tuning.painDecay = kEnemyRecovery;
+    body->SetTuning(tuning);
     if (RDControlAI* ai = bots::AIControlOf(enemy))
         bots::PlaceInScene(ai, battleScene);
     RD_FACTORY->SetRagdollAbility(enemy, def);

@@ -686,7 +686,7 @@ bool TrainingGame::RestDone()
     if (restTimer > 0.0f)
         return false;
     RDBone* body = playerRagdoll->bone;
-    return step == kJumpStep || body->restCounter >= body->restThreshold || restTimer <= -50.0f;
+    return step == kJumpStep || body->restCounter >= body->Tuning().restThreshold || restTimer <= -50.0f;
 }
 
 RDItem* TrainingGame::GetKunai() const

@@ -105,7 +105,9 @@ public:
         bone->ResetHealth(1e9f);
         bone->ResetEnergy(30.0f);
         bone->ResetMana(1e9f);
-        bone->hitStun = 30.0f;
+        BoneTuning tuning = bone->Tuning();
+        tuning.hitStun = 30.0f;
+        bone->SetTuning(tuning);
         auto delegate = std::make_unique<RecordingBoneDelegate>();
         bone->delegate = delegate.get();
         delegates.push_back(std::move(delegate));

@@ -435,7 +435,7 @@ TEST(StrikeGround, GrazingStrikeSlidesAlongTheSurface)
     // Along the ground, turned a little up and away from it.
     EXPECT_GT(bone->AttackDirection().x, 0.9f);
     EXPECT_GT(bone->AttackDirection().y, 0.0f);
-    EXPECT_NEAR(RDBoneTestAccess::Attack(bone).strikeForce.x, bone->AttackDirection().x * bone->attackForce, 1e-2f);
+    EXPECT_NEAR(RDBoneTestAccess::Attack(bone).strikeForce.x, bone->AttackDirection().x * bone->Tuning().attackForce, 1e-2f);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 namespace {
 
 const b2Vec2 kStandPoint(0.0f, FighterScene::StandingHipY());
@@ -53,6 +56,44 @@ INSTANTIATE_TEST_SUITE_P(
         StatCase{"ManaSpentBeyondWhatIsLeft", &RDBone::Mana, &RDBone::ResetMana, &RDBone::SetMana, 990.0f, -200.0f,
                  0.0f}),
     [](const ::testing::TestParamInfo<StatCase>& info) { return std::string(info.param.name); });
+
+TEST(Tuning, SetTuningHoldsEveryNumberNonNegativeAndKeepsTheRest)
+{
+    RDBone bone;
+    BoneTuning tuning;
+    tuning.painDecay = -2.0f;
+    tuning.hitStun = -1.0f;
+    tuning.restThreshold = std::nanf("");
+    tuning.energyRegen = 0.3f;
+    tuning.attackCost = 12.0f;
+    bone.SetTuning(tuning);
+    EXPECT_EQ(bone.Tuning().painDecay, 0.0f) << "pain that grows back on its own";
+    EXPECT_EQ(bone.Tuning().hitStun, 0.0f);
+    EXPECT_EQ(bone.Tuning().restThreshold, 0.0f);
+    EXPECT_FLOAT_EQ(bone.Tuning().energyRegen, 0.3f);
+    EXPECT_FLOAT_EQ(bone.Tuning().attackCost, 12.0f);
+}
+
+TEST(Tuning, TheBuildScalesWhatWasSetBeforeItOnceAndLaterSetsAreTakenAsGiven)
+{
+    FighterScene scene;
+    auto bone = std::make_unique<RDBone>();
+    BoneTuning tuning;
+    tuning.attackForce = 1000.0f;
+    tuning.footSlip = 0.5f;
+    tuning.hitStun = 7.0f;
+    bone->SetTuning(tuning);
+    bone->CreateRagdollBone(&scene.physics, b2Vec2(0.0f, 10.0f), 3.0f, -1, RDBoneDef());
+    EXPECT_FLOAT_EQ(bone->Tuning().attackForce, 9000.0f);
+    EXPECT_FLOAT_EQ(bone->Tuning().footSlip, 1.5f);
+    EXPECT_FLOAT_EQ(bone->Tuning().hitStun, 7.0f) << "a pain time is no force";
+
+    BoneTuning later = bone->Tuning();
+    later.painDecay = 2.0f;
+    bone->SetTuning(later);
+    EXPECT_FLOAT_EQ(bone->Tuning().attackForce, 9000.0f) << "not scaled again";
+    EXPECT_FLOAT_EQ(bone->Tuning().painDecay, 2.0f);
+}
 
 TEST(Stats, ResetMakesTheNewFullAndFillsUp)
 {

@@ -42,9 +42,9 @@ TEST_P(BodyGeometry, ScalesWithTheSize)
     EXPECT_FLOAT_EQ(RadiusOf(bone->Head()), c.headRadius);
     for (RDSoftBody* segment : bone->Segments())
         EXPECT_FLOAT_EQ(segment->GetFrequency(), c.segmentFrequency);
-    EXPECT_FLOAT_EQ(bone->springStiffness, 150.0f * c.size);
-    EXPECT_FLOAT_EQ(bone->footAnchorForce, 1000.0f * c.size * c.size);
-    EXPECT_FLOAT_EQ(bone->attackForce, 3500.0f * c.size * c.size);
+    EXPECT_FLOAT_EQ(bone->Tuning().springStiffness, 150.0f * c.size);
+    EXPECT_FLOAT_EQ(bone->Tuning().footAnchorForce, 1000.0f * c.size * c.size);
+    EXPECT_FLOAT_EQ(bone->Tuning().attackForce, 3500.0f * c.size * c.size);
     EXPECT_FLOAT_EQ(RadiusOf(RDBoneTestAccess::SubSensors(bone)[0]), 3.0f * c.radius);
 }
 

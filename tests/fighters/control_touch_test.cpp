@@ -369,7 +369,7 @@ TEST_F(TouchOnPlatform, ADropFromRestPassesThroughOnlyWhereThePlatformAllowsIt)
     ASSERT_TRUE(RunUntil(200, [&] {
         for (const Case& c : cases) {
             RDBone* bone = c.fighter->bone;
-            if (!bone->IsAnchored() || bone->leftGround != c.platform || bone->restCounter < bone->restThreshold)
+            if (!bone->IsAnchored() || bone->leftGround != c.platform || bone->restCounter < bone->Tuning().restThreshold)
                 return false;
         }
         return true;

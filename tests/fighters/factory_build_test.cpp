@@ -85,7 +85,7 @@ TEST_F(FactoryScene, PlayerAndBotFighters)
     EXPECT_FLOAT_EQ(player->dyingTime, 1e9f);
     EXPECT_FLOAT_EQ(body->size, 2.0f);
     EXPECT_EQ(body->group, factory.playerGroup);
-    EXPECT_FLOAT_EQ(body->hitStun, 18.0f);
+    EXPECT_FLOAT_EQ(body->Tuning().hitStun, 18.0f);
     EXPECT_FLOAT_EQ(body->Strength(), 1.0f);
     EXPECT_FLOAT_EQ(body->Health(), 1e9f);
     EXPECT_FLOAT_EQ(body->MaxEnergy(), 30.0f);
@@ -102,7 +102,7 @@ TEST_F(FactoryScene, PlayerAndBotFighters)
     EXPECT_FLOAT_EQ(bot->dyingTime, 1.0f);
     EXPECT_FLOAT_EQ(bot->bone->size, 2.1f);
     EXPECT_EQ(bot->bone->group, factory.enemyGroup);
-    EXPECT_FLOAT_EQ(bot->bone->hitStun, 30.0f);
+    EXPECT_FLOAT_EQ(bot->bone->Tuning().hitStun, 30.0f);
     EXPECT_TRUE(bot->controlEnabled);
     ASSERT_NE(bot->control, nullptr);
     ASSERT_EQ(bot->control->controlType, 3);
@@ -213,13 +213,13 @@ TEST_F(FactoryScene, ArmedRecipesGetTheirSkill)
     EXPECT_FLOAT_EQ(ki->colour[0], 0.5f);
     EXPECT_FLOAT_EQ(ki->colour[1], 0.3f);
     EXPECT_FALSE(ki->noBoost);
-    EXPECT_FLOAT_EQ(boss->bone->painDecay, 2.0f);
+    EXPECT_FLOAT_EQ(boss->bone->Tuning().painDecay, 2.0f);
 
     recipe = BotFactory::FinalBoss(9);
     Ragdoll* fireBoss = SpawnBot(recipe, 12.0f);
     ASSERT_NE(dynamic_cast<RDSkillFire*>(fireBoss->skill.get()), nullptr);
     EXPECT_FALSE(static_cast<RDSkillFire*>(fireBoss->skill.get())->auraOnly);
-    EXPECT_FLOAT_EQ(fireBoss->bone->painDecay, 1.0f);
+    EXPECT_FLOAT_EQ(fireBoss->bone->Tuning().painDecay, 1.0f);
 }
 
 TEST_F(FactoryScene, WeaponTableLookupsTakeTheLastRow)

@@ -157,7 +157,9 @@ protected:
         bone->ResetHealth(1e9f);
         bone->ResetEnergy(30.0f);
         bone->ResetMana(1e9f);
-        bone->hitStun = 30.0f;
+        BoneTuning tuning = bone->Tuning();
+        tuning.hitStun = 30.0f;
+        bone->SetTuning(tuning);
         auto* fighter = new T(bone);
         fighter->SetSkin(std::make_unique<RDSkin>());
         world->AddRagdoll(fighter);

@@ -105,13 +105,13 @@ TEST_P(ElementSkill, AStrikeRefusedForWantOfEnergyMakesNothingAndEachStrikeCosts
 {
     Install(GetParam().make(physics, false));
     RDBone* bone = player->bone;
-    bone->SetEnergy(bone->attackCost - 1.0f);
+    bone->SetEnergy(bone->Tuning().attackCost - 1.0f);
     EXPECT_FALSE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->Hip()->GetPosition(), 1.0f, false));
     Run(5);
     EXPECT_EQ(Count(GetParam().itemType), 0) << "no strike, no item";
     bone->SetEnergy(bone->MaxEnergy());
     ASSERT_TRUE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->Hip()->GetPosition(), 1.0f, false));
-    EXPECT_FLOAT_EQ(bone->Energy(), bone->MaxEnergy() - bone->attackCost) << "the strike's energy is spent";
+    EXPECT_FLOAT_EQ(bone->Energy(), bone->MaxEnergy() - bone->Tuning().attackCost) << "the strike's energy is spent";
     RunUntil(200, [&] { return player->bone->Striker() == nullptr; });
     EXPECT_EQ(Count(GetParam().itemType), 1);
 }

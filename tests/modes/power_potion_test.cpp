@@ -96,7 +96,9 @@ TEST_F(Potion, PowerBoostThrowsEnemiesAndEnds)
     // The blast measures from the boosted fighter's hip to each enemy's hip.
     near->bone->SetPosition(player->GetPosition() + b2Vec2(24.9f, 0.0f));
     farther->bone->SetPosition(player->GetPosition() + b2Vec2(-25.0f, 0.0f));
-    player->bone->painDecay = 0.5f;
+    BoneTuning tuning = player->bone->Tuning();
+    tuning.painDecay = 0.5f;
+    player->bone->SetTuning(tuning);
     player->bone->SetMana(200.0f);
     Press(potion->powerBoostButton.get());
 
@@ -104,7 +106,7 @@ TEST_F(Potion, PowerBoostThrowsEnemiesAndEnds)
     EXPECT_FLOAT_EQ(potion->powerBoostTimer, 360.0f);
     EXPECT_NE(player->GetPlugin(PLUGIN_STRONG_ATTACK), nullptr);
     EXPECT_TRUE(player->IsBending()) << "the ki aura";
-    EXPECT_FLOAT_EQ(player->bone->painDecay, 2.0f);
+    EXPECT_FLOAT_EQ(player->bone->Tuning().painDecay, 2.0f);
     EXPECT_FLOAT_EQ(potion->blastValue, 1.0f);
 
     const b2Vec2 nearBefore = near->bone->Neck()->GetLinearVelocity();
@@ -122,24 +124,27 @@ TEST_F(Potion, PowerBoostThrowsEnemiesAndEnds)
         Frame([this] { Step(); });
     EXPECT_FALSE(player->IsBending());
     EXPECT_EQ(player->GetPlugin(PLUGIN_STRONG_ATTACK), nullptr);
-    EXPECT_FLOAT_EQ(player->bone->painDecay, 0.5f) << "the saved rate itself, not its inverse";
+    EXPECT_FLOAT_EQ(player->bone->Tuning().painDecay, 0.5f) << "the saved rate itself, not its inverse";
     EXPECT_FLOAT_EQ(potion->blastValue, 0.0f);
 }
 
 TEST_F(Potion, TheEndOfThePotionRestoresOnlyABoostInForce)
 {
-    player->bone->painDecay = 3.0f;
+    BoneTuning tuning = player->bone->Tuning();
+    tuning.painDecay = 3.0f;
+    player->bone->SetTuning(tuning);
     delete potion;
     potion = nullptr;
-    EXPECT_FLOAT_EQ(player->bone->painDecay, 3.0f) << "no boost ran: the body's own rate stays";
+    EXPECT_FLOAT_EQ(player->bone->Tuning().painDecay, 3.0f) << "no boost ran: the body's own rate stays";
 
     potion = new PowerPotion(player, true, true, true, true);
-    player->bone->painDecay = 0.5f;
+    tuning.painDecay = 0.5f;
+    player->bone->SetTuning(tuning);
     potion->DoPowerBoost();
-    ASSERT_FLOAT_EQ(player->bone->painDecay, 2.0f);
+    ASSERT_FLOAT_EQ(player->bone->Tuning().painDecay, 2.0f);
     delete potion;
     potion = nullptr;
-    EXPECT_FLOAT_EQ(player->bone->painDecay, 0.5f);
+    EXPECT_FLOAT_EQ(player->bone->Tuning().painDecay, 0.5f);
     EXPECT_EQ(player->GetPlugin(PLUGIN_STRONG_ATTACK), nullptr);
 }
 

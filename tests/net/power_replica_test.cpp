@@ -84,7 +84,7 @@ TEST_F(PowerReplica, PowerUpCostsItsManaAndShowsItsBlastOnBothSides)
     EXPECT_FLOAT_EQ(player->bone->Mana(), 0.0f);
     EXPECT_FLOAT_EQ(HostItem()->boostTimer, 360.0f);
     EXPECT_TRUE(player->bone->KiAura());
-    EXPECT_FLOAT_EQ(player->bone->painDecay, 2.0f);
+    EXPECT_FLOAT_EQ(player->bone->Tuning().painDecay, 2.0f);
     EXPECT_NE(player->GetPlugin(PLUGIN_STRONG_ATTACK), nullptr);
     EXPECT_FLOAT_EQ(HostItem()->blastTimer, 1.0f);
     EXPECT_EQ(Played("aura_start"), 1);
@@ -108,7 +108,7 @@ TEST_F(PowerReplica, PowerUpCostsItsManaAndShowsItsBlastOnBothSides)
     Frame();
     EXPECT_FALSE(player->bone->KiAura());
     EXPECT_EQ(player->GetPlugin(PLUGIN_STRONG_ATTACK), nullptr);
-    EXPECT_FLOAT_EQ(player->bone->painDecay, 1.0f);
+    EXPECT_FLOAT_EQ(player->bone->Tuning().painDecay, 1.0f);
     EXPECT_FALSE(JoinerItem()->auraShown);
     EXPECT_FALSE(replica->IsBending());
 }
@@ -163,7 +163,7 @@ TEST_F(PowerReplica, AStrikeKeepsTheBoostAndABoostBoughtWhileItLingersGivesTheOw
     EXPECT_FALSE(player->IsBending());
     hostPowers.Update();
     ASSERT_NE(player->GetPlugin(PLUGIN_STRONG_ATTACK), nullptr);
-    ASSERT_FLOAT_EQ(body->painDecay, 2.0f);
+    ASSERT_FLOAT_EQ(body->Tuning().painDecay, 2.0f);
     ASSERT_TRUE(hostPowers.PowerUp(player));
     RDBoneTestAccess::Attack(body).striker = nullptr;
     RDBoneTestAccess::Attack(body).attackPower = 0.0f;
@@ -171,7 +171,7 @@ TEST_F(PowerReplica, AStrikeKeepsTheBoostAndABoostBoughtWhileItLingersGivesTheOw
         hostPowers.Update();
     EXPECT_EQ(player->GetPlugin(PLUGIN_STRONG_ATTACK), nullptr);
     // Not 1 / 2: the fighter would stay stunned twice as long for the rest of the game.
-    EXPECT_FLOAT_EQ(body->painDecay, 1.0f);
+    EXPECT_FLOAT_EQ(body->Tuning().painDecay, 1.0f);
 }
 
 TEST_F(PowerReplica, DefendRaisesTheShieldForItsTimeOrUntilAStrike)

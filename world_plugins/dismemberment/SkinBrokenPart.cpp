@@ -229,7 +229,7 @@ MeshSkinBrokenPart::MeshSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEnum
     for (size_t i = 1; i < list.size(); ++i) {
         RDSoftBody segment;
         segment.CreateRDSoftBody(bone->physicWorld, bodies[i - 1], bodies[i], i + 1 == list.size(), bone->group,
-                                 bone->segmentFrequency, bone->segmentDamping);
+                                 bone->Tuning().segmentFrequency, bone->Tuning().segmentDamping);
         ClothesPart part;
         part.inner = bodies[i - 1];
         part.outer = bodies[i];
@@ -303,8 +303,8 @@ StickSkinBrokenPart::StickSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEn
         b2Body* b = bodies[i];
         const float d = Distance(a->GetPosition(), b->GetPosition());
         PhysicBridge::CreateRope(world, a, b, a->GetPosition(), b->GetPosition(), 1.4f * d, false);
-        PhysicBridge::CreateSpring(world, a, b, a->GetPosition(), b->GetPosition(), d, bone->segmentFrequency,
-                                   bone->segmentDamping);
+        PhysicBridge::CreateSpring(world, a, b, a->GetPosition(), b->GetPosition(), d, bone->Tuning().segmentFrequency,
+                                   bone->Tuning().segmentDamping);
     }
     const float thickness = bone->size / 10.0f * 4.2f;
     if (barSprite != nullptr)

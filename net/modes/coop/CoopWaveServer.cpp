@@ -202,7 +202,9 @@ NetRagdoll* CoopWaveServer::CreateNetEnemy(b2Vec2 position, float size)
     body->ResetHealth(kForever);
     body->ResetEnergy(30.0f);
     body->ResetMana(kForever);
-    body->hitStun = 30.0f;
+    BoneTuning tuning = body->Tuning();
+    tuning.hitStun = 30.0f;
+    body->SetTuning(tuning);
     auto* bot = new NetRagdoll(itemManager);
     bot->SetBone(body);
     GiveSoundWords(bot);

@@ -62,7 +62,9 @@ void DressSkin(RDSkin* skin, SkinInfo const& look)
 NetRagdoll* BuildHostFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position, SkinInfo const& look)
 {
     NetRagdoll* fighter = BuildPlayerFighter(physics, registry, position, physics->NextGroup(), look);
-    fighter->bone->energyRegen = 0.3f;
+    BoneTuning tuning = fighter->bone->Tuning();
+    tuning.energyRegen = 0.3f;
+    fighter->bone->SetTuning(tuning);
     return fighter;
 }
 
@@ -75,7 +77,9 @@ NetRagdoll* BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b
     body->ResetHealth(3000.0f);
     body->ResetEnergy(50.0f);
     body->ResetMana(kForever);
-    body->hitStun = 18.0f;
+    BoneTuning tuning = body->Tuning();
+    tuning.hitStun = 18.0f;
+    body->SetTuning(tuning);
     auto* fighter = new NetRagdoll(registry);
     fighter->SetBone(body);
     fighter->type = 1;
@@ -97,7 +101,9 @@ NetRagdoll* BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, 
     body->ResetHealth(1.0f);
     body->ResetEnergy(1.0f);
     body->ResetMana(kForever);
-    body->hitStun = 1.0f;
+    BoneTuning tuning = body->Tuning();
+    tuning.hitStun = 1.0f;
+    body->SetTuning(tuning);
     body->DisableAllAction();
     for (size_t i = body->Bodies().size(); i-- > 0;) {
         if (body->Bodies()[i] != nullptr)

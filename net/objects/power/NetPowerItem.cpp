@@ -34,6 +34,14 @@ using NetFeedback::FrameFactor;
 using NetFeedback::kEpsilon;
 using NetFeedback::Shake;
 
+// A boost speeds up the wearing off of pain; its end gives the body its own rate back.
+void SetRecoveryRate(RDBone* body, float rate)
+{
+    BoneTuning tuning = body->Tuning();
+    tuning.painDecay = rate;
+    body->SetTuning(tuning);
+}
+
 }  // namespace
 
 NetPowerItem::NetPowerItem(NetRagdoll* owner)
@@ -41,7 +49,7 @@ NetPowerItem::NetPowerItem(NetRagdoll* owner)
 {
     if (RDBone* body = fighter->bone) {
         replica = body->Head() != nullptr && !body->Head()->IsEnabled();
-        savedRecoveryRate = body->painDecay;
+        savedRecoveryRate = body->Tuning().painDecay;
     }
     lastPosition = fighter->GetPosition();
     auto* ki = new RDSkillKi();
@@ -63,7 +71,7 @@ NetPowerItem::~NetPowerItem()
     RemoveStrongAttack();
     if (RDBone* body = fighter->bone) {
         if (recoveryHeld)
-            body->painDecay = savedRecoveryRate;
+            SetRecoveryRate(body, savedRecoveryRate);
         body->SetDefending(false);
     }
 }
@@ -130,7 +138,7 @@ void NetPowerItem::PowerPotionUpdateHost()
 void NetPowerItem::EndBoost()
 {
     if (recoveryHeld && fighter->bone != nullptr)
-        fighter->bone->painDecay = savedRecoveryRate;
+        SetRecoveryRate(fighter->bone, savedRecoveryRate);
     recoveryHeld = false;
     RemoveStrongAttack();
 }
@@ -160,10 +168,10 @@ void NetPowerItem::DoPowerBoost()
         // A boost bought while the last one's strong strikes still linger finds the rate
         // boosted already: the body's own rate is the one saved before, and stays.
         if (!recoveryHeld) {
-            savedRecoveryRate = body->painDecay;
+            savedRecoveryRate = body->Tuning().painDecay;
             recoveryHeld = true;
         }
-        body->painDecay = kBoostedRecovery;
+        SetRecoveryRate(body, kBoostedRecovery);
         fighter->BendingControl();
     }
     body->EndPain();
