@@ -145,10 +145,10 @@ void RDBone::CreateRagdollBone(PhysicWorld* pw, b2Vec2 position, float s, int g,
     rightHandTarget = b2Vec2(1.8f * (lengths[2] + lengths[3]), 0.0f);
     torsoTarget = b2Vec2(0.0f, 2.5f * lengths[1]);
     headTarget = b2Vec2(0.0f, 3.0f * lengths[0]);
-    breathRate = 1.0f;
-    breathPhase = 0.0f;
-    stanceShift = 0.0f;
-    armSwing = true;
+    motion.breathRate = 1.0f;
+    motion.breathPhase = 0.0f;
+    motion.stanceShift = 0.0f;
+    motion.armSwing = true;
 }
 
 void RDBone::CreateTempRagdoll(b2Vec2 p, const RDBoneDef& def)
@@ -387,10 +387,10 @@ void RDBone::CopyLocation(RDBone* o)
     }
     leftHandTarget = o->leftHandTarget;
     rightHandTarget = o->rightHandTarget;
-    stanceShift = o->stanceShift;
-    armSwing = o->armSwing;
-    breathRate = o->breathRate;
-    breathPhase = o->breathPhase;
+    motion.stanceShift = o->motion.stanceShift;
+    motion.armSwing = o->motion.armSwing;
+    motion.breathRate = o->motion.breathRate;
+    motion.breathPhase = o->motion.breathPhase;
 }
 
 void RDBone::SetPosition(const b2Vec2& position)
@@ -445,7 +445,7 @@ void RDBone::SetRagdollPose(const RDBoneDef& def)
     place(leftFoot, pt[4], leftLeg);
     place(rightKnee, pt[9], rightLeg);
     place(rightFoot, pt[5], rightLeg);
-    armReplanTimer = 0.0f;
+    motion.armReplanTimer = 0.0f;
 }
 
 void RDBone::GoodbyeRagdoll(RDBone* other)
@@ -462,12 +462,12 @@ void RDBone::GoodbyeRagdoll(RDBone* other)
 
 void RDBone::BodyDestruction(b2Body* body)
 {
-    if (leftGround != nullptr && leftGround->GetBody() == body) {
-        leftGround = nullptr;
-        leftDropFixture = nullptr;
-    } else if (rightGround != nullptr && rightGround->GetBody() == body) {
-        rightGround = nullptr;
-        rightDropFixture = nullptr;
+    if (motion.leftGround != nullptr && motion.leftGround->GetBody() == body) {
+        motion.leftGround = nullptr;
+        motion.leftDropFixture = nullptr;
+    } else if (motion.rightGround != nullptr && motion.rightGround->GetBody() == body) {
+        motion.rightGround = nullptr;
+        motion.rightDropFixture = nullptr;
     }
 }
 
@@ -521,9 +521,9 @@ void RDBone::ForgetJointPointers()
         segment->spring = nullptr;
     leftFootBlockJoint = rightFootBlockJoint = nullptr;
     leftHandBlockJoint = rightHandBlockJoint = nullptr;
-    legSpreadJoint = nullptr;
-    leftFootAnchor = rightFootAnchor = nullptr;
-    stepJoint = plantJoint = nullptr;
+    motion.legSpreadJoint = nullptr;
+    motion.leftFootAnchor = motion.rightFootAnchor = nullptr;
+    motion.stepJoint = motion.plantJoint = nullptr;
     for (b2FrictionJoint*& joint : frictionJoints)
         joint = nullptr;
     strikeGuide = nullptr;
@@ -568,15 +568,15 @@ void RDBone::Spring(b2Body* a, const b2Vec2& localA, b2Body* b, const b2Vec2& lo
 
 b2MouseJoint*& RDBone::FootAnchorOf(b2Body* foot)
 {
-    return foot == leftFoot ? leftFootAnchor : rightFootAnchor;
+    return foot == leftFoot ? motion.leftFootAnchor : motion.rightFootAnchor;
 }
 
 b2Fixture*& RDBone::GroundOf(b2Body* foot)
 {
-    return foot == leftFoot ? leftGround : rightGround;
+    return foot == leftFoot ? motion.leftGround : motion.rightGround;
 }
 
 b2Fixture*& RDBone::DropFixtureOf(b2Body* foot)
 {
-    return foot == leftFoot ? leftDropFixture : rightDropFixture;
+    return foot == leftFoot ? motion.leftDropFixture : motion.rightDropFixture;
 }

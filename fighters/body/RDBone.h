@@ -7,6 +7,7 @@
 #include "fighters/body/Gauges.h"
 #include "fighters/body/HitEntry.h"
 #include "fighters/body/JumpTypeEnum.h"
+#include "fighters/body/MotionState.h"
 #include "fighters/body/RDBoneDef.h"
 #include "fighters/body/RDSoftBody.h"
 #include "fighters/physics/PhysicEventDelegate.h"
@@ -57,10 +58,6 @@ public:
 
     b2Vec2 posePoints[15] = {};  // pose order
     float lengths[8] = {};       // pose lengths times the size
-    b2RevoluteJoint* leftFootBlockJoint = nullptr;
-    b2RevoluteJoint* rightFootBlockJoint = nullptr;
-    b2RevoluteJoint* leftHandBlockJoint = nullptr;
-    b2RevoluteJoint* rightHandBlockJoint = nullptr;
     PhysicWorld* physicWorld = nullptr;  // not owned
     b2World* world = nullptr;
     b2Body* anchorBody = nullptr;        // the physics world's static anchor
@@ -72,39 +69,6 @@ public:
     float radius = 0.0f;                 // 0.45 s: the circles' radius, base of distance tests
     RDBodyTag userTag;
 
-    float stanceShift = 0.0f;
-    float armReplanTimer = 0.0f;
-    float breathRate = 0.0f;
-    float breathPhase = 0.0f;
-    bool armSwing = false;
-    b2DistanceJoint* legSpreadJoint = nullptr;
-    // The foot ground joints: the body is anchored while at least one exists.
-    b2MouseJoint* leftFootAnchor = nullptr;
-    b2MouseJoint* rightFootAnchor = nullptr;
-    b2Fixture* leftGround = nullptr;   // the fixture each foot last stood on
-    b2Fixture* rightGround = nullptr;
-    b2MouseJoint* stepJoint = nullptr;   // on the stepping foot
-    b2MouseJoint* plantJoint = nullptr;  // on the planted foot
-    b2Vec2 stepPivot{0.0f, 0.0f};
-    int moveDirection = 0;               // 0 none, 1 left, 2 right
-    float moveTargetX = 0.0f;
-    float restCounter = 0.0f;
-    float restSampler = 0.0f;
-    b2Vec2 restPoint{0.0f, 0.0f};
-    bool pendingJump = false;
-    b2Vec2 airTarget{0.0f, 0.0f};
-    float jumpSpeed = 0.0f;
-    b2Fixture* leftDropFixture = nullptr;   // platforms the feet are passing through
-    b2Fixture* rightDropFixture = nullptr;
-    float airTime = 0.0f;
-    bool jumpFlag = false;
-    int postureOff = 0;                  // 1 while the player keeps the fighter lying down
-    // neck-head, hip-neck, neck-left elbow, neck-right elbow, left elbow-hand, right
-    // elbow-hand, hip-left knee, hip-right knee, left knee-foot, right knee-foot, then the
-    // four block joints (left hand, right hand, left foot, right foot).
-    b2FrictionJoint* frictionJoints[14] = {};
-    float frictionForceFactor = 0.0f;
-    float frictionTorqueFactor = 0.0f;
 
     // An empty body; nothing exists in any world yet.
     RDBone();
@@ -174,6 +138,40 @@ public:
     void ForceStopMoving();
     // Cancels everything the body does: anchors, walking, striking, freezing.
     void DisableAllAction();
+
+    // --- walking, standing, jumping, resting ---
+    // Walks `dx` from the hip (left when negative): a walk the other way starts afresh and the
+    // body leaves its rest. The caller checks that the fighter may walk.
+    void Walk(float dx);
+    // 0 standing, 1 walking left, 2 walking right; the x the walk heads for.
+    int MoveDirection() const { return motion.moveDirection; }
+    float MoveTargetX() const { return motion.moveTargetX; }
+    // Whether either foot ground joint exists.
+    bool IsAnchored() const { return motion.leftFootAnchor != nullptr || motion.rightFootAnchor != nullptr; }
+    // The fixture each foot last stood on, or null.
+    b2Fixture* LeftGround() const { return motion.leftGround; }
+    b2Fixture* RightGround() const { return motion.rightGround; }
+    // The platforms the anchored feet stand on let the body fall through them.
+    void PassThroughGround();
+    // Whether the hip has stayed still for the tuning's rest threshold (a fallen body may get
+    // up only then); LeaveRest starts the count again.
+    bool IsResting() const { return motion.restCounter >= tuning.restThreshold; }
+    void LeaveRest() { motion.restCounter = 0.0f; }
+    // Jumped, and not landed, rested or stunned since; frame units the feet still keep off the ground.
+    bool Jumping() const { return motion.jumpFlag; }
+    float AirTime() const { return motion.airTime; }
+    // The point a later jump heads for and its speed.
+    void AimJump(const b2Vec2& target, float speed);
+    b2Vec2 AirTarget() const { return motion.airTarget; }
+    float JumpSpeed() const { return motion.jumpSpeed; }
+    // The aimed jump waits for the strike under way: it goes once the strike meets something.
+    void JumpAfterStrike() { motion.pendingJump = true; }
+    bool JumpPending() const { return motion.pendingJump; }
+    // Jumps toward the aimed point at the aimed speed now; nothing waits any more.
+    void JumpToAim();
+    // While set the fighter stays lying down: its posture springs rest (the player holds it down).
+    void KeepLying(bool on) { motion.postureOff = on ? 1 : 0; }
+    bool KeepsLying() const { return motion.postureOff != 0; }
 
     // --- health, energy, mana, pain and the strike's timers ---
     // How everything outside the body changes these, so that each clamp is held once, here.
@@ -354,15 +352,9 @@ public:
     b2Body* GetStrikingBody(int type) const;
     // The game speed of this body's world.
     float WorldSpeed() const;
-    // Whether either foot ground joint exists.
-    bool IsAnchored() const { return leftFootAnchor != nullptr || rightFootAnchor != nullptr; }
-    // The ground joint, ground fixture and drop fixture of a foot (leftFoot or rightFoot).
-    b2MouseJoint*& FootAnchorOf(b2Body* foot);
-    b2Fixture*& GroundOf(b2Body* foot);
-    b2Fixture*& DropFixtureOf(b2Body* foot);
 
 private:
-    // Reads and stages the attack state in the tests that fake a strike; defined only there.
+    // Reads and stages the attack and motion state in the tests that fake them; defined only there.
     friend class RDBoneTestAccess;
 
     Gauges gauges;
@@ -404,7 +396,20 @@ private:
     b2Vec2 rightHandTarget{0.0f, 0.0f};
     b2Vec2 headTarget{0.0f, 0.0f};
 
+    // The hands' and feet's blocks pinned to them.
+    b2RevoluteJoint* leftFootBlockJoint = nullptr;
+    b2RevoluteJoint* rightFootBlockJoint = nullptr;
+    b2RevoluteJoint* leftHandBlockJoint = nullptr;
+    b2RevoluteJoint* rightHandBlockJoint = nullptr;
+    // neck-head, hip-neck, neck-left elbow, neck-right elbow, left elbow-hand, right
+    // elbow-hand, hip-left knee, hip-right knee, left knee-foot, right knee-foot, then the
+    // four block joints (left hand, right hand, left foot, right foot).
+    b2FrictionJoint* frictionJoints[14] = {};
+    float frictionForceFactor = 0.0f;
+    float frictionTorqueFactor = 0.0f;
+
     AttackState attack;
+    MotionState motion;
     std::vector<b2Body*> subSensors;     // attack sensors; owned
     b2Body* mainSensor = nullptr;        // owned
     b2PrismaticJoint* strikeGuide = nullptr;
@@ -422,6 +427,10 @@ private:
         joint = nullptr;
     }
     void ForgetJointPointers();
+    // The ground joint, ground fixture and drop fixture of a foot (leftFoot or rightFoot).
+    b2MouseJoint*& FootAnchorOf(b2Body* foot);
+    b2Fixture*& GroundOf(b2Body* foot);
+    b2Fixture*& DropFixtureOf(b2Body* foot);
     b2MouseJoint* CreateFootAnchor(b2Body* foot);
     b2MouseJoint* CreateWalkingJoint(b2Body* foot);
     void SetGround(b2Fixture*& ground, b2Fixture* fixture);

@@ -120,12 +120,12 @@ bool RDBone::Attack(AttackTypeEnum type, const b2Vec2& target, float power)
     case ATTACK_LEFT_FOOT:
     case ATTACK_LEFT_KNEE:
         strikeBlockJoint = leftFootBlockJoint;
-        DestroyOwnJoint(leftFootAnchor);
+        DestroyOwnJoint(motion.leftFootAnchor);
         break;
     case ATTACK_RIGHT_FOOT:
     case ATTACK_RIGHT_KNEE:
         strikeBlockJoint = rightFootBlockJoint;
-        DestroyOwnJoint(rightFootAnchor);
+        DestroyOwnJoint(motion.rightFootAnchor);
         break;
     default: strikeBlockJoint = nullptr; break;
     }
@@ -148,7 +148,7 @@ bool RDBone::Attack(AttackTypeEnum type, const b2Vec2& target, float power)
 void RDBone::DoAttack()
 {
     const float g = tuning.attackForce;
-    airTime = 0.0f;
+    motion.airTime = 0.0f;
     ScaleAllVelocities(0.4f);
     if (attack.stiffnessMode != 3) {
         attack.stiffnessMode = 3;
@@ -224,11 +224,9 @@ void RDBone::AttackUpdate()
     if (attack.striker != nullptr && attack.strikeTimer > 0.0f)
         HitTheGroundProcess();
 
-    if (pendingJump && (!attack.hitFighters.empty() || attack.hitSolid)) {
-        pendingJump = false;
-        // An air strike that connects carries the jump on.
-        DoJump(JUMP_DIRECTED, jumpSpeed * Unit(airTarget - hip->GetPosition()));
-    }
+    // An air strike that connects carries the jump on.
+    if (motion.pendingJump && (!attack.hitFighters.empty() || attack.hitSolid))
+        JumpToAim();
     if (attack.striker == nullptr)
         return;
 
@@ -493,7 +491,7 @@ void RDBone::ForceStopAttack()
     attack.attackPower = 0.0f;
     attack.hitFighters.clear();
     attack.touchedBodies.clear();
-    pendingJump = attack.strikeBlocked = attack.throwStrike = attack.stopAtGround = attack.hitSolid = false;
+    motion.pendingJump = attack.strikeBlocked = attack.throwStrike = attack.stopAtGround = attack.hitSolid = false;
     attack.strikeTimer = attack.recoveryTimer = 0.0f;
     b2Body* limbA = nullptr;
     b2Body* limbB = nullptr;
@@ -557,7 +555,7 @@ bool RDBone::PreSolveContact(b2Body* own, b2Body* other, b2Contact* contact)
                                                                         : contact->GetFixtureB();
     if (!IsOneWayEdge(edgeFixture))
         return false;
-    if (edgeFixture == leftDropFixture || edgeFixture == rightDropFixture) {
+    if (edgeFixture == motion.leftDropFixture || edgeFixture == motion.rightDropFixture) {
         contact->SetEnabled(false);
         return false;
     }

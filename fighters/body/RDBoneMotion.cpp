@@ -94,17 +94,17 @@ void RDBone::Update()
     const float ff = FrameClock::FrameFactor();
     const float wsf = WorldSpeed();
 
-    restSampler += ff * wsf;
-    while (restSampler >= 1.0f) {
-        restSampler -= 1.0f;
+    motion.restSampler += ff * wsf;
+    while (motion.restSampler >= 1.0f) {
+        motion.restSampler -= 1.0f;
         if (attack.striker != nullptr) {
-            restCounter = 0.0f;
-            restPoint = hip->GetPosition();
-        } else if (b2Distance(hip->GetPosition(), restPoint) < 0.1f) {
-            restCounter += 1.0f;
+            motion.restCounter = 0.0f;
+            motion.restPoint = hip->GetPosition();
+        } else if (b2Distance(hip->GetPosition(), motion.restPoint) < 0.1f) {
+            motion.restCounter += 1.0f;
         } else {
-            restCounter = 0.0f;
-            restPoint = hip->GetPosition();
+            motion.restCounter = 0.0f;
+            motion.restPoint = hip->GetPosition();
         }
     }
 
@@ -127,7 +127,7 @@ void RDBone::Update()
             attack.painTimer = 0.0f;
             if (Health() > 0.0f) {
                 AttackUpdate();
-                if (airTime <= 0.0f)
+                if (motion.airTime <= 0.0f)
                     StandingUpdate();
                 MovingUpdate();
             }
@@ -222,7 +222,7 @@ float RDBone::TakeHit(b2Body* part, float damage, float pain, const b2Vec2& dire
 void RDBone::Stun(float pain)
 {
     attack.painTimer = std::max(attack.painTimer, pain);
-    jumpFlag = false;
+    motion.jumpFlag = false;
     attack.attackCounter = 0;
     DisableAllAction();
 }
@@ -382,31 +382,31 @@ void RDBone::StandingUpdate()
         if (anchor != nullptr && b2Distance(foot->GetPosition(), anchor->GetTarget()) > tuning.footSlip)
             anchor->SetTarget(foot->GetPosition());
     }
-    if (leftFootAnchor != nullptr && rightFootAnchor != nullptr && attack.striker == nullptr && moveDirection == 0) {
-        if (legSpreadJoint == nullptr) {
+    if (motion.leftFootAnchor != nullptr && motion.rightFootAnchor != nullptr && attack.striker == nullptr && motion.moveDirection == 0) {
+        if (motion.legSpreadJoint == nullptr) {
             const b2Vec2 l = leftFoot->GetPosition();
             const b2Vec2 r = rightFoot->GetPosition();
-            legSpreadJoint = PhysicBridge::CreateSpring(world, leftFoot, rightFoot, l, r,
+            motion.legSpreadJoint = PhysicBridge::CreateSpring(world, leftFoot, rightFoot, l, r,
                                                         std::max(b2Distance(l, r), 1.5f * size),
                                                         kLegSpreadFrequency, kLegSpreadDampingRatio);
         }
     } else {
-        DestroyOwnJoint(legSpreadJoint);
+        DestroyOwnJoint(motion.legSpreadJoint);
     }
     if (IsAnchored()) {
         attack.attackCounter = 0;
-        jumpFlag = false;
+        motion.jumpFlag = false;
     }
 }
 
 b2Fixture* RDBone::FindAnchorBody(b2Body* foot)
 {
-    if (moveDirection == 0 && !MaskIsStanding(foot))
+    if (motion.moveDirection == 0 && !MaskIsStanding(foot))
         return nullptr;
-    if (stepJoint != nullptr && plantJoint != nullptr) {
-        const float stepX = stepJoint->GetBodyB()->GetPosition().x;
-        const float plantX = plantJoint->GetBodyB()->GetPosition().x;
-        if ((moveDirection == 2 && stepX < plantX) || (moveDirection == 1 && stepX > plantX))
+    if (motion.stepJoint != nullptr && motion.plantJoint != nullptr) {
+        const float stepX = motion.stepJoint->GetBodyB()->GetPosition().x;
+        const float plantX = motion.plantJoint->GetBodyB()->GetPosition().x;
+        if ((motion.moveDirection == 2 && stepX < plantX) || (motion.moveDirection == 1 && stepX > plantX))
             return nullptr;
     }
     const b2Vec2 centre = foot->GetPosition();
@@ -432,7 +432,7 @@ b2Fixture* RDBone::FindAnchorBody(b2Body* foot)
 
 bool RDBone::CheckStandingBreaking(b2Body* foot)
 {
-    if (moveDirection == 0 && !MaskIsStanding(foot))
+    if (motion.moveDirection == 0 && !MaskIsStanding(foot))
         return true;
     const b2Vec2 from = foot->GetPosition();
     const b2Vec2 to = from - b2Vec2(0.0f, radius + tuning.footSlip);
@@ -448,25 +448,25 @@ bool RDBone::CheckStandingBreaking(b2Body* foot)
 
 void RDBone::MovingUpdate()
 {
-    if (attack.striker != nullptr || moveDirection == 0)
+    if (attack.striker != nullptr || motion.moveDirection == 0)
         return;
-    const bool right = moveDirection == 2;
+    const bool right = motion.moveDirection == 2;
     const float ff = FrameClock::FrameFactor();
     const float wsf = WorldSpeed();
     // "Ahead" in the walking direction.
     auto ahead = [right](float a, float b) { return right ? a > b : a < b; };
 
-    if (stepJoint != nullptr && plantJoint != nullptr) {
-        b2Body* stepping = stepJoint->GetBodyB();
-        b2Body* planted = plantJoint->GetBodyB();
-        if (ahead(hip->GetPosition().x, moveTargetX) && leftFootAnchor != nullptr && rightFootAnchor != nullptr &&
+    if (motion.stepJoint != nullptr && motion.plantJoint != nullptr) {
+        b2Body* stepping = motion.stepJoint->GetBodyB();
+        b2Body* planted = motion.plantJoint->GetBodyB();
+        if (ahead(hip->GetPosition().x, motion.moveTargetX) && motion.leftFootAnchor != nullptr && motion.rightFootAnchor != nullptr &&
             ahead(stepping->GetPosition().x, planted->GetPosition().x)) {
             StopMoving();
             return;
         }
     }
 
-    if (stepJoint == nullptr) {
+    if (motion.stepJoint == nullptr) {
         // The trailing foot steps while the leading one holds.
         const float lx = leftFoot->GetPosition().x;
         const float rx = rightFoot->GetPosition().x;
@@ -487,21 +487,21 @@ void RDBone::MovingUpdate()
         const b2Vec2 mid = from + (0.5f * stepLength) * m;
         const float w = (mid + apex * n - from).Length();
         const float r = w * w / (2.0f * apex);
-        stepPivot = mid - (r - apex) * n;
-        stepJoint = CreateWalkingJoint(stepping);
-        plantJoint = CreateWalkingJoint(planted);
+        motion.stepPivot = mid - (r - apex) * n;
+        motion.stepJoint = CreateWalkingJoint(stepping);
+        motion.plantJoint = CreateWalkingJoint(planted);
     }
 
-    b2Body* stepping = stepJoint->GetBodyB();
-    b2Body* planted = plantJoint->GetBodyB();
+    b2Body* stepping = motion.stepJoint->GetBodyB();
+    b2Body* planted = motion.plantJoint->GetBodyB();
     if (ahead(stepping->GetPosition().x, planted->GetPosition().x) && FootAnchorOf(stepping) != nullptr) {
-        DestroyOwnJoint(stepJoint);
-        DestroyOwnJoint(plantJoint);
-        leftDropFixture = rightDropFixture = nullptr;
+        DestroyOwnJoint(motion.stepJoint);
+        DestroyOwnJoint(motion.plantJoint);
+        motion.leftDropFixture = motion.rightDropFixture = nullptr;
         return;
     }
 
-    const b2Vec2 target = stepJoint->GetTarget();
+    const b2Vec2 target = motion.stepJoint->GetTarget();
     const b2Vec2 foot = stepping->GetPosition();
     const bool caughtUp = b2Distance(target, foot) < 0.5f * ff * wsf;
     if (!caughtUp && !ahead(foot.x, target.x))
@@ -512,44 +512,44 @@ void RDBone::MovingUpdate()
         const std::vector<b2Vec2> path = CorePhysicUtility::FindFixturePath(ground);
         if (path.size() >= 2 && BoneGeometry::IsBelowPath(path, foot + b2Vec2(0.0f, 0.75f * radius))) {
             // The stepping foot went over the platform's edge: the fighter falls off it.
-            DestroyOwnJoint(stepJoint);
-            DestroyOwnJoint(plantJoint);
-            DestroyOwnJoint(leftFootAnchor);
-            DestroyOwnJoint(rightFootAnchor);
-            leftDropFixture = leftGround;
-            rightDropFixture = rightGround;
+            DestroyOwnJoint(motion.stepJoint);
+            DestroyOwnJoint(motion.plantJoint);
+            DestroyOwnJoint(motion.leftFootAnchor);
+            DestroyOwnJoint(motion.rightFootAnchor);
+            motion.leftDropFixture = motion.leftGround;
+            motion.rightDropFixture = motion.rightGround;
             return;
         }
     }
     const float turn = 0.12f * tuning.stepTurnRate * ff * wsf * (right ? -1.0f : 1.0f);
-    stepJoint->SetTarget(stepPivot + Rotate(target - stepPivot, turn));
+    motion.stepJoint->SetTarget(motion.stepPivot + Rotate(target - motion.stepPivot, turn));
 }
 
 void RDBone::DoJump(JumpTypeEnum type, b2Vec2 v)
 {
     PhysicBridge::AssertFinite(v);
     if (type == JUMP_DOWN) {
-        if (leftGround != nullptr && rightGround != nullptr && !IsDropPlatform(leftGround) &&
-            !IsDropPlatform(rightGround))
+        if (motion.leftGround != nullptr && motion.rightGround != nullptr && !IsDropPlatform(motion.leftGround) &&
+            !IsDropPlatform(motion.rightGround))
             return;
-        leftDropFixture = leftFootAnchor != nullptr ? leftGround : nullptr;
-        rightDropFixture = rightFootAnchor != nullptr ? rightGround : nullptr;
+        motion.leftDropFixture = motion.leftFootAnchor != nullptr ? motion.leftGround : nullptr;
+        motion.rightDropFixture = motion.rightFootAnchor != nullptr ? motion.rightGround : nullptr;
     }
-    DestroyOwnJoint(leftFootAnchor);
-    DestroyOwnJoint(rightFootAnchor);
+    DestroyOwnJoint(motion.leftFootAnchor);
+    DestroyOwnJoint(motion.rightFootAnchor);
     ForceStopAttack();
     ZeroAllVelocities();
     if (type == JUMP_DIRECTED)
         v.y = std::max(v.y, 0.0f);
-    jumpSpeed = v.Length();
+    motion.jumpSpeed = v.Length();
     for (b2Body* body : {head, neck, hip})
         SetVelocity(body, v);
     for (b2Body* body : {leftElbow, rightElbow, leftHand, rightHand, leftKnee, rightKnee, leftFoot, rightFoot}) {
         const float spread = Random01() * 0.8f - 0.4f;
         SetVelocity(body, Rotate(v, spread));
     }
-    airTime = 10.0f;
-    jumpFlag = true;
+    motion.airTime = 10.0f;
+    motion.jumpFlag = true;
 }
 
 void RDBone::DoLying()
@@ -560,21 +560,21 @@ void RDBone::DoLying()
 
 void RDBone::StopMoving()
 {
-    if (moveDirection != 0 && IsAnchored())
+    if (motion.moveDirection != 0 && IsAnchored())
         ScaleAllVelocities(0.4f);
-    DestroyOwnJoint(stepJoint);
-    DestroyOwnJoint(plantJoint);
-    moveDirection = 0;
-    leftDropFixture = rightDropFixture = nullptr;
+    DestroyOwnJoint(motion.stepJoint);
+    DestroyOwnJoint(motion.plantJoint);
+    motion.moveDirection = 0;
+    motion.leftDropFixture = motion.rightDropFixture = nullptr;
 }
 
 void RDBone::ForceStopMoving()
 {
-    moveDirection = 0;
-    DestroyOwnJoint(stepJoint);
-    DestroyOwnJoint(plantJoint);
-    leftDropFixture = rightDropFixture = nullptr;
-    for (b2MouseJoint* anchor : {leftFootAnchor, rightFootAnchor}) {
+    motion.moveDirection = 0;
+    DestroyOwnJoint(motion.stepJoint);
+    DestroyOwnJoint(motion.plantJoint);
+    motion.leftDropFixture = motion.rightDropFixture = nullptr;
+    for (b2MouseJoint* anchor : {motion.leftFootAnchor, motion.rightFootAnchor}) {
         if (anchor == nullptr)
             continue;
         PhysicBridge::SetMouseFrequency(anchor, tuning.footAnchorFrequency, kAnchorDampingRatio);
@@ -582,12 +582,42 @@ void RDBone::ForceStopMoving()
     }
 }
 
+void RDBone::Walk(float dx)
+{
+    motion.moveTargetX = hip->GetPosition().x + dx;
+    const int direction = dx < 0.0f ? 1 : 2;
+    if (motion.moveDirection != direction) {
+        if (motion.moveDirection != 0)
+            StopMoving();
+        motion.restCounter = 0.0f;
+    }
+    motion.moveDirection = direction;
+}
+
+void RDBone::PassThroughGround()
+{
+    motion.leftDropFixture = motion.leftFootAnchor != nullptr ? motion.leftGround : nullptr;
+    motion.rightDropFixture = motion.rightFootAnchor != nullptr ? motion.rightGround : nullptr;
+}
+
+void RDBone::AimJump(const b2Vec2& target, float speed)
+{
+    motion.airTarget = target;
+    motion.jumpSpeed = speed;
+}
+
+void RDBone::JumpToAim()
+{
+    motion.pendingJump = false;
+    DoJump(JUMP_DIRECTED, motion.jumpSpeed * Unit(motion.airTarget - hip->GetPosition()));
+}
+
 void RDBone::DisableAllAction()
 {
-    DestroyOwnJoint(legSpreadJoint);
-    DestroyOwnJoint(leftFootAnchor);
-    DestroyOwnJoint(rightFootAnchor);
-    airTime = 0.0f;
+    DestroyOwnJoint(motion.legSpreadJoint);
+    DestroyOwnJoint(motion.leftFootAnchor);
+    DestroyOwnJoint(motion.rightFootAnchor);
+    motion.airTime = 0.0f;
     ForceStopMoving();
     ForceStopAttack();
     if (attack.freezeTimer > 0.0f) {
@@ -618,7 +648,7 @@ void RDBone::Step()
     const b2Vec2 leftKneeP = leftKnee->GetPosition();
     const b2Vec2 rightKneeP = rightKnee->GetPosition();
     const bool anchored = IsAnchored();
-    const bool bothAnchored = leftFootAnchor != nullptr && rightFootAnchor != nullptr;
+    const bool bothAnchored = motion.leftFootAnchor != nullptr && motion.rightFootAnchor != nullptr;
 
     // A standing fighter feels gravity (0, -30) instead of the world's.
     if (anchored) {
@@ -669,9 +699,9 @@ void RDBone::Step()
             Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 0.3f * tuning.springStiffness);
     }
 
-    armReplanTimer -= ff * wsf;
-    if (armReplanTimer <= 0.0f) {
-        armReplanTimer = tuning.armReplanPeriod;
+    motion.armReplanTimer -= ff * wsf;
+    if (motion.armReplanTimer <= 0.0f) {
+        motion.armReplanTimer = tuning.armReplanPeriod;
         const float h = 1.5f * s;
         const b2Vec2 leftOffset = leftHand->GetPosition() - neckP;
         const b2Vec2 rightOffset = rightHand->GetPosition() - neckP;
@@ -679,21 +709,21 @@ void RDBone::Step()
             leftHandTarget = leftOffset;
             if (leftOffset.x > 0.0f)
                 leftHandTarget.x = -h;
-            stanceShift = static_cast<float>(std::rand() % 3 - 1) * 0.5f;
-            armSwing = false;
+            motion.stanceShift = static_cast<float>(std::rand() % 3 - 1) * 0.5f;
+            motion.armSwing = false;
         }
         if (b2Distance(rightOffset, rightHandTarget) > h) {
             rightHandTarget = rightOffset;
             if (rightOffset.x < 0.0f)
                 rightHandTarget.x = h;
-            stanceShift = static_cast<float>(std::rand() % 3 - 1) * 0.5f;
-            armSwing = false;
+            motion.stanceShift = static_cast<float>(std::rand() % 3 - 1) * 0.5f;
+            motion.armSwing = false;
         }
         if (std::fabs(leftHandTarget.x) + std::fabs(rightHandTarget.x) < 2.0f * h) {
             const float a = h * (0.5f + Random01());
             leftHandTarget.x = -a;
             rightHandTarget.x = 2.0f * h - a;
-            armSwing = false;
+            motion.armSwing = false;
         }
         if (std::fabs(leftHandTarget.y) > s && std::fabs(rightHandTarget.y) > s &&
             (leftHandTarget.y > 0.0f) == (rightHandTarget.y > 0.0f)) {
@@ -701,7 +731,7 @@ void RDBone::Step()
                 leftHandTarget.y = 0.0f;
             else
                 rightHandTarget.y = 0.0f;
-            armSwing = false;
+            motion.armSwing = false;
         }
     }
 
@@ -709,23 +739,23 @@ void RDBone::Step()
         float q = -1.0f;
         if (IsLegStrike())
             q = 0.8f;
-        else if (attack.striker == nullptr && anchored && postureOff == 0)
+        else if (attack.striker == nullptr && anchored && motion.postureOff == 0)
             q = 1.0f;
 
         if (q > 0.0f) {
-            breathPhase += breathRate * ff;
-            if (breathPhase <= 0.0f || breathPhase >= 100.0f) {
-                const bool comingDown = breathPhase <= 0.0f;
-                breathPhase = comingDown ? 0.0f : 100.0f;
-                breathRate = -breathRate;
+            motion.breathPhase += motion.breathRate * ff;
+            if (motion.breathPhase <= 0.0f || motion.breathPhase >= 100.0f) {
+                const bool comingDown = motion.breathPhase <= 0.0f;
+                motion.breathPhase = comingDown ? 0.0f : 100.0f;
+                motion.breathRate = -motion.breathRate;
                 if (comingDown)
-                    armSwing = true;
+                    motion.armSwing = true;
             }
 
             float k = q * tuning.springStiffness;
             float meanX = 0.5f * (leftFootP.x + rightFootP.x);
             if (bothAnchored)
-                meanX += (leftFootP.x - rightFootP.x) * stanceShift;
+                meanX += (leftFootP.x - rightFootP.x) * motion.stanceShift;
             if (attack.striker == nullptr && !bothAnchored)
                 k *= 1.1f;
             if (attack.attackType != ATTACK_LEFT_FOOT && attack.attackType != ATTACK_LEFT_KNEE)
@@ -734,7 +764,7 @@ void RDBone::Step()
                 Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, rightFootP.y - 2.0f * s)), rightFoot, b2Vec2(0.0f, 0.0f),
                        k);
 
-            const float sway = armSwing ? 0.004f * s * breathPhase : 0.0f;
+            const float sway = motion.armSwing ? 0.004f * s * motion.breathPhase : 0.0f;
             Spring(leftHand, b2Vec2(0.0f, 0.0f), neck, leftHandTarget + b2Vec2(sway, 0.0f), q * tuning.springStiffness);
             Spring(rightHand, b2Vec2(0.0f, 0.0f), neck, rightHandTarget - b2Vec2(sway, 0.0f), q * tuning.springStiffness);
 
@@ -747,7 +777,7 @@ void RDBone::Step()
             Spring(rightHand, rightHand->GetLocalPoint(rightBlockPoint), rightHandBlock, b2Vec2(0.0f, 0.0f),
                    0.75f * tuning.springStiffness);
 
-            Spring(neck, b2Vec2(0.0f, 0.0f), hip, torsoTarget + b2Vec2(0.0f, 4.0f * s - 0.06f * s * breathPhase),
+            Spring(neck, b2Vec2(0.0f, 0.0f), hip, torsoTarget + b2Vec2(0.0f, 4.0f * s - 0.06f * s * motion.breathPhase),
                    1.5f * tuning.springStiffness);
             if (attack.striker == nullptr)
                 Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 1.44f * tuning.springStiffness);
@@ -758,7 +788,7 @@ void RDBone::Step()
 
     const float legLength = lengths[4] + lengths[5];
     const float feetApart = b2Distance(leftFootP, rightFootP);
-    if (airTime > 0.0f && feetApart > legLength) {
+    if (motion.airTime > 0.0f && feetApart > legLength) {
         const float k = feetApart / (2.0f * legLength) * 0.8f * tuning.springStiffness;
         const float meanX = 0.5f * (leftFootP.x + rightFootP.x);
         Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, leftFootP.y - 2.0f * s)), leftFoot, b2Vec2(0.0f, 0.0f), k);
@@ -775,11 +805,11 @@ void RDBone::Step()
         gauges.energy.Set(Energy() + gain);
     }
 
-    if (airTime > 0.0f)
-        airTime -= ff * wsf;
+    if (motion.airTime > 0.0f)
+        motion.airTime -= ff * wsf;
 
-    if (restCounter >= tuning.restThreshold && attack.freezeTimer <= 0.0f && attack.painTimer <= 0.0f && (!anchored || moveDirection != 0)) {
-        jumpFlag = false;
+    if (motion.restCounter >= tuning.restThreshold && attack.freezeTimer <= 0.0f && attack.painTimer <= 0.0f && (!anchored || motion.moveDirection != 0)) {
+        motion.jumpFlag = false;
         attack.attackCounter = 0;
         ForceStopMoving();
     }

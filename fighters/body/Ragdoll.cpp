@@ -19,12 +19,6 @@ namespace {
 
 constexpr float kEpsilon = 1.1920929e-7f;
 
-b2Vec2 Unit(b2Vec2 v)
-{
-    const float n = v.Length();
-    return n < kEpsilon ? v : (1.0f / n) * v;
-}
-
 // The ground bit of a part's mask; dismemberment clears it on a severed part.
 bool Attached(const b2Body* body)
 {
@@ -237,14 +231,7 @@ void Ragdoll::Move(float dx)
 {
     if (!IsAlive() || bone->Striker() != nullptr)
         return;
-    bone->moveTargetX = bone->Hip()->GetPosition().x + dx;
-    const int direction = dx < 0.0f ? 1 : 2;
-    if (bone->moveDirection != direction) {
-        if (bone->moveDirection != 0)
-            bone->StopMoving();
-        bone->restCounter = 0.0f;
-    }
-    bone->moveDirection = direction;
+    bone->Walk(dx);
 }
 
 void Ragdoll::Jump(JumpTypeEnum jumpType, b2Vec2 const& velocity)
@@ -253,14 +240,14 @@ void Ragdoll::Jump(JumpTypeEnum jumpType, b2Vec2 const& velocity)
         return;
     // A fallen fighter gets up only after lying still.
     if (!bone->IsAnchored() &&
-        (bone->restCounter < bone->Tuning().restThreshold || bone->FreezeTimer() > 0.0f || bone->PainTimer() > 0.0f))
+        (!bone->IsResting() || bone->FreezeTimer() > 0.0f || bone->PainTimer() > 0.0f))
         return;
     bone->ForceStopMoving();
     bone->DoJump(jumpType, velocity);
     // The body updates later this frame, before it has moved: still counted at rest and no
     // longer anchored, it would stop "trying" and clear the drop fixtures of this very drop.
     if (jumpType == JUMP_DOWN && !bone->IsAnchored())
-        bone->restCounter = 0.0f;
+        bone->LeaveRest();
 }
 
 void Ragdoll::JumpDown() { Jump(JUMP_DOWN, b2Vec2(0.0f, -50.0f)); }
@@ -290,8 +277,7 @@ bool Ragdoll::Attack(AttackTypeEnum attackType, b2Vec2 const& target, float powe
 
 void Ragdoll::JumpToAirTarget()
 {
-    bone->pendingJump = false;
-    bone->DoJump(JUMP_DIRECTED, bone->jumpSpeed * Unit(bone->airTarget - bone->Hip()->GetPosition()));
+    bone->JumpToAim();
 }
 
 void Ragdoll::MovingControl(b2Vec2 point)
@@ -310,14 +296,13 @@ void Ragdoll::MovingControl(b2Vec2 point)
     const float lowestFoot = std::min(bone->LeftFoot()->GetPosition().y, bone->RightFoot()->GetPosition().y);
     const bool alive = IsAlive();
     if (alive)
-        bone->postureOff = 0;
+        bone->KeepLying(false);
 
-    if (!bone->IsAnchored() && bone->restCounter < bone->Tuning().restThreshold) {
+    if (!bone->IsAnchored() && !bone->IsResting()) {
         if (alive) {
-            bone->airTarget = point;
-            bone->jumpSpeed = 50.0f;
+            bone->AimJump(point, 50.0f);
             if (bone->Striker() != nullptr)
-                bone->pendingJump = true;
+                bone->JumpAfterStrike();
         }
         if (rejumpTicks > 0.0f)
             JumpToAirTarget();
@@ -330,7 +315,7 @@ void Ragdoll::MovingControl(b2Vec2 point)
         if (!lieLocked && alive) {
             if (bone->IsAnchored())
                 bone->DoLying();
-            bone->postureOff = 1;
+            bone->KeepLying(true);
         }
     } else if (point.y >= lowestFoot + t) {
         Jump(JUMP_DIRECTED, 60.0f * u);
@@ -357,7 +342,7 @@ bool Ragdoll::AttackControl(AttackTypeEnum attackType, b2Vec2 const& point, floa
     }
     const bool ok = Attack(attackType, point, power, onlyWhenIdle);
     if (ok && IsAlive())
-        bone->postureOff = 0;
+        bone->KeepLying(false);
     if (ok && throwOrShot && bone->Striker() != nullptr) {
         bone->MakeThrowStrike(true);
     }
@@ -497,7 +482,7 @@ RDItem* Ragdoll::TryTakeItem(BodyTypeEnum hand)
         return nullptr;
     pickupTarget = nullptr;
     world->TakeItemOutWorld(item);
-    if (bone->pendingJump) {
+    if (bone->JumpPending()) {
         JumpToAirTarget();
     } else {
         bone->ForceStopAttack();

@@ -264,7 +264,7 @@ void RDControlAI::AI()
         enemy = nullptr;
         lockTarget = nullptr;
     }
-    if (bone->airTime <= 0.0f)
+    if (bone->AirTime() <= 0.0f)
         flyAttack = false;
 
     const float step = Step();
@@ -312,8 +312,8 @@ void RDControlAI::StateControl()
         skillDelay = enemyBone->PainTimer() + 60.0f;
 
     // A bot stuck at rest while it means to move jumps toward the enemy at 45 degrees.
-    if (state != AI_STATE_IDLE && bone->restCounter >= bone->Tuning().restThreshold && !Frozen() && !InPain() &&
-        (!Anchored() || bone->moveDirection != 0)) {
+    if (state != AI_STATE_IDLE && bone->IsResting() && !Frozen() && !InPain() &&
+        (!Anchored() || bone->MoveDirection() != 0)) {
         const float dx = targetPoint.x - ownPosition.x;
         delegate->Jump(JUMP_DIRECTED, 60.0f * Unit(b2Vec2(dx, std::fabs(dx))));
     }

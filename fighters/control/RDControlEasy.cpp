@@ -72,21 +72,13 @@ bool RDControlEasy::HasFooting() const
 {
     RDBone* bone = delegate->GetBone();
     return bone->IsAnchored() ||
-           (bone->restCounter >= bone->Tuning().restThreshold && bone->FreezeTimer() <= 0.0f && bone->PainTimer() <= 0.0f);
+           (bone->IsResting() && bone->FreezeTimer() <= 0.0f && bone->PainTimer() <= 0.0f);
 }
 
 void RDControlEasy::WalkLike(float dx)
 {
     // As the fighter's Move does; the swipe walks even where Move's own guards would differ.
-    RDBone* bone = delegate->GetBone();
-    bone->moveTargetX = bone->Hip()->GetPosition().x + dx;
-    const int direction = dx < 0.0f ? 1 : 2;
-    if (bone->moveDirection != direction) {
-        if (bone->moveDirection != 0)
-            bone->StopMoving();
-        bone->restCounter = 0.0f;
-    }
-    bone->moveDirection = direction;
+    delegate->GetBone()->Walk(dx);
 }
 
 void RDControlEasy::Update(GameContext* context)
@@ -102,7 +94,7 @@ void RDControlEasy::Update(GameContext* context)
     if (input->fingers[1].state == 1 && fingerActive) {
         fingerActive = false;
         swipeCommand = 0;
-        if (bone->moveDirection != 0)
+        if (bone->MoveDirection() != 0)
             delegate->StopMoving();
     }
 
@@ -130,8 +122,8 @@ void RDControlEasy::Update(GameContext* context)
                 return;
             }
         }
-        if (bone->postureOff == 1 && bone->moveDirection != 0 && alive)
-            bone->postureOff = 0;
+        if (bone->KeepsLying() && bone->MoveDirection() != 0 && alive)
+            bone->KeepLying(false);
     }
 
     const float speed = bone->physicWorld != nullptr ? bone->physicWorld->speedFactor : 1.0f;
@@ -154,12 +146,8 @@ void RDControlEasy::Update(GameContext* context)
         pickupHand = 0;
         delegate->SetPickupItemAbility(false, false, false);
         if (delegate->GetUsingItem(BODY_NONE) != nullptr) {
-            if (bone->pendingJump) {
-                bone->pendingJump = false;
-                const b2Vec2 to = bone->airTarget - bone->Hip()->GetPosition();
-                const float n = Norm(to);
-                const b2Vec2 u = n > 0.0f ? (1.0f / n) * to : to;
-                bone->DoJump(JUMP_DIRECTED, bone->jumpSpeed * u);
+            if (bone->JumpPending()) {
+                bone->JumpToAim();
             } else {
                 bone->ForceStopAttack();
                 pickupWindow = 10.0f;
@@ -213,39 +201,33 @@ void RDControlEasy::Finger1TouchMove(b2Vec2 const& p)
         jumpDirection = (1.0f / n) * d;
         const bool striking = bone->Striker() != nullptr;
         if ((striking || pickupWindow > 0.0f) && alive) {
-            bone->airTarget = bone->Hip()->GetPosition() + 1000.0f * jumpDirection;
-            bone->jumpSpeed = 50.0f;
+            bone->AimJump(bone->Hip()->GetPosition() + 1000.0f * jumpDirection, 50.0f);
             if (striking)
-                bone->pendingJump = true;
-            if (pickupWindow > 0.0f) {
-                bone->pendingJump = false;
-                const b2Vec2 to = bone->airTarget - bone->Hip()->GetPosition();
-                const float m = Norm(to);
-                bone->DoJump(JUMP_DIRECTED, bone->jumpSpeed * (m > 0.0f ? (1.0f / m) * to : to));
-            }
+                bone->JumpAfterStrike();
+            if (pickupWindow > 0.0f)
+                bone->JumpToAim();
         }
     } else {
         // Downward: drop through the platform underfoot, or lie down.
         delegate->StopMoving();
-        if (bone->postureOff == 1)
+        if (bone->KeepsLying())
             return;
         const bool onGround = bone->IsAnchored() || TouchesGround(bone);
-        if (onGround && (Droppable(bone->leftGround) || Droppable(bone->rightGround))) {
-            bone->leftDropFixture = bone->leftFootAnchor != nullptr ? bone->leftGround : nullptr;
-            bone->rightDropFixture = bone->rightFootAnchor != nullptr ? bone->rightGround : nullptr;
+        if (onGround && (Droppable(bone->LeftGround()) || Droppable(bone->RightGround()))) {
+            bone->PassThroughGround();
             if (alive && HasFooting()) {
                 bone->ForceStopMoving();
                 bone->DoJump(JUMP_DOWN, b2Vec2(0.0f, -50.0f));
                 // As the fighter's own drop: off its rest, or the body's update later this
                 // frame would clear the drop fixtures before the fall has begun.
                 if (!bone->IsAnchored())
-                    bone->restCounter = 0.0f;
+                    bone->LeaveRest();
             }
             fingerActive = false;
         } else if (alive) {
             if (bone->IsAnchored())
                 bone->DoLying();
-            bone->postureOff = 1;
+            bone->KeepLying(true);
         }
     }
 }
@@ -257,10 +239,10 @@ void RDControlEasy::Finger1TouchUp(b2Vec2 const& p)
     fingerActive = false;
     swipeCommand = 0;
     RDBone* bone = delegate->GetBone();
-    if (bone->moveDirection != 0)
+    if (bone->MoveDirection() != 0)
         delegate->StopMoving();
-    if (bone->postureOff == 1 && IsAlive())
-        bone->postureOff = 0;
+    if (bone->KeepsLying() && IsAlive())
+        bone->KeepLying(false);
     if (swiped || attackCooldown > 0.0f)
         return;
     Tap(p);

@@ -247,7 +247,7 @@ void RDItemBombBase::AreaHits()
         else
             dir = (1.0f / dist) * d;
         // A fighter standing below is pushed sideways and a little up, not into the ground.
-        if (dir.y < 0.0f && (b->leftFootAnchor != nullptr || b->rightFootAnchor != nullptr))
+        if (dir.y < 0.0f && b->IsAnchored())
             dir = ItemStrike::Unit(b2Vec2(dir.x, 0.05f));
         if (dist >= kReach || std::find(hitList.begin(), hitList.end(), b) != hitList.end())
             continue;

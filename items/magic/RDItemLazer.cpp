@@ -78,7 +78,7 @@ void RDItemLazer::CheckHitTarget()
     for (const auto& [part, victim] : TouchingFighters()) {
         if (AlreadyHit(victim))
             continue;
-        const bool standing = victim->leftFootAnchor != nullptr || victim->rightFootAnchor != nullptr;
+        const bool standing = victim->IsAnchored();
         auto* fighter = dynamic_cast<Ragdoll*>(victim->delegate);
         const bool controlled = fighter != nullptr && fighter->controlEnabled;
         HitVictim(part, victim, b2Vec2(0.0f, 0.0f), 300.0f);

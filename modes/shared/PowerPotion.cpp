@@ -237,7 +237,7 @@ void PowerPotion::PushAwayEnemies()
             u = (1.0f / r) * d;
         else
             r = 0.0f;
-        const bool standing = other->leftFootAnchor != nullptr || other->rightFootAnchor != nullptr;
+        const bool standing = other->IsAnchored();
         // Standing enemies below the blast fly off sideways rather than into the ground.
         if (u.y < 0.0f && standing) {
             const b2Vec2 flat(u.x, 0.05f);

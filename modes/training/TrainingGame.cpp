@@ -175,7 +175,7 @@ float TrainingGame::HighestY() const
 
 bool TrainingGame::PlayerMoving() const
 {
-    return playerRagdoll != nullptr && playerRagdoll->bone != nullptr && playerRagdoll->bone->moveDirection != 0;
+    return playerRagdoll != nullptr && playerRagdoll->bone != nullptr && playerRagdoll->bone->MoveDirection() != 0;
 }
 
 float TrainingGame::FallLimit() const
@@ -686,7 +686,7 @@ bool TrainingGame::RestDone()
     if (restTimer > 0.0f)
         return false;
     RDBone* body = playerRagdoll->bone;
-    return step == kJumpStep || body->restCounter >= body->Tuning().restThreshold || restTimer <= -50.0f;
+    return step == kJumpStep || body->IsResting() || restTimer <= -50.0f;
 }
 
 RDItem* TrainingGame::GetKunai() const

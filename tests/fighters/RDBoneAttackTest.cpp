@@ -319,7 +319,7 @@ TEST(StrikePlan, PowerOneFromStandingStill)
         const float ahead = (c.ki ? 1.5f : 1.0f) * bone->height * 0.5f;
         EXPECT_NEAR(RDBoneTestAccess::Attack(bone).attackCentre.x - RDBoneTestAccess::Attack(bone).bodyCentre.x, ahead, 1e-4f);
         EXPECT_EQ(bone->Striker(), bone->RightHand());
-        EXPECT_EQ(RDBoneTestAccess::StrikeBlockJoint(bone), bone->rightHandBlockJoint);
+        EXPECT_EQ(RDBoneTestAccess::StrikeBlockJoint(bone), RDBoneTestAccess::RightHandBlockJoint(bone));
         EXPECT_NE(RDBoneTestAccess::StrikeGuide(bone), nullptr);
         EXPECT_NE(RDBoneTestAccess::SensorPin(bone), nullptr);
         EXPECT_TRUE(RDBoneTestAccess::SubSensors(bone)[0]->IsEnabled());
@@ -377,13 +377,13 @@ TEST(StrikeEnd, StrikeRunsItsCourseAndRestoresTheBody)
     RDBone* bone = scene.AddFighter(b2Vec2(0, FighterScene::StandingHipY()), -1);
     scene.Run(60);
     ASSERT_TRUE(bone->Attack(ATTACK_LEFT_FOOT, bone->LeftFoot()->GetPosition() + b2Vec2(-10, 3), 1.0f));
-    EXPECT_EQ(bone->leftFootAnchor, nullptr);
+    EXPECT_EQ(RDBoneTestAccess::Motion(bone).leftFootAnchor, nullptr);
     scene.Run(5);
     EXPECT_EQ(bone->LeftFootBlock()->GetFixtureList()->GetFilterData().maskBits, 0x8000);
     EXPECT_TRUE(scene.RunUntil(80, [&] { return bone->Striker() == nullptr; }));
     EXPECT_EQ(bone->AttackType(), 0);
     EXPECT_EQ(RDBoneTestAccess::Attack(bone).stiffnessMode, 0);
-    EXPECT_FLOAT_EQ(bone->frictionForceFactor, 15.0f);
+    EXPECT_FLOAT_EQ(RDBoneTestAccess::FrictionForceFactor(bone), 15.0f);
     EXPECT_FLOAT_EQ(bone->LeftFoot()->GetFixtureList()->GetFriction(), 0.2f);
     EXPECT_FALSE(RDBoneTestAccess::MainSensor(bone)->IsEnabled());
     EXPECT_FALSE(RDBoneTestAccess::SubSensors(bone)[0]->IsEnabled());
@@ -393,7 +393,7 @@ TEST(StrikeEnd, StrikeRunsItsCourseAndRestoresTheBody)
     EXPECT_EQ(bone->LeftFootBlock()->GetFixtureList()->GetFilterData().maskBits, 0x0010);
     // Back on its feet afterwards.
     scene.Run(120);
-    EXPECT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr);
+    EXPECT_TRUE(RDBoneTestAccess::BothFeetAnchored(bone));
 }
 
 TEST(StrikeGround, StrikeIntoAWallHeadOnGoesOnUnguided)

@@ -24,13 +24,13 @@ TEST(Standing, StandsUprightOnItsAnchoredFeetFor600Frames)
         scene.Tick();
         if (frame % 30 == 0) {
             ASSERT_TRUE(Upright(bone)) << "frame " << frame;
-            ASSERT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr) << "frame " << frame;
+            ASSERT_TRUE(RDBoneTestAccess::BothFeetAnchored(bone)) << "frame " << frame;
         }
     }
     EXPECT_LT(std::fabs(bone->Hip()->GetPosition().x), 2.0f);
-    EXPECT_NE(bone->legSpreadJoint, nullptr);
-    EXPECT_EQ(bone->leftGround->GetBody(), scene.ground);
-    EXPECT_FALSE(bone->jumpFlag);
+    EXPECT_NE(RDBoneTestAccess::Motion(bone).legSpreadJoint, nullptr);
+    EXPECT_EQ(bone->LeftGround()->GetBody(), scene.ground);
+    EXPECT_FALSE(bone->Jumping());
 }
 
 TEST(Standing, FighterDroppedFromAboveFindsItsFeet)
@@ -55,12 +55,12 @@ TEST_P(FootAnchorLift, BreaksOnlyWhenTheFootLosesItsGround)
     FighterScene scene;
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
-    ASSERT_NE(bone->leftFootAnchor, nullptr);
+    ASSERT_NE(RDBoneTestAccess::Motion(bone).leftFootAnchor, nullptr);
     for (b2Body* body : bone->Bodies())
         body->SetTransform(body->GetPosition() + b2Vec2(0, GetParam().lift), body->GetAngle());
     bone->StandingUpdate();
-    EXPECT_EQ(bone->leftFootAnchor != nullptr, GetParam().holds);
-    EXPECT_EQ(bone->rightFootAnchor != nullptr, GetParam().holds);
+    EXPECT_EQ(RDBoneTestAccess::Motion(bone).leftFootAnchor != nullptr, GetParam().holds);
+    EXPECT_EQ(RDBoneTestAccess::Motion(bone).rightFootAnchor != nullptr, GetParam().holds);
 }
 
 // The ray reaches radius + footSlip (0.9 + 0.4) below a foot of size 2.
@@ -83,20 +83,20 @@ TEST_P(Walking, MovesTheHipTheAskedWayAndStaysUp)
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
     const float startX = bone->Hip()->GetPosition().x;
-    bone->moveDirection = GetParam().direction;
-    bone->moveTargetX = GetParam().targetX;
-    bone->restCounter = 0;
+    RDBoneTestAccess::Motion(bone).moveDirection = GetParam().direction;
+    RDBoneTestAccess::Motion(bone).moveTargetX = GetParam().targetX;
+    RDBoneTestAccess::Motion(bone).restCounter = 0;
     int steps = 0;
     b2MouseJoint* lastStep = nullptr;
     for (int i = 0; i < 300; ++i) {
         scene.Tick();
-        if (bone->stepJoint != nullptr && bone->stepJoint != lastStep)
+        if (RDBoneTestAccess::Motion(bone).stepJoint != nullptr && RDBoneTestAccess::Motion(bone).stepJoint != lastStep)
             ++steps;
-        lastStep = bone->stepJoint;
+        lastStep = RDBoneTestAccess::Motion(bone).stepJoint;
         // Keep it walking as the fighter's control does.
-        if (bone->moveDirection == 0) {
-            bone->moveDirection = GetParam().direction;
-            bone->restCounter = 0;
+        if (bone->MoveDirection() == 0) {
+            RDBoneTestAccess::Motion(bone).moveDirection = GetParam().direction;
+            RDBoneTestAccess::Motion(bone).restCounter = 0;
         }
     }
     const float moved = bone->Hip()->GetPosition().x - startX;
@@ -116,16 +116,16 @@ TEST(WalkingArrival, StopsOnceThePlaceIsReached)
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
     const float startX = bone->Hip()->GetPosition().x;
-    bone->moveDirection = 2;
-    bone->moveTargetX = startX + 3.0f;
-    bone->restCounter = 0;
-    EXPECT_TRUE(scene.RunUntil(400, [&] { return bone->moveDirection == 0; }));
-    EXPECT_EQ(bone->stepJoint, nullptr);
-    EXPECT_EQ(bone->plantJoint, nullptr);
+    RDBoneTestAccess::Motion(bone).moveDirection = 2;
+    RDBoneTestAccess::Motion(bone).moveTargetX = startX + 3.0f;
+    RDBoneTestAccess::Motion(bone).restCounter = 0;
+    EXPECT_TRUE(scene.RunUntil(400, [&] { return bone->MoveDirection() == 0; }));
+    EXPECT_EQ(RDBoneTestAccess::Motion(bone).stepJoint, nullptr);
+    EXPECT_EQ(RDBoneTestAccess::Motion(bone).plantJoint, nullptr);
     EXPECT_GT(bone->Hip()->GetPosition().x, startX + 3.0f);
     scene.Run(60);
     EXPECT_TRUE(Upright(bone));
-    EXPECT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr);
+    EXPECT_TRUE(RDBoneTestAccess::BothFeetAnchored(bone));
 }
 
 TEST(Jumping, LeavesTheGroundAndLands)
@@ -136,19 +136,19 @@ TEST(Jumping, LeavesTheGroundAndLands)
     const float standY = bone->Hip()->GetPosition().y;
     bone->DoJump(JUMP_DIRECTED, b2Vec2(0, 40));
     EXPECT_FALSE(bone->IsAnchored());
-    EXPECT_TRUE(bone->jumpFlag);
-    EXPECT_FLOAT_EQ(bone->airTime, 10.0f);
-    EXPECT_FLOAT_EQ(bone->jumpSpeed, 40.0f);
+    EXPECT_TRUE(bone->Jumping());
+    EXPECT_FLOAT_EQ(bone->AirTime(), 10.0f);
+    EXPECT_FLOAT_EQ(bone->JumpSpeed(), 40.0f);
     float highest = standY;
     for (int i = 0; i < 40; ++i) {
         scene.Tick();
         highest = std::fmax(highest, bone->Hip()->GetPosition().y);
     }
     EXPECT_GT(highest, standY + 4.0f);
-    EXPECT_TRUE(scene.RunUntil(240, [&] { return bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr; }));
+    EXPECT_TRUE(scene.RunUntil(240, [&] { return RDBoneTestAccess::BothFeetAnchored(bone); }));
     scene.Run(60);
     EXPECT_TRUE(Upright(bone));
-    EXPECT_FALSE(bone->jumpFlag);
+    EXPECT_FALSE(bone->Jumping());
 }
 
 TEST(Jumping, DirectedJumpNeverPushesDown)
@@ -159,7 +159,7 @@ TEST(Jumping, DirectedJumpNeverPushesDown)
     bone->DoJump(JUMP_DIRECTED, b2Vec2(0, -10));
     for (b2Body* body : bone->Bodies())
         EXPECT_FLOAT_EQ(body->GetLinearVelocity().y, 0.0f);
-    EXPECT_FLOAT_EQ(bone->jumpSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(bone->JumpSpeed(), 0.0f);
 }
 
 TEST(Jumping, DropOnSolidGroundDoesNothing)
@@ -167,11 +167,11 @@ TEST(Jumping, DropOnSolidGroundDoesNothing)
     FighterScene scene;
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
-    ASSERT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr);
+    ASSERT_TRUE(RDBoneTestAccess::BothFeetAnchored(bone));
     bone->DoJump(JUMP_DOWN, b2Vec2(0, 0));
-    EXPECT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr);
-    EXPECT_EQ(bone->leftDropFixture, nullptr);
-    EXPECT_FALSE(bone->jumpFlag);
+    EXPECT_TRUE(RDBoneTestAccess::BothFeetAnchored(bone));
+    EXPECT_EQ(RDBoneTestAccess::Motion(bone).leftDropFixture, nullptr);
+    EXPECT_FALSE(bone->Jumping());
 }
 
 // A one-way platform drawn left to right at y = 12 over the flat ground.
@@ -186,8 +186,8 @@ protected:
     }
     bool StandsOn(const RDBone* bone, const b2Fixture* fixture) const
     {
-        return bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr && bone->leftGround == fixture &&
-               bone->rightGround == fixture;
+        return RDBoneTestAccess::BothFeetAnchored(bone) && bone->LeftGround() == fixture &&
+               bone->RightGround() == fixture;
     }
 };
 
@@ -199,8 +199,8 @@ TEST_F(Platform, DropPassesThroughAPlatformOneMayDropThrough)
     scene.Run(30);
     // As the fighter's JumpDown does it.
     bone->DoJump(JUMP_DOWN, b2Vec2(0, -50));
-    EXPECT_EQ(bone->leftDropFixture, platform);
-    EXPECT_EQ(bone->rightDropFixture, platform);
+    EXPECT_EQ(RDBoneTestAccess::Motion(bone).leftDropFixture, platform);
+    EXPECT_EQ(RDBoneTestAccess::Motion(bone).rightDropFixture, platform);
     EXPECT_TRUE(scene.RunUntil(240, [&] { return StandsOn(bone, scene.ground->GetFixtureList()); }));
     EXPECT_LT(bone->Hip()->GetPosition().y, 12.0f);
 }
@@ -247,7 +247,7 @@ TEST(Lying, PlayerKeptLyingHasNoPostureSprings)
     FighterScene scene;
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
-    bone->postureOff = 1;
+    bone->KeepLying(true);
     bone->DisableAllAction();
     bone->DoLying();
     scene.Run(240);
@@ -345,8 +345,8 @@ TEST(Freezing, FrozenFighterHoldsStillThenGetsItsFrictionBack)
     EXPECT_FLOAT_EQ(bone->FreezeTimer(), 0.0f);
     EXPECT_FLOAT_EQ(bone->PainTimer(), 0.0f);
     EXPECT_EQ(RDBoneTestAccess::Attack(bone).stiffnessMode, 0);
-    EXPECT_FLOAT_EQ(bone->frictionForceFactor, 15.0f);
-    EXPECT_FLOAT_EQ(bone->frictionTorqueFactor, 2.0f);
+    EXPECT_FLOAT_EQ(RDBoneTestAccess::FrictionForceFactor(bone), 15.0f);
+    EXPECT_FLOAT_EQ(RDBoneTestAccess::FrictionTorqueFactor(bone), 2.0f);
 }
 
 TEST(Pain, PainTimerRunsOutAndBlocksStrikesMeanwhile)
@@ -417,21 +417,21 @@ TEST_P(StepArc, TrailingFootStepsOnACircleOfApexHeightS)
     FighterScene scene;
     RDBone* bone = scene.AddFighter(kStandPoint, -1);
     scene.Run(60);
-    ASSERT_TRUE(bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr);
+    ASSERT_TRUE(RDBoneTestAccess::BothFeetAnchored(bone));
     ASSERT_LT(bone->LeftFoot()->GetPosition().x, bone->RightFoot()->GetPosition().x);
     b2Body* stepping = GetParam().leftSteps ? bone->LeftFoot() : bone->RightFoot();
     b2Body* planted = GetParam().leftSteps ? bone->RightFoot() : bone->LeftFoot();
     const b2Vec2 from = stepping->GetPosition();
     const b2Vec2 to = planted->GetPosition();
 
-    bone->moveDirection = GetParam().direction;
-    bone->moveTargetX = GetParam().direction == 2 ? 1e9f : -1e9f;
+    RDBoneTestAccess::Motion(bone).moveDirection = GetParam().direction;
+    RDBoneTestAccess::Motion(bone).moveTargetX = GetParam().direction == 2 ? 1e9f : -1e9f;
     bone->MovingUpdate();
-    ASSERT_NE(bone->stepJoint, nullptr);
-    EXPECT_EQ(bone->stepJoint->GetBodyB(), stepping);
-    EXPECT_EQ(bone->plantJoint->GetBodyB(), planted);
-    EXPECT_EQ(bone->FootAnchorOf(stepping), nullptr);
-    EXPECT_NE(bone->FootAnchorOf(planted), nullptr);
+    ASSERT_NE(RDBoneTestAccess::Motion(bone).stepJoint, nullptr);
+    EXPECT_EQ(RDBoneTestAccess::Motion(bone).stepJoint->GetBodyB(), stepping);
+    EXPECT_EQ(RDBoneTestAccess::Motion(bone).plantJoint->GetBodyB(), planted);
+    EXPECT_EQ(RDBoneTestAccess::FootAnchorOf(bone, stepping), nullptr);
+    EXPECT_NE(RDBoneTestAccess::FootAnchorOf(bone, planted), nullptr);
 
     // The chord runs from the stepping foot past the planted one by 3 s; its apex lies s
     // above the chord's middle. All three lie on the circle around the pivot.
@@ -442,10 +442,10 @@ TEST_P(StepArc, TrailingFootStepsOnACircleOfApexHeightS)
     const b2Vec2 up = m.x >= 0.0f ? b2Vec2(-m.y, m.x) : b2Vec2(m.y, -m.x);
     const b2Vec2 apex = from + (0.5f * length) * m + bone->size * up;
     const b2Vec2 chordEnd = from + length * m;
-    const float r = b2Distance(bone->stepPivot, from);
-    EXPECT_NEAR(b2Distance(bone->stepPivot, apex), r, 1e-3f);
-    EXPECT_NEAR(b2Distance(bone->stepPivot, chordEnd), r, 1e-3f);
-    EXPECT_LT(bone->stepPivot.y, apex.y);
+    const float r = b2Distance(RDBoneTestAccess::Motion(bone).stepPivot, from);
+    EXPECT_NEAR(b2Distance(RDBoneTestAccess::Motion(bone).stepPivot, apex), r, 1e-3f);
+    EXPECT_NEAR(b2Distance(RDBoneTestAccess::Motion(bone).stepPivot, chordEnd), r, 1e-3f);
+    EXPECT_LT(RDBoneTestAccess::Motion(bone).stepPivot.y, apex.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, StepArc,

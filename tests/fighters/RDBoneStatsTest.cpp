@@ -129,7 +129,7 @@ TEST_P(TakeHit, TakesRoundedDamageUpToTheHealthLeftAndStopsTheFighter)
     bone->ResetHealth(100.0f);
     bone->SetHealth(c.health);
     RDBoneTestAccess::Attack(bone).painTimer = c.painBefore;
-    bone->jumpFlag = true;
+    RDBoneTestAccess::Motion(bone).jumpFlag = true;
     RDBoneTestAccess::Attack(bone).attackCounter = 2;
     int source = 0;
 
@@ -138,7 +138,7 @@ TEST_P(TakeHit, TakesRoundedDamageUpToTheHealthLeftAndStopsTheFighter)
     EXPECT_EQ(taken, c.taken);
     EXPECT_EQ(bone->Health(), c.healthAfter);
     EXPECT_EQ(bone->PainTimer(), c.painAfter);
-    EXPECT_FALSE(bone->jumpFlag);
+    EXPECT_FALSE(bone->Jumping());
     EXPECT_EQ(bone->AttackCounter(), 0);
     EXPECT_FALSE(bone->IsAnchored()) << "every action stops";
     const auto& hits = scene.DelegateOf(bone)->hits;
@@ -201,13 +201,13 @@ TEST(Pain, StunKeepsTheLongerPainAndEndsJumpAndStrikeCount)
     FighterScene scene;
     RDBone* bone = StandingFighter(scene);
     RDBoneTestAccess::Attack(bone).painTimer = 10.0f;
-    bone->jumpFlag = true;
+    RDBoneTestAccess::Motion(bone).jumpFlag = true;
     RDBoneTestAccess::Attack(bone).attackCounter = 3;
     bone->Stun(40.0f);
     EXPECT_EQ(bone->PainTimer(), 40.0f);
     bone->Stun(5.0f);
     EXPECT_EQ(bone->PainTimer(), 40.0f);
-    EXPECT_FALSE(bone->jumpFlag);
+    EXPECT_FALSE(bone->Jumping());
     EXPECT_EQ(bone->AttackCounter(), 0);
     EXPECT_FALSE(bone->IsAnchored());
     EXPECT_TRUE(scene.DelegateOf(bone)->hits.empty()) << "a stun is no hit";

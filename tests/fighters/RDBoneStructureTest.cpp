@@ -65,7 +65,7 @@ TEST(BodyStructure, HasItsPartsSegmentsAndJoints)
     EXPECT_EQ(bone->Bodies()[0], bone->Neck());
     EXPECT_EQ(bone->Bodies()[10], bone->Head());
     EXPECT_EQ(bone->Bodies()[14], bone->RightFootBlock());
-    for (b2FrictionJoint* joint : bone->frictionJoints)
+    for (b2FrictionJoint* joint : RDBoneTestAccess::FrictionJoints(bone))
         EXPECT_NE(joint, nullptr);
     // Per segment a rope and a spring, a slide for the four end segments; the head joint,
     // four block joints and fourteen friction joints.
@@ -182,19 +182,19 @@ TEST(BodyFriction, SettingTheSameFactorsTwiceChangesNothing)
 {
     FighterScene scene(7, false);
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1);
-    EXPECT_FLOAT_EQ(bone->frictionJoints[0]->GetMaxForce(), 15.0f * 4.0f);
-    EXPECT_FLOAT_EQ(bone->frictionJoints[9]->GetMaxForce(), 15.0f * 4.0f);
-    EXPECT_FLOAT_EQ(bone->frictionJoints[10]->GetMaxForce(), 0.2f * 15.0f * 4.0f);
-    EXPECT_FLOAT_EQ(bone->frictionJoints[13]->GetMaxForce(), 0.1f * 15.0f * 4.0f);
-    EXPECT_FLOAT_EQ(bone->frictionJoints[5]->GetMaxTorque(), 2.0f * 4.0f);
+    EXPECT_FLOAT_EQ(RDBoneTestAccess::FrictionJoints(bone)[0]->GetMaxForce(), 15.0f * 4.0f);
+    EXPECT_FLOAT_EQ(RDBoneTestAccess::FrictionJoints(bone)[9]->GetMaxForce(), 15.0f * 4.0f);
+    EXPECT_FLOAT_EQ(RDBoneTestAccess::FrictionJoints(bone)[10]->GetMaxForce(), 0.2f * 15.0f * 4.0f);
+    EXPECT_FLOAT_EQ(RDBoneTestAccess::FrictionJoints(bone)[13]->GetMaxForce(), 0.1f * 15.0f * 4.0f);
+    EXPECT_FLOAT_EQ(RDBoneTestAccess::FrictionJoints(bone)[5]->GetMaxTorque(), 2.0f * 4.0f);
     EXPECT_FLOAT_EQ(bone->Head()->GetAngularDamping(), 0.2f * 4.0f * 15.0f);
     EXPECT_FLOAT_EQ(bone->LeftHandBlock()->GetAngularDamping(), 0.3f * 4.0f * 15.0f);
 
-    bone->frictionJoints[0]->SetMaxForce(123.0f);
+    RDBoneTestAccess::FrictionJoints(bone)[0]->SetMaxForce(123.0f);
     bone->SetFrictionForce(15.0f, 2.0f);
-    EXPECT_FLOAT_EQ(bone->frictionJoints[0]->GetMaxForce(), 123.0f);
+    EXPECT_FLOAT_EQ(RDBoneTestAccess::FrictionJoints(bone)[0]->GetMaxForce(), 123.0f);
     bone->SetFrictionForce(500.0f, 2.0f);
-    EXPECT_FLOAT_EQ(bone->frictionJoints[0]->GetMaxForce(), 2000.0f);
+    EXPECT_FLOAT_EQ(RDBoneTestAccess::FrictionJoints(bone)[0]->GetMaxForce(), 2000.0f);
 }
 
 TEST(BodyPlacement, SetPositionKeepsOwnJointsAndDropsForeignOnes)
@@ -320,16 +320,16 @@ TEST(BodyDestruction, DeletingAFighterFreesItsBodiesJointsAndRegistrations)
     RDBone* striking = scene.AddFighter(b2Vec2(8, FighterScene::StandingHipY()), -2);
     scene.Run(30);
     ASSERT_TRUE(standing->IsAnchored());
-    ASSERT_NE(standing->legSpreadJoint, nullptr);
+    ASSERT_NE(RDBoneTestAccess::Motion(standing).legSpreadJoint, nullptr);
     RDBone* walking = scene.AddFighter(b2Vec2(30, FighterScene::StandingHipY()), -1);
     scene.Run(30);
     ASSERT_TRUE(striking->Attack(ATTACK_LEFT_HAND, b2Vec2(0, 8), 1.0f));
-    walking->moveDirection = 2;
-    walking->moveTargetX = 1e9f;
-    walking->restCounter = 0;
+    RDBoneTestAccess::Motion(walking).moveDirection = 2;
+    RDBoneTestAccess::Motion(walking).moveTargetX = 1e9f;
+    RDBoneTestAccess::Motion(walking).restCounter = 0;
     scene.Run(2);
     ASSERT_NE(RDBoneTestAccess::StrikeGuide(striking), nullptr);
-    ASSERT_NE(walking->stepJoint, nullptr);
+    ASSERT_NE(RDBoneTestAccess::Motion(walking).stepJoint, nullptr);
 
     scene.fighters.clear();
     EXPECT_EQ(scene.physics.world->GetBodyCount(), bodiesBefore);
@@ -367,9 +367,9 @@ TEST(BodyDestruction, GroundDestroyedUnderTheFeetIsForgotten)
     RDBone* staying = scene.AddFighter(b2Vec2(6, FighterScene::StandingHipY()), -1);
     RDBone* leaving = scene.AddFighter(b2Vec2(-6, FighterScene::StandingHipY()), -1);
     scene.Run(30);
-    ASSERT_NE(staying->leftGround, nullptr);
-    ASSERT_EQ(staying->leftGround->GetBody(), scene.ground);
-    ASSERT_NE(leaving->leftGround, nullptr);
+    ASSERT_NE(staying->LeftGround(), nullptr);
+    ASSERT_EQ(staying->LeftGround()->GetBody(), scene.ground);
+    ASSERT_NE(leaving->LeftGround(), nullptr);
 
     // The second fighter leaves; its registrations on the shared ground go with it, and
     // the first fighter's stay.
@@ -378,8 +378,8 @@ TEST(BodyDestruction, GroundDestroyedUnderTheFeetIsForgotten)
 
     scene.physics.world->DestroyBody(scene.ground);
     scene.ground = nullptr;
-    EXPECT_EQ(staying->leftGround, nullptr);
-    EXPECT_EQ(staying->rightGround, nullptr);
+    EXPECT_EQ(staying->LeftGround(), nullptr);
+    EXPECT_EQ(staying->RightGround(), nullptr);
     EXPECT_TRUE(scene.physics.destructionObservers.empty());
     scene.Run(10);
 }

@@ -205,11 +205,11 @@ TEST_P(FleeingNearASide, TurnsTowardTheMiddleOrStops)
     ai->fleeTimer = 500.0f;
     ai->ownPosition = b2Vec2(c.botX, bot->GetPosition().y);
     bot->bone->SetDefending(c.defending);
-    ASSERT_EQ(bot->bone->moveDirection, 0);
+    ASSERT_EQ(bot->bone->MoveDirection(), 0);
     ai->FearingProcess();
     EXPECT_EQ(ai->fleeTimer > 0.0f, c.keepsFleeing);
     EXPECT_FLOAT_EQ(ai->fleeMargin, c.margin);
-    EXPECT_EQ(bot->bone->moveDirection, c.walk);
+    EXPECT_EQ(bot->bone->MoveDirection(), c.walk);
     // The end of fleeing also drops the guard.
     EXPECT_EQ(bot->bone->Defending(), c.defending && c.keepsFleeing);
 }

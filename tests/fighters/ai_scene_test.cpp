@@ -1,4 +1,5 @@
 #include "ai_bot_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 #include "fighters/control/DemoFightTuning.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST_P(BotFindsItsWay, ReachesAPointOnAnotherLedge)
     // Arrival may be on the way through the air: the bot must come to stand on that ledge.
     const bool up = trip.target.y > 12.0f;
     EXPECT_TRUE(RunUntil(120, [&] {
-        const bool onPlatform = bot->bone->leftGround == platform || bot->bone->rightGround == platform;
+        const bool onPlatform = bot->bone->LeftGround() == platform || bot->bone->RightGround() == platform;
         return bot->bone->IsAnchored() && onPlatform == up;
     }));
     EXPECT_EQ(bot->GetPosition().y > 12.0f, up);
@@ -75,7 +76,7 @@ TEST_F(BotScene, BotClimbsToAnEnemyOnAHigherLedge)
     ai->SetPaths({Ledge({-100, 0}, {100, 0}), Ledge({30, 12}, {60, 12})});
 
     const bool climbed = RunUntil(900, [&] {
-        return bot->bone->IsAnchored() && (bot->bone->leftGround == platform || bot->bone->rightGround == platform);
+        return bot->bone->IsAnchored() && (bot->bone->LeftGround() == platform || bot->bone->RightGround() == platform);
     });
     EXPECT_TRUE(climbed);
     EXPECT_EQ(ai->enemy, enemy);

@@ -119,20 +119,20 @@ TEST_F(TouchControl, HoldingASidewaysSwipeKeepsWalking)
     Swipe(b2Vec2(0.0f, 10.0f), 0.0f, 5.0f);
     for (int i = 0; i < 20; ++i)
         Hold();
-    EXPECT_EQ(player->bone->moveDirection, 2);
-    EXPECT_GT(player->bone->moveTargetX, 1e8f);
+    EXPECT_EQ(player->bone->MoveDirection(), 2);
+    EXPECT_GT(player->bone->MoveTargetX(), 1e8f);
     Up();
-    EXPECT_EQ(player->bone->moveDirection, 0);
+    EXPECT_EQ(player->bone->MoveDirection(), 0);
     EXPECT_TRUE(player->strikes.empty()) << "a swiped gesture strikes nothing";
 }
 
 TEST_F(TouchControl, ADownwardSwipeOnSolidGroundLaysTheFighterDownUntilLifted)
 {
     Swipe(b2Vec2(0.0f, 10.0f), -90.0f, 5.0f);
-    EXPECT_EQ(player->bone->postureOff, 1);
-    EXPECT_EQ(player->bone->moveDirection, 0);
+    EXPECT_TRUE(player->bone->KeepsLying());
+    EXPECT_EQ(player->bone->MoveDirection(), 0);
     Up();
-    EXPECT_EQ(player->bone->postureOff, 0);
+    EXPECT_FALSE(player->bone->KeepsLying());
 }
 
 TEST_F(TouchControl, ATapStrikesOnceAndTheNextTapWaitsForTheCooldown)
@@ -173,18 +173,18 @@ TEST_F(TouchControl, ASwipeUpDuringAStrikeInTheAirStoresAJumpInsteadOfJumping)
     Run(3);
     TapAt(b2Vec2(12.0f, 15.0f));
     ASSERT_NE(player->bone->Striker(), nullptr);
-    player->bone->jumpFlag = false;
+    RDBoneTestAccess::Motion(player->bone).jumpFlag = false;
     Down(b2Vec2(0.0f, 10.0f));
     SetFinger(0, 0, b2Vec2(0.0f, 15.0f), last);
     last = b2Vec2(0.0f, 15.0f);
     control->Update(context);
     EXPECT_EQ(control->swipeCommand, 3);
-    EXPECT_TRUE(player->bone->pendingJump);
-    EXPECT_FALSE(player->bone->jumpFlag) << "no jump yet";
-    EXPECT_FLOAT_EQ(player->bone->jumpSpeed, 50.0f);
+    EXPECT_TRUE(player->bone->JumpPending());
+    EXPECT_FALSE(player->bone->Jumping()) << "no jump yet";
+    EXPECT_FLOAT_EQ(player->bone->JumpSpeed(), 50.0f);
     const b2Vec2 expected = player->bone->Hip()->GetPosition() + b2Vec2(0.0f, 1000.0f);
-    EXPECT_NEAR(player->bone->airTarget.x, expected.x, 1e-3f);
-    EXPECT_NEAR(player->bone->airTarget.y, expected.y, 1e-3f);
+    EXPECT_NEAR(player->bone->AirTarget().x, expected.x, 1e-3f);
+    EXPECT_NEAR(player->bone->AirTarget().y, expected.y, 1e-3f);
 }
 
 TEST_F(TouchControl, ASecondFingerCancelsTheGestureAndItsTap)
@@ -293,7 +293,7 @@ TEST_F(TouchControl, ADownwardSwipeInTheAirOnlyKeepsTheFighterDown)
     Run(4);
     ASSERT_FALSE(player->bone->IsAnchored());
     Swipe(b2Vec2(0.0f, 20.0f), -90.0f, 5.0f);
-    EXPECT_EQ(player->bone->postureOff, 1);
+    EXPECT_TRUE(player->bone->KeepsLying());
     EXPECT_TRUE(control->fingerActive) << "no drop-through in the air";
 }
 
@@ -305,9 +305,9 @@ TEST_F(TouchControl, ASwipeUpSoonAfterAPickUpJumpsAtOnce)
     TapAt(stick->GetPosition());
     ASSERT_TRUE(RunUntil(60, [&] { return control->pickupWindow > 0.0f; }));
     ASSERT_NE(player->GetUsingItem(BODY_NONE), nullptr);
-    player->bone->jumpFlag = false;
+    RDBoneTestAccess::Motion(player->bone).jumpFlag = false;
     Swipe(b2Vec2(0.0f, 10.0f), 90.0f, 5.0f);
-    EXPECT_FALSE(player->bone->pendingJump);
+    EXPECT_FALSE(player->bone->JumpPending());
     EXPECT_GT(player->bone->Hip()->GetLinearVelocity().y, 10.0f);
 }
 
@@ -369,7 +369,7 @@ TEST_F(TouchOnPlatform, ADropFromRestPassesThroughOnlyWhereThePlatformAllowsIt)
     ASSERT_TRUE(RunUntil(200, [&] {
         for (const Case& c : cases) {
             RDBone* bone = c.fighter->bone;
-            if (!bone->IsAnchored() || bone->leftGround != c.platform || bone->restCounter < bone->Tuning().restThreshold)
+            if (!bone->IsAnchored() || bone->LeftGround() != c.platform || !bone->IsResting())
                 return false;
         }
         return true;
@@ -393,7 +393,7 @@ TEST_F(TouchOnPlatform, ADropFromRestPassesThroughOnlyWhereThePlatformAllowsIt)
         if (c.touch == nullptr)
             continue;
         EXPECT_EQ(c.touch->fingerActive, !c.drops) << c.name << ": a drop ends the gesture";
-        EXPECT_EQ(c.fighter->bone->postureOff, c.drops ? 0 : 1) << c.name;
+        EXPECT_EQ(RDBoneTestAccess::Motion(c.fighter->bone).postureOff, c.drops ? 0 : 1) << c.name;
     }
     Run(120);
     for (const Case& c : cases)
@@ -412,7 +412,7 @@ TEST_F(Dummy, WalksToItsSpotAndRestsWhileItHurts)
     control->walkTargetX = 30.0f;
     control->idleTimer = 100.0f;
     Run(40);
-    EXPECT_EQ(dummy->bone->moveDirection, 2);
+    EXPECT_EQ(dummy->bone->MoveDirection(), 2);
     EXPECT_FALSE(control->arrived);
     RDBoneTestAccess::Attack(dummy->bone).painTimer = 5.0f;
     control->Update(context);

@@ -71,14 +71,14 @@ TEST_F(FighterRules, SteeringByWhereThePointLies)
 
     // Close to the hip: lie down and stay down.
     fighter->MovingControl(Hip() + b2Vec2(0.5f * H, 0.0f));
-    EXPECT_EQ(fighter->bone->postureOff, 1);
+    EXPECT_TRUE(fighter->bone->KeepsLying());
     EXPECT_TRUE(fighter->jumps.empty());
     Run(40);
 
     // Anywhere else stands it up again; far to the side it walks there.
     fighter->MovingControl(Hip() + b2Vec2(-5.0f * H, 0.0f));
-    EXPECT_EQ(fighter->bone->postureOff, 0);
-    EXPECT_EQ(fighter->bone->moveDirection, 1);
+    EXPECT_FALSE(fighter->bone->KeepsLying());
+    EXPECT_EQ(fighter->bone->MoveDirection(), 1);
     fighter->StopMoving();
     Run(80);
 
@@ -107,17 +107,17 @@ TEST_F(FighterRules, InTheAirSteeringOnlyAimsUnlessARejumpIsDue)
     fighter->bone->DoJump(JUMP_DIRECTED, b2Vec2(0.0f, 30.0f));
     Run(2);
     ASSERT_FALSE(fighter->bone->IsAnchored());
-    fighter->bone->jumpFlag = false;
+    RDBoneTestAccess::Motion(fighter->bone).jumpFlag = false;
     const b2Vec2 aim(20.0f, 30.0f);
     fighter->MovingControl(aim);
-    EXPECT_EQ(fighter->bone->airTarget, aim);
-    EXPECT_FLOAT_EQ(fighter->bone->jumpSpeed, 50.0f);
-    EXPECT_FALSE(fighter->bone->jumpFlag);
+    EXPECT_EQ(fighter->bone->AirTarget(), aim);
+    EXPECT_FLOAT_EQ(fighter->bone->JumpSpeed(), 50.0f);
+    EXPECT_FALSE(fighter->bone->Jumping());
 
     fighter->rejumpTicks = 3.0f;
     fighter->MovingControl(aim);
-    EXPECT_TRUE(fighter->bone->jumpFlag) << "jumps again toward the aim";
-    EXPECT_FALSE(fighter->bone->pendingJump);
+    EXPECT_TRUE(fighter->bone->Jumping()) << "jumps again toward the aim";
+    EXPECT_FALSE(fighter->bone->JumpPending());
 }
 
 TEST_F(FighterRules, RefusedAndLockedStrikes)

@@ -1,6 +1,7 @@
 // A standing fighter keeps its feet anchored only while a solid fixture of a standing category
 // lies just below each foot: the ground it touches counts only when it is such a fixture.
 #include "FighterScene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST_P(StandingGround, FeetStayAnchoredOnlyOnSolidStandingGround)
     const GroundChange& c = GetParam();
     FighterScene scene;
     RDBone* bone = scene.AddFighter(b2Vec2(0.0f, FighterScene::StandingHipY()), -1);
-    ASSERT_TRUE(scene.RunUntil(120, [&] { return bone->leftFootAnchor != nullptr && bone->rightFootAnchor != nullptr; }));
+    ASSERT_TRUE(scene.RunUntil(120, [&] { return RDBoneTestAccess::BothFeetAnchored(bone); }));
 
     for (b2Fixture* f = scene.ground->GetFixtureList(); f != nullptr; f = f->GetNext())
         f->SetSensor(c.sensor);

@@ -82,7 +82,7 @@ TEST_F(Bombs, AStandingFighterBelowABlastIsPushedSidewaysAndUpNotIntoTheGround)
     Run(20);
     // A ledge some 10 above the fighter and a little to one side.
     AddGroundBox(b2Vec2(45.0f, 16.0f), 1.5f, 0.5f);
-    ASSERT_TRUE(below->bone->leftFootAnchor != nullptr || below->bone->rightFootAnchor != nullptr);
+    ASSERT_TRUE(below->bone->IsAnchored());
     auto* bomb = new RDItemBombBlash(physics, b2Vec2(0.0f, 0.0f));
     ASSERT_TRUE(DropAt(bomb, 45.0f, 20.0f));
     ASSERT_GT(bomb->GetPosition().y, below->GetPosition().y + 9.0f);

@@ -2,6 +2,7 @@
 // finger would: touches go in as screen points and the mode reads them back in world units.
 
 #include "app/GameGlobals.h"
+#include "tests/support/RDBoneTestAccess.h"
 #include "app/data/Setting.h"
 #include "app/graphics/GameCamera.h"
 #include "app/ui/GameActionManager.h"
@@ -279,11 +280,11 @@ TEST_F(Tutorial, LiftingTheFingerWhileWalkingStopsTheFighterAndAsksToHold)
         MoveTo(start + b2Vec2(static_cast<float>(i), 0.0f));
         Frame();
     }
-    ASSERT_NE(Player()->bone->moveDirection, 0) << "a drag to the right walks";
+    ASSERT_NE(Player()->bone->MoveDirection(), 0) << "a drag to the right walks";
     ASSERT_EQ(Mode()->GetPhase(), TrainingGame::kWait);
     Up();
     Frame();
-    EXPECT_EQ(Player()->bone->moveDirection, 0);
+    EXPECT_EQ(Player()->bone->MoveDirection(), 0);
     EXPECT_EQ(Mode()->GetPhase(), TrainingGame::kWait) << "the step is asked again";
     EXPECT_EQ(Bubble(), "Holding to keep moving");
 }

@@ -1,6 +1,7 @@
 // A joiner's touches replayed on its fighter on the host, inside the joiner's camera view.
 
 #include "tests/fighters/ragdoll_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include "net/replication/NetControl.h"
 
@@ -129,7 +130,7 @@ TEST_F(RemoteControl, WithoutTextsTheFighterIgnoresEveryTouch)
     Tick();
     Run(10);
     EXPECT_TRUE(player->strikes.empty());
-    EXPECT_EQ(player->bone->moveDirection, 0);
+    EXPECT_EQ(player->bone->MoveDirection(), 0);
 }
 
 TEST_F(RemoteControl, EveryBadTextIsDroppedWhole)

@@ -28,8 +28,23 @@ public:
         bone->attack.strikeTimer = 0.0f;
     }
 
+    // The walk, the feet's joints and grounds, the rest count and the jump, to stage or read
+    // what the body would only reach through its own physics.
+    static MotionState& Motion(RDBone* bone) { return bone->motion; }
+    static bool BothFeetAnchored(const RDBone* bone)
+    {
+        return bone->motion.leftFootAnchor != nullptr && bone->motion.rightFootAnchor != nullptr;
+    }
+    static b2MouseJoint* FootAnchorOf(RDBone* bone, b2Body* foot) { return bone->FootAnchorOf(foot); }
+
     // A posture target the body would only reach through its own planning.
     static void SetLeftHandTarget(RDBone* bone, const b2Vec2& target) { bone->leftHandTarget = target; }
+
+    // The fourteen friction joints (see the body's order) and the factors they were last set with.
+    static b2FrictionJoint* const (&FrictionJoints(const RDBone* bone))[14] { return bone->frictionJoints; }
+    static float FrictionForceFactor(const RDBone* bone) { return bone->frictionForceFactor; }
+    static float FrictionTorqueFactor(const RDBone* bone) { return bone->frictionTorqueFactor; }
+    static b2RevoluteJoint* RightHandBlockJoint(const RDBone* bone) { return bone->rightHandBlockJoint; }
 
     static const std::vector<b2Body*>& SubSensors(const RDBone* bone) { return bone->subSensors; }
     static b2Body* MainSensor(const RDBone* bone) { return bone->mainSensor; }

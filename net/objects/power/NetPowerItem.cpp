@@ -205,7 +205,7 @@ void NetPowerItem::PushAwayEnemies()
         else
             distance = 0.0f;
         // A standing enemy below the blast flies off sideways rather than into the ground.
-        bool const standing = other->leftFootAnchor != nullptr || other->rightFootAnchor != nullptr;
+        bool const standing = other->IsAnchored();
         if (direction.y < 0.0f && standing)
             direction = DirectionOf(b2Vec2(direction.x, 0.05f));
         if (distance >= kBlastReach || std::find(pushed.begin(), pushed.end(), other) != pushed.end())
