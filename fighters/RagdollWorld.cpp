@@ -158,8 +158,8 @@ bool RagdollWorld::IsTarget(Ragdoll* seeker, Ragdoll* other) const
 {
     if (other == nullptr || other->bone == nullptr || !other->active || other->bone->Health() <= 0.0f)
         return false;
-    const int seekerGroup = seeker != nullptr && seeker->bone != nullptr ? seeker->bone->group : 0;
-    return other->bone->group != seekerGroup;
+    const int seekerGroup = seeker != nullptr && seeker->bone != nullptr ? seeker->bone->Group() : 0;
+    return other->bone->Group() != seekerGroup;
 }
 
 Ragdoll* RagdollWorld::GetTargetRagdoll(Ragdoll* seeker)

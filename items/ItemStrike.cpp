@@ -121,13 +121,13 @@ void ItemStrike::Land(RDItemCommon* item, b2Body* part, b2Vec2 const& velocity, 
 
 void ItemStrike::Push(RDBone* victim, b2Vec2 const& from, b2Vec2 const& direction, float strength)
 {
-    if (victim == nullptr || victim->height <= 0.0f)
+    if (victim == nullptr || victim->Height() <= 0.0f)
         return;
     for (auto it = victim->Bodies().rbegin(); it != victim->Bodies().rend(); ++it) {
         b2Body* part = *it;
         if (part == nullptr || part->GetType() != b2_dynamicBody)
             continue;
-        const float f = std::clamp(1.0f - (part->GetPosition() - from).Length() / victim->height, 0.0f, 1.0f);
+        const float f = std::clamp(1.0f - (part->GetPosition() - from).Length() / victim->Height(), 0.0f, 1.0f);
         const float mass = part->GetMass();
         if (mass <= 0.0f)
             continue;

@@ -110,7 +110,7 @@ void RDItemCommon::SetOwner(Ragdoll* fighter)
     if (slideJoint != nullptr && world != nullptr)
         world->DestroyJoint(slideJoint);
     slideJoint = nullptr;
-    const int group = fighter != nullptr && fighter->bone != nullptr ? fighter->bone->group : 0;
+    const int group = fighter != nullptr && fighter->bone != nullptr ? fighter->bone->Group() : 0;
     SetFilter(0x000A, 0xFFF5, static_cast<int16_t>(group), true);
     body->SetGravityScale(0.0f);
     body->SetLinearVelocity(b2Vec2_zero);

@@ -160,7 +160,7 @@ float CampaignGame::MessageX() const
 bool CampaignGame::PlayerInBattleWorld() const
 {
     return playerRagdoll != nullptr && playerRagdoll->bone != nullptr && physicWorld != nullptr &&
-           playerRagdoll->bone->physicWorld == physicWorld;
+           playerRagdoll->bone->Physics() == physicWorld;
 }
 
 void CampaignGame::InitProcess()
@@ -366,7 +366,7 @@ void CampaignGame::Drop(Ragdoll* fighter)
     body->SetPosition(p);
     float f = static_cast<float>(std::rand() & 0x7fff) / 32767.0f * 150.0f - kDropPush;
     f += f > 0.0f ? kDropPush : -kDropPush;
-    const float h = body->height;
+    const float h = body->Height();
     if (h <= 0.0f)
         return;
     // The upper half one way, the lower half the other: it tumbles in.

@@ -334,7 +334,7 @@ void PracticeGame::Drop(Ragdoll* fighter)
     body->SetPosition(p);
     float s = GameRandom() * 150.0f - 75.0f;
     s += s > 0.0f ? 75.0f : -75.0f;
-    const float h = body->height > 0.0f ? body->height : 1.0f;
+    const float h = body->Height() > 0.0f ? body->Height() : 1.0f;
     // The upper half is thrown one way and the lower half the other: the bot tumbles in.
     for (float side : {1.0f, -1.0f}) {
         const b2Vec2 centre(p.x, p.y + side * h / 2.0f);

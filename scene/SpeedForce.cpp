@@ -48,7 +48,7 @@ void SpeedForce::MakeClone()
         return;
     cloneBone = ownBone->Clone(world);
     // The copy strikes the fighters of the battle's world through a sensor there.
-    cloneBone->AddSubAttackSensor(ownBone->physicWorld);
+    cloneBone->AddSubAttackSensor(ownBone->Physics());
 }
 
 bool SpeedForce::IsInside() const { return ragdoll != nullptr && cloneBone != nullptr && ragdoll->bone == cloneBone; }
@@ -86,7 +86,7 @@ void SpeedForce::ReleaseForeignJoints(RDBone* body)
         }
     }
     for (b2Joint* joint : foreign)
-        body->physicWorld->DestroyJoint(joint);
+        body->Physics()->DestroyJoint(joint);
 }
 
 void SpeedForce::EnterSpeedForce()
@@ -102,10 +102,10 @@ void SpeedForce::EnterSpeedForce()
     for (size_t i = ownBone->Bodies().size(); i-- > 0;)
         ownBone->Bodies()[i]->SetEnabled(false);
     ragdoll->bone = cloneBone;
-    cloneBone->delegate = ragdoll;
+    cloneBone->SetDelegate(ragdoll);
     if (ownBone->PainTimer() > 0.0f || ownBone->FreezeTimer() > 0.0f)
         cloneBone->Stun(kMinCopyPain);
-    PhysicWorld* battle = ownBone->physicWorld;
+    PhysicWorld* battle = ownBone->Physics();
     const float from = battle != nullptr ? battle->speedFactor : WORLD_SPEED_RATIO;
     SetWorldSpeed(world, from);
     actionManager->StopAction(speedAction);
@@ -128,7 +128,7 @@ void SpeedForce::OutSpeedForce()
     for (size_t i = ownBone->Bodies().size(); i-- > 0;)
         ownBone->Bodies()[i]->SetEnabled(true);
     ragdoll->bone = ownBone;
-    ownBone->delegate = ragdoll;
+    ownBone->SetDelegate(ragdoll);
 }
 
 void SpeedForce::DidFinishAction(int id)

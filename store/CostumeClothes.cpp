@@ -93,7 +93,7 @@ void CostumeClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
     const b2Vec2 leftKnee = bone->LeftKnee()->GetPosition();
     const b2Vec2 rightKnee = bone->RightKnee()->GetPosition();
     // Rest lengths: body, upper arm, lower arm, upper leg, lower leg.
-    const float* rest = bone->lengths;
+    const float* rest = bone->Lengths();
     LaySegment(body.get(), hipAt, neck, SegmentSide::Height, rest[1], -kQuarter, scale);
     LaySegment(leftUpperArm.get(), neck, leftElbow, SegmentSide::Width, rest[2], -kHalf, scale);
     LaySegment(leftLowerArm.get(), leftElbow, bone->LeftHand()->GetPosition(), SegmentSide::Width, rest[3], -kHalf,

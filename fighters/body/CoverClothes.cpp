@@ -94,7 +94,7 @@ void CoverClothes::Update(RDBone* bone, b2Vec2 offset, float scale)
     }
     const b2Vec2 hipAt = bone->Hip()->GetPosition();
     const b2Vec2 neck = bone->Neck()->GetPosition();
-    const float* L = bone->lengths;
+    const float* L = bone->Lengths();
     constexpr float kQuarter = 1.5708f;
     constexpr float kHalf = 3.1416f;
     LaySegment(body.get(), hipAt, neck, SegmentSide::Height, L[1], -kQuarter, scale);

@@ -54,22 +54,6 @@ struct ReplicaState {
 // damping with s, forces with s squared. Timers count frame units.
 class RDBone : public PhysicEventDelegate {
 public:
-    RDBoneDelegate* delegate = nullptr;  // the fighter; not owned
-
-    b2Vec2 posePoints[15] = {};  // pose order
-    float lengths[8] = {};       // pose lengths times the size
-    PhysicWorld* physicWorld = nullptr;  // not owned
-    b2World* world = nullptr;
-    b2Body* anchorBody = nullptr;        // the physics world's static anchor
-    bool ignorePlatforms = false;
-    int group = -1;                      // negative: fighters of one side never collide
-    float height = 0.0f;
-    float size = 0.0f;
-    float sizeSquared = 0.0f;
-    float radius = 0.0f;                 // 0.45 s: the circles' radius, base of distance tests
-    RDBodyTag userTag;
-
-
     // An empty body; nothing exists in any world yet.
     RDBone();
     // Destroys every body of the fighter (Box2D frees their joints) and its registrations.
@@ -80,6 +64,26 @@ public:
 
     // The fighter body a Box2D body belongs to (user data of kind 1), or null.
     static RDBone* FromBody(const b2Body* body);
+
+    // --- the world, the fighter and the shape ---
+    // The fighter told of the hits this body takes; not owned. Null for a body of no fighter.
+    RDBoneDelegate* Delegate() const { return delegate; }
+    void SetDelegate(RDBoneDelegate* fighter) { delegate = fighter; }
+    // The physics world the body was built in (not owned), its Box2D world and static anchor;
+    // null before CreateRagdollBone.
+    PhysicWorld* Physics() const { return physicWorld; }
+    b2World* World() const { return world; }
+    b2Body* AnchorBody() const { return anchorBody; }
+    // The collision group: negative, so that the fighters of one side never collide.
+    int Group() const { return group; }
+    // The size s, the height from head to feet and the circles' radius (0.45 s, the base of
+    // distance tests), in world units.
+    float Size() const { return size; }
+    float Height() const { return height; }
+    float Radius() const { return radius; }
+    // The eight pose lengths times the size: head, body, upper and lower arm, upper and lower
+    // leg, hand block, foot block.
+    const float* Lengths() const { return lengths; }
 
     // --- construction ---
     // Builds the whole body with its hip at `position`.
@@ -356,6 +360,20 @@ public:
 private:
     // Reads and stages the attack and motion state in the tests that fake them; defined only there.
     friend class RDBoneTestAccess;
+
+    RDBoneDelegate* delegate = nullptr;  // the fighter; not owned
+    PhysicWorld* physicWorld = nullptr;  // not owned
+    b2World* world = nullptr;
+    b2Body* anchorBody = nullptr;        // the physics world's static anchor
+    bool ignorePlatforms = false;
+    int group = -1;                      // negative: fighters of one side never collide
+    float height = 0.0f;
+    float size = 0.0f;
+    float sizeSquared = 0.0f;
+    float radius = 0.0f;                 // 0.45 s: the circles' radius, base of distance tests
+    float lengths[8] = {};               // pose lengths times the size
+    b2Vec2 posePoints[15] = {};          // pose order
+    RDBodyTag userTag;
 
     Gauges gauges;
     BoneTuning tuning;

@@ -229,7 +229,7 @@ void RDSkin::DrawSkin(GameGraphic* graphic)
     RDBone* bone = delegate != nullptr ? delegate->GetBone() : nullptr;
     if (bone == nullptr || bone->Hip() == nullptr)
         return;
-    const float s = bone->size / 10.0f;
+    const float s = bone->Size() / 10.0f;
     for (GameSprite* sprite : {headSprite.get(), faceSprite.get(), skinSprite.get(), leftHandSprite.get(),
                                rightHandSprite.get(), leftFootSprite.get(), rightFootSprite.get()})
         Scale(sprite, s);

@@ -57,7 +57,7 @@ void Ragdoll::SetBone(RDBone* body)
     delete bone;
     bone = body;
     if (bone != nullptr)
-        bone->delegate = this;
+        bone->SetDelegate(this);
 }
 
 RDSkin* Ragdoll::SetSkin(std::unique_ptr<RDSkin> look)
@@ -308,7 +308,7 @@ void Ragdoll::MovingControl(b2Vec2 point)
             JumpToAirTarget();
         return;
     }
-    const float H = bone->height;
+    const float H = bone->Height();
     const float t = 1.1f * H;
     if (dist < 0.55f * H) {
         // The fighter lies down and stays down.
@@ -401,7 +401,7 @@ void Ragdoll::BeAttacked(b2Body* part, float damage, b2Vec2 const& direction, Hi
 void Ragdoll::BeBlocked(RDBone* other, b2Vec2 const& point)
 {
     if (world != nullptr) {
-        Ragdoll* attacker = other != nullptr ? dynamic_cast<Ragdoll*>(other->delegate) : nullptr;
+        Ragdoll* attacker = other != nullptr ? dynamic_cast<Ragdoll*>(other->Delegate()) : nullptr;
         world->RagdollBeBlocked(this, attacker, point);
     }
     if (soundManager != nullptr)
@@ -476,7 +476,7 @@ RDItem* Ragdoll::TryTakeItem(BodyTypeEnum hand)
         return nullptr;
     b2Body* handBody = hand == BODY_LEFT_HAND_BLOCK ? bone->LeftHand() : bone->RightHand();
     const b2Vec2 at = handBody->GetPosition();
-    const b2Vec2 half(bone->radius, bone->radius);
+    const b2Vec2 half(bone->Radius(), bone->Radius());
     RDItem* item = pickupTarget;
     if (!world->CanTakeItem(item, at - half, at + half))
         return nullptr;

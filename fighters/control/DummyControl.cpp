@@ -30,7 +30,7 @@ void DummyControl::Update(GameContext* context)
         idleTimer = 180.0f;
     if (!arrived) {
         const float dx = walkTargetX - delegate->GetPosition().x;
-        if (std::fabs(dx) > bone->height * 0.5f) {
+        if (std::fabs(dx) > bone->Height() * 0.5f) {
             delegate->Move(dx);
             arrived = false;
             return;

@@ -83,7 +83,7 @@ float RDControlAI::Step() const { return FrameFactor() * speedFactor; }
 
 float RDControlAI::Reach() const
 {
-    const float r = Bone()->height * 1.75f;
+    const float r = Bone()->Height() * 1.75f;
     return delegate->GetBendingType() == SKILL_KI ? r * 1.2f : r;
 }
 
@@ -319,7 +319,7 @@ void RDControlAI::StateControl()
     }
 
     const float d = b2Distance(targetPoint, ownPosition);
-    const float H = bone->height;
+    const float H = bone->Height();
     const float reach = Reach();
     const bool idleOrTracking = state == AI_STATE_IDLE || state == AI_STATE_TRACKING;
 
@@ -376,7 +376,7 @@ void RDControlAI::StateControl()
 
 bool RDControlAI::CanSlash(float d)
 {
-    if (enemy == nullptr || enemy->GetPosition().y < ownPosition.y - 0.6f * Bone()->height)
+    if (enemy == nullptr || enemy->GetPosition().y < ownPosition.y - 0.6f * Bone()->Height())
         return false;
     const float reach = Reach();
     for (BodyTypeEnum hand : {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK}) {
@@ -576,7 +576,7 @@ void RDControlAI::UsingSkill()
                 other = nullptr;
             float d = b2Distance(targetPoint, ownPosition);
             if (flyAttack)
-                d -= 1.75f * bone->height;
+                d -= 1.75f * bone->Height();
             const float reach = Reach();
             if (other != nullptr && d < reach + 0.8f * other->GetMeleeDistance())
                 weapon = other;
@@ -637,11 +637,11 @@ void RDControlAI::UsingSkill()
         // Within 45 degrees of straight up or down the shot is aimed straight.
         if (std::fabs(toAim.x) > std::fabs(toAim.y)) {
             const PartBox box = BoxOf(enemy->GetBone());
-            const float quarter = 0.25f * enemy->GetBone()->height;
+            const float quarter = 0.25f * enemy->GetBone()->Height();
             const float top = std::min(aimPoint.y + quarter, box.upper.y);
             const float bottom = std::max(aimPoint.y - quarter, box.lower.y);
             const float sign = toAim.x >= 0.0f ? 1.0f : -1.0f;
-            const float gravity = bone->world != nullptr ? bone->world->GetGravity().y : -50.0f;
+            const float gravity = bone->World() != nullptr ? bone->World()->GetGravity().y : -50.0f;
             const float fall = gravity + held->GetGravityBallance();
             const float rad = 3.1416f / 180.0f;
             float lo = -45.0f * rad;
@@ -712,7 +712,7 @@ void RDControlAI::PickUpItem()
     const bool handInUse = delegate->GetUsingItem(BODY_LEFT_HAND_BLOCK) != nullptr ||
                            delegate->GetUsingItem(BODY_RIGHT_HAND_BLOCK) != nullptr;
     if (item == nullptr || !Anchored() || handInUse ||
-        b2Distance(item->GetPosition(), ownPosition) > 2.0f * bone->height) {
+        b2Distance(item->GetPosition(), ownPosition) > 2.0f * bone->Height()) {
         LeaveState(AI_STATE_IDLE);
         return;
     }

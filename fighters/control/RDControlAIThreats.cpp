@@ -74,14 +74,14 @@ bool RDControlAI::MayHitMe(RDBone* me, Ragdoll* attacker, WillHitInfo& info, flo
     if (me == nullptr || other == nullptr || other->Striker() == nullptr || other->StrikeTimer() <= 0.0f)
         return false;
     PartBox box = BoxOf(me);
-    const float widen = me->radius + margin;
+    const float widen = me->Radius() + margin;
     box.lower -= b2Vec2(widen, widen);
     box.upper += b2Vec2(widen, widen);
     const b2Vec2 M = box.Centre();
     const float R = 0.5f * (box.upper - box.lower).Length();
     b2Vec2 P = other->Striker()->GetPosition();
     const b2Vec2 D = other->AttackDirection();
-    b2Vec2 E = other->AttackEnd() + 2.0f * other->radius * D;
+    b2Vec2 E = other->AttackEnd() + 2.0f * other->Radius() * D;
     info.attackPoint = P;
     info.attackDirection = D;
 
@@ -115,7 +115,7 @@ bool RDControlAI::MayHitMe(RDBone* me, Ragdoll* attacker, WillHitInfo& info, flo
             if (vx < AIMath::kEpsilon)
                 return false;
             const float t = std::fabs(E.x - M.x) / vx;
-            const float gravity = other->world != nullptr ? other->world->GetGravity().y : -50.0f;
+            const float gravity = other->World() != nullptr ? other->World()->GetGravity().y : -50.0f;
             const float y = E.y + D.y * s * t + t * t * (gravity + item->GetGravityBallance()) * 0.5f;
             if (y > box.lower.y && y < box.upper.y) {
                 info.hitPoint = b2Vec2(M.x, y);
@@ -132,7 +132,7 @@ bool RDControlAI::MayHitMe(RDBone* me, Ragdoll* attacker, WillHitInfo& info, flo
                                                 : std::fabs(b2Cross((1.0f / length) * line, M - P));
     if (off > R)
         return false;
-    if (!BoneRayCast(me, P, E, other->radius + margin, info.hitPoint))
+    if (!BoneRayCast(me, P, E, other->Radius() + margin, info.hitPoint))
         return false;
     info.kind = item == nullptr ? 0 : (throwable ? 2 : 1);
     return true;
@@ -148,7 +148,7 @@ bool RDControlAI::BoneRayCast(RDBone* me, b2Vec2 const& from, b2Vec2 const& to, 
     for (b2Body* part : me->JointBodies()) {
         const b2Vec2 p = part->GetPosition();
         const b2Vec2 rel = p - mid;
-        if (std::fabs(b2Dot(rel, u)) < me->radius + half && std::fabs(b2Cross(u, rel)) < me->radius + width) {
+        if (std::fabs(b2Dot(rel, u)) < me->Radius() + half && std::fabs(b2Cross(u, rel)) < me->Radius() + width) {
             const float d = (p - from).Length();
             if (d < nearest) {
                 nearest = d;
@@ -252,7 +252,7 @@ void RDControlAI::FearingProcess()
         fleeTimer = 0.0f;
         return;
     }
-    const float tr = t->GetBone()->height * 1.75f;
+    const float tr = t->GetBone()->Height() * 1.75f;
     const b2Vec2 tp = t->GetPosition();
 
     if (guardCost > 0.0f && rage >= guardCost) {
@@ -326,7 +326,7 @@ void RDControlAI::TeleportAction(int mode, Ragdoll* target)
     float r = 0.0f;
     float a = 0.0f;
     if (mode == 0) {
-        r = t->GetBone()->height * 0.5f;
+        r = t->GetBone()->Height() * 0.5f;
         a = nearSide ? (ownPosition.x > 0.0f ? kPi : 0.0f) : (dx > 0.0f ? 0.0f : kPi);
     } else if (mode == 1) {
         r = 30.0f;
@@ -448,7 +448,7 @@ void RDControlAI::BlastingUpdate()
     blastProgress = std::max(blastProgress - FrameFactor() * (speedFactor * 0.05f + 0.04f), 0.0f);
     for (Ragdoll* fighter : delegate->GetTargetRagdolls()) {
         RDBone* other = fighter != nullptr ? fighter->GetBone() : nullptr;
-        if (other == nullptr || other->group == bone->group)
+        if (other == nullptr || other->Group() == bone->Group())
             continue;
         const b2Vec2 d = other->Hip()->GetPosition() - blastCentre;
         b2Vec2 dir = Unit(d);
@@ -464,7 +464,7 @@ void RDControlAI::BlastingUpdate()
             if (body->GetType() != b2_dynamicBody)
                 continue;
             body->SetAwake(true);
-            const float w = std::min(std::max(1.0f - (body->GetPosition() - neck).Length() / other->height, 0.0f), 1.0f);
+            const float w = std::min(std::max(1.0f - (body->GetPosition() - neck).Length() / other->Height(), 0.0f), 1.0f);
             const float inverseMass = body->GetMass() > 0.0f ? 1.0f / body->GetMass() : 0.0f;
             body->SetLinearVelocity(body->GetLinearVelocity() + (250.0f * w * inverseMass) * dir);
         }

@@ -126,7 +126,7 @@ void RDControlEasy::Update(GameContext* context)
             bone->KeepLying(false);
     }
 
-    const float speed = bone->physicWorld != nullptr ? bone->physicWorld->speedFactor : 1.0f;
+    const float speed = bone->Physics() != nullptr ? bone->Physics()->speedFactor : 1.0f;
     const float step = context->frameFactor * speed;
     const bool strikeOver = bone->Striker() != nullptr && bone->StrikeTimer() <= 0.0f;
     if (attackCooldown > 0.0f) {

@@ -59,14 +59,14 @@ void RDPHeadbutt::CheckHitTarget()
         entry->hitType = HIT_STUN;
         entry->stun = 300.0f;
         entry->damage = value + bone->Strength();
-        const b2Vec2 push = (bone->size * 100.0f) * entry->direction;
+        const b2Vec2 push = (bone->Size() * 100.0f) * entry->direction;
         for (size_t b = victim->Bodies().size(); b-- > 0;) {
             b2Body* part = victim->Bodies()[b];
             if (part == nullptr || part->GetType() != b2_dynamicBody)
                 continue;
             float f = 0.0f;
-            if (victim->height > 0.0f)
-                f = std::clamp(1.0f - (part->GetPosition() - p).Length() / victim->height, 0.0f, 1.0f);
+            if (victim->Height() > 0.0f)
+                f = std::clamp(1.0f - (part->GetPosition() - p).Length() / victim->Height(), 0.0f, 1.0f);
             const float mass = part->GetMass();
             const float inverseMass = mass > 0.0f ? 1.0f / mass : 0.0f;
             part->SetAwake(true);

@@ -156,13 +156,13 @@ std::vector<std::pair<b2Body*, RDBone*>> TouchingFighters(b2Body* body)
 
 void BlastPush(RDBone* victim, b2Vec2 const& from, b2Vec2 const& direction, float strength)
 {
-    if (victim == nullptr || victim->size <= 0.0f)
+    if (victim == nullptr || victim->Size() <= 0.0f)
         return;
     for (auto it = victim->Bodies().rbegin(); it != victim->Bodies().rend(); ++it) {
         b2Body* part = *it;
         if (part == nullptr || part->GetType() != b2_dynamicBody)
             continue;
-        const float k = std::clamp(1.0f - (part->GetPosition() - from).Length() / victim->size, 0.0f, 1.0f);
+        const float k = std::clamp(1.0f - (part->GetPosition() - from).Length() / victim->Size(), 0.0f, 1.0f);
         const float mass = part->GetMass();
         if (mass <= 0.0f)
             continue;

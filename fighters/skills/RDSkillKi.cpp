@@ -102,8 +102,8 @@ void RDSkillKi::AuraUpdate()
             p->step = 0.1f;
             p->position.Set(x, y);
             p->velocity.Set((x - mx) * 0.04f / half, (1.0f - off) * 0.1f + 0.1f);
-            p->scale.Set(bone->size * (0.8f - 0.3f * off) * (0.8f + Random01() * 0.2f),
-                         bone->size * (0.8f - 0.3f * off) * (0.8f + Random01() * 0.2f));
+            p->scale.Set(bone->Size() * (0.8f - 0.3f * off) * (0.8f + Random01() * 0.2f),
+                         bone->Size() * (0.8f - 0.3f * off) * (0.8f + Random01() * 0.2f));
             p->flip = (std::rand() % 2) == 1;
             p->anchor = centre;
             p->brightness = 0.5f + Random01() * 0.5f;

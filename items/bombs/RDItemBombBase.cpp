@@ -235,7 +235,7 @@ void RDItemBombBase::AreaHits()
     const b2Vec2 at = body->GetPosition();
     for (Ragdoll* fighter : delegate->GetRagdollList()) {
         RDBone* b = fighter != nullptr ? fighter->bone : nullptr;
-        if (b == nullptr || b->Neck() == nullptr || b->group == side || b->world != body->GetWorld())
+        if (b == nullptr || b->Neck() == nullptr || b->Group() == side || b->World() != body->GetWorld())
             continue;
         const b2Vec2 d = fighter->GetPosition() - at;
         if (b->Defending())

@@ -73,7 +73,7 @@ RDItemBulletBase::RDItemBulletBase(BulletKind const& bulletKind, Ragdoll* shoote
     body->SetAngularVelocity(0.0f);
     body->SetSleepingAllowed(false);
     body->SetAwake(true);
-    SetFilter(0x000A, 0xFFF5, static_cast<int16_t>(shooterBone != nullptr ? shooterBone->group : 0), true);
+    SetFilter(0x000A, 0xFFF5, static_cast<int16_t>(shooterBone != nullptr ? shooterBone->Group() : 0), true);
 }
 
 RDItemBulletBase::~RDItemBulletBase() = default;

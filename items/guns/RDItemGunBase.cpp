@@ -191,7 +191,7 @@ void RDItemGunBase::UpdateAttackBodyTransform()
         return;
     float angle = 0.0f;
     if (aimStepsLeft > 0.0f) {
-        const float speed = owner->bone->physicWorld != nullptr ? owner->bone->physicWorld->speedFactor : 1.0f;
+        const float speed = owner->bone->Physics() != nullptr ? owner->bone->Physics()->speedFactor : 1.0f;
         const float s = frameStep * speed;
         aimStepsLeft -= s;
         angle = body->GetAngle() + s * aimTurnPerStep;

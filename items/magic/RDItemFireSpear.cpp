@@ -147,7 +147,7 @@ void RDItemFireSpear::UpdateAttackBodyTransform()
     if (hand == nullptr || body == nullptr || owner == nullptr || owner->bone == nullptr)
         return;
     const float offset = HandAngleOffset();
-    const float speed = owner->bone->physicWorld != nullptr ? owner->bone->physicWorld->speedFactor : 1.0f;
+    const float speed = owner->bone->Physics() != nullptr ? owner->bone->Physics()->speedFactor : 1.0f;
     const float angle = body->GetAngle() + frameFactor * speed * spinRate;
     body->SetTransform(hand->GetPosition() - b2Mul(b2Rot(angle), gripOffset), angle);
     holdAngle = angle - (offset + hand->GetAngle());

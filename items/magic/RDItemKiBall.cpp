@@ -82,7 +82,7 @@ void RDItemKiBall::CheckHitTarget()
     const b2Vec2 at = body->GetPosition();
     for (Ragdoll* fighter : delegate->GetRagdollList()) {
         RDBone* bone = fighter != nullptr ? fighter->bone : nullptr;
-        if (bone == nullptr || bone->group == casterGroup || bone->world != body->GetWorld() || bone->Defending())
+        if (bone == nullptr || bone->Group() == casterGroup || bone->World() != body->GetWorld() || bone->Defending())
             continue;
         b2Vec2 e = fighter->GetPosition() - at;
         const float distance = e.Length();

@@ -79,7 +79,7 @@ void RDItemLazer::CheckHitTarget()
         if (AlreadyHit(victim))
             continue;
         const bool standing = victim->IsAnchored();
-        auto* fighter = dynamic_cast<Ragdoll*>(victim->delegate);
+        auto* fighter = dynamic_cast<Ragdoll*>(victim->Delegate());
         const bool controlled = fighter != nullptr && fighter->controlEnabled;
         HitVictim(part, victim, b2Vec2(0.0f, 0.0f), 300.0f);
         if (standing && controlled) {

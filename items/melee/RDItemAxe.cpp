@@ -22,10 +22,10 @@ void RDItemAxe::BeforeUpdate()
     if (owner == nullptr || owner->bone == nullptr)
         return;
     RDBone* holder = owner->bone;
-    if (holder->physicWorld == nullptr || holder->physicWorld->world == nullptr || holder->LeftHandBlock() == nullptr ||
+    if (holder->Physics() == nullptr || holder->Physics()->world == nullptr || holder->LeftHandBlock() == nullptr ||
         holder->RightHandBlock() == nullptr)
         return;
-    if (handGrip.IsIn(holder->physicWorld))
+    if (handGrip.IsIn(holder->Physics()))
         return;
     handGrip.Destroy();
     b2RevoluteJointDef grip;
@@ -36,5 +36,5 @@ void RDItemAxe::BeforeUpdate()
     grip.enableLimit = false;
     grip.enableMotor = false;
     grip.collideConnected = false;
-    handGrip.Keep(holder->physicWorld, holder->physicWorld->world->CreateJoint(&grip));
+    handGrip.Keep(holder->Physics(), holder->Physics()->world->CreateJoint(&grip));
 }

@@ -217,7 +217,7 @@ void RDItemMelee::PushWholeBody(RDBone* victim, b2Vec2 const& from, b2Vec2 const
         b2Body* part = victim->Bodies()[i];
         if (part == nullptr || part->GetType() != b2_dynamicBody)
             continue;
-        float f = victim->height > 0.0f ? 1.0f - b2Distance(part->GetPosition(), from) / victim->height : 0.0f;
+        float f = victim->Height() > 0.0f ? 1.0f - b2Distance(part->GetPosition(), from) / victim->Height() : 0.0f;
         f = std::min(1.0f, std::max(0.0f, f));
         part->SetAwake(true);
         part->SetLinearVelocity(part->GetLinearVelocity() + (f / std::max(part->GetMass(), b2_epsilon)) * impulse);

@@ -239,7 +239,7 @@ void MeteorGame::KillMaster(BreakableItem* meteor)
     // The blow throws the master's parts, the nearer ones harder.
     const b2Vec2 centre = meteor->body->GetPosition();
     const b2Vec2 push = 10.0f * meteor->body->GetLinearVelocity();
-    const float reach = body->height > 0.0f ? body->height : 1.0f;
+    const float reach = body->Height() > 0.0f ? body->Height() : 1.0f;
     for (b2Body* part : body->Bodies()) {
         if (part->GetType() != b2_dynamicBody)
             continue;

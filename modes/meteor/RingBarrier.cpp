@@ -78,7 +78,7 @@ b2Body* RingBarrier::MakeCircle(bool sensor)
     fixture.isSensor = sensor;
     fixture.filter.categoryBits = 0x0001;
     fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = static_cast<int16>(bone != nullptr ? bone->group : 0);
+    fixture.filter.groupIndex = static_cast<int16>(bone != nullptr ? bone->Group() : 0);
     body->CreateFixture(&fixture);
     return body;
 }

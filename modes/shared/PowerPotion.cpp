@@ -73,7 +73,7 @@ PowerPotion::PowerPotion(Ragdoll* fighter, bool defend, bool powerBoost, bool su
       hasTeleport(teleport)
 {
     if (RDBone* body = ragdoll->bone) {
-        homeWorld = body->physicWorld;
+        homeWorld = body->Physics();
         savedRecoveryRate = body->Tuning().painDecay;
         lastAttackClock = static_cast<float>(body->AttackCounter());
     }
@@ -159,7 +159,7 @@ void PowerPotion::ButtonEventHandler(void* button, int event)
         if (delegate != nullptr)
             delegate->DidPowerBoost();
     } else if (button == superSpeedButton.get()) {
-        if (body->physicWorld != homeWorld || !hasSuperSpeed || superSpeedTimer > 0.0f || mana < superSpeedCost)
+        if (body->Physics() != homeWorld || !hasSuperSpeed || superSpeedTimer > 0.0f || mana < superSpeedCost)
             return;
         body->SetMana(mana - superSpeedCost);
         superSpeedTimer = superSpeedDuration;
@@ -228,7 +228,7 @@ void PowerPotion::PushAwayEnemies()
     if (own == nullptr)
         return;
     for (RDBone* other : ragdoll->FindOtherRagdollBone()) {
-        if (other == nullptr || other->Hip() == nullptr || other->group == own->group)
+        if (other == nullptr || other->Hip() == nullptr || other->Group() == own->Group())
             continue;
         b2Vec2 d = other->Hip()->GetPosition() - blastCentre;
         float r = d.Length();
@@ -251,7 +251,7 @@ void PowerPotion::PushAwayEnemies()
         other->TakeHit(nullptr, 0.0f, 40.0f, u, HIT_BLAST, nullptr);
 
         const b2Vec2 neck = other->Neck() != nullptr ? other->Neck()->GetPosition() : other->Hip()->GetPosition();
-        const float length = other->height > 0.0f ? other->height : 1.0f;
+        const float length = other->Height() > 0.0f ? other->Height() : 1.0f;
         for (size_t i = other->Bodies().size(); i-- > 0;) {
             b2Body* part = other->Bodies()[i];
             if (part == nullptr || part->GetType() != b2_dynamicBody)

@@ -246,7 +246,7 @@ void TrainingGame::BeginLesson(int32_t newLesson, int32_t newStep)
 void TrainingGame::NextTraining()
 {
     const float px = playerRagdoll != nullptr ? playerRagdoll->GetPosition().x : 0.0f;
-    const float half = playerRagdoll != nullptr && playerRagdoll->bone != nullptr ? playerRagdoll->bone->size / 2.0f : 1.0f;
+    const float half = playerRagdoll != nullptr && playerRagdoll->bone != nullptr ? playerRagdoll->bone->Size() / 2.0f : 1.0f;
     switch (lesson) {
     case 0:
         if (std::fabs(px - kStartX) > half) {

@@ -109,7 +109,7 @@ void LanJoinerRoom::Open(Setting const* saved)
 
     Ragdoll* lobby = mode->playerRagdoll;
     BattleScene* scene = mode->battleScene;
-    replicaGroup = lobby != nullptr && lobby->bone != nullptr ? lobby->bone->group : -1;
+    replicaGroup = lobby != nullptr && lobby->bone != nullptr ? lobby->bone->Group() : -1;
     b2Vec2 const fixed = scene != nullptr ? scene->fixedPoint : b2Vec2(0.0f, 0.0f);
     SkinInfo const look = versus::OwnSkinInfo(saved);
     ownFighter = versus::BuildReplicaFighter(mode->physicWorld, itemRegistry, replicaGroup, 1,

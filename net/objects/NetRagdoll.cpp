@@ -77,7 +77,7 @@ int32_t ObjectIdOfBone(RDBone* bone)
 {
     if (bone == nullptr)
         return -1;
-    auto* fighter = dynamic_cast<NetRagdoll*>(bone->delegate);
+    auto* fighter = dynamic_cast<NetRagdoll*>(bone->Delegate());
     return fighter != nullptr ? fighter->objectId : -1;
 }
 

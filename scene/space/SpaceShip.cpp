@@ -63,7 +63,7 @@ SpaceShip::SpaceShip(Ragdoll* fighter, b2Vec2 const& start, b2Vec2 const& landin
     position = startPoint = start;
     landingPoint = landing;
     ragdoll = fighter;
-    physicWorld = fighter != nullptr && fighter->bone != nullptr ? fighter->bone->physicWorld : nullptr;
+    physicWorld = fighter != nullptr && fighter->bone != nullptr ? fighter->bone->Physics() : nullptr;
     pose = SeatedPose();
     if (ragdoll != nullptr && ragdoll->bone != nullptr) {
         ragdoll->bone->SetRagdollPose(pose);
@@ -118,7 +118,7 @@ void SpaceShip::SeatFighter()
     if (lowest == std::numeric_limits<float>::max())
         return;
     const b2Vec2 hip = body->Hip()->GetPosition();
-    const float lift = position.y + body->size * 0.45f - lowest;
+    const float lift = position.y + body->Size() * 0.45f - lowest;
     body->SetPosition(b2Vec2(position.x, hip.y + lift));
     for (b2Body* part : body->Bodies()) {
         if (part != nullptr && part->GetType() != b2_staticBody)
@@ -132,7 +132,7 @@ void SpaceShip::Update()
         return;
     if (ragdoll != nullptr && ragdoll->bone != nullptr) {
         // The player may have switched to its speed-force copy in another world.
-        PhysicWorld* now = ragdoll->bone->physicWorld;
+        PhysicWorld* now = ragdoll->bone->Physics();
         if (now != physicWorld) {
             const bool hadPlatform = platformBody != nullptr;
             DestroyPlatform();

@@ -109,7 +109,7 @@ public:
         tuning.hitStun = 30.0f;
         bone->SetTuning(tuning);
         auto delegate = std::make_unique<RecordingBoneDelegate>();
-        bone->delegate = delegate.get();
+        bone->SetDelegate(delegate.get());
         delegates.push_back(std::move(delegate));
         fighters.push_back(std::move(bone));
         return fighters.back().get();
@@ -120,7 +120,7 @@ public:
 
     RecordingBoneDelegate* DelegateOf(const RDBone* bone)
     {
-        return static_cast<RecordingBoneDelegate*>(bone->delegate);
+        return static_cast<RecordingBoneDelegate*>(bone->Delegate());
     }
 
     // One game tick.

@@ -102,7 +102,7 @@ TEST_P(StrikeDamage, ScalesWithTheDistanceTheStrikingPartTravelled)
     victim->SetHealth(c.victimHealth);
     ASSERT_TRUE(attacker->Attack(ATTACK_RIGHT_HAND, VictimChest(), 1.0f));
     // Place the strike's start so that the striking part has travelled exactly that far.
-    const float distance = c.travelled * 2.0f * attacker->height;
+    const float distance = c.travelled * 2.0f * attacker->Height();
     HitEntry entry;
     ASSERT_TRUE(StrikeUntilQueued(entry, 60, [&] {
         if (attacker->Striker() != nullptr)
@@ -314,9 +314,9 @@ TEST(StrikePlan, PowerOneFromStandingStill)
         ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, target, 1.0f));
         EXPECT_FLOAT_EQ(bone->StrikeTime(), c.strikeTime);
         EXPECT_FLOAT_EQ(bone->StrikeTimer(), c.strikeTime);
-        EXPECT_FLOAT_EQ(RDBoneTestAccess::Attack(bone).attackReach, c.reachInHeights * bone->height);
+        EXPECT_FLOAT_EQ(RDBoneTestAccess::Attack(bone).attackReach, c.reachInHeights * bone->Height());
         EXPECT_NEAR(bone->AttackDirection().x, 1.0f, 1e-6f);
-        const float ahead = (c.ki ? 1.5f : 1.0f) * bone->height * 0.5f;
+        const float ahead = (c.ki ? 1.5f : 1.0f) * bone->Height() * 0.5f;
         EXPECT_NEAR(RDBoneTestAccess::Attack(bone).attackCentre.x - RDBoneTestAccess::Attack(bone).bodyCentre.x, ahead, 1e-4f);
         EXPECT_EQ(bone->Striker(), bone->RightHand());
         EXPECT_EQ(RDBoneTestAccess::StrikeBlockJoint(bone), RDBoneTestAccess::RightHandBlockJoint(bone));

@@ -438,9 +438,9 @@ TEST_P(StepArc, TrailingFootStepsOnACircleOfApexHeightS)
     const b2Vec2 d = to - from;
     b2Vec2 m = d;
     m.Normalize();
-    const float length = 3.0f * bone->size + d.Length();
+    const float length = 3.0f * bone->Size() + d.Length();
     const b2Vec2 up = m.x >= 0.0f ? b2Vec2(-m.y, m.x) : b2Vec2(m.y, -m.x);
-    const b2Vec2 apex = from + (0.5f * length) * m + bone->size * up;
+    const b2Vec2 apex = from + (0.5f * length) * m + bone->Size() * up;
     const b2Vec2 chordEnd = from + length * m;
     const float r = b2Distance(RDBoneTestAccess::Motion(bone).stepPivot, from);
     EXPECT_NEAR(b2Distance(RDBoneTestAccess::Motion(bone).stepPivot, apex), r, 1e-3f);

@@ -32,8 +32,8 @@ TEST_P(BodyGeometry, ScalesWithTheSize)
     const SizeCase& c = GetParam();
     FighterScene scene;
     RDBone* bone = scene.AddFighter(b2Vec2(0, 10), -1, c.size);
-    EXPECT_FLOAT_EQ(bone->radius, c.radius);
-    EXPECT_FLOAT_EQ(bone->height, c.height);
+    EXPECT_FLOAT_EQ(bone->Radius(), c.radius);
+    EXPECT_FLOAT_EQ(bone->Height(), c.height);
     for (b2Body* circle : bone->JointBodies()) {
         if (circle != bone->Head()) {
             EXPECT_FLOAT_EQ(RadiusOf(circle), c.radius);
@@ -221,7 +221,7 @@ TEST(BodyPlacement, SetPositionKeepsOwnJointsAndDropsForeignOnes)
         }
     } item;
     b2Body* sword = CorePhysicUtility::CreateRectBody(scene.physics.world, 1, 0.2f, bone->RightHandBlock()->GetPosition(),
-                                                      0, bone->group);
+                                                      0, bone->Group());
     b2WeldJointDef grip;
     grip.Initialize(bone->RightHandBlock(), sword, sword->GetPosition());
     item.joint = scene.physics.world->CreateJoint(&grip);
@@ -298,9 +298,9 @@ TEST(BodyCopy, CloneLivesInAnotherWorldWithTheSameStats)
     original->SetHealth(321.0f);
     PhysicWorld other;
     std::unique_ptr<RDBone> clone(original->Clone(&other));
-    EXPECT_EQ(clone->world, other.world);
-    EXPECT_EQ(clone->group, -4);
-    EXPECT_FLOAT_EQ(clone->size, 2.0f);
+    EXPECT_EQ(clone->World(), other.world);
+    EXPECT_EQ(clone->Group(), -4);
+    EXPECT_FLOAT_EQ(clone->Size(), 2.0f);
     EXPECT_FLOAT_EQ(clone->Health(), 321.0f);
     EXPECT_EQ(clone->Hip()->GetPosition(), original->Hip()->GetPosition());
     EXPECT_EQ(RDBone::FromBody(clone->Head()), clone.get());

@@ -164,7 +164,7 @@ TEST_F(Reactions, FleeingBotWalksAwayToBetweenTwoAndThreeReaches)
     ai->fleeChance = 1.0f;
     ai->fleeTimer = 2000.0f;
     ai->fleeDistance = -1.0f;
-    const float tr = enemy->bone->height * 1.75f;
+    const float tr = enemy->bone->Height() * 1.75f;
     ASSERT_TRUE(RunUntil(1500, [&] { return ai->fleeTimer <= 0.0f; }));
     EXPECT_GE(ai->fleeDistance, 2.0f * tr);
     EXPECT_LE(ai->fleeDistance, 3.0f * tr);

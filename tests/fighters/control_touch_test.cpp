@@ -321,7 +321,7 @@ public:
             return;
         done = true;
         RDBone* bone = delegate->GetBone();
-        delegate->MovingControl(bone->Hip()->GetPosition() + b2Vec2(0.0f, -0.8f * bone->height));
+        delegate->MovingControl(bone->Hip()->GetPosition() + b2Vec2(0.0f, -0.8f * bone->Height()));
     }
     void Draw(GameGraphic*) override {}
 };

@@ -83,8 +83,8 @@ TEST_F(FactoryScene, PlayerAndBotFighters)
     EXPECT_EQ(player->type, 1);
     EXPECT_EQ(player->gen, 13);
     EXPECT_FLOAT_EQ(player->dyingTime, 1e9f);
-    EXPECT_FLOAT_EQ(body->size, 2.0f);
-    EXPECT_EQ(body->group, factory.playerGroup);
+    EXPECT_FLOAT_EQ(body->Size(), 2.0f);
+    EXPECT_EQ(body->Group(), factory.playerGroup);
     EXPECT_FLOAT_EQ(body->Tuning().hitStun, 18.0f);
     EXPECT_FLOAT_EQ(body->Strength(), 1.0f);
     EXPECT_FLOAT_EQ(body->Health(), 1e9f);
@@ -100,8 +100,8 @@ TEST_F(FactoryScene, PlayerAndBotFighters)
     std::unique_ptr<Ragdoll> bot(factory.CreateEnemy(b2Vec2(10.0f, 5.0f), 2.1f));
     EXPECT_EQ(bot->type, 2);
     EXPECT_FLOAT_EQ(bot->dyingTime, 1.0f);
-    EXPECT_FLOAT_EQ(bot->bone->size, 2.1f);
-    EXPECT_EQ(bot->bone->group, factory.enemyGroup);
+    EXPECT_FLOAT_EQ(bot->bone->Size(), 2.1f);
+    EXPECT_EQ(bot->bone->Group(), factory.enemyGroup);
     EXPECT_FLOAT_EQ(bot->bone->Tuning().hitStun, 30.0f);
     EXPECT_TRUE(bot->controlEnabled);
     ASSERT_NE(bot->control, nullptr);

@@ -67,7 +67,7 @@ protected:
 TEST_F(FighterRules, SteeringByWhereThePointLies)
 {
     ASSERT_TRUE(fighter->bone->IsAnchored());
-    const float H = fighter->bone->height;
+    const float H = fighter->bone->Height();
 
     // Close to the hip: lie down and stay down.
     fighter->MovingControl(Hip() + b2Vec2(0.5f * H, 0.0f));
@@ -95,7 +95,7 @@ TEST_F(FighterRules, SteeringByWhereThePointLies)
 
 TEST_F(FighterRules, SteeringBelowTheFeetDropsThroughThePlatform)
 {
-    const float H = fighter->bone->height;
+    const float H = fighter->bone->Height();
     fighter->MovingControl(b2Vec2(Hip().x + 1.0f * H, LowestFoot() - 1.0f));
     ASSERT_EQ(fighter->jumps.size(), 1u);
     EXPECT_EQ(fighter->jumps[0].type, JUMP_DOWN);

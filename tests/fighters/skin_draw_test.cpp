@@ -278,9 +278,9 @@ TEST_F(Clothes, AStretchedLimbStretchesItsPictureByAsMuch)
 {
     CoverClothes clothes("game_images/skinx/robot");
     RDBone* bone = fighter->bone;
-    const float s = bone->size / 10.0f;
+    const float s = bone->Size() / 10.0f;
     const b2Vec2 neck = bone->Neck()->GetPosition();
-    const float rest = bone->lengths[2];
+    const float rest = bone->Lengths()[2];
     // The right elbow straight out to the right, 0.3 beyond the upper arm's rest length.
     bone->RightElbow()->SetTransform(neck + b2Vec2(rest + 0.3f, 0.0f), 0.0f);
     clothes.Update(bone, b2Vec2_zero, s);

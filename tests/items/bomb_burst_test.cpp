@@ -138,7 +138,7 @@ TEST_F(Bombs, AContactBombPushesThePartsNearItHardest)
             farGain = gain;
         }
     }
-    EXPECT_NEAR(nearGain, 200.0f * std::max(0.0f, 1.0f - nearDistance / b->height), 20.0f);
+    EXPECT_NEAR(nearGain, 200.0f * std::max(0.0f, 1.0f - nearDistance / b->Height()), 20.0f);
     EXPECT_GT(nearGain, 2.0f * farGain);
     // It ends once its smoke has cleared.
     EXPECT_TRUE(RunUntil(200, [&] { return !InWorld(bomb); }));

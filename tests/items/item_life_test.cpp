@@ -98,7 +98,7 @@ TEST_F(ItemLife, ATapOnAStickReachesForItAndTakesItIntoTheHand)
     EXPECT_EQ(stick->slideJoint, nullptr);
     EXPECT_EQ(Category(stick), 0x000A);
     EXPECT_EQ(Mask(stick), 0xFFF5);
-    EXPECT_EQ(stick->GetBody()->GetFixtureList()->GetFilterData().groupIndex, player->bone->group);
+    EXPECT_EQ(stick->GetBody()->GetFixtureList()->GetFilterData().groupIndex, player->bone->Group());
     EXPECT_TRUE(Sensor(stick));
     EXPECT_EQ(stick->GetBody()->GetGravityScale(), 0.0f);
     Tick();

@@ -84,7 +84,7 @@ TEST_P(MagicCast, OnlyTheHoldingHandsFinishedOrConnectingStrikeCasts)
     EXPECT_EQ(item->owner, caster) << "the caster stays its owner";
     EXPECT_FALSE(item->IsUsable()) << "held or cast, it cannot be picked up";
     if (strike.casts) {
-        EXPECT_EQ(item->GetBody()->GetFixtureList()->GetFilterData().groupIndex, caster->bone->group)
+        EXPECT_EQ(item->GetBody()->GetFixtureList()->GetFilterData().groupIndex, caster->bone->Group())
             << "it never touches its caster's side";
         // Another strike cannot cast it a second time.
         SetStrike(strike.attackType, 0.0f, Hip(other));

@@ -658,7 +658,7 @@ TEST_F(MeleeScene, AHammerHitKnocksTheWholeVictimUpAndToTheStrikesSide)
         EXPECT_LE(up, 80.0f + 0.01f) << c.name;
         EXPECT_GT(d.x * c.side, 0.0f) << c.name;
         for (b2Body* b : victim->bone->Bodies()) {
-            const float f = std::max(0.0f, 1.0f - b2Distance(b->GetPosition(), touched->GetPosition()) / victim->bone->height);
+            const float f = std::max(0.0f, 1.0f - b2Distance(b->GetPosition(), touched->GetPosition()) / victim->bone->Height());
             const b2Vec2 expected = (300.0f * f / b->GetMass()) * d;
             EXPECT_NEAR(b2Distance(b->GetLinearVelocity(), expected), 0.0f, 0.02f + 0.001f * expected.Length()) << c.name;
         }

@@ -56,7 +56,7 @@ TEST_F(ThrownBlades, AThrowLeavesTheHandAtFiringSpeedNoseFirstAndJoinsTheWorld)
     // The held filter: a sensor in the thrower's group.
     b2Fixture* f = kunai->GetBody()->GetFixtureList();
     EXPECT_TRUE(f->IsSensor());
-    EXPECT_EQ(f->GetFilterData().groupIndex, player->bone->group);
+    EXPECT_EQ(f->GetFilterData().groupIndex, player->bone->Group());
     EXPECT_EQ(f->GetFilterData().maskBits, 0xFFF5);
 
     auto* star = new RDItemShuriken(physics, b2Vec2(3.0f, 0.0f));

@@ -345,10 +345,10 @@ TEST_F(Guns, APushIsFullAtTheBulletHalfAtHalfTheHeightAndNothingBeyond)
         SCOPED_TRACE(distance);
         if (distance == 0.0f)
             EXPECT_NEAR(gained, 100.0f, 1e-2f);
-        else if (distance >= b->height)
+        else if (distance >= b->Height())
             EXPECT_NEAR(gained, 0.0f, 1e-4f);
         else
-            EXPECT_NEAR(gained, 100.0f * (1.0f - distance / b->height), 1e-2f);
+            EXPECT_NEAR(gained, 100.0f * (1.0f - distance / b->Height()), 1e-2f);
         EXPECT_NEAR((body->GetLinearVelocity() - before[i]).y, 0.0f, 1e-5f);
     }
 }

@@ -154,7 +154,7 @@ TEST_F(MeteorObjects, TheRingFormsBreaksOnOneBlowAndComesBackLater)
     b2Fixture* solid = ring.barrierBody->GetFixtureList();
     EXPECT_FALSE(solid->IsSensor());
     EXPECT_FLOAT_EQ(solid->GetShape()->m_radius, 9.0f);
-    EXPECT_EQ(solid->GetFilterData().groupIndex, guarded->bone->group);
+    EXPECT_EQ(solid->GetFilterData().groupIndex, guarded->bone->Group());
     EXPECT_TRUE(ring.sensorBody->GetFixtureList()->IsSensor());
     Steps(10);
     EXPECT_NEAR(ring.sprite->opacity, 1.0f, 1e-4f);

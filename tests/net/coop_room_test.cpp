@@ -192,7 +192,7 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
             }
             if (bossShown == nullptr && bot != nullptr && bot->type == 2 && bot->skinInfo.skinType == BOT_KI_ROBOT) {
                 bossShown = bot;
-                bossHeight = bot->bone->height;
+                bossHeight = bot->bone->Height();
                 bossSkilled = bot->skill != nullptr && bot->skill->skillType == SKILL_KI;
                 if (auto* ki = dynamic_cast<RDSkillKi*>(bot->skill.get()))
                     bossAura.assign(ki->colour, ki->colour + 3);
@@ -206,7 +206,7 @@ TEST_F(CoopRoom, AWaveIsFoughtThroughItsBossToTheNextWaveAndTheJoinerHearsOfEver
     EXPECT_TRUE(bossSkilled);
     // An enemy's ki burns purple on the joiner, told from the players' yellow.
     EXPECT_EQ(bossAura, (std::vector<float>{0.5f, 0.3f, 0.5f}));
-    EXPECT_GT(bossHeight, joiner.mode->OwnFighter()->bone->height) << "a ki robot is a size larger";
+    EXPECT_GT(bossHeight, joiner.mode->OwnFighter()->bone->Height()) << "a ki robot is a size larger";
     EXPECT_LE(mostAlive, CoopWaveServer::kMaxAliveBots);
     EXPECT_EQ(aliveWithBoss, 1) << "the boss comes onto an empty field";
     EXPECT_EQ(host->bossTimesSent, 1);

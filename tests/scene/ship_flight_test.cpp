@@ -71,7 +71,7 @@ TEST_F(ShipFlight, WaitsFliesDownHoversLetsTheFighterJumpAndFliesAway)
             phases.push_back(phase);
         if (seating) {
             // Seated every frame: its lowest joint one joint radius above the deck.
-            EXPECT_NEAR(LowestJoint(fighter->bone), seatedAt.y + fighter->bone->radius, 0.05f) << frame;
+            EXPECT_NEAR(LowestJoint(fighter->bone), seatedAt.y + fighter->bone->Radius(), 0.05f) << frame;
             EXPECT_NEAR(fighter->bone->Hip()->GetPosition().x, seatedAt.x, 1e-3f) << frame;
         }
         if (phase == "waiting") {

@@ -183,7 +183,7 @@ TEST_F(ShipScreenshot, EveryShipDrawsItsDeckUnderTheFighterStandingOnIt)
         for (int i = 0; i < 60; ++i)
             Tick();
         const float feet = std::min(fighter->bone->LeftFoot()->GetPosition().y, fighter->bone->RightFoot()->GetPosition().y);
-        EXPECT_NEAR(feet - fighter->bone->radius, c.deckY, 1.0f) << c.file;
+        EXPECT_NEAR(feet - fighter->bone->Radius(), c.deckY, 1.0f) << c.file;
         platform::Image shot;
         ASSERT_TRUE(Shoot(c.file, shot));
         fighter->bone->ResetHealth(0.0f);

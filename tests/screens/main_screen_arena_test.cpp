@@ -103,7 +103,7 @@ protected:
 TEST_F(ArenaScreen, EveryLedgeLiesOnGroundFightersStandOn)
 {
     Start(1);
-    b2World* physicWorld = screen->GetPlayer()->bone->world;
+    b2World* physicWorld = screen->GetPlayer()->bone->World();
     const std::vector<AIPath>& ledges = screen->GetArenaPaths();
     ASSERT_GE(ledges.size(), 4u);
     for (size_t i = 0; i < ledges.size(); ++i) {

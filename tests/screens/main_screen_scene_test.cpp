@@ -76,7 +76,7 @@ TEST_F(MainScreenScene, AMapChangeInTheFightRebuildsTheGroundOnce)
     Start(SCENE_MAP_GRASS);
     for (int i = 0; i < 30; ++i)
         Frame();
-    b2World* physics = screen->GetPlayer()->bone->world;
+    b2World* physics = screen->GetPlayer()->bone->World();
     const int before = StaticBodies(physics);
     screen->GetScene()->ChangeMap(SCENE_MAP_GATE, true);
     for (int i = 0; i < 100; ++i)

@@ -49,7 +49,7 @@ protected:
     {
         fighter = AddFighter(0.0f, -1);
         bone = fighter->bone;
-        rest = bone->lengths;
+        rest = bone->Lengths();
     }
     // Puts a body part's centre at p.
     static void Put(b2Body* part, b2Vec2 p) { part->SetTransform(p, 0.0f); }

@@ -46,6 +46,9 @@ public:
     static float FrictionTorqueFactor(const RDBone* bone) { return bone->frictionTorqueFactor; }
     static b2RevoluteJoint* RightHandBlockJoint(const RDBone* bone) { return bone->rightHandBlockJoint; }
 
+    // Points the body at another physics world, as a fighter in a slowed copy world is seen.
+    static void SetPhysics(RDBone* bone, PhysicWorld* world) { bone->physicWorld = world; }
+
     static const std::vector<b2Body*>& SubSensors(const RDBone* bone) { return bone->subSensors; }
     static b2Body* MainSensor(const RDBone* bone) { return bone->mainSensor; }
     static b2PrismaticJoint* StrikeGuide(const RDBone* bone) { return bone->strikeGuide; }

@@ -267,7 +267,7 @@ TEST_F(Dismember, OnlyCuttingItemHitsOnEnemiesThatMayBeCutSeverAnything)
         {"a living unarmed enemy", [](Ragdoll* f) { f->bone->SetHealth(50.0f); }, HIT_ITEM, true},
         {"a living enemy with a skill", [](Ragdoll* f) {
              f->bone->SetHealth(50.0f);
-             f->skill.reset(new RDSkillFire(f->bone->physicWorld, true));
+             f->skill.reset(new RDSkillFire(f->bone->Physics(), true));
          }, HIT_ITEM, false},
         {"a living armed enemy", [](Ragdoll* f) {
              f->bone->SetHealth(50.0f);

@@ -1,6 +1,7 @@
 #include "world_plugins/hit/RDWPStopMotion.h"
 #include "world_plugins/hit/StopMotionWatcher.h"
 #include "tests/world_plugins/plugin_scene.h"
+#include "tests/support/RDBoneTestAccess.h"
 
 #include <algorithm>
 
@@ -133,11 +134,11 @@ TEST_F(HitStop, NoFreezeEarlyInTheStrikeAcrossWorldsOrWhenSwitchedOff)
             ASSERT_GT(attacker->bone->StrikeTimer(), 0.75f * attacker->bone->StrikeTime()) << c.name;
         }
         PhysicWorld other;
-        PhysicWorld* own = victim->bone->physicWorld;
+        PhysicWorld* own = victim->bone->Physics();
         if (c.otherWorld)
-            victim->bone->physicWorld = &other;
+            RDBoneTestAccess::SetPhysics(victim->bone, &other);
         StrongHit();
-        victim->bone->physicWorld = own;
+        RDBoneTestAccess::SetPhysics(victim->bone, own);
         EXPECT_TRUE(stop->watchers.empty()) << c.name;
         attacker->bone->ForceStopAttack();
         Run(20);

@@ -141,7 +141,7 @@ bool Contains(std::vector<BodyTypeEnum> const& list, BodyTypeEnum part)
 // Whether a record describes a cut this fighter's body can make.
 bool ValidCut(Ragdoll* victim, BodyTypeEnum endPart, std::vector<BodyTypeEnum> const& list, b2Vec2 const& impulse)
 {
-    if (victim == nullptr || victim->bone == nullptr || victim->bone->world == nullptr || victim->skin == nullptr)
+    if (victim == nullptr || victim->bone == nullptr || victim->bone->World() == nullptr || victim->skin == nullptr)
         return false;
     if (list.size() < 2 || list.size() > 3)
         return false;
@@ -176,7 +176,7 @@ BoneBrokenWatcher::BoneBrokenWatcher(Ragdoll* victim, BoneBrokenWatcherDelegate*
     : delegate(owner), ragdoll(victim), itemBody(item->GetBody()), point(at), stab(item->IsStabItem()),
       multiCut(item->IsMultiCutItem()), timer(static_cast<float>(std::rand() % 6 + 1))
 {
-    physicWorld = victim->bone != nullptr ? victim->bone->physicWorld : nullptr;
+    physicWorld = victim->bone != nullptr ? victim->bone->Physics() : nullptr;
     if (physicWorld != nullptr && itemBody != nullptr)
         physicWorld->AddDestructionObserver(itemBody, this);
     CheckHit();

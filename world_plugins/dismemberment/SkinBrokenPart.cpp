@@ -91,7 +91,7 @@ SkinBrokenPiece::SkinBrokenPiece(Ragdoll* victim, std::vector<BodyTypeEnum> cons
     : endPart(end), colour(victim->skin->bodyColor)
 {
     RDBone* bone = victim->bone;
-    world = bone->world;
+    world = bone->World();
     for (BodyTypeEnum part : list) {
         const b2Body* model = body_parts::Body(bone, part);
         b2BodyDef def;
@@ -105,14 +105,14 @@ SkinBrokenPiece::SkinBrokenPiece(Ragdoll* victim, std::vector<BodyTypeEnum> cons
         def.gravityScale = 1.0f;
         b2Body* body = world->CreateBody(&def);
         b2CircleShape circle;
-        circle.m_radius = bone->radius;
+        circle.m_radius = bone->Radius();
         b2FixtureDef fixture;
         fixture.shape = &circle;
         fixture.density = 1.0f;
         fixture.friction = 0.3f;
         fixture.restitution = 0.0f;
         body->CreateFixture(&fixture);
-        SetPieceFilter(body, bone->group);
+        SetPieceFilter(body, bone->Group());
         TakeHalfVelocity(body, model);
         bodies.push_back(body);
     }
@@ -123,11 +123,11 @@ SkinBrokenPiece::SkinBrokenPiece(Ragdoll* victim, std::vector<BodyTypeEnum> cons
     const auto* polygon = static_cast<const b2PolygonShape*>(first->GetShape());
     std::vector<b2Vec2> vertices(polygon->m_vertices, polygon->m_vertices + polygon->m_count);
     endBody = CorePhysicUtility::CreatePolygonBody(world, vertices, model->GetPosition(), model->GetAngle(),
-                                                   bone->group);
+                                                   bone->Group());
     if (endBody == nullptr)
         return;
     endBody->SetAngularDamping(model->GetAngularDamping());
-    SetPieceFilter(endBody, bone->group);
+    SetPieceFilter(endBody, bone->Group());
     b2RevoluteJointDef pin;
     pin.Initialize(bodies.back(), endBody, bodies.back()->GetPosition());
     world->CreateJoint(&pin);
@@ -135,7 +135,7 @@ SkinBrokenPiece::SkinBrokenPiece(Ragdoll* victim, std::vector<BodyTypeEnum> cons
     endSprite = Share(endModel);
     // Scaled with the fighter, as its skin scales its hands and feet when it draws them.
     if (endSprite != nullptr)
-        endSprite->size = bone->size / 10.0f * endSprite->naturalSize;
+        endSprite->size = bone->Size() / 10.0f * endSprite->naturalSize;
 }
 
 SkinBrokenPiece::~SkinBrokenPiece()
@@ -225,10 +225,10 @@ MeshSkinBrokenPart::MeshSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEnum
 {
     RDBone* bone = victim->bone;
     auto* clothes = dynamic_cast<CoverClothes*>(victim->skin->clothes.get());
-    const float k = bone->size / 10.0f;
+    const float k = bone->Size() / 10.0f;
     for (size_t i = 1; i < list.size(); ++i) {
         RDSoftBody segment;
-        segment.CreateRDSoftBody(bone->physicWorld, bodies[i - 1], bodies[i], i + 1 == list.size(), bone->group,
+        segment.CreateRDSoftBody(bone->Physics(), bodies[i - 1], bodies[i], i + 1 == list.size(), bone->Group(),
                                  bone->Tuning().segmentFrequency, bone->Tuning().segmentDamping);
         ClothesPart part;
         part.inner = bodies[i - 1];
@@ -240,13 +240,13 @@ MeshSkinBrokenPart::MeshSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEnum
         const float w = part.sprite->size.x;
         const float h = part.sprite->size.y;
         switch (list[i]) {
-        case BODY_LEFT_HAND: part.kind = 0; part.overhang = w - bone->lengths[3]; break;
-        case BODY_RIGHT_HAND: part.kind = 1; part.overhang = w - bone->lengths[3]; break;
+        case BODY_LEFT_HAND: part.kind = 0; part.overhang = w - bone->Lengths()[3]; break;
+        case BODY_RIGHT_HAND: part.kind = 1; part.overhang = w - bone->Lengths()[3]; break;
         case BODY_LEFT_ELBOW:
-        case BODY_RIGHT_ELBOW: part.kind = 1; part.overhang = w - bone->lengths[2]; break;
+        case BODY_RIGHT_ELBOW: part.kind = 1; part.overhang = w - bone->Lengths()[2]; break;
         case BODY_LEFT_FOOT:
-        case BODY_RIGHT_FOOT: part.kind = 3; part.overhang = h - bone->lengths[5]; break;
-        default: part.kind = 3; part.overhang = h - bone->lengths[4]; break;
+        case BODY_RIGHT_FOOT: part.kind = 3; part.overhang = h - bone->Lengths()[5]; break;
+        default: part.kind = 3; part.overhang = h - bone->Lengths()[4]; break;
         }
         parts.push_back(part);
     }
@@ -306,7 +306,7 @@ StickSkinBrokenPart::StickSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEn
         PhysicBridge::CreateSpring(world, a, b, a->GetPosition(), b->GetPosition(), d, bone->Tuning().segmentFrequency,
                                    bone->Tuning().segmentDamping);
     }
-    const float thickness = bone->size / 10.0f * 4.2f;
+    const float thickness = bone->Size() / 10.0f * 4.2f;
     if (barSprite != nullptr)
         barSprite->size.y = thickness;
     if (pointSprite != nullptr)

@@ -22,11 +22,11 @@ void RDWPStopMotion::RagdollBeAttacked(Ragdoll* victim, b2Body* /*body*/, float 
     if (type != HIT_STRONG || source == nullptr || victim == nullptr || victim->bone == nullptr)
         return;
     auto* attackerBone = static_cast<RDBone*>(source);
-    auto* attacker = dynamic_cast<Ragdoll*>(attackerBone->delegate);
+    auto* attacker = dynamic_cast<Ragdoll*>(attackerBone->Delegate());
     if (attacker == nullptr || attacker == victim || attacker->bone != attackerBone)
         return;
     // Only a strike a quarter through, in the victim's own physics world.
-    if (attackerBone->Striker() == nullptr || attackerBone->physicWorld != victim->bone->physicWorld ||
+    if (attackerBone->Striker() == nullptr || attackerBone->Physics() != victim->bone->Physics() ||
         attackerBone->StrikeTimer() > 0.75f * attackerBone->StrikeTime())
         return;
     watchers.push_back(new StopMotionWatcher(attacker, victim));

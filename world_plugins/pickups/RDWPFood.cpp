@@ -112,7 +112,7 @@ void RDWPFood::EatingFoodUpdate(Ragdoll* fighter)
         scene->DropRagdollWorld() == nullptr)
         return;
     const b2Vec2 head = bone->Head()->GetPosition();
-    const b2Vec2 reach(bone->radius, bone->radius);
+    const b2Vec2 reach(bone->Radius(), bone->Radius());
     RDItem* item = fighter->GetHittestItem(head - reach, head + reach);
     if (item == nullptr || !item->IsEatable())
         return;

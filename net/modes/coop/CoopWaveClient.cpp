@@ -125,7 +125,7 @@ void CoopWaveClient::Onboard(int) { room->SendJoin(Saved()); }
 
 NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinInfo const& look)
 {
-    int const group = room->ownFighter != nullptr && room->ownFighter->bone != nullptr ? room->ownFighter->bone->group : -1;
+    int const group = room->ownFighter != nullptr && room->ownFighter->bone != nullptr ? room->ownFighter->bone->Group() : -1;
     if (type == 1)
         return versus::BuildReplicaFighter(physicWorld, room->itemRegistry, group, 1, b2Vec2(0.0f, 0.0f), look);
     // A bot: its record's look carries the bot type, its skill and its armed flag, read here

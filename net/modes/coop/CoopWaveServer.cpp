@@ -405,7 +405,7 @@ void CoopWaveServer::Drop(Ragdoll* bot)
     body->SetPosition(p);
     float v = static_cast<float>(std::rand() & 0x7fff) / 32767.0f * 150.0f - kDropPush;
     v += v > 0.0f ? kDropPush : -kDropPush;
-    float const s = body->height;
+    float const s = body->Height();
     if (s <= 0.0f)
         return;
     // The upper half one way, the lower half the other: it tumbles in.

@@ -101,7 +101,7 @@ NetRagdoll* VersusGameClient::BuildReplica(NetData const&, int type, SkinInfo co
 {
     // Replicas share the lobby fighter's group, as the own fighter does: nothing collides on
     // a joiner, the host decides every contact.
-    int const group = playerRagdoll != nullptr && playerRagdoll->bone != nullptr ? playerRagdoll->bone->group : -1;
+    int const group = playerRagdoll != nullptr && playerRagdoll->bone != nullptr ? playerRagdoll->bone->Group() : -1;
     return versus::BuildReplicaFighter(physicWorld, room->itemRegistry, group, type, b2Vec2(0.0f, 0.0f), look);
 }
 

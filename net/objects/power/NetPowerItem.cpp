@@ -195,7 +195,7 @@ void NetPowerItem::PushAwayEnemies()
     if (own == nullptr)
         return;
     for (RDBone* other : fighter->FindOtherRagdollBone()) {
-        if (other == nullptr || other->Hip() == nullptr || other->group == own->group)
+        if (other == nullptr || other->Hip() == nullptr || other->Group() == own->Group())
             continue;
         b2Vec2 const offset = other->Hip()->GetPosition() - blastCentre;
         float distance = offset.Length();
@@ -216,7 +216,7 @@ void NetPowerItem::PushAwayEnemies()
         other->TakeHit(nullptr, 0.0f, kBlastStun, direction, HIT_BLAST, nullptr);
 
         b2Vec2 const neck = other->Neck() != nullptr ? other->Neck()->GetPosition() : other->Hip()->GetPosition();
-        float const length = other->height > 0.0f ? other->height : 1.0f;
+        float const length = other->Height() > 0.0f ? other->Height() : 1.0f;
         for (size_t i = other->Bodies().size(); i-- > 0;) {
             b2Body* part = other->Bodies()[i];
             if (part == nullptr || part->GetType() != b2_dynamicBody)

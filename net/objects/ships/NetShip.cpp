@@ -57,7 +57,7 @@ float NetShip::FloorOf(NetRagdoll* rider)
         if (part != nullptr)
             lowest = std::min(lowest, part->GetPosition().y);
     }
-    return lowest < 1e9f ? lowest - body->radius : rider->GetPosition().y;
+    return lowest < 1e9f ? lowest - body->Radius() : rider->GetPosition().y;
 }
 
 void NetShip::Follow()
