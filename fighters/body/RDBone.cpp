@@ -88,15 +88,15 @@ RDBone::~RDBone()
     if (world == nullptr)
         return;
     physicWorld->RemoveObserver(this);
-    for (b2Body* body : bodies)
+    for (b2Body* body : pose.bodies)
         world->DestroyBody(body);
     if (mainSensor != nullptr)
         world->DestroyBody(mainSensor);
     // A copy's extra sensor lives in the world of the fighters it strikes, not in ours.
     for (b2Body* sensor : subSensors)
         sensor->GetWorld()->DestroyBody(sensor);
-    bodies.clear();
-    jointBodies.clear();
+    pose.bodies.clear();
+    pose.jointBodies.clear();
     subSensors.clear();
     mainSensor = nullptr;
     // Box2D freed every joint of those bodies with them.
@@ -141,10 +141,10 @@ void RDBone::CreateRagdollBone(PhysicWorld* pw, b2Vec2 position, float s, int g,
     CreateFrictionJoint();
     CorePhysicUtility::SetDefaultDensity(previousDensity);
 
-    leftHandTarget = b2Vec2(-1.8f * (lengths[2] + lengths[3]), 0.0f);
-    rightHandTarget = b2Vec2(1.8f * (lengths[2] + lengths[3]), 0.0f);
-    torsoTarget = b2Vec2(0.0f, 2.5f * lengths[1]);
-    headTarget = b2Vec2(0.0f, 3.0f * lengths[0]);
+    pose.leftHandTarget = b2Vec2(-1.8f * (lengths[2] + lengths[3]), 0.0f);
+    pose.rightHandTarget = b2Vec2(1.8f * (lengths[2] + lengths[3]), 0.0f);
+    pose.torsoTarget = b2Vec2(0.0f, 2.5f * lengths[1]);
+    pose.headTarget = b2Vec2(0.0f, 3.0f * lengths[0]);
     motion.breathRate = 1.0f;
     motion.breathPhase = 0.0f;
     motion.stanceShift = 0.0f;
@@ -179,39 +179,39 @@ void RDBone::CreateTempRagdoll(b2Vec2 p, const RDBoneDef& def)
 
 void RDBone::CreateRagdoll()
 {
-    b2Body** circles[11] = {&neck,       &hip,        &leftHand, &rightHand, &leftFoot, &rightFoot,
-                            &leftElbow,  &rightElbow, &leftKnee, &rightKnee, &head};
+    b2Body** circles[11] = {&pose.neck,       &pose.hip,        &pose.leftHand, &pose.rightHand, &pose.leftFoot, &pose.rightFoot,
+                            &pose.leftElbow,  &pose.rightElbow, &pose.leftKnee, &pose.rightKnee, &pose.head};
     for (int i = 0; i < 11; ++i) {
         const float r = (i == 10) ? 1.5f * radius : radius;
         *circles[i] = CreateCircle(world, posePoints[i], r, tuning.density, false);
     }
     // The bigger head weighs no more than a joint.
     b2MassData neckMass;
-    neck->GetMassData(&neckMass);
-    head->SetMassData(&neckMass);
-    neck->SetFixedRotation(true);
-    hip->SetFixedRotation(true);
+    pose.neck->GetMassData(&neckMass);
+    pose.head->SetMassData(&neckMass);
+    pose.neck->SetFixedRotation(true);
+    pose.hip->SetFixedRotation(true);
 
     const int g = group;
     const float f = tuning.segmentFrequency;
     const float d = tuning.segmentDamping;
-    torso.CreateRDSoftBody(physicWorld, neck, hip, false, g, f, d);
-    leftUpperArm.CreateRDSoftBody(physicWorld, neck, leftElbow, false, g, f, d);
-    leftLowerArm.CreateRDSoftBody(physicWorld, leftElbow, leftHand, true, g, f, d);
-    rightUpperArm.CreateRDSoftBody(physicWorld, neck, rightElbow, false, g, f, d);
-    rightLowerArm.CreateRDSoftBody(physicWorld, rightElbow, rightHand, true, g, f, d);
-    leftThigh.CreateRDSoftBody(physicWorld, hip, leftKnee, false, g, f, d);
-    leftShin.CreateRDSoftBody(physicWorld, leftKnee, leftFoot, true, g, f, d);
-    rightThigh.CreateRDSoftBody(physicWorld, hip, rightKnee, false, g, f, d);
-    rightShin.CreateRDSoftBody(physicWorld, rightKnee, rightFoot, true, g, f, d);
-    segments = {&torso,     &leftUpperArm, &leftLowerArm, &rightUpperArm, &rightLowerArm,
-                &leftThigh, &leftShin,     &rightThigh,   &rightShin};
+    pose.torso.CreateRDSoftBody(physicWorld, pose.neck, pose.hip, false, g, f, d);
+    pose.leftUpperArm.CreateRDSoftBody(physicWorld, pose.neck, pose.leftElbow, false, g, f, d);
+    pose.leftLowerArm.CreateRDSoftBody(physicWorld, pose.leftElbow, pose.leftHand, true, g, f, d);
+    pose.rightUpperArm.CreateRDSoftBody(physicWorld, pose.neck, pose.rightElbow, false, g, f, d);
+    pose.rightLowerArm.CreateRDSoftBody(physicWorld, pose.rightElbow, pose.rightHand, true, g, f, d);
+    pose.leftThigh.CreateRDSoftBody(physicWorld, pose.hip, pose.leftKnee, false, g, f, d);
+    pose.leftShin.CreateRDSoftBody(physicWorld, pose.leftKnee, pose.leftFoot, true, g, f, d);
+    pose.rightThigh.CreateRDSoftBody(physicWorld, pose.hip, pose.rightKnee, false, g, f, d);
+    pose.rightShin.CreateRDSoftBody(physicWorld, pose.rightKnee, pose.rightFoot, true, g, f, d);
+    pose.segments = {&pose.torso,     &pose.leftUpperArm, &pose.leftLowerArm, &pose.rightUpperArm, &pose.rightLowerArm,
+                &pose.leftThigh, &pose.leftShin,     &pose.rightThigh,   &pose.rightShin};
 
     const float s = size;
-    leftHandBlock = CorePhysicUtility::CreateRectBody(world, 0.45f * s, 0.4f * s, posePoints[11],
-                                                      Angle(leftElbow->GetPosition() - leftHand->GetPosition()), g);
-    rightHandBlock = CorePhysicUtility::CreateRectBody(world, 0.45f * s, 0.4f * s, posePoints[12],
-                                                       Angle(rightHand->GetPosition() - rightElbow->GetPosition()), g);
+    pose.leftHandBlock = CorePhysicUtility::CreateRectBody(world, 0.45f * s, 0.4f * s, posePoints[11],
+                                                      Angle(pose.leftElbow->GetPosition() - pose.leftHand->GetPosition()), g);
+    pose.rightHandBlock = CorePhysicUtility::CreateRectBody(world, 0.45f * s, 0.4f * s, posePoints[12],
+                                                       Angle(pose.rightHand->GetPosition() - pose.rightElbow->GetPosition()), g);
     const std::vector<b2Vec2> leftFootShape = {{-0.55f * s, 0.0f},
                                                {-0.275f * s, -0.35f * s},
                                                {0.55f * s, -0.35f * s},
@@ -222,28 +222,28 @@ void RDBone::CreateRagdoll()
                                                 {-0.55f * s, 0.35f * s},
                                                 {-0.55f * s, -0.35f * s},
                                                 {0.275f * s, -0.35f * s}};
-    leftFootBlock = CorePhysicUtility::CreatePolygonBody(world, leftFootShape, posePoints[13], 0.0f, g);
-    rightFootBlock = CorePhysicUtility::CreatePolygonBody(world, rightFootShape, posePoints[14], 0.0f, g);
-    for (b2Body* block : {leftHandBlock, rightHandBlock, leftFootBlock, rightFootBlock})
+    pose.leftFootBlock = CorePhysicUtility::CreatePolygonBody(world, leftFootShape, posePoints[13], 0.0f, g);
+    pose.rightFootBlock = CorePhysicUtility::CreatePolygonBody(world, rightFootShape, posePoints[14], 0.0f, g);
+    for (b2Body* block : {pose.leftHandBlock, pose.rightHandBlock, pose.leftFootBlock, pose.rightFootBlock})
         SetFriction(block, 0.0f);
 
-    jointBodies = {neck, hip, leftHand, rightHand, leftFoot, rightFoot, leftElbow, rightElbow, leftKnee, rightKnee, head};
-    bodies = jointBodies;
-    bodies.insert(bodies.end(), {leftHandBlock, rightHandBlock, leftFootBlock, rightFootBlock});
+    pose.jointBodies = {pose.neck, pose.hip, pose.leftHand, pose.rightHand, pose.leftFoot, pose.rightFoot, pose.leftElbow, pose.rightElbow, pose.leftKnee, pose.rightKnee, pose.head};
+    pose.bodies = pose.jointBodies;
+    pose.bodies.insert(pose.bodies.end(), {pose.leftHandBlock, pose.rightHandBlock, pose.leftFootBlock, pose.rightFootBlock});
 
-    for (b2Body* body : bodies)
+    for (b2Body* body : pose.bodies)
         PhysicBridge::SetBodyTag(body, &userTag);
 
-    SetFilter(leftHandBlock, kCircleCategory, kHandBlockMask, g);
-    SetFilter(rightHandBlock, kCircleCategory, kHandBlockMask, g);
+    SetFilter(pose.leftHandBlock, kCircleCategory, kHandBlockMask, g);
+    SetFilter(pose.rightHandBlock, kCircleCategory, kHandBlockMask, g);
     // The body group here; the first Step gives the foot blocks group 0.
-    SetFilter(leftFootBlock, kCircleCategory, kFootBlockMask, g);
-    SetFilter(rightFootBlock, kCircleCategory, kFootBlockMask, g);
-    for (b2Body* circle : jointBodies)
+    SetFilter(pose.leftFootBlock, kCircleCategory, kFootBlockMask, g);
+    SetFilter(pose.rightFootBlock, kCircleCategory, kFootBlockMask, g);
+    for (b2Body* circle : pose.jointBodies)
         SetFilter(circle, kCircleCategory, kCircleMask, g);
 
-    for (size_t i = bodies.size(); i-- > 0;)
-        physicWorld->AddContactObserver(bodies[i], this);
+    for (size_t i = pose.bodies.size(); i-- > 0;)
+        physicWorld->AddContactObserver(pose.bodies[i], this);
 
     AddSubAttackSensor(physicWorld);
 
@@ -270,7 +270,7 @@ void RDBone::AddSubAttackSensor(PhysicWorld* pw)
 void RDBone::CreateJoints()
 {
     b2RevoluteJointDef headJoint;
-    headJoint.Initialize(head, neck, neck->GetPosition());
+    headJoint.Initialize(pose.head, pose.neck, pose.neck->GetPosition());
     headJoint.enableLimit = true;
     // The joint angle at creation is 0: both bodies start at angle 0.
     headJoint.lowerAngle = -kHeadLimit;
@@ -282,19 +282,19 @@ void RDBone::CreateJoints()
         def.Initialize(limb, blockBody, anchor);
         return static_cast<b2RevoluteJoint*>(world->CreateJoint(&def));
     };
-    leftHandBlockJoint = block(leftHand, leftHandBlock, posePoints[2]);
-    rightHandBlockJoint = block(rightHand, rightHandBlock, posePoints[3]);
-    leftFootBlockJoint = block(leftFoot, leftFootBlock, posePoints[4]);
-    rightFootBlockJoint = block(rightFoot, rightFootBlock, posePoints[5]);
+    leftHandBlockJoint = block(pose.leftHand, pose.leftHandBlock, posePoints[2]);
+    rightHandBlockJoint = block(pose.rightHand, pose.rightHandBlock, posePoints[3]);
+    leftFootBlockJoint = block(pose.leftFoot, pose.leftFootBlock, posePoints[4]);
+    rightFootBlockJoint = block(pose.rightFoot, pose.rightFootBlock, posePoints[5]);
 }
 
 void RDBone::CreateFrictionJoint()
 {
-    b2Body* pairs[14][2] = {{neck, head},          {hip, neck},           {neck, leftElbow},
-                            {neck, rightElbow},    {leftElbow, leftHand}, {rightElbow, rightHand},
-                            {hip, leftKnee},       {hip, rightKnee},      {leftKnee, leftFoot},
-                            {rightKnee, rightFoot}, {leftHand, leftHandBlock}, {rightHand, rightHandBlock},
-                            {leftFoot, leftFootBlock}, {rightFoot, rightFootBlock}};
+    b2Body* pairs[14][2] = {{pose.neck, pose.head},          {pose.hip, pose.neck},           {pose.neck, pose.leftElbow},
+                            {pose.neck, pose.rightElbow},    {pose.leftElbow, pose.leftHand}, {pose.rightElbow, pose.rightHand},
+                            {pose.hip, pose.leftKnee},       {pose.hip, pose.rightKnee},      {pose.leftKnee, pose.leftFoot},
+                            {pose.rightKnee, pose.rightFoot}, {pose.leftHand, pose.leftHandBlock}, {pose.rightHand, pose.rightHandBlock},
+                            {pose.leftFoot, pose.leftFootBlock}, {pose.rightFoot, pose.rightFootBlock}};
     for (int i = 0; i < 14; ++i) {
         b2FrictionJointDef def;
         def.bodyA = pairs[i][0];
@@ -325,11 +325,11 @@ void RDBone::SetFrictionForce(float forceFactor, float torqueFactor)
             force *= 0.1f;
         frictionJoints[i]->SetMaxForce(force);
     }
-    leftHandBlock->SetAngularDamping(0.3f * s2 * forceFactor);
-    rightHandBlock->SetAngularDamping(0.3f * s2 * forceFactor);
-    leftFootBlock->SetAngularDamping(0.1f * s2 * forceFactor);
-    rightFootBlock->SetAngularDamping(0.1f * s2 * forceFactor);
-    head->SetAngularDamping(0.2f * s2 * forceFactor);
+    pose.leftHandBlock->SetAngularDamping(0.3f * s2 * forceFactor);
+    pose.rightHandBlock->SetAngularDamping(0.3f * s2 * forceFactor);
+    pose.leftFootBlock->SetAngularDamping(0.1f * s2 * forceFactor);
+    pose.rightFootBlock->SetAngularDamping(0.1f * s2 * forceFactor);
+    pose.head->SetAngularDamping(0.2f * s2 * forceFactor);
 }
 
 void RDBone::SetTuning(const BoneTuning& value)
@@ -365,17 +365,17 @@ void RDBone::CoppyAttribute(RDBone* o)
         attack.stiffnessMode = 0;
         SetFrictionForce(15.0f, 2.0f);
     }
-    for (size_t i = 0; i < segments.size() && i < o->segments.size(); ++i) {
-        segments[i]->targetFrequency = o->segments[i]->targetFrequency;
-        segments[i]->SetFrequency(o->segments[i]->GetFrequency());
+    for (size_t i = 0; i < pose.segments.size() && i < o->pose.segments.size(); ++i) {
+        pose.segments[i]->targetFrequency = o->pose.segments[i]->targetFrequency;
+        pose.segments[i]->SetFrequency(o->pose.segments[i]->GetFrequency());
     }
 }
 
 void RDBone::CopyLocation(RDBone* o)
 {
-    for (size_t i = 0; i < bodies.size() && i < o->bodies.size(); ++i) {
-        b2Body* body = bodies[i];
-        b2Body* from = o->bodies[i];
+    for (size_t i = 0; i < pose.bodies.size() && i < o->pose.bodies.size(); ++i) {
+        b2Body* body = pose.bodies[i];
+        b2Body* from = o->pose.bodies[i];
         // Putting a body to sleep clears its velocities and accumulated forces.
         body->SetAwake(false);
         body->SetAwake(true);
@@ -385,8 +385,8 @@ void RDBone::CopyLocation(RDBone* o)
             body->SetAngularVelocity(from->GetAngularVelocity());
         }
     }
-    leftHandTarget = o->leftHandTarget;
-    rightHandTarget = o->rightHandTarget;
+    pose.leftHandTarget = o->pose.leftHandTarget;
+    pose.rightHandTarget = o->pose.rightHandTarget;
     motion.stanceShift = o->motion.stanceShift;
     motion.armSwing = o->motion.armSwing;
     motion.breathRate = o->motion.breathRate;
@@ -398,7 +398,7 @@ void RDBone::SetPosition(const b2Vec2& position)
     PhysicBridge::AssertFinite(position);
     DisableAllAction();
     std::vector<b2Joint*> foreign;
-    for (b2Body* body : bodies) {
+    for (b2Body* body : pose.bodies) {
         for (b2JointEdge* je = body->GetJointList(); je != nullptr; je = je->next) {
             if (FromBody(je->other) != this &&
                 std::find(foreign.begin(), foreign.end(), je->joint) == foreign.end())
@@ -408,8 +408,8 @@ void RDBone::SetPosition(const b2Vec2& position)
     for (b2Joint* joint : foreign)
         DestroyJoint(joint);
     attack.hitQueue.clear();
-    const b2Vec2 shift = position - hip->GetPosition();
-    for (b2Body* body : bodies)
+    const b2Vec2 shift = position - pose.hip->GetPosition();
+    for (b2Body* body : pose.bodies)
         body->SetTransform(body->GetPosition() + shift, body->GetAngle());
 }
 
@@ -419,32 +419,32 @@ void RDBone::SetRagdollPose(const RDBoneDef& def)
     // The stored lengths, not the pose's: CreateTempRagdoll multiplies them by the size.
     for (int i = 0; i < 8; ++i)
         scaled[i] = size > 0.0f ? lengths[i] / size : 0.0f;
-    CreateTempRagdoll(hip->GetPosition(), scaled);
+    CreateTempRagdoll(pose.hip->GetPosition(), scaled);
 
     const b2Vec2* pt = posePoints;
     auto place = [](b2Body* body, const b2Vec2& p, float angle) {
         PhysicBridge::AssertFinite(p);
         body->SetTransform(p, angle);
     };
-    place(neck, pt[0], neck->GetAngle());
-    place(hip, pt[1], hip->GetAngle());
-    place(head, pt[10], Angle(pt[10] - pt[0]) - kQuarterTurn);
-    place(leftHandBlock, pt[11], Angle(pt[6] - pt[2]));
-    place(rightHandBlock, pt[12], Angle(pt[3] - pt[7]));
-    place(leftFootBlock, pt[13], 0.0f);
-    place(rightFootBlock, pt[14], 0.0f);
+    place(pose.neck, pt[0], pose.neck->GetAngle());
+    place(pose.hip, pt[1], pose.hip->GetAngle());
+    place(pose.head, pt[10], Angle(pt[10] - pt[0]) - kQuarterTurn);
+    place(pose.leftHandBlock, pt[11], Angle(pt[6] - pt[2]));
+    place(pose.rightHandBlock, pt[12], Angle(pt[3] - pt[7]));
+    place(pose.leftFootBlock, pt[13], 0.0f);
+    place(pose.rightFootBlock, pt[14], 0.0f);
     const float leftArm = Angle(pt[2] - pt[6]);
     const float rightArm = Angle(pt[3] - pt[7]);
     const float leftLeg = Angle(pt[4] - pt[8]);
     const float rightLeg = Angle(pt[5] - pt[9]);
-    place(leftElbow, pt[6], leftArm);
-    place(leftHand, pt[2], leftArm);
-    place(rightElbow, pt[7], rightArm);
-    place(rightHand, pt[3], rightArm);
-    place(leftKnee, pt[8], leftLeg);
-    place(leftFoot, pt[4], leftLeg);
-    place(rightKnee, pt[9], rightLeg);
-    place(rightFoot, pt[5], rightLeg);
+    place(pose.leftElbow, pt[6], leftArm);
+    place(pose.leftHand, pt[2], leftArm);
+    place(pose.rightElbow, pt[7], rightArm);
+    place(pose.rightHand, pt[3], rightArm);
+    place(pose.leftKnee, pt[8], leftLeg);
+    place(pose.leftFoot, pt[4], leftLeg);
+    place(pose.rightKnee, pt[9], rightLeg);
+    place(pose.rightFoot, pt[5], rightLeg);
     motion.armReplanTimer = 0.0f;
 }
 
@@ -474,21 +474,21 @@ void RDBone::BodyDestruction(b2Body* body)
 b2Body* RDBone::PartBody(int part) const
 {
     switch (part) {
-    case BODY_HEAD: return head;
-    case BODY_NECK: return neck;
-    case BODY_HIP: return hip;
-    case BODY_LEFT_HAND: return leftHand;
-    case BODY_RIGHT_HAND: return rightHand;
-    case BODY_LEFT_ELBOW: return leftElbow;
-    case BODY_RIGHT_ELBOW: return rightElbow;
-    case BODY_LEFT_FOOT: return leftFoot;
-    case BODY_RIGHT_FOOT: return rightFoot;
-    case BODY_LEFT_KNEE: return leftKnee;
-    case BODY_RIGHT_KNEE: return rightKnee;
-    case BODY_LEFT_HAND_BLOCK: return leftHandBlock;
-    case BODY_RIGHT_HAND_BLOCK: return rightHandBlock;
-    case BODY_LEFT_FOOT_BLOCK: return leftFootBlock;
-    case BODY_RIGHT_FOOT_BLOCK: return rightFootBlock;
+    case BODY_HEAD: return pose.head;
+    case BODY_NECK: return pose.neck;
+    case BODY_HIP: return pose.hip;
+    case BODY_LEFT_HAND: return pose.leftHand;
+    case BODY_RIGHT_HAND: return pose.rightHand;
+    case BODY_LEFT_ELBOW: return pose.leftElbow;
+    case BODY_RIGHT_ELBOW: return pose.rightElbow;
+    case BODY_LEFT_FOOT: return pose.leftFoot;
+    case BODY_RIGHT_FOOT: return pose.rightFoot;
+    case BODY_LEFT_KNEE: return pose.leftKnee;
+    case BODY_RIGHT_KNEE: return pose.rightKnee;
+    case BODY_LEFT_HAND_BLOCK: return pose.leftHandBlock;
+    case BODY_RIGHT_HAND_BLOCK: return pose.rightHandBlock;
+    case BODY_LEFT_FOOT_BLOCK: return pose.leftFootBlock;
+    case BODY_RIGHT_FOOT_BLOCK: return pose.rightFootBlock;
     default: return nullptr;
     }
 }
@@ -496,15 +496,15 @@ b2Body* RDBone::PartBody(int part) const
 b2Body* RDBone::GetStrikingBody(int type) const
 {
     switch (type) {
-    case ATTACK_HEAD: return head;
-    case ATTACK_LEFT_HAND: return leftHand;
-    case ATTACK_RIGHT_HAND: return rightHand;
-    case ATTACK_LEFT_ELBOW: return leftElbow;
-    case ATTACK_RIGHT_ELBOW: return rightElbow;
-    case ATTACK_LEFT_FOOT: return leftFoot;
-    case ATTACK_RIGHT_FOOT: return rightFoot;
-    case ATTACK_LEFT_KNEE: return leftKnee;
-    case ATTACK_RIGHT_KNEE: return rightKnee;
+    case ATTACK_HEAD: return pose.head;
+    case ATTACK_LEFT_HAND: return pose.leftHand;
+    case ATTACK_RIGHT_HAND: return pose.rightHand;
+    case ATTACK_LEFT_ELBOW: return pose.leftElbow;
+    case ATTACK_RIGHT_ELBOW: return pose.rightElbow;
+    case ATTACK_LEFT_FOOT: return pose.leftFoot;
+    case ATTACK_RIGHT_FOOT: return pose.rightFoot;
+    case ATTACK_LEFT_KNEE: return pose.leftKnee;
+    case ATTACK_RIGHT_KNEE: return pose.rightKnee;
     default: return nullptr;
     }
 }
@@ -517,7 +517,7 @@ void RDBone::DestroyJoint(b2Joint* joint)
 
 void RDBone::ForgetJointPointers()
 {
-    for (RDSoftBody* segment : segments)
+    for (RDSoftBody* segment : pose.segments)
         segment->spring = nullptr;
     leftFootBlockJoint = rightFootBlockJoint = nullptr;
     leftHandBlockJoint = rightHandBlockJoint = nullptr;
@@ -551,13 +551,13 @@ void RDBone::ApplyForce(b2Body* body, const b2Vec2& f)
 
 void RDBone::ScaleAllVelocities(float factor)
 {
-    for (b2Body* body : bodies)
+    for (b2Body* body : pose.bodies)
         SetVelocity(body, factor * body->GetLinearVelocity());
 }
 
 void RDBone::ZeroAllVelocities()
 {
-    for (b2Body* body : bodies)
+    for (b2Body* body : pose.bodies)
         SetVelocity(body, b2Vec2(0.0f, 0.0f));
 }
 
@@ -568,15 +568,15 @@ void RDBone::Spring(b2Body* a, const b2Vec2& localA, b2Body* b, const b2Vec2& lo
 
 b2MouseJoint*& RDBone::FootAnchorOf(b2Body* foot)
 {
-    return foot == leftFoot ? motion.leftFootAnchor : motion.rightFootAnchor;
+    return foot == pose.leftFoot ? motion.leftFootAnchor : motion.rightFootAnchor;
 }
 
 b2Fixture*& RDBone::GroundOf(b2Body* foot)
 {
-    return foot == leftFoot ? motion.leftGround : motion.rightGround;
+    return foot == pose.leftFoot ? motion.leftGround : motion.rightGround;
 }
 
 b2Fixture*& RDBone::DropFixtureOf(b2Body* foot)
 {
-    return foot == leftFoot ? motion.leftDropFixture : motion.rightDropFixture;
+    return foot == pose.leftFoot ? motion.leftDropFixture : motion.rightDropFixture;
 }

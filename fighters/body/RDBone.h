@@ -3,6 +3,7 @@
 #include "fighters/body/AttackState.h"
 #include "fighters/body/AttackTypeEnum.h"
 #include "fighters/body/BodyTypeEnum.h"
+#include "fighters/body/BonePose.h"
 #include "fighters/body/BoneTuning.h"
 #include "fighters/body/Gauges.h"
 #include "fighters/body/HitEntry.h"
@@ -276,32 +277,32 @@ public:
     // --- the pose ---
     // The fifteen bodies in pose order: eleven circles at the joint points, then the hand and
     // foot blocks. Box2D owns them; this body creates and destroys them. Null before CreateRagdoll.
-    b2Body* Neck() const { return neck; }
-    b2Body* Hip() const { return hip; }
-    b2Body* LeftHand() const { return leftHand; }
-    b2Body* RightHand() const { return rightHand; }
-    b2Body* LeftFoot() const { return leftFoot; }
-    b2Body* RightFoot() const { return rightFoot; }
-    b2Body* LeftElbow() const { return leftElbow; }
-    b2Body* RightElbow() const { return rightElbow; }
-    b2Body* LeftKnee() const { return leftKnee; }
-    b2Body* RightKnee() const { return rightKnee; }
-    b2Body* Head() const { return head; }
-    b2Body* LeftHandBlock() const { return leftHandBlock; }
-    b2Body* RightHandBlock() const { return rightHandBlock; }
-    b2Body* LeftFootBlock() const { return leftFootBlock; }
-    b2Body* RightFootBlock() const { return rightFootBlock; }
+    b2Body* Neck() const { return pose.neck; }
+    b2Body* Hip() const { return pose.hip; }
+    b2Body* LeftHand() const { return pose.leftHand; }
+    b2Body* RightHand() const { return pose.rightHand; }
+    b2Body* LeftFoot() const { return pose.leftFoot; }
+    b2Body* RightFoot() const { return pose.rightFoot; }
+    b2Body* LeftElbow() const { return pose.leftElbow; }
+    b2Body* RightElbow() const { return pose.rightElbow; }
+    b2Body* LeftKnee() const { return pose.leftKnee; }
+    b2Body* RightKnee() const { return pose.rightKnee; }
+    b2Body* Head() const { return pose.head; }
+    b2Body* LeftHandBlock() const { return pose.leftHandBlock; }
+    b2Body* RightHandBlock() const { return pose.rightHandBlock; }
+    b2Body* LeftFootBlock() const { return pose.leftFootBlock; }
+    b2Body* RightFootBlock() const { return pose.rightFootBlock; }
     // The fifteen, and the eleven circles, in pose order.
-    const std::vector<b2Body*>& Bodies() const { return bodies; }
-    const std::vector<b2Body*>& JointBodies() const { return jointBodies; }
+    const std::vector<b2Body*>& Bodies() const { return pose.bodies; }
+    const std::vector<b2Body*>& JointBodies() const { return pose.jointBodies; }
     // The nine spring segments: torso, left upper and lower arm, right upper and lower arm,
     // left thigh and shin, right thigh and shin.
-    const std::vector<RDSoftBody*>& Segments() const { return segments; }
+    const std::vector<RDSoftBody*>& Segments() const { return pose.segments; }
     // Posture targets: the neck relative to the hip, hands and head relative to the neck.
-    b2Vec2 TorsoTarget() const { return torsoTarget; }
-    b2Vec2 LeftHandTarget() const { return leftHandTarget; }
-    b2Vec2 RightHandTarget() const { return rightHandTarget; }
-    b2Vec2 HeadTarget() const { return headTarget; }
+    b2Vec2 TorsoTarget() const { return pose.torsoTarget; }
+    b2Vec2 LeftHandTarget() const { return pose.leftHandTarget; }
+    b2Vec2 RightHandTarget() const { return pose.rightHandTarget; }
+    b2Vec2 HeadTarget() const { return pose.headTarget; }
 
     // --- the attack state, read ---
     // Frame units of pain left (the body does not act while > 0) and of freeze left.
@@ -378,42 +379,7 @@ private:
     Gauges gauges;
     BoneTuning tuning;
 
-    // The fifteen bodies, in pose order.
-    b2Body* neck = nullptr;
-    b2Body* hip = nullptr;
-    b2Body* leftHand = nullptr;
-    b2Body* rightHand = nullptr;
-    b2Body* leftFoot = nullptr;
-    b2Body* rightFoot = nullptr;
-    b2Body* leftElbow = nullptr;
-    b2Body* rightElbow = nullptr;
-    b2Body* leftKnee = nullptr;
-    b2Body* rightKnee = nullptr;
-    b2Body* head = nullptr;
-    b2Body* leftHandBlock = nullptr;
-    b2Body* rightHandBlock = nullptr;
-    b2Body* leftFootBlock = nullptr;
-    b2Body* rightFootBlock = nullptr;
-    std::vector<b2Body*> bodies;       // the fifteen, pose order
-    std::vector<b2Body*> jointBodies;  // the eleven circles, pose order
-
-    RDSoftBody torso;
-    RDSoftBody leftUpperArm;
-    RDSoftBody leftLowerArm;
-    RDSoftBody rightUpperArm;
-    RDSoftBody rightLowerArm;
-    RDSoftBody leftThigh;
-    RDSoftBody leftShin;
-    RDSoftBody rightThigh;
-    RDSoftBody rightShin;
-    std::vector<RDSoftBody*> segments;  // the nine, in that order
-
-    // Posture targets: the neck relative to the hip, hands and head relative to the neck.
-    b2Vec2 torsoTarget{0.0f, 0.0f};
-    b2Vec2 leftHandTarget{0.0f, 0.0f};
-    b2Vec2 rightHandTarget{0.0f, 0.0f};
-    b2Vec2 headTarget{0.0f, 0.0f};
-
+    BonePose pose;
     // The hands' and feet's blocks pinned to them.
     b2RevoluteJoint* leftFootBlockJoint = nullptr;
     b2RevoluteJoint* rightFootBlockJoint = nullptr;

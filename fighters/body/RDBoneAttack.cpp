@@ -51,8 +51,8 @@ bool IsOneWayEdge(const b2Fixture* fixture)
 b2Vec2 RDBone::CircleBoxCentre() const
 {
     b2AABB box;
-    box.lowerBound = box.upperBound = jointBodies[0]->GetPosition();
-    for (b2Body* body : jointBodies) {
+    box.lowerBound = box.upperBound = pose.jointBodies[0]->GetPosition();
+    for (b2Body* body : pose.jointBodies) {
         box.lowerBound = b2Min(box.lowerBound, body->GetPosition());
         box.upperBound = b2Max(box.upperBound, body->GetPosition());
     }
@@ -63,13 +63,13 @@ void RDBone::LimbBodies(int type, b2Body*& a, b2Body*& b) const
 {
     switch (type) {
     case ATTACK_LEFT_HAND:
-    case ATTACK_LEFT_ELBOW: a = leftHand; b = leftElbow; return;
+    case ATTACK_LEFT_ELBOW: a = pose.leftHand; b = pose.leftElbow; return;
     case ATTACK_RIGHT_HAND:
-    case ATTACK_RIGHT_ELBOW: a = rightHand; b = rightElbow; return;
+    case ATTACK_RIGHT_ELBOW: a = pose.rightHand; b = pose.rightElbow; return;
     case ATTACK_LEFT_FOOT:
-    case ATTACK_LEFT_KNEE: a = leftFoot; b = leftKnee; return;
+    case ATTACK_LEFT_KNEE: a = pose.leftFoot; b = pose.leftKnee; return;
     case ATTACK_RIGHT_FOOT:
-    case ATTACK_RIGHT_KNEE: a = rightFoot; b = rightKnee; return;
+    case ATTACK_RIGHT_KNEE: a = pose.rightFoot; b = pose.rightKnee; return;
     default: a = b = nullptr; return;
     }
 }
@@ -77,7 +77,7 @@ void RDBone::LimbBodies(int type, b2Body*& a, b2Body*& b) const
 void RDBone::StrikePlan(b2Body* strikingBody, const b2Vec2& direction, const b2Vec2& speedDirection, float power,
                         float& powerFactor, b2Vec2& centre, b2Vec2& end) const
 {
-    const b2Vec2 trunkVelocity = 0.5f * (neck->GetLinearVelocity() + hip->GetLinearVelocity());
+    const b2Vec2 trunkVelocity = 0.5f * (pose.neck->GetLinearVelocity() + pose.hip->GetLinearVelocity());
     const float w = b2Dot(trunkVelocity, speedDirection);
     const float boost = kiFlag ? 1.5f : 1.0f;
     powerFactor = (w > 0.0f ? boost + std::min(w / 60.0f, 1.0f) : boost) * power;
@@ -177,7 +177,7 @@ void RDBone::DoAttack()
         strikeBlockJoint->SetLimits(locked, locked);
     }
 
-    for (RDSoftBody* segment : segments) {
+    for (RDSoftBody* segment : pose.segments) {
         segment->SetFrequency(tuning.segmentFrequency / 26.0f);
         segment->targetFrequency = tuning.segmentFrequency;
         segment->recoverTime = 25.0f;
@@ -193,10 +193,10 @@ void RDBone::DoAttack()
 
     b2Body* end = nullptr;
     switch (attack.attackType) {
-    case ATTACK_LEFT_ELBOW: end = leftHand; break;
-    case ATTACK_RIGHT_ELBOW: end = rightHand; break;
-    case ATTACK_LEFT_KNEE: end = leftFoot; break;
-    case ATTACK_RIGHT_KNEE: end = rightFoot; break;
+    case ATTACK_LEFT_ELBOW: end = pose.leftHand; break;
+    case ATTACK_RIGHT_ELBOW: end = pose.rightHand; break;
+    case ATTACK_LEFT_KNEE: end = pose.leftFoot; break;
+    case ATTACK_RIGHT_KNEE: end = pose.rightFoot; break;
     default: break;
     }
     if (end != nullptr) {
@@ -365,10 +365,10 @@ std::vector<b2Body*> RDBone::HitTest(const b2Vec2& point, float extra)
         if (std::find(found.begin(), found.end(), body) == found.end())
             found.push_back(body);
     };
-    if (b2Distance(head->GetPosition(), point) < 1.5f * radius + extra)
-        add(head);
-    for (size_t i = segments.size(); i-- > 0;) {
-        const RDSoftBody* segment = segments[i];
+    if (b2Distance(pose.head->GetPosition(), point) < 1.5f * radius + extra)
+        add(pose.head);
+    for (size_t i = pose.segments.size(); i-- > 0;) {
+        const RDSoftBody* segment = pose.segments[i];
         switch (segment->HitTest(point, 0.75f * radius + extra)) {
         case 1: add(segment->bodyA); break;
         case 2: add(segment->bodyB); break;
@@ -473,7 +473,7 @@ void RDBone::LastAttackPush()
         const float cap = v.Length() * g;
         if (meanSpeed > cap) {
             const float slow = cap / meanSpeed;
-            for (b2Body* body : other->bodies)
+            for (b2Body* body : other->pose.bodies)
                 other->SetVelocity(body, slow * body->GetLinearVelocity());
         }
         for (b2Body* body : kept[i])
@@ -524,7 +524,7 @@ b2Vec2 RDBone::GetEndAttackPoint(AttackTypeEnum type, const b2Vec2& direction, f
 {
     b2Body* strikingBody = GetStrikingBody(type);
     if (strikingBody == nullptr)
-        return hip->GetPosition();
+        return pose.hip->GetPosition();
     float p = 0.0f;
     b2Vec2 centre;
     b2Vec2 end;
@@ -574,13 +574,13 @@ bool RDBone::PreSolveContact(b2Body* own, b2Body* other, b2Contact* contact)
         return false;
     }
 
-    const bool isFoot = own == leftFoot || own == rightFoot;
-    const bool isFootBlock = own == leftFootBlock || own == rightFootBlock;
+    const bool isFoot = own == pose.leftFoot || own == pose.rightFoot;
+    const bool isFootBlock = own == pose.leftFootBlock || own == pose.rightFootBlock;
     if (!isFoot && !isFootBlock) {
         if (!IsAnchored()) {
             const std::vector<b2Vec2> path = CorePhysicUtility::FindFixturePath(edgeFixture);
-            if (BoneGeometry::IsBelowPath(path, leftFoot->GetPosition() + raise) ||
-                BoneGeometry::IsBelowPath(path, rightFoot->GetPosition() + raise))
+            if (BoneGeometry::IsBelowPath(path, pose.leftFoot->GetPosition() + raise) ||
+                BoneGeometry::IsBelowPath(path, pose.rightFoot->GetPosition() + raise))
                 contact->SetEnabled(false);
         }
         return false;
@@ -590,8 +590,8 @@ bool RDBone::PreSolveContact(b2Body* own, b2Body* other, b2Contact* contact)
         contact->SetEnabled(false);
         return false;
     }
-    if (BoneGeometry::IsBelowPath(path, hip->GetPosition() + raise) &&
-        BoneGeometry::IsBelowPath(path, neck->GetPosition() + raise))
+    if (BoneGeometry::IsBelowPath(path, pose.hip->GetPosition() + raise) &&
+        BoneGeometry::IsBelowPath(path, pose.neck->GetPosition() + raise))
         contact->SetEnabled(false);
     return false;
 }
@@ -601,22 +601,22 @@ void RDBone::StrikePosture()
     const float g = tuning.attackForce;
     const b2Vec2& dir = attack.attackDirection;
     const float s2 = sizeSquared;
-    const b2Vec2 hipP = hip->GetPosition();
-    const b2Vec2 neckP = neck->GetPosition();
+    const b2Vec2 hipP = pose.hip->GetPosition();
+    const b2Vec2 neckP = pose.neck->GetPosition();
     const int type = attack.attackType;
 
     if (type >= ATTACK_HEAD && type <= ATTACK_RIGHT_ELBOW) {
-        const b2Vec2 lf = leftFoot->GetPosition();
-        const b2Vec2 rf = rightFoot->GetPosition();
-        const b2Vec2 lk = leftKnee->GetPosition();
-        const b2Vec2 rk = rightKnee->GetPosition();
+        const b2Vec2 lf = pose.leftFoot->GetPosition();
+        const b2Vec2 rf = pose.rightFoot->GetPosition();
+        const b2Vec2 lk = pose.leftKnee->GetPosition();
+        const b2Vec2 rk = pose.rightKnee->GetPosition();
         const float sy = attack.striker->GetPosition().y;
         const bool upright = std::fabs(lf.x - rf.x) < 0.8f * height && lk.y < hipP.y && rk.y < hipP.y &&
                              lk.y < neckP.y && rk.y < neckP.y && lk.y < sy && rk.y < sy;
         if (upright) {
             const bool leftLeads = (lf.x < rf.x && dir.x < 0.0f) || (lf.x > rf.x && dir.x > 0.0f);
-            b2Body* knee = leftLeads ? leftKnee : rightKnee;
-            b2Body* foot = leftLeads ? leftFoot : rightFoot;
+            b2Body* knee = leftLeads ? pose.leftKnee : pose.rightKnee;
+            b2Body* foot = leftLeads ? pose.leftFoot : pose.rightFoot;
             const b2Vec2 u(dir.x, 0.2f * std::fabs(dir.x));
             ApplyForce(knee, (1000.0f * s2) * u);
             ApplyForce(foot, (100.0f * s2) * u);
@@ -626,7 +626,7 @@ void RDBone::StrikePosture()
 
     if (type >= ATTACK_LEFT_HAND && type <= ATTACK_RIGHT_ELBOW) {
         const bool leftArm = type == ATTACK_LEFT_HAND || type == ATTACK_LEFT_ELBOW;
-        b2Body* otherElbow = leftArm ? rightElbow : leftElbow;
+        b2Body* otherElbow = leftArm ? pose.rightElbow : pose.leftElbow;
         const b2Vec2 ge = Unit(otherElbow->GetPosition() - neckP);
         const float m = b2Dot(ge, dir);
         if (m > 0.0f)
@@ -635,7 +635,7 @@ void RDBone::StrikePosture()
             b2Body* foot;
             b2Body* knee;
         };
-        for (const Leg& leg : {Leg{leftFoot, leftKnee}, Leg{rightFoot, rightKnee}}) {
+        for (const Leg& leg : {Leg{pose.leftFoot, pose.leftKnee}, Leg{pose.rightFoot, pose.rightKnee}}) {
             const b2Vec2 footP = leg.foot->GetPosition();
             const b2Vec2 kneeP = leg.knee->GetPosition();
             if (kneeP.y - footP.y < 0.25f * lengths[5])
@@ -647,7 +647,7 @@ void RDBone::StrikePosture()
 
     if (type >= ATTACK_LEFT_FOOT && type <= ATTACK_RIGHT_KNEE) {
         const bool leftLeg = type == ATTACK_LEFT_FOOT || type == ATTACK_LEFT_KNEE;
-        b2Body* otherKnee = leftLeg ? rightKnee : leftKnee;
+        b2Body* otherKnee = leftLeg ? pose.rightKnee : pose.leftKnee;
         const b2Vec2 n = Unit(otherKnee->GetPosition() - hipP);
         if (b2Dot(n, dir) > 0.0f) {
             const b2Vec2 perp = PerpBySide(n, dir);
@@ -660,7 +660,7 @@ void RDBone::StrikePosture()
             const float c = k.x * nn.y - k.y * nn.x;
             const float kn = b2Dot(k, nn);
             const float sigma = ((c > 0.0f && kn < 0.0f) || (c <= 0.0f && kn > 0.0f)) ? -1.0f : 1.0f;
-            ApplyForce(neck, (0.2f * g * sigma) * b2Vec2(-nn.y, nn.x));
+            ApplyForce(pose.neck, (0.2f * g * sigma) * b2Vec2(-nn.y, nn.x));
         }
     }
 
@@ -671,12 +671,12 @@ void RDBone::StrikePosture()
         int friction = -1;
         switch (type) {
         case ATTACK_LEFT_HAND:
-        case ATTACK_LEFT_ELBOW: root = neck; middle = leftElbow; end = leftHand; friction = 4; break;
+        case ATTACK_LEFT_ELBOW: root = pose.neck; middle = pose.leftElbow; end = pose.leftHand; friction = 4; break;
         case ATTACK_RIGHT_HAND:
-        case ATTACK_RIGHT_ELBOW: root = neck; middle = rightElbow; end = rightHand; friction = 5; break;
+        case ATTACK_RIGHT_ELBOW: root = pose.neck; middle = pose.rightElbow; end = pose.rightHand; friction = 5; break;
         case ATTACK_LEFT_FOOT:
-        case ATTACK_LEFT_KNEE: root = hip; middle = leftKnee; end = leftFoot; friction = 8; break;
-        default: root = hip; middle = rightKnee; end = rightFoot; friction = 9; break;
+        case ATTACK_LEFT_KNEE: root = pose.hip; middle = pose.leftKnee; end = pose.leftFoot; friction = 8; break;
+        default: root = pose.hip; middle = pose.rightKnee; end = pose.rightFoot; friction = 9; break;
         }
         const b2Vec2 e = end->GetPosition() - middle->GetPosition();
         const b2Vec2 r = middle->GetPosition() - root->GetPosition();
@@ -695,10 +695,10 @@ void RDBone::StrikePosture()
     }
 
     {
-        const b2Vec2 n = Unit(head->GetPosition() - neckP);
+        const b2Vec2 n = Unit(pose.head->GetPosition() - neckP);
         const float m = b2Dot(n, dir);
         if (m > 0.0f)
-            ApplyForce(head, (0.1f * m * g) * PerpBySide(n, dir));
+            ApplyForce(pose.head, (0.1f * m * g) * PerpBySide(n, dir));
     }
 
     const float t = 0.3f * FrameClock::FrameFactor() * WorldSpeed();
@@ -709,8 +709,8 @@ void RDBone::StrikePosture()
         b2RevoluteJoint* joint;
         bool left;
     };
-    for (const Block& b : {Block{leftHandBlock, leftHand, leftElbow, leftHandBlockJoint, true},
-                           Block{rightHandBlock, rightHand, rightElbow, rightHandBlockJoint, false}}) {
+    for (const Block& b : {Block{pose.leftHandBlock, pose.leftHand, pose.leftElbow, leftHandBlockJoint, true},
+                           Block{pose.rightHandBlock, pose.rightHand, pose.rightElbow, rightHandBlockJoint, false}}) {
         const b2Vec2 handP = b.hand->GetPosition();
         const b2Vec2 elbowP = b.elbow->GetPosition();
         const float forearm = b.left ? Angle(elbowP - handP) : Angle(handP - elbowP);

@@ -89,7 +89,7 @@ void SetFilterIfChanged(b2Body* body, uint16_t category, uint16_t mask, int grou
 
 void RDBone::Update()
 {
-    if (head == nullptr || !head->IsEnabled())
+    if (pose.head == nullptr || !pose.head->IsEnabled())
         return;
     const float ff = FrameClock::FrameFactor();
     const float wsf = WorldSpeed();
@@ -99,18 +99,18 @@ void RDBone::Update()
         motion.restSampler -= 1.0f;
         if (attack.striker != nullptr) {
             motion.restCounter = 0.0f;
-            motion.restPoint = hip->GetPosition();
-        } else if (b2Distance(hip->GetPosition(), motion.restPoint) < 0.1f) {
+            motion.restPoint = pose.hip->GetPosition();
+        } else if (b2Distance(pose.hip->GetPosition(), motion.restPoint) < 0.1f) {
             motion.restCounter += 1.0f;
         } else {
             motion.restCounter = 0.0f;
-            motion.restPoint = hip->GetPosition();
+            motion.restPoint = pose.hip->GetPosition();
         }
     }
 
     BalanceSpeed();
 
-    for (RDSoftBody* segment : segments) {
+    for (RDSoftBody* segment : pose.segments) {
         if (segment->recoverTime <= 0.0f)
             continue;
         segment->recoverTime -= ff * wsf;
@@ -136,8 +136,8 @@ void RDBone::Update()
             Step();
     } else {
         bool grounded = IsAnchored();
-        for (size_t i = 0; i < jointBodies.size() && !grounded; ++i) {
-            for (b2ContactEdge* ce = jointBodies[i]->GetContactList(); ce != nullptr; ce = ce->next) {
+        for (size_t i = 0; i < pose.jointBodies.size() && !grounded; ++i) {
+            for (b2ContactEdge* ce = pose.jointBodies[i]->GetContactList(); ce != nullptr; ce = ce->next) {
                 const b2Contact* c = ce->contact;
                 const b2Fixture* first = ce->other->GetFixtureList();
                 if (c->IsTouching() && c->IsEnabled() && first != nullptr &&
@@ -306,9 +306,9 @@ void RDBone::BalanceSpeed()
         return;
     }
     b2Vec2 sum(0.0f, 0.0f);
-    for (b2Body* body : bodies)
+    for (b2Body* body : pose.bodies)
         sum += body->GetLinearVelocity();
-    for (b2Body* block : {leftHandBlock, rightHandBlock, leftFootBlock, rightFootBlock}) {
+    for (b2Body* block : {pose.leftHandBlock, pose.rightHandBlock, pose.leftFootBlock, pose.rightFootBlock}) {
         if (block->GetAngularVelocity() > kBlockSpinCap)
             block->SetAngularVelocity(block->GetAngularVelocity() * 0.75f);
     }
@@ -320,7 +320,7 @@ void RDBone::BalanceSpeed()
     if (mean <= kSpeedCap)
         return;
     const float factor = kSpeedCap / mean + (1.0f - kSpeedCap / mean) * 0.5f;
-    for (b2Body* body : bodies) {
+    for (b2Body* body : pose.bodies) {
         if (body->GetType() != b2_dynamicBody)
             continue;
         b2Vec2 v = factor * body->GetLinearVelocity();
@@ -359,7 +359,7 @@ void RDBone::StandingUpdate()
 {
     if (attack.striker != nullptr)
         return;
-    for (b2Body* foot : {leftFoot, rightFoot}) {
+    for (b2Body* foot : {pose.leftFoot, pose.rightFoot}) {
         b2MouseJoint*& anchor = FootAnchorOf(foot);
         if (anchor != nullptr)
             continue;
@@ -372,21 +372,21 @@ void RDBone::StandingUpdate()
         if (drop != fixture)
             drop = nullptr;
     }
-    for (b2Body* foot : {leftFoot, rightFoot}) {
+    for (b2Body* foot : {pose.leftFoot, pose.rightFoot}) {
         b2MouseJoint*& anchor = FootAnchorOf(foot);
         if (anchor != nullptr && CheckStandingBreaking(foot))
             DestroyOwnJoint(anchor);
     }
-    for (b2Body* foot : {leftFoot, rightFoot}) {
+    for (b2Body* foot : {pose.leftFoot, pose.rightFoot}) {
         b2MouseJoint* anchor = FootAnchorOf(foot);
         if (anchor != nullptr && b2Distance(foot->GetPosition(), anchor->GetTarget()) > tuning.footSlip)
             anchor->SetTarget(foot->GetPosition());
     }
     if (motion.leftFootAnchor != nullptr && motion.rightFootAnchor != nullptr && attack.striker == nullptr && motion.moveDirection == 0) {
         if (motion.legSpreadJoint == nullptr) {
-            const b2Vec2 l = leftFoot->GetPosition();
-            const b2Vec2 r = rightFoot->GetPosition();
-            motion.legSpreadJoint = PhysicBridge::CreateSpring(world, leftFoot, rightFoot, l, r,
+            const b2Vec2 l = pose.leftFoot->GetPosition();
+            const b2Vec2 r = pose.rightFoot->GetPosition();
+            motion.legSpreadJoint = PhysicBridge::CreateSpring(world, pose.leftFoot, pose.rightFoot, l, r,
                                                         std::max(b2Distance(l, r), 1.5f * size),
                                                         kLegSpreadFrequency, kLegSpreadDampingRatio);
         }
@@ -459,7 +459,7 @@ void RDBone::MovingUpdate()
     if (motion.stepJoint != nullptr && motion.plantJoint != nullptr) {
         b2Body* stepping = motion.stepJoint->GetBodyB();
         b2Body* planted = motion.plantJoint->GetBodyB();
-        if (ahead(hip->GetPosition().x, motion.moveTargetX) && motion.leftFootAnchor != nullptr && motion.rightFootAnchor != nullptr &&
+        if (ahead(pose.hip->GetPosition().x, motion.moveTargetX) && motion.leftFootAnchor != nullptr && motion.rightFootAnchor != nullptr &&
             ahead(stepping->GetPosition().x, planted->GetPosition().x)) {
             StopMoving();
             return;
@@ -468,11 +468,11 @@ void RDBone::MovingUpdate()
 
     if (motion.stepJoint == nullptr) {
         // The trailing foot steps while the leading one holds.
-        const float lx = leftFoot->GetPosition().x;
-        const float rx = rightFoot->GetPosition().x;
+        const float lx = pose.leftFoot->GetPosition().x;
+        const float rx = pose.rightFoot->GetPosition().x;
         const bool leftTrails = right ? rx > lx : lx > rx;
-        b2Body* stepping = leftTrails ? leftFoot : rightFoot;
-        b2Body* planted = leftTrails ? rightFoot : leftFoot;
+        b2Body* stepping = leftTrails ? pose.leftFoot : pose.rightFoot;
+        b2Body* planted = leftTrails ? pose.rightFoot : pose.leftFoot;
         if (FootAnchorOf(planted) == nullptr)
             return;
         DestroyOwnJoint(FootAnchorOf(stepping));
@@ -480,7 +480,7 @@ void RDBone::MovingUpdate()
         const b2Vec2 from = stepping->GetPosition();
         const b2Vec2 d = planted->GetPosition() - from;
         const b2Vec2 m = Unit(d);
-        const float c = (HasMaskBit(leftFoot, kStandingMask) && HasMaskBit(rightFoot, kStandingMask)) ? 1.0f : 0.75f;
+        const float c = (HasMaskBit(pose.leftFoot, kStandingMask) && HasMaskBit(pose.rightFoot, kStandingMask)) ? 1.0f : 0.75f;
         const float stepLength = 3.0f * c * size + d.Length();
         const float apex = c * size;
         const b2Vec2 n = m.x >= 0.0f ? b2Vec2(-m.y, m.x) : b2Vec2(m.y, -m.x);
@@ -542,9 +542,9 @@ void RDBone::DoJump(JumpTypeEnum type, b2Vec2 v)
     if (type == JUMP_DIRECTED)
         v.y = std::max(v.y, 0.0f);
     motion.jumpSpeed = v.Length();
-    for (b2Body* body : {head, neck, hip})
+    for (b2Body* body : {pose.head, pose.neck, pose.hip})
         SetVelocity(body, v);
-    for (b2Body* body : {leftElbow, rightElbow, leftHand, rightHand, leftKnee, rightKnee, leftFoot, rightFoot}) {
+    for (b2Body* body : {pose.leftElbow, pose.rightElbow, pose.leftHand, pose.rightHand, pose.leftKnee, pose.rightKnee, pose.leftFoot, pose.rightFoot}) {
         const float spread = Random01() * 0.8f - 0.4f;
         SetVelocity(body, Rotate(v, spread));
     }
@@ -554,7 +554,7 @@ void RDBone::DoJump(JumpTypeEnum type, b2Vec2 v)
 
 void RDBone::DoLying()
 {
-    for (b2Body* body : {head, neck, leftElbow, rightElbow, leftHand, rightHand, leftFoot, rightFoot})
+    for (b2Body* body : {pose.head, pose.neck, pose.leftElbow, pose.rightElbow, pose.leftHand, pose.rightHand, pose.leftFoot, pose.rightFoot})
         SetVelocity(body, b2Vec2(0.0f, -50.0f));
 }
 
@@ -584,7 +584,7 @@ void RDBone::ForceStopMoving()
 
 void RDBone::Walk(float dx)
 {
-    motion.moveTargetX = hip->GetPosition().x + dx;
+    motion.moveTargetX = pose.hip->GetPosition().x + dx;
     const int direction = dx < 0.0f ? 1 : 2;
     if (motion.moveDirection != direction) {
         if (motion.moveDirection != 0)
@@ -609,7 +609,7 @@ void RDBone::AimJump(const b2Vec2& target, float speed)
 void RDBone::JumpToAim()
 {
     motion.pendingJump = false;
-    DoJump(JUMP_DIRECTED, motion.jumpSpeed * Unit(motion.airTarget - hip->GetPosition()));
+    DoJump(JUMP_DIRECTED, motion.jumpSpeed * Unit(motion.airTarget - pose.hip->GetPosition()));
 }
 
 void RDBone::DisableAllAction()
@@ -640,30 +640,30 @@ void RDBone::Step()
     const float ff = FrameClock::FrameFactor();
     const float wsf = WorldSpeed();
     const float s = size;
-    const b2Vec2 hipP = hip->GetPosition();
-    const b2Vec2 neckP = neck->GetPosition();
-    const b2Vec2 headP = head->GetPosition();
-    const b2Vec2 leftFootP = leftFoot->GetPosition();
-    const b2Vec2 rightFootP = rightFoot->GetPosition();
-    const b2Vec2 leftKneeP = leftKnee->GetPosition();
-    const b2Vec2 rightKneeP = rightKnee->GetPosition();
+    const b2Vec2 hipP = pose.hip->GetPosition();
+    const b2Vec2 neckP = pose.neck->GetPosition();
+    const b2Vec2 headP = pose.head->GetPosition();
+    const b2Vec2 leftFootP = pose.leftFoot->GetPosition();
+    const b2Vec2 rightFootP = pose.rightFoot->GetPosition();
+    const b2Vec2 leftKneeP = pose.leftKnee->GetPosition();
+    const b2Vec2 rightKneeP = pose.rightKnee->GetPosition();
     const bool anchored = IsAnchored();
     const bool bothAnchored = motion.leftFootAnchor != nullptr && motion.rightFootAnchor != nullptr;
 
     // A standing fighter feels gravity (0, -30) instead of the world's.
     if (anchored) {
         const b2Vec2 relief = b2Vec2(0.0f, -30.0f) - world->GetGravity();
-        for (b2Body* body : bodies)
+        for (b2Body* body : pose.bodies)
             ApplyForce(body, body->GetMass() * relief);
     }
 
     if (IsLegStrike()) {
-        b2Body* kicking = (attack.attackType == ATTACK_LEFT_FOOT || attack.attackType == ATTACK_LEFT_KNEE) ? leftFootBlock
-                                                                                             : rightFootBlock;
+        b2Body* kicking = (attack.attackType == ATTACK_LEFT_FOOT || attack.attackType == ATTACK_LEFT_KNEE) ? pose.leftFootBlock
+                                                                                             : pose.rightFootBlock;
         SetFilterIfChanged(kicking, 0x0001, 0x8000, group);
     } else {
-        SetFilterIfChanged(leftFootBlock, 0x0001, 0x0010, 0);
-        SetFilterIfChanged(rightFootBlock, 0x0001, 0x0010, 0);
+        SetFilterIfChanged(pose.leftFootBlock, 0x0001, 0x0010, 0);
+        SetFilterIfChanged(pose.rightFootBlock, 0x0001, 0x0010, 0);
     }
 
     if (attack.striker != nullptr && attack.strikeTimer > 0.0f)
@@ -679,58 +679,58 @@ void RDBone::Step()
         };
         // The right leg's limits are a full segment length, so only a leg that points
         // straight up is turned there.
-        const Limb limbs[4] = {{leftFoot, leftFootP, leftKneeP, -0.25f * lengths[5]},
-                               {rightFoot, rightFootP, rightKneeP, lengths[5]},
-                               {leftKnee, leftKneeP, hipP, -0.25f * lengths[4]},
-                               {rightKnee, rightKneeP, hipP, lengths[4]}};
+        const Limb limbs[4] = {{pose.leftFoot, leftFootP, leftKneeP, -0.25f * lengths[5]},
+                               {pose.rightFoot, rightFootP, rightKneeP, lengths[5]},
+                               {pose.leftKnee, leftKneeP, hipP, -0.25f * lengths[4]},
+                               {pose.rightKnee, rightKneeP, hipP, lengths[4]}};
         for (const Limb& limb : limbs) {
             if (limb.partP.y - limb.parentP.y > limb.limit)
                 ApplyForce(limb.part, o * PerpDown(Unit(limb.partP - limb.parentP)));
         }
         if (hipP.y - neckP.y > -0.25f * lengths[1]) {
             const b2Vec2 p = PerpDown(Unit(hipP - neckP));
-            ApplyForce(hip, 3.0f * o * p);
-            ApplyForce(neck, -3.0f * o * p);
+            ApplyForce(pose.hip, 3.0f * o * p);
+            ApplyForce(pose.neck, -3.0f * o * p);
         }
         const b2Vec2 toHead = headP - neckP;
         if (toHead.y < 0.0f)
-            ApplyForce(head, 2.0f * o * PerpUp(Unit(toHead)));
+            ApplyForce(pose.head, 2.0f * o * PerpUp(Unit(toHead)));
         else
-            Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 0.3f * tuning.springStiffness);
+            Spring(pose.head, b2Vec2(0.0f, 0.0f), pose.neck, pose.headTarget, 0.3f * tuning.springStiffness);
     }
 
     motion.armReplanTimer -= ff * wsf;
     if (motion.armReplanTimer <= 0.0f) {
         motion.armReplanTimer = tuning.armReplanPeriod;
         const float h = 1.5f * s;
-        const b2Vec2 leftOffset = leftHand->GetPosition() - neckP;
-        const b2Vec2 rightOffset = rightHand->GetPosition() - neckP;
-        if (b2Distance(leftOffset, leftHandTarget) > h) {
-            leftHandTarget = leftOffset;
+        const b2Vec2 leftOffset = pose.leftHand->GetPosition() - neckP;
+        const b2Vec2 rightOffset = pose.rightHand->GetPosition() - neckP;
+        if (b2Distance(leftOffset, pose.leftHandTarget) > h) {
+            pose.leftHandTarget = leftOffset;
             if (leftOffset.x > 0.0f)
-                leftHandTarget.x = -h;
+                pose.leftHandTarget.x = -h;
             motion.stanceShift = static_cast<float>(std::rand() % 3 - 1) * 0.5f;
             motion.armSwing = false;
         }
-        if (b2Distance(rightOffset, rightHandTarget) > h) {
-            rightHandTarget = rightOffset;
+        if (b2Distance(rightOffset, pose.rightHandTarget) > h) {
+            pose.rightHandTarget = rightOffset;
             if (rightOffset.x < 0.0f)
-                rightHandTarget.x = h;
+                pose.rightHandTarget.x = h;
             motion.stanceShift = static_cast<float>(std::rand() % 3 - 1) * 0.5f;
             motion.armSwing = false;
         }
-        if (std::fabs(leftHandTarget.x) + std::fabs(rightHandTarget.x) < 2.0f * h) {
+        if (std::fabs(pose.leftHandTarget.x) + std::fabs(pose.rightHandTarget.x) < 2.0f * h) {
             const float a = h * (0.5f + Random01());
-            leftHandTarget.x = -a;
-            rightHandTarget.x = 2.0f * h - a;
+            pose.leftHandTarget.x = -a;
+            pose.rightHandTarget.x = 2.0f * h - a;
             motion.armSwing = false;
         }
-        if (std::fabs(leftHandTarget.y) > s && std::fabs(rightHandTarget.y) > s &&
-            (leftHandTarget.y > 0.0f) == (rightHandTarget.y > 0.0f)) {
+        if (std::fabs(pose.leftHandTarget.y) > s && std::fabs(pose.rightHandTarget.y) > s &&
+            (pose.leftHandTarget.y > 0.0f) == (pose.rightHandTarget.y > 0.0f)) {
             if ((std::rand() & 1) == 0)
-                leftHandTarget.y = 0.0f;
+                pose.leftHandTarget.y = 0.0f;
             else
-                rightHandTarget.y = 0.0f;
+                pose.rightHandTarget.y = 0.0f;
             motion.armSwing = false;
         }
     }
@@ -759,30 +759,30 @@ void RDBone::Step()
             if (attack.striker == nullptr && !bothAnchored)
                 k *= 1.1f;
             if (attack.attackType != ATTACK_LEFT_FOOT && attack.attackType != ATTACK_LEFT_KNEE)
-                Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, leftFootP.y - 2.0f * s)), leftFoot, b2Vec2(0.0f, 0.0f), k);
+                Spring(pose.hip, pose.hip->GetLocalPoint(b2Vec2(meanX, leftFootP.y - 2.0f * s)), pose.leftFoot, b2Vec2(0.0f, 0.0f), k);
             if (attack.attackType != ATTACK_RIGHT_FOOT && attack.attackType != ATTACK_RIGHT_KNEE)
-                Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, rightFootP.y - 2.0f * s)), rightFoot, b2Vec2(0.0f, 0.0f),
+                Spring(pose.hip, pose.hip->GetLocalPoint(b2Vec2(meanX, rightFootP.y - 2.0f * s)), pose.rightFoot, b2Vec2(0.0f, 0.0f),
                        k);
 
             const float sway = motion.armSwing ? 0.004f * s * motion.breathPhase : 0.0f;
-            Spring(leftHand, b2Vec2(0.0f, 0.0f), neck, leftHandTarget + b2Vec2(sway, 0.0f), q * tuning.springStiffness);
-            Spring(rightHand, b2Vec2(0.0f, 0.0f), neck, rightHandTarget - b2Vec2(sway, 0.0f), q * tuning.springStiffness);
+            Spring(pose.leftHand, b2Vec2(0.0f, 0.0f), pose.neck, pose.leftHandTarget + b2Vec2(sway, 0.0f), q * tuning.springStiffness);
+            Spring(pose.rightHand, b2Vec2(0.0f, 0.0f), pose.neck, pose.rightHandTarget - b2Vec2(sway, 0.0f), q * tuning.springStiffness);
 
-            const b2Vec2 leftH = leftHand->GetPosition();
-            const b2Vec2 rightH = rightHand->GetPosition();
-            const b2Vec2 leftBlockPoint = leftH + lengths[6] * Unit(leftH - leftElbow->GetPosition());
-            const b2Vec2 rightBlockPoint = rightH + lengths[6] * Unit(rightH - rightElbow->GetPosition());
-            Spring(leftHand, leftHand->GetLocalPoint(leftBlockPoint), leftHandBlock, b2Vec2(0.0f, 0.0f),
+            const b2Vec2 leftH = pose.leftHand->GetPosition();
+            const b2Vec2 rightH = pose.rightHand->GetPosition();
+            const b2Vec2 leftBlockPoint = leftH + lengths[6] * Unit(leftH - pose.leftElbow->GetPosition());
+            const b2Vec2 rightBlockPoint = rightH + lengths[6] * Unit(rightH - pose.rightElbow->GetPosition());
+            Spring(pose.leftHand, pose.leftHand->GetLocalPoint(leftBlockPoint), pose.leftHandBlock, b2Vec2(0.0f, 0.0f),
                    0.75f * tuning.springStiffness);
-            Spring(rightHand, rightHand->GetLocalPoint(rightBlockPoint), rightHandBlock, b2Vec2(0.0f, 0.0f),
+            Spring(pose.rightHand, pose.rightHand->GetLocalPoint(rightBlockPoint), pose.rightHandBlock, b2Vec2(0.0f, 0.0f),
                    0.75f * tuning.springStiffness);
 
-            Spring(neck, b2Vec2(0.0f, 0.0f), hip, torsoTarget + b2Vec2(0.0f, 4.0f * s - 0.06f * s * motion.breathPhase),
+            Spring(pose.neck, b2Vec2(0.0f, 0.0f), pose.hip, pose.torsoTarget + b2Vec2(0.0f, 4.0f * s - 0.06f * s * motion.breathPhase),
                    1.5f * tuning.springStiffness);
             if (attack.striker == nullptr)
-                Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 1.44f * tuning.springStiffness);
+                Spring(pose.head, b2Vec2(0.0f, 0.0f), pose.neck, pose.headTarget, 1.44f * tuning.springStiffness);
         } else if (attack.striker == nullptr && anchored) {
-            Spring(head, b2Vec2(0.0f, 0.0f), neck, headTarget, 1.2f * tuning.springStiffness);
+            Spring(pose.head, b2Vec2(0.0f, 0.0f), pose.neck, pose.headTarget, 1.2f * tuning.springStiffness);
         }
     }
 
@@ -791,9 +791,9 @@ void RDBone::Step()
     if (motion.airTime > 0.0f && feetApart > legLength) {
         const float k = feetApart / (2.0f * legLength) * 0.8f * tuning.springStiffness;
         const float meanX = 0.5f * (leftFootP.x + rightFootP.x);
-        Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, leftFootP.y - 2.0f * s)), leftFoot, b2Vec2(0.0f, 0.0f), k);
-        Spring(hip, hip->GetLocalPoint(b2Vec2(meanX, rightFootP.y - 2.0f * s)), rightFoot, b2Vec2(0.0f, 0.0f), k);
-        Spring(leftFoot, b2Vec2(0.0f, 0.0f), rightFoot, b2Vec2(0.0f, 0.0f), k);
+        Spring(pose.hip, pose.hip->GetLocalPoint(b2Vec2(meanX, leftFootP.y - 2.0f * s)), pose.leftFoot, b2Vec2(0.0f, 0.0f), k);
+        Spring(pose.hip, pose.hip->GetLocalPoint(b2Vec2(meanX, rightFootP.y - 2.0f * s)), pose.rightFoot, b2Vec2(0.0f, 0.0f), k);
+        Spring(pose.leftFoot, b2Vec2(0.0f, 0.0f), pose.rightFoot, b2Vec2(0.0f, 0.0f), k);
     }
 
     if (Energy() < MaxEnergy()) {

@@ -38,7 +38,7 @@ public:
     static b2MouseJoint* FootAnchorOf(RDBone* bone, b2Body* foot) { return bone->FootAnchorOf(foot); }
 
     // A posture target the body would only reach through its own planning.
-    static void SetLeftHandTarget(RDBone* bone, const b2Vec2& target) { bone->leftHandTarget = target; }
+    static void SetLeftHandTarget(RDBone* bone, const b2Vec2& target) { bone->pose.leftHandTarget = target; }
 
     // The fourteen friction joints (see the body's order) and the factors they were last set with.
     static b2FrictionJoint* const (&FrictionJoints(const RDBone* bone))[14] { return bone->frictionJoints; }
