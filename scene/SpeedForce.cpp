@@ -38,7 +38,7 @@ SpeedForce::SpeedForce(PhysicWorld* copyWorld, Ragdoll* player) : world(copyWorl
 SpeedForce::~SpeedForce()
 {
     delete actionManager;
-    delete cloneBone;
+    cloneBone.reset();
     delete world;
 }
 
@@ -51,7 +51,7 @@ void SpeedForce::MakeClone()
     cloneBone->AddSubAttackSensor(ownBone->Physics());
 }
 
-bool SpeedForce::IsInside() const { return ragdoll != nullptr && cloneBone != nullptr && ragdoll->bone == cloneBone; }
+bool SpeedForce::IsInside() const { return ragdoll != nullptr && cloneBone != nullptr && ragdoll->bone == cloneBone.get(); }
 
 void SpeedForce::ForgetRagdoll()
 {
@@ -65,8 +65,7 @@ void SpeedForce::Rebuild(PhysicWorld* copyWorld)
     OutSpeedForce();
     actionManager->StopAction(speedAction);
     speedAction = 0;
-    delete cloneBone;
-    cloneBone = nullptr;
+    cloneBone.reset();
     delete world;
     world = copyWorld;
     MakeClone();
@@ -91,7 +90,7 @@ void SpeedForce::ReleaseForeignJoints(RDBone* body)
 
 void SpeedForce::EnterSpeedForce()
 {
-    if (ragdoll == nullptr || cloneBone == nullptr || ragdoll->bone == cloneBone)
+    if (ragdoll == nullptr || cloneBone == nullptr || ragdoll->bone == cloneBone.get())
         return;
     ownBone->DisableAllAction();
     ownBone->DisableAllAction();
@@ -101,7 +100,7 @@ void SpeedForce::EnterSpeedForce()
     ownBone->DisableAllAction();
     for (size_t i = ownBone->Bodies().size(); i-- > 0;)
         ownBone->Bodies()[i]->SetEnabled(false);
-    ragdoll->bone = cloneBone;
+    ragdoll->bone = cloneBone.get();
     cloneBone->SetDelegate(ragdoll);
     if (ownBone->PainTimer() > 0.0f || ownBone->FreezeTimer() > 0.0f)
         cloneBone->Stun(kMinCopyPain);
@@ -122,9 +121,9 @@ void SpeedForce::OutSpeedForce()
         return;
     cloneBone->DisableAllAction();
     cloneBone->DisableAllAction();
-    ReleaseForeignJoints(cloneBone);
+    ReleaseForeignJoints(cloneBone.get());
     ownBone->EndPain();
-    ownBone->CoppyAttribute(cloneBone);
+    ownBone->CoppyAttribute(cloneBone.get());
     for (size_t i = ownBone->Bodies().size(); i-- > 0;)
         ownBone->Bodies()[i]->SetEnabled(true);
     ragdoll->bone = ownBone;

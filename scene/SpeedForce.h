@@ -2,6 +2,8 @@
 
 #include "app/ui/ActionItemDelegate.h"
 
+#include <memory>
+
 class GameActionManager;
 class PhysicWorld;
 class RDBone;
@@ -44,7 +46,7 @@ public:
     PhysicWorld* world = nullptr;                // the copy world; owned
     Ragdoll* ragdoll = nullptr;                  // not owned
     RDBone* ownBone = nullptr;                   // the fighter's own body; not owned
-    RDBone* cloneBone = nullptr;                 // owned
+    std::unique_ptr<RDBone> cloneBone;           // destroyed before the copy world
     int speedAction = 0;
 
 private:

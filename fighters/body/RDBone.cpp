@@ -339,9 +339,9 @@ void RDBone::SetTuning(const BoneTuning& value)
         tuning.*number = std::max(0.0f, value.*number);
 }
 
-RDBone* RDBone::Clone(PhysicWorld* pw)
+std::unique_ptr<RDBone> RDBone::Clone(PhysicWorld* pw)
 {
-    RDBone* copy = new RDBone();
+    auto copy = std::make_unique<RDBone>();
     copy->CreateRagdollBone(pw, b2Vec2(0.0f, 0.0f), size, group, RDBoneDef());
     copy->CoppyAttribute(this);
     return copy;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class PhysicWorld;
@@ -100,8 +101,8 @@ public:
     // both factors are unchanged.
     void SetFrictionForce(float forceFactor, float torqueFactor);
     // A new body in `world` with the stock pose, size and group, hip at (0, 0), then this
-    // body's attributes; the caller owns it.
-    RDBone* Clone(PhysicWorld* world);
+    // body's attributes.
+    std::unique_ptr<RDBone> Clone(PhysicWorld* world);
     // Copies stats (clamped to this body's maxima), flags and location from `other`.
     void CoppyAttribute(RDBone* other);
     // Copies every part's transform and velocities and the posture targets from a body of

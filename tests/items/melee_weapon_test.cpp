@@ -537,12 +537,14 @@ TEST_F(MeleeScene, ABladePushesTheTouchedPartByTheHoldersWorldSpeedOverTheVictim
     const Case cases[] = {{"same world", 0.0f, 50.0f}, {"holder slowed to half", 0.5f, 25.0f}};
     for (const Case& c : cases) {
         std::unique_ptr<PhysicWorld> own;
+        std::unique_ptr<RDBone> copy;  // before its world goes
         RDBone* real = player->bone;
         if (c.holderSpeed > 0.0f) {
             own = std::make_unique<PhysicWorld>();
             own->speedFactor = c.holderSpeed;
             own->stepTime = c.holderSpeed / 60.0f;
-            player->bone = real->Clone(own.get());
+            copy = real->Clone(own.get());
+            player->bone = copy.get();
         }
         auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
         Strike(b2Vec2(1.0f, 0.0f), 30.0f);
@@ -569,7 +571,7 @@ TEST_F(MeleeScene, ABladePushesTheTouchedPartByTheHoldersWorldSpeedOverTheVictim
         player->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
         victim->bone->SetPosition(b2Vec2(60.0f, 4.5f));
         if (own) {
-            delete player->bone;
+            copy.reset();
             player->bone = real;
         }
     }
@@ -823,25 +825,25 @@ TEST_F(MeleeJoints, TheGripFollowsTheHoldersBodyIntoASlowMotionWorldAndBack)
         RDBone* real = player->bone;
         const int battleJoints = Joints(physics);
         auto* slow = new PhysicWorld();
-        RDBone* copy = real->Clone(slow);
+        std::unique_ptr<RDBone> copy = real->Clone(slow);
         const int slowJoints = Joints(slow);
 
-        player->bone = copy;
+        player->bone = copy.get();
         axe->Update(context);
-        EXPECT_TRUE(Grips(slow, copy)) << c.name;
+        EXPECT_TRUE(Grips(slow, copy.get())) << c.name;
         EXPECT_FALSE(Grips(physics, real)) << c.name << ": the old grip is let go";
         EXPECT_EQ(Joints(physics), battleJoints - 1) << c.name;
         EXPECT_EQ(Joints(slow), slowJoints + 1) << c.name;
 
         if (c.copyGoesFirst) {
-            delete copy;
+            copy.reset();
             EXPECT_EQ(axe->handJoint, nullptr) << c.name;
             player->bone = real;
         } else {
             player->bone = real;
             axe->Update(context);
             EXPECT_EQ(Joints(slow), slowJoints) << c.name << ": the copy's grip is let go";
-            delete copy;
+            copy.reset();
         }
         axe->Update(context);
         EXPECT_TRUE(Grips(physics, real)) << c.name;

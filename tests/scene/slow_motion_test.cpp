@@ -93,7 +93,7 @@ TEST_F(SlowMotionScene, SlowsDownForItsLengthInPlainFramesAndComesBack)
 {
     slow->Action(500.0f, true);
     EXPECT_TRUE(slow->isSlow);
-    EXPECT_EQ(player->bone, slow->speedForce->cloneBone) << "the player moves on in its copy";
+    EXPECT_EQ(player->bone, slow->speedForce->cloneBone.get()) << "the player moves on in its copy";
     EXPECT_EQ(scene->effect, slow->effect);
     SlowFrames(31);
     EXPECT_NEAR(WORLD_SPEED_RATIO, 0.025f, 1e-5f) << "down in 30 frames";
@@ -211,7 +211,7 @@ TEST_F(SlowMotionScene, AStunnedPlayerStaysStunnedInItsCopyAndLetsGoOfWhatItHold
     physics->world->CreateJoint(&hold);
     slow->Action(500.0f, false);
     EXPECT_EQ(box->GetJointList(), nullptr) << "released on entering";
-    RDBone* copy = slow->speedForce->cloneBone;
+    RDBone* copy = slow->speedForce->cloneBone.get();
     EXPECT_GE(copy->PainTimer(), SpeedForce::kMinCopyPain);
     for (b2Body* part : own->Bodies())
         EXPECT_FALSE(part->IsEnabled()) << "the own body waits, frozen";
