@@ -63,6 +63,19 @@ static_assert(sizeof(KeptQuad::Key) % sizeof(uint64_t) == 0 && sizeof(KeptQuad::
               "a key is whole words of its 4-byte fields, without padding");
 
 // PolygonDrawing::IsVisible, here so that every draw has it without a call.
+// The strip a command describes, for the renderer.
+platform::StripDraw StripOf(DrawingCommand const& command) {
+    platform::StripDraw strip;
+    strip.program = command.program;
+    strip.texture = command.textureObject;
+    strip.transform = command.transform;
+    strip.positions = command.positions;
+    strip.colours = command.colors;
+    strip.texCoords = command.texCoords;
+    strip.count = command.vertexCount;
+    return strip;
+}
+
 inline bool Visible(const GameCamera* camera, b2Vec2 centre, float width, float height) {
     if (camera == nullptr) {
         return true;
@@ -194,13 +207,7 @@ bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
 bool PolygonDrawing::MakeKept(KeptQuad* kept, const KeptQuad::Key& key, GameImage* image, int row, b2Vec2 position,
                               float width, float height, float angle, b2Vec2 anchor, float depth) {
     FillImageQuad(&scratch_, image, row, position, width, height, angle, anchor, depth);
-    platform::StripDraw strip;
-    strip.transform = scratch_.transform;
-    strip.positions = scratch_.positions;
-    strip.colours = scratch_.colors;
-    strip.texCoords = scratch_.texCoords;
-    strip.count = scratch_.vertexCount;
-    kept->made = platform::Renderer::PlaceQuad(strip, kept->quad);
+    kept->made = platform::Renderer::PlaceQuad(StripOf(scratch_), kept->quad);
     kept->key = key;
     if (!kept->made) {
         scratch_.program = activeProgram;
@@ -353,13 +360,5 @@ void PolygonDrawing::FillTransform(DrawingCommand* command, int pixelWidth, int 
 
 void PolygonDrawing::Submit(DrawingCommand const& command) {
     // Drawn with the command's own transform, at once: nothing runs it later.
-    platform::StripDraw strip;
-    strip.program = command.program;
-    strip.texture = command.textureObject;
-    strip.transform = command.transform;
-    strip.positions = command.positions;
-    strip.colours = command.colors;
-    strip.texCoords = command.texCoords;
-    strip.count = command.vertexCount;
-    TheRenderer().DrawTriangleStrip(strip);
+    TheRenderer().DrawTriangleStrip(StripOf(command));
 }

@@ -281,8 +281,9 @@ void Backend::EndCachedLayers() {
     const long spare =
         long(kMaxFrameCalls) - kept.otherCalls - 3 - around - (drawCalls_ - kept.regionStartCalls);
     const long before = drawCalls_;
-    kept.asUsualCalls = long(HeldCalls(kept.held, nullptr));
-    kept.ownCalls = kept.asUsualCalls;
+    const long asUsual = long(HeldCalls(kept.held, nullptr));
+    kept.asUsualCalls = asUsual;
+    kept.ownCalls = asUsual;
     // Only some strips moved (props swaying in the wind, fighters over still layers): the kept
     // picture is drawn again where they were and are, unless that is most of it.
     std::vector<PixelRect> rects;
@@ -331,9 +332,9 @@ void Backend::EndCachedLayers() {
     // strips were batched with what followed them): starting takes two calls more in hand.
     const long startSpare = spare - (kept.heldInner ? 2 : 0);
     const bool start = !kept.cacheValid && (same || (nearlySame && kept.starvedFrames == 0)) &&
-                       long(HeldCalls(kept.held, nullptr)) <= startSpare;
+                       asUsual <= startSpare;
     const bool changeAfterRest = kept.cacheValid && !nearlySame && !kept.redrawnForChange;
-    if ((start || changeAfterRest) && long(HeldCalls(kept.held, nullptr)) <= spare &&
+    if ((start || changeAfterRest) && asUsual <= spare &&
         DrawHeldIntoCache(level, nullptr)) {
         kept.redrawnForChange = changeAfterRest;
         if (same) kept.starvedFrames = 0;
