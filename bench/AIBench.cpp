@@ -42,7 +42,7 @@ struct Arena {
         bench::BuildArenaGround(physics);
 
         for (int i = 0; i < bots; ++i) {
-            auto* bone = new RDBone();
+            auto bone = std::make_unique<RDBone>();
             const float x = -70.0f + 140.0f * static_cast<float>(i) / static_cast<float>(bots - 1);
             bone->CreateRagdollBone(physics, b2Vec2(x, 4.5f), 2.0f, (i % 2) ? -2 : -1, RDBoneDef());
             bone->SetStrength(1.0f);
@@ -51,7 +51,7 @@ struct Arena {
             BoneTuning tuning = bone->Tuning();
             tuning.hitStun = 30.0f;
             bone->SetTuning(tuning);
-            auto* fighter = new Ragdoll(bone);
+            auto* fighter = new Ragdoll(std::move(bone));
             fighter->type = 2;
             auto made = std::make_unique<TimedAI>();
             auto* ai = made.get();

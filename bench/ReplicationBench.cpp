@@ -127,7 +127,7 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
     // abilities and weapons, driven by the AI, that nobody can knock out. In the world.
     NetRagdoll* AddNetBot(BotDef const& recipe, b2Vec2 at)
     {
-        auto* body = new RDBone();
+        auto body = std::make_unique<RDBone>();
         body->CreateRagdollBone(physics, at, recipe.size, factory->enemyGroup, RDBoneDef());
         body->ResetHealth(1e9f);
         body->ResetEnergy(30.0f);
@@ -137,7 +137,7 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
         body->SetTuning(tuning);
         body->SetStrength(recipe.strength);
         auto* bot = new NetRagdoll(&registry);
-        bot->SetBone(body);
+        bot->SetBone(std::move(body));
         factory->ChangeSkin(bot->SetSkin(std::make_unique<RDSkin>()), recipe);
         bot->type = 2;
         auto made = std::make_unique<RDControlAI>(context);

@@ -232,13 +232,13 @@ public:
 private:
     NetRagdoll* Fighter(int id, float x, int group)
     {
-        auto* bone = new RDBone();
+        auto bone = std::make_unique<RDBone>();
         bone->CreateRagdollBone(physics, b2Vec2(x, 4.5f), 2.0f, group, RDBoneDef());
         bone->ResetHealth(900.0f);
         bone->ResetEnergy(30.0f);
         bone->ResetMana(1000.0f);
         auto* fighter = new NetRagdoll(&items);
-        fighter->SetBone(bone);
+        fighter->SetBone(std::move(bone));
         fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->type = 1;
         fighter->objectId = id;

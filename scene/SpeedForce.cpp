@@ -100,7 +100,7 @@ void SpeedForce::EnterSpeedForce()
     ownBone->DisableAllAction();
     for (size_t i = ownBone->Bodies().size(); i-- > 0;)
         ownBone->Bodies()[i]->SetEnabled(false);
-    ragdoll->bone = cloneBone.get();
+    ragdoll->UseBone(cloneBone.get());
     cloneBone->SetDelegate(ragdoll);
     if (ownBone->PainTimer() > 0.0f || ownBone->FreezeTimer() > 0.0f)
         cloneBone->Stun(kMinCopyPain);
@@ -126,7 +126,7 @@ void SpeedForce::OutSpeedForce()
     ownBone->CoppyAttribute(cloneBone.get());
     for (size_t i = ownBone->Bodies().size(); i-- > 0;)
         ownBone->Bodies()[i]->SetEnabled(true);
-    ragdoll->bone = ownBone;
+    ragdoll->UseBone(nullptr);
     ownBone->SetDelegate(ragdoll);
 }
 

@@ -28,12 +28,14 @@ bool Attached(const b2Body* body)
 
 }  // namespace
 
-Ragdoll::Ragdoll(RDBone* body)
+Ragdoll::Ragdoll(std::unique_ptr<RDBone> body)
 {
     if (GAME_CONTEXT != nullptr)
         soundManager = GAME_CONTEXT->soundManager;
-    SetBone(body);
+    SetBone(std::move(body));
 }
+
+Ragdoll::Ragdoll() : Ragdoll(nullptr) {}
 
 Ragdoll::~Ragdoll()
 {
@@ -47,15 +49,14 @@ Ragdoll::~Ragdoll()
     control.reset();
     delete leftItem;
     delete rightItem;
-    delete bone;
+    bone = nullptr;
+    ownBone.reset();
 }
 
-void Ragdoll::SetBone(RDBone* body)
+void Ragdoll::SetBone(std::unique_ptr<RDBone> body)
 {
-    if (body == bone)
-        return;
-    delete bone;
-    bone = body;
+    ownBone = std::move(body);
+    bone = ownBone.get();
     if (bone != nullptr)
         bone->SetDelegate(this);
 }

@@ -38,7 +38,9 @@ public:
     int32_t gen = 0;
     GameSoundManager* soundManager = nullptr;  // not owned
     SoundText* soundText = nullptr;           // not owned; may be null
-    RDBone* bone = nullptr;  // owned; deleted last, after all that acts on it
+    std::unique_ptr<RDBone> ownBone;  // the fighter's own body; deleted last, after all that acts on it
+    // The body the fighter acts through now: its own, or a copy it borrows (slow motion).
+    RDBone* bone = nullptr;
     std::unique_ptr<RDSkin> skin;
     std::unique_ptr<RDControl> control;
     std::unique_ptr<RDSkill> skill;
@@ -61,16 +63,22 @@ public:
     float rejumpTicks = 0.0f;    // frames in which steering in the air jumps again at once
     bool controlEnabled = false;
 
-    // A fighter around `body` (owned from now on; may be null until set with SetBone), with
-    // the context's sound manager.
-    explicit Ragdoll(RDBone* body = nullptr);
-    // Deletes the plug-ins, skill, skin, control, both held items and the body, in that order.
+    // A fighter around `body` (may be null until set with SetBone), with the context's sound
+    // manager.
+    explicit Ragdoll(std::unique_ptr<RDBone> body);
+    Ragdoll();
+    // Deletes the plug-ins, skill, skin, control, both held items and its own body, in that
+    // order; a borrowed body is left to its owner.
     ~Ragdoll() override;
     Ragdoll(const Ragdoll&) = delete;
     Ragdoll& operator=(const Ragdoll&) = delete;
 
-    // Takes `body` (owned) as the fighter's body and becomes its delegate.
-    void SetBone(RDBone* body);
+    // Takes `body` as the fighter's own body, acts through it and becomes its delegate; the old
+    // own body is deleted.
+    void SetBone(std::unique_ptr<RDBone> body);
+    // Acts through `body` (borrowed; its owner keeps it alive while it is used) instead of the
+    // own body, or through the own body again for null. The delegate is the caller's to set.
+    void UseBone(RDBone* body) { bone = body != nullptr ? body : ownBone.get(); }
     // Takes `look` and becomes its delegate; the old skin is deleted. Returns the new skin.
     RDSkin* SetSkin(std::unique_ptr<RDSkin> look);
     // Takes `driver` and becomes its delegate; the old control is deleted. Returns the new

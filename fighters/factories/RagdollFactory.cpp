@@ -163,7 +163,7 @@ int32_t RagdollFactory::GetRandomColorID()
 
 Ragdoll* RagdollFactory::CreateRagdoll(b2Vec2 position, int group, float size)
 {
-    auto* bone = new RDBone();
+    auto bone = std::make_unique<RDBone>();
     bone->CreateRagdollBone(world, position, size, group, RDBoneDef());
     bone->SetStrength(1.0f);
     bone->ResetHealth(1e9f);
@@ -172,7 +172,7 @@ Ragdoll* RagdollFactory::CreateRagdoll(b2Vec2 position, int group, float size)
     BoneTuning tuning = bone->Tuning();
     tuning.hitStun = 30.0f;
     bone->SetTuning(tuning);
-    auto* fighter = new Ragdoll(bone);
+    auto* fighter = new Ragdoll(std::move(bone));
     fighter->soundText = soundText;
     return fighter;
 }

@@ -151,7 +151,7 @@ protected:
     template <typename T>
     T* AddFighterAs(float x, int group, float size = 2.0f)
     {
-        auto* bone = new RDBone();
+        auto bone = std::make_unique<RDBone>();
         bone->CreateRagdollBone(physics, b2Vec2(x, 2.25f * size), size, group, RDBoneDef());
         bone->SetStrength(1.0f);
         bone->ResetHealth(1e9f);
@@ -160,7 +160,7 @@ protected:
         BoneTuning tuning = bone->Tuning();
         tuning.hitStun = 30.0f;
         bone->SetTuning(tuning);
-        auto* fighter = new T(bone);
+        auto* fighter = new T(std::move(bone));
         fighter->SetSkin(std::make_unique<RDSkin>());
         world->AddRagdoll(fighter);
         return fighter;

@@ -1,12 +1,15 @@
 // The ragdoll world's bookkeeping: who is a target, who is listed, and how the dead leave.
 
+#include "fighters/body/RDBone.h"
 #include "fighters/body/RDControl.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "fighters/held/RDItem.h"
 #include "ragdoll_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,30 @@ TEST_F(WorldLifecycle, AFighterWhoseTimeRanOutIsRemovedAtTheNextUpdate)
     world->Update(context);
     EXPECT_EQ(world->ragdolls.size(), 1u);
     EXPECT_EQ(log, std::vector<std::string>{"survivor hears victim"});
+}
+
+// A fighter deleted while it acts through a borrowed body (its slow-motion copy) deletes its
+// own body only: the copy stays whole for its owner, which frees it before the copy's world.
+TEST_F(WorldLifecycle, AFighterLeavingInABorrowedBodyLeavesThatBodyToItsOwner)
+{
+    Named("survivor", -10.0f, -1);
+    Ragdoll* victim = Named("victim", 10.0f, -2);
+    RDBone* own = victim->bone;
+    auto copyWorld = std::make_unique<PhysicWorld>();
+    std::unique_ptr<RDBone> copy = own->Clone(copyWorld.get());
+    const int copyParts = copyWorld->world->GetBodyCount();
+    victim->UseBone(copy.get());
+    EXPECT_EQ(victim->bone, copy.get());
+    EXPECT_EQ(victim->ownBone.get(), own);
+    Kill(victim, 0.0f);
+    world->Update(context);
+    ASSERT_EQ(world->ragdolls.size(), 1u);
+    EXPECT_EQ(copyWorld->world->GetBodyCount(), copyParts) << "the copy keeps its parts";
+    copy->SetHealth(1.0f);
+    EXPECT_EQ(copy->Health(), 1.0f);
+    copy.reset();
+    EXPECT_LT(copyWorld->world->GetBodyCount(), copyParts);
+    copyWorld.reset();
 }
 
 }  // namespace

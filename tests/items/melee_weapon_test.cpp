@@ -544,7 +544,7 @@ TEST_F(MeleeScene, ABladePushesTheTouchedPartByTheHoldersWorldSpeedOverTheVictim
             own->speedFactor = c.holderSpeed;
             own->stepTime = c.holderSpeed / 60.0f;
             copy = real->Clone(own.get());
-            player->bone = copy.get();
+            player->UseBone(copy.get());
         }
         auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
         Strike(b2Vec2(1.0f, 0.0f), 30.0f);
@@ -572,7 +572,7 @@ TEST_F(MeleeScene, ABladePushesTheTouchedPartByTheHoldersWorldSpeedOverTheVictim
         victim->bone->SetPosition(b2Vec2(60.0f, 4.5f));
         if (own) {
             copy.reset();
-            player->bone = real;
+            player->UseBone(nullptr);
         }
     }
 }
@@ -800,16 +800,14 @@ TEST_F(MeleeJoints, AGripFreedWithTheHoldersBodyIsForgottenNotFreedAgain)
     ASSERT_NE(axe->handJoint, nullptr);
     player->rightItem = nullptr;
     // The body goes first: Box2D frees the grip with the hands.
-    RDBone* body = player->bone;
-    player->bone = nullptr;
     player->active = false;
-    delete body;
+    player->SetBone(nullptr);
     EXPECT_EQ(axe->handJoint, nullptr);
     delete axe;  // must not touch the freed grip
     // The fighter's seat in the world needs a body until the scene ends.
-    auto* fresh = new RDBone();
+    auto fresh = std::make_unique<RDBone>();
     fresh->CreateRagdollBone(physics, b2Vec2(0.0f, 4.5f), 2.0f, -1, RDBoneDef());
-    player->SetBone(fresh);
+    player->SetBone(std::move(fresh));
 }
 
 TEST_F(MeleeJoints, TheGripFollowsTheHoldersBodyIntoASlowMotionWorldAndBack)
@@ -828,7 +826,7 @@ TEST_F(MeleeJoints, TheGripFollowsTheHoldersBodyIntoASlowMotionWorldAndBack)
         std::unique_ptr<RDBone> copy = real->Clone(slow);
         const int slowJoints = Joints(slow);
 
-        player->bone = copy.get();
+        player->UseBone(copy.get());
         axe->Update(context);
         EXPECT_TRUE(Grips(slow, copy.get())) << c.name;
         EXPECT_FALSE(Grips(physics, real)) << c.name << ": the old grip is let go";
@@ -838,9 +836,9 @@ TEST_F(MeleeJoints, TheGripFollowsTheHoldersBodyIntoASlowMotionWorldAndBack)
         if (c.copyGoesFirst) {
             copy.reset();
             EXPECT_EQ(axe->handJoint, nullptr) << c.name;
-            player->bone = real;
+            player->UseBone(nullptr);
         } else {
-            player->bone = real;
+            player->UseBone(nullptr);
             axe->Update(context);
             EXPECT_EQ(Joints(slow), slowJoints) << c.name << ": the copy's grip is let go";
             copy.reset();

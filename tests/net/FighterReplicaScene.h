@@ -103,13 +103,13 @@ protected:
     static NetRagdoll* MakeFighter(PhysicWorld* physicWorld, RagdollWorld* into, float x, int group,
                                    NetItemManager* registry, float y = 4.5f)
     {
-        auto* bone = new RDBone();
+        auto bone = std::make_unique<RDBone>();
         bone->CreateRagdollBone(physicWorld, b2Vec2(x, y), 2.0f, group, RDBoneDef());
         bone->ResetHealth(900.0f);
         bone->ResetEnergy(30.0f);
         bone->ResetMana(1000.0f);
         auto* fighter = new NetRagdoll(registry);
-        fighter->SetBone(bone);
+        fighter->SetBone(std::move(bone));
         fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->type = 1;
         into->AddRagdoll(fighter);

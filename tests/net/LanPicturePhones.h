@@ -63,10 +63,10 @@ struct Phone {
     Phone(MemoryNetwork& network, char const* address, Kind kind, int skin, int number)
         : machine(network, address), skin(skin), number(number)
     {
-        auto* bone = new RDBone();
+        auto bone = std::make_unique<RDBone>();
         bone->CreateRagdollBone(&physics, b2Vec2(0.0f, 8.0f), 2.0f, physics.NextGroup(), RDBoneDef());
         bone->ResetHealth(1000.0f);
-        lobby = new Ragdoll(bone);
+        lobby = new Ragdoll(std::move(bone));
         lobby->SetSkin(std::make_unique<RDSkin>());
         world.AddRagdoll(lobby);
         switch (kind) {

@@ -55,10 +55,10 @@ public:
 // The lobby's own fighter, in world, that a mode's own fighter takes the place of.
 inline Ragdoll* LobbyFighter(PhysicWorld* physics, RagdollWorld* world)
 {
-    auto* bone = new RDBone();
+    auto bone = std::make_unique<RDBone>();
     bone->CreateRagdollBone(physics, b2Vec2(0.0f, 8.0f), 2.0f, physics->NextGroup(), RDBoneDef());
     bone->ResetHealth(1000.0f);
-    auto* fighter = new Ragdoll(bone);
+    auto* fighter = new Ragdoll(std::move(bone));
     fighter->SetSkin(std::make_unique<RDSkin>());
     world->AddRagdoll(fighter);
     return fighter;

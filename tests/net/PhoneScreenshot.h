@@ -13,6 +13,7 @@
 #include "tests/support/OffscreenGameTest.h"
 
 #include <functional>
+#include <memory>
 
 namespace phone_shot {
 
@@ -59,9 +60,9 @@ protected:
         }
     }
     // The bone of a fighter of side `group` standing at `at`, with `health` of both kinds.
-    static RDBone* StandingBone(PhysicWorld* physics, b2Vec2 at, int group, float health)
+    static std::unique_ptr<RDBone> StandingBone(PhysicWorld* physics, b2Vec2 at, int group, float health)
     {
-        auto* bone = new RDBone();
+        auto bone = std::make_unique<RDBone>();
         bone->CreateRagdollBone(physics, at, 2.0f, group, RDBoneDef());
         bone->ResetHealth(health);
         return bone;

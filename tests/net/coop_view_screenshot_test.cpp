@@ -41,10 +41,10 @@ protected:
         RD_FACTORY = factory;
         b2Body* ground = CorePhysicUtility::CreateRectBody(physics->world, 100.0f, 1.0f, b2Vec2(0.0f, -21.0f), 0.0f, 0);
         ground->SetType(b2_staticBody);
-        auto* bone = new RDBone();
+        auto bone = std::make_unique<RDBone>();
         bone->CreateRagdollBone(physics, b2Vec2(0.0f, -15.0f), 2.0f, physics->NextGroup(), RDBoneDef());
         bone->ResetHealth(1000.0f);
-        lobby = new Ragdoll(bone);
+        lobby = new Ragdoll(std::move(bone));
         lobby->SetSkin(std::make_unique<RDSkin>());
         world->AddRagdoll(lobby);
         context->setting = new Setting();

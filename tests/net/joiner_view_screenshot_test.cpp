@@ -53,10 +53,10 @@ protected:
 
     NetRagdoll* Fighter(PhysicWorld* physics, RagdollWorld* world, b2Vec2 at, int group, GameColor colour)
     {
-        RDBone* bone = StandingBone(physics, at, group, 900.0f);
+        std::unique_ptr<RDBone> bone = StandingBone(physics, at, group, 900.0f);
         bone->ResetMana(1000.0f);
         auto* fighter = new NetRagdoll(nullptr);
-        fighter->SetBone(bone);
+        fighter->SetBone(std::move(bone));
         fighter->type = 1;
         Dress(fighter, colour, world);
         return fighter;

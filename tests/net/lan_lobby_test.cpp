@@ -75,10 +75,10 @@ protected:
     {
         LAN_LAUNCH = LanLaunch();
         context->setting = nullptr;
-        auto* bone = new RDBone();
+        auto bone = std::make_unique<RDBone>();
         bone->CreateRagdollBone(physics, b2Vec2(0.0f, 8.0f), 2.0f, physics->NextGroup(), RDBoneDef());
         bone->ResetHealth(1000.0f);
-        player = new Ragdoll(bone);
+        player = new Ragdoll(std::move(bone));
         player->SetSkin(std::make_unique<RDSkin>());
         world->AddRagdoll(player);
         lobby = new MultiplayerGame();
@@ -314,11 +314,11 @@ TEST_F(LanLobby, TheFighterFloatsInTheFloatingPoseOverTheFixedPoint)
     EXPECT_GE(body->PainTimer(), 1e9f) << "stunned";
     EXPECT_EQ(body->Striker(), nullptr) << "no attack under way";
     // The same pose on a fighter built in it, far away.
-    auto* model = new RDBone();
+    auto model = std::make_unique<RDBone>();
     model->CreateRagdollBone(physics, b2Vec2(-60.0f, 30.0f), 2.0f, physics->NextGroup(), FloatingFighter::Pose());
-    std::vector<b2Vec2> const want = PoseOf(model);
+    std::vector<b2Vec2> const want = PoseOf(model.get());
     std::vector<b2Vec2> const got = PoseOf(body);
-    delete model;
+    model.reset();
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE(i);

@@ -55,10 +55,10 @@ protected:
 TEST_F(ShipReplica, AShipComesUnderAFighterOnBoardAndFollowsItUpItsLeaveLine)
 {
     // A fighter of size 1 whose lowest joint is at y = 10.
-    auto* bone = new RDBone();
+    auto bone = std::make_unique<RDBone>();
     bone->CreateRagdollBone(joinerPhysics, b2Vec2(-30.0f, 12.0f), 1.0f, -5, RDBoneDef());
     auto* rider = new NetRagdoll(nullptr);
-    rider->SetBone(bone);
+    rider->SetBone(std::move(bone));
     joinerWorld->AddRagdoll(rider);
     Move(rider, b2Vec2(0.0f, 10.0f - Lowest(rider)));
     rider->onShip = true;

@@ -32,10 +32,10 @@ class WaitingRoom : public hud_test::HudScene {
 protected:
     NetRagdoll* AddNetFighter(float x, int group)
     {
-        auto* bone = new RDBone();
+        auto bone = std::make_unique<RDBone>();
         bone->CreateRagdollBone(physics, b2Vec2(x, 4.5f), 2.0f, group, RDBoneDef());
         auto* fighter = new NetRagdoll(nullptr);
-        fighter->SetBone(bone);
+        fighter->SetBone(std::move(bone));
         fighter->SetSkin(std::make_unique<RDSkin>());
         world->AddRagdoll(fighter);
         return fighter;

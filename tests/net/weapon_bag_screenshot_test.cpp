@@ -30,11 +30,11 @@ protected:
 
 TEST_F(WeaponBagScreenshot, TheChosenWeaponIsInHandAndItsButtonGreen)
 {
-    auto* bone = new RDBone();
+    auto bone = std::make_unique<RDBone>();
     bone->CreateRagdollBone(physics, b2Vec2(0.0f, 4.5f), 2.0f, -1, RDBoneDef());
     bone->ResetHealth(900.0f);
     auto* player = new NetRagdoll(nullptr);
-    player->SetBone(bone);
+    player->SetBone(std::move(bone));
     player->SetSkin(std::make_unique<RDSkin>());
     player->skin->bodyColor = GameColor(0.15f, 0.15f, 0.15f, 1.0f);
     world->AddRagdoll(player);

@@ -51,12 +51,12 @@ protected:
 
     NetRagdoll* AddNetFighter(float x, int group, int owner)
     {
-        auto* bone = new RDBone();
+        auto bone = std::make_unique<RDBone>();
         bone->CreateRagdollBone(physics, b2Vec2(x, 4.5f), 2.0f, group, RDBoneDef());
         bone->ResetHealth(900.0f);
         bone->ResetEnergy(30.0f);
         auto* fighter = new NetRagdoll(nullptr);
-        fighter->SetBone(bone);
+        fighter->SetBone(std::move(bone));
         fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->type = 1;
         fighter->ownerId = owner;

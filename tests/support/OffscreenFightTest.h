@@ -41,11 +41,11 @@ protected:
     // A standing fighter of side `group` drawn in `colour`, added to the world.
     Ragdoll* AddFighter(float x, int group, GameColor colour)
     {
-        auto* bone = new RDBone();
+        auto bone = std::make_unique<RDBone>();
         bone->CreateRagdollBone(physics, b2Vec2(x, 4.5f), 2.0f, group, RDBoneDef());
         bone->ResetHealth(1e9f);
         bone->ResetEnergy(30.0f);
-        auto* fighter = new Ragdoll(bone);
+        auto* fighter = new Ragdoll(std::move(bone));
         fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->skin->bodyColor = colour;
         world->AddRagdoll(fighter);

@@ -137,7 +137,7 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
     float const size = BotSize(botType);
     if (size != 2.0f) {
         // The body of the bot's own size, in place of the stock one.
-        auto* body = new RDBone();
+        auto body = std::make_unique<RDBone>();
         body->CreateRagdollBone(physicWorld, b2Vec2(0.0f, 0.0f), size, group, RDBoneDef());
         body->ResetHealth(1.0f);
         body->ResetMana(kForever);
@@ -146,7 +146,7 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
             if (body->Bodies()[i] != nullptr)
                 body->Bodies()[i]->SetEnabled(false);
         }
-        bot->SetBone(body);
+        bot->SetBone(std::move(body));
     }
     bot->skinInfo.skinType = botType;
     // A bot wears the stock skin the host's bot wears, not a player's head and costume, so a

@@ -196,7 +196,7 @@ void CoopWaveServer::JoinerFighterReady(int connectionId, NetRagdoll* fighter)
 NetRagdoll* CoopWaveServer::CreateNetEnemy(b2Vec2 position, float size)
 {
     int const group = RD_FACTORY != nullptr ? RD_FACTORY->enemyGroup : physicWorld->NextGroup();
-    auto* body = new RDBone();
+    auto body = std::make_unique<RDBone>();
     body->CreateRagdollBone(physicWorld, position, size, group, RDBoneDef());
     body->SetStrength(1.0f);
     body->ResetHealth(kForever);
@@ -206,7 +206,7 @@ NetRagdoll* CoopWaveServer::CreateNetEnemy(b2Vec2 position, float size)
     tuning.hitStun = 30.0f;
     body->SetTuning(tuning);
     auto* bot = new NetRagdoll(itemManager);
-    bot->SetBone(body);
+    bot->SetBone(std::move(body));
     GiveSoundWords(bot);
     auto skin = std::make_unique<RDSkin>();
     int colour = 0;

@@ -71,7 +71,7 @@ NetRagdoll* BuildHostFighter(PhysicWorld* physics, NetItemManager* registry, b2V
 NetRagdoll* BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position, int group,
                                SkinInfo const& look)
 {
-    auto* body = new RDBone();
+    auto body = std::make_unique<RDBone>();
     body->CreateRagdollBone(physics, position, kFighterSize, group, RDBoneDef());
     body->SetStrength(100.0f);
     body->ResetHealth(3000.0f);
@@ -81,7 +81,7 @@ NetRagdoll* BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b
     tuning.hitStun = 18.0f;
     body->SetTuning(tuning);
     auto* fighter = new NetRagdoll(registry);
-    fighter->SetBone(body);
+    fighter->SetBone(std::move(body));
     fighter->type = 1;
     GiveSoundWords(fighter);
     fighter->dyingTime = kForever;
@@ -95,7 +95,7 @@ NetRagdoll* BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b
 NetRagdoll* BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, int group, int type, b2Vec2 position,
                                 SkinInfo const& look)
 {
-    auto* body = new RDBone();
+    auto body = std::make_unique<RDBone>();
     body->CreateRagdollBone(physics, position, kFighterSize, group, RDBoneDef());
     body->SetStrength(1.0f);
     body->ResetHealth(1.0f);
@@ -110,7 +110,7 @@ NetRagdoll* BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, 
             body->Bodies()[i]->SetEnabled(false);
     }
     auto* fighter = new NetRagdoll(registry);
-    fighter->SetBone(body);
+    fighter->SetBone(std::move(body));
     fighter->type = type;
     GiveSoundWords(fighter);
     fighter->dyingTime = kForever;
