@@ -259,7 +259,9 @@ private:
     void DrawSceneMessages(GameGraphic* graphic, float darkening);
     void DrawFadeScene(GameGraphic* graphic, float alpha);
     void DrawFadeBackgroundIfNeeded(GameGraphic* graphic);
-    void DrawFilmCover(GameGraphic* graphic);
+    // The film cover: the mask that darkens the scene, then the title over it and the film.
+    void DrawFilmMask(GameGraphic* graphic);
+    void DrawFilmPictures(GameGraphic* graphic);
     void DrawFrameDeco(GameGraphic* graphic);
     // The background picture tiled over the view, its view centred on `viewCentre`.
     void DrawTiledBackground(GameGraphic* graphic, b2Vec2 viewCentre);

@@ -71,11 +71,20 @@ void BattleScene::Draw(GameGraphic* graphic)
         graphic->PushTarget(renderImage);
     // The whole scene is kept too: the frame decoration and the film cover rest on the screen, so
     // where nothing under them moved the renderer shows them from that picture, and draws them
-    // again only over what moved (the fighters).
+    // again only over what moved (the fighters). The film's pictures follow one another every
+    // few frames and differ all over the screen, so that the kept scene would be drawn whole
+    // again for each: where the film shows, the kept scene ends with the mask that darkens it,
+    // and the film and the frame over it are drawn as usual.
     graphic->BeginCachedLayers();
     DrawScene(graphic);
+    const bool film = FilmLevel() > 0.0f;
+    DrawFilmMask(graphic);
+    if (film)
+        graphic->EndCachedLayers();
+    DrawFilmPictures(graphic);
     DrawFrameDeco(graphic);
-    graphic->EndCachedLayers();
+    if (!film)
+        graphic->EndCachedLayers();
     if (!throughEffect)
         return;
     graphic->PopTarget();
@@ -116,7 +125,6 @@ void BattleScene::DrawScene(GameGraphic* graphic)
         }
         DrawFadeBackgroundIfNeeded(graphic);
     }
-    DrawFilmCover(graphic);
 }
 
 b2Vec2 BattleScene::BackgroundViewCentre(bool raisedWhileFloating) const
@@ -210,15 +218,19 @@ void BattleScene::DrawFadeBackgroundIfNeeded(GameGraphic* graphic)
     DrawTiledBackground(graphic, BackgroundViewCentre(true));
 }
 
-void BattleScene::DrawFilmCover(GameGraphic* graphic)
+void BattleScene::DrawFilmMask(GameGraphic* graphic)
+{
+    CameraScope saved(camera);
+    saved.Set(b2Vec2(0.0f, 0.0f), 1.0f);
+    ScopedColour colour(graphic, GameColor(0.0f, 0.0f, 0.0f, kFilmMaskAlpha * FilmLevel()));
+    filmMask->Draw(graphic);
+}
+
+void BattleScene::DrawFilmPictures(GameGraphic* graphic)
 {
     CameraScope saved(camera);
     saved.Set(b2Vec2(0.0f, 0.0f), 1.0f);
     const float level = FilmLevel();
-    {
-        ScopedColour colour(graphic, GameColor(0.0f, 0.0f, 0.0f, kFilmMaskAlpha * level));
-        filmMask->Draw(graphic);
-    }
     // The level's title stays readable behind the pause menu.
     if (level > 0.0f)
         DrawSceneMessages(graphic, level);

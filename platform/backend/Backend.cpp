@@ -117,7 +117,10 @@ void Backend::QueueStaged(const BatchState& state, const ProgramState& uniforms,
 void Backend::Flush() {
     // What flushes may change what the held strips would show (a texture, the target): they go
     // out now, in their place in the queue. A kept picture being drawn flushes its own passes only.
-    if (!drawingKept_) ReleaseAll();
+    if (!drawingKept_) {
+        for (Kept& kept : kept_) kept.flushedNow = kept.flushedNow || kept.holding;
+        ReleaseAll();
+    }
     for (size_t i = 0; i < batcher_.OpenCount(); ++i) {
         drawnPixels_ += batcher_.Open(i).pixels;
         DrawTriangles(batcher_.Open(i));
@@ -174,6 +177,8 @@ void Backend::BeginCachedLayers() {
     if (level > 0) kept_[level - 1].heldInner = true;
     Kept& kept = kept_[level];
     kept.heldInner = false;
+    kept.flushedBefore = kept.flushedNow;
+    kept.flushedNow = false;
     if (kept.holding) ReleaseHeld(level);
     if (!layerCaching_) return;
     kept.held.Clear();
@@ -189,16 +194,12 @@ void Backend::BeginCachedLayers() {
     kept.layerCalls = 0;
 }
 
-size_t Backend::HeldCalls(const HeldLayers& layers, const PixelRect* rect) {
+size_t Backend::HeldCalls(const HeldLayers& layers, const PixelRect* rect) const {
     // The batches the strips would be queued in, as StripBatcher joins them: a strip goes into the
-    // latest batch of its state unless it overlaps a later batch of another.
-    struct Open {
-        const BatchState* state;
-        StripBounds bounds;
-        std::vector<StripBounds> strips;
-        size_t vertices;
-    };
-    std::vector<Open> open;
+    // latest batch of its state unless it overlaps a later batch of another. The batches are kept
+    // from one judgement to the next, so that judging a frame allocates nothing once warm.
+    std::vector<HeldBatch>& open = heldBatches_;
+    open.clear();
     size_t calls = 0;
     for (const HeldStrip& strip : layers.strips) {
         PixelRect at;
@@ -206,19 +207,17 @@ size_t Backend::HeldCalls(const HeldLayers& layers, const PixelRect* rect) {
             (at.x1 <= rect->x0 || rect->x1 <= at.x0 || at.y1 <= rect->y0 || rect->y1 <= at.y0)) {
             continue;
         }
-        Open* into = nullptr;
+        HeldBatch* into = nullptr;
         for (size_t i = open.size(); i-- > 0;) {
-            Open& batch = open[i];
+            HeldBatch& batch = open[i];
             if (*batch.state == strip.state && batch.vertices + size_t(strip.count) <= StripBatcher::kMaxVertices) {
                 into = &batch;
                 break;
             }
-            if (std::memcmp(batch.state->projection.m, strip.state.projection.m, sizeof strip.state.projection.m) != 0) {
-                break;
-            }
+            if (!batch.state->SameProjection(strip.state.projection)) break;
             if (!batch.bounds.Overlaps(strip.bounds)) continue;
-            if (batch.strips.size() > StripBatcher::kMaxStripBounds ||
-                std::any_of(batch.strips.begin(), batch.strips.end(),
+            if (batch.strips > StripBatcher::kMaxStripBounds ||
+                std::any_of(batch.stripBounds, batch.stripBounds + batch.strips,
                             [&](const StripBounds& b) { return b.Overlaps(strip.bounds); })) {
                 break;
             }
@@ -226,12 +225,16 @@ size_t Backend::HeldCalls(const HeldLayers& layers, const PixelRect* rect) {
         if (into == nullptr) {
             ++calls;
             if (open.size() >= StripBatcher::kMaxOpen) open.erase(open.begin());
-            open.push_back(Open{&strip.state, strip.bounds, {}, 0});
+            open.emplace_back();
             into = &open.back();
+            into->state = &strip.state;
+            into->bounds = strip.bounds;
         } else {
             into->bounds.Add(strip.bounds);
         }
-        into->strips.push_back(strip.bounds);
+        // Past the most bounds a batch looks at one by one, only its whole bounds count.
+        if (into->strips <= StripBatcher::kMaxStripBounds) into->stripBounds[into->strips] = strip.bounds;
+        ++into->strips;
         into->vertices += size_t(strip.count);
     }
     return calls;
@@ -273,11 +276,17 @@ void Backend::EndCachedLayers() {
     // frame's too. Inside another kept picture, that one may be drawn as usual this time where it
     // was kept the frame before: the calls that would cost beyond what it drew then, and one more,
     // are kept in hand.
+    // Inside a scene that something flushed in the middle of the frame before (a translucent
+    // fighter drawn through a picture of its own), that scene is drawn as usual around these
+    // layers, its strips batched with whatever follows them, and a frame tells less well what the
+    // next one draws: a call more is kept in hand (the meteors and the panel that comes over them
+    // took a frame from 17 calls to 20).
     long around = 0;
     const int outer = HoldingLevel(level);
     if (outer >= 0 && kept_[size_t(outer)].cacheValid) {
         around = std::max(0L, kept_[size_t(outer)].asUsualCalls - kept_[size_t(outer)].ownCalls);
     }
+    if (outer >= 0 && kept_[size_t(outer)].flushedBefore) around += 1;
     const long spare =
         long(kMaxFrameCalls) - kept.otherCalls - 3 - around - (drawCalls_ - kept.regionStartCalls);
     const long before = drawCalls_;

@@ -196,6 +196,8 @@ private:
         long asUsualCalls = 0;          // the last frame's held strips drawn as usual would take
         long ownCalls = 0;              // and what they took (the passes and the copy, or as usual)
         bool heldInner = false;         // another pair was begun inside this one this frame
+        bool flushedNow = false;        // a flush drew the held strips as usual this frame
+        bool flushedBefore = false;     // and the frame before
         unsigned cacheTarget = 0;
         unsigned cacheTexture = 0;
         int cacheWidth = 0;
@@ -238,7 +240,15 @@ private:
     static bool StripPixels(const HeldLayers& layers, const HeldStrip& strip, PixelRect& out);
     // The draw calls a pass over the held strips (those reaching into `rect`, or all) takes,
     // batched as the batcher would.
-    static size_t HeldCalls(const HeldLayers& layers, const PixelRect* rect);
+    size_t HeldCalls(const HeldLayers& layers, const PixelRect* rect) const;
+    // A batch HeldCalls reckons with: its state (a held strip's), bounds and strips.
+    struct HeldBatch {
+        const BatchState* state = nullptr;
+        StripBounds bounds;
+        size_t strips = 0;
+        size_t vertices = 0;
+        StripBounds stripBounds[StripBatcher::kMaxStripBounds + 1];
+    };
     // The different states among the held strips: the fewest calls drawing them takes.
     static size_t HeldStates(const HeldLayers& layers);
     // The most draw calls a frame should take: the kept picture's passes are given up (the layers
@@ -264,6 +274,7 @@ private:
     size_t depth_ = 0;           // BeginCachedLayers not yet ended
     bool drawingKept_ = false;   // a kept picture is being drawn: flushes leave the held strips be
     Kept kept_[kLevels];
+    mutable std::vector<HeldBatch> heldBatches_;  // HeldCalls' batches, kept for their room
     ProgramState copyUniforms_;  // none: the standard program's copy needs no values
 };
 

@@ -198,6 +198,10 @@ void GameMenu::Update(GameInput* input)
 void GameMenu::DrawContent(GameGraphic* graphic)
 {
     graphic->PushColor();
+    // The avatar's own picture first, with the store badge over it: it overlaps none of the other
+    // buttons, and so the badge goes out with them in one batch of the menu's atlas instead of a
+    // batch of its own after the avatar.
+    DrawAvatar(graphic);
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, menuAlpha));
     DrawSpeedMode(graphic);
     for (GameModeItem* item : modeMenu->items)
@@ -208,7 +212,6 @@ void GameMenu::DrawContent(GameGraphic* graphic)
     graphic->SetColor(GameColor(0.5f, 0.5f, 1.0f, menuAlpha));
     settingButton->Draw(graphic);
     playButton->Draw(graphic);
-    DrawAvatar(graphic);
     DrawX2Score(graphic);
     graphic->PopColor();
 }

@@ -387,6 +387,67 @@ TEST_F(GlBackend, KeptLayersGiveUpPassesThatWouldTakeABusyFrameOverItsCalls) {
     }
 }
 
+// A scene that something flushes in the middle of (a translucent fighter drawn through a picture
+// of its own) is drawn as usual around its kept layers, and a frame over it may draw more than the
+// one before (a panel coming over the fight): the layers keep calls in hand for it, and no frame
+// reaches 20. Every frame is still the picture drawn without kept pictures.
+TEST_F(GlBackend, KeptLayersInAFlushedSceneKeepCallsInHandForAFrameThatDrawsMore) {
+    platform::Backend& backend = engine->GetBackend();
+    std::shared_ptr<platform::Texture> backdrop = GradientBackdrop();
+    std::shared_ptr<platform::RenderTexture> fighterPicture = platform::RenderTexture::Create(8, 8);
+    ASSERT_TRUE(backdrop && fighterPicture);
+    std::vector<std::shared_ptr<platform::Texture>> pictures;
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t pixel[4] = {uint8_t(15 * i), uint8_t(250 - 15 * i), 90, 180};
+        pictures.push_back(platform::Texture::FromRGBA(1, 1, pixel));
+        ASSERT_NE(pictures.back(), nullptr);
+    }
+    const float props[5][2] = {{2, 2}, {10, 3}, {44, 24}, {50, 21}, {56, 25}};  // two clusters
+    const float white[4] = {1, 1, 1, 1};
+    const float fighter[4] = {0.0f, 0.5f, 0.0f, 0.5f};
+    // The props rest, then sway to and fro; from frame 7 on a panel of three more pictures comes
+    // over it all. Over a lighter pile the layers are still kept.
+    auto draw = [&](size_t frame, size_t steady, long& calls) {
+        const size_t pile = frame < 7 ? steady : steady + 3;
+        const float sway = frame < 3 ? 0.0f : 0.25f * float(1 + frame % 2);
+        return PropFrame(
+            backdrop.get(), props, sway, [&](size_t i) { return pictures[i % 3].get(); },
+            [&] {
+                fighterPicture->BeginWithClear(0, 0, 0, 0);
+                Rect(0, 0, 8, 8, fighter);
+                fighterPicture->End();
+                for (size_t i = 0; i < pile; ++i) {
+                    const float x = 10 + float(i);
+                    Rect(x, 8, x + 20, 20, white, pictures[4 + i].get());
+                }
+            },
+            calls, true);
+    };
+    const size_t frames = 10;
+    for (const size_t steady : {4, 6}) {
+        std::vector<platform::Image> kept;
+        std::vector<long> keptCalls;
+        backend.SetLayerCaching(true);
+        for (size_t i = 0; i < frames; ++i) {
+            long calls = 0;
+            kept.push_back(draw(i, steady, calls));
+            keptCalls.push_back(calls);
+            EXPECT_LT(calls, 20) << "frame " << i << " over " << steady;
+        }
+        backend.SetLayerCaching(false);
+        for (size_t i = 0; i < frames; ++i) {
+            long calls = 0;
+            const platform::Image drawn = draw(i, steady, calls);
+            ASSERT_EQ(drawn.DataLength(), kept[i].DataLength());
+            EXPECT_EQ(DifferingBytes(drawn, kept[i]), 0) << "frame " << i << " over " << steady;
+            // The third resting frame shows the layers as their one copy.
+            if (steady == 4 && i == 2) {
+                EXPECT_LT(keptCalls[i], calls) << "the lighter frame keeps its layers";
+            }
+        }
+    }
+}
+
 // The whole scene held around its kept layers, as a fight holds its fighters and the frame fixed
 // to the screen over them: fighters moving, coming and going, props swaying under them, the frame
 // changing colour. Every frame is the picture drawn without kept pictures, to the byte; where only
