@@ -260,7 +260,13 @@ void Backend::EndCachedLayers() {
         kept.holding = false;
         return;
     }
-    const bool same = kept.held.Same(kept.previous);
+    // Pictures drawn into since the frame before: the strips that sample them changed though
+    // they did not move (a face drawn again into its own picture).
+    judgedDrawn_.clear();
+    judgedDrawn_.swap(kept.drawnTextures);
+    const bool same = kept.held.Same(kept.previous) &&
+                      std::none_of(kept.held.strips.begin(), kept.held.strips.end(),
+                                   [&](const HeldStrip& strip) { return Drawn(strip.state.texture); });
     if (same && kept.cacheValid) {
         kept.holding = false;
         kept.redrawnForChange = false;
@@ -420,8 +426,8 @@ bool Backend::DirtyRects(const Kept& kept, std::vector<PixelRect>& rects) const 
         const HeldStrip& b = before.strips[i < front ? i : i - n + m];
         if (a.redrawnAll) return false;
         for (size_t k = 0; k < a.redrawnCount; ++k) rects.push_back(a.redrawn[k]);
-        if (std::memcmp(now.vertices.data() + a.first, before.vertices.data() + b.first,
-                        size_t(a.count) * sizeof(BatchVertex)) == 0) {
+        if (!Drawn(a.state.texture) && std::memcmp(now.vertices.data() + a.first, before.vertices.data() + b.first,
+                                                   size_t(a.count) * sizeof(BatchVertex)) == 0) {
             continue;
         }
         // Where the strip was and where it is now.
@@ -476,6 +482,7 @@ void Backend::ReleaseHeld(size_t level) {
     kept.layerCalls = long(HeldStates(kept.held)) + (drawCalls_ - kept.regionStartCalls);
     // The frame before is now these strips, which the kept picture does not show.
     kept.cacheValid = false;
+    kept.drawnTextures.clear();
     for (const HeldStrip& strip : kept.held.strips) {
         batcher_.StageMoved(kept.held.vertices.data() + strip.first, strip.count);
         PassStaged(level, strip, *strip.uniforms);
@@ -615,6 +622,22 @@ void Backend::SetLayerCaching(bool on) {
             kept.previous.Clear();
         }
     }
+}
+
+void Backend::TargetDrawn(unsigned texture) {
+    if (drawingKept_ || texture == 0) return;
+    for (Kept& kept : kept_) {
+        if (!kept.cacheValid ||
+            std::find(kept.cacheTextures.begin(), kept.cacheTextures.end(), texture) == kept.cacheTextures.end() ||
+            std::find(kept.drawnTextures.begin(), kept.drawnTextures.end(), texture) != kept.drawnTextures.end()) {
+            continue;
+        }
+        kept.drawnTextures.push_back(texture);
+    }
+}
+
+bool Backend::Drawn(unsigned texture) const {
+    return texture != 0 && std::find(judgedDrawn_.begin(), judgedDrawn_.end(), texture) != judgedDrawn_.end();
 }
 
 void Backend::TextureChanged(unsigned texture) {

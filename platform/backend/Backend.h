@@ -141,6 +141,10 @@ protected:
     }
     // A texture's pixels or sampling changed, or it went: a kept picture drawn from it is stale.
     void TextureChanged(unsigned texture);
+    // The target of `texture` is bound to be drawn into (a picture of the game's own, not a kept
+    // one): where a kept picture's strips sample it they changed, though they did not move, and
+    // are drawn again there.
+    void TargetDrawn(unsigned texture);
     // Nothing kept may be shown again (a program went, whose handle may come back for another);
     // with `targetGone` the backend has already deleted the kept target (its context went).
     void ForgetKeptLayers(bool targetGone);
@@ -203,6 +207,7 @@ private:
         int cacheWidth = 0;
         int cacheHeight = 0;
         std::vector<unsigned> cacheTextures;  // what the kept picture sampled
+        std::vector<unsigned> drawnTextures;  // of them, drawn into since the frame before
     };
     // Pairs held one inside the other: the whole scene, and its still layers.
     static constexpr size_t kLevels = 2;
@@ -275,6 +280,9 @@ private:
     bool drawingKept_ = false;   // a kept picture is being drawn: flushes leave the held strips be
     Kept kept_[kLevels];
     mutable std::vector<HeldBatch> heldBatches_;  // HeldCalls' batches, kept for their room
+    // The textures drawn into that the pair being judged samples (its drawnTextures, taken).
+    std::vector<unsigned> judgedDrawn_;
+    bool Drawn(unsigned texture) const;
     ProgramState copyUniforms_;  // none: the standard program's copy needs no values
 };
 

@@ -534,6 +534,7 @@ void SdlBackend::BindTarget(unsigned target, int width, int height) {
     Flush();
     if (!context_) return;
     if (target != 0 && !targetTextures_.count(target)) target = 0;
+    if (target != 0) TargetDrawn(targetTextures_[target]);
     boundTarget_ = target;
     boundWidth_ = width;
     boundHeight_ = height;

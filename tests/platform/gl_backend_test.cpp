@@ -295,6 +295,60 @@ TEST_F(GlBackend, KeptLayersShowWhatDrawingThemAgainWould) {
     }
 }
 
+// A prop that shows a picture of the game's own (a face drawn into its own target) stays where it
+// is while that picture is drawn again: the kept layers show the new picture there, as drawing
+// them again would, inside a kept scene too.
+TEST_F(GlBackend, KeptLayersShowAPictureDrawnAgainUnderAPropThatDidNotMove) {
+    platform::Backend& backend = engine->GetBackend();
+    std::shared_ptr<platform::Texture> backdrop = GradientBackdrop();
+    std::shared_ptr<platform::RenderTexture> face = platform::RenderTexture::Create(4, 4);
+    ASSERT_TRUE(backdrop && face);
+    const uint8_t leafPixel[4] = {200, 60, 40, 220};
+    std::shared_ptr<platform::Texture> leaf = platform::Texture::FromRGBA(1, 1, leafPixel);
+    ASSERT_NE(leaf, nullptr);
+    const float props[5][2] = {{2, 2}, {54, 3}, {28, 12}, {3, 23}, {52, 22}};
+    // The face's colour by frame: resting, drawn again in another colour, resting again.
+    const float faces[][4] = {{0.5f, 0, 0, 0.5f}, {0.5f, 0, 0, 0.5f}, {0.5f, 0, 0, 0.5f}, {0.5f, 0, 0, 0.5f},
+                              {0, 0.4f, 0.4f, 0.8f}, {0, 0.4f, 0.4f, 0.8f}, {0, 0.4f, 0.4f, 0.8f},
+                              {0.2f, 0.2f, 0, 0.3f}};
+    const float fighter[4] = {0.0f, 0.6f, 0.0f, 0.6f};
+    // The face is drawn again when its colour changes, as the game draws its faces.
+    const float* shown = nullptr;
+    auto draw = [&](const float (&colour)[4], bool wholeScene, long& calls) {
+        if (shown == nullptr || !std::equal(colour, colour + 4, shown)) {
+            face->BeginWithClear(0, 0, 0, 0);
+            Rect(0, 0, 4, 4, colour);
+            face->End();
+            shown = colour;
+        }
+        return PropFrame(
+            backdrop.get(), props, 0.0f, [&](size_t i) { return i == 2 ? face->GetTexture().get() : leaf.get(); },
+            [&] { Rect(40, 4, 50, 14, fighter); }, calls, wholeScene);
+    };
+    for (const bool wholeScene : {false, true}) {
+        std::vector<platform::Image> kept;
+        std::vector<long> keptCalls;
+        backend.SetLayerCaching(true);
+        shown = nullptr;
+        for (const auto& colour : faces) {
+            long calls = 0;
+            kept.push_back(draw(colour, wholeScene, calls));
+            keptCalls.push_back(calls);
+        }
+        backend.SetLayerCaching(false);
+        shown = nullptr;
+        for (size_t i = 0; i < std::size(faces); ++i) {
+            long calls = 0;
+            const platform::Image drawn = draw(faces[i], wholeScene, calls);
+            ASSERT_EQ(drawn.DataLength(), kept[i].DataLength());
+            EXPECT_EQ(DifferingBytes(drawn, kept[i]), 0) << "frame " << i << (wholeScene ? " in a kept scene" : "");
+            if (i == 3 || i == 6) {
+                EXPECT_LT(keptCalls[i], calls) << "frame " << i << " shows the layers from their copy";
+            }
+        }
+    }
+}
+
 // Props swaying all over the kept layers are drawn again in a few joined rectangles, each with
 // only the strips that reach into it: the same pixels as drawing the layers again, in not many
 // more draw calls than that (a pass per prop made a frame of scattered props cost several times).
