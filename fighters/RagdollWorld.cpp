@@ -26,8 +26,6 @@ RagdollWorld::~RagdollWorld()
     for (Ragdoll* fighter : ragdolls)
         delete fighter;
     ragdolls.clear();
-    for (RDWorldPlugin* plugin : plugins)
-        delete plugin;
     plugins.clear();
     for (RDItem* item : items)
         delete item;
@@ -44,29 +42,24 @@ void RagdollWorld::AddRagdoll(Ragdoll* fighter)
         plugins[i]->HelloRagdoll(fighter);
 }
 
-void RagdollWorld::AddPlugin(RDWorldPlugin* plugin)
+void RagdollWorld::Install(std::unique_ptr<RDWorldPlugin> plugin, bool first)
 {
     if (plugin == nullptr)
         return;
-    plugins.push_back(plugin);
-    plugin->SetDelegate(this);
+    RDWorldPlugin* installed = plugin.get();
+    plugins.insert(first ? plugins.begin() : plugins.end(), std::move(plugin));
+    installed->SetDelegate(this);
 }
 
-void RagdollWorld::InsertPluginFront(RDWorldPlugin* plugin)
+std::unique_ptr<RDWorldPlugin> RagdollWorld::RemovePlugin(RDWorldPlugin* plugin)
 {
-    if (plugin == nullptr)
-        return;
-    plugins.insert(plugins.begin(), plugin);
-    plugin->SetDelegate(this);
-}
-
-bool RagdollWorld::RemovePlugin(RDWorldPlugin* plugin)
-{
-    auto first = std::find(plugins.begin(), plugins.end(), plugin);
-    if (plugin == nullptr || first == plugins.end())
-        return false;
-    plugins.erase(first);
-    return true;
+    auto listed = std::find_if(plugins.begin(), plugins.end(),
+                               [plugin](std::unique_ptr<RDWorldPlugin> const& p) { return p.get() == plugin; });
+    if (plugin == nullptr || listed == plugins.end())
+        return nullptr;
+    std::unique_ptr<RDWorldPlugin> removed = std::move(*listed);
+    plugins.erase(listed);
+    return removed;
 }
 
 void RagdollWorld::AddItem(RDItem* item)
@@ -87,9 +80,10 @@ void RagdollWorld::RemoveExpired()
             continue;
         // A plug-in may take others out of the list (and delete them) as it hears of the
         // departure: only those still listed are told, each once.
-        const std::vector<RDWorldPlugin*> told = plugins;
+        const std::vector<RDWorldPlugin*> told = Plugins().ToVector();
         for (size_t i = told.size(); i-- > 0;) {
-            if (std::find(plugins.begin(), plugins.end(), told[i]) != plugins.end())
+            const OwnedView<RDWorldPlugin> listed = Plugins();
+            if (std::find(listed.begin(), listed.end(), told[i]) != listed.end())
                 told[i]->GoodbyeRagdoll(leaving);
         }
         for (size_t i = items.size(); i-- > 0;)

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "fighters/OwnedView.h"
 #include "fighters/RDWPDelegate.h"
+#include "fighters/RDWorldPlugin.h"
 #include "fighters/body/RagdollDelegate.h"
 #include "fighters/held/RDItemDelegate.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 class GameContext;
@@ -11,7 +15,6 @@ class GameGraphic;
 class GameInput;
 class RDItem;
 class RDWorldDelegate;
-class RDWorldPlugin;
 
 // The container of a battle: its fighters, every item not held in a hand (lying, thrown,
 // flying, fired) and the world plug-ins, all owned. Updates and draws them in a fixed order,
@@ -26,7 +29,6 @@ public:
 
     RDWorldDelegate* worldDelegate = nullptr;  // the main screen; not owned
     std::vector<Ragdoll*> ragdolls;
-    std::vector<RDWorldPlugin*> plugins;
     std::vector<RDItem*> items;
 
     // An empty world reporting to `owner` (may be null).
@@ -39,16 +41,31 @@ public:
     // Appends `fighter` (owned from now on), makes this world its world and greets it to
     // every plug-in.
     void AddRagdoll(Ragdoll* fighter);
-    // Appends `plugin` (owned from now on) and gives it this world.
-    void AddPlugin(RDWorldPlugin* plugin);
-    // Puts `plugin` (owned from now on) first in the list, so that it hears and draws before
-    // every other plug-in, and gives it this world.
-    void InsertPluginFront(RDWorldPlugin* plugin);
-    // Takes the first occurrence of `plugin` out of the list without deleting it (the caller
-    // owns it again); false when it is not in the list. Meant for a mode's start and end:
-    // done from inside a plug-in call, the plug-ins that shift may be skipped or called twice
-    // by the walk under way.
-    bool RemovePlugin(RDWorldPlugin* plugin);
+    // Appends `plugin`, owned by the world while it is listed, and gives it this world.
+    // Returns it (null for null) for the installer to keep as a borrowed pointer.
+    template <typename T>
+    T* AddPlugin(std::unique_ptr<T> plugin)
+    {
+        T* kept = plugin.get();
+        Install(std::move(plugin), false);
+        return kept;
+    }
+    // Puts `plugin` first in the list, so that it hears and draws before every other plug-in,
+    // and gives it this world; returned as by AddPlugin.
+    template <typename T>
+    T* InsertPluginFront(std::unique_ptr<T> plugin)
+    {
+        T* kept = plugin.get();
+        Install(std::move(plugin), true);
+        return kept;
+    }
+    // Takes `plugin` out of the list and hands it back (null when it is not listed): dropping
+    // what is returned deletes it. Meant for a mode's start and end: done from inside a plug-in
+    // call, the plug-ins that shift may be skipped or called twice by the walk under way, and
+    // a plug-in that takes itself out keeps what it gets until its call has returned.
+    std::unique_ptr<RDWorldPlugin> RemovePlugin(RDWorldPlugin* plugin);
+    // The plug-ins in the order they hear and draw.
+    OwnedView<RDWorldPlugin> Plugins() const { return OwnedView<RDWorldPlugin>(plugins); }
     // Appends a loose item (owned from now on) and makes this world its delegate.
     void AddItem(RDItem* item);
 
@@ -77,8 +94,10 @@ public:
     void ReturnItemToWorld(RDItem* item) override;
 
 private:
+    void Install(std::unique_ptr<RDWorldPlugin> plugin, bool first);
     bool IsTarget(Ragdoll* seeker, Ragdoll* other) const;
     void RemoveExpired();
     int hitDepth = 0;
-    GameInput* touches = nullptr;  // not owned
+    GameInput* touches = nullptr;
+    std::vector<std::unique_ptr<RDWorldPlugin>> plugins;
 };

@@ -157,7 +157,6 @@ public:
         StartOnce();
         b2Body* ground = CorePhysicUtility::CreateRectBody(physics->world, 200.0f, 1.0f, b2Vec2(0.0f, -1.0f), 0.0f, 0);
         ground->SetType(b2_staticBody);
-        world->AddPlugin(cutter);
         fighters[0] = Fighter(0, -1.0f, -1);
         fighters[1] = Fighter(1, 6.0f, -2);
         // Objects of the other kinds a record may name as a hit's source or attacker: a sword
@@ -222,7 +221,7 @@ public:
     PhysicWorld* physics = new PhysicWorld();
     Silent owner;
     RagdollWorld* world;
-    RDWPBoneBrokenEffect* cutter = new RDWPBoneBrokenEffect();  // owned by the world
+    RDWPBoneBrokenEffect* cutter = world->AddPlugin(std::make_unique<RDWPBoneBrokenEffect>());
     NetItemManager items;
     Objects objects;
     Words words;

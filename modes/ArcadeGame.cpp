@@ -55,8 +55,8 @@ void Save(Setting* setting)
 template <class T>
 void TakeOut(RagdollWorld* world, T*& plugin)
 {
-    if (plugin != nullptr && world != nullptr && world->RemovePlugin(plugin))
-        delete plugin;
+    if (plugin != nullptr && world != nullptr)
+        world->RemovePlugin(plugin);
     plugin = nullptr;
 }
 
@@ -110,14 +110,12 @@ void ArcadeGame::InstallArcadePlugins()
 {
     if (ragdollWorld == nullptr)
         return;
-    ragdollMessage = new RDWPRagdollMessage();
-    ragdollWorld->AddPlugin(ragdollMessage);
-    levelScore = new RDWPLevelScore(playerRagdoll, this);
-    levelScore->spotsPerFighter = CONFIG != nullptr && CONFIG->x2Score ? 2 : 1;
-    ragdollWorld->AddPlugin(levelScore);
+    ragdollMessage = ragdollWorld->AddPlugin(std::make_unique<RDWPRagdollMessage>());
+    auto score = std::make_unique<RDWPLevelScore>(playerRagdoll, this);
+    score->spotsPerFighter = CONFIG != nullptr && CONFIG->x2Score ? 2 : 1;
+    levelScore = ragdollWorld->AddPlugin(std::move(score));
     const b2Vec2 source = battleScene != nullptr ? battleScene->GetSpawLocation(1.0f) : b2Vec2(0.0f, 0.0f);
-    magicBolt = new RDWPMagicBolt(this, source);
-    ragdollWorld->AddPlugin(magicBolt);
+    magicBolt = ragdollWorld->AddPlugin(std::make_unique<RDWPMagicBolt>(this, source));
 }
 
 void ArcadeGame::ReadyPlayer(float energy)

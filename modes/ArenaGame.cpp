@@ -163,16 +163,15 @@ ArenaGame::ArenaGame(std::vector<AIPath> paths, std::vector<b2Vec2> ground)
 
 ArenaGame::~ArenaGame()
 {
-    if (boneBroken != nullptr && ragdollWorld != nullptr && ragdollWorld->RemovePlugin(boneBroken))
-        delete boneBroken;
+    if (boneBroken != nullptr && ragdollWorld != nullptr)
+        ragdollWorld->RemovePlugin(boneBroken);
 }
 
 void ArenaGame::InitProcess()
 {
     // After the standard plug-ins, as every fighting mode installs it.
     if (ragdollWorld != nullptr) {
-        boneBroken = new RDWPBoneBrokenEffect();
-        ragdollWorld->AddPlugin(boneBroken);
+        boneBroken = ragdollWorld->AddPlugin(std::make_unique<RDWPBoneBrokenEffect>());
     }
     if (processDelegate != nullptr)
         processDelegate->ChangeGameSpeed(GetGameSpeed());

@@ -85,11 +85,8 @@ CampaignGame::~CampaignGame()
     RDWorldPlugin* plugins[] = {boneBrokenPlugin, magicBoltPlugin, levelScorePlugin, damagePlugin,
                                 weaponPlugin,     foodPlugin,      messagePlugin,    coinPlugin};
     for (RDWorldPlugin* plugin : plugins) {
-        if (plugin == nullptr)
-            continue;
-        if (ragdollWorld != nullptr)
+        if (plugin != nullptr && ragdollWorld != nullptr)
             ragdollWorld->RemovePlugin(plugin);
-        delete plugin;
     }
     weaponBag.reset();
     powerPotion.reset();
@@ -195,21 +192,25 @@ void CampaignGame::InitProcess()
     hud::FitWidth(defeatFaceSprite.get(), 3.0f);
 
     if (ragdollWorld != nullptr) {
-        coinPlugin = new RDWPCoin(physicWorld, this, 100);
-        coinPlugin->soundManager = soundManager;
-        messagePlugin = new RDWPRagdollMessage();
-        foodPlugin = new RDWPFood(battleScene, true, true);
-        weaponPlugin = new RDWPWeapon(battleScene);
-        damagePlugin = new RDWPDamageEffect();
-        levelScorePlugin = new RDWPLevelScore(playerRagdoll, this);
-        levelScorePlugin->spotsPerFighter = CONFIG != nullptr && CONFIG->x2Score ? 2 : 1;
+        auto coin = std::make_unique<RDWPCoin>(physicWorld, this, 100);
+        coin->soundManager = soundManager;
+        auto message = std::make_unique<RDWPRagdollMessage>();
+        auto food = std::make_unique<RDWPFood>(battleScene, true, true);
+        auto weapon = std::make_unique<RDWPWeapon>(battleScene);
+        auto damage = std::make_unique<RDWPDamageEffect>();
+        auto levelScore = std::make_unique<RDWPLevelScore>(playerRagdoll, this);
+        levelScore->spotsPerFighter = CONFIG != nullptr && CONFIG->x2Score ? 2 : 1;
         const b2Vec2 boltSource = battleScene != nullptr ? battleScene->GetSpawLocation(1.0f) : b2Vec2(0.0f, 0.0f);
-        magicBoltPlugin = new RDWPMagicBolt(this, boltSource);
-        boneBrokenPlugin = new RDWPBoneBrokenEffect();
-        RDWorldPlugin* plugins[] = {coinPlugin,   messagePlugin,    foodPlugin,      weaponPlugin,
-                                    damagePlugin, levelScorePlugin, magicBoltPlugin, boneBrokenPlugin};
-        for (RDWorldPlugin* plugin : plugins)
-            ragdollWorld->AddPlugin(plugin);
+        auto magicBolt = std::make_unique<RDWPMagicBolt>(this, boltSource);
+        auto boneBroken = std::make_unique<RDWPBoneBrokenEffect>();
+        coinPlugin = ragdollWorld->AddPlugin(std::move(coin));
+        messagePlugin = ragdollWorld->AddPlugin(std::move(message));
+        foodPlugin = ragdollWorld->AddPlugin(std::move(food));
+        weaponPlugin = ragdollWorld->AddPlugin(std::move(weapon));
+        damagePlugin = ragdollWorld->AddPlugin(std::move(damage));
+        levelScorePlugin = ragdollWorld->AddPlugin(std::move(levelScore));
+        magicBoltPlugin = ragdollWorld->AddPlugin(std::move(magicBolt));
+        boneBrokenPlugin = ragdollWorld->AddPlugin(std::move(boneBroken));
     }
     UpdateCharacterRagdoll();
 

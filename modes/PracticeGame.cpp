@@ -81,8 +81,8 @@ PracticeGame::~PracticeGame()
     cards.reset();
     botSetting.reset();
     for (RDWorldPlugin* plugin : {static_cast<RDWorldPlugin*>(ragdollMessage), static_cast<RDWorldPlugin*>(boneBroken)}) {
-        if (plugin != nullptr && ragdollWorld != nullptr && ragdollWorld->RemovePlugin(plugin))
-            delete plugin;
+        if (plugin != nullptr && ragdollWorld != nullptr)
+            ragdollWorld->RemovePlugin(plugin);
     }
     weaponBag.reset();
     powerPotion.reset();
@@ -102,10 +102,8 @@ void PracticeGame::InitProcess()
     defeatFace.reset(WidgetSupport::MakeSprite("game_images/info/defeat_face"));
     hud::FitWidth(defeatFace.get(), 4.0f);
     if (ragdollWorld != nullptr) {
-        ragdollMessage = new RDWPRagdollMessage();
-        ragdollWorld->AddPlugin(ragdollMessage);
-        boneBroken = new RDWPBoneBrokenEffect();
-        ragdollWorld->AddPlugin(boneBroken);
+        ragdollMessage = ragdollWorld->AddPlugin(std::make_unique<RDWPRagdollMessage>());
+        boneBroken = ragdollWorld->AddPlugin(std::make_unique<RDWPBoneBrokenEffect>());
     }
     UpdateCharacterRagdoll();
     killCount = 0;

@@ -217,7 +217,7 @@ void ScreenMain::StartScreen()
     world = std::make_unique<RagdollWorld>();
     soundText = std::make_unique<RDWPSoundText>();
     InstallPlugins();
-    world->AddPlugin(new FighterWatch(this));
+    world->AddPlugin(std::make_unique<FighterWatch>(this));
     factory = std::make_unique<RagdollFactory>(physics.get(), soundText.get());
     rosters = std::make_unique<BotFactory>();
     RD_FACTORY = factory.get();

@@ -60,19 +60,16 @@ void ScreenMain::SetLanProcessMaker(std::function<GameProcess*()> maker) { LanPr
 // The standard plug-ins, in the order they hear every hit.
 void ScreenMain::InstallPlugins()
 {
-    auto* dead = new RDWPDeadEffect();
-    world->AddPlugin(dead);
-    dead->SetGameSoundText(soundText.get());
-    world->AddPlugin(new RDWPSmokeEffect());
-    world->AddPlugin(new RDWPSmackEffect());
-    world->AddPlugin(new RDWPDizzyEffect());
-    world->AddPlugin(new RDWPBleedingEffect());
-    world->AddPlugin(new RDWPZapEffect());
-    world->AddPlugin(new RDWPFrozenEffect());
-    world->AddPlugin(new RDWPFadingEffect());
-    world->AddPlugin(new RDWPExploreEffect());
-    stopMotion = new RDWPStopMotion();
-    world->AddPlugin(stopMotion);
+    world->AddPlugin(std::make_unique<RDWPDeadEffect>())->SetGameSoundText(soundText.get());
+    world->AddPlugin(std::make_unique<RDWPSmokeEffect>());
+    world->AddPlugin(std::make_unique<RDWPSmackEffect>());
+    world->AddPlugin(std::make_unique<RDWPDizzyEffect>());
+    world->AddPlugin(std::make_unique<RDWPBleedingEffect>());
+    world->AddPlugin(std::make_unique<RDWPZapEffect>());
+    world->AddPlugin(std::make_unique<RDWPFrozenEffect>());
+    world->AddPlugin(std::make_unique<RDWPFadingEffect>());
+    world->AddPlugin(std::make_unique<RDWPExploreEffect>());
+    stopMotion = world->AddPlugin(std::make_unique<RDWPStopMotion>());
     stopMotion->enabled = setting == nullptr || setting->shakingEffect;
 }
 

@@ -62,8 +62,8 @@ ShootingGame::ShootingGame() = default;
 
 ShootingGame::~ShootingGame()
 {
-    if (boneBrokenEffect != nullptr && ragdollWorld != nullptr && ragdollWorld->RemovePlugin(boneBrokenEffect))
-        delete boneBrokenEffect;
+    if (boneBrokenEffect != nullptr && ragdollWorld != nullptr)
+        ragdollWorld->RemovePlugin(boneBrokenEffect);
 }
 
 int& ShootingGame::SavedRecord() { return GAME_CONTEXT->setting->gunModeScore; }
@@ -102,10 +102,10 @@ void ShootingGame::InitProcess()
     InitHighScore();
     InstallArcadePlugins();
     if (ragdollWorld != nullptr) {
-        boneBrokenEffect = new RDWPBoneBrokenEffect();
-        boneBrokenEffect->breakArmedRagdolls = true;
-        boneBrokenEffect->dropCutWeapons = false;
-        ragdollWorld->AddPlugin(boneBrokenEffect);
+        auto cutter = std::make_unique<RDWPBoneBrokenEffect>();
+        cutter->breakArmedRagdolls = true;
+        cutter->dropCutWeapons = false;
+        boneBrokenEffect = ragdollWorld->AddPlugin(std::move(cutter));
     }
     UpdateCharacterRagdoll();
     killCount = 0;

@@ -92,8 +92,8 @@ TrainingGame::TrainingGame() = default;
 
 TrainingGame::~TrainingGame()
 {
-    if (ragdollMessage != nullptr && ragdollWorld != nullptr && ragdollWorld->RemovePlugin(ragdollMessage))
-        delete ragdollMessage;
+    if (ragdollMessage != nullptr && ragdollWorld != nullptr)
+        ragdollWorld->RemovePlugin(ragdollMessage);
     if (battleScene != nullptr)
         battleScene->deadZone.x = savedDeadZoneX;
 }
@@ -119,8 +119,7 @@ void TrainingGame::InitProcess()
     }
 
     if (ragdollWorld != nullptr) {
-        ragdollMessage = new RDWPRagdollMessage();
-        ragdollWorld->AddPlugin(ragdollMessage);
+        ragdollMessage = ragdollWorld->AddPlugin(std::make_unique<RDWPRagdollMessage>());
     }
 
     target = std::make_unique<TrainingTarget>(physicWorld, this);

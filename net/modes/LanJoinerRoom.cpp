@@ -84,10 +84,13 @@ LanJoinerRoom::LanJoinerRoom(LanJoinerRoomDelegate* delegate, GameProcess* mode,
 LanJoinerRoom::~LanJoinerRoom()
 {
     RagdollWorld* world = mode->ragdollWorld;
+    // Out of the world first; deleted once the fighters are released.
+    std::unique_ptr<RDWorldPlugin> hook;
     if (world != nullptr && drawHook != nullptr)
-        world->RemovePlugin(drawHook);
+        hook = world->RemovePlugin(drawHook);
     lan::ReleaseFighters(world, itemRegistry, lan::Leaving::Everyone, ownFighter);
-    delete drawHook;
+    hook.reset();
+    drawHook = nullptr;
     delete netClient;
     netClient = nullptr;
     delete itemRegistry;
@@ -103,8 +106,7 @@ LanJoinerRoom::~LanJoinerRoom()
 void LanJoinerRoom::Open(Setting const* saved)
 {
     itemRegistry = new NetItemManager(nullptr);
-    drawHook = new ItemDrawHook(itemRegistry);
-    mode->ragdollWorld->InsertPluginFront(drawHook);
+    drawHook = mode->ragdollWorld->InsertPluginFront(std::make_unique<ItemDrawHook>(itemRegistry));
     netClient = new NetClient(this, sockets);
 
     Ragdoll* lobby = mode->playerRagdoll;

@@ -122,7 +122,7 @@ private:
     // A record past a cap: dropped, and said once a room.
     bool Capped(size_t live, size_t cap, bool& said, char const* what);
 
-    RDWorldPlugin* drawHook = nullptr;  // owned while in the world
+    RDWorldPlugin* drawHook = nullptr;  // first in the world's plug-ins while the room is open
     std::vector<ImageReceiver*> receivers;
     float connectTimer = 0.0f;
     float connectedFor = 0.0f;   // frame units since the connect, until the welcome

@@ -40,18 +40,15 @@ void InstallControl(Ragdoll* fighter, std::unique_ptr<RDControl> control)
 void AddToWorld(RagdollWorld* world, Ragdoll* fighter)
 {
     world->AddRagdoll(fighter);
-    for (RDWorldPlugin* plugin : world->plugins)
+    for (RDWorldPlugin* plugin : world->Plugins())
         plugin->HelloRagdoll(fighter);
 }
 
 void RemovePlugins(RagdollWorld* world, std::initializer_list<RDWorldPlugin*> plugins)
 {
     for (RDWorldPlugin* plugin : plugins) {
-        if (plugin == nullptr)
-            continue;
-        if (world != nullptr)
+        if (plugin != nullptr && world != nullptr)
             world->RemovePlugin(plugin);
-        delete plugin;
     }
 }
 

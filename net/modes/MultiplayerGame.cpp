@@ -73,7 +73,6 @@ MultiplayerGame::~MultiplayerGame()
     if (damageEffect != nullptr) {
         if (ragdollWorld != nullptr)
             ragdollWorld->RemovePlugin(damageEffect);
-        delete damageEffect;
         damageEffect = nullptr;
     }
 }
@@ -112,9 +111,8 @@ void MultiplayerGame::InitProcess()
 
     actionManager = new GameActionManager();
     botPointer = new BotPointer();
-    damageEffect = new RDWPDamageEffect();
     if (ragdollWorld != nullptr)
-        ragdollWorld->AddPlugin(damageEffect);
+        damageEffect = ragdollWorld->AddPlugin(std::make_unique<RDWPDamageEffect>());
 
     if (processDelegate != nullptr)
         processDelegate->ChangeGameSpeed(lobbyGameSpeed);

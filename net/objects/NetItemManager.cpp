@@ -55,7 +55,8 @@ std::vector<RDItem*> NetItemManager::CollectItems(RagdollWorld* world)
     }
     // Eaten food has left the world's list but is still seen being eaten; only the food
     // plug-in nearest the end of the list holds the meals.
-    for (auto plugin = world->plugins.rbegin(); plugin != world->plugins.rend(); ++plugin) {
+    OwnedView<RDWorldPlugin> const plugins = world->Plugins();
+    for (auto plugin = plugins.rbegin(); plugin != plugins.rend(); ++plugin) {
         if (auto* food = dynamic_cast<RDWPFood*>(*plugin)) {
             for (EatingInfo const* meal : food->eating) {
                 for (RDItem* item : meal->items) {

@@ -40,7 +40,7 @@ public:
     {
         LogPlugin::RagdollBeAttacked(victim, part, damage, point, type, source);
         for (int i = 0; i < 16; ++i)
-            world->AddPlugin(new LogPlugin("late" + std::to_string(i), log));
+            world->AddPlugin(std::make_unique<LogPlugin>("late" + std::to_string(i), log));
     }
     RagdollWorld* world;
 };
@@ -54,7 +54,7 @@ protected:
 TEST_F(WorldHits, AFightersHitReachesPluginsInOrderThenTheOwner)
 {
     for (const char* name : {"smoke", "bleeding", "coins"})
-        world->AddPlugin(new LogPlugin(name, &log));
+        world->AddPlugin(std::make_unique<LogPlugin>(name, &log));
     Ragdoll* victim = AddFighter(0.0f, -1);
     log.clear();
     victim->BeAttacked(victim->bone->Head(), 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
@@ -63,16 +63,16 @@ TEST_F(WorldHits, AFightersHitReachesPluginsInOrderThenTheOwner)
 
 TEST_F(WorldHits, PluginsGreetEveryNewFighterInOrder)
 {
-    world->AddPlugin(new LogPlugin("first", &log));
-    world->AddPlugin(new LogPlugin("second", &log));
+    world->AddPlugin(std::make_unique<LogPlugin>("first", &log));
+    world->AddPlugin(std::make_unique<LogPlugin>("second", &log));
     AddFighter(0.0f, -1);
     EXPECT_EQ(log, (std::vector<std::string>{"first hello", "second hello"}));
 }
 
 TEST_F(WorldHits, AStrikeOnTheGroundTravelsTheWholeRoad)
 {
-    world->AddPlugin(new LogPlugin("smoke", &log));
-    world->AddPlugin(new LogPlugin("dead", &log));
+    world->AddPlugin(std::make_unique<LogPlugin>("smoke", &log));
+    world->AddPlugin(std::make_unique<LogPlugin>("dead", &log));
     Ragdoll* striker = AddFighter(0.0f, -1);
     Ragdoll* victim = AddFighter(4.0f, -2);
     victim->bone->ResetHealth(100.0f);
@@ -114,9 +114,9 @@ TEST_F(WorldHits, ABodyHeldFromAttackingLandsNoStrikeUntilReleased)
 
 TEST_F(WorldHits, AHitReportedDuringTheWalkReachesEveryPluginAgain)
 {
-    world->AddPlugin(new LogPlugin("a", &log));
-    world->AddPlugin(new EchoPlugin("echo", &log));
-    world->AddPlugin(new LogPlugin("c", &log));
+    world->AddPlugin(std::make_unique<LogPlugin>("a", &log));
+    world->AddPlugin(std::make_unique<EchoPlugin>("echo", &log));
+    world->AddPlugin(std::make_unique<LogPlugin>("c", &log));
     Ragdoll* victim = AddFighter(0.0f, -1);
     log.clear();
     world->RagdollBeAttacked(victim, nullptr, 1.0f, b2Vec2_zero, HIT_NORMAL, nullptr);
@@ -126,20 +126,18 @@ TEST_F(WorldHits, AHitReportedDuringTheWalkReachesEveryPluginAgain)
 
 TEST_F(WorldHits, PluginsInstalledDuringTheWalkHearOnlyLaterHits)
 {
-    world->AddPlugin(new InstallingPlugin("installer", &log, world));
-    world->AddPlugin(new LogPlugin("b", &log));
+    world->AddPlugin(std::make_unique<InstallingPlugin>("installer", &log, world));
+    world->AddPlugin(std::make_unique<LogPlugin>("b", &log));
     Ragdoll* victim = AddFighter(0.0f, -1);
     log.clear();
     world->RagdollBeAttacked(victim, nullptr, 1.0f, b2Vec2_zero, HIT_NORMAL, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"installer", "b", "owner"}));
-    EXPECT_EQ(world->plugins.size(), 18u);
+    EXPECT_EQ(world->Plugins().size(), 18u);
 }
 
 TEST_F(WorldHits, APluginThatAlwaysAnswersAHitWithAHitCannotRecurseForEver)
 {
-    auto* echo = new EchoPlugin("echo", &log);
-    echo->echoes = 1000000;
-    world->AddPlugin(echo);
+    world->AddPlugin(std::make_unique<EchoPlugin>("echo", &log))->echoes = 1000000;
     Ragdoll* victim = AddFighter(0.0f, -1);
     log.clear();
     world->RagdollBeAttacked(victim, nullptr, 1.0f, b2Vec2_zero, HIT_NORMAL, nullptr);
@@ -153,7 +151,7 @@ TEST_F(WorldHits, BlocksReachThePluginsButNotTheOwner)
         using LogPlugin::LogPlugin;
         void RagdollBeBlocked(Ragdoll*, Ragdoll*, b2Vec2 const&) override { log->push_back(name + " block"); }
     };
-    world->AddPlugin(new BlockLog("p", &log));
+    world->AddPlugin(std::make_unique<BlockLog>("p", &log));
     Ragdoll* a = AddFighter(0.0f, -1);
     Ragdoll* b = AddFighter(3.0f, -2);
     log.clear();
@@ -162,13 +160,13 @@ TEST_F(WorldHits, BlocksReachThePluginsButNotTheOwner)
 }
 
 // Plug-ins a mode puts first or takes out again: the world hands hits and departures only to
-// what is listed, and a plug-in taken out is the caller's to delete.
+// what is listed, and a plug-in taken out is handed back to the caller.
 class WorldPluginList : public WorldHits {
 protected:
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
-        for (RDWorldPlugin* plugin : world->plugins)
+        for (RDWorldPlugin* plugin : world->Plugins())
             names.push_back(static_cast<LogPlugin*>(plugin)->name);
         return names;
     }
@@ -176,10 +174,9 @@ protected:
 
 TEST_F(WorldPluginList, APluginPutInFrontIsGivenTheWorldAndHearsHitsFirst)
 {
-    world->AddPlugin(new LogPlugin("a", &log));
-    world->AddPlugin(new LogPlugin("b", &log));
-    auto* hook = new LogPlugin("hook", &log);
-    world->InsertPluginFront(hook);
+    world->AddPlugin(std::make_unique<LogPlugin>("a", &log));
+    world->AddPlugin(std::make_unique<LogPlugin>("b", &log));
+    auto* hook = world->InsertPluginFront(std::make_unique<LogPlugin>("hook", &log));
     EXPECT_EQ(hook->delegate, static_cast<RDWPDelegate*>(world));
     Ragdoll* victim = AddFighter(0.0f, -1);
     EXPECT_EQ(log, (std::vector<std::string>{"hook hello", "a hello", "b hello"}));
@@ -188,65 +185,57 @@ TEST_F(WorldPluginList, APluginPutInFrontIsGivenTheWorldAndHearsHitsFirst)
     EXPECT_EQ(log, (std::vector<std::string>{"hook", "a", "b", "owner"}));
 }
 
-TEST_F(WorldPluginList, RemovingTakesOutTheFirstOccurrenceOnlyAndDeletesNothing)
+TEST_F(WorldPluginList, RemovingTakesOutThatPluginOnlyAndHandsItBack)
 {
     struct Case {
         const char* label;
-        std::vector<std::string> installed;  // by name; equal names are one plug-in
-        std::string removed;
-        bool found;
+        std::vector<std::string> installed;
+        int removedAt;  // the entry of `installed` that is the plug-in taken out; -1: not listed
         std::vector<std::string> left;
     };
     const Case cases[] = {
-        {"the only one", {"x"}, "x", true, {}},
-        {"first of three", {"x", "a", "b"}, "x", true, {"a", "b"}},
-        {"last of three", {"a", "b", "x"}, "x", true, {"a", "b"}},
-        {"listed twice", {"x", "a", "x"}, "x", true, {"a", "x"}},
-        {"not listed", {"a", "b"}, "x", false, {"a", "b"}},
+        {"the only one", {"x"}, 0, {}},
+        {"first of three", {"x", "a", "b"}, 0, {"a", "b"}},
+        {"last of three", {"a", "b", "x"}, 2, {"a", "b"}},
+        {"between namesakes", {"x", "x", "x"}, 1, {"x", "x"}},
+        {"not listed", {"a", "b"}, -1, {"a", "b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         RagdollWorld list(&owner);
-        std::vector<LogPlugin*> made;
-        auto byName = [&](const std::string& name) {
-            for (LogPlugin* p : made)
-                if (p->name == name)
-                    return p;
-            made.push_back(new LogPlugin(name, &log));
-            return made.back();
-        };
-        LogPlugin* removed = byName(c.removed);
-        for (const std::string& name : c.installed)
-            list.AddPlugin(byName(name));
-        EXPECT_EQ(list.RemovePlugin(removed), c.found);
+        auto removed = std::make_unique<LogPlugin>("x", &log);
+        LogPlugin* const target = removed.get();
+        for (int i = 0; i < static_cast<int>(c.installed.size()); ++i) {
+            if (i == c.removedAt)
+                list.AddPlugin(std::move(removed));
+            else
+                list.AddPlugin(std::make_unique<LogPlugin>(c.installed[static_cast<size_t>(i)], &log));
+        }
+        std::unique_ptr<RDWorldPlugin> back = list.RemovePlugin(target);
+        EXPECT_EQ(back.get(), c.removedAt >= 0 ? static_cast<RDWorldPlugin*>(target) : nullptr);
         std::vector<std::string> left;
-        for (RDWorldPlugin* plugin : list.plugins)
+        for (RDWorldPlugin* plugin : list.Plugins())
             left.push_back(static_cast<LogPlugin*>(plugin)->name);
         EXPECT_EQ(left, c.left);
-        // What is still listed goes with the world; the rest is ours.
-        for (LogPlugin* p : made)
-            if (std::find(list.plugins.begin(), list.plugins.end(), p) == list.plugins.end())
-                delete p;
+        EXPECT_EQ(std::count(list.Plugins().begin(), list.Plugins().end(), target), 0);
     }
-    EXPECT_FALSE(world->RemovePlugin(nullptr));
+    EXPECT_EQ(world->RemovePlugin(nullptr), nullptr);
 }
 
 TEST_F(WorldPluginList, ARemovedPluginHearsNoMoreHits)
 {
-    world->AddPlugin(new LogPlugin("a", &log));
-    auto* gone = new LogPlugin("gone", &log);
-    world->AddPlugin(gone);
+    world->AddPlugin(std::make_unique<LogPlugin>("a", &log));
+    auto* gone = world->AddPlugin(std::make_unique<LogPlugin>("gone", &log));
     Ragdoll* victim = AddFighter(0.0f, -1);
-    ASSERT_TRUE(world->RemovePlugin(gone));
-    delete gone;
+    ASSERT_NE(world->RemovePlugin(gone), nullptr);
     log.clear();
     world->RagdollBeAttacked(victim, nullptr, 1.0f, b2Vec2_zero, HIT_NORMAL, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "owner"}));
     EXPECT_EQ(Names(), std::vector<std::string>{"a"});
 }
 
-// Takes other plug-ins out of the world and deletes them when it hears of a departure, as a
-// mode that ends with a fighter's departure does with its own plug-ins.
+// Takes other plug-ins out of the world (which deletes them) when it hears of a departure, as
+// a mode that ends with a fighter's departure does with its own plug-ins.
 class RemovingPlugin : public LogPlugin {
 public:
     RemovingPlugin(std::string tag, std::vector<std::string>* out, RagdollWorld* from)
@@ -257,10 +246,8 @@ public:
     {
         LogPlugin::GoodbyeRagdoll(fighter);
         log->push_back(name + " goodbye");
-        for (LogPlugin* victim : victims) {
-            if (world->RemovePlugin(victim))
-                delete victim;
-        }
+        for (LogPlugin* victim : victims)
+            world->RemovePlugin(victim);
         victims.clear();
     }
     RagdollWorld* world;
@@ -279,14 +266,11 @@ public:
 
 TEST_F(WorldPluginList, PluginsTakenOutDuringADepartureAreNotToldAndNobodyIsToldTwice)
 {
-    world->AddPlugin(new GoodbyeLog("first", &log));
-    auto* a = new GoodbyeLog("a", &log);
-    auto* b = new GoodbyeLog("b", &log);
-    world->AddPlugin(a);
-    world->AddPlugin(b);
-    auto* remover = new RemovingPlugin("remover", &log, world);
+    world->AddPlugin(std::make_unique<GoodbyeLog>("first", &log));
+    auto* a = world->AddPlugin(std::make_unique<GoodbyeLog>("a", &log));
+    auto* b = world->AddPlugin(std::make_unique<GoodbyeLog>("b", &log));
+    auto* remover = world->AddPlugin(std::make_unique<RemovingPlugin>("remover", &log, world));
     remover->victims = {a, b};
-    world->AddPlugin(remover);
     Ragdoll* leaving = AddFighter(0.0f, -1);
     leaving->bone->SetHealth(0.0f);
     leaving->dyingTime = 0.0f;

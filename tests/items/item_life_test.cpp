@@ -263,8 +263,7 @@ TEST_F(ItemLife, ALeavingFightersBodyLeavesEveryHitList)
 
 TEST_F(ItemLife, ASwingDamagesEachFighterOnceByPowerPlusStrength)
 {
-    auto* log = new HitLog();
-    world->AddPlugin(log);
+    auto* log = world->AddPlugin(std::make_unique<HitLog>());
     Ragdoll* victim = AddFighter(5.0f, -2);
     victim->bone->ResetHealth(100.0f);
     auto* stick = new RDItemTraining(physics, b2Vec2(0.0f, 0.0f));
@@ -319,8 +318,7 @@ TEST_F(ItemLife, AnItemHitTakesRoundedDamageCappedAtTheHealthAndRaisesThePainToI
         {"a sliver of health left is none", 10.0f, 1.0f, 11.000005f, 0.0f, 11.0f, 0.0f, 240.0f},
         {"a longer pain stays", 10.0f, 1.0f, 100.0f, 300.0f, 11.0f, 89.0f, 300.0f},
     };
-    auto* log = new HitLog();
-    world->AddPlugin(log);
+    auto* log = world->AddPlugin(std::make_unique<HitLog>());
     Ragdoll* victim = AddFighter(20.0f, -2);
     auto* stick = new OpenStick(physics, b2Vec2(-10.0f, 0.0f));
     world->AddItem(stick);

@@ -56,8 +56,7 @@ class MagicScene : public ragdoll_test::RagdollScene {
 protected:
     MagicScene()
     {
-        log = new HitLog();
-        world->AddPlugin(log);
+        log = world->AddPlugin(std::make_unique<HitLog>());
         caster = AddFighter(0.0f, -1);
     }
 

@@ -505,8 +505,7 @@ public:
 
 TEST_F(MeleeScene, ARealStrikeWithASwordHitsAsTheSwordAndNotAsTheFist)
 {
-    auto* log = new HitLog();
-    world->AddPlugin(log);
+    auto* log = world->AddPlugin(std::make_unique<HitLog>());
     Ragdoll* victim = AddFighter(6.0f, -2);
     victim->bone->ResetHealth(1000.0f);
     auto* sword = new RDItemSword(physics, b2Vec2(0.0f, 0.0f));

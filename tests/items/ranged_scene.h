@@ -59,8 +59,7 @@ class RangedScene : public ragdoll_test::RagdollScene {
 protected:
     RangedScene()
     {
-        hits = new HitLog();
-        world->AddPlugin(hits);
+        hits = world->AddPlugin(std::make_unique<HitLog>());
         context->notification->AddObserver(&shakes, NOTIFICATION_IMPACT_SHAKING);
         platform::AudioEngine::ClearCalls();
     }

@@ -84,10 +84,10 @@ protected:
     // The menu's demo takes over: the mode's plug-ins, objects and fighters go cleanly.
     void LeaveForDemo()
     {
-        const size_t plugins = screen->GetWorld()->plugins.size();
+        const size_t plugins = screen->GetWorld()->Plugins().size();
         screen->SwitchGame(PROCESS_DEMO);
         Frames(120);
-        EXPECT_LT(screen->GetWorld()->plugins.size(), plugins);
+        EXPECT_LT(screen->GetWorld()->Plugins().size(), plugins);
         EXPECT_EQ(screen->GetWorld()->ragdolls.size(), 1u);
     }
     long CountMessages(std::string const& text)

@@ -73,7 +73,7 @@ protected:
     // The text of the bubble over the player, empty without one.
     std::string Bubble() const
     {
-        for (RDWorldPlugin* plugin : screen->GetWorld()->plugins) {
+        for (RDWorldPlugin* plugin : screen->GetWorld()->Plugins()) {
             if (auto* messages = dynamic_cast<RDWPRagdollMessage*>(plugin)) {
                 for (MessageItem* item : messages->items) {
                     if (item->fighter == Player())

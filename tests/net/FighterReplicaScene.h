@@ -93,7 +93,7 @@ public:
 
 class FighterReplicaScene : public ragdoll_test::RagdollScene, protected replica_records::Records {
 protected:
-    FighterReplicaScene() : joinerOwner(heard) { joinerWorld->AddPlugin(new BlockPlugin(heard)); }
+    FighterReplicaScene() : joinerOwner(heard) { joinerWorld->AddPlugin(std::make_unique<BlockPlugin>(heard)); }
     ~FighterReplicaScene() override
     {
         delete joinerWorld;

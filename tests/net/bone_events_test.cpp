@@ -83,9 +83,7 @@ class BoneEvents : public FighterReplicaScene {
 protected:
     BoneEvents() : hostEffect(hostCutter), joinerEffect(joinerCutter)
     {
-        world->AddPlugin(hostCutter);
         hostCutter->brokenDelegate = &hostEffect;
-        joinerWorld->AddPlugin(joinerCutter);
         joinerCutter->brokenDelegate = &joinerHeard;
     }
 
@@ -122,8 +120,8 @@ protected:
         int cuts = 0;
     };
 
-    RDWPBoneBrokenEffect* hostCutter = new RDWPBoneBrokenEffect();
-    RDWPBoneBrokenEffect* joinerCutter = new RDWPBoneBrokenEffect();
+    RDWPBoneBrokenEffect* hostCutter = world->AddPlugin(std::make_unique<RDWPBoneBrokenEffect>());
+    RDWPBoneBrokenEffect* joinerCutter = joinerWorld->AddPlugin(std::make_unique<RDWPBoneBrokenEffect>());
     NetBoneBrokenEffect hostEffect;
     NetBoneBrokenEffect joinerEffect;
     Heard joinerHeard;

@@ -117,10 +117,8 @@ TEST_F(ItemRegistry, ATypeWithoutReplicaIsAskedForAgainAndNothingElse)
 TEST_F(ItemRegistry, FoodBeingEatenStaysRegisteredThroughTheLastFoodPlugin)
 {
     Ragdoll* eater = AddFighter(0.0f, -1);
-    auto* ignored = new RDWPFood(nullptr, false, false);
-    auto* read = new RDWPFood(nullptr, false, false);
-    world->AddPlugin(ignored);
-    world->AddPlugin(read);
+    auto* ignored = world->AddPlugin(std::make_unique<RDWPFood>(nullptr, false, false));
+    auto* read = world->AddPlugin(std::make_unique<RDWPFood>(nullptr, false, false));
     RDItem* food = AddLoose(ITEM_FOOD);
     registry.Update(world);
     ASSERT_EQ(registry.items.size(), 1u);

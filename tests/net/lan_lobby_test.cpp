@@ -411,13 +411,13 @@ TEST_F(LanLobby, TheFilmCoverIsHeldUntilTheLobbyEnds)
 // and are gone (not left dangling) once it is deleted.
 TEST_F(LanLobby, TheDamageNumbersLiveAsLongAsTheLobby)
 {
-    size_t const before = world->plugins.size();
+    size_t const before = world->Plugins().size();
     lobby->InitProcess();
     RDWPDamageEffect* numbers = lobby->damageEffect;
     ASSERT_NE(numbers, nullptr);
     ASSERT_NE(numbers->scoreEffect, nullptr);
-    EXPECT_EQ(world->plugins.size(), before + 1);
-    EXPECT_EQ(world->plugins.back(), numbers) << "appended";
+    EXPECT_EQ(world->Plugins().size(), before + 1);
+    EXPECT_EQ(world->Plugins().back(), numbers) << "appended";
     EXPECT_EQ(numbers->delegate, static_cast<RDWPDelegate*>(world));
     world->RagdollBeAttacked(player, player->bone->Head(), 12.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     EXPECT_EQ(numbers->scoreEffect->items.size(), 1u) << "a hit shows its number";
@@ -425,8 +425,8 @@ TEST_F(LanLobby, TheDamageNumbersLiveAsLongAsTheLobby)
     world->worldDelegate = nullptr;
     delete lobby;
     lobby = nullptr;
-    EXPECT_EQ(world->plugins.size(), before);
-    EXPECT_EQ(std::count(world->plugins.begin(), world->plugins.end(), numbers), 0);
+    EXPECT_EQ(world->Plugins().size(), before);
+    EXPECT_EQ(std::count(world->Plugins().begin(), world->Plugins().end(), numbers), 0);
     // The world goes on hitting and drawing with what is left.
     world->RagdollBeAttacked(player, player->bone->Head(), 12.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     physics->Update();

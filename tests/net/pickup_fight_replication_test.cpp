@@ -103,8 +103,7 @@ protected:
         factory = std::make_unique<RagdollFactory>(physics, nullptr);
         RD_FACTORY = factory.get();
         scene = std::make_unique<BattleScene>(nullptr, physics, world);
-        food = new RDWPFood(scene.get(), false, false);
-        world->AddPlugin(food);
+        food = world->AddPlugin(std::make_unique<RDWPFood>(scene.get(), false, false));
     }
     ~PickupFightReplication() override
     {

@@ -219,7 +219,7 @@ TEST_F(ThrownReplica, AVersusFightStartsItsRocksOnceWhateverDropPluginItHas)
     BattleScene scene(nullptr, physics, world);
     auto count = [this] {
         int n = 0;
-        for (RDWorldPlugin* plugin : world->plugins)
+        for (RDWorldPlugin* plugin : world->Plugins())
             n += dynamic_cast<RDWPWeapon*>(plugin) != nullptr ? 1 : 0;
         return n;
     };
@@ -234,11 +234,10 @@ TEST_F(ThrownReplica, AVersusFightStartsItsRocksOnceWhateverDropPluginItHas)
 
     // A world that already returns fallen fighters' weapons gets its rocks from that plug-in.
     RagdollWorld other(&owner);
-    auto* returning = new RDWPWeapon(&scene);
-    other.AddPlugin(returning);
+    auto* returning = other.AddPlugin(std::make_unique<RDWPWeapon>(&scene));
     EXPECT_EQ(NetRockDrops::Start(&scene, &other), returning);
     EXPECT_NE(returning->rockAction, 0);
-    EXPECT_EQ(other.plugins.size(), 1u);
+    EXPECT_EQ(other.Plugins().size(), 1u);
 }
 
 }  // namespace

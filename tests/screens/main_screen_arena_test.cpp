@@ -60,9 +60,8 @@ protected:
         std::srand(seed);
         screen = std::make_unique<screentest::ArenaOnlyScreen>();
         screen->StartScreen();
-        hits = new PlayerHits();
+        hits = screen->GetWorld()->AddPlugin(std::make_unique<PlayerHits>());
         hits->player = screen->GetPlayer();
-        screen->GetWorld()->AddPlugin(hits);
     }
 
     // One tick of the game loop: update, draw, input roll-over.
@@ -93,7 +92,7 @@ protected:
     ArenaGame* Arena() const { return dynamic_cast<ArenaGame*>(screen->GetProcess()); }
 
     std::unique_ptr<ScreenMain> screen;
-    PlayerHits* hits = nullptr;  // owned by the screen's world
+    PlayerHits* hits = nullptr;
 };
 
 // --- the arena as the bots know it ---

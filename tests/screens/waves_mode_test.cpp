@@ -120,7 +120,7 @@ TEST_F(WavesMode, StartsFromTheSavedWaveWithTheLevelsStatsAndItsPlugins)
     EXPECT_EQ(waves->coinPlugin->dropChance, 100);
     EXPECT_EQ(waves->levelScorePlugin->spotsPerFighter, 1);
     // The mode's eight plug-ins follow the ten standard ones, in order.
-    std::vector<RDWorldPlugin*> const& plugins = screen->GetWorld()->plugins;
+    OwnedView<RDWorldPlugin> const plugins = screen->GetWorld()->Plugins();
     ASSERT_GE(plugins.size(), 8u);
     const std::vector<RDWorldPlugin*> tail(plugins.end() - 8, plugins.end());
     const std::vector<RDWorldPlugin*> own = {
@@ -133,7 +133,7 @@ TEST_F(WavesMode, StartsFromTheSavedWaveWithTheLevelsStatsAndItsPlugins)
     const size_t standard = plugins.size() - 8;
     screen->SwitchGame(PROCESS_DEMO);
     Tick();
-    EXPECT_EQ(screen->GetWorld()->plugins.size(), standard);
+    EXPECT_EQ(screen->GetWorld()->Plugins().size(), standard);
 }
 
 TEST_F(WavesMode, DamagedWaveListIsPaddedAndAWaveBelowOneReadsOne)

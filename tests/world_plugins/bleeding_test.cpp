@@ -34,8 +34,7 @@ class Bleeding : public plugin_test::PluginScene {
 protected:
     Bleeding()
     {
-        bleeding = new CountingBleeding();
-        world->AddPlugin(bleeding);
+        bleeding = world->AddPlugin(std::make_unique<CountingBleeding>());
         fighter = AddFighter(0.0f, -2);
     }
     void Stabbed(b2Body* body, HitType type = HIT_ITEM)

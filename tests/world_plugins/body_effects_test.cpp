@@ -156,8 +156,7 @@ TEST_F(BodyEffects, IceThawsWithTheFreezeButStaysOnTheDeadUntilTheyLeave)
 
 TEST_F(BodyEffects, ADefenceShakesTheFigureWithStreaksAndVibratesOnlyFromRest)
 {
-    auto* blur = new RDWPFadingEffect();
-    world->AddPlugin(blur);  // the fighters already there get their blur
+    auto* blur = world->AddPlugin(std::make_unique<RDWPFadingEffect>());  // the fighters already there get their blur
     ASSERT_EQ(blur->effects.size(), 1u);
     blur->SetDelegate(world);  // a second installation doubles nothing
     EXPECT_EQ(blur->effects.size(), 1u);

@@ -53,8 +53,7 @@ protected:
 
 TEST_F(BodyShots, SeveredFightersLeavePiecesInTheirLookAndBleed)
 {
-    auto* cutter = new RDWPBoneBrokenEffect();
-    world->AddPlugin(cutter);
+    auto* cutter = world->AddPlugin(std::make_unique<RDWPBoneBrokenEffect>());
     Ragdoll* stick = Enemy(-9.0f, GameColor(0.15f, 0.15f, 0.2f, 1.0f));
     Ragdoll* mesh = Enemy(7.0f, GameColor(0.1f, 0.1f, 0.1f, 1.0f));
     mesh->skin->clothes.reset(new CoverClothes("game_images/skinx/fighter"));
@@ -84,8 +83,7 @@ TEST_F(BodyShots, SeveredFightersLeavePiecesInTheirLookAndBleed)
 
 TEST_F(BodyShots, AnIceCoveredFighterShowsItsChunks)
 {
-    auto* frozen = new RDWPFrozenEffect();
-    world->AddPlugin(frozen);
+    auto* frozen = world->AddPlugin(std::make_unique<RDWPFrozenEffect>());
     Ragdoll* fighter = Enemy(0.0f, GameColor(0.1f, 0.1f, 0.1f, 1.0f));
     Run(10);
     RDBoneTestAccess::Attack(fighter->bone).freezeTimer = 500.0f;

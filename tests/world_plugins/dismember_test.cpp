@@ -85,11 +85,9 @@ class Dismember : public PluginScene {
 protected:
     Dismember()
     {
-        cutter = new RDWPBoneBrokenEffect();
-        world->AddPlugin(cutter);
+        cutter = world->AddPlugin(std::make_unique<RDWPBoneBrokenEffect>());
         cutter->brokenDelegate = &log;
-        hits = new HitLog();
-        world->AddPlugin(hits);
+        hits = world->AddPlugin(std::make_unique<HitLog>());
     }
 
     Ragdoll* Enemy(float x, bool alive = false, bool mesh = false)
@@ -338,8 +336,7 @@ TEST_F(Dismember, ACutHandDropsAReturnableWeaponAndThatFighterLosesNoFurtherWhol
 
 TEST_F(Dismember, AStabCutHitsThePivotAndBleedsButAPlainCutDoesNeither)
 {
-    auto* bleeding = new RDWPBleedingEffect();
-    world->AddPlugin(bleeding);
+    auto* bleeding = world->AddPlugin(std::make_unique<RDWPBleedingEffect>());
     Ragdoll* victim = Enemy(0.0f);
     blade.stab = true;
     hits->hits.clear();

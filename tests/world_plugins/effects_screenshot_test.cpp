@@ -41,13 +41,13 @@ TEST_F(EffectsScreenshot, HitsAreSeen)
 {
     AddGround();
     words = new RDWPSoundText();
-    auto* dead = new RDWPDeadEffect();
-    world->AddPlugin(dead);
+    auto* dead = world->AddPlugin(std::make_unique<RDWPDeadEffect>());
     dead->SetGameSoundText(words);
-    for (RDWorldPlugin* p : std::initializer_list<RDWorldPlugin*>{new RDWPSmokeEffect(), new RDWPSmackEffect(),
-                                                                  new RDWPDizzyEffect(), new RDWPExploreEffect(),
-                                                                  new RDWPDamageEffect()})
-        world->AddPlugin(p);
+    world->AddPlugin(std::make_unique<RDWPSmokeEffect>());
+    world->AddPlugin(std::make_unique<RDWPSmackEffect>());
+    world->AddPlugin(std::make_unique<RDWPDizzyEffect>());
+    world->AddPlugin(std::make_unique<RDWPExploreEffect>());
+    world->AddPlugin(std::make_unique<RDWPDamageEffect>());
     Ragdoll* left = AddFighter(-10.0f, -1, GameColor(0.1f, 0.1f, 0.1f, 1.0f));
     Ragdoll* right = AddFighter(8.0f, -2, GameColor(0.8f, 0.1f, 0.1f, 1.0f));
     Ragdoll* leaving = AddFighter(0.0f, -3, GameColor(0.2f, 0.4f, 0.8f, 1.0f));

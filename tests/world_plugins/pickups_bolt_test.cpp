@@ -23,8 +23,7 @@ protected:
     {
         target = AddSide(0.0f, 1, 0);
         Frames(3);
-        bolts = new RDWPMagicBolt(&mode, ChestPoint(target->bone) + b2Vec2(0.0f, 40.0f));
-        world->AddPlugin(bolts);
+        bolts = world->AddPlugin(std::make_unique<RDWPMagicBolt>(&mode, ChestPoint(target->bone) + b2Vec2(0.0f, 40.0f)));
     }
     // Frames until the first bolt's aura is over, at most `limit`.
     int Gather(int limit)

@@ -16,8 +16,7 @@ class Coins : public PickupScene {
 protected:
     Coins()
     {
-        coins = new RDWPCoin(physics, &bag, 100);
-        world->AddPlugin(coins);
+        coins = world->AddPlugin(std::make_unique<RDWPCoin>(physics, &bag, 100));
     }
     // Holds every coin still lying at `fighter`'s hip for one frame.
     void HoldCoinsAt(Ragdoll* fighter)
@@ -86,10 +85,8 @@ TEST_F(Coins, EnemiesFromBeforeThePlugInLeaveWithoutCoinsWhoeverLeavesFirst)
 {
     // A world that already holds a bot when the plug-in arrives.
     world->RemovePlugin(coins);
-    delete coins;
     Ragdoll* old = AddSide(0.0f, 2, 3);
-    coins = new RDWPCoin(physics, &bag, 100);
-    world->AddPlugin(coins);
+    coins = world->AddPlugin(std::make_unique<RDWPCoin>(physics, &bag, 100));
     Ragdoll* fresh = AddSide(5.0f, 2, 3);
     Kill(fresh);
     Frame();

@@ -19,8 +19,7 @@ protected:
     Food()
     {
         scene = std::make_unique<BattleScene>(nullptr, physics, world);
-        food = new RDWPFood(scene.get(), false, false);
-        world->AddPlugin(food);
+        food = world->AddPlugin(std::make_unique<RDWPFood>(scene.get(), false, false));
         player = AddSide(0.0f, 1, 0);
     }
     ~Food() override
@@ -215,9 +214,7 @@ TEST_F(Food, TheFoodBagGivesEveryKindItsShareAndPotionsItsValues)
 TEST_F(Food, DropsComeWithinTwentySecondsAndThenEveryEightToThirteen)
 {
     world->RemovePlugin(food);
-    delete food;
-    food = new RDWPFood(scene.get(), true, false);
-    world->AddPlugin(food);
+    food = world->AddPlugin(std::make_unique<RDWPFood>(scene.get(), true, false));
     const std::vector<int> drops = DropFrames(ITEM_FOOD, 2000);
     ASSERT_GE(drops.size(), 2u);
     EXPECT_LE(drops[0], 1202);

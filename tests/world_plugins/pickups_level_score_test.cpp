@@ -21,8 +21,7 @@ protected:
     LevelScore()
     {
         player = AddSide(-15.0f, 1, 0);
-        level = new RDWPLevelScore(player, &log);
-        world->AddPlugin(level);
+        level = world->AddPlugin(std::make_unique<RDWPLevelScore>(player, &log));
     }
     Ragdoll* Enemy(float x, float maxHealth)
     {

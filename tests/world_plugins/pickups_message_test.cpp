@@ -12,8 +12,7 @@ class Speech : public PickupScene {
 protected:
     Speech()
     {
-        speech = new RDWPRagdollMessage();
-        world->AddPlugin(speech);
+        speech = world->AddPlugin(std::make_unique<RDWPRagdollMessage>());
     }
     // The texts of the bubbles drawn now.
     std::vector<std::string> Said()

@@ -47,24 +47,19 @@ TEST_F(PickupsScreenshot, PickupsAreSeen)
     Ragdoll* revived = AddFighter(13.0f, -2, GameColor(0.8f, 0.1f, 0.1f, 1.0f));
     Run(3);
 
-    auto* coins = new RDWPCoin(physics, nullptr, 100);
-    world->AddPlugin(coins);
+    auto* coins = world->AddPlugin(std::make_unique<RDWPCoin>(physics, nullptr, 100));
     for (int i = 0; i < 3; ++i)
         coins->SpawCoin(b2Vec2(5.0f, 2.0f));
-    auto* speech = new RDWPRagdollMessage();
-    world->AddPlugin(speech);
+    auto* speech = world->AddPlugin(std::make_unique<RDWPRagdollMessage>());
     speech->ShowRagdollMessage(speaker, "I'm stronger now", 600.0f, 0.0f);
-    auto* food = new RDWPFood(nullptr, false, false);
-    world->AddPlugin(food);
+    auto* food = world->AddPlugin(std::make_unique<RDWPFood>(nullptr, false, false));
     for (RDItem* lying : std::initializer_list<RDItem*>{new RDItemFood(2, 70, 3.7f, physics, b2Vec2(-8.0f, 3.0f)),
                                                         new RDItemPotion(80, 5.0f, physics, b2Vec2(-4.5f, 3.0f))}) {
         lying->groundLife = 500.0f;
         world->AddItem(lying);
     }
-    auto* level = new RDWPLevelScore(speaker, nullptr);
-    world->AddPlugin(level);
-    auto* bolts = new RDWPMagicBolt(&mode, ChestPoint(revived->bone) + b2Vec2(0.0f, 40.0f));
-    world->AddPlugin(bolts);
+    auto* level = world->AddPlugin(std::make_unique<RDWPLevelScore>(speaker, nullptr));
+    auto* bolts = world->AddPlugin(std::make_unique<RDWPMagicBolt>(&mode, ChestPoint(revived->bone) + b2Vec2(0.0f, 40.0f)));
     bolts->LifeBolt(revived);
 
     int frames = 0;

@@ -18,8 +18,7 @@ protected:
         factory = std::make_unique<RagdollFactory>(physics, nullptr);
         RD_FACTORY = factory.get();
         scene = std::make_unique<BattleScene>(nullptr, physics, world);
-        weapons = new RDWPWeapon(scene.get());
-        world->AddPlugin(weapons);
+        weapons = world->AddPlugin(std::make_unique<RDWPWeapon>(scene.get()));
         player = AddSide(-10.0f, 1, 0);
     }
     ~Weapons() override

@@ -15,9 +15,8 @@ class HitStop : public PluginScene {
 protected:
     HitStop()
     {
-        stop = new RDWPStopMotion();
+        stop = world->AddPlugin(std::make_unique<RDWPStopMotion>());
         stop->enabled = true;
-        world->AddPlugin(stop);
         attacker = AddFighter(-10.0f, 1);
         victim = AddFighter(10.0f, 2);
         Run(30);

@@ -13,8 +13,7 @@ class Vanish : public PluginScene {
 protected:
     Vanish()
     {
-        dead = new RDWPDeadEffect();
-        world->AddPlugin(dead);
+        dead = world->AddPlugin(std::make_unique<RDWPDeadEffect>());
     }
     // Ends the fighter's life; the world removes it in its next update.
     static void Kill(Ragdoll* fighter)

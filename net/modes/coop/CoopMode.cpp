@@ -42,17 +42,14 @@ void CoopMode::OpenShow()
     wave = 1;
 }
 
-void CoopMode::InstallPlugins(std::initializer_list<RDWorldPlugin*> middle)
+void CoopMode::InstallPlugins(std::vector<std::unique_ptr<RDWorldPlugin>> middle)
 {
-    ragdollMessage = new RDWPRagdollMessage();
-    ragdollWorld->AddPlugin(ragdollMessage);
-    for (RDWorldPlugin* plugin : middle)
-        ragdollWorld->AddPlugin(plugin);
+    ragdollMessage = ragdollWorld->AddPlugin(std::make_unique<RDWPRagdollMessage>());
+    for (std::unique_ptr<RDWorldPlugin>& plugin : middle)
+        ragdollWorld->AddPlugin(std::move(plugin));
     b2Vec2 const boltSource = battleScene != nullptr ? battleScene->GetSpawLocation(1.0f) : b2Vec2(0.0f, 20.0f);
-    magicBolt = new RDWPMagicBolt(this, boltSource);
-    ragdollWorld->AddPlugin(magicBolt);
-    boneBrokenEffect = new RDWPBoneBrokenEffect();
-    ragdollWorld->AddPlugin(boneBrokenEffect);
+    magicBolt = ragdollWorld->AddPlugin(std::make_unique<RDWPMagicBolt>(this, boltSource));
+    boneBrokenEffect = ragdollWorld->AddPlugin(std::make_unique<RDWPBoneBrokenEffect>());
 }
 
 void CoopMode::RemovePlugins(std::initializer_list<RDWorldPlugin*> middle)

@@ -80,9 +80,9 @@ protected:
     void OpenShow();
     // Appends the speech bubbles, then middle (the host's pickups, in order), then the life
     // bolts (from where the scene spawns, at this moment) and the severed limbs, to the world.
-    void InstallPlugins(std::initializer_list<RDWorldPlugin*> middle);
+    void InstallPlugins(std::vector<std::unique_ptr<RDWorldPlugin>> middle = {});
     // Takes the speech bubbles, middle, the life bolts and the severed limbs out of the world
-    // in that order, frees them, and stops the boss music.
+    // in that order (the world deletes them as they leave), and stops the boss music.
     void RemovePlugins(std::initializer_list<RDWorldPlugin*> middle);
 
     void Message(char const* text, float size, GameColor colour, float y, float delay, float shown);

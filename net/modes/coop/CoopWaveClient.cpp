@@ -99,7 +99,7 @@ void CoopWaveClient::InitProcess()
 {
     OpenShow();
     Setting const* saved = Saved();
-    InstallPlugins({});
+    InstallPlugins();
     boneBrokenReplay = new NetBoneBrokenEffect(boneBrokenEffect);
     boneBrokenEffect->brokenDelegate = boneBrokenReplay;
     shipController = new NetShipController();

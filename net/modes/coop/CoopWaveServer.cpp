@@ -112,11 +112,16 @@ void CoopWaveServer::InitProcess()
 
     if (battleScene != nullptr) {
         // Food and weapons drop for the players; the joiners see them through the items.
-        foodPlugin = new RDWPFood(battleScene, true, true);
-        weaponPlugin = new RDWPWeapon(battleScene);
-        InstallPlugins({foodPlugin, weaponPlugin});
+        auto food = std::make_unique<RDWPFood>(battleScene, true, true);
+        auto weapon = std::make_unique<RDWPWeapon>(battleScene);
+        foodPlugin = food.get();
+        weaponPlugin = weapon.get();
+        std::vector<std::unique_ptr<RDWorldPlugin>> middle;
+        middle.push_back(std::move(food));
+        middle.push_back(std::move(weapon));
+        InstallPlugins(std::move(middle));
     } else {
-        InstallPlugins({});
+        InstallPlugins();
     }
     boneBrokenEvents = new NetBoneBrokenEffect(boneBrokenEffect);
     boneBrokenEffect->brokenDelegate = boneBrokenEvents;

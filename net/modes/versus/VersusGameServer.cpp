@@ -106,13 +106,10 @@ void VersusGameServer::StartGame()
         return;
     room->StartGame(lobbyView, PackModeAction(ServerStartGame, ""));
     if (battleScene != nullptr) {
-        auto* food = new RDWPFood(battleScene, true, true);
-        ragdollWorld->AddPlugin(food);
-        foodPlugin_ = food;
-        auto* weapon = new RDWPWeapon(battleScene);
+        foodPlugin_ = ragdollWorld->AddPlugin(std::make_unique<RDWPFood>(battleScene, true, true));
+        auto weapon = std::make_unique<RDWPWeapon>(battleScene);
         weapon->StartRockDrops();
-        ragdollWorld->AddPlugin(weapon);
-        weaponPlugin_ = weapon;
+        weaponPlugin_ = ragdollWorld->AddPlugin(std::move(weapon));
     }
     versus::AnnounceStart(battleScene, GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr);
     started = true;

@@ -10,14 +10,12 @@ RDWPWeapon* Start(DropSceneDelegate* scene, RagdollWorld* world)
     if (world == nullptr)
         return nullptr;
     RDWPWeapon* weapons = nullptr;
-    for (RDWorldPlugin* plugin : world->plugins) {
+    for (RDWorldPlugin* plugin : world->Plugins()) {
         if ((weapons = dynamic_cast<RDWPWeapon*>(plugin)) != nullptr)
             break;
     }
-    if (weapons == nullptr) {
-        weapons = new RDWPWeapon(scene);
-        world->AddPlugin(weapons);
-    }
+    if (weapons == nullptr)
+        weapons = world->AddPlugin(std::make_unique<RDWPWeapon>(scene));
     weapons->StartRockDrops();
     return weapons;
 }
