@@ -16,6 +16,7 @@
 #endif
 
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -78,6 +79,13 @@ void Label::SetString(const std::string& text) {
     dirty_ = true;
 }
 
+void Label::SetString(const char* text) {
+    if (text == nullptr) text = "";
+    if (text_ == text) return;
+    text_ = text;
+    dirty_ = true;
+}
+
 void Label::SetTextColor(Color4B colour) {
     // Colours are applied when drawing (the atlas holds coverage), so they cost no layout.
     colour_ = colour;
@@ -113,6 +121,7 @@ Size Label::ContentSize() {
 
 void Label::Rasterise() {
     dirty_ = false;
+    placedValid_ = false;
     // The quads' array is kept: a counter's new text fills it again without allocating.
     glyphs_.contentSize = Size{};
     glyphs_.quads.clear();
@@ -187,9 +196,61 @@ void Label::Draw(Renderer& renderer) {
         renderer.Record(std::move(record));
     }
     if (alpha <= 0.0f) return;
+    const PlacedKey key = KeyNow();
+    if (!placedValid_ || std::memcmp(&key, &placedKey_, sizeof key) != 0) {
+        placedKey_ = key;
+        placed_.clear();
+        placedRuns_.clear();
+        placedValid_ = true;
+        const Mat4 transform =
+            NodeTransform(position_, anchor_, Size{float(bitmapWidth_), float(bitmapHeight_)}, rotation_, scaleX_, scaleY_);
+        VisitStrips(transform, alpha, [this](const StripDraw& draw) {
+            PlacedQuad quad;
+            if (!placedValid_ || !Renderer::PlaceQuad(draw, quad)) {
+                placedValid_ = false;
+                return;
+            }
+            if (placedRuns_.empty() || placedRuns_.back().texture != draw.texture) {
+                placedRuns_.push_back(PlacedRun{draw.texture, 0});
+            }
+            ++placedRuns_.back().count;
+            placed_.push_back(quad);
+        });
+        if (!placedValid_) {
+            // A quad that cannot be kept (none the label makes today): every strip as it is.
+            VisitStrips(transform, alpha, [&renderer](const StripDraw& draw) { renderer.DrawTriangleStrip(draw); });
+            return;
+        }
+    }
+    const PlacedQuad* quads = placed_.data();
+    for (const PlacedRun& run : placedRuns_) {
+        renderer.DrawQuads(quads, run.count, nullptr, run.texture);
+        quads += run.count;
+    }
+}
+
+Label::PlacedKey Label::KeyNow() const {
+    auto packed = [](Color4B c) {
+        return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+    };
+    PlacedKey key;
+    key.position[0] = position_.x;
+    key.position[1] = position_.y;
+    key.anchor[0] = anchor_.x;
+    key.anchor[1] = anchor_.y;
+    key.rotation = rotation_;
+    key.scale[0] = scaleX_;
+    key.scale[1] = scaleY_;
+    key.colour = packed(colour_);
+    key.outlineColour = packed(outlineColour_);
+    key.opacity = opacity_;
+    return key;
+}
+
+template <typename Visit>
+void Label::VisitStrips(const Mat4& transform, float alpha, Visit&& visit) const {
     const float w = float(bitmapWidth_);
     const float h = float(bitmapHeight_);
-    const Mat4 transform = NodeTransform(position_, anchor_, Size{w, h}, rotation_, scaleX_, scaleY_);
 #if PLATFORM_HAS_RASTERIZER
     if (!glyphs_.quads.empty()) {
         // Colours premultiplied: the atlas holds white coverage.
@@ -214,7 +275,7 @@ void Label::Draw(Renderer& renderer) {
             draw.colours = colours;
             draw.texCoords = texCoords;
             draw.count = 4;
-            renderer.DrawTriangleStrip(draw);
+            visit(draw);
         }
         return;
     }
@@ -231,7 +292,7 @@ void Label::Draw(Renderer& renderer) {
     draw.colours = colours;
     draw.texCoords = texCoords;
     draw.count = 4;
-    renderer.DrawTriangleStrip(draw);
+    visit(draw);
 }
 
 }  // namespace platform

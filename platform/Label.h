@@ -2,10 +2,13 @@
 
 #include "platform/Texture.h"
 #include "platform/Types.h"
+#include "platform/backend/DrawBatch.h"
 #include "platform/text/LabelGlyphs.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +37,8 @@ public:
 
     // The text; "\n" breaks lines.
     void SetString(const std::string& text);
+    // The same from a C string (null: none), without making a string when it is the text already.
+    void SetString(const char* text);
     const std::string& String() const { return text_; }
     // The text colour (alpha multiplies with the opacity).
     void SetTextColor(Color4B colour);
@@ -73,8 +78,30 @@ public:
     void Draw(Renderer& renderer);
 
 private:
+    // What the placed quads were made from besides the layout, compared as bytes (every field
+    // 4 bytes).
+    struct PlacedKey {
+        float position[2];
+        float anchor[2];
+        float rotation;
+        float scale[2];
+        uint32_t colour;
+        uint32_t outlineColour;
+        uint32_t opacity;
+    };
+    // Quads of one texture, in draw order.
+    struct PlacedRun {
+        const Texture* texture = nullptr;
+        size_t count = 0;
+    };
+
     Label() = default;
     void Rasterise();
+    PlacedKey KeyNow() const;
+    // Hands `visit` the strip of every quad the label draws with `transform` in colour `alpha`: its
+    // glyphs, or without GL a box of its content size.
+    template <typename Visit>
+    void VisitStrips(const Mat4& transform, float alpha, Visit&& visit) const;
 
     std::string text_;
     std::string fontPath_;
@@ -101,6 +128,12 @@ private:
     bool quad_ = false;        // without GL: an untextured box of the content size
     LabelGlyphs glyphs_;       // with GL: quads from the glyph atlas
     int atlasGeneration_ = 0;  // the atlas generation glyphs_ was laid out from
+    // The quads of the last draw, moved by its transform, and their runs of one texture: drawn
+    // again as they are while the layout, the place, turn, scale and colours stay.
+    bool placedValid_ = false;
+    PlacedKey placedKey_{};
+    std::vector<PlacedQuad> placed_;
+    std::vector<PlacedRun> placedRuns_;
 };
 
 }  // namespace platform

@@ -80,16 +80,44 @@ bool Renderer::PlaceQuad(const StripDraw& draw, PlacedQuad& quad) {
     return true;
 }
 
-void Renderer::DrawQuad(const PlacedQuad& quad, const Program* program, const Texture* texture) {
+void Renderer::DrawQuads(const PlacedQuad* quads, size_t count, const Program* program, const Texture* texture) {
+    if (run_.ticket != 0 && program == run_.program && texture == run_.texture && !recording_) {
+        // The run of the last quads goes on while the program, its uniforms, the texture and the
+        // target are what they were (the backend's ticket holds while its batches did not change).
+        const Program* used = program ? program : Program::Standard();
+        if (used == run_.used && CurrentBackend() == run_.backend && used->Handle() == run_.handle &&
+            used->State().Version() == run_.uniformVersion &&
+            (!texture || (texture->Name() == run_.textureName && !texture->Opaque()))) {
+            const size_t joined = run_.backend->ContinueQuads(run_.ticket, quads, count);
+            if (joined == count) return;
+            quads += joined;
+            count -= joined;
+        }
+    }
+    StartRun(quads, count, program, texture);
+}
+
+void Renderer::StartRun(const PlacedQuad* quads, size_t count, const Program* program, const Texture* texture) {
+    run_.ticket = 0;
+    if (count == 0) return;
     const Program* standard = Program::Standard();
     const Program* used = program ? program : standard;
     if (!used || !used->IsValid()) return;
-    if (recording_) RecordQuad(quad, program, texture);
-    if (Backend* backend = CurrentBackend()) {
-        const bool opaqueTexture = used == standard && texture && texture->Opaque();
-        backend->QueueQuad(quad.vertices, quad.bounds, Projection(), used->Handle(), used->State(),
-                           texture ? texture->Name() : 0, opaqueTexture);
+    if (recording_) {
+        for (size_t i = 0; i < count; ++i) RecordQuad(quads[i], program, texture);
     }
+    Backend* backend = CurrentBackend();
+    if (!backend) return;
+    const bool opaqueTexture = used == standard && texture && texture->Opaque();
+    run_.ticket = backend->QueueQuads(quads, count, Projection(), used->Handle(), used->State(),
+                                      texture ? texture->Name() : 0, opaqueTexture);
+    run_.backend = backend;
+    run_.program = program;
+    run_.texture = texture;
+    run_.used = used;
+    run_.handle = used->Handle();
+    run_.uniformVersion = used->State().Version();
+    run_.textureName = texture ? texture->Name() : 0;
 }
 
 void Renderer::RecordQuad(const PlacedQuad& quad, const Program* program, const Texture* texture) {
@@ -128,6 +156,7 @@ void Renderer::BeginFrame() { records_.clear(); }
 
 void Renderer::PushTarget(RenderTexture* target, bool clear, const float clearColour[4]) {
     if (!target) return;
+    run_.ticket = 0;  // another projection
     // A target begun twice moves to the top instead of being stacked twice.
     targets_.erase(std::remove(targets_.begin(), targets_.end(), target), targets_.end());
     targets_.push_back(target);
@@ -156,6 +185,7 @@ void Renderer::PushTarget(RenderTexture* target, bool clear, const float clearCo
 void Renderer::PopTarget(RenderTexture* target) {
     auto it = std::find(targets_.begin(), targets_.end(), target);
     if (it == targets_.end()) return;
+    run_.ticket = 0;
     targets_.erase(it);
     projections_.resize(targets_.size());
     if (Backend* backend = CurrentBackend()) {
@@ -213,6 +243,7 @@ void Renderer::RunQueuedCallbacks() {
 }
 
 void Renderer::SetScreenSize(Size size) {
+    run_.ticket = 0;  // the screen's projection changes
     screenSize_ = size;
     screenProjection_ = Ortho(size.width, size.height);
     if (viewportWidth_ <= 0 || viewportHeight_ <= 0) SetScreenViewport(int(size.width), int(size.height));
@@ -224,6 +255,7 @@ void Renderer::SetScreenViewport(int width, int height) {
 }
 
 void Renderer::Reset() {
+    run_ = QuadRun{};
     records_.clear();
     targets_.clear();
     projections_.clear();

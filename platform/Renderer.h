@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class Backend;
 class Program;
 class RenderTexture;
 class Texture;
@@ -26,15 +27,6 @@ struct StripDraw {
     const float* colours = nullptr;
     const float* texCoords = nullptr;
     int count = 0;  // vertices, at most kMaxStripVertices
-};
-
-// A picture's quad made once and queued again for as long as what it was made from stays: its four
-// vertices moved by the model-view into the form the batches take, their bounds, and the one
-// premultiplied colour they share (for the draw records).
-struct PlacedQuad {
-    BatchVertex vertices[4] = {};
-    StripBounds bounds;
-    float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // The ordered draw stream. Commands, labels and render-target begin/end run in the order they are
@@ -57,7 +49,14 @@ public:
     static bool PlaceQuad(const StripDraw& draw, PlacedQuad& quad);
     // Draws a quad made by PlaceQuad with `program` (null: the standard one) and `texture` (null:
     // white), as DrawTriangleStrip draws the strip it was made from (records included).
-    void DrawQuad(const PlacedQuad& quad, const Program* program, const Texture* texture);
+    void DrawQuad(const PlacedQuad& quad, const Program* program, const Texture* texture) {
+        DrawQuads(&quad, 1, program, texture);
+    }
+    // Draws `count` quads made by PlaceQuad, in order, all with `program` and `texture`: as DrawQuad
+    // of each in turn (records included), the state looked up once for the run. Quads of the same
+    // program and texture as the last ones, with nothing queued in between that changed the open
+    // batches, join them without the state being looked up again.
+    void DrawQuads(const PlacedQuad* quads, size_t count, const Program* program, const Texture* texture);
 
     // Strips drawn between these two may be kept as one picture while they stay the same from
     // frame to frame (see Backend::BeginCachedLayers): what lands on the target is the same.
@@ -93,11 +92,30 @@ public:
     void Reset();
 
 private:
+    // DrawQuads where the last run does not go on: the state looked up, and a new run begun. Kept
+    // out of DrawQuads, which then takes a run's next quads without setting up for this.
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((noinline))
+#endif
+    void StartRun(const PlacedQuad* quads, size_t count, const Program* program, const Texture* texture);
     // The draw record of a quad DrawQuad queues (kept apart: the queuing itself runs for every
     // picture of every frame, the recording only in tests).
     void RecordQuad(const PlacedQuad& quad, const Program* program, const Texture* texture);
 
+    // The run the last quads went to: its backend's ticket, and what they were drawn with.
+    struct QuadRun {
+        uint64_t ticket = 0;  // 0: none
+        Backend* backend = nullptr;
+        const Program* program = nullptr;  // as given (null: the standard one)
+        const Texture* texture = nullptr;
+        const Program* used = nullptr;
+        unsigned handle = 0;
+        unsigned uniformVersion = 0;
+        unsigned textureName = 0;
+    };
+
     bool recording_ = false;
+    QuadRun run_;
     std::vector<DrawRecord> records_;
     std::vector<RenderTexture*> targets_;
     std::vector<Mat4> projections_;

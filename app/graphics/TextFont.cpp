@@ -50,7 +50,7 @@ void TextFont::DrawString(char const* text, b2Vec2 position, float, float, float
     if (outline) {
         label->EnableOutline(outlineColor, label->OutlineSize());
     }
-    label->SetString(text != nullptr ? text : "");
+    label->SetString(text);
 
     const float cameraScale = camera != nullptr ? camera->scale : 1.0f;
     const b2Vec2 origin = camera != nullptr ? camera->origin : b2Vec2(0.0f, 0.0f);

@@ -43,6 +43,34 @@ void Backend::QueueQuad(const BatchVertex* vertices, const StripBounds& bounds, 
     if (!batching_) Flush();
 }
 
+uint64_t Backend::QueueQuads(const PlacedQuad* quads, size_t count, const Mat4& projection, unsigned program,
+                             const ProgramState& state, unsigned texture, bool opaqueTexture) {
+    if (AnyHolding() || countPixels_ || opaqueTexture || !batching_) {
+        for (size_t i = 0; i < count; ++i) {
+            QueueQuad(quads[i].vertices, quads[i].bounds, projection, program, state, texture, opaqueTexture);
+        }
+        return 0;
+    }
+    SetStripState(projection, program, state, texture);
+    bool newest = false;
+    for (size_t i = 0; i < count;) {
+        const int at = batcher_.Place(state_, 4, quads[i].bounds);
+        if (at < 0 && batcher_.Full()) {
+            drawnPixels_ += batcher_.Open(0).pixels;
+            DrawTriangles(batcher_.Open(0));
+            ++drawCalls_;
+            batcher_.DropOldest();
+        }
+        batcher_.AppendMoved(at < 0 ? -1 : at, quads[i].bounds, state_, state, 0.0, quads[i].vertices, 4);
+        ++i;
+        // In the newest batch the quads after it go where Place would put them, while it has room;
+        // behind it each is placed past the batches after it.
+        newest = at < 0 || size_t(at) + 1 == batcher_.OpenCount();
+        if (newest) i += batcher_.AppendToNewest(quads + i, count - i);
+    }
+    return newest ? batcher_.Generation() : 0;
+}
+
 void Backend::QueueStagedStrip(const StripBounds& bounds, const Mat4& projection, const ProgramState& state,
                                bool opaqueTexture) {
     const double pixels = countPixels_ ? batcher_.StagedPixels(projection, bounds) : 0.0;
@@ -172,6 +200,7 @@ void Backend::HeldLayers::Clear() {
 }
 
 void Backend::BeginCachedLayers() {
+    batcher_.Invalidate();  // held strips take the staged road
     const size_t level = depth_++;
     if (level >= kLevels) return;
     if (level > 0) kept_[level - 1].heldInner = true;

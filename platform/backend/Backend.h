@@ -84,6 +84,17 @@ public:
     // strip it was made from, without staging it again.
     void QueueQuad(const BatchVertex* vertices, const StripBounds& bounds, const Mat4& projection, unsigned program,
                    const ProgramState& state, unsigned texture, bool opaqueTexture);
+    // Queues `count` quads made as QueueQuad takes them, in order and all of one state: the same as
+    // QueueQuad of each in turn, the state looked up once. Gives a ticket (0: none) under which
+    // quads of that same state queued next may be handed to ContinueQuads instead.
+    uint64_t QueueQuads(const PlacedQuad* quads, size_t count, const Mat4& projection, unsigned program,
+                        const ProgramState& state, unsigned texture, bool opaqueTexture);
+    // Appends quads of the state a ticket from QueueQuads was given for to where the last of them
+    // went, as QueueQuads would, while nothing else changed the open batches since and the batch
+    // has room; the number appended (the rest go through QueueQuads, for a new ticket).
+    PLATFORM_ALWAYS_INLINE size_t ContinueQuads(uint64_t ticket, const PlacedQuad* quads, size_t count) {
+        return ticket == batcher_.Generation() ? batcher_.AppendToNewest(quads, count) : 0;
+    }
     // Draws what is queued.
     void Flush();
     // Layers that often stay the same from one frame to the next (a scene's sky, far layers and
@@ -110,7 +121,10 @@ public:
     long DrawCalls() const { return drawCalls_; }
     // While on, every queued strip adds the pixels its triangles cover on its target (the fill
     // it asks for, whether or not a later layer hides it): a bench's measure of overdraw.
-    void CountPixels(bool on) { countPixels_ = on; }
+    void CountPixels(bool on) {
+        countPixels_ = on;
+        batcher_.Invalidate();  // counted quads take the staged road
+    }
     double QueuedPixels() const { return queuedPixels_; }
     // Of those, the pixels that reached the GPU: strips dropped under an opaque cover and layers
     // replaced by their kept copy are not among them (the copy is).

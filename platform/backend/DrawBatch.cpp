@@ -9,6 +9,8 @@
 
 namespace platform {
 
+std::atomic<uint64_t> StripBatcher::issued_{0};
+
 StripBounds StripBounds::Everything() {
     const float far = std::numeric_limits<float>::max();
     return StripBounds{-far, -far, far, far};
@@ -221,6 +223,7 @@ void StripBatcher::AppendToNew(int at, const StripBounds& bounds, const BatchSta
         fresh->bounds = bounds;
         open_.push_back(std::move(fresh));
         at = int(open_.size() - 1);
+        generation_ = NextGeneration();
     }
     DrawBatch& batch = *open_[size_t(at)];
     batch.pixels += pixels;
@@ -246,8 +249,42 @@ void StripBatcher::AppendToNew(int at, const StripBounds& bounds, const BatchSta
     ++batch.strips;
 }
 
+size_t StripBatcher::AppendRun(DrawBatch& batch, const PlacedQuad* quads, size_t count) {
+    const size_t room = std::min((kMaxVertices - std::min(kMaxVertices, batch.vertices.size())) / 4,
+                                 (kMaxIndices - std::min(kMaxIndices, batch.indices.size())) / 6);
+    const size_t n = std::min(count, room);
+    if (n == 0) return 0;
+    // Place keeps every batch within kMaxVertices, so its indices fit 16 bits.
+    uint16_t base = uint16_t(batch.vertices.size());
+    BatchVertex* vertices = batch.vertices.Extend(4 * n);
+    uint16_t* indices = batch.indices.Extend(6 * n);
+    // Each quad's bounds while the batch looks at its strips one by one.
+    const size_t kept = std::min(n, kMaxStripBounds + 1 - std::min(kMaxStripBounds + 1, batch.stripBounds.size()));
+    StripBounds* bounds = kept > 0 ? batch.stripBounds.Extend(kept) : nullptr;
+    StripBounds all = batch.bounds;
+    for (size_t i = 0; i < n; ++i) {
+        const PlacedQuad& quad = quads[i];
+        std::memcpy(vertices + 4 * i, quad.vertices, sizeof quad.vertices);
+        // The strip's triangles (0, 1, 2) and (1, 2, 3), as AppendQuad gives them.
+        uint16_t* out = indices + 6 * i;
+        out[0] = base;
+        out[1] = uint16_t(base + 1);
+        out[2] = uint16_t(base + 2);
+        out[3] = uint16_t(base + 1);
+        out[4] = uint16_t(base + 2);
+        out[5] = uint16_t(base + 3);
+        base = uint16_t(base + 4);
+        if (i < kept) bounds[i] = quad.bounds;
+        all.Add(quad.bounds);
+    }
+    batch.bounds = all;
+    batch.strips += int(n);
+    return n;
+}
+
 void StripBatcher::DropOldest() {
     if (open_.empty()) return;
+    generation_ = NextGeneration();
     std::unique_ptr<DrawBatch> done = std::move(open_.front());
     open_.erase(open_.begin());
     done->vertices.clear();
@@ -260,6 +297,7 @@ void StripBatcher::DropOldest() {
 
 void StripBatcher::Clear() {
     while (!open_.empty()) DropOldest();
+    generation_ = NextGeneration();
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/ProgramState.h"
 #include "platform/Types.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -92,6 +93,15 @@ struct StripBounds {
     }
     // Nothing may be merged past a strip of these bounds.
     static StripBounds Everything();
+};
+
+// A picture's quad made once and queued again for as long as what it was made from stays: its four
+// vertices moved by the model-view into the form the batches take, their bounds, and the one
+// premultiplied colour they share (for the draw records).
+struct PlacedQuad {
+    BatchVertex vertices[4] = {};
+    StripBounds bounds;
+    float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Asks the compiler to inline a step of the path every queued picture takes, which it would
@@ -245,6 +255,26 @@ public:
         }
         AppendToNew(at, bounds, state, uniforms, pixels, vertices, count);
     }
+    // Appends as many of `count` quads as the newest open batch has room for, in order, as
+    // AppendMoved of each to it would; the number appended. For quads of the newest batch's own
+    // state only (which Place would give it first): the caller knows the state from the generation
+    // under which it last placed a quad there.
+    PLATFORM_ALWAYS_INLINE size_t AppendToNewest(const PlacedQuad* quads, size_t count) {
+        if (open_.empty() || count == 0) return 0;
+        DrawBatch& batch = *open_.back();
+        if (count == 1) {
+            // A sprite's quad, the common case: appended without the run's loops.
+            if (!Fits(batch, 4)) return 0;
+            AppendQuad(batch, quads->bounds, quads->vertices);
+            return 1;
+        }
+        return AppendRun(batch, quads, count);
+    }
+    // Changes whenever the open batches change other than by a strip joining one (a batch opened,
+    // drawn or dropped) and when told to (Invalidate): while it stays, the newest batch is the
+    // one it was, of the state it had. Never 0, and never the same for two batchers.
+    uint64_t Generation() const { return generation_; }
+    void Invalidate() { generation_ = NextGeneration(); }
     bool Empty() const { return open_.empty(); }
     // The open batches, oldest first: drawn in this order.
     size_t OpenCount() const { return open_.size(); }
@@ -285,6 +315,9 @@ private:
         batch.bounds.Add(bounds);
         ++batch.strips;
     }
+    // AppendToNewest for more than one quad.
+    static size_t AppendRun(DrawBatch& batch, const PlacedQuad* quads, size_t count);
+    static uint64_t NextGeneration() { return issued_.fetch_add(1, std::memory_order_relaxed) + 1; }
     // AppendMoved for any strip, to batch `at` or (at -1) a new one.
     void AppendToNew(int at, const StripBounds& bounds, const BatchState& state, const ProgramState& uniforms,
                      double pixels, const BatchVertex* vertices, int count);
@@ -294,6 +327,9 @@ private:
     std::vector<std::unique_ptr<DrawBatch>> spare_;
     // The strip being queued, moved by its model-view.
     std::vector<BatchVertex> staged_;
+    uint64_t generation_ = NextGeneration();
+    // Generations handed out in this process.
+    static std::atomic<uint64_t> issued_;
 };
 
 }  // namespace platform

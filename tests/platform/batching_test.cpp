@@ -508,6 +508,202 @@ TEST(StripStaging, ABatchFillsToItsBoundAndKeepsWhatGrowingMoved) {
     EXPECT_EQ(batcher.Place(state, 4, bounds), -1);
 }
 
+// Keeps every batch the backend draws, whole.
+class CapturingBackend : public platform::NullBackend {
+public:
+    struct Drawn {
+        unsigned texture = 0;
+        int strips = 0;
+        std::vector<platform::BatchVertex> vertices;
+        std::vector<uint16_t> indices;
+    };
+    std::vector<Drawn> drawn;
+
+protected:
+    void DrawTriangles(const platform::DrawBatch& batch) override {
+        drawn.push_back(Drawn{batch.state.texture, batch.strips,
+                              std::vector<platform::BatchVertex>(batch.vertices.begin(), batch.vertices.end()),
+                              std::vector<uint16_t>(batch.indices.begin(), batch.indices.end())});
+        NullBackend::DrawTriangles(batch);
+    }
+};
+
+// Quads handed over in runs of one state land in the same batches, in the same order, to the
+// byte, as the same quads queued one strip at a time: a run longer than a batch holds, another
+// state in the middle (over the run or clear of it), a flush between two runs, and more states
+// than batches may stay open. A run goes on under its ticket only while the newest batch is its.
+TEST(StripStaging, RunsOfQuadsLandAsTheirStripsOneAtATime) {
+    struct Step {
+        unsigned texture;  // 0: flush
+        int quads;
+        float x, y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    std::vector<Step> alternating;
+    for (int i = 0; i < 40; ++i) alternating.push_back(Step{unsigned(1 + i % 20), 3, float(i % 3), 0});
+    const Case cases[] = {
+        {"a run past a batch's bound", {{1, 6000, 0, 0}}},
+        {"another state over the run in the middle", {{1, 10, 0, 0}, {2, 1, 0, 0}, {1, 10, 0, 0}}},
+        {"another state clear of the run in the middle", {{1, 10, 0, 0}, {2, 1, 900, 900}, {1, 10, 0, 0}}},
+        {"a flush between two runs", {{1, 10, 0, 0}, {0, 0, 0, 0}, {1, 10, 0, 0}}},
+        {"a batch filled to its bound, then another state",
+         {{1, 2559, 0, 0}, {1, 3, 0, 0}, {2, 1, 900, 900}, {1, 5, 0, 0}}},
+        {"more states than batches stay open", alternating},
+    };
+    platform::Mat4 projection;  // 1000 x 1000 points onto the clip square
+    projection.m[0] = projection.m[5] = 2.0f / 1000.0f;
+    projection.m[10] = 0.0f;
+    projection.m[12] = projection.m[13] = -1.0f;
+    const platform::ProgramState uniforms;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturingBackend strips;
+        CapturingBackend runs;
+        uint64_t ticket = 0;
+        unsigned runTexture = 0;
+        for (const Step& step : c.steps) {
+            if (step.texture == 0) {
+                strips.Flush();
+                runs.Flush();
+                continue;
+            }
+            std::vector<platform::PlacedQuad> quads(size_t(step.quads));
+            for (int i = 0; i < step.quads; ++i) {
+                const float x = step.x + float(i % 50) * 2.0f, y = step.y + float(i / 50 % 50) * 2.0f;
+                const float positions[] = {x, y, 0, x + 3, y, 0, x, y + 3, 0, x + 3, y + 3, 0};
+                const float texCoords[] = {0, 1, 1, 1, 0, 0, 1, 0};
+                float colours[16];
+                for (int k = 0; k < 16; ++k) colours[k] = float(i % 7) / 7.0f;
+                platform::StripDraw draw;
+                draw.positions = positions;
+                draw.texCoords = texCoords;
+                draw.colours = colours;
+                draw.count = 4;
+                strips.QueueStrip(draw, projection, 1, uniforms, step.texture);
+                ASSERT_TRUE(platform::Renderer::PlaceQuad(draw, quads[size_t(i)]));
+            }
+            // As the renderer hands a run over: on under the last ticket while it is the same state.
+            size_t joined = 0;
+            if (ticket != 0 && runTexture == step.texture) joined = runs.ContinueQuads(ticket, quads.data(), quads.size());
+            if (joined < quads.size()) {
+                ticket = runs.QueueQuads(quads.data() + joined, quads.size() - joined, projection, 1, uniforms,
+                                         step.texture, false);
+                runTexture = step.texture;
+            }
+        }
+        strips.Flush();
+        runs.Flush();
+        ASSERT_EQ(runs.drawn.size(), strips.drawn.size());
+        for (size_t b = 0; b < strips.drawn.size(); ++b) {
+            const CapturingBackend::Drawn& want = strips.drawn[b];
+            const CapturingBackend::Drawn& got = runs.drawn[b];
+            EXPECT_EQ(got.texture, want.texture) << "batch " << b;
+            EXPECT_EQ(got.strips, want.strips) << "batch " << b;
+            EXPECT_EQ(got.indices, want.indices) << "batch " << b;
+            ASSERT_EQ(got.vertices.size(), want.vertices.size()) << "batch " << b;
+            EXPECT_EQ(std::memcmp(got.vertices.data(), want.vertices.data(),
+                                  want.vertices.size() * sizeof(platform::BatchVertex)),
+                      0)
+                << "batch " << b;
+        }
+    }
+}
+
+// Through the renderer: quads made once and drawn as runs give the draw calls (and, recorded,
+// the records) of the same quads drawn as strips, whatever comes between two quads of one run:
+// nothing, a change of the program's uniform, a picture drawn into a target, another texture's
+// quad over them, the recording turned on.
+TEST(Batching, ARunOfQuadsSeesEveryChangeBetweenTwoOfItsQuads) {
+    platform::TestHost host(200, 100);
+    ScriptLayer* layer = host.RunLayer(std::make_unique<ScriptLayer>());
+    const uint8_t pixel[4] = {255, 255, 255, 128};
+    std::shared_ptr<platform::Texture> a = platform::Texture::FromRGBA(1, 1, pixel);
+    std::shared_ptr<platform::Texture> b = platform::Texture::FromRGBA(1, 1, pixel);
+    std::shared_ptr<platform::Program> tint =
+        platform::Program::Create(platform::Program::StandardVertexSource(), kTintFragment);
+    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(16, 16);
+    ASSERT_TRUE(a && b && tint && tint->IsValid() && target);
+    platform::Renderer& renderer = platform::Director::Get().GetRenderer();
+    struct Case {
+        const char* between;
+        const platform::Program* program;
+        std::function<void(platform::Renderer&)> happen;
+    };
+    const float white[4] = {1, 1, 1, 1};
+    const Case cases[] = {
+        {"nothing", nullptr, [](platform::Renderer&) {}},
+        {"the uniform changes", tint.get(), [&](platform::Renderer&) { tint->State().SetUniformFloat("u_amount", 0.25f); }},
+        {"a target is drawn into", nullptr,
+         [&](platform::Renderer& r) {
+             target->BeginWithClear(0, 0, 0, 0);
+             DrawQuad(r, 0, 0, 4, 4, white, a.get());
+             target->End();
+         }},
+        {"another texture over them", nullptr, [&](platform::Renderer& r) { DrawQuad(r, 0, 0, 40, 40, white, b.get()); }},
+        {"the recording turns on", nullptr, [](platform::Renderer& r) { r.SetRecording(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        std::vector<platform::PlacedQuad> placed;
+        std::vector<std::vector<platform::NullBackend::Call>> calls;
+        std::vector<std::vector<platform::DrawRecord>> records;
+        for (bool asRuns : {false, true}) {
+            tint->State().SetUniformFloat("u_amount", 0.5f);
+            renderer.SetRecording(false);
+            layer->draw = [&](platform::Renderer& r) {
+                for (int i = 0; i < 6; ++i) {
+                    if (i == 3) c.happen(r);
+                    const float x = float(i) * 5.0f;
+                    const float positions[] = {x, 0, 0, x + 8, 0, 0, x, 8, 0, x + 8, 8, 0};
+                    const float texCoords[] = {0, 1, 1, 1, 0, 0, 1, 0};
+                    float colours[16];
+                    for (int k = 0; k < 16; ++k) colours[k] = 0.5f;
+                    platform::StripDraw draw;
+                    draw.program = c.program;
+                    draw.texture = a.get();
+                    draw.positions = positions;
+                    draw.texCoords = texCoords;
+                    draw.colours = colours;
+                    draw.count = 4;
+                    if (!asRuns) {
+                        r.DrawTriangleStrip(draw);
+                        continue;
+                    }
+                    platform::PlacedQuad quad;
+                    ASSERT_TRUE(platform::Renderer::PlaceQuad(draw, quad));
+                    // The first two quads in one call, then one at a time.
+                    placed.push_back(quad);
+                    if (i != 0) {
+                        r.DrawQuads(placed.data(), placed.size(), c.program, a.get());
+                        placed.clear();
+                    }
+                }
+            };
+            host.Step();
+            calls.push_back(static_cast<platform::NullBackend&>(host.GetEngine().GetBackend()).Calls());
+            records.push_back(renderer.Records());
+        }
+        renderer.SetRecording(false);
+        ASSERT_EQ(calls[1].size(), calls[0].size());
+        for (size_t i = 0; i < calls[0].size(); ++i) {
+            EXPECT_EQ(calls[1][i].program, calls[0][i].program) << "call " << i;
+            EXPECT_EQ(calls[1][i].texture, calls[0][i].texture) << "call " << i;
+            EXPECT_EQ(calls[1][i].strips, calls[0][i].strips) << "call " << i;
+            EXPECT_EQ(calls[1][i].target, calls[0][i].target) << "call " << i;
+        }
+        ASSERT_EQ(records[1].size(), records[0].size());
+        for (size_t i = 0; i < records[0].size(); ++i) {
+            EXPECT_EQ(records[1][i].kind, records[0][i].kind) << "record " << i;
+            EXPECT_EQ(records[1][i].texture, records[0][i].texture) << "record " << i;
+            EXPECT_EQ(records[1][i].vertices.size(), records[0][i].vertices.size()) << "record " << i;
+            EXPECT_EQ(records[1][i].colours, records[0][i].colours) << "record " << i;
+        }
+    }
+}
+
 // An opaque picture over the whole target hides what was queued before it, which is then not
 // drawn at all; anything less sure (see-through texels or colour, a shape that leaves a corner
 // open, another program) draws everything in order.

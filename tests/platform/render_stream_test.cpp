@@ -102,6 +102,66 @@ TEST(RenderStream, CommandsLabelsAndTargetsStayInQueueOrder) {
     EXPECT_EQ(host.LastFrame().size(), 7u) << "records hold one frame only";
 }
 
+// A label keeps its quads from draw to draw and makes them again after any change: each draw lands
+// as a fresh label's with the same settings would (the same strips, to the bit).
+TEST(RenderStream, AKeptLabelDrawsAsAFreshOneAfterEveryChange) {
+    const std::string font = testsupport::TestFontPath();
+    ASSERT_FALSE(font.empty());
+    platform::TestHost host(400, 300);
+    ScriptLayer* layer = host.RunLayer(std::make_unique<ScriptLayer>());
+    struct Case {
+        const char* change;
+        std::function<void(platform::Label&)> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [](platform::Label&) {}},
+        {"text", [](platform::Label& l) { l.SetString("Hello"); }},
+        {"position", [](platform::Label& l) { l.SetPosition(platform::Vec2{50, 60}); }},
+        {"anchor", [](platform::Label& l) { l.SetAnchorPoint(platform::Vec2{0, 1}); }},
+        {"rotation", [](platform::Label& l) { l.SetRotation(30); }},
+        {"scale", [](platform::Label& l) { l.SetScale(2.0f, 0.5f); }},
+        {"colour", [](platform::Label& l) { l.SetTextColor(platform::Color4B{10, 20, 30, 200}); }},
+        {"opacity", [](platform::Label& l) { l.SetOpacity(100); }},
+        {"alignment", [](platform::Label& l) { l.SetHorizontalAlignment(platform::HAlign::Right); }},
+    };
+    auto settle = [](platform::Label& l) {
+        l.SetString("Hi");
+        l.SetPosition(platform::Vec2{100, 80});
+        l.SetRotation(-10);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::unique_ptr<platform::Label> kept = platform::Label::CreateTrueType("", font, 20);
+        std::unique_ptr<platform::Label> fresh = platform::Label::CreateTrueType("", font, 20);
+        ASSERT_TRUE(kept && fresh);
+        settle(*kept);
+        layer->draw = [&](platform::Renderer& renderer) { kept->Draw(renderer); };
+        host.Step(1);
+        c.apply(*kept);
+        settle(*fresh);
+        c.apply(*fresh);
+        layer->draw = [&](platform::Renderer& renderer) {
+            kept->Draw(renderer);
+            fresh->Draw(renderer);
+        };
+        host.Step(1);
+        std::vector<DrawRecord> strips;
+        for (const DrawRecord& r : host.LastFrame()) {
+            if (r.kind == Kind::Strip) strips.push_back(r);
+        }
+        ASSERT_EQ(strips.size(), 2u);
+        EXPECT_EQ(strips[0].texture, strips[1].texture);
+        EXPECT_EQ(strips[0].colours, strips[1].colours);
+        ASSERT_EQ(strips[0].vertices.size(), strips[1].vertices.size());
+        for (size_t i = 0; i < strips[0].vertices.size(); ++i) {
+            EXPECT_EQ(strips[0].vertices[i].x, strips[1].vertices[i].x) << "vertex " << i;
+            EXPECT_EQ(strips[0].vertices[i].y, strips[1].vertices[i].y) << "vertex " << i;
+            EXPECT_EQ(strips[0].texCoords[i].x, strips[1].texCoords[i].x) << "vertex " << i;
+            EXPECT_EQ(strips[0].texCoords[i].y, strips[1].texCoords[i].y) << "vertex " << i;
+        }
+    }
+}
+
 TEST(RenderStream, StripsOutsideTheVertexLimitsDrawNothing) {
     platform::TestHost host;
     ScriptLayer* layer = host.RunLayer(std::make_unique<ScriptLayer>());
