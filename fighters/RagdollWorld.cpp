@@ -175,20 +175,28 @@ Ragdoll* RagdollWorld::GetTargetRagdoll(Ragdoll* seeker)
 
 namespace {
 
-// The entries of `all` that `keep` accepts, in their order. These lists are asked for by every
-// bot and several plug-ins each tick: the result is allocated once, at its first entry, with
-// room for all that could follow, instead of growing one doubling at a time.
+// The entries of `all` that `keep` accepts, in their order, into `matching` (cleared first).
+// These lists are asked for by every bot and several plug-ins each tick: a fresh list is
+// allocated once, at its first entry, with room for all that could follow, instead of growing
+// one doubling at a time; a kept one (the bots keep theirs) is reused as it is.
+template <typename T, typename Keep>
+void CollectMatching(std::vector<T*> const& all, Keep&& keep, std::vector<T*>& matching)
+{
+    matching.clear();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!keep(all[i]))
+            continue;
+        if (matching.capacity() == 0)
+            matching.reserve(all.size() - i);
+        matching.push_back(all[i]);
+    }
+}
+
 template <typename T, typename Keep>
 std::vector<T*> Matching(std::vector<T*> const& all, Keep&& keep)
 {
     std::vector<T*> matching;
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (!keep(all[i]))
-            continue;
-        if (matching.empty())
-            matching.reserve(all.size() - i);
-        matching.push_back(all[i]);
-    }
+    CollectMatching(all, keep, matching);
     return matching;
 }
 
@@ -202,6 +210,16 @@ std::vector<Ragdoll*> RagdollWorld::GetTargetRagdolls(Ragdoll* seeker)
 std::vector<RDItem*> RagdollWorld::GetUsableItems()
 {
     return Matching(items, [](RDItem* item) { return item->IsUsable(); });
+}
+
+void RagdollWorld::CollectTargetRagdolls(Ragdoll* seeker, std::vector<Ragdoll*>& into)
+{
+    CollectMatching(ragdolls, [&](Ragdoll* other) { return IsTarget(seeker, other); }, into);
+}
+
+void RagdollWorld::CollectUsableItems(std::vector<RDItem*>& into)
+{
+    CollectMatching(items, [](RDItem* item) { return item->IsUsable(); }, into);
 }
 
 void RagdollWorld::RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,

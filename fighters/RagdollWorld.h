@@ -82,6 +82,8 @@ public:
     Ragdoll* GetTargetRagdoll(Ragdoll* seeker) override;
     std::vector<Ragdoll*> GetTargetRagdolls(Ragdoll* seeker) override;
     std::vector<RDItem*> GetUsableItems() override;
+    void CollectTargetRagdolls(Ragdoll* seeker, std::vector<Ragdoll*>& into) override;
+    void CollectUsableItems(std::vector<RDItem*>& into) override;
     void RagdollBeAttacked(Ragdoll* victim, b2Body* part, float damage, b2Vec2 const& point, HitType type,
                            void* source) override;
     void RagdollBeBlocked(Ragdoll* defender, Ragdoll* attacker, b2Vec2 const& point) override;

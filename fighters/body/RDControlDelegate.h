@@ -31,12 +31,17 @@ public:
     virtual Ragdoll* GetTargetRagdoll() = 0;
     // Every living, active opponent, in the world's order.
     virtual std::vector<Ragdoll*> GetTargetRagdolls() = 0;
+    // The same into `into`, whose storage the caller keeps from one ask to the next (a control
+    // asks every frame).
+    virtual void CollectTargetRagdolls(std::vector<Ragdoll*>& into) { into = GetTargetRagdolls(); }
     // Which hands may pick up weapons, and whether the fighter may eat.
     virtual void SetPickupItemAbility(bool left, bool right, bool food) = 0;
     // The loose item the fighter reaches for (null: none).
     virtual void SetPickupTarggetItem(RDItem* item) = 0;
     // The world's items that may be picked up.
     virtual std::vector<RDItem*> GetUsableItems() = 0;
+    // The same into `into`, whose storage the caller keeps.
+    virtual void CollectUsableItems(std::vector<RDItem*>& into) { into = GetUsableItems(); }
     // A copy of the world's item list.
     virtual std::vector<RDItem*> GetItemList() = 0;
     // The usable loose item overlapping the box lower..upper nearest its centre, or null.

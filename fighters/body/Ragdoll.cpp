@@ -149,6 +149,20 @@ std::vector<RDItem*> Ragdoll::GetUsableItems()
     return world != nullptr ? world->GetUsableItems() : std::vector<RDItem*>();
 }
 
+void Ragdoll::CollectTargetRagdolls(std::vector<Ragdoll*>& into)
+{
+    into.clear();
+    if (world != nullptr)
+        world->CollectTargetRagdolls(this, into);
+}
+
+void Ragdoll::CollectUsableItems(std::vector<RDItem*>& into)
+{
+    into.clear();
+    if (world != nullptr)
+        world->CollectUsableItems(into);
+}
+
 std::vector<RDItem*> Ragdoll::GetItemList() { return world != nullptr ? world->GetItemList() : std::vector<RDItem*>(); }
 
 RDItem* Ragdoll::GetHittestItem(b2Vec2 const& lower, b2Vec2 const& upper)

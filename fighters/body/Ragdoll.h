@@ -104,6 +104,8 @@ public:
     Ragdoll* GetTargetRagdoll() override;
     std::vector<Ragdoll*> GetTargetRagdolls() override;
     std::vector<RDItem*> GetUsableItems() override;
+    void CollectTargetRagdolls(std::vector<Ragdoll*>& into) override;
+    void CollectUsableItems(std::vector<RDItem*>& into) override;
     std::vector<RDItem*> GetItemList() override;
     RDItem* GetHittestItem(b2Vec2 const& lower, b2Vec2 const& upper) override;
 

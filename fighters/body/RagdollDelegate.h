@@ -20,8 +20,15 @@ public:
     virtual Ragdoll* GetTargetRagdoll(Ragdoll* seeker) = 0;
     // Every living, active opponent of `seeker`, in list order.
     virtual std::vector<Ragdoll*> GetTargetRagdolls(Ragdoll* seeker) = 0;
+    // The same into `into` (its storage kept by the caller).
+    virtual void CollectTargetRagdolls(Ragdoll* seeker, std::vector<Ragdoll*>& into)
+    {
+        into = GetTargetRagdolls(seeker);
+    }
     // The items of the world that may be picked up, in list order.
     virtual std::vector<RDItem*> GetUsableItems() = 0;
+    // The same into `into` (its storage kept by the caller).
+    virtual void CollectUsableItems(std::vector<RDItem*>& into) { into = GetUsableItems(); }
     // A summoned helper appears or goes; the world ignores both.
     virtual void AddSummnonRagdoll(Ragdoll* /*summoner*/, Ragdoll* /*summoned*/) {}
     virtual void RemoveSummnonRagdoll(Ragdoll* /*summoner*/, Ragdoll* /*summoned*/) {}

@@ -277,7 +277,9 @@ Ragdoll* RDControlAI::FindNearestEnemy()
 {
     Ragdoll* best = nullptr;
     float bestDistance = 0.0f;
-    for (Ragdoll* fighter : delegate->GetTargetRagdolls()) {
+    KeptList<Ragdoll> targets(keptTargets);
+    delegate->CollectTargetRagdolls(*targets);
+    for (Ragdoll* fighter : *targets) {
         if (fighter == nullptr || !fighter->controlEnabled)
             continue;
         const b2Vec2 p = fighter->GetPosition();
@@ -675,7 +677,9 @@ RDItem* RDControlAI::GetNearestItem()
     const bool food = delegate->CanPickupFood();
     RDItem* best = nullptr;
     float bestDistance = 0.0f;
-    for (RDItem* item : delegate->GetUsableItems()) {
+    KeptList<RDItem> items(keptItems);
+    delegate->CollectUsableItems(*items);
+    for (RDItem* item : *items) {
         if (item == nullptr)
             continue;
         const bool wanted = item->IsEatable() ? food : (item->IsWeapon() && weapons);

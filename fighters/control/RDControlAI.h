@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GameContext;
@@ -239,4 +240,24 @@ private:
     // Leaves the current state, then sets `next` without ChangeState's entering steps.
     void LeaveState(AIStateEnum next);
     void BuildLinks();
+
+    // A list the bot asks its world for every frame (its opponents, the usable items), filled
+    // into storage the bot keeps from frame to frame instead of a fresh allocation each time.
+    // The storage is taken out for the walk and put back after it, so that an ask made from
+    // inside a walk gets a list of its own.
+    template <typename T>
+    class KeptList {
+    public:
+        explicit KeptList(std::vector<T*>& keeper) : home(keeper), list(std::move(keeper)) { list.clear(); }
+        ~KeptList() { home = std::move(list); }
+        KeptList(const KeptList&) = delete;
+        KeptList& operator=(const KeptList&) = delete;
+        std::vector<T*>& operator*() { return list; }
+
+    private:
+        std::vector<T*>& home;
+        std::vector<T*> list;
+    };
+    std::vector<Ragdoll*> keptTargets;
+    std::vector<RDItem*> keptItems;
 };

@@ -36,7 +36,9 @@ void RDControlAI::HoldBackIfNeeded()
     if (state != AI_STATE_ATTACK)
         return;
     Ragdoll* self = dynamic_cast<Ragdoll*>(delegate);
-    for (Ragdoll* other : delegate->GetTargetRagdolls()) {
+    KeptList<Ragdoll> targets(keptTargets);
+    delegate->CollectTargetRagdolls(*targets);
+    for (Ragdoll* other : *targets) {
         RDControl* control = other != nullptr ? other->GetControl() : nullptr;
         RDBone* body = other != nullptr ? other->GetBone() : nullptr;
         if (control == nullptr || body == nullptr || control->controlType != CONTROL_KIND_AI)
@@ -54,7 +56,9 @@ WillHitInfo RDControlAI::FindThreat()
     WillHitInfo best;
     best.kind = -1;
     bool found = false;
-    for (Ragdoll* attacker : delegate->GetTargetRagdolls()) {
+    KeptList<Ragdoll> targets(keptTargets);
+    delegate->CollectTargetRagdolls(*targets);
+    for (Ragdoll* attacker : *targets) {
         WillHitInfo info;
         if (attacker == nullptr || !MayHitMe(Bone(), attacker, info, 0.0f))
             continue;

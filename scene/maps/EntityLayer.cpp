@@ -97,9 +97,30 @@ void EntityLayer::BuildEntities(const std::vector<MaskEntity*>& masks, PhysicWor
         Generate(mask, layerWorld);
 }
 
+namespace {
+
+// Whether nothing in the world can move: every body static. Such a world makes no contacts
+// and solves nothing, so a step of it changes nothing anybody sees (most decoration layers
+// hold only their ground and the anchor).
+bool OnlyStaticBodies(const b2World* world)
+{
+    for (const b2Body* body = world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (body->GetType() != b2_staticBody)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void EntityLayer::Update()
 {
-    if (ownWorld != nullptr)
+    // A decoration layer's own world is stepped only while something in it can move: the
+    // step of a world of static bodies costs its fixed share (timers, the contact and
+    // island passes) every frame and does nothing.
+    // (A breakable joint there is still checked: it may have been made stretched.)
+    if (ownWorld != nullptr && ownWorld->world != nullptr &&
+        (!ownWorld->breakableJoints.empty() || !OnlyStaticBodies(ownWorld->world)))
         ownWorld->Update();
     for (SceneEntity* entity : entities)
         entity->Update();

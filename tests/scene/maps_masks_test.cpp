@@ -176,4 +176,40 @@ TEST_F(MapMasks, StretchedChainBreaksAndIsDrawnInTwoPieces)
     EXPECT_EQ(chain->Pieces().size(), 2u);
 }
 
+// A decoration layer's own world of static bodies alone is left unstepped, since nothing in it
+// can move; it is stepped again as soon as something can: a loose body put into it falls, and
+// a breakable joint made stretched there breaks.
+TEST_F(MapMasks, DecorationWorldStepsOnceSomethingInItCanMove)
+{
+    const std::string solid = Body(7, "4,4,0,0,0,0,0,0,0,0,1");
+    Build(Layer(solid) + Layer(solid, "layer,200,100,0"));
+    ASSERT_TRUE(built);
+    EntityLayer* decoration = nullptr;
+    for (EntityLayer* layer : map->layers) {
+        if (layer->ownWorld != nullptr)
+            decoration = layer;
+    }
+    ASSERT_NE(decoration, nullptr);
+    PhysicWorld* own = decoration->ownWorld;
+
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(30.0f, 20.0f);
+    b2Body* loose = own->world->CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = 1.0f;
+    loose->CreateFixture(&circle, 1.0f);
+    Step(10);
+    EXPECT_LT(loose->GetPosition().y, 19.5f) << "it falls";
+    own->world->DestroyBody(loose);
+
+    def.type = b2_staticBody;
+    b2Body* far = own->world->CreateBody(&def);
+    b2DistanceJointDef stretched;
+    stretched.Initialize(own->anchorBody, far, own->anchorBody->GetPosition(), far->GetPosition());
+    own->AddBreakableJoint(own->world->CreateJoint(&stretched));
+    Step(1);
+    EXPECT_TRUE(own->breakableJoints.empty());
+}
+
 }  // namespace
