@@ -274,6 +274,9 @@ public:
     bool CanHit(AttackTypeEnum type, const b2Vec2& point, float power);
     // The fighter's own one-way platform rule; always false so that the world applies none.
     bool PreSolveContact(b2Body* own, b2Body* other, b2Contact* contact) override;
+    // That rule looks only at one-way platform edges: the world tells the body of no other
+    // contact.
+    bool HearsOneWayEdgesOnly() const override { return true; }
 
     // --- the pose ---
     // The fifteen bodies in pose order: eleven circles at the joint points, then the hand and

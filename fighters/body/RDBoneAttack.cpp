@@ -19,7 +19,6 @@ using BoneGeometry::Unit;
 
 namespace {
 
-constexpr uint16_t kOneWayPlatformBit = 0x0004;
 // Ground contacts further than this from the attack direction do not stop a strike.
 constexpr float kGroundAngleLimit = 1.6708f;
 // Contacts closer than this to head-on leave the strike unguided instead of sliding.
@@ -42,8 +41,8 @@ void SetFriction(b2Body* body, float friction)
 
 bool IsOneWayEdge(const b2Fixture* fixture)
 {
-    return fixture->GetType() == b2Shape::e_edge &&
-           (fixture->GetFilterData().categoryBits & kOneWayPlatformBit) != 0;
+    // The world's own test: it spares the body every contact this one says no to.
+    return PhysicWorld::IsOneWayEdge(fixture);
 }
 
 }  // namespace

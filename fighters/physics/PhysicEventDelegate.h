@@ -14,6 +14,10 @@ public:
     // and before every solve. Returning false keeps the world's one-way platform rule off
     // this contact (the owner applies its own).
     virtual bool PreSolveContact(b2Body* own, b2Body* other, b2Contact* contact);
+    // Whether the owner acts only on contacts with a one-way platform edge (an edge fixture
+    // with the platform category bit) and answers nothing that matters for any other: asked
+    // once, when a body registers, and such a registration is then not told of the others.
+    virtual bool HearsOneWayEdgesOnly() const { return false; }
 
     // The registered body is being destroyed; the registration is already gone.
     virtual void BodyDestruction(b2Body* body);

@@ -4,6 +4,7 @@
 #include "fighters/physics/FrameClock.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -99,7 +100,7 @@ int PhysicWorld::NextGroup()
 
 void PhysicWorld::AddContactObserver(b2Body* body, PhysicEventDelegate* observer)
 {
-    contactObservers.push_back(PhysicObserver{body, observer});
+    contactObservers.push_back(PhysicObserver{body, observer, observer != nullptr && observer->HearsOneWayEdgesOnly()});
     ContactObserversChanged();
 }
 
@@ -216,11 +217,39 @@ void PhysicWorld::DestroyJoint(b2Joint* joint)
     world->DestroyJoint(joint);
 }
 
-void PhysicWorld::AppendRegistrationsOf(b2Body* body, std::vector<uint32_t>& positions)
+void PhysicWorld::RebuildContactIndex()
 {
-    auto it = std::lower_bound(contactIndex.begin(), contactIndex.end(), std::make_pair(body, uint32_t{0}));
-    for (; it != contactIndex.end() && it->first == body; ++it)
-        positions.push_back(it->second);
+    contactIndex.clear();
+    contactIndex.reserve(contactObservers.size());
+    for (size_t i = 0; i < contactObservers.size(); ++i)
+        contactIndex.push_back(IndexedObserver{contactObservers[i].body, static_cast<uint32_t>(i),
+                                               contactObservers[i].oneWayEdgesOnly, contactObservers[i].observer});
+    std::sort(contactIndex.begin(), contactIndex.end(), [](const IndexedObserver& a, const IndexedObserver& b) {
+        return a.body != b.body ? std::less<b2Body*>()(a.body, b.body) : a.position < b.position;
+    });
+    indexBodies.clear();
+    indexBodies.reserve(contactIndex.size());
+    onlyOneWayEdgeRegistrations = true;
+    for (const IndexedObserver& entry : contactIndex) {
+        indexBodies.push_back(entry.body);
+        onlyOneWayEdgeRegistrations = onlyOneWayEdgeRegistrations && entry.oneWayEdgesOnly;
+    }
+    contactIndexVersion = contactObserversVersion;
+}
+
+PhysicWorld::BodyRun PhysicWorld::RunOf(b2Body* body) const
+{
+    // The bodies alone, packed, are searched: a few cache lines, warm after the first contact.
+    const auto first = std::lower_bound(indexBodies.begin(), indexBodies.end(), body, std::less<b2Body*>());
+    auto end = first;
+    while (end != indexBodies.end() && *end == body)
+        ++end;
+    return BodyRun{static_cast<uint32_t>(first - indexBodies.begin()), static_cast<uint32_t>(end - first)};
+}
+
+bool PhysicWorld::IsOneWayEdge(const b2Fixture* fixture)
+{
+    return fixture->GetType() == b2Shape::e_edge && (fixture->GetFilterData().categoryBits & kOneWayPlatformBit) != 0;
 }
 
 void PhysicWorld::ContactPreSolve(b2Contact* contact)
@@ -228,42 +257,48 @@ void PhysicWorld::ContactPreSolve(b2Contact* contact)
     b2Body* bodyA = contact->GetFixtureA()->GetBody();
     b2Body* bodyB = contact->GetFixtureB()->GetBody();
     bool vetoed = false;
-    if (contactIndexVersion != contactObserversVersion) {
-        contactIndex.clear();
-        for (size_t i = 0; i < contactObservers.size(); ++i)
-            contactIndex.emplace_back(contactObservers[i].body, static_cast<uint32_t>(i));
-        std::sort(contactIndex.begin(), contactIndex.end());
-        contactIndexVersion = contactObserversVersion;
-    }
-    // The observers are told in the order they registered, each registration of either body
-    // once: the two bodies' positions, merged.
-    std::vector<uint32_t>& matched = matchedRegistrations;
-    matched.clear();
-    AppendRegistrationsOf(bodyA, matched);
-    const auto firstOfB = static_cast<std::ptrdiff_t>(matched.size());
-    AppendRegistrationsOf(bodyB, matched);
-    std::inplace_merge(matched.begin(), matched.begin() + firstOfB, matched.end());
-    auto tell = [&](size_t i) {
-        const PhysicObserver entry = contactObservers[i];
+    if (contactIndexVersion != contactObserversVersion)
+        RebuildContactIndex();
+    // Most contacts (limbs on limbs, on items, on plain ground) have no one-way edge: the
+    // fighters' bodies, which only look at those, are not told of them, and the platform
+    // rule below has nothing to do.
+    const bool oneWayEdge = IsOneWayEdge(contact->GetFixtureA()) || IsOneWayEdge(contact->GetFixtureB());
+    if (!oneWayEdge && onlyOneWayEdgeRegistrations)
+        return;
+    auto tellEntry = [&](b2Body* body, PhysicEventDelegate* observer, bool oneWayEdgesOnly) {
+        if (oneWayEdgesOnly && !oneWayEdge)
+            return;
         b2Body* other = nullptr;
-        if (bodyA == entry.body)
+        if (bodyA == body)
             other = bodyB;
-        else if (bodyB == entry.body)
+        else if (bodyB == body)
             other = bodyA;
         else
             return;
-        if (other != nullptr && !entry.observer->PreSolveContact(entry.body, other, contact))
+        if (other != nullptr && !observer->PreSolveContact(body, other, contact))
             vetoed = true;
     };
-    for (size_t k = 0; k < matched.size(); ++k) {
-        const size_t i = matched[k];
+    // The observers are told in the order they registered, each registration of either body
+    // once: the two bodies' runs of the index, merged by position. Each entry of the index
+    // carries its registration, so the list itself is not read while it stands unchanged.
+    const BodyRun runA = RunOf(bodyA);
+    const BodyRun runB = RunOf(bodyB);
+    uint32_t a = runA.first;
+    uint32_t b = runB.first;
+    const uint32_t endA = runA.first + runA.count;
+    const uint32_t endB = runB.first + runB.count;
+    while (a < endA || b < endB) {
+        const bool takeA = b >= endB || (a < endA && contactIndex[a].position <= contactIndex[b].position);
+        const IndexedObserver entry = contactIndex[takeA ? a++ : b++];
         const unsigned long long version = contactObserversVersion;
-        tell(i);
+        tellEntry(entry.body, entry.observer, entry.oneWayEdgesOnly);
         if (contactObserversVersion != version) {
             // An observer registered or let go of bodies from inside its call: the rest of the
             // list is walked as it now stands, by index, past the one just told.
-            for (size_t j = i + 1; j < contactObservers.size(); ++j)
-                tell(j);
+            for (size_t j = entry.position + 1; j < contactObservers.size(); ++j) {
+                const PhysicObserver next = contactObservers[j];
+                tellEntry(next.body, next.observer, next.oneWayEdgesOnly);
+            }
             break;
         }
     }
@@ -281,7 +316,7 @@ void PhysicWorld::ContactPreSolve(b2Contact* contact)
     } else {
         return;
     }
-    if ((edgeFixture->GetFilterData().categoryBits & kOneWayPlatformBit) == 0)
+    if (!IsOneWayEdge(edgeFixture))
         return;
 
     const b2EdgeShape* edge = static_cast<const b2EdgeShape*>(edgeFixture->GetShape());

@@ -12,6 +12,7 @@
 struct PhysicObserver {
     b2Body* body = nullptr;
     PhysicEventDelegate* observer = nullptr;  // not owned
+    bool oneWayEdgesOnly = false;             // contacts only: what the observer said at registration
 };
 
 // One Box2D world of the game: fixed gravity and stepping at the game speed, a static
@@ -80,6 +81,8 @@ public:
 
     // The contact rule: tells the observers, then applies the one-way platform rule.
     void ContactPreSolve(b2Contact* contact);
+    // An edge fixture with the platform category bit: the one-way platform rule's fixtures.
+    static bool IsOneWayEdge(const b2Fixture* fixture);
 
     // b2ContactListener
     void BeginContact(b2Contact* contact) override;
@@ -95,13 +98,31 @@ private:
     void ForgetJoint(b2Joint* joint);
     // Called by every change of contactObservers.
     void ContactObserversChanged() { ++contactObserversVersion; }
-    // The registrations of one body of a contact, as ascending positions in contactObservers.
-    void AppendRegistrationsOf(b2Body* body, std::vector<uint32_t>& positions);
 
-    // contactObservers' positions sorted by body (then position), so that a contact finds its
-    // bodies' registrations without a walk of every registration; rebuilt when stale.
-    std::vector<std::pair<b2Body*, uint32_t>> contactIndex;
+    // One registration as the contact rule keeps it: the body, its position in
+    // contactObservers and its observer.
+    struct IndexedObserver {
+        b2Body* body = nullptr;
+        uint32_t position = 0;
+        bool oneWayEdgesOnly = false;
+        PhysicEventDelegate* observer = nullptr;
+    };
+    // The registrations of one body: a run of contactIndex (empty for a body nobody registered).
+    struct BodyRun {
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+    void RebuildContactIndex();
+    BodyRun RunOf(b2Body* body) const;
+
+    // contactObservers sorted by body (then position), so that a contact finds its bodies'
+    // registrations without a walk of every registration, and the bodies of it alone, in the
+    // same order, for the search; both rebuilt when stale.
+    std::vector<IndexedObserver> contactIndex;
+    std::vector<b2Body*> indexBodies;
+    // Whether every registration hears one-way edges only: a contact without one then has
+    // nobody to tell and nothing for the platform rule.
+    bool onlyOneWayEdgeRegistrations = false;
     unsigned long long contactObserversVersion = 0;
     unsigned long long contactIndexVersion = ~0ull;
-    std::vector<uint32_t> matchedRegistrations;  // scratch of ContactPreSolve
 };

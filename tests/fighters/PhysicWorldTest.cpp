@@ -171,6 +171,63 @@ TEST(PhysicWorldObservers, BodyRegisteredTwiceIsToldTwice)
     EXPECT_EQ(countFor(2), 2 * once);
 }
 
+class OneWayEdgeHearer : public CountingObserver {
+public:
+    bool HearsOneWayEdgesOnly() const override { return true; }
+};
+
+struct HearingCase {
+    const char* name;
+    bool edge;           // the ground is an edge (else a static box)
+    uint16_t category;   // the ground's category bits
+    bool plainBeside;    // a plain observer registered on the same box too
+    bool hearerTold;
+};
+
+const HearingCase kHearingCases[] = {
+    {"OneWayEdge", true, 0x0002 | 0x0004, false, true},
+    {"OneWayEdgeBesideAPlainObserver", true, 0x0002 | 0x0004, true, true},
+    {"PlainEdge", true, 0x0002, false, false},
+    {"PlainEdgeBesideAPlainObserver", true, 0x0002, true, false},
+    {"Box", false, 0x0002 | 0x0004, true, false},
+};
+
+class OneWayEdgeHearing : public ::testing::TestWithParam<HearingCase> {};
+
+// An observer that hears one-way edges only is told of its body's contacts with a one-way
+// platform edge and of no others; a plain observer of the same body is told of every one.
+TEST_P(OneWayEdgeHearing, TellsOnlyContactsWithAOneWayEdge)
+{
+    const HearingCase& c = GetParam();
+    PhysicWorld pw;
+    b2BodyDef def;
+    b2Body* ground = pw.world->CreateBody(&def);
+    b2EdgeShape edge;
+    PhysicBridge::SetEdge(edge, b2Vec2(-10, 0), b2Vec2(10, 0));
+    b2PolygonShape box;
+    box.SetAsBox(10, 1, b2Vec2(0, -1), 0);
+    b2FixtureDef fixture;
+    fixture.shape = c.edge ? static_cast<b2Shape*>(&edge) : static_cast<b2Shape*>(&box);
+    fixture.filter.categoryBits = c.category;
+    ground->CreateFixture(&fixture);
+    b2Body* resting = CorePhysicUtility::CreateRectBody(pw.world, 0.5f, 0.5f, b2Vec2(0, 0.5f), 0, 0);
+    OneWayEdgeHearer hearer;
+    CountingObserver plain;
+    pw.AddContactObserver(resting, &hearer);
+    if (c.plainBeside)
+        pw.AddContactObserver(resting, &plain);
+    for (int i = 0; i < 10; ++i)
+        pw.Update();
+    EXPECT_EQ(hearer.contacts > 0, c.hearerTold) << hearer.contacts;
+    if (c.plainBeside) {
+        EXPECT_GT(plain.contacts, 0);
+    }
+    EXPECT_NEAR(resting->GetPosition().y, 0.5f, 0.05f) << "it rests on the ground either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Grounds, OneWayEdgeHearing, ::testing::ValuesIn(kHearingCases),
+                         [](const ::testing::TestParamInfo<HearingCase>& info) { return std::string(info.param.name); });
+
 TEST(PhysicWorldObservers, DestructionIsToldOnceAndEndsEveryRegistration)
 {
     PhysicWorld pw;
