@@ -39,7 +39,7 @@ RDItemCommon::RDItemCommon(RDItemTypeEnum type, PhysicWorld* physics, char const
     if (GAME_CONTEXT != nullptr)
         soundManager = GAME_CONTEXT->soundManager;
     const std::string name = std::string("game_images/rdworld/") + (image != nullptr ? image : "");
-    sprite.reset(RDClothes::MakeSprite(name.c_str()));
+    sprite = RDClothes::MakeSprite(name.c_str());
 }
 
 RDItemCommon::~RDItemCommon()

@@ -703,8 +703,7 @@ void CharacterInfo::DidSelectClothes(ClothesItem* item)
     if (item == nullptr)
         return;
     RDSkin* look = character->skin.get();
-    RDClothes* costume = ClothesItem::GetClothes(static_cast<ClothesType>(item->type));
-    look->clothes.reset(costume);
+    look->clothes = ClothesItem::GetClothes(static_cast<ClothesType>(item->type));
     // The old costume's after-images would outlive it.
     look->trail = std::make_unique<AttackEffect>();
 }

@@ -29,21 +29,21 @@ void ClothesItem::LoadClothes()
         sprite = std::make_unique<GameSprite>(image);
 }
 
-RDClothes* ClothesItem::GetClothes(ClothesType type)
+std::unique_ptr<RDClothes> ClothesItem::GetClothes(ClothesType type)
 {
     switch (type) {
-    case CLOTHES_TAVREN: return new TavrenClothes();
-    case CLOTHES_MORVASK: return new MorvaskClothes();
-    case CLOTHES_PLATINUM: return new PlatinumClothes();
-    case CLOTHES_QUELLIN: return new QuellinClothes();
-    case CLOTHES_BEXOR: return new BexorClothes();
-    case CLOTHES_PIRROW: return new PirrowClothes();
-    case CLOTHES_HALDRUN: return new HaldrunClothes();
-    case CLOTHES_ZELMIK: return new ZelmikClothes();
-    case CLOTHES_FLASH: return new FlashClothes();
-    case CLOTHES_IRON: return new IronClothes();
-    case CLOTHES_SPIDER: return new SpiderClothes();
-    case CLOTHES_DROVIN: return new DrovinClothes();
-    default: return new RDClothes();
+    case CLOTHES_TAVREN: return std::make_unique<TavrenClothes>();
+    case CLOTHES_MORVASK: return std::make_unique<MorvaskClothes>();
+    case CLOTHES_PLATINUM: return std::make_unique<PlatinumClothes>();
+    case CLOTHES_QUELLIN: return std::make_unique<QuellinClothes>();
+    case CLOTHES_BEXOR: return std::make_unique<BexorClothes>();
+    case CLOTHES_PIRROW: return std::make_unique<PirrowClothes>();
+    case CLOTHES_HALDRUN: return std::make_unique<HaldrunClothes>();
+    case CLOTHES_ZELMIK: return std::make_unique<ZelmikClothes>();
+    case CLOTHES_FLASH: return std::make_unique<FlashClothes>();
+    case CLOTHES_IRON: return std::make_unique<IronClothes>();
+    case CLOTHES_SPIDER: return std::make_unique<SpiderClothes>();
+    case CLOTHES_DROVIN: return std::make_unique<DrovinClothes>();
+    default: return std::make_unique<RDClothes>();
     }
 }

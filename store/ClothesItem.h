@@ -3,6 +3,7 @@
 #include "widgets/StripItem.h"
 
 #include <cstdint>
+#include <memory>
 
 class RDClothes;
 
@@ -34,7 +35,7 @@ struct ClothesItem : StripItem {
     // "game_images/skin/clothes/" + the costume's folder ("none" for type 0 and any type
     // outside 1-12).
     static char const* PreviewName(int type);
-    // A new costume of `type` for a fighter's look, owned by the caller: the bare stickman
-    // (a plain RDClothes) for 0 and for any value outside 1-12, as may come from another phone.
-    static RDClothes* GetClothes(ClothesType type);
+    // A new costume of `type` for a fighter's look: the bare stickman (a plain RDClothes)
+    // for 0 and for any value outside 1-12, as may come from another phone.
+    static std::unique_ptr<RDClothes> GetClothes(ClothesType type);
 };

@@ -35,35 +35,35 @@ std::unique_ptr<GameSprite> MirroredCopy(GameSprite* left)
 
 CostumeClothes::CostumeClothes(CostumeDef const& costume) : def(costume)
 {
-    body.reset(PartSprite("body"));
-    hip.reset(PartSprite("hip"));
+    body = PartSprite("body");
+    hip = PartSprite("hip");
     if (def.cloth == CostumeDef::Cloth::Pant)
-        cloth.reset(PartSprite("pant"));
+        cloth = PartSprite("pant");
     else if (def.cloth == CostumeDef::Cloth::Belt)
-        cloth.reset(PartSprite("belt"));
-    leftUpperArm.reset(PartSprite("up_arm"));
-    leftLowerArm.reset(PartSprite("low_arm"));
+        cloth = PartSprite("belt");
+    leftUpperArm = PartSprite("up_arm");
+    leftLowerArm = PartSprite("low_arm");
     rightUpperArm = MirroredCopy(leftUpperArm.get());
     rightLowerArm = MirroredCopy(leftLowerArm.get());
-    leftUpperLeg.reset(PartSprite("up_leg"));
-    leftLowerLeg.reset(PartSprite("low_leg"));
+    leftUpperLeg = PartSprite("up_leg");
+    leftLowerLeg = PartSprite("low_leg");
     rightUpperLeg = MirroredCopy(leftUpperLeg.get());
     rightLowerLeg = MirroredCopy(leftLowerLeg.get());
     if (def.hands) {
-        leftHand.reset(PartSprite("hand"));
-        rightHand.reset(PartSprite("hand"));
+        leftHand = PartSprite("hand");
+        rightHand = PartSprite("hand");
         if (rightHand != nullptr)
             rightHand->flip = FLIP_HORIZONTAL;
     }
-    leftFoot.reset(PartSprite("feet"));
-    rightFoot.reset(PartSprite("feet"));
+    leftFoot = PartSprite("feet");
+    rightFoot = PartSprite("feet");
     if (rightFoot != nullptr)
         rightFoot->flip = FLIP_HORIZONTAL;
 }
 
 CostumeClothes::~CostumeClothes() = default;
 
-GameSprite* CostumeClothes::PartSprite(char const* part) const
+std::unique_ptr<GameSprite> CostumeClothes::PartSprite(char const* part) const
 {
     const std::string name = std::string("game_images/skin/clothes/") + def.folder + "/" + part;
     return MakeSprite(name.c_str());

@@ -79,7 +79,7 @@ public:
 
 protected:
     // A sprite of "game_images/skin/clothes/<folder>/<part>".
-    GameSprite* PartSprite(char const* part) const;
+    std::unique_ptr<GameSprite> PartSprite(char const* part) const;
     // `own` takes the place, turn, size and mirroring of the look's `skinSprite`; false when
     // either is missing.
     static bool TakePlaceOf(GameSprite* own, GameSprite* skinSprite);

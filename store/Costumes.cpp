@@ -25,39 +25,39 @@ const CostumeDef kDrovin{"drovin", true, Cloth::None};
 }  // namespace
 
 TavrenClothes::TavrenClothes() : CostumeClothes(kTavren) {}
-RDClothes* TavrenClothes::Clone() { return new TavrenClothes(); }
+std::unique_ptr<RDClothes> TavrenClothes::Clone() { return std::make_unique<TavrenClothes>(); }
 MorvaskClothes::MorvaskClothes() : CostumeClothes(kMorvask) {}
-RDClothes* MorvaskClothes::Clone() { return new MorvaskClothes(); }
+std::unique_ptr<RDClothes> MorvaskClothes::Clone() { return std::make_unique<MorvaskClothes>(); }
 PlatinumClothes::PlatinumClothes() : CostumeClothes(kPlatinum) {}
-RDClothes* PlatinumClothes::Clone() { return new PlatinumClothes(); }
+std::unique_ptr<RDClothes> PlatinumClothes::Clone() { return std::make_unique<PlatinumClothes>(); }
 QuellinClothes::QuellinClothes() : CostumeClothes(kQuellin) {}
-RDClothes* QuellinClothes::Clone() { return new QuellinClothes(); }
+std::unique_ptr<RDClothes> QuellinClothes::Clone() { return std::make_unique<QuellinClothes>(); }
 PirrowClothes::PirrowClothes() : CostumeClothes(kPirrow) {}
-RDClothes* PirrowClothes::Clone() { return new PirrowClothes(); }
+std::unique_ptr<RDClothes> PirrowClothes::Clone() { return std::make_unique<PirrowClothes>(); }
 HaldrunClothes::HaldrunClothes() : CostumeClothes(kHaldrun) {}
-RDClothes* HaldrunClothes::Clone() { return new HaldrunClothes(); }
+std::unique_ptr<RDClothes> HaldrunClothes::Clone() { return std::make_unique<HaldrunClothes>(); }
 ZelmikClothes::ZelmikClothes() : CostumeClothes(kZelmik) {}
-RDClothes* ZelmikClothes::Clone() { return new ZelmikClothes(); }
+std::unique_ptr<RDClothes> ZelmikClothes::Clone() { return std::make_unique<ZelmikClothes>(); }
 FlashClothes::FlashClothes() : CostumeClothes(kFlash) {}
-RDClothes* FlashClothes::Clone() { return new FlashClothes(); }
+std::unique_ptr<RDClothes> FlashClothes::Clone() { return std::make_unique<FlashClothes>(); }
 IronClothes::IronClothes() : CostumeClothes(kIron) {}
-RDClothes* IronClothes::Clone() { return new IronClothes(); }
+std::unique_ptr<RDClothes> IronClothes::Clone() { return std::make_unique<IronClothes>(); }
 SpiderClothes::SpiderClothes() : CostumeClothes(kSpider) {}
-RDClothes* SpiderClothes::Clone() { return new SpiderClothes(); }
+std::unique_ptr<RDClothes> SpiderClothes::Clone() { return std::make_unique<SpiderClothes>(); }
 DrovinClothes::DrovinClothes() : CostumeClothes(kDrovin) {}
-RDClothes* DrovinClothes::Clone() { return new DrovinClothes(); }
+std::unique_ptr<RDClothes> DrovinClothes::Clone() { return std::make_unique<DrovinClothes>(); }
 
 BexorClothes::BexorClothes() : CostumeClothes(kBexor)
 {
-    leftShoe.reset(PartSprite("shoes"));
-    rightShoe.reset(PartSprite("shoes"));
+    leftShoe = PartSprite("shoes");
+    rightShoe = PartSprite("shoes");
     if (rightShoe != nullptr)
         rightShoe->flip = FLIP_HORIZONTAL;
 }
 
 BexorClothes::~BexorClothes() = default;
 
-RDClothes* BexorClothes::Clone() { return new BexorClothes(); }
+std::unique_ptr<RDClothes> BexorClothes::Clone() { return std::make_unique<BexorClothes>(); }
 
 void BexorClothes::AddAttackEffectPart(AttackTypeEnum type, AttackEffect* trail)
 {

@@ -10,21 +10,21 @@
 class TavrenClothes : public CostumeClothes {
 public:
     TavrenClothes();
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
 };
 
 // Type 2.
 class MorvaskClothes : public CostumeClothes {
 public:
     MorvaskClothes();
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
 };
 
 // Type 3.
 class PlatinumClothes : public CostumeClothes {
 public:
     PlatinumClothes();
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
 };
 
 // Type 5: a swinging belt, and shoes over bare feet drawn in the fighter's
@@ -34,7 +34,7 @@ public:
     BexorClothes();
     ~BexorClothes() override;
 
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
     // The bare foot of a kicking part, tinted with the recorded colour at half alpha.
     void AddAttackEffectPart(AttackTypeEnum type, AttackEffect* trail) override;
     // Records the current colour (the body colour), then draws as every costume does.
@@ -52,54 +52,54 @@ public:
 class QuellinClothes : public CostumeClothes {
 public:
     QuellinClothes();
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
 };
 
 // Type 6.
 class PirrowClothes : public CostumeClothes {
 public:
     PirrowClothes();
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
 };
 
 // Type 7.
 class HaldrunClothes : public CostumeClothes {
 public:
     HaldrunClothes();
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
 };
 
 // Type 8.
 class ZelmikClothes : public CostumeClothes {
 public:
     ZelmikClothes();
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
 };
 
 // Type 9.
 class FlashClothes : public CostumeClothes {
 public:
     FlashClothes();
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
 };
 
 // Type 10.
 class IronClothes : public CostumeClothes {
 public:
     IronClothes();
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
 };
 
 // Type 11.
 class SpiderClothes : public CostumeClothes {
 public:
     SpiderClothes();
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
 };
 
 // Type 12.
 class DrovinClothes : public CostumeClothes {
 public:
     DrovinClothes();
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
 };

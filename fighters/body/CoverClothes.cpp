@@ -16,8 +16,8 @@
 CoverClothes::CoverClothes(char const* name)
 {
     std::snprintf(folder, sizeof(folder), "%s", name != nullptr ? name : "");
-    headSprite.reset(PartSprite("/head"));
-    eyeSprite.reset(PartSprite("/eye"));
+    headSprite = PartSprite("/head");
+    eyeSprite = PartSprite("/eye");
     if (eyeSprite != nullptr && GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr) {
         const std::string death = std::string(folder) + "/eye_death";
         GameImage* dead = GAME_CONTEXT->imageManager->FindImage(death.c_str());
@@ -26,20 +26,20 @@ CoverClothes::CoverClothes(char const* name)
             eyeSprite = std::make_unique<GameSprite>(frames);
         }
     }
-    leftHand.reset(PartSprite("/hand"));
-    rightHand.reset(RightSprite("/rhand", leftHand.get()));
-    leftFoot.reset(PartSprite("/feet"));
-    rightFoot.reset(RightSprite("/rfeet", leftFoot.get()));
-    body.reset(PartSprite("/body"));
-    hip.reset(PartSprite("/hip"));
-    leftUpperArm.reset(PartSprite("/upper_arm"));
-    leftLowerArm.reset(PartSprite("/lower_arm"));
-    rightUpperArm.reset(RightSprite("/rupper_arm", leftUpperArm.get()));
-    rightLowerArm.reset(RightSprite("/rlower_arm", leftLowerArm.get()));
-    leftUpperLeg.reset(PartSprite("/upper_leg"));
-    leftLowerLeg.reset(PartSprite("/lower_leg"));
-    rightUpperLeg.reset(RightSprite("/rupper_leg", leftUpperLeg.get()));
-    rightLowerLeg.reset(RightSprite("/rlower_leg", leftLowerLeg.get()));
+    leftHand = PartSprite("/hand");
+    rightHand = RightSprite("/rhand", leftHand.get());
+    leftFoot = PartSprite("/feet");
+    rightFoot = RightSprite("/rfeet", leftFoot.get());
+    body = PartSprite("/body");
+    hip = PartSprite("/hip");
+    leftUpperArm = PartSprite("/upper_arm");
+    leftLowerArm = PartSprite("/lower_arm");
+    rightUpperArm = RightSprite("/rupper_arm", leftUpperArm.get());
+    rightLowerArm = RightSprite("/rlower_arm", leftLowerArm.get());
+    leftUpperLeg = PartSprite("/upper_leg");
+    leftLowerLeg = PartSprite("/lower_leg");
+    rightUpperLeg = RightSprite("/rupper_leg", leftUpperLeg.get());
+    rightLowerLeg = RightSprite("/rlower_leg", leftLowerLeg.get());
     // The head picture sits 1.6 units (at natural size) above the head body.
     if (headSprite != nullptr && headSprite->naturalSize.y > 0.0f) {
         const float anchorY = -1.6f / headSprite->naturalSize.y;
@@ -51,25 +51,25 @@ CoverClothes::CoverClothes(char const* name)
 
 CoverClothes::~CoverClothes() = default;
 
-GameSprite* CoverClothes::PartSprite(char const* part) const
+std::unique_ptr<GameSprite> CoverClothes::PartSprite(char const* part) const
 {
     const std::string name = std::string(folder) + part;
     return MakeSprite(name.c_str());
 }
 
-GameSprite* CoverClothes::RightSprite(char const* part, GameSprite* left) const
+std::unique_ptr<GameSprite> CoverClothes::RightSprite(char const* part, GameSprite* left) const
 {
     const std::string name = std::string(folder) + part;
     const bool listed = GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr &&
                         GAME_CONTEXT->imageManager->FindLastImage(name.c_str()) != nullptr;
     if (listed || left == nullptr)
         return MakeSprite(name.c_str());
-    GameSprite* mirrored = new GameSprite(left);
+    auto mirrored = std::make_unique<GameSprite>(left);
     mirrored->flip = FLIP_HORIZONTAL;
     return mirrored;
 }
 
-RDClothes* CoverClothes::Clone() { return new CoverClothes(folder); }
+std::unique_ptr<RDClothes> CoverClothes::Clone() { return std::make_unique<CoverClothes>(folder); }
 
 void CoverClothes::AddAttackEffectPart(AttackTypeEnum type, AttackEffect* trail)
 {

@@ -38,7 +38,7 @@ public:
     CoverClothes& operator=(const CoverClothes&) = delete;
 
     // A new CoverClothes of the same folder.
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
     // Trail of the striking hand or foot in half-transparent black.
     void AddAttackEffectPart(AttackTypeEnum type, AttackEffect* trail) override;
     // Lays every part picture between its joints, stretched with the limb.
@@ -77,8 +77,8 @@ public:
     bool DrawAvartar(GameGraphic* graphic, float scale, b2Vec2 const& position, bool upright) override;
 
 private:
-    GameSprite* PartSprite(char const* part) const;
-    GameSprite* RightSprite(char const* part, GameSprite* left) const;
+    std::unique_ptr<GameSprite> PartSprite(char const* part) const;
+    std::unique_ptr<GameSprite> RightSprite(char const* part, GameSprite* left) const;
     static void DrawBlack(GameGraphic* graphic, GameSprite* sprite);
     static bool DrawInPlaceOf(GameGraphic* graphic, GameSprite* own, GameSprite* skinSprite);
 };

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-RDClothes* RDClothes::Clone() { return new RDClothes(); }
+std::unique_ptr<RDClothes> RDClothes::Clone() { return std::make_unique<RDClothes>(); }
 void RDClothes::AddAttackEffectPart(AttackTypeEnum /*type*/, AttackEffect* /*trail*/) {}
 void RDClothes::Update(RDBone* /*bone*/, b2Vec2 /*offset*/, float /*scale*/) {}
 
@@ -59,12 +59,12 @@ void RDClothes::LaySegment(GameSprite* sprite, b2Vec2 a, b2Vec2 b, SegmentSide s
     sprite->angle = std::atan2(d.y, d.x) + turn;
 }
 
-GameSprite* RDClothes::MakeSprite(char const* name)
+std::unique_ptr<GameSprite> RDClothes::MakeSprite(char const* name)
 {
     if (GAME_CONTEXT == nullptr || GAME_CONTEXT->imageManager == nullptr)
         return nullptr;
     GameImage* image = GAME_CONTEXT->imageManager->FindImage(name);
-    return image != nullptr ? new GameSprite(image) : nullptr;
+    return image != nullptr ? std::make_unique<GameSprite>(image) : nullptr;
 }
 
 void RDClothes::DrawSprite(GameGraphic* graphic, GameSprite* sprite)
@@ -94,4 +94,4 @@ GameSprite* RDClothes::StrikingSprite(AttackTypeEnum type, GameSprite* leftHand,
     }
 }
 
-RDClothes* BlankClothes::Clone() { return new BlankClothes(); }
+std::unique_ptr<RDClothes> BlankClothes::Clone() { return std::make_unique<BlankClothes>(); }

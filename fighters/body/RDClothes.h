@@ -4,6 +4,8 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
+
 class AttackEffect;
 class GameGraphic;
 class GameSprite;
@@ -16,8 +18,8 @@ class RDClothes {
 public:
     virtual ~RDClothes() = default;
 
-    // A new set of the same clothes; the caller owns it.
-    virtual RDClothes* Clone();
+    // A new set of the same clothes.
+    virtual std::unique_ptr<RDClothes> Clone();
     // Feeds the skin's trail with the striking part of an attack of `type`.
     virtual void AddAttackEffectPart(AttackTypeEnum type, AttackEffect* trail);
     // Once per skin draw, before any draw below: the body, the death tremble and the skin
@@ -66,8 +68,8 @@ public:
     static void LaySegment(GameSprite* sprite, b2Vec2 a, b2Vec2 b, SegmentSide side, float restLength, float turn,
                            float scale);
     // A sprite of the listed picture `name` (the default picture for an unknown name), or
-    // null while no picture is listed at all. The caller owns it.
-    static GameSprite* MakeSprite(char const* name);
+    // null while no picture is listed at all.
+    static std::unique_ptr<GameSprite> MakeSprite(char const* name);
     // Draws `sprite` unless it is null.
     static void DrawSprite(GameGraphic* graphic, GameSprite* sprite);
     // The sprite striking with an attack of `type` among a fighter's hand and foot sprites:
@@ -80,5 +82,5 @@ public:
 class BlankClothes : public RDClothes {
 public:
     // A new BlankClothes.
-    RDClothes* Clone() override;
+    std::unique_ptr<RDClothes> Clone() override;
 };

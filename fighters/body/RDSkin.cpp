@@ -21,10 +21,10 @@ namespace {
 constexpr float kHalfTurn = 3.1416f;
 constexpr int kCanvasSide = 150;
 
-// Lives for the whole run, never destroyed: spare canvases stay reachable until the end.
-std::vector<GameCustomImage*>& CanvasPool()
+// Never destroyed: a canvas freed at exit, after the engine, would hand its target to a gone backend.
+std::vector<std::unique_ptr<GameCustomImage>>& CanvasPool()
 {
-    static auto* pool = new std::vector<GameCustomImage*>();
+    static auto* pool = new std::vector<std::unique_ptr<GameCustomImage>>();
     return *pool;
 }
 
@@ -84,8 +84,8 @@ void TurnFoot(GameSprite* foot, float blockAngle, bool right)
 
 RDSkin::RDSkin()
 {
-    headSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/head"));
-    faceSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/face"));
+    headSprite = RDClothes::MakeSprite("game_images/skin/stick/head");
+    faceSprite = RDClothes::MakeSprite("game_images/skin/stick/face");
     if (faceSprite != nullptr && GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr) {
         const std::unique_ptr<GameSprite> dead(RDClothes::MakeSprite("game_images/skin/stick/face_death"));
         if (dead != nullptr) {
@@ -93,17 +93,17 @@ RDSkin::RDSkin()
             faceSprite = std::make_unique<GameSprite>(frames);
         }
     }
-    skinSprite.reset(RDClothes::MakeSprite("framework_images/blank"));
-    leftHandSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/hand"));
-    rightHandSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/hand"));
+    skinSprite = RDClothes::MakeSprite("framework_images/blank");
+    leftHandSprite = RDClothes::MakeSprite("game_images/skin/stick/hand");
+    rightHandSprite = RDClothes::MakeSprite("game_images/skin/stick/hand");
     if (rightHandSprite != nullptr)
         rightHandSprite->flip = FLIP_HORIZONTAL;
-    leftFootSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/feet"));
-    rightFootSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/feet"));
+    leftFootSprite = RDClothes::MakeSprite("game_images/skin/stick/feet");
+    rightFootSprite = RDClothes::MakeSprite("game_images/skin/stick/feet");
     if (rightFootSprite != nullptr)
         rightFootSprite->flip = FLIP_HORIZONTAL;
-    barSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/bar"));
-    pointSprite.reset(RDClothes::MakeSprite("game_images/skin/stick/point"));
+    barSprite = RDClothes::MakeSprite("game_images/skin/stick/bar");
+    pointSprite = RDClothes::MakeSprite("game_images/skin/stick/point");
     clothes = std::make_unique<BlankClothes>();
     trail = std::make_unique<AttackEffect>();
 }
@@ -111,7 +111,7 @@ RDSkin::RDSkin()
 RDSkin::~RDSkin()
 {
     if (canvas != nullptr)
-        CanvasPool().push_back(canvas);
+        CanvasPool().push_back(std::move(canvas));
 }
 
 void RDSkin::SetFace(std::unique_ptr<GameSprite> sprite, bool custom)
@@ -133,19 +133,19 @@ void RDSkin::Copy(RDSkin* other)
     if (skinSprite != nullptr && faceSprite != nullptr)
         skinSprite->flip = faceSprite->flip;
     customSkin = other->customSkin;
-    clothes.reset(other->clothes != nullptr ? other->clothes->Clone() : new BlankClothes());
+    clothes = other->clothes != nullptr ? other->clothes->Clone() : std::make_unique<BlankClothes>();
     trail = std::make_unique<AttackEffect>();
 }
 
-GameCustomImage* RDSkin::GetCanvas()
+std::unique_ptr<GameCustomImage> RDSkin::GetCanvas()
 {
-    std::vector<GameCustomImage*>& pool = CanvasPool();
+    std::vector<std::unique_ptr<GameCustomImage>>& pool = CanvasPool();
     if (!pool.empty()) {
-        GameCustomImage* spare = pool.front();
+        std::unique_ptr<GameCustomImage> spare = std::move(pool.front());
         pool.erase(pool.begin());
         return spare;
     }
-    GameCustomImage* fresh = new GameCustomImage(kCanvasSide, kCanvasSide);
+    auto fresh = std::make_unique<GameCustomImage>(kCanvasSide, kCanvasSide);
     // Skins share canvases through the pool; no sprite may delete one.
     fresh->spriteOwned = false;
     return fresh;
@@ -158,8 +158,6 @@ size_t RDSkin::CanvasPoolSize()
 
 void RDSkin::ClearCanvasPool()
 {
-    for (GameCustomImage* spare : CanvasPool())
-        delete spare;
     CanvasPool().clear();
 }
 
@@ -172,7 +170,7 @@ void RDSkin::Draw(GameGraphic* graphic)
         DrawSkin(graphic);
     } else {
         GameCamera* camera = graphic->camera;
-        graphic->PushTarget(canvas);
+        graphic->PushTarget(canvas.get());
         camera->BackupCamera();
         b2Vec2 lower(1e30f, 1e30f);
         b2Vec2 upper(-1e30f, -1e30f);
@@ -189,7 +187,7 @@ void RDSkin::Draw(GameGraphic* graphic)
         graphic->PopTarget();
         graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, alpha));
         const float z = f * camera->zoom;
-        graphic->drawing.Draw(canvas, centre, canvas->worldSize.x / z, canvas->worldSize.y / z, 0.0f,
+        graphic->drawing.Draw(canvas.get(), centre, canvas->worldSize.x / z, canvas->worldSize.y / z, 0.0f,
                               b2Vec2(0.0f, 0.0f), 0.0f, FLIP_NONE);
     }
     graphic->SetColor(bodyColor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/graphics/GameColor.h"
+#include "app/graphics/GameCustomImage.h"
 
 #include <box2d/b2_math.h>
 
@@ -8,7 +9,6 @@
 #include <vector>
 
 class AttackEffect;
-class GameCustomImage;
 class GameGraphic;
 class GameSprite;
 class RDBone;
@@ -51,7 +51,7 @@ public:
     float lookTimer = 0.0f;
     b2Vec2 shakeOffset{0.0f, 0.0f};
     float alpha = 1.0f;
-    GameCustomImage* canvas = nullptr;  // not owned; back to the pool with the skin
+    std::unique_ptr<GameCustomImage> canvas;  // back to the pool with the skin
 
     // Stock colours and pictures, plain clothes, an empty trail.
     RDSkin();
@@ -67,7 +67,7 @@ public:
     void Copy(RDSkin* other);
     // A spare 150 x 150 canvas from the pool shared by all skins, or a new one. The caller
     // hands it to a skin, which returns it to the pool when deleted.
-    static GameCustomImage* GetCanvas();
+    static std::unique_ptr<GameCustomImage> GetCanvas();
     // How many spare canvases the pool holds.
     static size_t CanvasPoolSize();
     // Frees every spare canvas (end of the run).

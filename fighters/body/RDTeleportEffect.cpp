@@ -74,7 +74,7 @@ void RDTeleportEffect::CreateReferRagdollShadow(Ragdoll* fighter, b2Vec2 const& 
         return;
     if (skin->canvas == nullptr)
         skin->canvas = RDSkin::GetCanvas();
-    canvas = skin->canvas;
+    canvas = skin->canvas.get();
     if (canvas == nullptr)
         return;
     const b2Vec2 centre = 0.5f * (lower + upper);

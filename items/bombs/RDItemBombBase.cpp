@@ -51,7 +51,7 @@ RDItemBombBase::RDItemBombBase(BombKind const& bombKind, PhysicWorld* physics, b
     if (kind.burst == BombKind::BURST_CONTACT)
         explosion = std::make_unique<RDExploreEffect>();
     else
-        ringSprite.reset(RDClothes::MakeSprite("game_images/rdworld/smack"));
+        ringSprite = RDClothes::MakeSprite("game_images/rdworld/smack");
     if (kind.burst == BombKind::BURST_FREEZE)
         frost = std::make_unique<FrozenEffect>();
     if (physics == nullptr)

@@ -51,7 +51,7 @@ RDItemBulletBase::RDItemBulletBase(BulletKind const& bulletKind, Ragdoll* shoote
                                                                    : kind.size.x;
     drawSize.Set(kind.size.x, height);
     const float angle = std::atan2(direction.y, direction.x);
-    flashSprite.reset(RDClothes::MakeSprite("game_images/rdworld/gun_fire"));
+    flashSprite = RDClothes::MakeSprite("game_images/rdworld/gun_fire");
     if (flashSprite != nullptr) {
         const float w = kind.flashWidth;
         const float h = flashSprite->naturalSize.x > 0.0f ? w * flashSprite->naturalSize.y / flashSprite->naturalSize.x : w;

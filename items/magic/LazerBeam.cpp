@@ -11,8 +11,8 @@ LazerBeam::~LazerBeam() = default;
 
 void LazerBeam::Fire(float length, b2Vec2 const& centre, float angle)
 {
-    beamSprite.reset(RDClothes::MakeSprite("game_images/rdworld/lazerbeam"));
-    tailSprite.reset(RDClothes::MakeSprite("game_images/rdworld/lazerbeamtail"));
+    beamSprite = RDClothes::MakeSprite("game_images/rdworld/lazerbeam");
+    tailSprite = RDClothes::MakeSprite("game_images/rdworld/lazerbeamtail");
     const b2Vec2 u(std::cos(angle), std::sin(angle));
     if (beamSprite != nullptr) {
         beamSprite->size.Set(length, 2.0f);

@@ -23,7 +23,7 @@ double Noise(int32_t k)
 RDItemLightsaber::RDItemLightsaber(PhysicWorld* physics, b2Vec2 const& position)
     : RDItemMelee(ITEM_LIGHTSABER, physics, position)
 {
-    handleSprite.reset(RDClothes::MakeSprite("game_images/rdworld/lightsaber_handle"));
+    handleSprite = RDClothes::MakeSprite("game_images/rdworld/lightsaber_handle");
 }
 
 RDItemLightsaber::~RDItemLightsaber() = default;

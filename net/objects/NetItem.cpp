@@ -96,7 +96,7 @@ void NetItem::TakeBodyPose(b2Body const* body, b2Vec2& position, float& angle)
 
 GameSprite* NetItem::WorldSprite(char const* image)
 {
-    return RDClothes::MakeSprite((std::string("game_images/rdworld/") + image).c_str());
+    return RDClothes::MakeSprite((std::string("game_images/rdworld/") + image).c_str()).release();
 }
 
 GameSprite* NetItem::WorldSprite(char const* image, b2Vec2 const& size)

@@ -239,7 +239,7 @@ TEST_F(IncomingStrike, BotThatAlwaysDodgesTeleportsBehindTheAttacker)
     // The end it left keeps a shadow of its look, drawn through its skin's canvas; the skin
     // itself is opaque again.
     EXPECT_NE(ai->teleportEffects[0]->canvas, nullptr);
-    EXPECT_EQ(ai->teleportEffects[0]->canvas, bot->skin->canvas);
+    EXPECT_EQ(ai->teleportEffects[0]->canvas, bot->skin->canvas.get());
     EXPECT_EQ(ai->teleportEffects[1]->canvas, nullptr);
     EXPECT_FLOAT_EQ(bot->skin->alpha, 1.0f);
     // The streaks fade and are let go.

@@ -144,7 +144,7 @@ TEST_F(SkinDraw, ADeadFighterShowsTheDeathFaceAndTremblesUnlessPaused)
 
 TEST_F(SkinDraw, ACustomHeadReplacesOutlineAndEyes)
 {
-    skin->SetFace(std::unique_ptr<GameSprite>(RDClothes::MakeSprite("game_images/skin/stick/head/head3")), true);
+    skin->SetFace(RDClothes::MakeSprite("game_images/skin/stick/head/head3"), true);
     skin->faceColor = GameColor(0.2f, 0.4f, 0.6f, 0.5f);
     const std::vector<std::string> log = DrawSkinLog();
     ASSERT_EQ(log.size(), kWholeStickman.size() - 2);
@@ -231,24 +231,24 @@ TEST_F(SkinDraw, ATranslucentSkinIsDrawnAsOnePictureThroughItsCanvas)
 TEST_F(SkinDraw, CanvasesGoBackToTheSharedPoolWithTheirSkin)
 {
     RDSkin::ClearCanvasPool();
-    GameCustomImage* canvas = RDSkin::GetCanvas();
+    std::unique_ptr<GameCustomImage> made = RDSkin::GetCanvas();
+    GameCustomImage* const canvas = made.get();
     EXPECT_FALSE(canvas->spriteOwned);
     EXPECT_EQ(canvas->pixelWidth, 150);
     {
         RDSkin spare;
-        spare.canvas = canvas;
+        spare.canvas = std::move(made);
     }
     EXPECT_EQ(RDSkin::CanvasPoolSize(), 1u);
-    EXPECT_EQ(RDSkin::GetCanvas(), canvas);
+    EXPECT_EQ(RDSkin::GetCanvas().get(), canvas);
     EXPECT_EQ(RDSkin::CanvasPoolSize(), 0u);
-    delete canvas;
 }
 
 TEST_F(SkinDraw, CopyTakesColoursHeadPictureAndClothesButNotTheTrail)
 {
     RDSkin other;
     other.bodyColor = GameColor(0.5f, 0.0f, 0.0f, 1.0f);
-    other.SetFace(std::unique_ptr<GameSprite>(RDClothes::MakeSprite("game_images/skin/stick/head/head7")), false);
+    other.SetFace(RDClothes::MakeSprite("game_images/skin/stick/head/head7"), false);
     other.clothes.reset(new CoverClothes("game_images/skinx/ninja"));
     skin->Copy(&other);
     EXPECT_FLOAT_EQ(skin->bodyColor.r, 0.5f);

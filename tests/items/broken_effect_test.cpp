@@ -28,7 +28,7 @@ protected:
             f->SetFilterData(filter);
             f->SetSensor(true);
         }
-        GameSprite* picture = RDClothes::MakeSprite("game_images/rdworld/rock");
+        GameSprite* picture = RDClothes::MakeSprite("game_images/rdworld/rock").release();
         picture->size.Set(2.0f * half, 2.0f * half);
         picture->position = at;
         return new BrokenEffect(picture, box, physics);

@@ -49,7 +49,7 @@ TEST_P(CostumeScreenshot, AFighterStandsDressedInTheCostume)
     ASSERT_TRUE(Shoot("bare.png", bare, draw, sky));
     EXPECT_LT(CostumePixels(bare, fighter), 5) << "the bare stick figure is black";
 
-    fighter->skin->clothes.reset(ClothesItem::GetClothes(static_cast<ClothesType>(GetParam())));
+    fighter->skin->clothes = ClothesItem::GetClothes(static_cast<ClothesType>(GetParam()));
     const std::string file = std::string("costume_") + std::to_string(GetParam()) + ".png";
     platform::Image shot;
     ASSERT_TRUE(Shoot(file.c_str(), shot, draw, sky));

@@ -40,7 +40,7 @@ const std::string kHand = "game_images/skin/stick/hand";
 std::unique_ptr<CostumeClothes> Make(int type)
 {
     return std::unique_ptr<CostumeClothes>(
-        static_cast<CostumeClothes*>(ClothesItem::GetClothes(static_cast<ClothesType>(type))));
+        static_cast<CostumeClothes*>(ClothesItem::GetClothes(static_cast<ClothesType>(type)).release()));
 }
 
 class Costumes : public ragdoll_test::RagdollScene {
@@ -86,7 +86,7 @@ TEST_F(Costumes, EachCostumeLaysItsOwnPictureOverEveryLimbRightAfterTheStickPart
     Run(20);
     for (Costume const& c : kCostumes) {
         SCOPED_TRACE(c.folder);
-        fighter->skin->clothes.reset(ClothesItem::GetClothes(static_cast<ClothesType>(c.type)));
+        fighter->skin->clothes = ClothesItem::GetClothes(static_cast<ClothesType>(c.type));
         auto part = [&](char const* name) { return "game_images/skin/clothes/" + c.folder + "/" + name; };
         std::vector<std::string> feet = {part("feet")};
         if (c.folder == "bexor")

@@ -206,7 +206,7 @@ TEST_F(BodyEffects, ATeleportLeavesStreaksAndAShadowThatFadeOverThirtyFrames)
 
     RDTeleportEffect shadowed(fighter, b2Vec2(-20, 5), b2Vec2(-1, 0), true);
     ASSERT_NE(shadowed.canvas, nullptr);
-    EXPECT_EQ(shadowed.canvas, fighter->skin->canvas);
+    EXPECT_EQ(shadowed.canvas, fighter->skin->canvas.get());
     // The copy shows at the figure's true size, moved by the jump.
     const float height = fighter->bone->Head()->GetPosition().y - fighter->bone->LeftFoot()->GetPosition().y;
     EXPECT_NEAR(shadowed.shadowSize.y, 2.0f * height, 0.5f * height);

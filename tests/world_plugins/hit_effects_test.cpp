@@ -125,7 +125,7 @@ TEST_F(HitEffects, ShockwavesOnHitsAndBlocks)
         ASSERT_EQ(smack.sprites.size(), c.scale > 0.0f ? 1u : 0u) << c.name;
         if (c.scale == 0.0f)
             continue;
-        GameSprite* wave = smack.sprites.front();
+        GameSprite* wave = smack.sprites.front().get();
         EXPECT_GE(wave->size.x, 15.0f * c.scale) << c.name;
         EXPECT_LE(wave->size.x, 25.0f * c.scale) << c.name;
         EXPECT_GE(wave->size.y, 0.5f * wave->size.x - 1e-4f) << c.name;
@@ -144,7 +144,7 @@ TEST_F(HitEffects, ShockwavesMirrorHalfTheTimeAndLastFourteenFrames)
     for (int i = 0; i < 200; ++i)
         smack.AddSmack(b2Vec2(0.0f, 0.0f), 1.0f);
     const auto mirrored = std::count_if(smack.sprites.begin(), smack.sprites.end(),
-                                        [](GameSprite* s) { return s->flip == FLIP_VERTICAL; });
+                                        [](std::unique_ptr<GameSprite> const& s) { return s->flip == FLIP_VERTICAL; });
     EXPECT_GT(mirrored, 70);
     EXPECT_LT(mirrored, 130);
     const float width = smack.sprites.front()->size.x;

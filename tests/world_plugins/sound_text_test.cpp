@@ -38,7 +38,7 @@ TEST_F(SoundWords, EveryKindHasItsPictureDistanceAndWidth)
         EXPECT_FLOAT_EQ(RDWPSoundText::DefaultWidth(c.type), c.width) << c.type;
     }
     ASSERT_EQ(words.sprites.size(), 15u);
-    for (GameSprite* sprite : words.sprites) {
+    for (std::unique_ptr<GameSprite> const& sprite : words.sprites) {
         ASSERT_NE(sprite, nullptr);
         EXPECT_NE(sprite->CurrentImage(), context->imageManager->images.front()) << "a word picture is missing";
     }
@@ -61,7 +61,7 @@ TEST_F(SoundWords, FirstWordStandsOneStepFromTheDrawnDirection)
     EXPECT_NEAR(word.position.x, point.x + 3.0f * std::cos(a), 1e-4f);
     EXPECT_NEAR(word.position.y, point.y + 3.0f * std::sin(a), 1e-4f);
     EXPECT_NEAR(word.angle, tilts[k % 7] * INVERT_ANGLE_RATIO - 1.5708f, 1e-5f);
-    GameSprite* sprite = words.sprites[SOUND_TEXT_KI];
+    GameSprite* sprite = words.sprites[SOUND_TEXT_KI].get();
     EXPECT_FLOAT_EQ(word.size.x, 16.0f);
     EXPECT_NEAR(word.size.y, 16.0f * sprite->naturalSize.y / sprite->naturalSize.x, 1e-4f);
     EXPECT_FLOAT_EQ(word.life, 45.0f);

@@ -14,7 +14,7 @@ void RDBrokenBloodEmiter::Update()
         delegate->SpawBlood(blood_drops::MakeDrop(at));
 }
 
-RDBrokenBleedingEffect::RDBrokenBleedingEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/blood")) {}
+RDBrokenBleedingEffect::RDBrokenBleedingEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/blood").release()) {}
 
 RDBrokenBleedingEffect::~RDBrokenBleedingEffect()
 {

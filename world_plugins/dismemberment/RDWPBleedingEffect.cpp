@@ -21,7 +21,7 @@ void BloodEmiter::Update()
         delegate->SpawBlood(blood_drops::MakeDrop(body->GetPosition()));
 }
 
-RDWPBleedingEffect::RDWPBleedingEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/blood")) {}
+RDWPBleedingEffect::RDWPBleedingEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/blood").release()) {}
 
 RDWPBleedingEffect::~RDWPBleedingEffect()
 {

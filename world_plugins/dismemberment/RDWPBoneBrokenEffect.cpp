@@ -245,8 +245,8 @@ void BoneBrokenWatcher::DoCut()
 }
 
 RDWPBoneBrokenEffect::RDWPBoneBrokenEffect()
-    : particle(RDClothes::MakeSprite("game_images/rdworld/particle")),
-      smoke(RDClothes::MakeSprite("game_images/rdworld/smoke"))
+    : particle(RDClothes::MakeSprite("game_images/rdworld/particle").release()),
+      smoke(RDClothes::MakeSprite("game_images/rdworld/smoke").release())
 {
 }
 

@@ -11,8 +11,8 @@
 
 RDWPDeadEffect::RDWPDeadEffect()
     : soundManager(GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr),
-      particle(RDClothes::MakeSprite("game_images/rdworld/particle")),
-      smoke(RDClothes::MakeSprite("game_images/rdworld/smoke"))
+      particle(RDClothes::MakeSprite("game_images/rdworld/particle").release()),
+      smoke(RDClothes::MakeSprite("game_images/rdworld/smoke").release())
 {
 }
 

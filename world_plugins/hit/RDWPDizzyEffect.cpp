@@ -25,7 +25,7 @@ constexpr float kStillSpeed = 0.1f;
 }  // namespace
 
 RDWPDizzyEffect::RDWPDizzyEffect()
-    : sprite(RDClothes::MakeSprite("game_images/rdworld/star")), spin(10.0f * INVERT_ANGLE_RATIO)
+    : sprite(RDClothes::MakeSprite("game_images/rdworld/star").release()), spin(10.0f * INVERT_ANGLE_RATIO)
 {
     if (sprite != nullptr)
         sprite->size.Set(1.5f, 1.5f);

@@ -71,7 +71,7 @@ void FrozenParticle::UpdateAttaching(RDBone* bone)
     position = a->GetPosition() + (length * fraction) * turned;
 }
 
-FrozenAura::FrozenAura(Ragdoll* fighter) : ragdoll(fighter), sprite(RDClothes::MakeSprite("game_images/rdworld/ice"))
+FrozenAura::FrozenAura(Ragdoll* fighter) : ragdoll(fighter), sprite(RDClothes::MakeSprite("game_images/rdworld/ice").release())
 {
     DoFrozen();
 }

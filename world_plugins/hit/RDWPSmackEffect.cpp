@@ -12,16 +12,14 @@
 #include <box2d/box2d.h>
 
 #include <cstdlib>
+#include <utility>
 
-RDWPSmackEffect::~RDWPSmackEffect()
-{
-    for (GameSprite* sprite : sprites)
-        delete sprite;
-}
+RDWPSmackEffect::RDWPSmackEffect() = default;
+RDWPSmackEffect::~RDWPSmackEffect() = default;
 
 void RDWPSmackEffect::AddSmack(b2Vec2 const& position, float scale)
 {
-    GameSprite* sprite = RDClothes::MakeSprite("game_images/rdworld/shockwave");
+    std::unique_ptr<GameSprite> sprite = RDClothes::MakeSprite("game_images/rdworld/shockwave");
     if (sprite == nullptr)
         return;
     sprite->position = position;
@@ -31,7 +29,7 @@ void RDWPSmackEffect::AddSmack(b2Vec2 const& position, float scale)
     const float width = (GameRandom() * 10.0f + 15.0f) * scale;
     sprite->size.Set(width, width * (GameRandom() * 0.3f + 0.5f));
     sprite->opacity = 1.0f;
-    sprites.push_back(sprite);
+    sprites.push_back(std::move(sprite));
 }
 
 void RDWPSmackEffect::RagdollBeAttacked(Ragdoll* /*victim*/, b2Body* body, float /*damage*/,
@@ -58,7 +56,7 @@ void RDWPSmackEffect::Update(GameContext* /*context*/)
     const float f = FrameClock::FrameFactor();
     const float w = WORLD_SPEED_RATIO;
     for (size_t i = sprites.size(); i-- > 0;) {
-        GameSprite* sprite = sprites[i];
+        GameSprite* sprite = sprites[i].get();
         sprite->opacity -= f * (w * 0.046f + 0.024f);
         if (sprite->opacity > 0.0f) {
             const float grow = sprite->naturalSize.x * f * (w * 0.2f + 0.1f) * 0.2f;
@@ -67,7 +65,6 @@ void RDWPSmackEffect::Update(GameContext* /*context*/)
             sprite->size.y = sprite->size.x * ratio;
             continue;
         }
-        delete sprite;
         sprites.erase(sprites.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
@@ -77,7 +74,7 @@ void RDWPSmackEffect::Draw(GameGraphic* graphic)
     if (graphic == nullptr)
         return;
     graphic->PushColor();
-    for (GameSprite* sprite : sprites) {
+    for (const std::unique_ptr<GameSprite>& sprite : sprites) {
         graphic->SetColor(GameColor(0.0f, 0.0f, 0.0f, sprite->opacity * 0.4f));
         sprite->Draw(graphic);
     }

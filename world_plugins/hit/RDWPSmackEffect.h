@@ -4,6 +4,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameSprite;
@@ -12,7 +13,7 @@ class GameSprite;
 // blocked blow. Each shockwave is its own sprite, whose opacity is its life.
 class RDWPSmackEffect : public RDWorldPlugin {
 public:
-    RDWPSmackEffect() = default;
+    RDWPSmackEffect();
     ~RDWPSmackEffect() override;
     RDWPSmackEffect(const RDWPSmackEffect&) = delete;
     RDWPSmackEffect& operator=(const RDWPSmackEffect&) = delete;
@@ -27,5 +28,5 @@ public:
     void Update(GameContext* context) override;
     void Draw(GameGraphic* graphic) override;
 
-    std::vector<GameSprite*> sprites;  // owned
+    std::vector<std::unique_ptr<GameSprite>> sprites;
 };

@@ -16,7 +16,7 @@ constexpr float kPuffSize = 15.0f;
 
 }  // namespace
 
-RDWPSmokeEffect::RDWPSmokeEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/smoke")) {}
+RDWPSmokeEffect::RDWPSmokeEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/smoke").release()) {}
 
 RDWPSmokeEffect::~RDWPSmokeEffect() { delete sprite; }
 

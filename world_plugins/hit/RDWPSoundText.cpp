@@ -46,11 +46,7 @@ RDWPSoundText::RDWPSoundText()
         sprites.push_back(RDClothes::MakeSprite((std::string("game_images/sound_msg/msg_") + def.word).c_str()));
 }
 
-RDWPSoundText::~RDWPSoundText()
-{
-    for (GameSprite* sprite : sprites)
-        delete sprite;
-}
+RDWPSoundText::~RDWPSoundText() = default;
 
 float RDWPSoundText::Distance(SoundTextEnum type) { return Known(type) ? kWords[type].distance : 0.0f; }
 
@@ -69,7 +65,7 @@ void RDWPSoundText::AddSoundText(SoundTextEnum type, b2Vec2 const& point, float 
     // No picture exists for a kind outside the table.
     if (!Known(type) || sprites[type] == nullptr)
         return;
-    GameSprite* sprite = sprites[type];
+    GameSprite* sprite = sprites[type].get();
     const float d = kWords[type].distance;
     SoundTextItem item;
     item.type = type;

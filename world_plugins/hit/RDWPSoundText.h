@@ -5,6 +5,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameSprite;
@@ -50,6 +51,6 @@ public:
     static float Distance(SoundTextEnum type);
     static float DefaultWidth(SoundTextEnum type);
 
-    std::vector<GameSprite*> sprites;  // one per type; owned
+    std::vector<std::unique_ptr<GameSprite>> sprites;  // one per type
     std::vector<SoundTextItem> items;  // oldest first
 };

@@ -25,7 +25,7 @@ bool Stunned(RDBone* bone) { return bone != nullptr && (bone->FreezeTimer() > 0.
 }  // namespace
 
 ElectricShock::ElectricShock(Ragdoll* fighter)
-    : ragdoll(fighter), sprite(RDClothes::MakeSprite("game_images/rdworld/lightning_aura"))
+    : ragdoll(fighter), sprite(RDClothes::MakeSprite("game_images/rdworld/lightning_aura").release())
 {
     InitLightning();
 }

@@ -10,7 +10,7 @@
 #include <cmath>
 
 CurveLine::CurveLine(float lineWidth, float longest)
-    : sprite(RDClothes::MakeSprite("framework_images/rectangle_mask")), width(lineWidth), maxLength(longest)
+    : sprite(RDClothes::MakeSprite("framework_images/rectangle_mask").release()), width(lineWidth), maxLength(longest)
 {
 }
 

@@ -27,7 +27,7 @@ void Release(CurveLine* trail)
 HealthSpot::HealthSpot(HealthSpotDelegate* spotDelegate)
     : delegate(spotDelegate),
       soundManager(GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr),
-      sprite(RDClothes::MakeSprite("game_images/rdworld/ki_spot"))
+      sprite(RDClothes::MakeSprite("game_images/rdworld/ki_spot").release())
 {
 }
 

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-MagicAura::MagicAura() : sprite(RDClothes::MakeSprite("game_images/rdworld/particle"))
+MagicAura::MagicAura() : sprite(RDClothes::MakeSprite("game_images/rdworld/particle").release())
 {
     if (sprite != nullptr)
         sprite->size.Set(2.5f, 2.5f);

@@ -29,9 +29,9 @@ void Play(char const* name)
 
 MagicBolt::MagicBolt(MagicBoltDelegate* boltDelegate)
     : delegate(boltDelegate),
-      lightning(RDClothes::MakeSprite("game_images/rdworld/lightning")),
-      particle(RDClothes::MakeSprite("game_images/rdworld/particle")),
-      beam(RDClothes::MakeSprite("game_images/rdworld/magicbeam"))
+      lightning(RDClothes::MakeSprite("game_images/rdworld/lightning").release()),
+      particle(RDClothes::MakeSprite("game_images/rdworld/particle").release()),
+      beam(RDClothes::MakeSprite("game_images/rdworld/magicbeam").release())
 {
 }
 

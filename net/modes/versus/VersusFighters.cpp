@@ -51,7 +51,7 @@ void DressSkin(RDSkin* skin, SkinInfo const& look)
     skin->SetFace(SkinItem::GetSkin(static_cast<SkinType>(head), 0), false);
     // The skin always wears something (the plain costume for 0); the skin draws it unchecked.
     int const costume = look.clothes >= 0 && look.clothes < CLOTHES_COUNT ? look.clothes : 0;
-    skin->clothes.reset(ClothesItem::GetClothes(static_cast<ClothesType>(costume)));
+    skin->clothes = ClothesItem::GetClothes(static_cast<ClothesType>(costume));
     if (COLOR_PALETTE != nullptr) {
         skin->bodyColor = COLOR_PALETTE->GetColor(look.bodyColor);
         skin->eyeColor = COLOR_PALETTE->GetColor(look.eyeColor);
