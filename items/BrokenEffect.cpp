@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -68,7 +69,8 @@ BrokenEffect::StructSplitBodyInfo::StructSplitBodyInfo(b2Body* piece)
     area = AreaOf(vertices);
 }
 
-BrokenEffect::BrokenEffect(GameSprite* picture, b2Body* body, PhysicWorld* physics) : sprite(picture), world(physics)
+BrokenEffect::BrokenEffect(std::unique_ptr<GameSprite> picture, b2Body* body, PhysicWorld* physics)
+    : sprite(std::move(picture)), world(physics)
 {
     if (body != nullptr && body->GetFixtureList() != nullptr)
         filter = body->GetFixtureList()->GetFilterData();

@@ -56,9 +56,9 @@ public:
     float minArea = 0.1f;          // smaller fragments are not made
     std::vector<std::unique_ptr<GameSprite>> pieceSprites;  // appended by the owner after construction
 
-    // Takes `picture` (owned) and `body` (owned from now on: split and destroyed, or kept as
-    // a fragment) in `physics`. The body's first fixture must be a polygon.
-    BrokenEffect(GameSprite* picture, b2Body* body, PhysicWorld* physics);
+    // Takes `picture` and `body` (owned from now on: split and destroyed, or kept as a
+    // fragment) in `physics`. The body's first fixture must be a polygon.
+    BrokenEffect(std::unique_ptr<GameSprite> picture, b2Body* body, PhysicWorld* physics);
     // Deletes the pictures and destroys every fragment's body.
     ~BrokenEffect() override;
     BrokenEffect(const BrokenEffect&) = delete;

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -99,11 +100,11 @@ void ArcadeGame::InitLostView()
 
 void ArcadeGame::InitHighScore()
 {
-    GameSprite* sprite = arcade::MakeSprite("game_images/info/high_score");
-    hud::FitWidth(sprite, 15.0f);
+    std::unique_ptr<GameSprite> sprite = arcade::MakeSprite("game_images/info/high_score");
+    hud::FitWidth(sprite.get(), 15.0f);
     sprite->position.Set(WORLD_WIDTH / 2.0f - sprite->size.x / 2.0f - 1.0f,
                          WORLD_HEIGHT / 2.0f - sprite->size.y / 2.0f - 0.5f);
-    highScoreBlink = std::make_unique<BlinkEffect>(sprite, 1.5f);
+    highScoreBlink = std::make_unique<BlinkEffect>(std::move(sprite), 1.5f);
 }
 
 void ArcadeGame::InstallArcadePlugins()
@@ -400,7 +401,7 @@ void ArcadeGame::DrawHighScore(GameGraphic* graphic, char const* text, float hei
     graphic->PushColor();
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, a));
     highScoreBlink->Draw(graphic, false);
-    GameSprite* sprite = highScoreBlink->sprite;
+    GameSprite* sprite = highScoreBlink->sprite.get();
     const b2Vec2 at(sprite->position.x, sprite->position.y - (sprite->size.y / 2.0f + gap));
     graphic->text.SetFont("comic_sans.ttf");
     graphic->text.SetFontSize(height);

@@ -18,6 +18,8 @@
 #include "widgets/HudSupport.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -134,16 +136,16 @@ void StoryGame::WinTheGame()
     const b2Vec2 bottom = battleScene->GetLastMessageBottom();
     const GameColor gold(0.9f, 0.9f, 0.3f, 1.0f);
     for (int k = 0; k < stars; ++k) {
-        GameSprite* star = WidgetSupport::MakeSprite("game_images/map/star");
-        hud::FitWidth(star, kStarWidth);
+        std::unique_ptr<GameSprite> star(WidgetSupport::MakeSprite("game_images/map/star"));
+        hud::FitWidth(star.get(), kStarWidth);
         star->position.Set(bottom.x + kStarWidth / 2.0f - (kStarGap * static_cast<float>(stars) - 2.0f) / 2.0f +
                                kStarGap * static_cast<float>(k),
                            bottom.y - 6.0f);
         if (battleScene->IsSpaceMap()) {
-            battleScene->spaceMessages->items.push_back(new SpaceMessageImage(star, gold));
+            battleScene->spaceMessages->items.push_back(std::make_unique<SpaceMessageImage>(std::move(star), gold));
         } else {
-            battleScene->sceneMessages->items.push_back(
-                new SceneMessageImage(star, gold, 150.0f + 15.0f * static_cast<float>(k), 300.0f));
+            battleScene->sceneMessages->items.push_back(std::make_unique<SceneMessageImage>(
+                std::move(star), gold, 150.0f + 15.0f * static_cast<float>(k), 300.0f));
         }
         if (!battleScene->sceneMessages->items.empty()) {
             battleScene->sceneMessages->items.back()->Blink();

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -359,10 +360,11 @@ void BattleScene::AddMessage(char const* text, float size, GameColor color, floa
         const float viewHalf = camera != nullptr ? 0.5f * camera->viewSize.y : 0.0f;
         const float top = std::max(cameraCenter.y, fixedPoint.y + kMessageAboveFixedPoint) + flightDistance +
                           viewHalf + y + 0.5f * size;
-        spaceMessages->items.push_back(new SpaceMessageText(text, size, color, b2Vec2(x, top)));
+        spaceMessages->items.push_back(std::make_unique<SpaceMessageText>(text, size, color, b2Vec2(x, top)));
         return;
     }
-    sceneMessages->items.push_back(new SceneMessageText(text, size, color, b2Vec2(x, y), delay, duration));
+    sceneMessages->items.push_back(
+        std::make_unique<SceneMessageText>(text, size, color, b2Vec2(x, y), delay, duration));
 }
 
 void BattleScene::ClearAllMessage(float delay)
@@ -382,12 +384,12 @@ b2Vec2 BattleScene::GetLastMessageBottom()
     if (IsSpaceMap()) {
         if (spaceMessages->items.empty() || spaceMessages->items.back() == nullptr)
             return cameraCenter;
-        SpaceMessage* last = spaceMessages->items.back();
+        SpaceMessage* last = spaceMessages->items.back().get();
         return b2Vec2(last->GetPosition().x, last->GetBottom());
     }
     if (sceneMessages->items.empty() || sceneMessages->items.back() == nullptr)
         return cameraCenter;
-    SceneMessage* last = sceneMessages->items.back();
+    SceneMessage* last = sceneMessages->items.back().get();
     return b2Vec2(last->GetPosition().x, last->GetBottom());
 }
 

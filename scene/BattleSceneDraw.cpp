@@ -178,7 +178,7 @@ void BattleScene::DrawSpaceItems(GameGraphic* graphic)
     }
     DrawAll(graphic, spaceFireworks->ships);
     DrawAll(graphic, spaceFireworks->fireworks);
-    for (SpaceMessage* message : spaceMessages->items) {
+    for (std::unique_ptr<SpaceMessage> const& message : spaceMessages->items) {
         if (message != nullptr)
             message->Draw(graphic);
     }
@@ -193,7 +193,7 @@ void BattleScene::DrawSceneMessages(GameGraphic* graphic, float darkening)
     const float shown = 1.0f - std::min(std::max(menuOverlay, 0.0f), 1.0f);
     if (shown <= 0.0f)
         return;
-    for (SceneMessage* message : sceneMessages->items) {
+    for (std::unique_ptr<SceneMessage> const& message : sceneMessages->items) {
         if (message == nullptr)
             continue;
         message->uncovered = shown;

@@ -9,6 +9,7 @@
 #include "scene/SceneMessage.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr float kSettleCeiling = 0.1f;
 constexpr float kSettleStep = 0.003f;
 constexpr float kSettled = 1e-5f;
 
-void FadeScene(std::vector<SceneMessage*>& messages, bool onlyKeptOnes)
+void FadeScene(std::vector<std::unique_ptr<SceneMessage>>& messages, bool onlyKeptOnes)
 {
     for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
         if (*it != nullptr && (!onlyKeptOnes || (*it)->IsKeepShowing()))

@@ -42,13 +42,13 @@ b2Vec2 PicturePosition(BlinkEffect* picture)
 
 float PictureTop(BlinkEffect* picture)
 {
-    GameSprite* sprite = picture->sprite;
+    GameSprite* sprite = picture->sprite.get();
     return sprite != nullptr ? sprite->position.y + 0.5f * sprite->size.y : 0.0f;
 }
 
 float PictureBottom(BlinkEffect* picture)
 {
-    GameSprite* sprite = picture->sprite;
+    GameSprite* sprite = picture->sprite.get();
     return sprite != nullptr ? sprite->position.y - 0.5f * sprite->size.y : 0.0f;
 }
 

@@ -6,6 +6,7 @@
 #include "scene/MessageParts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -131,12 +132,12 @@ void SceneMessageText::DrawOverDarkening(GameGraphic* graphic, float level)
     MessageParts::DrawText(graphic, text, textSize, position, lifted, kDarkeningAlpha);
 }
 
-SceneMessageImage::SceneMessageImage(GameSprite* sprite, GameColor colour, float delay, float duration)
+SceneMessageImage::SceneMessageImage(std::unique_ptr<GameSprite> sprite, GameColor colour, float delay, float duration)
     : color(colour)
 {
     actionManager = new GameActionManager();
     actionManager->runWhilePaused = true;
-    blinkEffect = new BlinkEffect(sprite, kBlinkScale);
+    blinkEffect = new BlinkEffect(std::move(sprite), kBlinkScale);
     Show(delay, duration);
 }
 
@@ -185,20 +186,15 @@ void SceneMessageImage::Draw(GameGraphic* graphic)
     MessageParts::DrawPicture(graphic, blinkEffect, color, kImageAlpha * uncovered);
 }
 
-SceneMessages::~SceneMessages()
-{
-    for (SceneMessage* message : items)
-        delete message;
-}
+SceneMessages::~SceneMessages() = default;
 
 void SceneMessages::Update()
 {
     for (size_t i = items.size(); i-- > 0;) {
-        SceneMessage* message = items[i];
+        SceneMessage* message = items[i].get();
         if (message != nullptr)
             message->Update();
         if (message == nullptr || !message->IsActive()) {
-            delete message;
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }

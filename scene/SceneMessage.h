@@ -5,6 +5,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,7 @@ public:
 class SceneMessageImage : public SceneMessage {
 public:
     // The blink effect takes the sprite (maximum scale 1.5); the pulse starts only with Blink.
-    SceneMessageImage(GameSprite* sprite, GameColor color, float delay, float duration);
+    SceneMessageImage(std::unique_ptr<GameSprite> sprite, GameColor color, float delay, float duration);
     ~SceneMessageImage() override;
     SceneMessageImage(SceneMessageImage const&) = delete;
     SceneMessageImage& operator=(SceneMessageImage const&) = delete;
@@ -148,5 +149,5 @@ public:
     // Newest to oldest: Update, then delete those no longer active.
     void Update();
 
-    std::vector<SceneMessage*> items;
+    std::vector<std::unique_ptr<SceneMessage>> items;
 };

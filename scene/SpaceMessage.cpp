@@ -1,8 +1,11 @@
 #include "scene/SpaceMessage.h"
 
+#include "app/graphics/GameSprite.h"
 #include "app/ui/BlinkEffect.h"
 #include "app/ui/GameActionManager.h"
 #include "scene/MessageParts.h"
+
+#include <utility>
 
 namespace {
 
@@ -74,11 +77,11 @@ void SpaceMessageText::Draw(GameGraphic* graphic)
     textHeight = MessageParts::DrawText(graphic, text, textSize, position, color, kTextAlpha);
 }
 
-SpaceMessageImage::SpaceMessageImage(GameSprite* sprite, GameColor colour) : color(colour)
+SpaceMessageImage::SpaceMessageImage(std::unique_ptr<GameSprite> sprite, GameColor colour) : color(colour)
 {
     actionManager = new GameActionManager();
     actionManager->runWhilePaused = true;
-    blinkEffect = new BlinkEffect(sprite, kBlinkScale);
+    blinkEffect = new BlinkEffect(std::move(sprite), kBlinkScale);
     blinkEffect->StartBlink();
     fade.FadeIn(actionManager, this, color.a, 1.0f);
 }
@@ -110,20 +113,15 @@ void SpaceMessageImage::Draw(GameGraphic* graphic)
     MessageParts::DrawPicture(graphic, blinkEffect, color, kImageAlpha);
 }
 
-SpaceMessages::~SpaceMessages()
-{
-    for (SpaceMessage* message : items)
-        delete message;
-}
+SpaceMessages::~SpaceMessages() = default;
 
 void SpaceMessages::Update(float bottom)
 {
     for (size_t i = items.size(); i-- > 0;) {
-        SpaceMessage* message = items[i];
+        SpaceMessage* message = items[i].get();
         if (message != nullptr)
             message->Update();
         if (message == nullptr || !message->IsActive() || message->GetTop() < bottom) {
-            delete message;
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }

@@ -5,6 +5,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ public:
 class SpaceMessageImage : public SpaceMessage {
 public:
     // The blink effect takes the sprite (maximum scale 1.5) and starts pulsing at once.
-    SpaceMessageImage(GameSprite* sprite, GameColor color);
+    SpaceMessageImage(std::unique_ptr<GameSprite> sprite, GameColor color);
     ~SpaceMessageImage() override;
     SpaceMessageImage(SpaceMessageImage const&) = delete;
     SpaceMessageImage& operator=(SpaceMessageImage const&) = delete;
@@ -112,5 +113,5 @@ public:
     // `bottom` (carried out of the view by the flight).
     void Update(float bottom);
 
-    std::vector<SpaceMessage*> items;
+    std::vector<std::unique_ptr<SpaceMessage>> items;
 };

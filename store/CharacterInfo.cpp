@@ -207,13 +207,13 @@ int* CharacterInfo::SavedColor(void* button) const
 
 // --- the level and belt panel ---
 
-GameSprite* CharacterInfo::GetCurrentRankSprite()
+std::unique_ptr<GameSprite> CharacterInfo::GetCurrentRankSprite()
 {
     std::vector<int> const& scores = StoryRecords::Scores();
     Config const& config = StoryRecords::CurrentConfig();
-    GameSprite* belt = WidgetSupport::MakeSprite(
-        GameProgress::BeltName(StoryRecords::Rank(scores, config), StoryRecords::StarsSum(scores)));
-    MenuSupport::SetWidth(belt, kBeltWidth);
+    std::unique_ptr<GameSprite> belt(WidgetSupport::MakeSprite(
+        GameProgress::BeltName(StoryRecords::Rank(scores, config), StoryRecords::StarsSum(scores))));
+    MenuSupport::SetWidth(belt.get(), kBeltWidth);
     return belt;
 }
 
@@ -237,7 +237,7 @@ void CharacterInfo::RankProgress(std::vector<int> const& scores, Config const& c
 
 void CharacterInfo::RefreshCurrentLevel()
 {
-    rankSprite.reset(GetCurrentRankSprite());
+    rankSprite = GetCurrentRankSprite();
     RankProgress(StoryRecords::Scores(), StoryRecords::CurrentConfig(), rankProgress, rankProgressMax);
 }
 

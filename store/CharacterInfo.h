@@ -83,8 +83,8 @@ public:
 
     // The belt picture and its ring from the saved story records.
     void RefreshCurrentLevel();
-    // A new sprite of the belt the saved story records give, kBeltWidth wide; the caller owns it.
-    GameSprite* GetCurrentRankSprite();
+    // A new sprite of the belt the saved story records give, kBeltWidth wide.
+    std::unique_ptr<GameSprite> GetCurrentRankSprite();
     // The belt ring's value and the value that fills it for `scores`: the share of the
     // current cycle won in a row (of 1 / cycles), or the stars (of every star) once every
     // level is won. Missing entries count as not won.

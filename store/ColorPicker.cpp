@@ -17,11 +17,11 @@
 namespace {
 
 // A sprite of the listed picture `name`, `width` wide with its height in proportion.
-GameSprite* SizedSprite(GameImage* image, float width)
+std::unique_ptr<GameSprite> SizedSprite(GameImage* image, float width)
 {
     if (image == nullptr)
         return nullptr;
-    auto* sprite = new GameSprite(image);
+    auto sprite = std::make_unique<GameSprite>(image);
     if (sprite->naturalSize.x > 0.0f)
         sprite->size = (width / sprite->naturalSize.x) * sprite->naturalSize;
     return sprite;
@@ -41,16 +41,16 @@ ColorPicker::ColorPicker(ColorPickerDelegate* owner) : delegate(owner)
     actionManager = std::make_unique<GameActionManager>();
     actionManager->runWhilePaused = true;
     if (COLOR_PALETTE != nullptr)
-        palette.reset(SizedSprite(COLOR_PALETTE->image.get(), 45.0f));
+        palette = SizedSprite(COLOR_PALETTE->image.get(), 45.0f);
     if (palette != nullptr)
         palette->position.Set(0.0f, -7.0f);
-    pointer.reset(SizedSprite(ListedImage("game_images/color_pointer"), 8.0f));
+    pointer = SizedSprite(ListedImage("game_images/color_pointer"), 8.0f);
     if (pointer != nullptr && palette != nullptr)
         pointer->position = palette->position;
-    pickedSwatch.reset(SizedSprite(ListedImage("game_images/picked_color"), 8.0f));
+    pickedSwatch = SizedSprite(ListedImage("game_images/picked_color"), 8.0f);
     if (pickedSwatch != nullptr && pointer != nullptr)
         pickedSwatch->size = pointer->size;
-    cornerPiece.reset(SizedSprite(ListedImage("game_images/palette_bg"), 10.0f));
+    cornerPiece = SizedSprite(ListedImage("game_images/palette_bg"), 10.0f);
 }
 
 ColorPicker::~ColorPicker() = default;

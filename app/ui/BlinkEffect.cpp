@@ -4,6 +4,8 @@
 #include "app/graphics/GameSprite.h"
 #include "app/ui/GameActionManager.h"
 
+#include <utility>
+
 namespace {
 
 constexpr float kPulseTime = 30.0f;
@@ -17,7 +19,8 @@ constexpr float kNoGrowth = 0.00001f;
 
 }  // namespace
 
-BlinkEffect::BlinkEffect(GameSprite* pulsing, float largest) : sprite(pulsing), maxScale(largest) {
+BlinkEffect::BlinkEffect(std::unique_ptr<GameSprite> pulsing, float largest)
+    : sprite(std::move(pulsing)), maxScale(largest) {
     actions = new GameActionManager();
     actions->runWhilePaused = true;
     if (sprite != nullptr) {
@@ -27,7 +30,6 @@ BlinkEffect::BlinkEffect(GameSprite* pulsing, float largest) : sprite(pulsing), 
 
 BlinkEffect::~BlinkEffect() {
     delete actions;
-    delete sprite;
 }
 
 void BlinkEffect::StartPulse(float delay) {

@@ -4,6 +4,8 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
+
 class GameActionManager;
 class GameGraphic;
 class GameSprite;
@@ -14,8 +16,8 @@ class GameSprite;
 // `pulseAction` on `actions` and sets it to 0.
 class BlinkEffect : public ActionItemDelegate {
 public:
-    // Takes ownership of `sprite` and remembers its size as the base size; stopped.
-    BlinkEffect(GameSprite* sprite, float maxScale);
+    // Takes `sprite` and remembers its size as the base size; stopped.
+    BlinkEffect(std::unique_ptr<GameSprite> sprite, float maxScale);
     // Frees the manager (no callbacks follow) and the sprite.
     ~BlinkEffect() override;
     BlinkEffect(const BlinkEffect&) = delete;
@@ -34,8 +36,7 @@ public:
 
     // Owned; runs while paused.
     GameActionManager* actions = nullptr;
-    // Owned.
-    GameSprite* sprite = nullptr;
+    std::unique_ptr<GameSprite> sprite;
     // The sprite's size when the effect was made.
     b2Vec2 baseSize{0.0f, 0.0f};
     // The ghost's largest scale.

@@ -14,6 +14,7 @@
 #include "items/ItemStrike.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 RDItemRockBase::RDItemRockBase(RockKind const& rockKind, PhysicWorld* physics, b2Vec2 const& position)
@@ -159,8 +160,8 @@ void RDItemRockBase::BreakRock()
         f->SetFilterData(filter);
         f->SetSensor(true);
     }
-    GameSprite* whole = sprite.release();
-    brokenEffect = std::make_unique<BrokenEffect>(whole, shell, world);
+    brokenEffect = std::make_unique<BrokenEffect>(std::move(sprite), shell, world);
+    GameSprite* whole = brokenEffect->sprite.get();
     brokenEffect->pieceSprites.push_back(std::make_unique<GameSprite>(whole));
     brokenEffect->BreakBody(whole->position);
 }

@@ -13,6 +13,7 @@
 #include <box2d/box2d.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,7 +32,7 @@ constexpr uint16 kShatteredMask = 0x8000;
 BreakableItem::BreakableItem(PhysicWorld* physics, bool isFloating, b2Vec2 position, b2Vec2 size)
     : world(physics), scoreValue(static_cast<int>(size.y * size.x * 0.5f)), floating(isFloating)
 {
-    sprite.reset(arcade::MakeSprite("game_images/rdworld/meteor"));
+    sprite = arcade::MakeSprite("game_images/rdworld/meteor");
     sprite->position = position;
     sprite->size = size;
     std::vector<b2Vec2> outline;
@@ -100,7 +101,7 @@ void BreakableItem::BreakRock()
     if (body == nullptr)
         return;
     const b2Vec2 at = body->GetPosition();
-    shockwave.reset(arcade::MakeSprite("game_images/rdworld/shockwave"));
+    shockwave = arcade::MakeSprite("game_images/rdworld/shockwave");
     shockwave->position = at;
     shockwave->angle = GameRandom(-0.62832f, 0.62832f);
     if (GameRandom() < 0.5f)
@@ -118,9 +119,8 @@ void BreakableItem::BreakRock()
     }
     sprite->position = at;
     sprite->angle = body->GetAngle();
-    // The effect owns the picture from here.
-    GameSprite* picture = sprite.release();
-    brokenEffect = std::make_unique<BrokenEffect>(picture, body, world);
+    brokenEffect = std::make_unique<BrokenEffect>(std::move(sprite), body, world);
+    GameSprite* picture = brokenEffect->sprite.get();
     brokenEffect->pieceSprites.push_back(std::make_unique<GameSprite>(picture));
     brokenEffect->BreakBody(picture->position);
     body = nullptr;

@@ -36,7 +36,7 @@ RingBarrier::RingBarrier(RingBarrierDelegate* owner, PhysicWorld* physics, float
     : delegate(owner), actionManager(std::make_unique<GameActionManager>()), world(physics), size(ringSize),
       wobbleTime(10.0f + 10.0f * GameRandom())
 {
-    sprite.reset(arcade::MakeSprite("game_images/rdworld/barrier"));
+    sprite = arcade::MakeSprite("game_images/rdworld/barrier");
     sprite->opacity = 0.0f;
 }
 

@@ -11,12 +11,12 @@
 
 namespace arcade {
 
-GameSprite* MakeSprite(char const* name)
+std::unique_ptr<GameSprite> MakeSprite(char const* name)
 {
     GameImage* image = nullptr;
     if (GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr)
         image = GAME_CONTEXT->imageManager->FindImage(name);
-    return image != nullptr ? new GameSprite(image) : new GameSprite(std::vector<GameImage*>());
+    return image != nullptr ? std::make_unique<GameSprite>(image) : std::make_unique<GameSprite>(std::vector<GameImage*>());
 }
 
 void PlaySound(char const* name)

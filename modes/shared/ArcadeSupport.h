@@ -1,13 +1,15 @@
 #pragma once
 
+#include <memory>
+
 class GameSprite;
 
 // Small services of the arcade modes (shooting and meteor survival) and their objects.
 namespace arcade {
 
 // A sprite of the listed picture `name`; one without frames (drawing nothing) when there is
-// no image manager, so that callers never hold a null sprite. Owned by the caller.
-GameSprite* MakeSprite(char const* name);
+// no image manager, so that callers never hold a null sprite.
+std::unique_ptr<GameSprite> MakeSprite(char const* name);
 
 // Plays the sound `name` at full volume, when the game has a sound manager.
 void PlaySound(char const* name);

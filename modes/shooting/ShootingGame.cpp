@@ -97,7 +97,7 @@ void ShootingGame::InitProcess()
     if (!bought)
         gems.push_back({GEM_SNIPER, -1});
     InitLostView();
-    defeatFaceSprite.reset(arcade::MakeSprite("game_images/info/defeat_face"));
+    defeatFaceSprite = arcade::MakeSprite("game_images/info/defeat_face");
     hud::FitWidth(defeatFaceSprite.get(), 4.0f);
     InitHighScore();
     InstallArcadePlugins();

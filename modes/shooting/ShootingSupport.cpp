@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 void ShootingGame::InitSupportItem()
@@ -23,12 +24,12 @@ void ShootingGame::InitSupportItem()
     hasSupport = true;
     supportCharge = 1.0f;
     supportCooldown = 0.0f;
-    GameSprite* sprite = arcade::MakeSprite("game_images/gem/sniper");
-    hud::FitHeight(sprite, 7.0f);
+    std::unique_ptr<GameSprite> sprite = arcade::MakeSprite("game_images/gem/sniper");
+    hud::FitHeight(sprite.get(), 7.0f);
     sprite->position.Set(-WORLD_WIDTH / 2.0f + sprite->size.x / 2.0f + 5.0f, -WORLD_HEIGHT / 2.0f + 3.5f + 2.0f);
     const b2Vec2 size = sprite->size;
     const b2Vec2 position = sprite->position;
-    supportBlink = std::make_unique<BlinkEffect>(sprite, 1.5f);
+    supportBlink = std::make_unique<BlinkEffect>(std::move(sprite), 1.5f);
     supportButton.reset(hud::MakeButton("game_images/gem/sniper", this, position, 0.0f));
     if (supportButton->sprite != nullptr)
         supportButton->sprite->size = size;
@@ -90,7 +91,7 @@ void ShootingGame::DrawSupportItem(GameGraphic* graphic)
     graphic->PushColor();
     graphic->SetColor(isSniperActive ? GameColor(0.5f, 1.0f, 0.5f, 0.8f) : GameColor(1.0f, 1.0f, 1.0f, 1.0f));
     supportButton->Draw(graphic);
-    GameSprite* sprite = supportBlink->sprite;
+    GameSprite* sprite = supportBlink->sprite.get();
     if (supportCharge < kChargeReady) {
         // The charged share fills the picture from its bottom edge up.
         graphic->SetColor(GameColor(0.5f, 0.75f, 1.0f, 1.0f));

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -47,8 +48,8 @@ int PointTween(GameActionManager* manager, b2Vec2& value, b2Vec2 from, b2Vec2 to
 
 }  // namespace
 
-TipFingerEffect::TipFingerEffect(GameSprite* fingerSprite, GameSprite* pointSprite)
-    : actionManager(std::make_unique<GameActionManager>()), finger(fingerSprite), point(pointSprite)
+TipFingerEffect::TipFingerEffect(std::unique_ptr<GameSprite> fingerSprite, std::unique_ptr<GameSprite> pointSprite)
+    : actionManager(std::make_unique<GameActionManager>()), finger(std::move(fingerSprite)), point(std::move(pointSprite))
 {
 }
 
@@ -168,7 +169,8 @@ void TipDragEffect::DidFinishAction(int id)
     }
 }
 
-TipArrowEffect::TipArrowEffect(GameSprite* arrow) : actionManager(std::make_unique<GameActionManager>()), sprite(arrow)
+TipArrowEffect::TipArrowEffect(std::unique_ptr<GameSprite> arrow)
+    : actionManager(std::make_unique<GameActionManager>()), sprite(std::move(arrow))
 {
 }
 

@@ -19,8 +19,7 @@ class GameSprite;
 // to its start.
 class TipFingerEffect : public ActionItemDelegate {
 public:
-    // `finger` and `point` are owned from now on.
-    TipFingerEffect(GameSprite* finger, GameSprite* point);
+    TipFingerEffect(std::unique_ptr<GameSprite> finger, std::unique_ptr<GameSprite> point);
     ~TipFingerEffect() override;
     TipFingerEffect(TipFingerEffect const&) = delete;
     TipFingerEffect& operator=(TipFingerEffect const&) = delete;
@@ -81,8 +80,7 @@ public:
 // An arrow bouncing between two points, pointing from the first toward the second.
 class TipArrowEffect : public ActionItemDelegate {
 public:
-    // `sprite` is owned from now on.
-    explicit TipArrowEffect(GameSprite* sprite);
+    explicit TipArrowEffect(std::unique_ptr<GameSprite> sprite);
     ~TipArrowEffect() override;
     TipArrowEffect(TipArrowEffect const&) = delete;
     TipArrowEffect& operator=(TipArrowEffect const&) = delete;

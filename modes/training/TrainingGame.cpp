@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,8 +65,14 @@ bool IsBlock(RDBone const* body, b2Body const* part)
            part == body->RightFootBlock();
 }
 
+// A sprite of the listed picture `name`.
+std::unique_ptr<GameSprite> Listed(char const* name)
+{
+    return std::unique_ptr<GameSprite>(WidgetSupport::MakeSprite(name));
+}
+
 // A finger of two frames, open and pressing, and the ring it leaves.
-GameSprite* MakeFinger()
+std::unique_ptr<GameSprite> MakeFinger()
 {
     std::vector<GameImage*> frames;
     if (GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr) {
@@ -75,7 +82,8 @@ GameSprite* MakeFinger()
         }
     }
     // Without the pictures the hint has nothing to draw.
-    auto* finger = frames.empty() ? WidgetSupport::MakeSprite("game_images/tip/touch_finger") : new GameSprite(frames);
+    std::unique_ptr<GameSprite> finger =
+        frames.empty() ? Listed("game_images/tip/touch_finger") : std::make_unique<GameSprite>(frames);
     finger->size *= 0.8f;
     finger->anchor.Set(0.43f, 0.07f);
     return finger;
@@ -126,12 +134,12 @@ void TrainingGame::InitProcess()
     target->riseStart.Set(0.0f, fixed.y - kTargetSink);
     target->position = target->riseStart;
 
-    touchTip = std::make_unique<TipTouchEffect>(MakeFinger(), WidgetSupport::MakeSprite("game_images/tip/touch_point"));
-    dragTip = std::make_unique<TipDragEffect>(MakeFinger(), WidgetSupport::MakeSprite("game_images/tip/touch_point"));
-    GameSprite* arrow = WidgetSupport::MakeSprite("game_images/tip/arrow");
-    hud::FitWidth(arrow, 6.0f);
-    screenArrowTip = std::make_unique<TipArrowEffect>(new GameSprite(arrow));
-    arrowTip = std::make_unique<TipArrowEffect>(arrow);
+    touchTip = std::make_unique<TipTouchEffect>(MakeFinger(), Listed("game_images/tip/touch_point"));
+    dragTip = std::make_unique<TipDragEffect>(MakeFinger(), Listed("game_images/tip/touch_point"));
+    std::unique_ptr<GameSprite> arrow = Listed("game_images/tip/arrow");
+    hud::FitWidth(arrow.get(), 6.0f);
+    screenArrowTip = std::make_unique<TipArrowEffect>(std::make_unique<GameSprite>(arrow.get()));
+    arrowTip = std::make_unique<TipArrowEffect>(std::move(arrow));
 
     const float zoomFrom = battleScene != nullptr ? battleScene->zoom : viewZoom;
     ActionItemDef zoom;

@@ -16,6 +16,7 @@
 
 #include <box2d/box2d.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -118,9 +119,9 @@ void TrainingTarget::BreakTarger()
         f->SetFilterData(filter);
         f->SetSensor(true);
     }
-    GameSprite* picture = new GameSprite(sprite.get());
+    auto picture = std::make_unique<GameSprite>(sprite.get());
     picture->position = position;
-    brokenEffect = std::make_unique<BrokenEffect>(picture, box, world);
+    brokenEffect = std::make_unique<BrokenEffect>(std::move(picture), box, world);
     brokenEffect->BreakBody(position);
 }
 

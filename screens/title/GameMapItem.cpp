@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -297,7 +298,7 @@ void GameMapItem::DidFinishAction(int id)
     } else if (id == unlockTweenId) {
         unlockTweenId = 0;
         StopUnlock();
-        unlockBlink = new BlinkEffect(new GameSprite(mapPicture), kUnlockPulse);
+        unlockBlink = new BlinkEffect(std::make_unique<GameSprite>(mapPicture), kUnlockPulse);
         unlockBlink->StartBlink();
     }
 }

@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -255,7 +256,7 @@ void GameMenu::DrawX2Score(GameGraphic* graphic)
     if (CONFIG != nullptr && CONFIG->x2Score) {
         if (x2ScoreBlink == nullptr && x2ScoreButton != nullptr) {
             // The offer is taken for the rest of the run: a pulsing badge stands in its place.
-            x2ScoreBlink = new BlinkEffect(new GameSprite(x2ScoreButton->sprite), kX2Pulse);
+            x2ScoreBlink = new BlinkEffect(std::make_unique<GameSprite>(x2ScoreButton->sprite), kX2Pulse);
             x2ScoreBlink->StartBlink();
             delete x2ScoreButton;
             x2ScoreButton = nullptr;

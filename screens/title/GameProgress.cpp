@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -60,7 +61,7 @@ GameProgress::GameProgress(GameProgressDelegate* owner)
     barPicture->size.Set(barWidth, kBarHeight);
     markerPicture->size.Set(2.0f * kBarHeight, 2.0f * kBarHeight);
     endMarkPicture->size.Set(2.0f * kBarHeight, 2.0f * kBarHeight);
-    beltBlink = new BlinkEffect(GetCurrentRankSprite(), kBeltPulse);
+    beltBlink = new BlinkEffect(std::unique_ptr<GameSprite>(GetCurrentRankSprite()), kBeltPulse);
 
     sliderSteps = config.stepsPerMap * static_cast<int>(config.maps.size());
     slider->delegate = this;
@@ -223,8 +224,7 @@ void GameProgress::StartRankUpAnimation()
 
 void GameProgress::SwitchRank()
 {
-    delete beltBlink->sprite;
-    beltBlink->sprite = GetCurrentRankSprite();
+    beltBlink->sprite.reset(GetCurrentRankSprite());
     beltOpacity = 0.0f;
     beltWidth = rankUpZoom * kBeltWidth;
     switchTweenId = TweenBelt(switchBelt, kBeltWidth, 1.0f, 2, 2, 0.0f);
@@ -232,8 +232,7 @@ void GameProgress::SwitchRank()
 
 void GameProgress::ReplaceBelt()
 {
-    delete beltBlink->sprite;
-    beltBlink->sprite = GetCurrentRankSprite();
+    beltBlink->sprite.reset(GetCurrentRankSprite());
     MenuSupport::StopTween(beltBlink->actions, beltBlink->pulseAction);
     beltBlink->scale = 1.0f;
     beltWidth = kBeltWidth;
@@ -338,7 +337,7 @@ void GameProgress::DrawProgress(GameGraphic* graphic, b2Vec2 centre, float w)
     graphic->SetColor(WithAlpha(kGreen, a));
     endMarkPicture->Draw(graphic);
 
-    GameSprite* belt = beltBlink->sprite;
+    GameSprite* belt = beltBlink->sprite.get();
     MenuSupport::SetWidth(belt, beltWidth);
     beltBlink->baseSize = belt->size;
     belt->position = slider->knob->position + b2Vec2(0.5f, 0.0f);

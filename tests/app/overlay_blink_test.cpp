@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -15,9 +16,9 @@ using widgets_test::WidgetWorld;
 class BlinkTest : public WidgetWorld {
 protected:
     BlinkTest() {
-        GameSprite* sprite = new GameSprite(Picture("game_images/mask"));
+        auto sprite = std::make_unique<GameSprite>(Picture("game_images/mask"));
         sprite->size.Set(4.0f, 2.0f);
-        blink = std::make_unique<BlinkEffect>(sprite, 2.0f);
+        blink = std::make_unique<BlinkEffect>(std::move(sprite), 2.0f);
     }
     std::unique_ptr<BlinkEffect> blink;
 };
@@ -112,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Pulse, BlinkDrawTest,
                                            PulseCase{2.0f, 2.0f, 0.0f, 1.0f}));
 
 TEST_F(BlinkTest, PulseThatCannotGrowDrawsJustTheSprite) {
-    GameSprite* sprite = new GameSprite(Picture("game_images/mask"));
-    BlinkEffect flat(sprite, 1.0f);
+    BlinkEffect flat(std::make_unique<GameSprite>(Picture("game_images/mask")), 1.0f);
     flat.StartBlink();
     Tick(10);
     flat.Draw(graphic, false);

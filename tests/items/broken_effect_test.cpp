@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,10 +29,10 @@ protected:
             f->SetFilterData(filter);
             f->SetSensor(true);
         }
-        GameSprite* picture = RDClothes::MakeSprite("game_images/rdworld/rock").release();
+        std::unique_ptr<GameSprite> picture = RDClothes::MakeSprite("game_images/rdworld/rock");
         picture->size.Set(2.0f * half, 2.0f * half);
         picture->position = at;
-        return new BrokenEffect(picture, box, physics);
+        return new BrokenEffect(std::move(picture), box, physics);
     }
 
     int BodyCount() const { return physics->world->GetBodyCount(); }

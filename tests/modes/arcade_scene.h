@@ -75,8 +75,8 @@ protected:
     std::vector<std::string> Messages()
     {
         std::vector<std::string> out;
-        for (SceneMessage* message : screen->GetScene()->sceneMessages->items) {
-            if (auto* text = dynamic_cast<SceneMessageText*>(message))
+        for (std::unique_ptr<SceneMessage> const& entry : screen->GetScene()->sceneMessages->items) {
+            if (auto* text = dynamic_cast<SceneMessageText*>(entry.get()))
                 out.push_back(text->text);
         }
         return out;

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -56,8 +57,14 @@ protected:
         }
         return -1;
     }
-    static GameSprite* Finger() { return WidgetSupport::MakeSprite("game_images/tip/touch_finger"); }
-    static GameSprite* Ring() { return WidgetSupport::MakeSprite("game_images/tip/touch_point"); }
+    static std::unique_ptr<GameSprite> Finger()
+    {
+        return std::unique_ptr<GameSprite>(WidgetSupport::MakeSprite("game_images/tip/touch_finger"));
+    }
+    static std::unique_ptr<GameSprite> Ring()
+    {
+        return std::unique_ptr<GameSprite>(WidgetSupport::MakeSprite("game_images/tip/touch_point"));
+    }
 
     HitLog log;
 };
@@ -151,8 +158,7 @@ TEST_F(TrainingHints, TheDragHintSlidesAsFarAsItGoesAndRestsBeforeLifting)
 
 TEST_F(TrainingHints, TheArrowPointsOnAndBouncesBetweenItsEnds)
 {
-    GameSprite* arrow = WidgetSupport::MakeSprite("game_images/tip/arrow");
-    TipArrowEffect tip(arrow);
+    TipArrowEffect tip(std::unique_ptr<GameSprite>(WidgetSupport::MakeSprite("game_images/tip/arrow")));
     const b2Vec2 from(20.0f, 9.0f);
     const b2Vec2 to(20.0f, 4.0f);
     tip.Animation(from, to);

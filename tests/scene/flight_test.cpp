@@ -119,7 +119,8 @@ TEST_F(Flight, OnAScenicMapStopAndSpeedUpFadeMessagesInstead)
     auto* kept = new SceneMessageText("kept", 4.0f, white, b2Vec2(0, 0), 0.0f, 999.0f);
     auto* timed = new SceneMessageText("timed", 4.0f, white, b2Vec2(0, 0), 0.0f, 999.0f);
     kept->KeepShowing();
-    scene->sceneMessages->items = {kept, timed};
+    scene->sceneMessages->items.emplace_back(kept);
+    scene->sceneMessages->items.emplace_back(timed);
     scene->StopFloating();
     EXPECT_FALSE(kept->IsKeepShowing()) << "faded";
     EXPECT_EQ(timed->motion.riseInAction != 0, true) << "left as it was";

@@ -12,6 +12,7 @@
 #include "scene/SpaceMessage.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -22,7 +23,10 @@ const GameColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 class Messages : public SceneTest {
 protected:
     // A picture drawn whole (one strip a draw: no shown parts of an atlas picture).
-    GameSprite* Picture() { return new GameSprite(context->imageManager->FindImage("game_images/logo")); }
+    std::unique_ptr<GameSprite> Picture()
+    {
+        return std::make_unique<GameSprite>(context->imageManager->FindImage("game_images/logo"));
+    }
 
     // Strips drawn by one Draw of the message.
     template <typename M>
@@ -183,12 +187,13 @@ TEST_F(Messages, OnASpaceMapAMessageWaitsAboveTheViewAndLeavesWithTheFlight)
 TEST_F(Messages, ClearingGivesTheSpaceMessagesTheDelayAndTheSceneMessagesNone)
 {
     scene->ChangeMap(SCENE_MAP_GRASS, false);
-    scene->sceneMessages->items.push_back(new SceneMessageText("a", 4.0f, kWhite, b2Vec2(0, 0), 0.0f, 999.0f));
-    scene->spaceMessages->items.push_back(new SpaceMessageText("b", 4.0f, kWhite, b2Vec2(0.0f, 100.0f)));
+    scene->sceneMessages->items.push_back(
+        std::make_unique<SceneMessageText>("a", 4.0f, kWhite, b2Vec2(0, 0), 0.0f, 999.0f));
+    scene->spaceMessages->items.push_back(std::make_unique<SpaceMessageText>("b", 4.0f, kWhite, b2Vec2(0.0f, 100.0f)));
     Ticks(70);
     scene->ClearAllMessage(40.0f);
     Ticks(30);
-    EXPECT_NEAR(static_cast<SpaceMessageText*>(scene->spaceMessages->items[0])->color.a, 1.0f, 1e-4f);
+    EXPECT_NEAR(static_cast<SpaceMessageText*>(scene->spaceMessages->items[0].get())->color.a, 1.0f, 1e-4f);
     Ticks(35);
     EXPECT_TRUE(scene->sceneMessages->items.empty()) << "faded at once, gone after 60 frames";
     EXPECT_EQ(scene->spaceMessages->items.size(), 1u);

@@ -49,8 +49,8 @@ protected:
     }
     SceneMessageText* Congratulation() const
     {
-        for (SceneMessage* message : screen->GetScene()->sceneMessages->items) {
-            auto* text = dynamic_cast<SceneMessageText*>(message);
+        for (std::unique_ptr<SceneMessage> const& entry : screen->GetScene()->sceneMessages->items) {
+            auto* text = dynamic_cast<SceneMessageText*>(entry.get());
             if (text != nullptr && text->text == "CONGRATULATIONS")
                 return text;
         }
@@ -61,8 +61,8 @@ protected:
     int ImagesShown() const
     {
         int n = 0;
-        for (SceneMessage* message : screen->GetScene()->sceneMessages->items)
-            n += dynamic_cast<SceneMessageImage*>(message) != nullptr;
+        for (std::unique_ptr<SceneMessage> const& entry : screen->GetScene()->sceneMessages->items)
+            n += dynamic_cast<SceneMessageImage*>(entry.get()) != nullptr;
         return n;
     }
 };

@@ -263,7 +263,7 @@ void NetRockItem::BreakRock()
             }
             GameSprite* whole = sprite;
             sprite = nullptr;
-            shatter = new BrokenEffect(whole, shell, physics);
+            shatter = new BrokenEffect(std::unique_ptr<GameSprite>(whole), shell, physics);
             shatter->pieceSprites.push_back(std::make_unique<GameSprite>(whole));
             shatter->BreakBody(whole->position);
         }
