@@ -685,15 +685,15 @@ void CharacterInfo::NotificationCallback(int id, void*)
 void CharacterInfo::DidCreateSkin(int number)
 {
     skinTrade->AddNewCustomSkin(number);
-    std::vector<SkinItem*> const& items = skinTrade->items;
+    std::vector<std::unique_ptr<SkinItem>> const& items = skinTrade->items;
     for (std::size_t i = items.size(); i-- > 0;) {
         if (items[i]->type == SKIN_TYPE_CUSTOM && items[i]->number == number) {
-            skinTrade->selectedItem = items[i];
+            skinTrade->selectedItem = items[i].get();
             break;
         }
     }
     if (skinTrade->selectedItem == nullptr && !items.empty())
-        skinTrade->selectedItem = items.front();
+        skinTrade->selectedItem = items.front().get();
     skinTrade->UpdateTransform();
     DidSelectSkin(skinTrade->selectedItem);
 }

@@ -23,5 +23,5 @@ protected:
     void DidSelect(ClothesItem* item) override;
 
 private:
-    ClothesTrade(ClothesTradeDelegate* delegate, std::vector<ClothesItem*> list);
+    ClothesTrade(ClothesTradeDelegate* delegate, std::vector<std::unique_ptr<ClothesItem>> list);
 };

@@ -26,12 +26,13 @@ constexpr float kDragSlop = 3.0f;
 }  // namespace
 
 template <class Item>
-ItemStrip<Item>::ItemStrip(ItemStripLayout const& stripLayout, std::vector<Item*> list, Item* selection)
+ItemStrip<Item>::ItemStrip(ItemStripLayout const& stripLayout, std::vector<std::unique_ptr<Item>>&& list,
+                           Item* selection)
     : layout(stripLayout), items(std::move(list))
 {
     actionManager = std::make_unique<GameActionManager>();
     actionManager->runWhilePaused = true;
-    selectedItem = selection != nullptr ? selection : items.front();
+    selectedItem = selection != nullptr ? selection : items.front().get();
     UpdateTransform();
     showButton = std::make_unique<GameButton>();
     if (GameImage* blank = ListedImage("framework_images/blank"))
@@ -41,11 +42,7 @@ ItemStrip<Item>::ItemStrip(ItemStripLayout const& stripLayout, std::vector<Item*
 }
 
 template <class Item>
-ItemStrip<Item>::~ItemStrip()
-{
-    for (Item* item : items)
-        delete item;
-}
+ItemStrip<Item>::~ItemStrip() = default;
 
 template <class Item>
 void ItemStrip<Item>::UpdatePosition()
@@ -80,7 +77,7 @@ void ItemStrip<Item>::UpdatePosition()
 template <class Item>
 void ItemStrip<Item>::UpdateTransform()
 {
-    auto first = std::find_if(items.begin(), items.end(), [](Item* item) { return item->type == 0; });
+    auto first = std::find_if(items.begin(), items.end(), [](std::unique_ptr<Item> const& item) { return item->type == 0; });
     if (first != items.end())
         std::rotate(items.begin(), first, items.end());
     scrollOffset = 0.0f;
@@ -150,11 +147,11 @@ void ItemStrip<Item>::Finger1TouchDown(b2Vec2 const& p)
     }
     pressed = true;
     lastTouch = p;
-    for (Item* item : items) {
+    for (std::unique_ptr<Item> const& item : items) {
         GameSprite* sprite = item->sprite.get();
         if (sprite != nullptr && sprite->opacity >= kVisible &&
             WidgetSupport::InsideTurnedRectangle(p, sprite->position, sprite->size, sprite->angle)) {
-            touchedItem = item;
+            touchedItem = item.get();
             break;
         }
     }
@@ -175,12 +172,12 @@ Item* ItemStrip<Item>::NearestToMiddle() const
 {
     Item* nearest = nullptr;
     float best = 0.0f;
-    for (Item* item : items) {
+    for (std::unique_ptr<Item> const& item : items) {
         if (item->sprite == nullptr)
             continue;
         const float d = std::fabs(item->sprite->position.x);
         if (nearest == nullptr || d < best) {
-            nearest = item;
+            nearest = item.get();
             best = d;
         }
     }
@@ -299,7 +296,7 @@ void ItemStrip<Item>::Draw(GameGraphic* graphic)
         return;
     graphic->PushColor();
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, alpha * openProgress));
-    for (Item* item : items)
+    for (std::unique_ptr<Item> const& item : items)
         item->Draw(graphic);
     DrawExtras(graphic);
     graphic->PopColor();
@@ -310,7 +307,7 @@ Item* ItemStrip<Item>::LastDefault() const
 {
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if ((*it)->type == 0)
-            return *it;
+            return it->get();
     return nullptr;
 }
 

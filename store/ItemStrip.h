@@ -32,10 +32,10 @@ struct ItemStripLayout {
 template <class Item>
 class ItemStrip : public GameButtonDelegate, public ActionItemDelegate {
 public:
-    // Takes `list` (owned from now on; must not be empty), selects `selection` (the first
-    // item when null), centres it and makes the show button. The strip starts closed.
-    ItemStrip(ItemStripLayout const& layout, std::vector<Item*> list, Item* selection);
-    // Deletes the action manager, the items and the show button.
+    // Takes `list` (must not be empty), selects `selection` (the first item when null),
+    // centres it and makes the show button. The strip starts closed. The list is taken by
+    // reference so that a caller may pick `selection` from it in the same call.
+    ItemStrip(ItemStripLayout const& layout, std::vector<std::unique_ptr<Item>>&& list, Item* selection);
     ~ItemStrip() override;
     ItemStrip(const ItemStrip&) = delete;
     ItemStrip& operator=(const ItemStrip&) = delete;
@@ -65,7 +65,7 @@ public:
 
     ItemStripLayout layout;
     std::unique_ptr<GameActionManager> actionManager;  // runs while paused
-    std::vector<Item*> items;                    // owned, carousel order
+    std::vector<std::unique_ptr<Item>> items;    // carousel order
     Item* touchedItem = nullptr;
     Item* selectedItem = nullptr;                // never null
     int centringTweenId = 0;

@@ -10,7 +10,9 @@
 #include "widgets/PickerSupport.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -18,17 +20,17 @@ const ItemStripLayout kSkinStrip{11.0f, 11.0f, 60.0f, 22.0f, b2Vec2(12.0f, 13.0f
 
 Setting* SavedSetting() { return GAME_CONTEXT != nullptr ? GAME_CONTEXT->setting : nullptr; }
 
-SkinItem* NewItem(int type, int number)
+std::unique_ptr<SkinItem> NewItem(int type, int number)
 {
-    auto* item = new SkinItem(type, number);
+    auto item = std::make_unique<SkinItem>(type, number);
     item->LoadSkin();
     return item;
 }
 
 // The built-in heads, then every saved custom head that no custom bot wears.
-std::vector<SkinItem*> SavedItems()
+std::vector<std::unique_ptr<SkinItem>> SavedItems()
 {
-    std::vector<SkinItem*> items;
+    std::vector<std::unique_ptr<SkinItem>> items;
     for (int type = 0; type < SKIN_TYPE_BUILT_IN_COUNT; ++type)
         items.push_back(NewItem(type, 0));
     if (Setting* setting = SavedSetting()) {
@@ -45,7 +47,7 @@ std::vector<SkinItem*> SavedItems()
 }
 
 // The saved head, searched from the end; null (the first item) when none matches.
-SkinItem* SavedSelection(std::vector<SkinItem*> const& items)
+SkinItem* SavedSelection(std::vector<std::unique_ptr<SkinItem>> const& items)
 {
     Setting* setting = SavedSetting();
     if (setting == nullptr)
@@ -53,14 +55,14 @@ SkinItem* SavedSelection(std::vector<SkinItem*> const& items)
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if ((*it)->type == setting->selectedSkin &&
             (setting->selectedSkin != SKIN_TYPE_CUSTOM || (*it)->number == setting->selectedSkinExt))
-            return *it;
+            return it->get();
     }
     return nullptr;
 }
 
-GameButton* SmallButton(char const* picture, b2Vec2 at, GameButtonDelegate* delegate)
+std::unique_ptr<GameButton> SmallButton(char const* picture, b2Vec2 at, GameButtonDelegate* delegate)
 {
-    auto* button = new GameButton();
+    auto button = std::make_unique<GameButton>();
     if (GameImage* image = ListedImage(picture))
         button->InitWithImage(image, image, delegate);
     if (button->sprite != nullptr) {
@@ -77,11 +79,11 @@ SkinTrade::SkinTrade(SkinTradeDelegate* owner)
 {
 }
 
-SkinTrade::SkinTrade(SkinTradeDelegate* owner, std::vector<SkinItem*> list)
-    : ItemStrip<SkinItem>(kSkinStrip, list, SavedSelection(list)), delegate(owner)
+SkinTrade::SkinTrade(SkinTradeDelegate* owner, std::vector<std::unique_ptr<SkinItem>> list)
+    : ItemStrip<SkinItem>(kSkinStrip, std::move(list), SavedSelection(list)), delegate(owner)
 {
-    addButton.reset(SmallButton("game_images/menu/btn_add", b2Vec2(5.0f, 18.0f), this));
-    removeButton.reset(SmallButton("game_images/menu/btn_close", b2Vec2(-5.0f, 18.0f), this));
+    addButton = SmallButton("game_images/menu/btn_add", b2Vec2(5.0f, 18.0f), this);
+    removeButton = SmallButton("game_images/menu/btn_close", b2Vec2(-5.0f, 18.0f), this);
 }
 
 SkinTrade::~SkinTrade() = default;
@@ -108,23 +110,24 @@ void SkinTrade::OtherButtonClicked(void* button)
     }
     if (button != removeButton.get())
         return;
-    auto found = std::find(items.rbegin(), items.rend(), selectedItem);
+    auto found = std::find_if(items.rbegin(), items.rend(),
+                              [this](std::unique_ptr<SkinItem> const& item) { return item.get() == selectedItem; });
     if (found != items.rend()) {
-        SkinItem* gone = *found;
-        RemoveCustomSkin(gone->number);
+        RemoveCustomSkin((*found)->number);
         items.erase(std::next(found).base());
-        delete gone;
     }
     selectedItem = LastDefault();
     if (selectedItem == nullptr)
-        selectedItem = items.front();
+        selectedItem = items.front().get();
     UpdateTransform();
     DidSelect(selectedItem);
 }
 
 void SkinTrade::AddNewCustomSkin(int number)
 {
-    auto defaultHead = std::find(items.rbegin(), items.rend(), LastDefault());
+    SkinItem* const last = LastDefault();
+    auto defaultHead = std::find_if(items.rbegin(), items.rend(),
+                                    [last](std::unique_ptr<SkinItem> const& item) { return item.get() == last; });
     auto at = defaultHead != items.rend() ? std::next(defaultHead).base() : items.end();
     items.insert(at, NewItem(SKIN_TYPE_CUSTOM, number));
     UpdateTransform();

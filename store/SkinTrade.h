@@ -22,7 +22,6 @@ class SkinTrade : public ItemStrip<SkinItem> {
 public:
     // The closed strip over the saved heads, the saved head selected; the save is only read.
     explicit SkinTrade(SkinTradeDelegate* delegate);
-    // Deletes the add and remove buttons (the base deletes the rest).
     ~SkinTrade() override;
 
     // Puts a new custom head just left of the default head; the selection stays.
@@ -43,5 +42,5 @@ protected:
     void DrawExtras(GameGraphic* graphic) override;
 
 private:
-    SkinTrade(SkinTradeDelegate* delegate, std::vector<SkinItem*> list);
+    SkinTrade(SkinTradeDelegate* delegate, std::vector<std::unique_ptr<SkinItem>> list);
 };

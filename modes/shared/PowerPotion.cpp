@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -83,11 +84,11 @@ PowerPotion::PowerPotion(Ragdoll* fighter, bool defend, bool powerBoost, bool su
     teleportButton.reset(hud::MakeButton("game_images/gem/teleport", this, b2Vec2(0.0f, 0.0f), kButtonSize));
     UpdatePowerPosition();
 
-    auto* ki = new RDSkillKi();
+    auto ki = std::make_unique<RDSkillKi>();
     ki->damage = 100.0f;
-    ragdoll->skill.reset(ki);
     ki->delegate = ragdoll;
     ki->SetGameSoundText(ragdoll->soundText);
+    ragdoll->skill = std::move(ki);
 }
 
 PowerPotion::~PowerPotion()

@@ -311,16 +311,16 @@ TEST_F(CharacterScreen, DoneWritesTheLoadoutTheCountsTheHeadAndTheCostumeAndTell
     Make();
     Open();
     SkinItem* head = nullptr;
-    for (SkinItem* item : screen->skinTrade->items)
+    for (std::unique_ptr<SkinItem> const& item : screen->skinTrade->items)
         if (item->type == 7)
-            head = item;
+            head = item.get();
     ASSERT_NE(head, nullptr);
     screen->skinTrade->selectedItem = head;
     screen->DidSelectSkin(head);
     ClothesItem* costume = nullptr;
-    for (ClothesItem* item : screen->clothesTrade->items)
+    for (std::unique_ptr<ClothesItem> const& item : screen->clothesTrade->items)
         if (item->type == CLOTHES_IRON)
-            costume = item;
+            costume = item.get();
     ASSERT_NE(costume, nullptr);
     screen->clothesTrade->selectedItem = costume;
     screen->DidSelectClothes(costume);

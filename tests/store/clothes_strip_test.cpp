@@ -23,7 +23,7 @@ protected:
     std::vector<int> Types() const
     {
         std::vector<int> types;
-        for (ClothesItem* item : strip->items)
+        for (std::unique_ptr<ClothesItem> const& item : strip->items)
             types.push_back(item->type);
         return types;
     }

@@ -33,17 +33,17 @@ protected:
     // The item whose picture is at x.
     SkinItem* At(float x) const
     {
-        for (SkinItem* item : strip->items)
+        for (std::unique_ptr<SkinItem> const& item : strip->items)
             if (std::fabs(item->sprite->position.x - x) < 1e-4f)
-                return item;
+                return item.get();
         return nullptr;
     }
     static float X(SkinItem* item) { return item->sprite->position.x; }
     SkinItem* ItemOfType(int type, int number = 0)
     {
-        for (SkinItem* item : strip->items)
+        for (std::unique_ptr<SkinItem> const& item : strip->items)
             if (item->type == type && item->number == number)
-                return item;
+                return item.get();
         return nullptr;
     }
     // A point of the band that no visible head covers, near the middle.
@@ -51,7 +51,7 @@ protected:
     {
         for (float x = -20.0f; x < 20.0f; x += 0.1f) {
             bool covered = false;
-            for (SkinItem* item : strip->items) {
+            for (std::unique_ptr<SkinItem> const& item : strip->items) {
                 GameSprite* sprite = item->sprite.get();
                 covered = covered || (sprite->opacity >= 0.00001f && std::fabs(x - sprite->position.x) < 0.5f * sprite->size.x);
             }
@@ -74,7 +74,7 @@ TEST_F(SkinStrip, TheBuiltInHeadsLieElevenApartWithTheDefaultHeadFadedInTheMiddl
     EXPECT_FLOAT_EQ(s.scrollOffset, 11.0f) << "the offset is only brought within one step";
     const float natural = s.items[0]->sprite->naturalSize.x;
     for (size_t k = 0; k < s.items.size(); ++k) {
-        SkinItem* item = s.items[k];
+        SkinItem* item = s.items[k].get();
         const float x = s.scrollOffset + 11.0f * (static_cast<int>(k) - 12);
         EXPECT_FLOAT_EQ(X(item), x) << k;
         EXPECT_FLOAT_EQ(item->sprite->position.y, 11.0f);
@@ -84,7 +84,7 @@ TEST_F(SkinStrip, TheBuiltInHeadsLieElevenApartWithTheDefaultHeadFadedInTheMiddl
         EXPECT_NEAR(item->sprite->opacity, opacity, 1e-6f) << k;
         EXPECT_NEAR(item->sprite->size.x, natural * (10.0f - 5.0f * opacity) / 22.0f, 1e-5f) << k;
     }
-    SkinItem* middle = s.items[11];
+    SkinItem* middle = s.items[11].get();
     EXPECT_EQ(middle->type, 0);
     EXPECT_EQ(X(middle), 0.0f);
     EXPECT_EQ(middle->sprite->opacity, 0.0f);

@@ -200,7 +200,7 @@ void VersusGameClient::SufDrawLayer(GameGraphic* graphic)
         return;
     ships->DrawShips(graphic);
     powers->Draw(graphic);
-    lan::DrawCards(graphic, infoDisplayer);
+    lan::DrawCards(graphic, infoDisplayer.get());
     lan::CoverFilmWhileLost(battleScene, lostView, processDelegate);
 }
 

@@ -359,7 +359,7 @@ void VersusGameServer::SufDrawLayer(GameGraphic* graphic)
     powers->Draw(graphic);
     // The cards come with the fight: under the waiting room's strip they would show through.
     if (!lobbyView->visible)
-        lan::DrawCards(graphic, infoDisplayer);
+        lan::DrawCards(graphic, infoDisplayer.get());
     lobbyView->Draw(graphic);
     lan::CoverFilmWhileLost(battleScene, lostView, processDelegate);
 }

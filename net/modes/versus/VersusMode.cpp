@@ -23,15 +23,14 @@ void VersusMode::CloseHud()
 {
     delete lostView;
     lostView = nullptr;
-    delete infoDisplayer;
-    infoDisplayer = nullptr;
+    infoDisplayer.reset();
     delete powers;
     powers = nullptr;
 }
 
 void VersusMode::OpenHud(NetRagdoll* own)
 {
-    infoDisplayer = new SimpleInfoDisplayer(own);
+    infoDisplayer = std::make_unique<SimpleInfoDisplayer>(own);
     lostView = new LostView(this, own);
     lostView->lifeCount = 0;
     powers = new LanPowers(own, this);

@@ -2,11 +2,13 @@
 
 #include "modes/GameProcess.h"
 #include "modes/shared/LostView.h"
+#include "modes/shared/SimpleInfoDisplayer.h"
 #include "net/modes/versus/VersusRound.h"
 #include "net/objects/power/NetPowerPotionDelegate.h"
 
+#include <memory>
+
 class NetRagdoll;
-class SimpleInfoDisplayer;
 struct LanPowers;
 
 // What a versus host and a versus joiner show alike: the fighters' cards, the power buttons
@@ -14,7 +16,7 @@ struct LanPowers;
 // without the weapon button.
 class VersusMode : public GameProcess, public LostViewDelegate, public NetPowerPotionDelegate {
 public:
-    // Frees nothing: each mode frees its parts in its own teardown order.
+    // Each mode frees its parts in its own teardown order (CloseHud among them).
     ~VersusMode() override = default;
 
     // --- GameProcess ---
@@ -30,7 +32,7 @@ public:
     void DidRevive() override {}
 
     LanPowers* powers = nullptr;                   // owned: every player fighter's effects, the own HUD
-    SimpleInfoDisplayer* infoDisplayer = nullptr;  // owned: the fighters' cards
+    std::unique_ptr<SimpleInfoDisplayer> infoDisplayer;  // the fighters' cards
     LostView* lostView = nullptr;                  // owned: the own fighter's loss, no lives to revive
     bool started = false;
     float gameSpeed = 1.0f;

@@ -43,8 +43,6 @@ NetBotControl::~NetBotControl()
     delete aimingLightSprite;
     delete ringSprite;
     delete blastSprite;
-    for (RDTeleportEffect* effect : teleportEffects)
-        delete effect;
 }
 
 NetBotControl* NetBotControl::CreateReplica(NetData const& record, NetObjectDelegate* client)
@@ -182,8 +180,8 @@ void NetBotControl::ApplyNetData(NetData const& record)
         NetFeedback::Play("teleport");
         b2Vec2 const at = fighter->GetPosition();
         b2Vec2 const direction = DirectionOf(at - lastPosition);
-        teleportEffects.push_back(new RDTeleportEffect(fighter, lastPosition, direction, true));
-        teleportEffects.push_back(new RDTeleportEffect(fighter, at, direction, false));
+        teleportEffects.push_back(std::make_unique<RDTeleportEffect>(fighter, lastPosition, direction, true));
+        teleportEffects.push_back(std::make_unique<RDTeleportEffect>(fighter, at, direction, false));
     }
 }
 
@@ -217,7 +215,6 @@ void NetBotControl::Update(GameContext* /*context*/)
     // Spent streaks go; a bot that teleports all game long would otherwise pile them up.
     for (size_t i = teleportEffects.size(); i-- > 0;) {
         if (teleportEffects[i]->life <= 0.0f) {
-            delete teleportEffects[i];
             teleportEffects.erase(teleportEffects.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -231,7 +228,7 @@ void NetBotControl::Draw(GameGraphic* graphic)
     DrawAiming(graphic);
     DrawWarning(graphic);
     DrawBlast(graphic);
-    for (RDTeleportEffect* effect : teleportEffects)
+    for (std::unique_ptr<RDTeleportEffect> const& effect : teleportEffects)
         effect->Draw(graphic);
     graphic->PopColor();
 }

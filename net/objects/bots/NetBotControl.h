@@ -6,6 +6,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,7 @@ public:
     b2Vec2 blastCentre{0.0f, 0.0f};
     float blastTimer = 0.0f;
     b2Vec2 lastPosition{0.0f, 0.0f};
-    std::vector<RDTeleportEffect*> teleportEffects;  // owned
+    std::vector<std::unique_ptr<RDTeleportEffect>> teleportEffects;
 
 private:
     static bool Parse(NetData const& record, Record& values);

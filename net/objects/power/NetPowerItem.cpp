@@ -65,8 +65,6 @@ NetPowerItem::NetPowerItem(NetRagdoll* owner)
 NetPowerItem::~NetPowerItem()
 {
     delete blastSprite;
-    for (RDTeleportEffect* effect : teleportEffects)
-        delete effect;
     fighter->skill.reset();
     RemoveStrongAttack();
     if (RDBone* body = fighter->bone) {
@@ -243,7 +241,6 @@ void NetPowerItem::TeleportUpdate()
 {
     for (size_t i = teleportEffects.size(); i-- > 0;) {
         if (teleportEffects[i]->life <= 0.0f) {
-            delete teleportEffects[i];
             teleportEffects.erase(teleportEffects.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -289,8 +286,8 @@ void NetPowerItem::DoTeleport()
     b2Vec2 const end = replica ? fighter->GetPosition() : teleportTarget;
     NetFeedback::Play("teleport");
     b2Vec2 const direction = DirectionOf(end - start);
-    teleportEffects.push_back(new RDTeleportEffect(fighter, start, direction, true));
-    teleportEffects.push_back(new RDTeleportEffect(fighter, end, direction, false));
+    teleportEffects.push_back(std::make_unique<RDTeleportEffect>(fighter, start, direction, true));
+    teleportEffects.push_back(std::make_unique<RDTeleportEffect>(fighter, end, direction, false));
     RDBone* body = fighter->bone;
     if (replica || body == nullptr)
         return;

@@ -4,6 +4,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -69,7 +70,7 @@ public:
     float hopTimer = 0.0f;
     b2Vec2 teleportTarget{0.0f, 0.0f};
     b2Vec2 lastPosition{0.0f, 0.0f};     // replica: the fighter's position a frame ago
-    std::vector<RDTeleportEffect*> teleportEffects;  // owned
+    std::vector<std::unique_ptr<RDTeleportEffect>> teleportEffects;
     std::vector<b2Vec2> bodyArea;        // no body ends a teleport outside it; empty: anywhere
 
 private:

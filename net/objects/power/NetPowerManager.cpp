@@ -181,7 +181,7 @@ void NetPowerManager::Draw(GameGraphic* graphic)
 {
     for (NetPowerItem* item : items) {
         item->DrawBlast(graphic);
-        for (RDTeleportEffect* effect : item->teleportEffects)
+        for (std::unique_ptr<RDTeleportEffect> const& effect : item->teleportEffects)
             effect->Draw(graphic);
     }
 }
