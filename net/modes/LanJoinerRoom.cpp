@@ -116,8 +116,11 @@ void LanJoinerRoom::Open(Setting const* saved)
     SkinInfo const look = versus::OwnSkinInfo(saved);
     ownFighter = versus::BuildReplicaFighter(mode->physicWorld, itemRegistry, replicaGroup, 1,
                                              fixed + b2Vec2(0.0f, 5.0f), look);
-    if (saved != nullptr && look.skinType == SKIN_TYPE_CUSTOM)
-        ownFighter->skin->SetFace(SkinItem::GetSkin(SKIN_TYPE_CUSTOM, saved->selectedSkinExt), true);
+    // Without a face to show, the built-in head it was dressed with stays.
+    if (saved != nullptr && look.skinType == SKIN_TYPE_CUSTOM) {
+        if (std::unique_ptr<GameSprite> face = SkinItem::GetSkin(SKIN_TYPE_CUSTOM, saved->selectedSkinExt))
+            ownFighter->skin->SetFace(std::move(face), true);
+    }
     lan::AddToWorld(mode->ragdollWorld, ownFighter);
     if (lobby != nullptr && lobby->bone != nullptr) {
         float const oldY = lobby->GetPosition().y;

@@ -48,7 +48,9 @@ void DressSkin(RDSkin* skin, SkinInfo const& look)
     if (skin == nullptr)
         return;
     int const head = look.skinType == SKIN_TYPE_CUSTOM ? 0 : look.skinType;
-    skin->SetFace(SkinItem::GetSkin(static_cast<SkinType>(head), 0), false);
+    // A head type this phone does not know (another phone's newer game) keeps the face it has.
+    if (std::unique_ptr<GameSprite> face = SkinItem::GetSkin(static_cast<SkinType>(head), 0))
+        skin->SetFace(std::move(face), false);
     // The skin always wears something (the plain costume for 0); the skin draws it unchecked.
     int const costume = look.clothes >= 0 && look.clothes < CLOTHES_COUNT ? look.clothes : 0;
     skin->clothes = ClothesItem::GetClothes(static_cast<ClothesType>(costume));
