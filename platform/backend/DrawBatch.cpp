@@ -265,14 +265,7 @@ size_t StripBatcher::AppendRun(DrawBatch& batch, const PlacedQuad* quads, size_t
     for (size_t i = 0; i < n; ++i) {
         const PlacedQuad& quad = quads[i];
         std::memcpy(vertices + 4 * i, quad.vertices, sizeof quad.vertices);
-        // The strip's triangles (0, 1, 2) and (1, 2, 3), as AppendQuad gives them.
-        uint16_t* out = indices + 6 * i;
-        out[0] = base;
-        out[1] = uint16_t(base + 1);
-        out[2] = uint16_t(base + 2);
-        out[3] = uint16_t(base + 1);
-        out[4] = uint16_t(base + 2);
-        out[5] = uint16_t(base + 3);
+        QuadIndices(indices + 6 * i, base);
         base = uint16_t(base + 4);
         if (i < kept) bounds[i] = quad.bounds;
         all.Add(quad.bounds);

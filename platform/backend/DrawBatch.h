@@ -296,21 +296,23 @@ private:
     // Place past the newest batch: the latest open batch of `state` with room for `count` more
     // vertices that no later batch's strips overlap, or -1.
     int PlaceBehind(const BatchState& state, int count, const StripBounds& bounds) const;
+    // A quad strip's triangles (0, 1, 2) and (1, 2, 3) from vertex `base` on; culling is off, so
+    // the turn of the second does not matter.
+    PLATFORM_ALWAYS_INLINE static void QuadIndices(uint16_t* out, uint16_t base) {
+        out[0] = base;
+        out[1] = uint16_t(base + 1);
+        out[2] = uint16_t(base + 2);
+        out[3] = uint16_t(base + 1);
+        out[4] = uint16_t(base + 2);
+        out[5] = uint16_t(base + 3);
+    }
     // A quad's four vertices, two triangles and bounds, appended to `batch`.
     PLATFORM_ALWAYS_INLINE static void AppendQuad(DrawBatch& batch, const StripBounds& bounds,
                                                   const BatchVertex* vertices) {
         // Place keeps every batch within kMaxVertices, so its indices fit 16 bits.
         const uint16_t base = uint16_t(batch.vertices.size());
         std::memcpy(batch.vertices.Extend(4), vertices, 4 * sizeof(BatchVertex));
-        // The strip's triangles (0, 1, 2) and (1, 2, 3); culling is off, so the turn of the second
-        // does not matter.
-        uint16_t* quad = batch.indices.Extend(6);
-        quad[0] = base;
-        quad[1] = uint16_t(base + 1);
-        quad[2] = uint16_t(base + 2);
-        quad[3] = uint16_t(base + 1);
-        quad[4] = uint16_t(base + 2);
-        quad[5] = uint16_t(base + 3);
+        QuadIndices(batch.indices.Extend(6), base);
         if (batch.stripBounds.size() < kMaxStripBounds + 1) *batch.stripBounds.Extend(1) = bounds;
         batch.bounds.Add(bounds);
         ++batch.strips;

@@ -95,6 +95,16 @@ protected:
         return platform::Texture::FromRGBA(4, 4, checks);
     }
 
+    // Sixteen translucent pictures of one pixel each, every one a colour of its own.
+    static std::vector<std::shared_ptr<platform::Texture>> OnePixelPictures() {
+        std::vector<std::shared_ptr<platform::Texture>> pictures;
+        for (int i = 0; i < 16; ++i) {
+            const uint8_t pixel[4] = {uint8_t(15 * i), uint8_t(250 - 15 * i), 90, 180};
+            pictures.push_back(platform::Texture::FromRGBA(1, 1, pixel));
+        }
+        return pictures;
+    }
+
     testsupport::ScopedTempDir dir;
     std::unique_ptr<platform::Engine> engine;
 };
@@ -405,12 +415,8 @@ TEST_F(GlBackend, KeptLayersGiveUpPassesThatWouldTakeABusyFrameOverItsCalls) {
     ASSERT_NE(backdrop, nullptr);
     // Pictures of one pixel each, in turn under the layers' props and in a pile over the layers
     // (overlapping, so each is a call of its own).
-    std::vector<std::shared_ptr<platform::Texture>> pictures;
-    for (int i = 0; i < 16; ++i) {
-        const uint8_t pixel[4] = {uint8_t(15 * i), uint8_t(250 - 15 * i), 90, 180};
-        pictures.push_back(platform::Texture::FromRGBA(1, 1, pixel));
-        ASSERT_NE(pictures.back(), nullptr);
-    }
+    const std::vector<std::shared_ptr<platform::Texture>> pictures = OnePixelPictures();
+    for (const auto& picture : pictures) ASSERT_NE(picture, nullptr);
     const float props[5][2] = {{2, 2}, {10, 3}, {44, 24}, {50, 21}, {56, 25}};  // two clusters
     const float white[4] = {1, 1, 1, 1};
     auto draw = [&](float sway, long& calls, bool wholeScene) {
@@ -450,12 +456,8 @@ TEST_F(GlBackend, KeptLayersInAFlushedSceneKeepCallsInHandForAFrameThatDrawsMore
     std::shared_ptr<platform::Texture> backdrop = GradientBackdrop();
     std::shared_ptr<platform::RenderTexture> fighterPicture = platform::RenderTexture::Create(8, 8);
     ASSERT_TRUE(backdrop && fighterPicture);
-    std::vector<std::shared_ptr<platform::Texture>> pictures;
-    for (int i = 0; i < 16; ++i) {
-        const uint8_t pixel[4] = {uint8_t(15 * i), uint8_t(250 - 15 * i), 90, 180};
-        pictures.push_back(platform::Texture::FromRGBA(1, 1, pixel));
-        ASSERT_NE(pictures.back(), nullptr);
-    }
+    const std::vector<std::shared_ptr<platform::Texture>> pictures = OnePixelPictures();
+    for (const auto& picture : pictures) ASSERT_NE(picture, nullptr);
     const float props[5][2] = {{2, 2}, {10, 3}, {44, 24}, {50, 21}, {56, 25}};  // two clusters
     const float white[4] = {1, 1, 1, 1};
     const float fighter[4] = {0.0f, 0.5f, 0.0f, 0.5f};
