@@ -244,7 +244,7 @@ private:
         fighter->delegate = &objects;
         fighter->soundText = &words;
         world->AddRagdoll(fighter);
-        for (b2Body* body : bone->Bodies())
+        for (b2Body* body : fighter->bone->Bodies())
             body->SetEnabled(false);
         objects.byId[id] = fighter;
         return fighter;
