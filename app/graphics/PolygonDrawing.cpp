@@ -62,7 +62,6 @@ void FillQuad(DrawingCommand* command, float hw, float hh, float depth, float co
 static_assert(sizeof(KeptQuad::Key) % sizeof(uint64_t) == 0 && sizeof(KeptQuad::Key) == 22 * 4,
               "a key is whole words of its 4-byte fields, without padding");
 
-// PolygonDrawing::IsVisible, here so that every draw has it without a call.
 // The strip a command describes, for the renderer.
 platform::StripDraw StripOf(DrawingCommand const& command) {
     platform::StripDraw strip;
@@ -76,6 +75,7 @@ platform::StripDraw StripOf(DrawingCommand const& command) {
     return strip;
 }
 
+// PolygonDrawing::IsVisible, here so that every draw has it without a call.
 inline bool Visible(const GameCamera* camera, b2Vec2 centre, float width, float height) {
     if (camera == nullptr) {
         return true;
