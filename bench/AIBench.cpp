@@ -60,7 +60,7 @@ struct Arena {
             bench::TuneArenaBot(ai);
             fighter->SetControl(std::move(made));
             fighter->controlEnabled = true;
-            world->AddRagdoll(fighter);
+            world->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
         }
     }
 

@@ -67,7 +67,8 @@ struct ArenaBattle {
     // knows the arena, that nobody can knock out. In the world.
     Ragdoll* AddPlayer()
     {
-        Ragdoll* player = factory->CreateCharacter(b2Vec2(0.0f, 4.5f));
+        std::unique_ptr<Ragdoll> madePlayer = factory->CreateCharacter(b2Vec2(0.0f, 4.5f));
+        Ragdoll* player = madePlayer.get();
         auto made = std::make_unique<RDControlAI>(context);
         auto* driver = made.get();
         driver->UpdateAISpeed(90);
@@ -75,7 +76,7 @@ struct ArenaBattle {
         player->SetControl(std::move(made));
         player->controlEnabled = true;
         player->bone->ResetHealth(1e9f);
-        world->AddRagdoll(player);
+        world->AddRagdoll(std::move(madePlayer));
         return player;
     }
 
@@ -83,13 +84,14 @@ struct ArenaBattle {
     // abilities, that nobody can knock out so that the load stays the same. In the world.
     Ragdoll* AddBot(BotDef const& recipe, float x)
     {
-        Ragdoll* bot = factory->CreateEnemy(b2Vec2(x, 2.25f * recipe.size), recipe.size);
+        std::unique_ptr<Ragdoll> madeBot = factory->CreateEnemy(b2Vec2(x, 2.25f * recipe.size), recipe.size);
+        Ragdoll* bot = madeBot.get();
         factory->ChangeSkin(bot->skin.get(), recipe);
         bot->bone->ResetHealth(1e9f);
         bot->bone->SetStrength(recipe.strength);
         factory->SetRagdollAbility(bot, recipe);
         TuneArenaBot(static_cast<RDControlAI*>(bot->control.get()));
-        world->AddRagdoll(bot);
+        world->AddRagdoll(std::move(madeBot));
         return bot;
     }
 };

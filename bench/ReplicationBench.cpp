@@ -85,7 +85,7 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
         driver->UpdateAISpeed(90);
         bench::TuneArenaBot(driver);
         lan::InstallControl(player, std::move(made));
-        lan::AddToWorld(world, player);
+        world->AddRagdoll(std::unique_ptr<Ragdoll>(player));
         fighters.push_back(player);
 
         // Bots of a wave fight's roster, armed with melee weapons, that nobody can knock out so
@@ -145,7 +145,7 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
         bench::TuneArenaBot(control);
         lan::InstallControl(bot, std::move(made));
         factory->SetRagdollAbility(bot, recipe);
-        lan::AddToWorld(world, bot);
+        world->AddRagdoll(std::unique_ptr<Ragdoll>(bot));
         return bot;
     }
 
@@ -201,7 +201,7 @@ public:
                 versus::BuildReplicaFighter(&physics, &registry, physics.NextGroup(), type, b2Vec2(0.0f, 4.5f), look);
             replica->ApplyNetData(record);
             fighters.push_back(replica);
-            world.AddRagdoll(replica);
+            world.AddRagdoll(std::unique_ptr<Ragdoll>(replica));
             return replica;
         }
         if (record.ints.size() >= 3 && record.ints[1] == NetObjectItem) {

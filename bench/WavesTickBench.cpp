@@ -219,13 +219,13 @@ public:
 
     PhysicWorld* Physics() const { return screen->GetPhysics(); }
     b2World const* World() const { return screen->GetPhysics()->world; }
-    int Fighters() const { return static_cast<int>(screen->GetWorld()->ragdolls.size()); }
+    int Fighters() const { return static_cast<int>(screen->GetWorld()->Ragdolls().size()); }
     int Enemies() const { return waves->CountAliveEnemies(); }
     int Items() const { return static_cast<int>(screen->GetWorld()->items.size()); }
     int HeldItems() const
     {
         int held = 0;
-        for (Ragdoll* fighter : screen->GetWorld()->ragdolls)
+        for (Ragdoll* fighter : screen->GetWorld()->Ragdolls())
             held += (fighter->leftItem != nullptr) + (fighter->rightItem != nullptr);
         return held;
     }

@@ -23,8 +23,9 @@ RagdollWorld::RagdollWorld(RDWorldDelegate* owner) : worldDelegate(owner) {}
 
 RagdollWorld::~RagdollWorld()
 {
-    for (Ragdoll* fighter : ragdolls)
-        delete fighter;
+    // First to last, each entry emptied in place before the list itself goes.
+    for (std::unique_ptr<Ragdoll>& fighter : ragdolls)
+        fighter.reset();
     ragdolls.clear();
     plugins.clear();
     for (RDItem* item : items)
@@ -32,14 +33,31 @@ RagdollWorld::~RagdollWorld()
     items.clear();
 }
 
-void RagdollWorld::AddRagdoll(Ragdoll* fighter)
+Ragdoll* RagdollWorld::AddRagdoll(std::unique_ptr<Ragdoll> fighter) { return Enlist(std::move(fighter), false); }
+
+Ragdoll* RagdollWorld::InsertRagdollFront(std::unique_ptr<Ragdoll> fighter) { return Enlist(std::move(fighter), true); }
+
+Ragdoll* RagdollWorld::Enlist(std::unique_ptr<Ragdoll> fighter, bool first)
 {
     if (fighter == nullptr)
-        return;
-    ragdolls.push_back(fighter);
-    fighter->world = this;
+        return nullptr;
+    Ragdoll* added = fighter.get();
+    ragdolls.insert(first ? ragdolls.begin() : ragdolls.end(), std::move(fighter));
+    added->world = this;
     for (size_t i = 0, n = plugins.size(); i < n && i < plugins.size(); ++i)
-        plugins[i]->HelloRagdoll(fighter);
+        plugins[i]->HelloRagdoll(added);
+    return added;
+}
+
+std::unique_ptr<Ragdoll> RagdollWorld::RemoveRagdoll(Ragdoll* fighter)
+{
+    auto listed = std::find_if(ragdolls.begin(), ragdolls.end(),
+                               [fighter](std::unique_ptr<Ragdoll> const& r) { return r.get() == fighter; });
+    if (fighter == nullptr || listed == ragdolls.end())
+        return nullptr;
+    std::unique_ptr<Ragdoll> removed = std::move(*listed);
+    ragdolls.erase(listed);
+    return removed;
 }
 
 void RagdollWorld::Install(std::unique_ptr<RDWorldPlugin> plugin, bool first)
@@ -75,7 +93,7 @@ void RagdollWorld::RemoveExpired()
     for (size_t f = ragdolls.size(); f-- > 0;) {
         if (f >= ragdolls.size())
             continue;
-        Ragdoll* leaving = ragdolls[f];
+        Ragdoll* leaving = ragdolls[f].get();
         if (!Expired(leaving))
             continue;
         // A plug-in may take others out of the list (and delete them) as it hears of the
@@ -89,7 +107,7 @@ void RagdollWorld::RemoveExpired()
         for (size_t i = items.size(); i-- > 0;)
             items[i]->GoodbyeRagdoll(leaving);
         for (size_t g = ragdolls.size(); g-- > 0;) {
-            Ragdoll* other = ragdolls[g];
+            Ragdoll* other = ragdolls[g].get();
             if (other == leaving || Expired(other))
                 continue;
             if (other->bone != nullptr)
@@ -103,8 +121,8 @@ void RagdollWorld::RemoveExpired()
         }
         if (worldDelegate != nullptr)
             worldDelegate->GoodbyeRagdoll(leaving);
-        ragdolls.erase(std::find(ragdolls.begin(), ragdolls.end(), leaving));
-        delete leaving;
+        // Out of the list before it is deleted, as everybody was told.
+        std::unique_ptr<Ragdoll> gone = RemoveRagdoll(leaving);
     }
 }
 
@@ -161,7 +179,8 @@ Ragdoll* RagdollWorld::GetTargetRagdoll(Ragdoll* seeker)
     const b2Vec2 from = seeker != nullptr ? seeker->GetPosition() : b2Vec2_zero;
     Ragdoll* nearest = nullptr;
     float best = 0.0f;
-    for (Ragdoll* other : ragdolls) {
+    for (std::unique_ptr<Ragdoll> const& listed : ragdolls) {
+        Ragdoll* other = listed.get();
         if (!IsTarget(seeker, other))
             continue;
         const float d = b2Distance(from, other->GetPosition());
@@ -179,21 +198,35 @@ namespace {
 // These lists are asked for by every bot and several plug-ins each tick: a fresh list is
 // allocated once, at its first entry, with room for all that could follow, instead of growing
 // one doubling at a time; a kept one (the bots keep theirs) is reused as it is.
-template <typename T, typename Keep>
-void CollectMatching(std::vector<T*> const& all, Keep&& keep, std::vector<T*>& matching)
+template <typename T>
+T* Raw(T* entry)
+{
+    return entry;
+}
+
+template <typename T>
+T* Raw(std::unique_ptr<T> const& entry)
+{
+    return entry.get();
+}
+
+// `List` holds `T*` or `std::unique_ptr<T>`.
+template <typename List, typename T, typename Keep>
+void CollectMatching(List const& all, Keep&& keep, std::vector<T*>& matching)
 {
     matching.clear();
     for (size_t i = 0; i < all.size(); ++i) {
-        if (!keep(all[i]))
+        T* entry = Raw(all[i]);
+        if (!keep(entry))
             continue;
         if (matching.capacity() == 0)
             matching.reserve(all.size() - i);
-        matching.push_back(all[i]);
+        matching.push_back(entry);
     }
 }
 
-template <typename T, typename Keep>
-std::vector<T*> Matching(std::vector<T*> const& all, Keep&& keep)
+template <typename T, typename List, typename Keep>
+std::vector<T*> Matching(List const& all, Keep&& keep)
 {
     std::vector<T*> matching;
     CollectMatching(all, keep, matching);
@@ -204,12 +237,12 @@ std::vector<T*> Matching(std::vector<T*> const& all, Keep&& keep)
 
 std::vector<Ragdoll*> RagdollWorld::GetTargetRagdolls(Ragdoll* seeker)
 {
-    return Matching(ragdolls, [&](Ragdoll* other) { return IsTarget(seeker, other); });
+    return Matching<Ragdoll>(ragdolls, [&](Ragdoll* other) { return IsTarget(seeker, other); });
 }
 
 std::vector<RDItem*> RagdollWorld::GetUsableItems()
 {
-    return Matching(items, [](RDItem* item) { return item->IsUsable(); });
+    return Matching<RDItem>(items, [](RDItem* item) { return item->IsUsable(); });
 }
 
 void RagdollWorld::CollectTargetRagdolls(Ragdoll* seeker, std::vector<Ragdoll*>& into)
@@ -266,7 +299,7 @@ std::vector<RDItem*> RagdollWorld::GetItemList() { return items; }
 
 std::vector<Ragdoll*> RagdollWorld::GetRagdollList()
 {
-    return Matching(ragdolls, [](Ragdoll* fighter) { return fighter->active; });
+    return Matching<Ragdoll>(ragdolls, [](Ragdoll* fighter) { return fighter->active; });
 }
 
 void RagdollWorld::AddWorldDelegateForItem(RDItem* item)

@@ -28,7 +28,6 @@ public:
     static constexpr int kMaxHitDepth = 8;
 
     RDWorldDelegate* worldDelegate = nullptr;  // the main screen; not owned
-    std::vector<Ragdoll*> ragdolls;
     std::vector<RDItem*> items;
 
     // An empty world reporting to `owner` (may be null).
@@ -39,8 +38,17 @@ public:
     RagdollWorld& operator=(const RagdollWorld&) = delete;
 
     // Appends `fighter` (owned from now on), makes this world its world and greets it to
-    // every plug-in.
-    void AddRagdoll(Ragdoll* fighter);
+    // every plug-in. Returns it (null for null) for the caller to keep as a borrowed pointer.
+    Ragdoll* AddRagdoll(std::unique_ptr<Ragdoll> fighter);
+    // As AddRagdoll, but first in the list: it is updated and drawn before every other fighter.
+    Ragdoll* InsertRagdollFront(std::unique_ptr<Ragdoll> fighter);
+    // Takes `fighter` out of the list, telling nobody, and hands it back (null when it is not
+    // listed): dropping what is returned deletes it. Its world pointer is left as it was, for
+    // the caller to add it to a world again or to delete it. Not from within the world's calls:
+    // a walk under way would skip a fighter.
+    std::unique_ptr<Ragdoll> RemoveRagdoll(Ragdoll* fighter);
+    // The fighters in the order they update and draw.
+    OwnedView<Ragdoll> Ragdolls() const { return OwnedView<Ragdoll>(ragdolls); }
     // Appends `plugin`, owned by the world while it is listed, and gives it this world.
     // Returns it (null for null) for the installer to keep as a borrowed pointer.
     template <typename T>
@@ -97,9 +105,11 @@ public:
 
 private:
     void Install(std::unique_ptr<RDWorldPlugin> plugin, bool first);
+    Ragdoll* Enlist(std::unique_ptr<Ragdoll> fighter, bool first);
     bool IsTarget(Ragdoll* seeker, Ragdoll* other) const;
     void RemoveExpired();
     int hitDepth = 0;
     GameInput* touches = nullptr;
+    std::vector<std::unique_ptr<Ragdoll>> ragdolls;
     std::vector<std::unique_ptr<RDWorldPlugin>> plugins;
 };

@@ -243,7 +243,7 @@ private:
         fighter->objectId = id;
         fighter->delegate = &objects;
         fighter->soundText = &words;
-        world->AddRagdoll(fighter);
+        world->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
         for (b2Body* body : fighter->bone->Bodies())
             body->SetEnabled(false);
         objects.byId[id] = fighter;

@@ -372,7 +372,7 @@ void ArcadeGame::DrawBolts(GameGraphic* graphic)
 void ArcadeGame::DrawPlayerHud(GameGraphic* graphic)
 {
     infoDisplayer->Draw(graphic);
-    botPointer->Draw(graphic, ragdollWorld->ragdolls);
+    botPointer->Draw(graphic, ragdollWorld->Ragdolls().ToVector());
 }
 
 void ArcadeGame::CoverWhileLost()

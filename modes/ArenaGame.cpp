@@ -185,14 +185,15 @@ bool ArenaGame::PlayerOnLeft() const { return playerRagdoll == nullptr || player
 void ArenaGame::SpawnBot()
 {
     const b2Vec2 at = PlayerOnLeft() ? kBotSpawnRight : kBotSpawnLeft;
-    bot = RD_FACTORY->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * kFighterSize), kFighterSize);
+    std::unique_ptr<Ragdoll> made = RD_FACTORY->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * kFighterSize), kFighterSize);
+    bot = made.get();
     bot->bone->ResetHealth(kBot.health);
     // Dressed as the sword fighter, though its sword is the arena's own.
     BotDef look = BotFactory::MakeBot(BOT_SWORD_FIGHTER, BOT_ROLE_BOSS);
     RD_FACTORY->ChangeSkin(bot->skin.get(), look);
     bot->SetPickupItemAbility(true, true, false);
     SetUpBotControl(bot);
-    ragdollWorld->AddRagdoll(bot);
+    ragdollWorld->AddRagdoll(std::move(made));
     ArmBot(bot);
 }
 
@@ -237,14 +238,15 @@ void ArenaGame::SpawnWaveBot(BotDef const& recipe)
 {
     // As the wave modes spawn: made, dressed, given the recipe's stats, then armed.
     const b2Vec2 at = PlayerOnLeft() ? kBotSpawnRight : kBotSpawnLeft;
-    Ragdoll* fighter = RD_FACTORY->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * recipe.size), recipe.size);
+    std::unique_ptr<Ragdoll> made = RD_FACTORY->CreateEnemy(b2Vec2(at.x, at.y + 2.25f * recipe.size), recipe.size);
+    Ragdoll* fighter = made.get();
     RD_FACTORY->ChangeSkin(fighter->skin.get(), recipe);
     fighter->bone->ResetHealth(recipe.life);
     fighter->bone->SetStrength(recipe.strength);
     RD_FACTORY->SetRagdollAbility(fighter, recipe);
     if (RDControlAI* ai = bots::AIControlOf(fighter))
         TeachArena(ai);
-    ragdollWorld->AddRagdoll(fighter);
+    ragdollWorld->AddRagdoll(std::move(made));
     waveBots.push_back(fighter);
 }
 
@@ -334,7 +336,7 @@ bool ArenaGame::ItemInBattle(int32_t id) const
         if (item != nullptr && item->itemId == id)
             return true;
     }
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
+    for (Ragdoll* fighter : ragdollWorld->Ragdolls()) {
         for (BodyTypeEnum hand : {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK}) {
             RDItem* held = fighter != nullptr ? fighter->GetUsingItem(hand) : nullptr;
             if (held != nullptr && held->itemId == id)

@@ -295,7 +295,7 @@ int CampaignGame::CountAliveEnemies() const
     if (ragdollWorld == nullptr)
         return 0;
     int alive = 0;
-    for (Ragdoll* fighter : ragdollWorld->ragdolls)
+    for (Ragdoll* fighter : ragdollWorld->Ragdolls())
         alive += fighter != nullptr && fighter->active && fighter->type == 2;
     return alive;
 }
@@ -337,14 +337,15 @@ void CampaignGame::SpawEnemyRagdoll()
         return;
     const BotDef recipe = roster.front();
     roster.erase(roster.begin());
-    Ragdoll* fighter = RD_FACTORY->CreateEnemy(b2Vec2(0.0f, 0.0f), recipe.size);
+    std::unique_ptr<Ragdoll> made = RD_FACTORY->CreateEnemy(b2Vec2(0.0f, 0.0f), recipe.size);
+    Ragdoll* fighter = made.get();
     RD_FACTORY->ChangeSkin(fighter->skin.get(), recipe);
     ApplyCustomSkin(fighter);
     fighter->bone->ResetHealth(recipe.life);
     fighter->bone->SetStrength(recipe.strength);
     fighter->dyingTime = 100.0f;
     fighter->dyingCountdown = true;
-    ragdollWorld->AddRagdoll(fighter);
+    ragdollWorld->AddRagdoll(std::move(made));
     if (RDControlAI* ai = bots::AIControlOf(fighter))
         bots::PlaceInScene(ai, battleScene);
     RD_FACTORY->SetRagdollAbility(fighter, recipe);
@@ -721,7 +722,7 @@ void CampaignGame::SufDrawLayer(GameGraphic* graphic)
     if (spawnSetting != nullptr)
         spawnSetting->Draw(graphic);
     if (botPointer != nullptr && ragdollWorld != nullptr)
-        botPointer->Draw(graphic, ragdollWorld->ragdolls);
+        botPointer->Draw(graphic, ragdollWorld->Ragdolls().ToVector());
     if (weaponBag != nullptr && !hud::WeaponMenuShown(processDelegate))
         weaponBag->Draw(graphic);
     if (powerPotion != nullptr)

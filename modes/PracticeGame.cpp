@@ -235,7 +235,7 @@ std::vector<Ragdoll*> PracticeGame::Enemies() const
     std::vector<Ragdoll*> enemies;
     if (ragdollWorld == nullptr)
         return enemies;
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
+    for (Ragdoll* fighter : ragdollWorld->Ragdolls()) {
         if (fighter != nullptr && fighter->active && fighter->type == 2 && fighter->bone != nullptr)
             enemies.push_back(fighter);
     }
@@ -300,14 +300,15 @@ void PracticeGame::SpawEnemyRagdoll()
 {
     if (RD_FACTORY == nullptr || ragdollWorld == nullptr)
         return;
-    Ragdoll* fighter = RD_FACTORY->CreateEnemy(b2Vec2(0.0f, 0.0f), kBotSize);
+    std::unique_ptr<Ragdoll> made = RD_FACTORY->CreateEnemy(b2Vec2(0.0f, 0.0f), kBotSize);
+    Ragdoll* fighter = made.get();
     if (fighter == nullptr)
         return;
     ApplyCustomSkin(fighter);
     fighter->dyingTime = kBotDyingTime;
     fighter->dyingCountdown = true;
     SetBotControl(fighter, botLevel);
-    ragdollWorld->AddRagdoll(fighter);
+    ragdollWorld->AddRagdoll(std::move(made));
     fighter->bone->ResetHealth(static_cast<float>(botHealth));
     fighter->bone->SetStrength(0.0f);
     if (battleScene != nullptr && battleScene->IsSpaceMap() && shipController != nullptr && playerRagdoll != nullptr)
@@ -434,7 +435,7 @@ void PracticeGame::SufDrawLayer(GameGraphic* graphic)
     for (const std::unique_ptr<BotInfo>& card : cards->otherCards)
         card->Draw(graphic);
     if (ragdollWorld != nullptr)
-        botPointer->Draw(graphic, ragdollWorld->ragdolls);
+        botPointer->Draw(graphic, ragdollWorld->Ragdolls().ToVector());
     DrawKillCounter(graphic);
     if (!hud::WeaponMenuShown(processDelegate))
         weaponBag->Draw(graphic);

@@ -114,7 +114,7 @@ void WavesGame::GoToWave(int wave)
     }
     if (ragdollWorld != nullptr) {
         // Everyone but the player vanishes, one after another.
-        std::vector<Ragdoll*> const& fighters = ragdollWorld->ragdolls;
+        const OwnedView<Ragdoll> fighters = ragdollWorld->Ragdolls();
         for (size_t i = 0; i < fighters.size(); ++i) {
             Ragdoll* fighter = fighters[i];
             if (fighter == playerRagdoll || fighter == nullptr || fighter->bone == nullptr)

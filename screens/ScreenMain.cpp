@@ -278,7 +278,8 @@ ProcessMode ScreenMain::FirstProcessMode() const
 // The player in the saved colours, steered by touch.
 void ScreenMain::AddPlayer()
 {
-    player = factory->CreateCharacter(kPlayerStart);
+    std::unique_ptr<Ragdoll> made = factory->CreateCharacter(kPlayerStart);
+    player = made.get();
     // The fighting modes set the player's stats; the practice fight keeps the factory's.
     // The saved colours; the saved head and clothes come with the character screen.
     if (setting != nullptr && COLOR_PALETTE != nullptr) {
@@ -290,7 +291,7 @@ void ScreenMain::AddPlayer()
     player->skin->SetFace(std::move(head), false);
     player->SetControl(std::make_unique<RDControlEasy>(GAME_CONTEXT));
     player->controlEnabled = true;
-    world->AddRagdoll(player);
+    world->AddRagdoll(std::move(made));
 }
 
 void ScreenMain::DidLoadMap()
@@ -347,9 +348,10 @@ void ScreenMain::CatchFallenFighters()
     };
     // Nearly every tick nobody has fallen: the list is copied (the mode's answer to a fall may
     // change it) only when somebody has.
-    if (std::none_of(world->ragdolls.begin(), world->ragdolls.end(), fallen))
+    const OwnedView<Ragdoll> fighters = world->Ragdolls();
+    if (std::none_of(fighters.begin(), fighters.end(), fallen))
         return;
-    for (Ragdoll* fighter : std::vector<Ragdoll*>(world->ragdolls)) {
+    for (Ragdoll* fighter : fighters.ToVector()) {
         if (!fallen(fighter))
             continue;
         RDBone* body = fighter->bone;
@@ -458,7 +460,7 @@ void ScreenMain::UpdateSceneCamera(bool immediate)
     scene->keepClear.clear();
     scene->keepClear.push_back({own.lowerBound - limbs, own.upperBound + limbs});
     if (world) {
-        for (Ragdoll* fighter : world->ragdolls) {
+        for (Ragdoll* fighter : world->Ragdolls()) {
             b2AABB box;
             if (fighter == focus || fighter == nullptr || !fighter->active || !JointBox(fighter, box))
                 continue;

@@ -95,7 +95,7 @@ void ScreenMain::ClearShip()
     // The fighters lose all health so that they vanish one after another (the first in the
     // list at once) and the new mode never hears of them. Ships let their riders jump out
     // here once they exist.
-    const std::vector<Ragdoll*> fighters = world->ragdolls;
+    const std::vector<Ragdoll*> fighters = world->Ragdolls().ToVector();
     for (size_t i = 0; i < fighters.size(); ++i) {
         Ragdoll* fighter = fighters[i];
         if (fighter == player || fighter->bone == nullptr)

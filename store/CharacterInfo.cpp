@@ -129,7 +129,7 @@ CharacterInfo::CharacterInfo(CharacterInfoDelegate* owner)
     StartBob();
 
     // The preview stands on the deck: its hip half its height above the deck line.
-    character.reset(factory->CreateCharacter(b2Vec2(0.0f, 0.0f)));
+    character = factory->CreateCharacter(b2Vec2(0.0f, 0.0f));
     character->bone->SetPosition(b2Vec2(0.0f, kShipY + character->bone->Height() / 2.0f));
 
     skinTrade = std::make_unique<SkinTrade>(this);

@@ -161,7 +161,7 @@ int32_t RagdollFactory::GetRandomColorID()
     return id;
 }
 
-Ragdoll* RagdollFactory::CreateRagdoll(b2Vec2 position, int group, float size)
+std::unique_ptr<Ragdoll> RagdollFactory::CreateRagdoll(b2Vec2 position, int group, float size)
 {
     auto bone = std::make_unique<RDBone>();
     bone->CreateRagdollBone(world, position, size, group, RDBoneDef());
@@ -172,14 +172,14 @@ Ragdoll* RagdollFactory::CreateRagdoll(b2Vec2 position, int group, float size)
     BoneTuning tuning = bone->Tuning();
     tuning.hitStun = 30.0f;
     bone->SetTuning(tuning);
-    auto* fighter = new Ragdoll(std::move(bone));
+    auto fighter = std::make_unique<Ragdoll>(std::move(bone));
     fighter->soundText = soundText;
     return fighter;
 }
 
-Ragdoll* RagdollFactory::CreateCharacter(b2Vec2 position)
+std::unique_ptr<Ragdoll> RagdollFactory::CreateCharacter(b2Vec2 position)
 {
-    Ragdoll* fighter = CreateRagdoll(position, playerGroup, 2.0f);
+    std::unique_ptr<Ragdoll> fighter = CreateRagdoll(position, playerGroup, 2.0f);
     BoneTuning tuning = fighter->bone->Tuning();
     tuning.hitStun = 18.0f;
     fighter->bone->SetTuning(tuning);
@@ -194,9 +194,9 @@ Ragdoll* RagdollFactory::CreateCharacter(b2Vec2 position)
     return fighter;
 }
 
-Ragdoll* RagdollFactory::CreateEnemy(b2Vec2 position, float size)
+std::unique_ptr<Ragdoll> RagdollFactory::CreateEnemy(b2Vec2 position, float size)
 {
-    Ragdoll* fighter = CreateRagdoll(position, enemyGroup, size);
+    std::unique_ptr<Ragdoll> fighter = CreateRagdoll(position, enemyGroup, size);
     auto skin = std::make_unique<RDSkin>();
     if (!botColours.empty())
         skin->bodyColor = botColours[static_cast<size_t>(GetRandomColorID())];

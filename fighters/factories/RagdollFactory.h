@@ -40,13 +40,13 @@ public:
 
     // A bare fighter of side `group`: a body of the stock pose at `position`, nearly endless
     // health and mana, no skin, control or skill.
-    Ragdoll* CreateRagdoll(b2Vec2 position, int group, float size);
+    std::unique_ptr<Ragdoll> CreateRagdoll(b2Vec2 position, int group, float size);
     // The player's fighter: size 2, grey, short hit stun, never removed when fallen, picking
     // up with both hands. The caller gives it its control.
-    Ragdoll* CreateCharacter(b2Vec2 position);
+    std::unique_ptr<Ragdoll> CreateCharacter(b2Vec2 position);
     // A bot of `size` with a skin of a colour no bot has had since the colours last ran out
     // and an AI control at level 1; unarmed until SetRagdollAbility.
-    Ragdoll* CreateEnemy(b2Vec2 position, float size);
+    std::unique_ptr<Ragdoll> CreateEnemy(b2Vec2 position, float size);
     // Dresses a bot's skin by the recipe's bot kind: costume, helmet, black body, white face,
     // red eyes when armed. Kind 0 leaves the skin as it is.
     void ChangeSkin(RDSkin* skin, BotDef const& recipe);

@@ -115,13 +115,13 @@ void MeteorGame::StartRing()
 void MeteorGame::CreateMaster()
 {
     const b2Vec2 fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
-    master = RD_FACTORY->CreateCharacter(fixed + b2Vec2(0.0f, kMasterHeight));
+    std::unique_ptr<Ragdoll> made = RD_FACTORY->CreateCharacter(fixed + b2Vec2(0.0f, kMasterHeight));
+    master = made.get();
     RDBone* body = master->bone;
     body->ResetHealth(1.0f);
     body->SetStrength(0.0f);
     // First in the list: the world updates and draws it before the player.
-    ragdollWorld->AddRagdoll(master);
-    std::rotate(ragdollWorld->ragdolls.begin(), ragdollWorld->ragdolls.end() - 1, ragdollWorld->ragdolls.end());
+    ragdollWorld->InsertRagdollFront(std::move(made));
     master->skin->Copy(playerRagdoll->skin.get());
     body->Stun(1e9f);
     body->SetRagdollPose(FloatingFighter::Pose());

@@ -156,7 +156,7 @@ void ShootingGame::SpawnCheck()
 {
     const int r = std::rand();
     int alive = 0;
-    for (Ragdoll* fighter : ragdollWorld->ragdolls)
+    for (Ragdoll* fighter : ragdollWorld->Ragdolls())
         alive += fighter->active && fighter->type == 2 ? 1 : 0;
     const int limit = fastPhase ? maxAlive + 1 : maxAlive;
     if (alive < limit) {
@@ -177,7 +177,8 @@ void ShootingGame::SpawEnemyRagdoll()
     const EnemyKind& kind = kEnemyKinds[enemyDeck.front()];
     enemyDeck.erase(enemyDeck.begin());
 
-    Ragdoll* enemy = RD_FACTORY->CreateEnemy(b2Vec2(0.0f, 0.0f), 2.0f);
+    std::unique_ptr<Ragdoll> made = RD_FACTORY->CreateEnemy(b2Vec2(0.0f, 0.0f), 2.0f);
+    Ragdoll* enemy = made.get();
     if (kind.darkBody)
         enemy->skin->bodyColor = GameColor(0.0f, 0.0f, 0.0f, 1.0f);
     if (kind.redSecond)
@@ -192,7 +193,7 @@ void ShootingGame::SpawEnemyRagdoll()
     def.leftHandItem = kind.weapon;
     def.handPluginValue = 300.0f;
     def.skill = kind.skill;
-    ragdollWorld->AddRagdoll(enemy);
+    ragdollWorld->AddRagdoll(std::move(made));
     RDBone* body = enemy->bone;
     body->ResetHealth(def.life);
     body->SetStrength(def.strength);

@@ -126,7 +126,7 @@ NetRagdoll* LanHostRoom::FindPlayer(int connectionId) const
 {
     if (world == nullptr)
         return nullptr;
-    for (Ragdoll* fighter : world->ragdolls) {
+    for (Ragdoll* fighter : world->Ragdolls()) {
         auto* networked = dynamic_cast<NetRagdoll*>(fighter);
         if (networked != nullptr && networked->ownerId == connectionId &&
             (registry == nullptr || networked->itemRegistry == registry))
@@ -240,7 +240,7 @@ void LanHostRoom::SeatOwnFighter(NetRagdoll* fighter, Ragdoll* lobby, Setting co
     fighter->level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
     lan::InstallControl(fighter, std::make_unique<RDControlEasy>(GAME_CONTEXT));
     netServer->AddObject(fighter);
-    lan::AddToWorld(world, fighter);
+    world->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
     if (lobby != nullptr && lobby->bone != nullptr) {
         fighter->bone->CopyLocation(lobby->bone);
         lobby->SetActive(false);
@@ -253,7 +253,7 @@ void LanHostRoom::SeatJoinerFighter(NetRagdoll* fighter, int connectionId)
     fighter->bone->SetRagdollPose(FloatingFighter::Pose());
     fighter->ownerId = connectionId;
     lan::InstallControl(fighter, std::make_unique<NetControl>(GAME_CONTEXT));
-    lan::AddToWorld(world, fighter);
+    world->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
     netServer->AddObject(fighter);
 }
 

@@ -121,7 +121,7 @@ void LanJoinerRoom::Open(Setting const* saved)
         if (std::unique_ptr<GameSprite> face = SkinItem::GetSkin(SKIN_TYPE_CUSTOM, saved->selectedSkinExt))
             ownFighter->skin->SetFace(std::move(face), true);
     }
-    lan::AddToWorld(mode->ragdollWorld, ownFighter);
+    mode->ragdollWorld->AddRagdoll(std::unique_ptr<Ragdoll>(ownFighter));
     if (lobby != nullptr && lobby->bone != nullptr) {
         float const oldY = lobby->GetPosition().y;
         lobby->bone->SetPosition(ownFighter->GetPosition());
@@ -243,7 +243,7 @@ void LanJoinerRoom::SendJoin(Setting const* saved)
 std::vector<Ragdoll*> LanJoinerRoom::RoomFighters() const
 {
     std::vector<Ragdoll*> fighters;
-    for (Ragdoll* fighter : mode->ragdollWorld->ragdolls) {
+    for (Ragdoll* fighter : mode->ragdollWorld->Ragdolls()) {
         auto* networked = dynamic_cast<NetRagdoll*>(fighter);
         if (networked != nullptr && networked->itemRegistry == itemRegistry)
             fighters.push_back(fighter);
@@ -369,16 +369,15 @@ NetRagdoll* LanJoinerRoom::CreateReplica(NetData const& record)
 {
     SkinInfo const look = RecordLook(record);
     int const type = record.ints[3] == 1 ? 1 : 2;
-    NetRagdoll* replica = delegate->BuildReplica(record, type, look);
-    if (replica == nullptr)
+    std::unique_ptr<NetRagdoll> built(delegate->BuildReplica(record, type, look));
+    if (built == nullptr)
         return nullptr;
-    replica->ApplyNetData(record);
-    if (replica->objectId != record.ints[0]) {
-        // The record did not parse: nothing is shown for it, and it is asked again.
-        delete replica;
+    built->ApplyNetData(record);
+    // The record did not parse: nothing is shown for it, and it is asked again.
+    if (built->objectId != record.ints[0])
         return nullptr;
-    }
-    lan::AddToWorld(mode->ragdollWorld, replica);
+    NetRagdoll* replica = built.get();
+    mode->ragdollWorld->AddRagdoll(std::move(built));
     if (type == 1 && look.skinType == JoinRequest::kCustomSkin) {
         auto* receiver = new ImageReceiver(look.pictureWidth, look.pictureHeight, sockets);
         receiver->ownerConnectionId = replica->ownerId;
@@ -422,7 +421,7 @@ void LanJoinerRoom::FinishPictures()
         if (!receiver->IsFinished())
             continue;
         if (receiver->IsComplete()) {
-            for (Ragdoll* fighter : mode->ragdollWorld->ragdolls) {
+            for (Ragdoll* fighter : mode->ragdollWorld->Ragdolls()) {
                 auto* networked = dynamic_cast<NetRagdoll*>(fighter);
                 // Only players wear pictures: the bots share the host's owner id.
                 if (networked == nullptr || networked->type != 1 || networked->ownerId != receiver->ownerConnectionId ||

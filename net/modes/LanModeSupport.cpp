@@ -37,13 +37,6 @@ void InstallControl(Ragdoll* fighter, std::unique_ptr<RDControl> control)
     fighter->controlEnabled = true;
 }
 
-void AddToWorld(RagdollWorld* world, Ragdoll* fighter)
-{
-    world->AddRagdoll(fighter);
-    for (RDWorldPlugin* plugin : world->Plugins())
-        plugin->HelloRagdoll(fighter);
-}
-
 void RemovePlugins(RagdollWorld* world, std::initializer_list<RDWorldPlugin*> plugins)
 {
     for (RDWorldPlugin* plugin : plugins) {
@@ -66,7 +59,7 @@ void ReleaseFighters(RagdollWorld* world, NetItemManager const* registry, Leavin
 {
     if (world == nullptr)
         return;
-    for (Ragdoll* fighter : world->ragdolls) {
+    for (Ragdoll* fighter : world->Ragdolls()) {
         auto* networked = dynamic_cast<NetRagdoll*>(fighter);
         if (networked == nullptr || networked->itemRegistry != registry)
             continue;
@@ -104,7 +97,7 @@ bool FeltHit(BattleScene* scene, Ragdoll const* victim, float damage, Ragdoll co
 
 void MarkShipRiders(RagdollWorld* world, ShipController const* ships)
 {
-    for (Ragdoll* fighter : world->ragdolls) {
+    for (Ragdoll* fighter : world->Ragdolls()) {
         auto* networked = dynamic_cast<NetRagdoll*>(fighter);
         if (networked == nullptr)
             continue;

@@ -28,8 +28,6 @@ Setting const* Saved();
 // Hands fighter to control: the body first drops what it was doing, so no half-made move of
 // the old control carries over.
 void InstallControl(Ragdoll* fighter, std::unique_ptr<RDControl> control);
-// Adds fighter to world; every plug-in, in list order, hears of it.
-void AddToWorld(RagdollWorld* world, Ragdoll* fighter);
 // Takes each plug-in that is set out of world (when there is one) and frees it, in the order
 // given: the order a mode's teardown keeps.
 void RemovePlugins(RagdollWorld* world, std::initializer_list<RDWorldPlugin*> plugins);

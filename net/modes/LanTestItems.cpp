@@ -153,7 +153,7 @@ void LanTestItems::Follow(GameProcess* mode)
     if (host != nullptr) {
         if (!state->kinds.empty() && host->ragdollWorld != nullptr) {
             std::vector<b2Vec2> around;
-            for (Ragdoll* fighter : host->ragdollWorld->ragdolls) {
+            for (Ragdoll* fighter : host->ragdollWorld->Ragdolls()) {
                 auto* networked = dynamic_cast<NetRagdoll*>(fighter);
                 if (networked != nullptr && networked->itemRegistry == host->itemRegistry && versus::IsStanding(networked))
                     around.push_back(networked->GetPosition());

@@ -122,13 +122,13 @@ TEST_P(BotFight, EndsWithOneWinnerAndNoBrokenNumbers)
     AddBot(20.0f, -2);
 
     int frame = 0;
-    for (; frame < 8000 && world->ragdolls.size() == 2; ++frame) {
+    for (; frame < 8000 && world->Ragdolls().size() == 2; ++frame) {
         Tick();
-        for (Ragdoll* fighter : world->ragdolls)
+        for (Ragdoll* fighter : world->Ragdolls())
             ASSERT_TRUE(Finite(fighter)) << "frame " << frame;
     }
-    ASSERT_EQ(world->ragdolls.size(), 1u) << "no winner after " << frame << " frames";
-    Ragdoll* winner = world->ragdolls[0];
+    ASSERT_EQ(world->Ragdolls().size(), 1u) << "no winner after " << frame << " frames";
+    Ragdoll* winner = world->Ragdolls()[0];
     auto* ai = static_cast<RDControlAI*>(winner->control.get());
     // The loser is forgotten: the winner neither tracks nor aims at it any more.
     EXPECT_EQ(ai->enemy, nullptr);

@@ -28,11 +28,12 @@ TEST_P(BotLookScreenshot, TheLookStaysOnTheBody)
                                                   : BotFactory::MakeBot(kind, BOT_ROLE_PICK)};
     BotFactory::SetBotLevel(recipes, 5);
     BotDef const& recipe = recipes.front();
-    Ragdoll* bot = factory.CreateEnemy(b2Vec2(0.0f, 2.25f * recipe.size), recipe.size);
+    std::unique_ptr<Ragdoll> made = factory.CreateEnemy(b2Vec2(0.0f, 2.25f * recipe.size), recipe.size);
+    Ragdoll* bot = made.get();
     factory.ChangeSkin(bot->skin.get(), recipe);
     bot->bone->ResetHealth(1e9f);
     factory.SetRagdollAbility(bot, recipe);
-    world->AddRagdoll(bot);
+    world->AddRagdoll(std::move(made));
     Run(40);
     // Standing still, so that the picture is the same every run.
     bot->controlEnabled = false;

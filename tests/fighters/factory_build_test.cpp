@@ -28,12 +28,13 @@ protected:
     // A bot made the way the wave modes make one.
     Ragdoll* SpawnBot(BotDef const& recipe, float x)
     {
-        Ragdoll* bot = factory.CreateEnemy(b2Vec2(x, 2.25f * recipe.size), recipe.size);
+        std::unique_ptr<Ragdoll> made = factory.CreateEnemy(b2Vec2(x, 2.25f * recipe.size), recipe.size);
+        Ragdoll* bot = made.get();
         factory.ChangeSkin(bot->skin.get(), recipe);
         bot->bone->ResetHealth(recipe.life);
         bot->bone->SetStrength(recipe.strength);
         factory.SetRagdollAbility(bot, recipe);
-        world->AddRagdoll(bot);
+        world->AddRagdoll(std::move(made));
         return bot;
     }
 
@@ -78,7 +79,7 @@ TEST_F(FactoryScene, BotColoursAreDealtWithoutRepeats)
 
 TEST_F(FactoryScene, PlayerAndBotFighters)
 {
-    std::unique_ptr<Ragdoll> player(factory.CreateCharacter(b2Vec2(0.0f, 5.0f)));
+    std::unique_ptr<Ragdoll> player = factory.CreateCharacter(b2Vec2(0.0f, 5.0f));
     RDBone* body = player->bone;
     EXPECT_EQ(player->type, 1);
     EXPECT_EQ(player->gen, 13);
@@ -97,7 +98,7 @@ TEST_F(FactoryScene, PlayerAndBotFighters)
     EXPECT_EQ(player->control, nullptr);
 
     std::srand(5);
-    std::unique_ptr<Ragdoll> bot(factory.CreateEnemy(b2Vec2(10.0f, 5.0f), 2.1f));
+    std::unique_ptr<Ragdoll> bot = factory.CreateEnemy(b2Vec2(10.0f, 5.0f), 2.1f);
     EXPECT_EQ(bot->type, 2);
     EXPECT_FLOAT_EQ(bot->dyingTime, 1.0f);
     EXPECT_FLOAT_EQ(bot->bone->Size(), 2.1f);
@@ -369,7 +370,7 @@ TEST_F(FactoryScene, ArmedRecipesGetTheirPlugins)
 
 TEST_F(FactoryScene, RecipesNeedAControl)
 {
-    std::unique_ptr<Ragdoll> bare(factory.CreateRagdoll(b2Vec2(0.0f, 5.0f), factory.enemyGroup, 2.0f));
+    std::unique_ptr<Ragdoll> bare = factory.CreateRagdoll(b2Vec2(0.0f, 5.0f), factory.enemyGroup, 2.0f);
     factory.SetRagdollAbility(bare.get(), BotFactory::MakeBot(BOT_GRANDMASTER, BOT_ROLE_BOSS));
     EXPECT_TRUE(bare->plugins.empty());
     EXPECT_FLOAT_EQ(bare->damageMultiplier, 1.0f);

@@ -37,7 +37,8 @@ TEST_P(FactoryFight, PlayerAgainstOneBotRunsCleanly)
     std::srand(static_cast<unsigned>(1000 + botType));
     RagdollFactory factory(physics, nullptr);
 
-    Ragdoll* player = factory.CreateCharacter(b2Vec2(-8.0f, 4.5f));
+    std::unique_ptr<Ragdoll> madePlayer = factory.CreateCharacter(b2Vec2(-8.0f, 4.5f));
+    Ragdoll* player = madePlayer.get();
     player->bone->ResetHealth(1500.0f);
     player->bone->SetStrength(50.0f);
     auto made = std::make_unique<RDControlAI>(context);
@@ -45,7 +46,7 @@ TEST_P(FactoryFight, PlayerAgainstOneBotRunsCleanly)
     driver->UpdateAISpeed(60);
     player->SetControl(std::move(made));
     player->controlEnabled = true;
-    world->AddRagdoll(player);
+    world->AddRagdoll(std::move(madePlayer));
 
     std::vector<BotDef> recipes{botType == BOT_STICK ? BotFactory::PlainBot()
                                                      : BotFactory::MakeBot(botType, BOT_ROLE_LAST_BOSS)};
@@ -53,12 +54,13 @@ TEST_P(FactoryFight, PlayerAgainstOneBotRunsCleanly)
         recipes.front() = BotFactory::FinalBoss(4 + botType % 8);
     BotFactory::SetBotLevel(recipes, 5);
     BotDef const& recipe = recipes.front();
-    Ragdoll* bot = factory.CreateEnemy(b2Vec2(8.0f, 2.25f * recipe.size), recipe.size);
+    std::unique_ptr<Ragdoll> madeBot = factory.CreateEnemy(b2Vec2(8.0f, 2.25f * recipe.size), recipe.size);
+    Ragdoll* bot = madeBot.get();
     factory.ChangeSkin(bot->skin.get(), recipe);
     bot->bone->ResetHealth(recipe.life);
     bot->bone->SetStrength(recipe.strength);
     factory.SetRagdollAbility(bot, recipe);
-    world->AddRagdoll(bot);
+    world->AddRagdoll(std::move(madeBot));
 
     const bool carries = recipe.leftHandItem != ITEM_NONE || recipe.rightHandItem != ITEM_NONE;
     bool armed = false;

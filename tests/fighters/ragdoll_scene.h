@@ -162,7 +162,7 @@ protected:
         bone->SetTuning(tuning);
         auto* fighter = new T(std::move(bone));
         fighter->SetSkin(std::make_unique<RDSkin>());
-        world->AddRagdoll(fighter);
+        world->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
         return fighter;
     }
 

@@ -85,9 +85,9 @@ TEST_F(WorldLifecycle, TwoDeadInOneTickLeaveTogetherAndOnlySurvivorsHearOfThem)
 
     world->Update(context);
 
-    ASSERT_EQ(world->ragdolls.size(), 2u);
-    EXPECT_EQ(world->ragdolls[0], a);
-    EXPECT_EQ(world->ragdolls[1], c);
+    ASSERT_EQ(world->Ragdolls().size(), 2u);
+    EXPECT_EQ(world->Ragdolls()[0], a);
+    EXPECT_EQ(world->Ragdolls()[1], c);
     // The later one leaves first; each survivor's control, then its held items, hear of both.
     const std::vector<std::string> expected{"c hears d", "a hears d", "a's item hears d",
                                             "c hears b", "a hears b", "a's item hears b"};
@@ -109,7 +109,7 @@ TEST_F(WorldLifecycle, TheDyingStayListedButAreNoTarget)
 
     world->Update(context);
 
-    ASSERT_EQ(world->ragdolls.size(), 3u);
+    ASSERT_EQ(world->Ragdolls().size(), 3u);
     const std::vector<Ragdoll*> listed = world->GetRagdollList();
     EXPECT_EQ(listed, (std::vector<Ragdoll*>{seeker, dying, far}));
     EXPECT_EQ(world->GetTargetRagdoll(seeker), far);
@@ -160,11 +160,38 @@ TEST_F(WorldLifecycle, AFighterWhoseTimeRanOutIsRemovedAtTheNextUpdate)
     Ragdoll* victim = Named("victim", 10.0f, -2);
     Kill(victim, 1.0f);
     world->Update(context);
-    EXPECT_EQ(world->ragdolls.size(), 2u) << "its dying time ran out during this update";
+    EXPECT_EQ(world->Ragdolls().size(), 2u) << "its dying time ran out during this update";
     EXPECT_LE(victim->dyingTime, 0.0f);
     world->Update(context);
-    EXPECT_EQ(world->ragdolls.size(), 1u);
+    EXPECT_EQ(world->Ragdolls().size(), 1u);
     EXPECT_EQ(log, std::vector<std::string>{"survivor hears victim"});
+}
+
+// Fighters come in at the back or the front, each greeted once, and one taken out is handed
+// back whole, with nobody told, for its taker to add again or to drop.
+TEST_F(WorldLifecycle, FightersAddedFirstOrLastAndTakenOutAreHandedBackUntold)
+{
+    auto* plugin = world->AddPlugin(std::make_unique<LogPlugin>("plugin", &log));
+    Ragdoll* a = Named("a", -10.0f, -1);
+    Ragdoll* b = Named("b", 0.0f, -2);
+    Ragdoll* c = world->InsertRagdollFront(std::make_unique<Ragdoll>(nullptr));
+    EXPECT_EQ(world->Ragdolls().ToVector(), (std::vector<Ragdoll*>{c, a, b}));
+    EXPECT_EQ(c->world, world);
+    EXPECT_EQ(log, (std::vector<std::string>{"plugin hello", "plugin hello", "plugin hello"}));
+    EXPECT_EQ(world->AddRagdoll(nullptr), nullptr);
+
+    std::unique_ptr<Ragdoll> out = world->RemoveRagdoll(a);
+    ASSERT_EQ(out.get(), a);
+    EXPECT_EQ(world->Ragdolls().ToVector(), (std::vector<Ragdoll*>{c, b}));
+    EXPECT_EQ(world->RemoveRagdoll(a), nullptr) << "no longer listed";
+    EXPECT_EQ(world->RemoveRagdoll(nullptr), nullptr);
+    world->Update(context);
+    EXPECT_TRUE(plugin->goodbyes.empty());
+    EXPECT_TRUE(owner.goodbyes.empty());
+    EXPECT_EQ(log.size(), 3u) << "nobody heard of the one taken out";
+
+    EXPECT_EQ(world->AddRagdoll(std::move(out)), a);
+    EXPECT_EQ(world->Ragdolls().ToVector(), (std::vector<Ragdoll*>{c, b, a}));
 }
 
 // A fighter deleted while it acts through a borrowed body (its slow-motion copy) deletes its
@@ -182,7 +209,7 @@ TEST_F(WorldLifecycle, AFighterLeavingInABorrowedBodyLeavesThatBodyToItsOwner)
     EXPECT_EQ(victim->ownBone.get(), own);
     Kill(victim, 0.0f);
     world->Update(context);
-    ASSERT_EQ(world->ragdolls.size(), 1u);
+    ASSERT_EQ(world->Ragdolls().size(), 1u);
     EXPECT_EQ(copyWorld->world->GetBodyCount(), copyParts) << "the copy keeps its parts";
     copy->SetHealth(1.0f);
     EXPECT_EQ(copy->Health(), 1.0f);

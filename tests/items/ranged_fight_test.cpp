@@ -62,7 +62,7 @@ protected:
 
     bool AllFinite() const
     {
-        for (Ragdoll* fighter : world->ragdolls) {
+        for (Ragdoll* fighter : world->Ragdolls()) {
             for (b2Body* body : fighter->bone->Bodies()) {
                 if (!Finite(body->GetPosition()) || !Finite(body->GetLinearVelocity()))
                     return false;
@@ -87,7 +87,7 @@ TEST_F(RangedFight, ALongSeededFightEndsCleanly)
     int itemHits = 0;
     for (int frame = 0; frame < 3600; ++frame) {
         if (frame % 45 == 0) {
-            for (Ragdoll* fighter : world->ragdolls) {
+            for (Ragdoll* fighter : world->Ragdolls()) {
                 if (fighter->bone->Health() <= 0.0f)
                     continue;
                 if (fighter->rightItem == nullptr)
@@ -99,7 +99,7 @@ TEST_F(RangedFight, ALongSeededFightEndsCleanly)
             world->AddItem(RandomRanged(b2Vec2(-40.0f + 80.0f * static_cast<float>(std::rand() % 100) / 100.0f, 2.0f)));
         }
         // The fallen are replaced, on either side.
-        if (frame % 300 == 150 && world->ragdolls.size() < 6)
+        if (frame % 300 == 150 && world->Ragdolls().size() < 6)
             Bot(xs[std::rand() % 6], std::rand() % 2 == 0 ? -1 : -2);
         Tick();
         if (frame % 30 == 0) {
@@ -120,7 +120,7 @@ TEST_F(RangedFight, ALongSeededFightEndsCleanly)
     EXPECT_GT(sources.size(), 5u);
     EXPECT_GT(owner.goodbyes.size(), 0u) << "fighters fell and left while things flew";
     // Nothing thrown lingers for ever: after the fight every thrown thing ends by itself.
-    for (Ragdoll* fighter : world->ragdolls)
+    for (Ragdoll* fighter : world->Ragdolls())
         fighter->controlEnabled = false;
     Run(700);
     for (RDItem* item : world->items) {

@@ -57,7 +57,7 @@ protected:
     std::vector<Ragdoll*> Enemies()
     {
         std::vector<Ragdoll*> out;
-        for (Ragdoll* fighter : screen->GetWorld()->ragdolls) {
+        for (Ragdoll* fighter : screen->GetWorld()->Ragdolls()) {
             if (fighter->type == 2 && fighter->active && fighter->bone->MaxHealth() > 0.0f)
                 out.push_back(fighter);
         }
@@ -88,7 +88,7 @@ protected:
         screen->SwitchGame(PROCESS_DEMO);
         Frames(120);
         EXPECT_LT(screen->GetWorld()->Plugins().size(), plugins);
-        EXPECT_EQ(screen->GetWorld()->ragdolls.size(), 1u);
+        EXPECT_EQ(screen->GetWorld()->Ragdolls().size(), 1u);
     }
     long CountMessages(std::string const& text)
     {

@@ -66,7 +66,7 @@ TEST_F(PointerScene, ArrowsOnlyForLivingFightersOutOfSight)
     Run(20);
     dead->bone->SetHealth(0.0f);
     BotPointer pointer;
-    const auto arrows = Only(DrawnBy([&](GameGraphic* g) { pointer.Draw(g, world->ragdolls); }), "game_images/bot_pointer");
+    const auto arrows = Only(DrawnBy([&](GameGraphic* g) { pointer.Draw(g, world->Ragdolls().ToVector()); }), "game_images/bot_pointer");
     ASSERT_EQ(arrows.size(), 1u) << "neither the player in view nor the dead";
     // At the right edge, pulled in by half the arrow and 0.5.
     EXPECT_NEAR(arrows[0].centre.x, 38.0f, 0.05f);

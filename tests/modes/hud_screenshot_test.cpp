@@ -124,7 +124,7 @@ TEST_F(HudScreenshot, ReviveOfferAndEdgeArrows)
     ASSERT_TRUE(Shoot("hud_revive.png", shot,
                       [&](GameGraphic* g) {
                           world->Draw(g);
-                          pointer.Draw(g, world->ragdolls);
+                          pointer.Draw(g, world->Ragdolls().ToVector());
                           offer.Draw(g);
                       },
                       sky));

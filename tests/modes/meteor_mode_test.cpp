@@ -42,7 +42,7 @@ TEST_F(MeteorMode, TheMasterFloatsTranslucentAboveTheFixedPoint)
     MeteorGame* mode = StartMeteor();
     ASSERT_NE(mode, nullptr);
     ASSERT_NE(mode->master, nullptr);
-    EXPECT_EQ(screen->GetWorld()->ragdolls.front(), mode->master);
+    EXPECT_EQ(screen->GetWorld()->Ragdolls().front(), mode->master);
     EXPECT_FLOAT_EQ(mode->master->bone->MaxHealth(), 1.0f);
     EXPECT_FLOAT_EQ(Player()->bone->MaxEnergy(), 50.0f);
     ASSERT_EQ(mode->GetGems().size(), 1u);

@@ -175,28 +175,27 @@ TEST_F(ModeSwitch, AChangeClearsTheOldModesFightersAndItems)
 {
     Frames(5);
     RagdollWorld* world = screen->GetWorld();
-    ASSERT_GE(world->ragdolls.size(), 2u) << "the practice bot is in";
+    ASSERT_GE(world->Ragdolls().size(), 2u) << "the practice bot is in";
     world->AddItem(new RDItemTraining(screen->GetProcess()->physicWorld, b2Vec2(-10.0f, 5.0f)));
     screen->GetPlayer()->TakeItem(new RDItemTraining(screen->GetProcess()->physicWorld, screen->GetPlayer()->GetPosition()),
                                   BODY_RIGHT_HAND_BLOCK);
     LogMode* waves = SwitchTo(PROCESS_WAVES);
     EXPECT_TRUE(world->items.empty());
     EXPECT_EQ(screen->GetPlayer()->GetUsingItem(BODY_RIGHT_HAND_BLOCK), nullptr);
-    for (size_t i = 0; i < world->ragdolls.size(); ++i) {
-        Ragdoll* fighter = world->ragdolls[i];
+    for (size_t i = 0; i < world->Ragdolls().size(); ++i) {
+        Ragdoll* fighter = world->Ragdolls()[i];
         if (fighter == screen->GetPlayer())
             continue;
         EXPECT_EQ(fighter->bone->MaxHealth(), 0.0f);
         EXPECT_FALSE(fighter->controlEnabled);
     }
     Frames(60);
-    ASSERT_EQ(world->ragdolls.size(), 1u) << "only the player is left";
+    ASSERT_EQ(world->Ragdolls().size(), 1u) << "only the player is left";
     EXPECT_TRUE(waves->goodbyes.empty()) << "the new mode never hears of the old fighters";
 
     // A fighter of its own leaving reaches it, and so does every hit, after the plug-ins.
-    Ragdoll* own = RD_FACTORY->CreateEnemy(b2Vec2(20.0f, 5.0f), 2.0f);
+    Ragdoll* own = world->AddRagdoll(RD_FACTORY->CreateEnemy(b2Vec2(20.0f, 5.0f), 2.0f));
     own->bone->ResetHealth(50.0f);
-    world->AddRagdoll(own);
     world->RagdollBeAttacked(own, own->bone->Head(), 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, nullptr);
     EXPECT_EQ(waves->hits, (std::vector<Ragdoll*>{own}));
     own->bone->SetHealth(0.0f);
@@ -295,7 +294,7 @@ TEST_F(ModeSwitch, TheShakingSwitchTurnsHitStopOffAndEndsTheStopsUnderWay)
     ASSERT_NE(stop, nullptr);
     EXPECT_TRUE(stop->enabled) << "every start switches it on";
     EXPECT_TRUE(context->setting->shakingEffect);
-    std::vector<Ragdoll*> fighters = screen->GetWorld()->ragdolls;
+    std::vector<Ragdoll*> fighters = screen->GetWorld()->Ragdolls().ToVector();
     ASSERT_GE(fighters.size(), 2u);
     stop->watchers.push_back(new StopMotionWatcher(fighters[0], fighters[1]));
     screen->StopMotionAction();

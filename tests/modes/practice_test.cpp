@@ -253,7 +253,7 @@ protected:
     std::vector<Ragdoll*> Bots() const
     {
         std::vector<Ragdoll*> bots;
-        for (Ragdoll* fighter : screen->GetWorld()->ragdolls) {
+        for (Ragdoll* fighter : screen->GetWorld()->Ragdolls()) {
             if (fighter->type == 2 && fighter->bone->Health() > 0.0f)
                 bots.push_back(fighter);
         }

@@ -29,7 +29,7 @@ protected:
     Ragdoll* Spawn(ShootingGame* mode)
     {
         mode->SpawEnemyRagdoll();
-        return screen->GetWorld()->ragdolls.back();
+        return screen->GetWorld()->Ragdolls().back();
     }
     RDItemTypeEnum Held(BodyTypeEnum hand)
     {
@@ -118,7 +118,7 @@ TEST_F(ShootingMode, ASpawnCheckFillsOnlyTheFreePlaces)
     ShootingGame* mode = StartShooting();
     // The practice bots left from the start have vanished, and the first check is still ahead.
     Frames(120);
-    ASSERT_EQ(std::count_if(screen->GetWorld()->ragdolls.begin(), screen->GetWorld()->ragdolls.end(),
+    ASSERT_EQ(std::count_if(screen->GetWorld()->Ragdolls().begin(), screen->GetWorld()->Ragdolls().end(),
                             [](Ragdoll* f) { return f->type == 2; }),
               0);
     // A draw that asks for a group of three.

@@ -112,7 +112,7 @@ protected:
         fighter->SetBone(std::move(bone));
         fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->type = 1;
-        into->AddRagdoll(fighter);
+        into->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
         return fighter;
     }
 

@@ -68,7 +68,7 @@ struct Phone {
         bone->ResetHealth(1000.0f);
         lobby = new Ragdoll(std::move(bone));
         lobby->SetSkin(std::make_unique<RDSkin>());
-        world.AddRagdoll(lobby);
+        world.AddRagdoll(std::unique_ptr<Ragdoll>(lobby));
         switch (kind) {
         case Kind::VersusHost:
             server = new VersusGameServer();
@@ -133,7 +133,7 @@ struct Phone {
     // are no players, though they share the host's id.
     NetRagdoll* FighterOf(int ownerId)
     {
-        for (Ragdoll* fighter : world.ragdolls) {
+        for (Ragdoll* fighter : world.Ragdolls()) {
             auto* networked = dynamic_cast<NetRagdoll*>(fighter);
             if (networked != nullptr && networked->active && networked->type == 1 && networked->ownerId == ownerId)
                 return networked;

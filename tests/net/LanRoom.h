@@ -60,7 +60,7 @@ inline Ragdoll* LobbyFighter(PhysicWorld* physics, RagdollWorld* world)
     bone->ResetHealth(1000.0f);
     auto* fighter = new Ragdoll(std::move(bone));
     fighter->SetSkin(std::make_unique<RDSkin>());
-    world->AddRagdoll(fighter);
+    world->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
     return fighter;
 }
 

@@ -72,7 +72,7 @@ protected:
     {
         fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->skin->bodyColor = colour;
-        world->AddRagdoll(fighter);
+        world->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
     }
 
     // Draws `draw` with the camera on (0, 0) into a render target cleared to the sky, saves it

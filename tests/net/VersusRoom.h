@@ -34,7 +34,7 @@ protected:
     std::vector<NetRagdoll*> HostFighters()
     {
         std::vector<NetRagdoll*> out;
-        for (Ragdoll* fighter : world->ragdolls) {
+        for (Ragdoll* fighter : world->Ragdolls()) {
             if (auto* networked = dynamic_cast<NetRagdoll*>(fighter); networked != nullptr && networked->active)
                 out.push_back(networked);
         }

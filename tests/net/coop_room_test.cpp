@@ -83,7 +83,7 @@ protected:
     std::vector<NetRagdoll*> StandingBots()
     {
         std::vector<NetRagdoll*> out;
-        for (Ragdoll* fighter : world->ragdolls) {
+        for (Ragdoll* fighter : world->Ragdolls()) {
             auto* bot = dynamic_cast<NetRagdoll*>(fighter);
             if (bot != nullptr && bot->active && bot->type == 2 && bot->bone->Health() > 0.0f)
                 out.push_back(bot);

@@ -46,7 +46,7 @@ protected:
         bone->ResetHealth(1000.0f);
         lobby = new Ragdoll(std::move(bone));
         lobby->SetSkin(std::make_unique<RDSkin>());
-        world->AddRagdoll(lobby);
+        world->AddRagdoll(std::unique_ptr<Ragdoll>(lobby));
         context->setting = new Setting();
         // Gloves 30, sabres 5, shuriken 2 equipped and owned: three bag buttons.
         context->setting->weapons = {15, 30, 3, 5, 1, 2};

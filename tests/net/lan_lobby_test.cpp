@@ -80,7 +80,7 @@ protected:
         bone->ResetHealth(1000.0f);
         player = new Ragdoll(std::move(bone));
         player->SetSkin(std::make_unique<RDSkin>());
-        world->AddRagdoll(player);
+        world->AddRagdoll(std::unique_ptr<Ragdoll>(player));
         lobby = new MultiplayerGame();
         lobby->socketLayer = &machine;
         lobby->processDelegate = &screen;

@@ -132,15 +132,19 @@ TEST_F(PictureRoom, CoopPhonesServeTheirHeadsToo)
         return networked != nullptr && networked->type == 2;
     };
     ASSERT_TRUE(FramesUntil(3000, [&] {
-        return std::any_of(host.world.ragdolls.begin(), host.world.ragdolls.end(), bot);
+        return std::any_of(host.world.Ragdolls().begin(), host.world.Ragdolls().end(), bot);
     }));
     // A late joiner, in whose world the bots come to stand before the host's fighter: they
     // share its id.
     Phone& plain = Add("192.168.77.3", 0, 0, true);
     ASSERT_TRUE(FramesUntil(3000, [&] {
-        if (std::none_of(plain.world.ragdolls.begin(), plain.world.ragdolls.end(), bot))
+        if (std::none_of(plain.world.Ragdolls().begin(), plain.world.Ragdolls().end(), bot))
             return false;
-        std::stable_partition(plain.world.ragdolls.begin(), plain.world.ragdolls.end(), bot);
+        // The others go to the back of the list, in their order, the bots staying as they are.
+        for (Ragdoll* fighter : plain.world.Ragdolls().ToVector()) {
+            if (!bot(fighter))
+                plain.world.AddRagdoll(plain.world.RemoveRagdoll(fighter));
+        }
         return true;
     }));
     bool const shown = FramesUntil(1500, [&] {
@@ -149,7 +153,7 @@ TEST_F(PictureRoom, CoopPhonesServeTheirHeadsToo)
                custom.ShowsPicture(-1, 20, 20) && plain.ShowsPicture(-1, 20, 20);
     });
     EXPECT_TRUE(shown) << "the joiner's head on the host and on the other joiner, the host's head on both joiners";
-    for (Ragdoll* fighter : plain.world.ragdolls) {
+    for (Ragdoll* fighter : plain.world.Ragdolls()) {
         if (bot(fighter)) {
             EXPECT_FALSE(fighter->skin->customSkin) << "a bot wears a player's head";
         }

@@ -59,7 +59,7 @@ TEST_F(ShipReplica, AShipComesUnderAFighterOnBoardAndFollowsItUpItsLeaveLine)
     bone->CreateRagdollBone(joinerPhysics, b2Vec2(-30.0f, 12.0f), 1.0f, -5, RDBoneDef());
     auto* rider = new NetRagdoll(nullptr);
     rider->SetBone(std::move(bone));
-    joinerWorld->AddRagdoll(rider);
+    joinerWorld->AddRagdoll(std::unique_ptr<Ragdoll>(rider));
     Move(rider, b2Vec2(0.0f, 10.0f - Lowest(rider)));
     rider->onShip = true;
     Frame();

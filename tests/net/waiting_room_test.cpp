@@ -37,7 +37,7 @@ protected:
         auto* fighter = new NetRagdoll(nullptr);
         fighter->SetBone(std::move(bone));
         fighter->SetSkin(std::make_unique<RDSkin>());
-        world->AddRagdoll(fighter);
+        world->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
         return fighter;
     }
 

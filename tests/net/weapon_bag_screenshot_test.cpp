@@ -37,7 +37,7 @@ TEST_F(WeaponBagScreenshot, TheChosenWeaponIsInHandAndItsButtonGreen)
     player->SetBone(std::move(bone));
     player->SetSkin(std::make_unique<RDSkin>());
     player->skin->bodyColor = GameColor(0.15f, 0.15f, 0.15f, 1.0f);
-    world->AddRagdoll(player);
+    world->AddRagdoll(std::unique_ptr<Ragdoll>(player));
     Run(30);
 
     context->setting->weapons = {24, 12, 3, 10, 1, 3, 2, 30};

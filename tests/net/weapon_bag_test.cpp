@@ -60,7 +60,7 @@ protected:
         fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->type = 1;
         fighter->ownerId = owner;
-        world->AddRagdoll(fighter);
+        world->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
         fighters.push_back(fighter);
         return fighter;
     }

@@ -239,7 +239,7 @@ TEST_F(ShipFlight, AFighterRemovedWhileCarriedIsForgottenAndTheShipLeaves)
     fighter->bone->ResetHealth(0.0f);
     fighter->dyingTime = -1.0f;
     Frame();
-    ASSERT_TRUE(world->ragdolls.empty());
+    ASSERT_TRUE(world->Ragdolls().empty());
     EXPECT_EQ(ship->ragdoll, nullptr);
     EXPECT_NE(ship->leaveAction, 0);
     Frames(70);

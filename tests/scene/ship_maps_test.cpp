@@ -135,7 +135,7 @@ TEST_P(ShipMaps, ASeededBotFightStaysOnTheShip)
             fighter->dyingTime = -1.0f;
         }
         Frame();
-        ASSERT_TRUE(world->ragdolls.empty());
+        ASSERT_TRUE(world->Ragdolls().empty());
     }
 }
 

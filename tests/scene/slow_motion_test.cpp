@@ -252,7 +252,7 @@ TEST_F(SlowMotionScene, ThePlayerLeavingWhileInItsCopyIsForgotten)
     player->bone->ResetHealth(0.0f);
     player->dyingTime = -1.0f;
     SlowFrame();
-    ASSERT_TRUE(world->ragdolls.empty());
+    ASSERT_TRUE(world->Ragdolls().empty());
     SlowFrames(200);
     EXPECT_FALSE(slow->isSlow);
     slow->Action(100.0f, false);

@@ -218,7 +218,8 @@ TEST_F(ActionMenus, ASlideAwayHidesTheMenuAtItsEndAndASlideBackKeepsIt)
 TEST_F(ActionMenus, AvatarOfABuiltInHeadFillsTheStandardCanvasAndTheOverlayDraws)
 {
     RagdollFactory factory(physics, nullptr);
-    Ragdoll* player = factory.CreateCharacter(b2Vec2(0.0f, 0.0f));
+    std::unique_ptr<Ragdoll> made = factory.CreateCharacter(b2Vec2(0.0f, 0.0f));
+    Ragdoll* player = made.get();
     ASSERT_NE(player, nullptr);
     MainActionMenu menu(&screen);
     menu.UpdateAvatar(player);
@@ -237,7 +238,6 @@ TEST_F(ActionMenus, AvatarOfABuiltInHeadFillsTheStandardCanvasAndTheOverlayDraws
     auto dark = [](const uint8_t* c) { return c[0] < 90 && c[1] < 90; };
     EXPECT_GT(CountPixels(shot, b2Vec2(-3, -3), b2Vec2(3, 3), dark), 50) << "the replay symbol";
     EXPECT_GT(CountPixels(shot, b2Vec2(12, -3), b2Vec2(18, 3), dark), 20) << "the avatar's head";
-    delete player;
 }
 
 TEST_F(ActionMenus, RevengeChoiceWithItsRowOfLives)

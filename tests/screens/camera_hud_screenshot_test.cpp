@@ -131,7 +131,7 @@ TEST_P(CameraHudScreenshot, APinnedFighterAndItsFoeStayClearOfTheHud)
             // The player against the wall, knocked down, and one bot beaten there beside it.
             Ragdoll* player = screen->GetPlayer();
             Ragdoll* foe = nullptr;
-            for (Ragdoll* fighter : screen->GetWorld()->ragdolls)
+            for (Ragdoll* fighter : screen->GetWorld()->Ragdolls())
                 if (fighter != player && fighter->active && fighter->bone != nullptr && foe == nullptr)
                     foe = fighter;
             ASSERT_NE(foe, nullptr) << "a bot of the wave";

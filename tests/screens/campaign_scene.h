@@ -89,7 +89,7 @@ protected:
     std::vector<Ragdoll*> Enemies() const
     {
         std::vector<Ragdoll*> out;
-        for (Ragdoll* fighter : screen->GetWorld()->ragdolls) {
+        for (Ragdoll* fighter : screen->GetWorld()->Ragdolls()) {
             if (fighter->type == 2 && fighter->active)
                 out.push_back(fighter);
         }

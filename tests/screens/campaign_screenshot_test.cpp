@@ -59,7 +59,7 @@ TEST_F(CampaignScreenshot, WonStoryLevelShowsItsStars)
     auto* story = dynamic_cast<StoryGame*>(screen->GetProcess());
     ASSERT_NE(story, nullptr);
     Ragdoll* bot = nullptr;
-    for (Ragdoll* fighter : screen->GetWorld()->ragdolls)
+    for (Ragdoll* fighter : screen->GetWorld()->Ragdolls())
         bot = fighter->type == 2 ? fighter : bot;
     ASSERT_NE(bot, nullptr);
     story->lostView->lifeCount = 3;

@@ -153,7 +153,7 @@ TEST_F(MainScreenLifecycle, AModeChangeClearsTheFieldAndEasesTheCameraToTheNewMo
     Frames(12);
     RagdollWorld* world = screen->GetWorld();
     Ragdoll* player = screen->GetPlayer();
-    ASSERT_EQ(world->ragdolls.front(), player);
+    ASSERT_EQ(world->Ragdolls().front(), player);
     for (int i = 0; i < 3; ++i)
         world->AddRagdoll(RD_FACTORY->CreateEnemy(b2Vec2(10.0f + 5.0f * i, 5.0f), 2.0f));
     ASSERT_FALSE(world->items.empty());
@@ -165,7 +165,7 @@ TEST_F(MainScreenLifecycle, AModeChangeClearsTheFieldAndEasesTheCameraToTheNewMo
 
     context->setting->zoom = 0.9f;
     screen->SwitchGame(static_cast<ProcessMode>(8));
-    const std::vector<Ragdoll*> before = world->ragdolls;
+    const std::vector<Ragdoll*> before = world->Ragdolls().ToVector();
     Frame();
     EXPECT_EQ(typeid(*screen->GetProcess()), typeid(GameProcess)) << "any other kind is a plain mode";
     // One after another, 12 frame units apart, counted over the whole list.
@@ -185,7 +185,7 @@ TEST_F(MainScreenLifecycle, AModeChangeClearsTheFieldAndEasesTheCameraToTheNewMo
     EXPECT_GT(scene->bottomOffset, 0.0f);
     EXPECT_LT(scene->bottomOffset, 0.01f * arenaOffset);
     Frames(12 * static_cast<int>(before.size()));
-    EXPECT_EQ(world->ragdolls, std::vector<Ragdoll*>{player});
+    EXPECT_EQ(world->Ragdolls().ToVector(), std::vector<Ragdoll*>{player});
 }
 
 TEST_F(MainScreenLifecycle, EveryHitOfTheWorldReachesTheModeAndAStrongOneShakesTheView)

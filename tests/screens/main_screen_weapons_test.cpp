@@ -271,7 +271,7 @@ TEST_P(WeaponsRun, BotsTakeLaidWeaponsAndNothingGoesNaN)
         Frame();
         for (ArenaGame::WeaponSpot const& spot : Arena()->GetWeaponSpots())
             laidIds.insert(spot.itemId);
-        for (Ragdoll* fighter : World()->ragdolls) {
+        for (Ragdoll* fighter : World()->Ragdolls()) {
             ASSERT_TRUE(Finite(fighter)) << "frame " << frame;
             for (BodyTypeEnum hand : {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK}) {
                 RDItem* held = fighter->GetUsingItem(hand);

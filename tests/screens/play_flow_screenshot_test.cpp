@@ -74,7 +74,7 @@ TEST_F(PlayFlowScreenshot, AWonStoryLevelOffersTheNextOne)
     story->lostView->lifeCount = 3;
     story->roster.clear();
     story->killCount = story->waveSize - 1;
-    for (Ragdoll* fighter : std::vector<Ragdoll*>(screen->GetWorld()->ragdolls)) {
+    for (Ragdoll* fighter : screen->GetWorld()->Ragdolls().ToVector()) {
         if (fighter->type != 2 || !fighter->active)
             continue;
         fighter->bone->SetHealth(0.0f);

@@ -634,7 +634,7 @@ TEST_F(StoryFlow, ARoundByMouseFromTheTitleMenuThroughAPauseAndAWinBackToIt)
     story->lostView->lifeCount = 2;
     story->roster.clear();
     story->killCount = story->waveSize - 1;
-    for (Ragdoll* fighter : std::vector<Ragdoll*>(screen->GetWorld()->ragdolls)) {
+    for (Ragdoll* fighter : screen->GetWorld()->Ragdolls().ToVector()) {
         if (fighter->type != 2 || !fighter->active)
             continue;
         fighter->bone->SetHealth(0.0f);

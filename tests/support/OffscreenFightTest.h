@@ -48,7 +48,7 @@ protected:
         auto* fighter = new Ragdoll(std::move(bone));
         fighter->SetSkin(std::make_unique<RDSkin>());
         fighter->skin->bodyColor = colour;
-        world->AddRagdoll(fighter);
+        world->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
         return fighter;
     }
 

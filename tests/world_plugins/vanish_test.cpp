@@ -42,7 +42,7 @@ TEST_F(Vanish, ALeavingFighterVanishesInAPuffWithItsWord)
     Kill(a);
     Kill(b);
     Tick();
-    ASSERT_EQ(world->ragdolls.size(), 0u);
+    ASSERT_EQ(world->Ragdolls().size(), 0u);
     EXPECT_EQ(Gone(), 2);
     ASSERT_EQ(words.words.size(), 2u);
     ASSERT_EQ(dead->effects.size(), 2u) << "two departures, two clouds";

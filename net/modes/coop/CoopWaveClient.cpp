@@ -255,7 +255,7 @@ void CoopWaveClient::ActionFromServer(char* text)
         LanEventLog::Write(room->frame, "start");
         return;
     case coop::LifeBolt:
-        for (Ragdoll* fighter : ragdollWorld->ragdolls) {
+        for (Ragdoll* fighter : ragdollWorld->Ragdolls()) {
             auto* networked = dynamic_cast<NetRagdoll*>(fighter);
             if (networked != nullptr && networked->ownerId == message.ownerId && networked->itemRegistry == room->itemRegistry) {
                 ++lifeBolts;

@@ -251,7 +251,7 @@ int CoopWaveServer::CountAliveBots() const
     int alive = 0;
     if (ragdollWorld == nullptr)
         return 0;
-    for (Ragdoll* fighter : ragdollWorld->ragdolls)
+    for (Ragdoll* fighter : ragdollWorld->Ragdolls())
         alive += fighter != nullptr && fighter->active && fighter->type == 2 ? 1 : 0;
     return alive;
 }
@@ -381,7 +381,7 @@ void CoopWaveServer::SpawEnemyRagdoll()
     bot->bone->ResetHealth(recipe.life);
     bot->dyingTime = kBotDyingTime;
     bot->dyingCountdown = true;
-    lan::AddToWorld(ragdollWorld, bot);
+    ragdollWorld->AddRagdoll(std::unique_ptr<Ragdoll>(bot));
     if (RDControlAI* ai = bots::AIControlOf(bot))
         bots::PlaceInScene(ai, battleScene);
     if (RD_FACTORY != nullptr)

@@ -231,7 +231,7 @@ int VersusGameServer::CountStanding() const
     if (ragdollWorld == nullptr)
         return 0;
     // Only the fighters of this room: the lobby's switched-off fighter still has its health.
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
+    for (Ragdoll* fighter : ragdollWorld->Ragdolls()) {
         if (versus::IsStanding(fighter) && static_cast<NetRagdoll*>(fighter)->itemRegistry == itemRegistry)
             ++standing;
     }
@@ -254,7 +254,7 @@ void VersusGameServer::RagdollBeAttacked(Ragdoll* victim, b2Body*, float damage,
     room->netServer->Action(PackModeAction(ServerGameOver, "").c_str(), 0);
     ending.Begin();
     NetRagdoll* winner = nullptr;
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
+    for (Ragdoll* fighter : ragdollWorld->Ragdolls()) {
         if (versus::IsStanding(fighter) && static_cast<NetRagdoll*>(fighter)->itemRegistry == itemRegistry)
             winner = static_cast<NetRagdoll*>(fighter);
     }
@@ -368,7 +368,7 @@ void VersusGameServer::LogPoses()
 {
     if (!LanEventLog::IsOpen() || frame % LanEventLog::kHostPoseEvery != 0)
         return;
-    for (Ragdoll* fighter : ragdollWorld->ragdolls) {
+    for (Ragdoll* fighter : ragdollWorld->Ragdolls()) {
         auto* networked = dynamic_cast<NetRagdoll*>(fighter);
         if (networked != nullptr && networked->active && networked->itemRegistry == itemRegistry)
             LanEventLog::Write(frame, "pose", versus::PoseLine(networked));
