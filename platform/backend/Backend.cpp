@@ -90,7 +90,8 @@ void Backend::QueueStagedStrip(const StripBounds& bounds, const Mat4& projection
 }
 
 int Backend::HoldingLevel(size_t below) const {
-    for (size_t k = std::min(below, std::min(depth_, kLevels)); k-- > 0;) {
+    // The frame's level holds whenever it was begun; the game's pairs only while they are open.
+    for (size_t k = std::min(below, std::min(depth_ + 1, kLevels)); k-- > 0;) {
         if (kept_[k].holding) return int(k);
     }
     return -1;
@@ -201,9 +202,9 @@ void Backend::HeldLayers::Clear() {
 
 void Backend::BeginCachedLayers() {
     batcher_.Invalidate();  // held strips take the staged road
-    const size_t level = depth_++;
+    const size_t level = ++depth_;
     if (level >= kLevels) return;
-    if (level > 0) kept_[level - 1].heldInner = true;
+    kept_[level - 1].heldInner = true;
     Kept& kept = kept_[level];
     kept.heldInner = false;
     kept.flushedBefore = kept.flushedNow;
@@ -215,9 +216,14 @@ void Backend::BeginCachedLayers() {
     kept.holding = true;
     // From one frame's layers to the next: what the frame drew besides them is what the next one
     // may draw besides them, and decides how many passes the kept picture can afford.
+    // Around a held frame, what it drew besides them counts as what it would have drawn whole:
+    // one that drew only its changed rectangles, or nothing, may be drawn whole in the next, and
+    // its passes are taken only where they fit in what is left, so the pairs inside judge their own
+    // passes as they would without it.
     if (kept.frameStartCalls >= 0) {
-        kept.otherCalls = std::max(0L, drawCalls_ - kept.frameStartCalls - kept.layerCalls);
+        kept.otherCalls = std::max(0L, drawCalls_ + kept.frameSpared - kept.frameStartCalls - kept.layerCalls);
     }
+    kept.frameSpared = 0;
     kept.frameStartCalls = drawCalls_;
     kept.regionStartCalls = drawCalls_;
     kept.layerCalls = 0;
@@ -281,7 +287,7 @@ size_t Backend::HeldStates(const HeldLayers& layers) {
 
 void Backend::EndCachedLayers() {
     if (depth_ == 0) return;
-    const size_t level = --depth_;
+    const size_t level = depth_--;
     if (level >= kLevels) return;
     Kept& kept = kept_[level];
     if (!kept.holding) return;
@@ -318,10 +324,12 @@ void Backend::EndCachedLayers() {
     // took a frame from 17 calls to 20).
     long around = 0;
     const int outer = HoldingLevel(level);
-    if (outer >= 0 && kept_[size_t(outer)].cacheValid) {
+    if (outer > int(kFrameLevel) && kept_[size_t(outer)].cacheValid) {
         around = std::max(0L, kept_[size_t(outer)].asUsualCalls - kept_[size_t(outer)].ownCalls);
     }
-    if (outer >= 0 && kept_[size_t(outer)].flushedBefore) around += 1;
+    // (What the held frame may cost beyond what it drew is in otherCalls; a flush there batches
+    // nothing differently.)
+    if (outer > int(kFrameLevel) && kept_[size_t(outer)].flushedBefore) around += 1;
     const long spare =
         long(kMaxFrameCalls) - kept.otherCalls - 3 - around - (drawCalls_ - kept.regionStartCalls);
     const long before = drawCalls_;
@@ -506,6 +514,12 @@ bool Backend::DirtyRects(const Kept& kept, std::vector<PixelRect>& rects) const 
 void Backend::ReleaseHeld(size_t level) {
     Kept& kept = kept_[level];
     kept.holding = false;
+    // The frame's strips go out as usual: the screen is cleared under them first, as it would
+    // have been when the frame began.
+    if (level == kFrameLevel && frameClearPending_) {
+        frameClearPending_ = false;
+        ClearBound(frameClear_[0], frameClear_[1], frameClear_[2], frameClear_[3]);
+    }
     // Strips of one state may all join one batch: the fewest calls they can take; and whatever
     // inner pictures drew while these were held.
     kept.layerCalls = long(HeldStates(kept.held)) + (drawCalls_ - kept.regionStartCalls);
@@ -632,6 +646,142 @@ void Backend::QueueCachedCopy(size_t level, bool redrawnAll, const std::vector<P
     }
     batcher_.StageMoved(corners, 4);
     PassStaged(level, copy, copyUniforms_);
+}
+
+bool Backend::BeginHeldFrame(float r, float g, float b, float a) {
+    Kept& kept = kept_[kFrameLevel];
+    if (kept.holding) ReleaseHeld(kFrameLevel);
+    frameClearPending_ = false;
+    batcher_.Invalidate();  // held strips take the staged road
+    kept.held.Clear();
+    kept.heldInner = false;
+    kept.flushedBefore = kept.flushedNow;
+    kept.flushedNow = false;
+    if (!layerCaching_ || depth_ != 0 || !KeepsScreen() ||
+        !CopyableTarget(kept.held.target, kept.held.width, kept.held.height) || kept.held.target != 0) {
+        kept.held.Clear();
+        kept.cacheValid = false;
+        return false;
+    }
+    kept.holding = true;
+    frameClearPending_ = true;
+    frameClear_[0] = r;
+    frameClear_[1] = g;
+    frameClear_[2] = b;
+    frameClear_[3] = a;
+    kept.frameStartCalls = drawCalls_;
+    kept.regionStartCalls = drawCalls_;
+    kept.layerCalls = 0;
+    return true;
+}
+
+void Backend::EndHeldFrame() {
+    Kept& kept = kept_[kFrameLevel];
+    if (!kept.holding) return;
+    // Read in the middle of a pair: the strips go out as they are.
+    if (depth_ != 0) {
+        Flush();
+        return;
+    }
+    kept.holding = false;
+    // Nothing but the clear: nothing is kept to draw again over.
+    if (kept.held.strips.empty()) {
+        ReleaseHeld(kFrameLevel);
+        return;
+    }
+    judgedDrawn_.clear();
+    judgedDrawn_.swap(kept.drawnTextures);
+    const long before = drawCalls_;
+    kept.asUsualCalls = long(HeldCalls(kept.held, nullptr));
+    const bool same = kept.cacheValid && kept.held.Same(kept.previous) &&
+                      std::none_of(kept.held.strips.begin(), kept.held.strips.end(),
+                                   [&](const HeldStrip& strip) { return Drawn(strip.state.texture); });
+    if (same) {
+        // The screen shows this frame already.
+        frameClearPending_ = false;
+        kept.ownCalls = 0;
+        SpareFrameCalls();
+        std::swap(kept.previous, kept.held);
+        kept.held.Clear();
+        return;
+    }
+    // What the frame drew already (the kept pictures' passes) counts against its calls; where the
+    // passes over the changed rectangles would take it past them, the frame is drawn whole, which
+    // is what it would have drawn without being held.
+    const long spare = long(kMaxFrameCalls) - (drawCalls_ - kept.regionStartCalls);
+    std::vector<PixelRect> rects;
+    bool dirty = kept.cacheValid && DirtyRects(kept, rects);
+    const auto passCalls = [&] {
+        size_t calls = 0;
+        for (const PixelRect& r : rects) calls += HeldCalls(kept.held, &r);
+        return long(calls);
+    };
+    if (dirty && rects.size() > 1 && passCalls() > spare) {
+        for (size_t i = 1; i < rects.size(); ++i) {
+            rects[0].x0 = std::min(rects[0].x0, rects[i].x0);
+            rects[0].y0 = std::min(rects[0].y0, rects[i].y0);
+            rects[0].x1 = std::max(rects[0].x1, rects[i].x1);
+            rects[0].y1 = std::max(rects[0].y1, rects[i].y1);
+        }
+        rects.resize(1);
+    }
+    dirty = dirty && passCalls() <= spare;
+    if (dirty) {
+        frameClearPending_ = false;
+    } else if (frameClearPending_) {
+        frameClearPending_ = false;
+        ClearBound(frameClear_[0], frameClear_[1], frameClear_[2], frameClear_[3]);
+    }
+    DrawHeldFrame(dirty ? &rects : nullptr);
+    kept.ownCalls = drawCalls_ - before;
+    SpareFrameCalls();
+}
+
+void Backend::SpareFrameCalls() {
+    const Kept& frame = kept_[kFrameLevel];
+    for (size_t k = kFrameLevel + 1; k < kLevels; ++k) {
+        kept_[k].frameSpared = frame.asUsualCalls - frame.ownCalls;
+    }
+}
+
+void Backend::DrawHeldFrame(const std::vector<PixelRect>* dirty) {
+    Kept& kept = kept_[kFrameLevel];
+    const HeldLayers& held = kept.held;
+    const bool wasDrawing = drawingKept_;
+    drawingKept_ = true;
+    kept.cacheTextures.clear();
+    for (const HeldStrip& strip : held.strips) {
+        if (std::find(kept.cacheTextures.begin(), kept.cacheTextures.end(), strip.state.texture) ==
+            kept.cacheTextures.end()) {
+            kept.cacheTextures.push_back(strip.state.texture);
+        }
+    }
+    const size_t passes = dirty ? dirty->size() : 1;
+    for (size_t k = 0; k < passes; ++k) {
+        const double counted = drawnPixels_;
+        if (dirty) Scissor(true, (*dirty)[k].x0, (*dirty)[k].y0, (*dirty)[k].x1, (*dirty)[k].y1);
+        for (const HeldStrip& strip : held.strips) {
+            PixelRect at;
+            if (dirty && StripPixels(held, strip, at)) {
+                const PixelRect& r = (*dirty)[k];
+                if (at.x1 <= r.x0 || r.x1 <= at.x0 || at.y1 <= r.y0 || r.y1 <= at.y0) continue;
+            }
+            batcher_.StageMoved(held.vertices.data() + strip.first, strip.count);
+            QueueStaged(strip.state, *strip.uniforms, strip.bounds, strip.covers, strip.pixels);
+        }
+        Flush();
+        if (dirty) {
+            Scissor(false, 0, 0, 0, 0);
+            const PixelRect& r = (*dirty)[k];
+            const double share = double(r.x1 - r.x0) * double(r.y1 - r.y0) / (double(held.width) * held.height);
+            drawnPixels_ = counted + (drawnPixels_ - counted) * share;
+        }
+    }
+    drawingKept_ = wasDrawing;
+    // The screen shows these strips now, and keeps them into the next frame.
+    kept.cacheValid = true;
+    std::swap(kept.previous, kept.held);
+    kept.held.Clear();
 }
 
 void Backend::DropCache(Kept& kept) {

@@ -110,7 +110,10 @@ public:
     // layers, with what moves over them and the covers fixed to the screen): the inner pair's copy
     // is the outer one's first strip, and where only some strips moved (fighters, swaying props)
     // each kept picture is drawn again in the rectangles of what moved alone. Deeper pairs hold
-    // nothing.
+    // nothing. Around them all, where the screen keeps its pixels from one frame to the next
+    // (KeepsScreen), the whole frame is held the same way with the screen as its own kept picture:
+    // only the rectangles of what changed since the frame before are drawn again on it, and a
+    // frame the same as the one before draws nothing.
     void BeginCachedLayers();
     void EndCachedLayers();
     // Off by default; the GL backend turns it on. Off drops the kept picture.
@@ -159,6 +162,25 @@ protected:
     // one): where a kept picture's strips sample it they changed, though they did not move, and
     // are drawn again there.
     void TargetDrawn(unsigned texture);
+    // Whether the screen still shows the last frame's pixels when the next one begins (presenting
+    // leaves them, as an offscreen surface does): only then may a frame draw no more than what
+    // changed on it. False by default.
+    virtual bool KeepsScreen() const { return false; }
+    // Clears the bound target now, with nothing queued or held to draw first.
+    virtual void ClearBound(float r, float g, float b, float a) {
+        (void)r;
+        (void)g;
+        (void)b;
+        (void)a;
+    }
+    // A screen frame begins on the bound screen, to be cleared to that colour: where the screen
+    // keeps its pixels, the frame's strips are held until EndHeldFrame and the clear waits for
+    // what they turn out to need (none where only some rectangles are drawn again). False when the
+    // frame is not held: the caller clears.
+    bool BeginHeldFrame(float r, float g, float b, float a);
+    // The held frame is complete (presenting, or reading the screen): drawn on the screen where it
+    // changed since the frame before, or whole.
+    void EndHeldFrame();
     // Nothing kept may be shown again (a program went, whose handle may come back for another);
     // with `targetGone` the backend has already deleted the kept target (its context went).
     void ForgetKeptLayers(bool targetGone);
@@ -208,6 +230,7 @@ private:
         long regionStartCalls = 0;  // the same, for the calls drawn while holding (inner pictures)
         long layerCalls = 0;        // of them since, the held layers' (at least)
         long otherCalls = 0;        // what the frame before drew besides its layers
+        long frameSpared = 0;       // and what the held frame around them drew less than whole then
         bool cacheValid = false;
         bool redrawnForChange = false;  // the last frame changed, and was drawn into the picture whole
         int starvedFrames = 0;          // frames left before a nearly still frame starts keeping again
@@ -223,8 +246,11 @@ private:
         std::vector<unsigned> cacheTextures;  // what the kept picture sampled
         std::vector<unsigned> drawnTextures;  // of them, drawn into since the frame before
     };
-    // Pairs held one inside the other: the whole scene, and its still layers.
-    static constexpr size_t kLevels = 2;
+    // Pairs held one inside the other: the frame on a screen that keeps its pixels, the whole
+    // scene, and its still layers. The frame's is level 0, begun by BeginHeldFrame; the game's
+    // pairs are the levels after it.
+    static constexpr size_t kFrameLevel = 0;
+    static constexpr size_t kLevels = 3;
 
     // The draw state a strip or a quad is queued under: premultiplied blending, the program's
     // uniforms as they stand now.
@@ -279,6 +305,12 @@ private:
     // Hands the kept picture of a pair on over the whole target, with what of it was drawn again
     // this frame (`redrawnAll`, or the rectangles).
     void QueueCachedCopy(size_t level, bool redrawnAll, const std::vector<PixelRect>* redrawn);
+    // Draws the held frame on the screen, whole or (`dirty`) in those rectangles alone, and keeps
+    // its strips as what the screen shows.
+    void DrawHeldFrame(const std::vector<PixelRect>* dirty);
+    // Tells the game's pairs what the held frame just judged would have drawn whole beyond what it
+    // drew (less than nothing where its passes took more calls than that).
+    void SpareFrameCalls();
     void DropCache(Kept& kept);
 
     StripBatcher batcher_;
@@ -291,6 +323,8 @@ private:
     // The layer cache.
     bool layerCaching_ = false;
     size_t depth_ = 0;           // BeginCachedLayers not yet ended
+    bool frameClearPending_ = false;  // the held frame's clear, not done yet
+    float frameClear_[4] = {0, 0, 0, 1};
     bool drawingKept_ = false;   // a kept picture is being drawn: flushes leave the held strips be
     Kept kept_[kLevels];
     mutable std::vector<HeldBatch> heldBatches_;  // HeldCalls' batches, kept for their room

@@ -262,10 +262,13 @@ void SdlBackend::BeginScreenFrame(int width, int height) {
         screen_.y = (drawableH - screen_.height) / 2;  // the bars are equal, so flipping y changes nothing
     }
     BindTarget(0, width, height);
-    Clear(0, 0, 0, 1);  // clears the bars too: a clear ignores the viewport
+    // Clears the bars too (a clear ignores the viewport); a frame held on a screen that keeps its
+    // pixels is cleared only where it is drawn whole.
+    if (!BeginHeldFrame(0, 0, 0, 1)) ClearBound(0, 0, 0, 1);
 }
 
 void SdlBackend::Present() {
+    EndHeldFrame();
     Flush();
     if (!window_) return;
     SDL_GL_SwapWindow(window_);
@@ -286,6 +289,8 @@ bool SdlBackend::ReadBound(int x, int y, int width, int height, Image& out) {
 }
 
 bool SdlBackend::ReadScreen(int width, int height, Image& out) {
+    // A held frame is drawn as it would be presented, so that what is read is what is shown.
+    EndHeldFrame();
     Flush();
     if (!context_) return false;
     const GLuint target = boundTarget_;
@@ -545,9 +550,19 @@ void SdlBackend::BindTarget(unsigned target, int width, int height) {
 
 void SdlBackend::Clear(float r, float g, float b, float a) {
     Flush();
+    ClearBound(r, g, b, a);
+}
+
+void SdlBackend::ClearBound(float r, float g, float b, float a) {
     if (!context_) return;
     gl_.ClearColor(r, g, b, a);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+bool SdlBackend::KeepsScreen() const {
+    // The offscreen surface is a single buffer that presenting leaves as it is. A window's swap may
+    // hand back any buffer, with whatever it held.
+    return options_.offscreen && window_ != nullptr;
 }
 
 bool SdlBackend::ReadTarget(unsigned target, int width, int height, Image& out) {

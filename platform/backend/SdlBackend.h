@@ -48,6 +48,8 @@ protected:
     void DrawTriangles(const DrawBatch& batch) override;
     bool CopyableTarget(unsigned& target, int& width, int& height) const override;
     void Scissor(bool on, int x0, int y0, int x1, int y1) override;
+    bool KeepsScreen() const override;
+    void ClearBound(float r, float g, float b, float a) override;
 
 private:
     struct UniformSlot {

@@ -589,6 +589,119 @@ TEST_F(GlBackend, AKeptSceneDrawsAgainOnlyWhereSomethingMovedUnderItsCover) {
     backend.CountPixels(false);
 }
 
+// The offscreen screen keeps its pixels from one presented frame to the next, so a whole frame
+// (the kept scene, a health bar and an icon over it) is held too, with the screen as its kept
+// picture: a frame the same as the one before draws nothing, one where a fighter moved or the bar
+// shrank draws those rectangles alone, and a frame the screen did not keep (something flushed in
+// its middle, or it had no opaque cover to begin with) is drawn whole, as is the frame after it.
+// Every frame, presented and read back, is the picture drawn without kept pictures, to the byte.
+TEST_F(GlBackend, AHeldFrameDrawsOnTheScreenOnlyWhatChangedSinceTheFrameBefore) {
+    platform::Backend& backend = engine->GetBackend();
+    std::shared_ptr<platform::Texture> backdrop = GradientBackdrop();
+    const uint8_t leafPixel[4] = {200, 60, 40, 220};
+    std::shared_ptr<platform::Texture> leaf = platform::Texture::FromRGBA(1, 1, leafPixel);
+    std::shared_ptr<platform::RenderTexture> face = platform::RenderTexture::Create(4, 4);
+    ASSERT_TRUE(backdrop && leaf && face);
+    const float props[5][2] = {{2, 2}, {54, 3}, {28, 12}, {3, 23}, {52, 22}};
+    enum class Fill { Any, None, Less, Whole };
+    struct Frame {
+        const char* what;
+        float fighterX;
+        float bar;        // the health bar's length
+        float faceRed;    // the icon's picture, drawn again before the frame when this changes
+        bool midFlush;    // the icon's picture drawn again in the middle of the frame
+        bool cover;       // the scene with its opaque backdrop under it all
+        Fill fill;
+    };
+    const Frame frames[] = {
+        {"first", 20, 30, 0.5f, false, true, Fill::Whole},
+        {"again: the layers kept", 20, 30, 0.5f, false, true, Fill::Any},
+        {"again: the scene kept", 20, 30, 0.5f, false, true, Fill::Any},
+        {"resting: nothing drawn", 20, 30, 0.5f, false, true, Fill::None},
+        {"the fighter moved", 26, 30, 0.5f, false, true, Fill::Less},
+        {"the bar shrank", 26, 24, 0.5f, false, true, Fill::Less},
+        {"resting again", 26, 24, 0.5f, false, true, Fill::None},
+        {"the icon's picture drawn again before the frame", 26, 24, 0.9f, false, true, Fill::Less},
+        {"and resting", 26, 24, 0.9f, false, true, Fill::None},
+        {"the icon's picture drawn again in the middle of the frame", 26, 24, 0.2f, true, true, Fill::Whole},
+        {"after it: drawn whole", 26, 24, 0.2f, false, true, Fill::Whole},
+        {"resting after it", 26, 24, 0.2f, false, true, Fill::None},
+        {"no opaque cover: cleared and drawn as usual", 26, 24, 0.2f, false, false, Fill::Any},
+        {"the cover back: drawn whole", 26, 24, 0.2f, false, true, Fill::Whole},
+    };
+    const float fighter[4] = {0.0f, 0.6f, 0.0f, 0.6f};
+    const float barColour[4] = {0.5f, 0.05f, 0.05f, 0.7f};
+    const float white[4] = {1, 1, 1, 1};
+    float shownRed = -1.0f;
+    auto drawFace = [&](float red) {
+        face->BeginWithClear(0, 0, 0, 0);
+        const float colour[4] = {red * 0.8f, 0.1f, 0.1f, 0.8f};
+        Rect(0, 0, 4, 4, colour);
+        face->End();
+        shownRed = red;
+    };
+    auto draw = [&](const Frame& f, long& calls, double& drawn) {
+        if (!f.midFlush && f.faceRed != shownRed) drawFace(f.faceRed);
+        const double pixels = backend.DrawnPixels();
+        backend.BeginScreenFrame(kWidth, kHeight);
+        const long before = backend.DrawCalls();
+        if (f.cover) {
+            Renderer().BeginCachedLayers();
+            Renderer().BeginCachedLayers();
+            Rect(-4, -4, kWidth + 4, kHeight + 4, white, backdrop.get());
+            for (const auto& prop : props) Rect(prop[0], prop[1], prop[0] + 6.5f, prop[1] + 5.25f, white, leaf.get());
+            Renderer().EndCachedLayers();
+            Rect(f.fighterX, 10, f.fighterX + 10, 20, fighter);
+            Renderer().EndCachedLayers();
+        } else {
+            Rect(f.fighterX, 10, f.fighterX + 10, 20, fighter);
+        }
+        if (f.midFlush) drawFace(f.faceRed);
+        Rect(2, 27, 2 + f.bar, 30, barColour);
+        Rect(56, 25, 62, 31, white, face->GetTexture().get());
+        backend.Present();
+        calls = backend.DrawCalls() - before;
+        drawn = backend.DrawnPixels() - pixels;
+        platform::Image shot;
+        EXPECT_TRUE(backend.ReadScreen(kWidth, kHeight, shot));
+        return shot;
+    };
+    backend.CountPixels(true);
+    std::vector<platform::Image> kept;
+    std::vector<long> keptCalls;
+    std::vector<double> keptFill;
+    backend.SetLayerCaching(true);
+    for (const Frame& f : frames) {
+        long calls = 0;
+        double drawn = 0.0;
+        kept.push_back(draw(f, calls, drawn));
+        keptCalls.push_back(calls);
+        keptFill.push_back(drawn);
+        EXPECT_LT(calls, 20) << f.what;
+    }
+    backend.SetLayerCaching(false);
+    shownRed = -1.0f;
+    const double screen = double(kWidth) * kHeight;
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        const Frame& f = frames[i];
+        long calls = 0;
+        double drawn = 0.0;
+        const platform::Image usual = draw(f, calls, drawn);
+        ASSERT_EQ(usual.DataLength(), kept[i].DataLength());
+        EXPECT_EQ(DifferingBytes(usual, kept[i]), 0) << f.what;
+        if (f.fill == Fill::None) {
+            EXPECT_EQ(keptCalls[i], 0) << f.what;
+            EXPECT_EQ(keptFill[i], 0.0) << f.what;
+        } else if (f.fill == Fill::Less) {
+            EXPECT_GT(keptFill[i], 0.0) << f.what;
+            EXPECT_LT(keptFill[i], 0.5 * screen) << f.what;
+        } else if (f.fill == Fill::Whole) {
+            EXPECT_GE(keptFill[i], screen) << f.what;
+        }
+    }
+    backend.CountPixels(false);
+}
+
 TEST_F(GlBackend, ShaderErrorsAreReportedAndDrawNothing) {
     std::shared_ptr<platform::Program> broken =
         platform::Program::Create(platform::Program::StandardVertexSource(), "this is not a shader");
