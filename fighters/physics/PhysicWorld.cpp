@@ -19,14 +19,17 @@ PhysicWorld::PhysicWorld()
 
 PhysicWorld::~PhysicWorld()
 {
-    delete world;
+    // The Box2D world goes before the observer lists that name its bodies and joints.
+    world = nullptr;
+    box.reset();
 }
 
 void PhysicWorld::InitPhysicWorld(b2Vec2 g)
 {
     gravity = g;
     enabled = true;
-    delete world;
+    world = nullptr;
+    box.reset();
     breakableJoints.clear();
     motorJoints.clear();
     motorJointPositions.clear();
@@ -34,7 +37,8 @@ void PhysicWorld::InitPhysicWorld(b2Vec2 g)
     contactObservers.clear();
     ContactObserversChanged();
     destructionObservers.clear();
-    world = new b2World(gravity);
+    box = std::make_unique<b2World>(gravity);
+    world = box.get();
     world->SetContactListener(this);
     world->SetDestructionListener(this);
     nextGroup = -1;

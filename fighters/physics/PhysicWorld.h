@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct PhysicObserver {
 // their limits. Only the rendering thread touches it.
 class PhysicWorld : public b2ContactListener, public b2DestructionListener {
 public:
-    b2World* world = nullptr;        // owned
+    b2World* world = nullptr;        // the Box2D world this one holds (see `box`), as every caller reads it
     b2Body* anchorBody = nullptr;    // static 1 x 1 box at (0, -75) that meets only category 0x8000
     float stepTime = 1.0f / 60.0f;   // seconds simulated per frame unit: speedFactor / 60
     int velocityIterations = 8;
@@ -95,6 +96,7 @@ public:
     void SayGoodbye(b2Fixture* fixture) override;
 
 private:
+    std::unique_ptr<b2World> box;    // the Box2D world; `world` points at it
     void ForgetJoint(b2Joint* joint);
     // Called by every change of contactObservers.
     void ContactObserversChanged() { ++contactObserversVersion; }
