@@ -212,6 +212,15 @@ void Backend::BeginCachedLayers() {
     if (kept.holding) ReleaseHeld(level);
     if (!layerCaching_) return;
     kept.held.Clear();
+    // Inside a held frame that the screen kept, the scene's picture would only be copied into the
+    // frame's rectangles again: the frame holds the scene's strips itself and draws its rectangles
+    // from the still layers' copy straight onto the screen. (Its picture is dropped: the frames
+    // it did not hold are not the ones it shows.)
+    if (level == kFrameLevel + 1 && kept_[kFrameLevel].holding && kept_[kFrameLevel].cacheValid) {
+        kept.cacheValid = false;
+        kept.previous.Clear();
+        return;
+    }
     if (!CopyableTarget(kept.held.target, kept.held.width, kept.held.height)) return;
     kept.holding = true;
     // From one frame's layers to the next: what the frame drew besides them is what the next one
@@ -657,7 +666,7 @@ bool Backend::BeginHeldFrame(float r, float g, float b, float a) {
     kept.heldInner = false;
     kept.flushedBefore = kept.flushedNow;
     kept.flushedNow = false;
-    if (!layerCaching_ || depth_ != 0 || !KeepsScreen() ||
+    if (!layerCaching_ || !frameHolding_ || depth_ != 0 || !KeepsScreen() ||
         !CopyableTarget(kept.held.target, kept.held.width, kept.held.height) || kept.held.target != 0) {
         kept.held.Clear();
         kept.cacheValid = false;
@@ -790,6 +799,15 @@ void Backend::DropCache(Kept& kept) {
     if (kept.cacheTarget != 0) DeleteTarget(kept.cacheTarget);
     kept.cacheTarget = kept.cacheTexture = 0;
     kept.cacheWidth = kept.cacheHeight = 0;
+}
+
+void Backend::SetFrameHolding(bool on) {
+    if (!on) {
+        ReleaseAll();
+        kept_[kFrameLevel].cacheValid = false;
+        kept_[kFrameLevel].previous.Clear();
+    }
+    frameHolding_ = on;
 }
 
 void Backend::SetLayerCaching(bool on) {

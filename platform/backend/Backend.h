@@ -113,11 +113,16 @@ public:
     // nothing. Around them all, where the screen keeps its pixels from one frame to the next
     // (KeepsScreen), the whole frame is held the same way with the screen as its own kept picture:
     // only the rectangles of what changed since the frame before are drawn again on it, and a
-    // frame the same as the one before draws nothing.
+    // frame the same as the one before draws nothing. While the screen is kept so, the outermost
+    // pair holds nothing of its own (the frame holds its strips, and its picture would only be
+    // copied into the frame's rectangles again); the still layers inside it are kept as before.
     void BeginCachedLayers();
     void EndCachedLayers();
     // Off by default; the GL backend turns it on. Off drops the kept picture.
     void SetLayerCaching(bool on);
+    // On by default: frames are held where the screen keeps its pixels (KeepsScreen). Off, they
+    // are drawn as on a window whose swap hands back any buffer, the scene kept in its own picture.
+    void SetFrameHolding(bool on);
     // Off: every strip is its own draw call (to compare pictures with batching on).
     void SetBatching(bool on);
     // Draw calls made since start-up.
@@ -323,6 +328,7 @@ private:
     // The layer cache.
     bool layerCaching_ = false;
     size_t depth_ = 0;           // BeginCachedLayers not yet ended
+    bool frameHolding_ = true;
     bool frameClearPending_ = false;  // the held frame's clear, not done yet
     float frameClear_[4] = {0, 0, 0, 1};
     bool drawingKept_ = false;   // a kept picture is being drawn: flushes leave the held strips be

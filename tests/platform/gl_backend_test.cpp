@@ -428,23 +428,30 @@ TEST_F(GlBackend, KeptLayersGiveUpPassesThatWouldTakeABusyFrameOverItsCalls) {
             calls, wholeScene);
     };
     const float sways[] = {0, 0, 0, 1.5f, 0.25f, 2.0f, 2.0f, 2.0f};
-    // The layers alone, and held inside a kept scene whose passes draw calls of their own.
-    for (const bool wholeScene : {false, true}) {
-        std::vector<platform::Image> kept;
-        backend.SetLayerCaching(true);
-        for (size_t i = 0; i < std::size(sways); ++i) {
-            long calls = 0;
-            kept.push_back(draw(sways[i], calls, wholeScene));
-            EXPECT_LT(calls, 20) << "frame " << i << (wholeScene ? " in a kept scene" : "");
-        }
-        backend.SetLayerCaching(false);
-        for (size_t i = 0; i < std::size(sways); ++i) {
-            long calls = 0;
-            const platform::Image drawn = draw(sways[i], calls, wholeScene);
-            ASSERT_EQ(drawn.DataLength(), kept[i].DataLength());
-            EXPECT_EQ(DifferingBytes(drawn, kept[i]), 0) << "frame " << i << (wholeScene ? " in a kept scene" : "");
+    // The layers alone, and held inside a kept scene whose passes draw calls of their own; each
+    // in a held frame too.
+    for (const bool heldFrames : {false, true}) {
+        backend.SetFrameHolding(heldFrames);
+        for (const bool wholeScene : {false, true}) {
+            const std::string how =
+                std::string(wholeScene ? " in a kept scene" : "") + (heldFrames ? " (held frames)" : "");
+            std::vector<platform::Image> kept;
+            backend.SetLayerCaching(true);
+            for (size_t i = 0; i < std::size(sways); ++i) {
+                long calls = 0;
+                kept.push_back(draw(sways[i], calls, wholeScene));
+                EXPECT_LT(calls, 20) << "frame " << i << how;
+            }
+            backend.SetLayerCaching(false);
+            for (size_t i = 0; i < std::size(sways); ++i) {
+                long calls = 0;
+                const platform::Image drawn = draw(sways[i], calls, wholeScene);
+                ASSERT_EQ(drawn.DataLength(), kept[i].DataLength());
+                EXPECT_EQ(DifferingBytes(drawn, kept[i]), 0) << "frame " << i << how;
+            }
         }
     }
+    backend.SetFrameHolding(true);
 }
 
 // A scene that something flushes in the middle of (a translucent fighter drawn through a picture
@@ -567,25 +574,33 @@ TEST_F(GlBackend, AKeptSceneDrawsAgainOnlyWhereSomethingMovedUnderItsCover) {
         return shot;
     };
     backend.CountPixels(true);
-    std::vector<platform::Image> kept;
-    std::vector<double> keptFill;
-    backend.SetLayerCaching(true);
-    for (const Frame& f : frames) {
-        double drawn = 0.0;
-        kept.push_back(draw(f, drawn));
-        keptFill.push_back(drawn);
-    }
-    backend.SetLayerCaching(false);
-    for (size_t i = 0; i < std::size(frames); ++i) {
-        double drawn = 0.0;
-        const platform::Image usual = draw(frames[i], drawn);
-        ASSERT_EQ(usual.DataLength(), kept[i].DataLength());
-        EXPECT_EQ(DifferingBytes(usual, kept[i]), 0) << frames[i].what;
-        // The kept frame copies the screen once; drawn as usual the frame alone fills it again.
-        if (frames[i].lessFill) {
-            EXPECT_LT(keptFill[i], drawn - 0.5 * kWidth * kHeight) << frames[i].what;
+    // The scene in a picture of its own (as in a window), and held by the frame on a screen that
+    // keeps its pixels.
+    for (const bool heldFrames : {false, true}) {
+        backend.SetFrameHolding(heldFrames);
+        const char* how = heldFrames ? " (held frames)" : "";
+        std::vector<platform::Image> kept;
+        std::vector<double> keptFill;
+        backend.SetLayerCaching(true);
+        for (const Frame& f : frames) {
+            double drawn = 0.0;
+            kept.push_back(draw(f, drawn));
+            keptFill.push_back(drawn);
+        }
+        backend.SetLayerCaching(false);
+        for (size_t i = 0; i < std::size(frames); ++i) {
+            double drawn = 0.0;
+            const platform::Image usual = draw(frames[i], drawn);
+            ASSERT_EQ(usual.DataLength(), kept[i].DataLength());
+            EXPECT_EQ(DifferingBytes(usual, kept[i]), 0) << frames[i].what << how;
+            // The kept frame copies the screen once (or not at all); drawn as usual the frame alone
+            // fills it again.
+            if (frames[i].lessFill) {
+                EXPECT_LT(keptFill[i], drawn - 0.5 * kWidth * kHeight) << frames[i].what << how;
+            }
         }
     }
+    backend.SetFrameHolding(true);
     backend.CountPixels(false);
 }
 
@@ -616,7 +631,7 @@ TEST_F(GlBackend, AHeldFrameDrawsOnTheScreenOnlyWhatChangedSinceTheFrameBefore) 
     const Frame frames[] = {
         {"first", 20, 30, 0.5f, false, true, Fill::Whole},
         {"again: the layers kept", 20, 30, 0.5f, false, true, Fill::Any},
-        {"again: the scene kept", 20, 30, 0.5f, false, true, Fill::Any},
+        {"and again", 20, 30, 0.5f, false, true, Fill::Any},
         {"resting: nothing drawn", 20, 30, 0.5f, false, true, Fill::None},
         {"the fighter moved", 26, 30, 0.5f, false, true, Fill::Less},
         {"the bar shrank", 26, 24, 0.5f, false, true, Fill::Less},
