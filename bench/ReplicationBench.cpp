@@ -119,7 +119,7 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
             RDItem* item = factory->CreateRDItem(kLying[i % std::size(kLying)],
                                                  b2Vec2(-75.0f + 3.0f * static_cast<float>(i), 1.0f));
             item->groundLife = 1e9f;  // lies for the whole run
-            world->AddItem(item);
+            world->AddItem(std::unique_ptr<RDItem>(item));
         }
     }
 

@@ -221,7 +221,7 @@ public:
     b2World const* World() const { return screen->GetPhysics()->world; }
     int Fighters() const { return static_cast<int>(screen->GetWorld()->Ragdolls().size()); }
     int Enemies() const { return waves->CountAliveEnemies(); }
-    int Items() const { return static_cast<int>(screen->GetWorld()->items.size()); }
+    int Items() const { return static_cast<int>(screen->GetWorld()->Items().size()); }
     int HeldItems() const
     {
         int held = 0;

@@ -28,8 +28,9 @@ RagdollWorld::~RagdollWorld()
         fighter.reset();
     ragdolls.clear();
     plugins.clear();
-    for (RDItem* item : items)
-        delete item;
+    // Front to back, as they were added.
+    for (std::unique_ptr<RDItem>& item : items)
+        item.reset();
     items.clear();
 }
 
@@ -80,12 +81,14 @@ std::unique_ptr<RDWorldPlugin> RagdollWorld::RemovePlugin(RDWorldPlugin* plugin)
     return removed;
 }
 
-void RagdollWorld::AddItem(RDItem* item)
+RDItem* RagdollWorld::AddItem(std::unique_ptr<RDItem> item)
 {
     if (item == nullptr)
-        return;
-    items.push_back(item);
-    AddWorldDelegateForItem(item);
+        return nullptr;
+    RDItem* added = item.get();
+    items.push_back(std::move(item));
+    AddWorldDelegateForItem(added);
+    return added;
 }
 
 void RagdollWorld::RemoveExpired()
@@ -140,16 +143,17 @@ void RagdollWorld::Update(GameContext* context)
     for (size_t i = 0, n = plugins.size(); i < n && i < plugins.size(); ++i)
         plugins[i]->Update(context);
     for (size_t i = 0, n = items.size(); i < n && i < items.size(); ++i) {
-        // Items appended straight onto the list still learn of their world before they act.
-        if (items[i]->delegate == nullptr)
-            AddWorldDelegateForItem(items[i]);
-        items[i]->Update(context);
+        RDItem* item = items[i].get();
+        // An item whose delegate was cleared still learns of its world before it acts.
+        if (item->delegate == nullptr)
+            AddWorldDelegateForItem(item);
+        item->Update(context);
     }
     for (size_t i = items.size(); i-- > 0;) {
         if (!items[i]->alive) {
-            RDItem* dead = items[i];
+            // Out of the list before it goes, so that nothing its teardown calls finds it there.
+            std::unique_ptr<RDItem> dead = std::move(items[i]);
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-            delete dead;
         }
     }
 }
@@ -283,7 +287,7 @@ RDItem* RagdollWorld::GetHittestItem(b2Vec2 const& lower, b2Vec2 const& upper)
     RDItem* nearest = nullptr;
     float best = 0.0f;
     for (size_t i = items.size(); i-- > 0;) {
-        RDItem* item = items[i];
+        RDItem* item = items[i].get();
         if (!item->IsUsable() || !item->QueryAABB(centre, half))
             continue;
         const float d = b2Distance(item->GetPosition(), centre);
@@ -295,7 +299,7 @@ RDItem* RagdollWorld::GetHittestItem(b2Vec2 const& lower, b2Vec2 const& upper)
     return nearest;
 }
 
-std::vector<RDItem*> RagdollWorld::GetItemList() { return items; }
+std::vector<RDItem*> RagdollWorld::GetItemList() { return Items().ToVector(); }
 
 std::vector<Ragdoll*> RagdollWorld::GetRagdollList()
 {
@@ -310,22 +314,24 @@ void RagdollWorld::AddWorldDelegateForItem(RDItem* item)
 
 bool RagdollWorld::CanTakeItem(RDItem* item, b2Vec2 const& lower, b2Vec2 const& upper)
 {
-    if (item == nullptr || std::find(items.rbegin(), items.rend(), item) == items.rend())
+    const OwnedView<RDItem> listed = Items();
+    if (item == nullptr || std::find(listed.rbegin(), listed.rend(), item) == listed.rend())
         return false;
     return item->IsUsable() && item->QueryAABB(0.5f * (lower + upper), 0.5f * (upper - lower));
 }
 
-void RagdollWorld::TakeItemOutWorld(RDItem* item)
+std::unique_ptr<RDItem> RagdollWorld::TakeItemOutWorld(RDItem* item)
 {
-    auto last = std::find(items.rbegin(), items.rend(), item);
-    if (last != items.rend())
-        items.erase(std::next(last).base());
+    auto last = std::find_if(items.rbegin(), items.rend(),
+                             [item](std::unique_ptr<RDItem> const& listed) { return listed.get() == item; });
+    if (item == nullptr || last == items.rend())
+        return nullptr;
+    std::unique_ptr<RDItem> taken = std::move(*last);
+    items.erase(std::next(last).base());
+    return taken;
 }
 
-void RagdollWorld::ReturnItemToWorld(RDItem* item)
+void RagdollWorld::ReturnItemToWorld(std::unique_ptr<RDItem> item)
 {
-    if (item == nullptr)
-        return;
-    items.push_back(item);
-    AddWorldDelegateForItem(item);
+    AddItem(std::move(item));
 }

@@ -28,11 +28,10 @@ public:
     static constexpr int kMaxHitDepth = 8;
 
     RDWorldDelegate* worldDelegate = nullptr;  // the main screen; not owned
-    std::vector<RDItem*> items;
 
     // An empty world reporting to `owner` (may be null).
     explicit RagdollWorld(RDWorldDelegate* owner = nullptr);
-    // Deletes every fighter, then every plug-in, then every item, telling nobody.
+    // Deletes every fighter, then every plug-in, then every item (in list order), telling nobody.
     ~RagdollWorld() override;
     RagdollWorld(const RagdollWorld&) = delete;
     RagdollWorld& operator=(const RagdollWorld&) = delete;
@@ -74,8 +73,11 @@ public:
     std::unique_ptr<RDWorldPlugin> RemovePlugin(RDWorldPlugin* plugin);
     // The plug-ins in the order they hear and draw.
     OwnedView<RDWorldPlugin> Plugins() const { return OwnedView<RDWorldPlugin>(plugins); }
-    // Appends a loose item (owned from now on) and makes this world its delegate.
-    void AddItem(RDItem* item);
+    // Appends a loose item (owned from now on) and makes this world its delegate. Returns it
+    // (null for null) for the caller to keep as a borrowed pointer.
+    RDItem* AddItem(std::unique_ptr<RDItem> item);
+    // The items not held in a hand, in the order they update and draw.
+    OwnedView<RDItem> Items() const { return OwnedView<RDItem>(items); }
 
     // The touch record the fighters' controls read from the next update on (not owned; null:
     // no touches). The running mode hands the frame's record over before the world's step.
@@ -100,8 +102,8 @@ public:
     std::vector<Ragdoll*> GetRagdollList() override;
     void AddWorldDelegateForItem(RDItem* item) override;
     bool CanTakeItem(RDItem* item, b2Vec2 const& lower, b2Vec2 const& upper) override;
-    void TakeItemOutWorld(RDItem* item) override;
-    void ReturnItemToWorld(RDItem* item) override;
+    [[nodiscard]] std::unique_ptr<RDItem> TakeItemOutWorld(RDItem* item) override;
+    void ReturnItemToWorld(std::unique_ptr<RDItem> item) override;
 
 private:
     void Install(std::unique_ptr<RDWorldPlugin> plugin, bool first);
@@ -112,4 +114,5 @@ private:
     GameInput* touches = nullptr;
     std::vector<std::unique_ptr<Ragdoll>> ragdolls;
     std::vector<std::unique_ptr<RDWorldPlugin>> plugins;
+    std::vector<std::unique_ptr<RDItem>> items;
 };

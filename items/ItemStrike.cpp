@@ -76,7 +76,7 @@ void ItemStrike::LeaveHand(RDItemCommon* item)
     if (holder->rightItem == item)
         holder->rightItem = nullptr;
     if (holder->world != nullptr)
-        holder->world->ReturnItemToWorld(item);
+        holder->world->ReturnItemToWorld(std::unique_ptr<RDItem>(item));
 }
 
 void ItemStrike::StandAgain(RDItemCommon* item)

@@ -287,7 +287,7 @@ void ArenaGame::AddSticks()
         stick->groundLife = kStickGroundLife;
         stick->power = 5.0f;
         stick->usesLeft = 3;
-        ragdollWorld->AddItem(stick);
+        ragdollWorld->AddItem(std::unique_ptr<RDItem>(stick));
     }
 }
 
@@ -327,12 +327,12 @@ void ArenaGame::LayWeapon(WeaponSpot& spot)
     RDItem* item = RD_FACTORY->CreateRDItem(spot.type, spot.place);
     spot.itemId = item->itemId;
     spot.returnTimer = kWeaponReturnTime;
-    ragdollWorld->AddItem(item);
+    ragdollWorld->AddItem(std::unique_ptr<RDItem>(item));
 }
 
 bool ArenaGame::ItemInBattle(int32_t id) const
 {
-    for (RDItem* item : ragdollWorld->items) {
+    for (RDItem* item : ragdollWorld->Items()) {
         if (item != nullptr && item->itemId == id)
             return true;
     }
@@ -390,7 +390,7 @@ void ArenaGame::Update()
         UpdateWave(ff);
     UpdateWeapons(ff);
     // The laid weapons do not count: sticks come back once none lies in the arena.
-    const bool stickLying = std::any_of(ragdollWorld->items.begin(), ragdollWorld->items.end(), [](RDItem* item) {
+    const bool stickLying = std::any_of(ragdollWorld->Items().begin(), ragdollWorld->Items().end(), [](RDItem* item) {
         return dynamic_cast<RDItemTraining*>(item) != nullptr;
     });
     if (!stickLying && playerRagdoll != nullptr && playerRagdoll->GetUsingItem(BODY_LEFT_HAND_BLOCK) == nullptr &&

@@ -116,7 +116,7 @@ void ScreenMain::ClearShip()
         player->TakeItem(nullptr, BODY_LEFT_HAND_BLOCK);
         player->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
     }
-    for (RDItem* item : std::vector<RDItem*>(world->items))
+    for (RDItem* item : world->Items().ToVector())
         item->alive = false;
 }
 

@@ -496,7 +496,8 @@ RDItem* Ragdoll::TryTakeItem(BodyTypeEnum hand)
     if (!world->CanTakeItem(item, at - half, at + half))
         return nullptr;
     pickupTarget = nullptr;
-    world->TakeItemOutWorld(item);
+    // The hand's slot owns it from here on.
+    (void)world->TakeItemOutWorld(item).release();
     if (bone->JumpPending()) {
         JumpToAirTarget();
     } else {

@@ -4,6 +4,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class Ragdoll;
@@ -47,8 +48,9 @@ public:
     virtual void AddWorldDelegateForItem(RDItem* item) = 0;
     // Whether `item` lies in the world, is usable and overlaps the box lower..upper.
     virtual bool CanTakeItem(RDItem* item, b2Vec2 const& lower, b2Vec2 const& upper) = 0;
-    // Removes `item` from the world's list without deleting it (a hand now holds it).
-    virtual void TakeItemOutWorld(RDItem* item) = 0;
-    // Appends `item` to the world's list (thrown, dropped, fired); never twice.
-    virtual void ReturnItemToWorld(RDItem* item) = 0;
+    // Takes `item` out of the world's list and hands it to the caller (a hand holds it now);
+    // null when the world does not list it.
+    [[nodiscard]] virtual std::unique_ptr<RDItem> TakeItemOutWorld(RDItem* item) = 0;
+    // Appends `item` to the world's list, which owns it from now on (thrown, dropped, fired).
+    virtual void ReturnItemToWorld(std::unique_ptr<RDItem> item) = 0;
 };

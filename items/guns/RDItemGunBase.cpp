@@ -216,7 +216,7 @@ void RDItemGunBase::StartFire()
         bullet->delegate = delegate;
         bullet->power = power;
         if (owner->world != nullptr)
-            owner->world->ReturnItemToWorld(bullet);
+            owner->world->ReturnItemToWorld(std::unique_ptr<RDItem>(bullet));
         else
             delete bullet;
     }

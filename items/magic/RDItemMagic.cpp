@@ -109,7 +109,7 @@ void RDItemMagic::CastOut()
         owner->rightItem = nullptr;
     // The owner stays the caster: the body keeps the caster's group and never touches its side.
     if (owner->world != nullptr)
-        owner->world->ReturnItemToWorld(this);
+        owner->world->ReturnItemToWorld(std::unique_ptr<RDItem>(this));
 }
 
 std::vector<std::pair<b2Body*, RDBone*>> RDItemMagic::TouchingFighters() const

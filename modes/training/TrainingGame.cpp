@@ -700,7 +700,7 @@ RDItem* TrainingGame::GetKunai() const
 {
     if (kunaiId < 0 || ragdollWorld == nullptr)
         return nullptr;
-    for (RDItem* item : ragdollWorld->items) {
+    for (RDItem* item : ragdollWorld->Items()) {
         if (item != nullptr && item->itemId == kunaiId && item->alive)
             return item;
     }
@@ -731,7 +731,7 @@ void TrainingGame::MakeKunai(b2Vec2 at)
         return;
     kunai->groundLife = kKunaiGroundLife;
     kunaiId = kunai->itemId;
-    ragdollWorld->AddItem(kunai);
+    ragdollWorld->AddItem(std::unique_ptr<RDItem>(kunai));
 }
 
 RDItem* TrainingGame::EnsureKunai()

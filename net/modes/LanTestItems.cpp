@@ -111,7 +111,7 @@ void LanTestItems::Lay(RagdollWorld* world, long frame, std::vector<b2Vec2> cons
             continue;
         b2Vec2 const place = around[who(places_)] + b2Vec2(across(places_), above(places_));
         if (RDItem* item = RD_FACTORY->CreateRDItem(kind, place)) {
-            world->AddItem(item);
+            world->AddItem(std::unique_ptr<RDItem>(item));
             ++laidCount;
         }
         goneSince_.erase(kind);

@@ -27,7 +27,7 @@ TEST_F(BotScene, BotPicksUpALyingStickAndSwingsItAtItsEnemy)
     ai->UpdateAISpeed(100);
     auto* stick = new RDItemTraining(physics, b2Vec2(6.0f, 0.5f));
     stick->groundLife = 5000.0f;
-    world->AddItem(stick);
+    world->AddItem(std::unique_ptr<RDItem>(stick));
 
     bool pickedUp = false;
     bool sawPickUpState = false;

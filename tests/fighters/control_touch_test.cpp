@@ -256,7 +256,7 @@ TEST_F(TouchControl, ATapOnAnItemThatCannotBeTakenStrikesOnlyWithAFootOrAKnee)
         const b2Vec2 lying(hipX + (hipX > 0.0f ? -35.0f : 35.0f), 0.0f);
         RDItem* item = c.food ? static_cast<RDItem*>(new FoodStick(physics, lying))
                               : static_cast<RDItem*>(new RDItemTraining(physics, lying));
-        world->AddItem(item);
+        world->AddItem(std::unique_ptr<RDItem>(item));
         const b2Vec2 at = lying + b2Vec2(0.0f, 0.25f);
         Run(5);
         std::srand(c.seed);
@@ -276,7 +276,7 @@ TEST_F(TouchControl, FoodWithinTheHeadsReachIsStruckWithTheHead)
 {
     const b2Vec2 head = player->bone->Head()->GetPosition();
     auto* food = new FoodStick(physics, b2Vec2(head.x + 2.0f, head.y));
-    world->AddItem(food);
+    world->AddItem(std::unique_ptr<RDItem>(food));
     food->GetBody()->SetTransform(b2Vec2(head.x + 2.0f, head.y), 0.0f);
     const b2Vec2 item = food->GetPosition();
     TapAt(item + b2Vec2(0.5f, 0.5f));
@@ -300,7 +300,7 @@ TEST_F(TouchControl, ADownwardSwipeInTheAirOnlyKeepsTheFighterDown)
 TEST_F(TouchControl, ASwipeUpSoonAfterAPickUpJumpsAtOnce)
 {
     auto* stick = new RDItemTraining(physics, b2Vec2(5.0f, 0.0f));
-    world->AddItem(stick);
+    world->AddItem(std::unique_ptr<RDItem>(stick));
     Run(5);
     TapAt(stick->GetPosition());
     ASSERT_TRUE(RunUntil(60, [&] { return control->pickupWindow > 0.0f; }));

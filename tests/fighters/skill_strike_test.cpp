@@ -63,7 +63,7 @@ protected:
     int Count(int32_t type) const
     {
         int n = 0;
-        for (RDItem* item : world->items)
+        for (RDItem* item : world->Items())
             n += item->itemType == type ? 1 : 0;
         for (RDItem* item : {player->leftItem, player->rightItem})
             n += item != nullptr && item->itemType == type ? 1 : 0;
@@ -93,7 +93,7 @@ TEST_P(ElementSkill, AHandStrikeLeavesOneItemInTheHandThatTheSameStrikeCasts)
     ASSERT_TRUE(Punch());
     EXPECT_EQ(Count(GetParam().itemType), 1) << "one item a strike";
     RDItem* made = nullptr;
-    for (RDItem* item : world->items)
+    for (RDItem* item : world->Items())
         if (item->itemType == GetParam().itemType)
             made = item;
     ASSERT_NE(made, nullptr) << "cast by the same strike, out into the world";

@@ -30,9 +30,7 @@ class WorldItems : public RagdollScene {
 protected:
     PointItem* Add(b2Vec2 at, bool usable = true)
     {
-        auto* item = new PointItem(at, usable);
-        world->AddItem(item);
-        return item;
+        return static_cast<PointItem*>(world->AddItem(std::make_unique<PointItem>(at, usable)));
     }
 };
 
@@ -78,19 +76,23 @@ TEST_F(WorldItems, OnlyItemsOfTheWorldThatAreUsableAndInTheBoxCanBeTaken)
     EXPECT_EQ(world->GetUsableItems(), std::vector<RDItem*>{lying});
 }
 
-TEST_F(WorldItems, TakingOutRemovesTheLastEntryAndNothingElse)
+TEST_F(WorldItems, TakingOutHandsTheItemOverAndReturningAppendsIt)
 {
     PointItem* a = Add(b2Vec2(0.0f, 0.0f));
     PointItem* b = Add(b2Vec2(1.0f, 0.0f));
-    world->items.push_back(a);
-    world->TakeItemOutWorld(a);
-    EXPECT_EQ(world->items, (std::vector<RDItem*>{a, b}));
+    PointItem* c = Add(b2Vec2(2.0f, 0.0f));
+    std::unique_ptr<RDItem> taken = world->TakeItemOutWorld(b);
+    EXPECT_EQ(taken.get(), b);
+    EXPECT_EQ(world->Items().ToVector(), (std::vector<RDItem*>{a, c}));
     PointItem outsider(b2Vec2(0.0f, 0.0f));
-    world->TakeItemOutWorld(&outsider);
-    EXPECT_EQ(world->items.size(), 2u);
-    world->TakeItemOutWorld(b);
-    world->ReturnItemToWorld(b);
-    EXPECT_EQ(world->GetItemList(), (std::vector<RDItem*>{a, b}));
+    EXPECT_EQ(world->TakeItemOutWorld(&outsider), nullptr);
+    EXPECT_EQ(world->TakeItemOutWorld(b), nullptr) << "taken out once";
+    EXPECT_EQ(world->TakeItemOutWorld(nullptr), nullptr);
+    EXPECT_EQ(world->Items().size(), 2u);
+    world->ReturnItemToWorld(std::move(taken));
+    world->ReturnItemToWorld(nullptr);
+    EXPECT_EQ(world->GetItemList(), (std::vector<RDItem*>{a, c, b}));
+    EXPECT_EQ(b->delegate, static_cast<RDItemDelegate*>(world));
 }
 
 TEST_F(WorldItems, DeadItemsAreDeletedAfterEveryItemWasUpdated)
@@ -99,7 +101,7 @@ TEST_F(WorldItems, DeadItemsAreDeletedAfterEveryItemWasUpdated)
     PointItem* dies = Add(b2Vec2(1.0f, 0.0f));
     dies->alive = false;
     world->Update(context);
-    EXPECT_EQ(world->items, std::vector<RDItem*>{stays});
+    EXPECT_EQ(world->Items().ToVector(), std::vector<RDItem*>{stays});
 }
 
 }  // namespace

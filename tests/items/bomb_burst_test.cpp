@@ -254,7 +254,7 @@ TEST_F(Bombs, AnAreaBurstWithNoWorldToReachIntoHitsNobody)
     auto* bomb = new RDItemBombBlash(physics, b2Vec2(0.0f, 0.0f));
     ThrowFrom(player, bomb, b2Vec2(40.0f, 4.0f), b2Vec2(0.0f, -60.0f));
     // Driven outside any world's list, as a bomb nobody gave a world would be.
-    world->TakeItemOutWorld(bomb);
+    std::unique_ptr<RDItem> loose = world->TakeItemOutWorld(bomb);
     bomb->delegate = nullptr;
     for (int i = 0; i < 20 && bomb->alive; ++i) {
         physics->Update();
@@ -262,7 +262,6 @@ TEST_F(Bombs, AnAreaBurstWithNoWorldToReachIntoHitsNobody)
     }
     EXPECT_TRUE(bomb->burst);
     EXPECT_EQ(hits->HitsOn(enemy), 0);
-    delete bomb;
 }
 
 TEST(FrostPuff, SixParticlesOnePerSectorTwoToThreeFromTheCentre)

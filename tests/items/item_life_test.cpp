@@ -59,7 +59,7 @@ protected:
 TEST_F(ItemLife, ALyingItemTouchesOnlyTheMapAndSlidesUpright)
 {
     auto* stick = new RDItemTraining(physics, b2Vec2(6.0f, 3.0f));
-    world->AddItem(stick);
+    world->AddItem(std::unique_ptr<RDItem>(stick));
     Run(60);
     EXPECT_EQ(Mask(stick), 0x0010);
     EXPECT_NE(stick->slideJoint, nullptr);
@@ -76,8 +76,7 @@ TEST_F(ItemLife, ATapOnAStickReachesForItAndTakesItIntoTheHand)
     player->SetControl(std::move(made));
     player->controlEnabled = true;
     auto* stick = new RDItemTraining(physics, b2Vec2(4.0f, 0.0f));
-    // Appended straight onto the list, as spawners do.
-    world->items.push_back(stick);
+    world->AddItem(std::unique_ptr<RDItem>(stick));
     Run(10);
     const b2Vec2 at = stick->GetPosition();
     SetFinger(0, 1, at, at);
@@ -91,7 +90,7 @@ TEST_F(ItemLife, ATapOnAStickReachesForItAndTakesItIntoTheHand)
         return false;
     });
     ASSERT_TRUE(taken);
-    EXPECT_TRUE(world->items.empty());
+    EXPECT_TRUE(world->Items().empty());
     EXPECT_EQ(stick->owner, player);
     EXPECT_EQ(stick->delegate, static_cast<RDItemDelegate*>(world));
     EXPECT_FALSE(stick->IsUsable());
@@ -106,15 +105,16 @@ TEST_F(ItemLife, ATapOnAStickReachesForItAndTakesItIntoTheHand)
     EXPECT_EQ(player->GetRDPartHoldingItem(stick) == BODY_NONE, false);
 }
 
-TEST_F(ItemLife, AnItemPutOnTheListLearnsItsWorldBeforeItActs)
+TEST_F(ItemLife, AListedItemLearnsItsWorldBeforeItActs)
 {
     auto* stick = new RDItemTraining(physics, b2Vec2(6.0f, 0.0f));
-    world->items.push_back(stick);
-    EXPECT_EQ(stick->delegate, nullptr);
+    world->AddItem(std::unique_ptr<RDItem>(stick));
+    EXPECT_EQ(stick->delegate, static_cast<RDItemDelegate*>(world));
+    stick->delegate = nullptr;
     world->Update(context);
     EXPECT_EQ(stick->delegate, static_cast<RDItemDelegate*>(world));
     auto* returned = new RDItemTraining(physics, b2Vec2(8.0f, 0.0f));
-    world->ReturnItemToWorld(returned);
+    world->ReturnItemToWorld(std::unique_ptr<RDItem>(returned));
     EXPECT_EQ(returned->delegate, static_cast<RDItemDelegate*>(world));
 }
 
@@ -182,7 +182,7 @@ TEST_F(ItemLife, ATossFliesUpSpinningAndTurnsSolidAsItFalls)
     player->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
     player->rightItem = nullptr;
     ASSERT_TRUE(stick->Respaw());
-    world->ReturnItemToWorld(stick);
+    world->ReturnItemToWorld(std::unique_ptr<RDItem>(stick));
     EXPECT_EQ(stick->owner, nullptr);
     EXPECT_EQ(stick->GetBody()->GetLinearVelocity(), b2Vec2(0.0f, 30.0f));
     const float spin = std::fabs(stick->GetBody()->GetAngularVelocity());
@@ -209,7 +209,7 @@ TEST_F(ItemLife, AnUntakenItemLiesForItsGroundLifeAtGameSpeedThenFades)
         bool gone = false;
         auto* stick = new TrackedStick(physics, b2Vec2(6.0f, 0.0f), &gone);
         stick->groundLife = 800.0f;
-        world->AddItem(stick);
+        world->AddItem(std::unique_ptr<RDItem>(stick));
         int frames = 0;
         int fadingFrom = -1;
         while (!gone && frames < 3000) {
@@ -222,7 +222,7 @@ TEST_F(ItemLife, AnUntakenItemLiesForItsGroundLifeAtGameSpeedThenFades)
         EXPECT_EQ(fadingFrom, c.lying) << c.speed;
         // 0.01 a frame unit, whatever the game speed.
         EXPECT_NEAR(frames - fadingFrom, 100, 1) << c.speed;
-        EXPECT_TRUE(world->items.empty());
+        EXPECT_TRUE(world->Items().empty());
     }
 }
 
@@ -232,7 +232,7 @@ TEST_F(ItemLife, AThrowersDepartureOrphansItsItemInFlightOnly)
     auto* flying = new RDItemTraining(physics, b2Vec2(6.0f, 0.0f));
     thrower->TakeItem(flying, BODY_RIGHT_HAND_BLOCK);
     thrower->rightItem = nullptr;
-    world->ReturnItemToWorld(flying);
+    world->ReturnItemToWorld(std::unique_ptr<RDItem>(flying));
     auto* held = new RDItemTraining(physics, b2Vec2(-6.0f, 0.0f));
     player->TakeItem(held, BODY_LEFT_HAND_BLOCK);
     thrower->bone->SetHealth(0.0f);
@@ -249,7 +249,7 @@ TEST_F(ItemLife, ALeavingFightersBodyLeavesEveryHitList)
     Ragdoll* victim = AddFighter(10.0f, -2);
     auto* flying = new RDItemTraining(physics, b2Vec2(6.0f, 0.0f));
     auto* held = new RDItemTraining(physics, b2Vec2(-6.0f, 0.0f));
-    world->AddItem(flying);
+    world->AddItem(std::unique_ptr<RDItem>(flying));
     player->TakeItem(held, BODY_LEFT_HAND_BLOCK);
     flying->hitList.push_back(victim->bone);
     held->hitList.push_back(victim->bone);
@@ -321,7 +321,7 @@ TEST_F(ItemLife, AnItemHitTakesRoundedDamageCappedAtTheHealthAndRaisesThePainToI
     auto* log = world->AddPlugin(std::make_unique<HitLog>());
     Ragdoll* victim = AddFighter(20.0f, -2);
     auto* stick = new OpenStick(physics, b2Vec2(-10.0f, 0.0f));
-    world->AddItem(stick);
+    world->AddItem(std::unique_ptr<RDItem>(stick));
     for (const Case& c : cases) {
         log->hits.clear();
         stick->hitList.clear();
@@ -347,8 +347,8 @@ TEST_F(ItemLife, ItemIdsComeFromOneCounterForTheWholeRun)
     EXPECT_EQ(second->itemId, first->itemId + 1);
     EXPECT_EQ(second->itemId, next);
     EXPECT_EQ(RDItem::ItemIdCounter(), next + 1);
-    world->AddItem(first);
-    world->AddItem(second);
+    world->AddItem(std::unique_ptr<RDItem>(first));
+    world->AddItem(std::unique_ptr<RDItem>(second));
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_P(MagicCast, OnlyTheHoldingHandsFinishedOrConnectingStrikeCasts)
         SetStrike(strike.attackType, 0.0f, Hip(other));
         item->Update(context);
         ClearStrike();
-        EXPECT_EQ(std::count(world->items.begin(), world->items.end(), item), 1);
+        EXPECT_EQ(std::count(world->Items().begin(), world->Items().end(), item), 1);
     } else if (!InWorld(item)) {
         // Not cast: it went nowhere and the hand keeps it.
         EXPECT_NE(caster->GetRDPartHoldingItem(item), BODY_NONE);
@@ -110,7 +110,7 @@ class MagicLying : public MagicScene, public ::testing::WithParamInterface<Magic
 TEST_P(MagicLying, ALyingItemIsUsableUntilItsGroundLifeRunsOutAndItFades)
 {
     RDItemMagic* item = GetParam().make(physics);
-    world->AddItem(item);
+    world->AddItem(std::unique_ptr<RDItem>(item));
     item->groundLife = 50.0f;
     EXPECT_TRUE(item->IsUsable());
     EXPECT_EQ(item->GetBody()->GetFixtureList()->GetFilterData().maskBits, 0x0010) << "touches only the map";

@@ -258,7 +258,7 @@ TEST_F(MagicLife, AKiBallWithoutAWorldBurstsButBlastsNobody)
 {
     auto* ki = Hold(new RDItemKiBall(physics, b2Vec2(0.0f, 0.0f)));
     CastAt(ki, Hip(victim));
-    world->items.erase(std::find(world->items.begin(), world->items.end(), ki));
+    std::unique_ptr<RDItem> loose = world->TakeItemOutWorld(ki);
     ki->delegate = nullptr;
     int hitsAtBurst = -1;
     for (int i = 0; i < 60 && ki->alive; ++i) {
@@ -270,7 +270,6 @@ TEST_F(MagicLife, AKiBallWithoutAWorldBurstsButBlastsNobody)
     }
     EXPECT_GE(hitsAtBurst, 0) << "it still bursts at the fighter it touches";
     EXPECT_EQ(static_cast<int>(log->hits.size()), hitsAtBurst) << "but knows no fighters to blast";
-    delete ki;
 }
 
 TEST_F(MagicLife, ALaserBeamHitsEveryoneInItsLineOnceAndFreezesThoseStandingUnderControl)

@@ -134,7 +134,7 @@ protected:
 
     bool InWorld(RDItem* item) const
     {
-        return std::find(world->items.begin(), world->items.end(), item) != world->items.end();
+        return std::find(world->Items().begin(), world->Items().end(), item) != world->Items().end();
     }
 
     b2Vec2 Hip(Ragdoll* fighter) const { return fighter->bone->Hip()->GetPosition(); }

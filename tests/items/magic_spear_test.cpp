@@ -36,7 +36,7 @@ protected:
 TEST_F(FireSpear, ALyingSpearBurnsAtBothEndsAndIsAPlainHandWeapon)
 {
     auto* spear = new RDItemFireSpear(physics, b2Vec2(5.0f, 0.0f));
-    world->AddItem(spear);
+    world->AddItem(std::unique_ptr<RDItem>(spear));
     Steps(40);
     EXPECT_FALSE(spear->IsStabItem());
     EXPECT_FALSE(spear->IsCutItem());
@@ -130,7 +130,7 @@ TEST_F(FireSpear, ItsSmokeBurstsPlayOnAfterItWasTossedBackIntoTheWorld)
     // The weapon-drop plug-in takes it from a falling holder and tosses it back.
     caster->rightItem = nullptr;
     ASSERT_TRUE(spear->Respaw());
-    world->ReturnItemToWorld(spear);
+    world->ReturnItemToWorld(std::unique_ptr<RDItem>(spear));
     EXPECT_FALSE(spear->trailOn);
     const int played = StepsUntil(300, [&] { return spear->explosions.empty(); });
     EXPECT_GT(played, 0) << "a burst must not hang frozen over a loose spear";

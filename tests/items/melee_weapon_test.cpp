@@ -186,7 +186,7 @@ TEST_F(MeleeScene, EachWeaponShowsItsOwnPictureAndItsBodyFollowsThePicturesAspec
 TEST_F(MeleeScene, ALyingWeaponStandsTipDownAndIsFoundByItsTurnedRectangle)
 {
     auto* sword = new RDItemSword(physics, b2Vec2(6.0f, 0.0f));
-    world->AddItem(sword);
+    world->AddItem(std::unique_ptr<RDItem>(sword));
     const float angle = sword->GetBody()->GetAngle();
     EXPECT_GE(angle, -1.7708f);
     EXPECT_LE(angle, -1.7708f + 0.4000001f);
@@ -744,14 +744,13 @@ TEST_F(MeleeScene, ATossedGloveStandsUprightAgainWhereItLands)
     player->leftItem = nullptr;
     for (RDItem* item : {static_cast<RDItem*>(glove), static_cast<RDItem*>(sword)}) {
         ASSERT_TRUE(item->Respaw());
-        world->ReturnItemToWorld(item);
+        world->ReturnItemToWorld(std::unique_ptr<RDItem>(item));
     }
     ASSERT_TRUE(RunUntil(300, [&] { return glove->slideJoint != nullptr; }));
     EXPECT_NEAR(glove->GetPosition().y, 1.0f, 0.1f) << "resting on the ground";
     EXPECT_EQ(sword->slideJoint, nullptr) << "a tossed blade lies loose";
     // It can be taken again, and its new joint goes with it.
-    world->TakeItemOutWorld(glove);
-    player->TakeItem(glove, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(world->TakeItemOutWorld(glove).release(), BODY_RIGHT_HAND_BLOCK);
     EXPECT_EQ(glove->slideJoint, nullptr);
 }
 
@@ -787,7 +786,7 @@ TEST_F(MeleeJoints, TheAxeTiesBothHandsWhileHeldAndLetsGoWhenTossed)
     EXPECT_EQ(axe->handJoint, nullptr);
     EXPECT_FALSE(Grips(physics, Holder()));
     EXPECT_EQ(Joints(physics), held - 1);
-    world->ReturnItemToWorld(axe);
+    world->ReturnItemToWorld(std::unique_ptr<RDItem>(axe));
     Run(3);
     EXPECT_EQ(axe->handJoint, nullptr) << "no grip without a holder";
 }
@@ -854,13 +853,12 @@ TEST_F(MeleeJoints, TheGripFollowsTheHoldersBodyIntoASlowMotionWorldAndBack)
 TEST_F(MeleeJoints, ASlideJointFreedByOthersIsNotFreedAgain)
 {
     auto* sword = new RDItemSword(physics, b2Vec2(6.0f, 0.0f));
-    world->AddItem(sword);
+    world->AddItem(std::unique_ptr<RDItem>(sword));
     ASSERT_NE(sword->slideJoint, nullptr);
     const int before = Joints(physics);
     physics->DestroyJoint(sword->slideJoint);
     EXPECT_EQ(sword->slideJoint, nullptr);
-    world->TakeItemOutWorld(sword);
-    player->TakeItem(sword, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(world->TakeItemOutWorld(sword).release(), BODY_RIGHT_HAND_BLOCK);
     EXPECT_EQ(Joints(physics), before - 1);
     auto* lying = new RDItemKatana(physics, b2Vec2(-6.0f, 0.0f));
     EXPECT_EQ(Joints(physics), before);

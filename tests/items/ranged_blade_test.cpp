@@ -264,7 +264,7 @@ TEST_F(ThrownBlades, TossedBackTheStarStandsAgainTheKunaiLiesLooseTheBranchStays
             continue;
         }
         player->leftItem = nullptr;
-        world->ReturnItemToWorld(blade);
+        world->ReturnItemToWorld(std::unique_ptr<RDItem>(blade));
         EXPECT_NEAR(blade->GetBody()->GetLinearVelocity().y, 30.0f, 1e-4f);
         const float spin = std::fabs(blade->GetBody()->GetAngularVelocity());
         EXPECT_GE(spin, 5.0f);

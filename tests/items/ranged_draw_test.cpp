@@ -56,7 +56,7 @@ protected:
 TEST_F(RangedDraw, AFlyingBulletDrawsTwoImagesAndItsFlashOnlyOneWhilePaused)
 {
     auto* bullet = new RDItemGunBullet(player, physics, b2Vec2(-35.0f, 20.0f), b2Vec2(1.0f, 0.0f));
-    world->ReturnItemToWorld(bullet);
+    world->ReturnItemToWorld(std::unique_ptr<RDItem>(bullet));
     Run(2);
     const std::vector<std::string> running = {kRdworld + "ball_bullet", kRdworld + "ball_bullet", kRdworld + "gun_fire"};
     EXPECT_EQ(DrawLog(bullet), running);
@@ -69,7 +69,7 @@ TEST_F(RangedDraw, AFlyingBulletDrawsTwoImagesAndItsFlashOnlyOneWhilePaused)
     context->paused = false;
 
     auto* sniper = new RDItemSniperBullet(player, physics, b2Vec2(-35.0f, 15.0f), b2Vec2(1.0f, 0.0f));
-    world->ReturnItemToWorld(sniper);
+    world->ReturnItemToWorld(std::unique_ptr<RDItem>(sniper));
     Run(2);
     const std::vector<std::string> one = {kRdworld + "bullet", kRdworld + "gun_fire"};
     EXPECT_EQ(DrawLog(sniper), one);
@@ -115,10 +115,10 @@ TEST_F(RangedDraw, AreaBurstsDrawTheirRingUnderTheBomb)
 TEST_F(RangedDraw, AKunaiIsDrawnAsABlackSilhouetteThatFadesOnceStuck)
 {
     auto* kunai = new RDItemKunai(physics, b2Vec2(3.0f, 0.0f));
-    world->AddItem(kunai);
+    world->AddItem(std::unique_ptr<RDItem>(kunai));
     EXPECT_EQ(DrawLog(kunai), std::vector<std::string>{kRdworld + "kunai"});
     EXPECT_NEAR(AlphaOf(0), 1.0f, 1e-4f);
-    world->TakeItemOutWorld(kunai);
+    (void)world->TakeItemOutWorld(kunai).release();  // thrown from the hand just below
     AddGroundBox(b2Vec2(20.0f, 10.0f), 1.0f, 10.0f);
     ThrowFrom(player, kunai, b2Vec2(12.0f, 10.0f), b2Vec2(100.0f, 0.0f));
     ASSERT_TRUE(RunUntil(20, [&] { return kunai->stuckBody != nullptr; }));

@@ -68,7 +68,7 @@ protected:
                     return false;
             }
         }
-        for (RDItem* item : world->items) {
+        for (RDItem* item : world->Items()) {
             if (item->GetBody() != nullptr && !Finite(item->GetBody()->GetPosition()))
                 return false;
         }
@@ -96,7 +96,7 @@ TEST_F(RangedFight, ALongSeededFightEndsCleanly)
                     fighter->TakeItem(RandomRanged(fighter->GetPosition()), BODY_LEFT_HAND_BLOCK);
             }
             // Loose ones to pick up, too.
-            world->AddItem(RandomRanged(b2Vec2(-40.0f + 80.0f * static_cast<float>(std::rand() % 100) / 100.0f, 2.0f)));
+            world->AddItem(std::unique_ptr<RDItem>(RandomRanged(b2Vec2(-40.0f + 80.0f * static_cast<float>(std::rand() % 100) / 100.0f, 2.0f))));
         }
         // The fallen are replaced, on either side.
         if (frame % 300 == 150 && world->Ragdolls().size() < 6)
@@ -123,7 +123,7 @@ TEST_F(RangedFight, ALongSeededFightEndsCleanly)
     for (Ragdoll* fighter : world->Ragdolls())
         fighter->controlEnabled = false;
     Run(700);
-    for (RDItem* item : world->items) {
+    for (RDItem* item : world->Items()) {
         EXPECT_TRUE(item->IsUsable()) << "a thrown or fired item of type " << item->itemType << " is still about";
     }
     ASSERT_TRUE(AllFinite());

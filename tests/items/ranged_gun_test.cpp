@@ -35,7 +35,7 @@ protected:
     std::vector<RDItem*> Bullets() const
     {
         std::vector<RDItem*> found;
-        for (RDItem* item : world->items) {
+        for (RDItem* item : world->Items()) {
             if (item->itemType == ITEM_GUN_BULLET || item->itemType == ITEM_SNIPER_BULLET ||
                 item->itemType == ITEM_MODERN_GUN_BULLET)
                 found.push_back(item);
@@ -230,7 +230,7 @@ protected:
         else
             bullet = new RDItemGunBullet(player, physics, start, direction);
         bullet->power = power;
-        world->ReturnItemToWorld(bullet);
+        world->ReturnItemToWorld(std::unique_ptr<RDItem>(bullet));
         return bullet;
     }
 

@@ -98,7 +98,7 @@ protected:
 
     bool InWorld(RDItem* item) const
     {
-        return std::find(world->items.begin(), world->items.end(), item) != world->items.end();
+        return std::find(world->Items().begin(), world->Items().end(), item) != world->Items().end();
     }
 
     // How often a sound of that name was played since the scene began.

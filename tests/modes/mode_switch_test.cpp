@@ -176,11 +176,11 @@ TEST_F(ModeSwitch, AChangeClearsTheOldModesFightersAndItems)
     Frames(5);
     RagdollWorld* world = screen->GetWorld();
     ASSERT_GE(world->Ragdolls().size(), 2u) << "the practice bot is in";
-    world->AddItem(new RDItemTraining(screen->GetProcess()->physicWorld, b2Vec2(-10.0f, 5.0f)));
+    world->AddItem(std::make_unique<RDItemTraining>(screen->GetProcess()->physicWorld, b2Vec2(-10.0f, 5.0f)));
     screen->GetPlayer()->TakeItem(new RDItemTraining(screen->GetProcess()->physicWorld, screen->GetPlayer()->GetPosition()),
                                   BODY_RIGHT_HAND_BLOCK);
     LogMode* waves = SwitchTo(PROCESS_WAVES);
-    EXPECT_TRUE(world->items.empty());
+    EXPECT_TRUE(world->Items().empty());
     EXPECT_EQ(screen->GetPlayer()->GetUsingItem(BODY_RIGHT_HAND_BLOCK), nullptr);
     for (size_t i = 0; i < world->Ragdolls().size(); ++i) {
         Ragdoll* fighter = world->Ragdolls()[i];

@@ -142,7 +142,7 @@ TEST_F(BombReplica, AFadedBombIsNoLongerDrawnWhileItsSmokeGoesOn)
 TEST_F(BombReplica, TheHostWritesTheWorldBombAsItIs)
 {
     auto* frozen = new RDItemBombFrozen(physics, b2Vec2(3.0f, 4.0f));
-    world->AddItem(frozen);
+    world->AddItem(std::unique_ptr<RDItem>(frozen));
     registry.Update(world);
     ASSERT_EQ(registry.items.size(), 1u);
     NetItem* host = registry.items[0];

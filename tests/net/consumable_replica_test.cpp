@@ -56,8 +56,8 @@ TEST_F(ConsumableReplica, TheHostWritesTheWorldPieceAsItLies)
 {
     auto* food = new RDItemFood(2, 40, 3.7f, physics, b2Vec2(3.0f, 2.0f));
     auto* potion = new RDItemPotion(80, 3.0f, physics, b2Vec2(-3.0f, 2.0f));
-    world->AddItem(food);
-    world->AddItem(potion);
+    world->AddItem(std::unique_ptr<RDItem>(food));
+    world->AddItem(std::unique_ptr<RDItem>(potion));
     registry.Update(world);
     ASSERT_EQ(registry.items.size(), 2u);
     for (NetItem* host : registry.items) {

@@ -87,7 +87,7 @@ TEST_F(FighterRecord, HitsAndBlocksAreReplayedInOrderWithTheirSources)
     victim->objectId = 0;
     attacker->objectId = 1;
     RDItem* sword = new RDItem(ITEM_SWORD);
-    world->AddItem(sword);
+    world->AddItem(std::unique_ptr<RDItem>(sword));
     hostItems.Update(world);
     ASSERT_EQ(hostItems.items.size(), 1u);
     hostItems.items[0]->objectId = 2;

@@ -56,7 +56,7 @@ TEST_F(FireSpearReplica, EachStruckFighterIsSentOnceAndAgainAfterANewSwing)
     Ragdoll* a = AddFighter(-6.0f, -2);
     Ragdoll* b = AddFighter(6.0f, -3);
     auto* spear = new RDItemFireSpear(physics, b2Vec2(0.0f, 3.0f));
-    world->AddItem(spear);
+    world->AddItem(std::unique_ptr<RDItem>(spear));
     registry.Update(world);
     ASSERT_EQ(registry.items.size(), 1u);
     NetItem* host = registry.items[0];

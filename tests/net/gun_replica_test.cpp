@@ -108,9 +108,9 @@ TEST_F(GunReplica, TheHostWritesTheWorldGunAndBulletAsTheyAre)
     Ragdoll* shooter = AddFighter(0.0f, -1);
     auto* gun = new RDItemGun(physics, b2Vec2(6.0f, 3.0f));
     gun->usesLeft = 5;
-    world->AddItem(gun);
+    world->AddItem(std::unique_ptr<RDItem>(gun));
     auto* bullet = new RDItemGunBullet(shooter, physics, b2Vec2(-20.0f, 12.0f), b2Vec2(0.6f, 0.8f));
-    world->ReturnItemToWorld(bullet);
+    world->ReturnItemToWorld(std::unique_ptr<RDItem>(bullet));
     Run(3);
     registry.Update(world);
     ASSERT_EQ(registry.items.size(), 2u);

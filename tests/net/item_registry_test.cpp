@@ -54,7 +54,7 @@ protected:
     RDItem* AddLoose(RDItemTypeEnum type)
     {
         auto* item = new RDItem(type);
-        world->AddItem(item);
+        world->AddItem(std::unique_ptr<RDItem>(item));
         return item;
     }
     std::string Id(RDItem* item) const { return std::to_string(item->itemId); }
@@ -76,18 +76,17 @@ TEST_F(ItemRegistry, FollowsItemsFromTheGroundIntoAHandAndOut)
     EXPECT_EQ(replica->itemType, ITEM_SWORD);
 
     // Picked up: out of the world's list into a hand, the same replica and object id.
-    world->TakeItemOutWorld(sword);
-    fighter->TakeItem(sword, BODY_LEFT_HAND_BLOCK);
+    fighter->TakeItem(world->TakeItemOutWorld(sword).release(), BODY_LEFT_HAND_BLOCK);
     registry.Update(world);
     ASSERT_EQ(registry.items.size(), 1u);
     EXPECT_EQ(registry.items[0], replica);
     EXPECT_EQ(replica->objectId, 0);
 
     // Back on the ground while still in the hand for a frame: still one replica.
-    world->AddItem(sword);
+    world->AddItem(std::unique_ptr<RDItem>(sword));
     registry.Update(world);
     EXPECT_EQ(registry.items.size(), 1u);
-    world->TakeItemOutWorld(sword);
+    (void)world->TakeItemOutWorld(sword).release();  // the hand holds it still
 
     // One goes (the hand deletes it), another comes in the same frame: the drop is told
     // first.
@@ -124,10 +123,9 @@ TEST_F(ItemRegistry, FoodBeingEatenStaysRegisteredThroughTheLastFoodPlugin)
     ASSERT_EQ(registry.items.size(), 1u);
 
     // Taken to be eaten: gone from the world's list, held by the meal.
-    world->TakeItemOutWorld(food);
     auto* meal = new EatingInfo();
     meal->fighter = eater;
-    meal->items.push_back(food);
+    meal->items.push_back(world->TakeItemOutWorld(food).release());
     read->eating.push_back(meal);
     auto* hidden = new EatingInfo();
     hidden->items.push_back(new RDItem(ITEM_FOOD));
@@ -152,8 +150,7 @@ TEST_F(ItemRegistry, ASnapshotNeverReadsAnItemFreedSinceTheUpdate)
     EXPECT_EQ(replica->GetNetData(), "0,2,2*1");
 
     // Freed between the registry's update and the snapshot (a joiner's action ran).
-    world->TakeItemOutWorld(sword);
-    delete sword;
+    world->TakeItemOutWorld(sword).reset();
     registry.ConfirmSources(world);
     EXPECT_EQ(replica->sourceItem, nullptr);
     EXPECT_EQ(replica->GetNetData(), "0,2,2*0");

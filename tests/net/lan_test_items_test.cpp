@@ -84,7 +84,7 @@ protected:
     int Count(RDItemTypeEnum kind) const
     {
         int n = 0;
-        for (RDItem const* item : world->items)
+        for (RDItem const* item : world->Items())
             n += item->itemType == kind ? 1 : 0;
         return n;
     }
@@ -97,23 +97,23 @@ TEST_F(Laying, EachKindBesideAFighterAndAgainOnceUsedUp)
 {
     LanTestItems laying({ITEM_SWORD, ITEM_BOMB});
     laying.Lay(world, 1, {});
-    EXPECT_TRUE(world->items.empty()) << "no fighter stands: nowhere to lay";
+    EXPECT_TRUE(world->Items().empty()) << "no fighter stands: nowhere to lay";
 
     b2Vec2 const fighter(5.0f, 0.0f);
     laying.Lay(world, 1, {fighter});
     ASSERT_EQ(Count(ITEM_SWORD), 1);
     ASSERT_EQ(Count(ITEM_BOMB), 1);
-    for (RDItem* item : world->items) {
+    for (RDItem* item : world->Items()) {
         b2Vec2 const at = item->GetPosition();
         // Dropped from above, within a blow's reach of the fighter across.
         EXPECT_LE(std::fabs(at.x - fighter.x), LanTestItems::kSpread + 0.5f) << item->itemType;
         EXPECT_GT(at.y, fighter.y) << item->itemType;
     }
     laying.Lay(world, 2, {fighter});
-    EXPECT_EQ(world->items.size(), 2u) << "nothing more while each kind is there";
+    EXPECT_EQ(world->Items().size(), 2u) << "nothing more while each kind is there";
 
     // The sword is used up; the bomb stays.
-    for (RDItem* item : world->items)
+    for (RDItem* item : world->Items())
         item->alive = item->itemType != ITEM_SWORD;
     Tick();
     ASSERT_EQ(Count(ITEM_SWORD), 0);

@@ -67,7 +67,7 @@ TEST_F(MeleeReplica, EveryMeleeKindHasItsReplica)
 TEST_F(MeleeReplica, TheHostWritesTheWorldWeaponAsItIs)
 {
     auto* sword = new RDItemSword(physics, b2Vec2(12.5f, 3.0f));
-    world->AddItem(sword);
+    world->AddItem(std::unique_ptr<RDItem>(sword));
     registry.Update(world);
     ASSERT_EQ(registry.items.size(), 1u);
     NetItem* host = registry.items[0];

@@ -124,7 +124,7 @@ protected:
     void Drop(RDItem* piece)
     {
         piece->groundLife = 800.0f;
-        world->AddItem(piece);
+        world->AddItem(std::unique_ptr<RDItem>(piece));
     }
     // `eater` takes the piece lying at its head, as a head strike does.
     void Eat(Ragdoll* eater, RDItem* piece)

@@ -147,7 +147,7 @@ TEST_F(ThrownReplica, TheHostTellsAFighterStruckFromAnythingElse)
     };
     for (Case const& c : cases) {
         auto* shuriken = new RDItemShuriken(physics, b2Vec2(0.0f, 3.0f));
-        world->AddItem(shuriken);
+        world->AddItem(std::unique_ptr<RDItem>(shuriken));
         registry.Update(world);
         NetItem* host = registry.FindReplicaOf(shuriken);
         ASSERT_NE(host, nullptr);
@@ -162,8 +162,7 @@ TEST_F(ThrownReplica, TheHostTellsAFighterStruckFromAnythingElse)
         // Worked out once: what the weapon points at later changes nothing.
         shuriken->stuckBody = c.hitKind == 1 ? wall : target->bone->Head();
         EXPECT_EQ(host->GetNetData() == record, c.hitKind != 0) << c.name;
-        world->TakeItemOutWorld(shuriken);
-        delete shuriken;
+        world->TakeItemOutWorld(shuriken).reset();
         registry.Update(world);
     }
 }

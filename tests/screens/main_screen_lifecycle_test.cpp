@@ -156,7 +156,7 @@ TEST_F(MainScreenLifecycle, AModeChangeClearsTheFieldAndEasesTheCameraToTheNewMo
     ASSERT_EQ(world->Ragdolls().front(), player);
     for (int i = 0; i < 3; ++i)
         world->AddRagdoll(RD_FACTORY->CreateEnemy(b2Vec2(10.0f + 5.0f * i, 5.0f), 2.0f));
-    ASSERT_FALSE(world->items.empty());
+    ASSERT_FALSE(world->Items().empty());
     player->TakeItem(new RDItemTraining(screen->GetProcess()->physicWorld, player->GetPosition()),
                      BODY_LEFT_HAND_BLOCK);
     BattleScene* scene = screen->GetScene();
@@ -174,7 +174,7 @@ TEST_F(MainScreenLifecycle, AModeChangeClearsTheFieldAndEasesTheCameraToTheNewMo
         EXPECT_TRUE(before[i]->dyingCountdown);
         EXPECT_NEAR(before[i]->dyingTime, 12.0f * i - 2.0f - 1.0f, 1.01f) << i;
     }
-    EXPECT_TRUE(world->items.empty());
+    EXPECT_TRUE(world->Items().empty());
     EXPECT_EQ(player->GetUsingItem(BODY_LEFT_HAND_BLOCK), nullptr);
     EXPECT_NE(screen->GetZoomTween(), 0);
     Frames(12);

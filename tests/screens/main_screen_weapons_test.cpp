@@ -82,7 +82,7 @@ protected:
 
     RDItem* LyingWithId(int32_t id) const
     {
-        for (RDItem* item : World()->items) {
+        for (RDItem* item : World()->Items()) {
             if (item->itemId == id)
                 return item;
         }
@@ -108,7 +108,7 @@ TEST_F(ArenaWeapons, EveryKindLiesInTheWorldAfterTheStart)
         SCOPED_TRACE("kind " + std::to_string(type));
         ArenaGame::WeaponSpot const* spot = SpotOf(type);
         ASSERT_NE(spot, nullptr);
-        const auto count = std::count_if(World()->items.begin(), World()->items.end(),
+        const auto count = std::count_if(World()->Items().begin(), World()->Items().end(),
                                          [&](RDItem* item) { return item->itemType == type; });
         EXPECT_EQ(count, 1);
         RDItem* item = LyingWithId(spot->itemId);
@@ -138,7 +138,7 @@ TEST_P(WeaponLayout, LaidWeaponsNeitherOverlapNorCrossPlatforms)
         outlines.emplace_back(spot.type, Outline(item));
     }
     const size_t weapons = outlines.size();
-    for (RDItem* item : World()->items) {
+    for (RDItem* item : World()->Items()) {
         if (dynamic_cast<RDItemTraining*>(item) != nullptr)
             outlines.emplace_back(ITEM_NONE, Outline(item));
     }
@@ -203,8 +203,7 @@ TEST_P(WeaponComeback, FreshOneLiesAtItsPlaceAfterTheDelay)
 
     if (c.going != GONE_FADED) {
         Ragdoll* player = screen->GetPlayer();
-        World()->TakeItemOutWorld(old);
-        player->TakeItem(old, BODY_LEFT_HAND_BLOCK);
+        player->TakeItem(World()->TakeItemOutWorld(old).release(), BODY_LEFT_HAND_BLOCK);
         for (int i = 0; i < 2 * static_cast<int>(ArenaGame::kWeaponReturnTime); ++i) {
             Frame();
             ASSERT_EQ(spot->itemId, oldId) << "a fresh one came while the old one was held, frame " << i;
@@ -261,7 +260,7 @@ TEST_P(WeaponsRun, BotsTakeLaidWeaponsAndNothingGoesNaN)
     if (Ragdoll* bot = Arena()->GetBot())
         bot->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
     // The practice sticks come back around the player, here among the weapons.
-    for (RDItem* item : World()->items) {
+    for (RDItem* item : World()->Items()) {
         if (dynamic_cast<RDItemTraining*>(item) != nullptr)
             item->alive = false;
     }
@@ -282,7 +281,7 @@ TEST_P(WeaponsRun, BotsTakeLaidWeaponsAndNothingGoesNaN)
                     takenByBots.insert(held->itemId);
             }
         }
-        for (RDItem* item : World()->items)
+        for (RDItem* item : World()->Items())
             ASSERT_TRUE(FiniteVec(item->GetPosition())) << "kind " << item->itemType << ", frame " << frame;
     }
     EXPECT_FALSE(takenByBots.empty()) << "no bot took a laid weapon";

@@ -145,13 +145,13 @@ TEST_F(MealAndThrowSoak, FoodAndAPotionDroppedByTheHeadAreEatenAtATapAndRestore)
         RDItem* item = c.potion ? static_cast<RDItem*>(new RDItemPotion(60, 4.0f, scene->DropPhysicWorld(), at))
                                 : new RDItemFood(0, 50, 3.7f, scene->DropPhysicWorld(), at);
         item->groundLife = 500.0f;
-        scene->DropRagdollWorld()->AddItem(item);
+        scene->DropRagdollWorld()->AddItem(std::unique_ptr<RDItem>(item));
         TapFight(item->GetPosition());
         const int took = TickUntil([&] { return (body->*c.gauge)() > before; }, 60);
         EXPECT_LE(took, 60) << c.what << " was eaten";
         EXPECT_GT((body->*c.gauge)(), before) << c.what;
         EXPECT_LE((body->*c.gauge)(), c.maximum) << c.what;
-        const std::vector<RDItem*>& lying = screen->GetWorld()->items;
+        const OwnedView<RDItem> lying = screen->GetWorld()->Items();
         EXPECT_EQ(std::find(lying.begin(), lying.end(), item), lying.end()) << c.what << " is out of the world";
         Ticks(60);
     }

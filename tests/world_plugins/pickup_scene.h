@@ -60,7 +60,7 @@ protected:
         for (int frame = 1; frame <= frames; ++frame) {
             Frame();
             size_t now = 0;
-            for (RDItem* item : world->items)
+            for (RDItem* item : world->Items())
                 now += item->itemType == type ? 1 : 0;
             if (now > lying)
                 drops.push_back(frame);

@@ -35,7 +35,7 @@ protected:
     {
         auto* item = new T(args..., physics, fighter->bone->Head()->GetPosition());
         item->SetGameSoundText(&words);
-        world->AddItem(item);
+        world->AddItem(std::unique_ptr<RDItem>(item));
         return item;
     }
     void HeadStrike(Ragdoll* fighter)
@@ -51,7 +51,7 @@ protected:
         ClearDrawn();
         world->Draw(context->graphic);
     }
-    bool Lying(RDItem* item) const { return std::find(world->items.begin(), world->items.end(), item) != world->items.end(); }
+    bool Lying(RDItem* item) const { return std::find(world->Items().begin(), world->Items().end(), item) != world->Items().end(); }
 
     std::unique_ptr<BattleScene> scene;
     RDWPFood* food = nullptr;
@@ -163,7 +163,7 @@ TEST_F(Food, OnlyAPlayersHeadStrikeOnTheNearestItemEats)
 
     // A stone nearer to the head than the food: nothing is eaten.
     auto* rock = new RDItemSmallRock(physics, player->bone->Head()->GetPosition());
-    world->AddItem(rock);
+    world->AddItem(std::unique_ptr<RDItem>(rock));
     other->GetBody()->SetTransform(player->bone->Head()->GetPosition() + b2Vec2(0.5f, 0.0f), 0.0f);
     HeadStrike(player);
     EXPECT_TRUE(Lying(other));
@@ -192,7 +192,7 @@ TEST_F(Food, TheFoodBagGivesEveryKindItsShareAndPotionsItsValues)
     int kinds[5] = {};
     for (int i = 0; i < 21; ++i) {
         food->SpawFood();
-        auto* dropped = dynamic_cast<RDItemFood*>(world->items.back());
+        auto* dropped = dynamic_cast<RDItemFood*>(world->Items().back());
         ASSERT_NE(dropped, nullptr);
         ++kinds[dropped->kind];
         static const int values[] = {50, 60, 70, 80, 100};
@@ -203,7 +203,7 @@ TEST_F(Food, TheFoodBagGivesEveryKindItsShareAndPotionsItsValues)
     EXPECT_EQ(std::vector<int>(kinds, kinds + 5), (std::vector<int>{10, 5, 3, 2, 1}));
     for (int i = 0; i < 30; ++i) {
         food->SpawMana();
-        auto* potion = dynamic_cast<RDItemPotion*>(world->items.back());
+        auto* potion = dynamic_cast<RDItemPotion*>(world->Items().back());
         ASSERT_NE(potion, nullptr);
         const int value = potion->usesLeft;
         EXPECT_TRUE(value == 60 || value == 80 || value == 100);

@@ -56,7 +56,7 @@ TEST_F(PickupsScreenshot, PickupsAreSeen)
     for (RDItem* lying : std::initializer_list<RDItem*>{new RDItemFood(2, 70, 3.7f, physics, b2Vec2(-8.0f, 3.0f)),
                                                         new RDItemPotion(80, 5.0f, physics, b2Vec2(-4.5f, 3.0f))}) {
         lying->groundLife = 500.0f;
-        world->AddItem(lying);
+        world->AddItem(std::unique_ptr<RDItem>(lying));
     }
     auto* level = world->AddPlugin(std::make_unique<RDWPLevelScore>(speaker, nullptr));
     auto* bolts = world->AddPlugin(std::make_unique<RDWPMagicBolt>(&mode, ChestPoint(revived->bone) + b2Vec2(0.0f, 40.0f)));

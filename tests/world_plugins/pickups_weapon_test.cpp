@@ -31,13 +31,12 @@ protected:
     RDItem* Arm(Ragdoll* fighter, RDItemTypeEnum type, BodyTypeEnum hand)
     {
         RDItem* item = RD_FACTORY->CreateRDItem(type, fighter->GetPosition());
-        world->TakeItemOutWorld(item);
         fighter->TakeItem(item, hand);
         item->power = 999.0f;
         item->usesLeft = 0;
         return item;
     }
-    bool Lying(RDItem* item) const { return std::find(world->items.begin(), world->items.end(), item) != world->items.end(); }
+    bool Lying(RDItem* item) const { return std::find(world->Items().begin(), world->Items().end(), item) != world->Items().end(); }
 
     RagdollFactory* savedFactory = nullptr;
     std::unique_ptr<RagdollFactory> factory;
@@ -61,7 +60,7 @@ TEST_F(Weapons, AFallenFightersWeaponComesBackRenewedUnlessItIsSpentMagic)
         Kill(bot);
         Frame();
         RDItem* back = nullptr;
-        for (RDItem* lying : world->items) {
+        for (RDItem* lying : world->Items()) {
             if (lying->itemId == id)
                 back = lying;
         }
@@ -85,8 +84,8 @@ TEST_F(Weapons, OnlyTheFirstHandsWeaponReturnsAndAnEmptyTableKeepsItsPower)
     RD_FACTORY->weaponDefs.clear();
     Kill(bot);
     Frame();
-    ASSERT_EQ(world->items.size(), 1u);
-    EXPECT_EQ(world->items[0], first);
+    ASSERT_EQ(world->Items().size(), 1u);
+    EXPECT_EQ(world->Items()[0], first);
     EXPECT_FLOAT_EQ(first->power, 999.0f);
 
     // A fighter without maximum health (a mode's leftover) returns nothing.
@@ -96,14 +95,14 @@ TEST_F(Weapons, OnlyTheFirstHandsWeaponReturnsAndAnEmptyTableKeepsItsPower)
     const int id = kept->itemId;
     Kill(leftover);
     Frame();
-    for (RDItem* lying : world->items)
+    for (RDItem* lying : world->Items())
         EXPECT_NE(lying->itemId, id);
 }
 
 TEST_F(Weapons, RocksFallOnlyOnceStartedAndThenEveryTenToTwentySeconds)
 {
     Frames(1300);
-    EXPECT_TRUE(world->items.empty());
+    EXPECT_TRUE(world->Items().empty());
     weapons->StartRockDrops();
     const int first = weapons->rockAction;
     weapons->StartRockDrops();
@@ -118,9 +117,9 @@ TEST_F(Weapons, RocksFallOnlyOnceStartedAndThenEveryTenToTwentySeconds)
     // A rock lies 500 frame units of game time before it fades.
     const int lain = 3000 - drops.back();
     if (lain < 500) {
-        ASSERT_FALSE(world->items.empty());
-        EXPECT_EQ(world->items.back()->itemType, ITEM_SMALL_ROCK);
-        EXPECT_FLOAT_EQ(world->items.back()->groundLife, 500.0f - static_cast<float>(lain));
+        ASSERT_FALSE(world->Items().empty());
+        EXPECT_EQ(world->Items().back()->itemType, ITEM_SMALL_ROCK);
+        EXPECT_FLOAT_EQ(world->Items().back()->groundLife, 500.0f - static_cast<float>(lain));
     }
 }
 

@@ -343,7 +343,7 @@ int RDWPBoneBrokenEffect::TakeWeaponIfPossible(Ragdoll* victim, BodyTypeEnum slo
     if (victim->rightItem == item)
         victim->rightItem = nullptr;
     if (victim->world != nullptr)
-        victim->world->ReturnItemToWorld(item);
+        victim->world->ReturnItemToWorld(std::unique_ptr<RDItem>(item));
     disarmed.push_back(victim);
     return 1;
 }

@@ -72,7 +72,7 @@ void Drop(DropSceneDelegate* scene, RDItem* item)
 {
     item->SetGameSoundText(RD_FACTORY != nullptr ? RD_FACTORY->soundText : nullptr);
     item->groundLife = 500.0f;
-    scene->DropRagdollWorld()->AddItem(item);
+    scene->DropRagdollWorld()->AddItem(std::unique_ptr<RDItem>(item));
 }
 
 }  // namespace
@@ -117,7 +117,8 @@ void RDWPFood::EatingFoodUpdate(Ragdoll* fighter)
     if (item == nullptr || !item->IsEatable())
         return;
     bone->ForceStopAttack();
-    scene->DropRagdollWorld()->TakeItemOutWorld(item);
+    // The meal owns it from here on.
+    (void)scene->DropRagdollWorld()->TakeItemOutWorld(item).release();
     EatingInfo* meal = nullptr;
     for (size_t i = eating.size(); i-- > 0;) {
         if (eating[i]->fighter == fighter) {

@@ -41,7 +41,7 @@ void RDWPWeapon::SpawWeapon()
     if (rock == nullptr)
         return;
     rock->groundLife = 500.0f;
-    scene->DropRagdollWorld()->AddItem(rock);
+    scene->DropRagdollWorld()->AddItem(std::unique_ptr<RDItem>(rock));
 }
 
 void RDWPWeapon::GoodbyeRagdoll(Ragdoll* fighter)
@@ -67,5 +67,5 @@ void RDWPWeapon::GoodbyeRagdoll(Ragdoll* fighter)
         fighter->leftItem = nullptr;
     if (fighter->rightItem == item)
         fighter->rightItem = nullptr;
-    world->ReturnItemToWorld(item);
+    world->ReturnItemToWorld(std::unique_ptr<RDItem>(item));
 }
