@@ -7,6 +7,7 @@
 #include "app/ui/ActionScheduleItem.h"
 #include "app/ui/GameActionManager.h"
 #include "fighters/body/Ragdoll.h"
+#include "fighters/physics/PhysicWorld.h"
 #include "platform/ProgramState.h"
 #include "scene/BattleScene.h"
 #include "scene/SceneMap.h"
@@ -18,9 +19,11 @@ namespace {
 
 constexpr float kResolutionWidth = 800.0f;
 
-PhysicWorld* CloneWorldOf(BattleScene* scene)
+std::unique_ptr<PhysicWorld> CloneWorldOf(BattleScene* scene)
 {
-    return scene != nullptr && scene->sceneMap != nullptr ? scene->sceneMap->CreateClonePhysicWorld() : nullptr;
+    if (scene == nullptr || scene->sceneMap == nullptr)
+        return nullptr;
+    return std::unique_ptr<PhysicWorld>(scene->sceneMap->CreateClonePhysicWorld());
 }
 
 }  // namespace
@@ -29,19 +32,19 @@ SlowMotion::SlowMotion(SlowMotionDelegate* delegate, BattleScene* battle, Ragdol
     : slowMotionDelegate(delegate), ragdoll(player), scene(battle)
 {
     cloneMapId = scene != nullptr ? scene->nextMap : SCENE_MAP_FLAT_SHIP;
-    speedForce = new SpeedForce(CloneWorldOf(scene), player);
-    actionManager = new GameActionManager();
-    effect = new GameEffect("GameData/Shaders/scene_speed_filter.fsh");
+    speedForce = std::make_unique<SpeedForce>(CloneWorldOf(scene), player);
+    actionManager = std::make_unique<GameActionManager>();
+    effect = std::make_unique<GameEffect>("GameData/Shaders/scene_speed_filter.fsh");
     const float height = WORLD_WIDTH > 0.0f ? std::trunc(WORLD_HEIGHT * kResolutionWidth / WORLD_WIDTH) : 0.0f;
     effect->programState->SetUniformVec2("resolution", kResolutionWidth, height);
 }
 
 SlowMotion::~SlowMotion()
 {
-    delete actionManager;
-    delete effect;
+    actionManager.reset();
+    effect.reset();
     speedForce->OutSpeedForce();
-    delete speedForce;
+    speedForce.reset();
 }
 
 int SlowMotion::Ramp(float from, float to, float frames, int curve, int power)
@@ -87,7 +90,7 @@ void SlowMotion::DoSlowMotion(bool animated)
         return;
     isSlow = true;
     if (scene != nullptr)
-        scene->StartEffect(effect, animated);
+        scene->StartEffect(effect.get(), animated);
     slowDownAction = Ramp(WORLD_SPEED_RATIO, kSlowSpeed, kSlowDownTime, 1, 2);
     volumeDownAction = Ramp(1.0f, 0.0f, kVolumeTime, 0, 0);
     PlayOnce("sound_slowing");

@@ -3,6 +3,8 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "scene/SceneMapEnum.h"
 
+#include <memory>
+
 class BattleScene;
 class GameActionManager;
 class GameEffect;
@@ -60,11 +62,11 @@ public:
     using ActionItemDelegate::ActionStateChange;
 
     SlowMotionDelegate* slowMotionDelegate = nullptr;  // not owned
-    SpeedForce* speedForce = nullptr;                  // owned
+    std::unique_ptr<SpeedForce> speedForce;
     Ragdoll* ragdoll = nullptr;                        // not owned
     BattleScene* scene = nullptr;                      // not owned
-    GameActionManager* actionManager = nullptr;        // owned; stops while paused
-    GameEffect* effect = nullptr;                      // owned
+    std::unique_ptr<GameActionManager> actionManager;  // stops while paused
+    std::unique_ptr<GameEffect> effect;
     SceneMapEnum cloneMapId = SCENE_MAP_FLAT_SHIP;     // the map the copy world was built for
     int slowDownAction = 0;
     int resumeAction = 0;

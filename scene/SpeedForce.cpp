@@ -28,25 +28,25 @@ void SetWorldSpeed(PhysicWorld* world, float speed)
 
 }  // namespace
 
-SpeedForce::SpeedForce(PhysicWorld* copyWorld, Ragdoll* player) : world(copyWorld), ragdoll(player)
+SpeedForce::SpeedForce(std::unique_ptr<PhysicWorld> copyWorld, Ragdoll* player)
+    : actionManager(std::make_unique<GameActionManager>()), world(std::move(copyWorld)), ragdoll(player)
 {
-    actionManager = new GameActionManager();
     ownBone = player != nullptr ? player->GetBone() : nullptr;
     MakeClone();
 }
 
 SpeedForce::~SpeedForce()
 {
-    delete actionManager;
+    actionManager.reset();
     cloneBone.reset();
-    delete world;
+    world.reset();
 }
 
 void SpeedForce::MakeClone()
 {
     if (ownBone == nullptr || world == nullptr)
         return;
-    cloneBone = ownBone->Clone(world);
+    cloneBone = ownBone->Clone(world.get());
     // The copy strikes the fighters of the battle's world through a sensor there.
     cloneBone->AddSubAttackSensor(ownBone->Physics());
 }
@@ -60,14 +60,13 @@ void SpeedForce::ForgetRagdoll()
     ownBone = nullptr;
 }
 
-void SpeedForce::Rebuild(PhysicWorld* copyWorld)
+void SpeedForce::Rebuild(std::unique_ptr<PhysicWorld> copyWorld)
 {
     OutSpeedForce();
     actionManager->StopAction(speedAction);
     speedAction = 0;
     cloneBone.reset();
-    delete world;
-    world = copyWorld;
+    world = std::move(copyWorld);
     MakeClone();
 }
 
@@ -106,7 +105,7 @@ void SpeedForce::EnterSpeedForce()
         cloneBone->Stun(kMinCopyPain);
     PhysicWorld* battle = ownBone->Physics();
     const float from = battle != nullptr ? battle->speedFactor : WORLD_SPEED_RATIO;
-    SetWorldSpeed(world, from);
+    SetWorldSpeed(world.get(), from);
     actionManager->StopAction(speedAction);
     ActionItemDef def;
     def.startValue = from;
@@ -139,5 +138,5 @@ void SpeedForce::DidFinishAction(int id)
 void SpeedForce::ActionStateChange(int id, float value)
 {
     if (id == speedAction && world != nullptr)
-        SetWorldSpeed(world, value);
+        SetWorldSpeed(world.get(), value);
 }

@@ -18,8 +18,9 @@ public:
     // A stunned or frozen fighter stays stunned in its copy at least this long.
     static constexpr float kMinCopyPain = 30.0f;
 
-    // Takes `copyWorld` (owned) and builds the copy of the player's body (not owned) in it.
-    SpeedForce(PhysicWorld* copyWorld, Ragdoll* player);
+    // Takes `copyWorld` (may be null: no copy) and builds the copy of the player's body (not
+    // owned) in it.
+    SpeedForce(std::unique_ptr<PhysicWorld> copyWorld, Ragdoll* player);
     // Deletes its action manager, the copy body and the copy world.
     ~SpeedForce() override;
     SpeedForce(SpeedForce const&) = delete;
@@ -34,16 +35,16 @@ public:
     // The fighter leaves the battle and is deleted next: it goes back to its own body, which
     // goes with it, and is forgotten.
     void ForgetRagdoll();
-    // A new copy world (owned from now on) for a new map: the fighter leaves the old copy
-    // first, so nothing keeps pointing at a freed body.
-    void Rebuild(PhysicWorld* copyWorld);
+    // A new copy world for a new map: the fighter leaves the old copy first, so nothing keeps
+    // pointing at a freed body.
+    void Rebuild(std::unique_ptr<PhysicWorld> copyWorld);
 
     void DidFinishAction(int id) override;
     void ActionStateChange(int id, float value) override;
     using ActionItemDelegate::ActionStateChange;
 
-    GameActionManager* actionManager = nullptr;  // owned
-    PhysicWorld* world = nullptr;                // the copy world; owned
+    std::unique_ptr<GameActionManager> actionManager;
+    std::unique_ptr<PhysicWorld> world;          // the copy world
     Ragdoll* ragdoll = nullptr;                  // not owned
     RDBone* ownBone = nullptr;                   // the fighter's own body; not owned
     std::unique_ptr<RDBone> cloneBone;           // destroyed before the copy world

@@ -23,7 +23,7 @@ void ScreenMain::StartEffects()
 // The speed force's copy world, stepped while the player lives in it.
 void ScreenMain::UpdateSpeedForce()
 {
-    SpeedForce* force = slowMotion ? slowMotion->speedForce : nullptr;
+    SpeedForce* force = slowMotion ? slowMotion->speedForce.get() : nullptr;
     if (force != nullptr && force->IsInside())
         force->world->Update();
 }

@@ -94,7 +94,7 @@ TEST_F(SlowMotionScene, SlowsDownForItsLengthInPlainFramesAndComesBack)
     slow->Action(500.0f, true);
     EXPECT_TRUE(slow->isSlow);
     EXPECT_EQ(player->bone, slow->speedForce->cloneBone.get()) << "the player moves on in its copy";
-    EXPECT_EQ(scene->effect, slow->effect);
+    EXPECT_EQ(scene->effect, slow->effect.get());
     SlowFrames(31);
     EXPECT_NEAR(WORLD_SPEED_RATIO, 0.025f, 1e-5f) << "down in 30 frames";
     EXPECT_NEAR(physics->stepTime, 0.025f / 60.0f, 1e-8f);
@@ -235,7 +235,7 @@ TEST_F(SlowMotionScene, AMapChangeWhileInTheCopyLeavesItBeforeTheCopyWorldIsRebu
     SlowFrames(70);
     slow->Action(300.0f, false);
     EXPECT_TRUE(slow->speedForce->IsInside());
-    EXPECT_EQ(StaticBodies(slow->speedForce->world), 2) << "the room and its bounds";
+    EXPECT_EQ(StaticBodies(slow->speedForce->world.get()), 2) << "the room and its bounds";
     SlowFrames(30);
 }
 
@@ -268,7 +268,7 @@ TEST_F(SlowMotionScene, AnActionOnAnotherMapRebuildsTheCopyWorldFirst)
     player->bone->SetPosition(scene->fixedPoint + b2Vec2(0.0f, 4.6f));
     slow->Action(300.0f, false);
     EXPECT_EQ(slow->cloneMapId, SCENE_MAP_INFINITE_SHIP);
-    EXPECT_EQ(StaticBodies(slow->speedForce->world), 1) << "the endless deck";
+    EXPECT_EQ(StaticBodies(slow->speedForce->world.get()), 1) << "the endless deck";
     SlowFrames(30);
     EXPECT_GT(player->bone->Hip()->GetPosition().y, scene->fixedPoint.y) << "standing on the copied deck";
 }

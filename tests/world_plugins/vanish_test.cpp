@@ -89,7 +89,7 @@ TEST_F(Vanish, SmokeEndsBeforeTheParticlesAndSlowMotionStretchesThem)
     };
     for (const Case& c : {Case{1.0f, 80, 100}, Case{0.25f, 200, 400}}) {
         SetWorldSpeed(c.speed);
-        RDDisapearEffect cloud(dead->particle, dead->smoke);
+        RDDisapearEffect cloud(dead->particle.get(), dead->smoke.get());
         cloud.StartEffect(b2Vec2(0.0f, 10.0f));
         int frames = 0;
         int smokeGone = -1;

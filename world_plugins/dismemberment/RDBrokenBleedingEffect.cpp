@@ -14,13 +14,12 @@ void RDBrokenBloodEmiter::Update()
         delegate->SpawBlood(blood_drops::MakeDrop(at));
 }
 
-RDBrokenBleedingEffect::RDBrokenBleedingEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/blood").release()) {}
+RDBrokenBleedingEffect::RDBrokenBleedingEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/blood")) {}
 
 RDBrokenBleedingEffect::~RDBrokenBleedingEffect()
 {
     for (RDBrokenBloodEmiter* emiter : emiters)
         delete emiter;
-    delete sprite;
 }
 
 void RDBrokenBleedingEffect::SpawBlood(StructBlood const& drop) { drops.push_back(drop); }
@@ -31,4 +30,4 @@ void RDBrokenBleedingEffect::Update()
     blood_drops::Step(drops);
 }
 
-void RDBrokenBleedingEffect::Draw(GameGraphic* graphic) { blood_drops::Draw(graphic, sprite, drops); }
+void RDBrokenBleedingEffect::Draw(GameGraphic* graphic) { blood_drops::Draw(graphic, sprite.get(), drops); }

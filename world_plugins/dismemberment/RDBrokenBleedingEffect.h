@@ -2,6 +2,7 @@
 
 #include "world_plugins/dismemberment/StructBlood.h"
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -41,7 +42,7 @@ public:
     void Update();
     void Draw(GameGraphic* graphic);
 
-    GameSprite* sprite = nullptr;              // owned
+    std::unique_ptr<GameSprite> sprite;
     std::vector<RDBrokenBloodEmiter*> emiters;  // owned; the owner appends to it directly
     std::vector<StructBlood> drops;
 };

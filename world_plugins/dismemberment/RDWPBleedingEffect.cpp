@@ -21,13 +21,12 @@ void BloodEmiter::Update()
         delegate->SpawBlood(blood_drops::MakeDrop(body->GetPosition()));
 }
 
-RDWPBleedingEffect::RDWPBleedingEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/blood").release()) {}
+RDWPBleedingEffect::RDWPBleedingEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/blood")) {}
 
 RDWPBleedingEffect::~RDWPBleedingEffect()
 {
     for (BloodEmiter* emiter : emiters)
         delete emiter;
-    delete sprite;
 }
 
 void RDWPBleedingEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* body, float /*damage*/,
@@ -57,6 +56,6 @@ void RDWPBleedingEffect::Update(GameContext* /*context*/)
     blood_drops::Step(drops);
 }
 
-void RDWPBleedingEffect::Draw(GameGraphic* graphic) { blood_drops::Draw(graphic, sprite, drops); }
+void RDWPBleedingEffect::Draw(GameGraphic* graphic) { blood_drops::Draw(graphic, sprite.get(), drops); }
 
 void RDWPBleedingEffect::SpawBlood(StructBlood const& drop) { drops.push_back(drop); }

@@ -5,6 +5,7 @@
 #include "world_plugins/dismemberment/StructBlood.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GameSprite;
@@ -48,7 +49,7 @@ public:
     void Draw(GameGraphic* graphic) override;
     void SpawBlood(StructBlood const& drop) override;
 
-    GameSprite* sprite = nullptr;        // owned
+    std::unique_ptr<GameSprite> sprite;
     std::vector<BloodEmiter*> emiters;   // owned
     std::vector<StructBlood> drops;
 };

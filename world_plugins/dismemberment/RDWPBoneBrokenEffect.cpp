@@ -245,8 +245,8 @@ void BoneBrokenWatcher::DoCut()
 }
 
 RDWPBoneBrokenEffect::RDWPBoneBrokenEffect()
-    : particle(RDClothes::MakeSprite("game_images/rdworld/particle").release()),
-      smoke(RDClothes::MakeSprite("game_images/rdworld/smoke").release())
+    : particle(RDClothes::MakeSprite("game_images/rdworld/particle")),
+      smoke(RDClothes::MakeSprite("game_images/rdworld/smoke"))
 {
 }
 
@@ -258,8 +258,6 @@ RDWPBoneBrokenEffect::~RDWPBoneBrokenEffect()
         delete cloud;
     for (BoneBrokenWatcher* watcher : watchers)
         delete watcher;
-    delete particle;
-    delete smoke;
 }
 
 void RDWPBoneBrokenEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* body, float /*damage*/, b2Vec2 const& point,
@@ -409,7 +407,7 @@ void RDWPBoneBrokenEffect::Update(GameContext* /*context*/)
             if (emiter->body == piece->GetBleedingBody())
                 emiter->life = -1.0f;
         }
-        auto* cloud = new RDDisapearEffect(particle, smoke);
+        auto* cloud = new RDDisapearEffect(particle.get(), smoke.get());
         cloud->StartEffect(piece->GetPosition());
         clouds.push_back(cloud);
         delete piece;

@@ -8,6 +8,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameSprite;
@@ -105,8 +106,8 @@ public:
     std::vector<RDDisapearEffect*> clouds;                    // owned
     RDBrokenBleedingEffect bleeding;
     std::vector<Ragdoll*> disarmed;  // fighters that dropped an item through a cut; not owned
-    GameSprite* particle = nullptr;  // owned; lent to every cloud
-    GameSprite* smoke = nullptr;     // owned; lent to every cloud
+    std::unique_ptr<GameSprite> particle;  // lent to every cloud
+    std::unique_ptr<GameSprite> smoke;     // lent to every cloud
     CutItem cutItem;
     bool breakArmedRagdolls = false;
     bool dropCutWeapons = true;

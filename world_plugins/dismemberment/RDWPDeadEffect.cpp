@@ -11,8 +11,8 @@
 
 RDWPDeadEffect::RDWPDeadEffect()
     : soundManager(GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr),
-      particle(RDClothes::MakeSprite("game_images/rdworld/particle").release()),
-      smoke(RDClothes::MakeSprite("game_images/rdworld/smoke").release())
+      particle(RDClothes::MakeSprite("game_images/rdworld/particle")),
+      smoke(RDClothes::MakeSprite("game_images/rdworld/smoke"))
 {
 }
 
@@ -20,8 +20,6 @@ RDWPDeadEffect::~RDWPDeadEffect()
 {
     for (RDDisapearEffect* effect : effects)
         delete effect;
-    delete particle;
-    delete smoke;
 }
 
 void RDWPDeadEffect::SetGameSoundText(SoundText* words) { soundText = words; }
@@ -35,7 +33,7 @@ void RDWPDeadEffect::GoodbyeRagdoll(Ragdoll* fighter)
     const b2Vec2 at = fighter->GetPosition();
     if (soundText != nullptr)
         soundText->AddSoundText(SOUND_TEXT_DISAPPEAR, at);
-    auto* cloud = new RDDisapearEffect(particle, smoke);
+    auto* cloud = new RDDisapearEffect(particle.get(), smoke.get());
     cloud->StartEffect(at);
     effects.push_back(cloud);
 }

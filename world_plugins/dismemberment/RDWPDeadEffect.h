@@ -2,6 +2,7 @@
 
 #include "fighters/RDWorldPlugin.h"
 
+#include <memory>
 #include <vector>
 
 class GameSoundManager;
@@ -30,6 +31,6 @@ public:
     GameSoundManager* soundManager = nullptr;  // not owned
     SoundText* soundText = nullptr;            // not owned
     std::vector<RDDisapearEffect*> effects;    // owned
-    GameSprite* particle = nullptr;            // owned; lent to every cloud
-    GameSprite* smoke = nullptr;               // owned; lent to every cloud
+    std::unique_ptr<GameSprite> particle;  // lent to every cloud
+    std::unique_ptr<GameSprite> smoke;     // lent to every cloud
 };

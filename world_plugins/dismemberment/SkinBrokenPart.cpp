@@ -294,8 +294,8 @@ void MeshSkinBrokenPart::DrawLimbs(GameGraphic* graphic, b2Vec2 j)
 
 StickSkinBrokenPart::StickSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEnum> const& list, BodyTypeEnum end)
     : SkinBrokenPiece(victim, list, end, SkinEnd(victim, end)),
-      barSprite(RDClothes::MakeSprite("game_images/skin/stick/bar").release()),
-      pointSprite(RDClothes::MakeSprite("game_images/skin/stick/point").release())
+      barSprite(RDClothes::MakeSprite("game_images/skin/stick/bar")),
+      pointSprite(RDClothes::MakeSprite("game_images/skin/stick/point"))
 {
     RDBone* bone = victim->bone;
     for (size_t i = 1; i < bodies.size(); ++i) {
@@ -315,8 +315,6 @@ StickSkinBrokenPart::StickSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEn
 
 StickSkinBrokenPart::~StickSkinBrokenPart()
 {
-    delete barSprite;
-    delete pointSprite;
 }
 
 void StickSkinBrokenPart::DrawLimbs(GameGraphic* graphic, b2Vec2 j)

@@ -5,6 +5,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class CoverClothes;
@@ -102,8 +103,8 @@ public:
     StickSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEnum> const& list, BodyTypeEnum end);
     ~StickSkinBrokenPart() override;
 
-    GameSprite* barSprite = nullptr;    // owned
-    GameSprite* pointSprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> barSprite;
+    std::unique_ptr<GameSprite> pointSprite;
 
 protected:
     void DrawLimbs(GameGraphic* graphic, b2Vec2 offset) override;

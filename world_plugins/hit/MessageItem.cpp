@@ -12,7 +12,7 @@
 MessageItem::MessageItem(Ragdoll* speaker, char const* line, float showFrames)
     : actionManager(new GameActionManager()),
       fighter(speaker),
-      underline(RDClothes::MakeSprite("game_images/sound_msg/msg_line").release())
+      underline(RDClothes::MakeSprite("game_images/sound_msg/msg_line"))
 {
     if (underline != nullptr && underline->naturalSize.y > 0.0f)
         underline->size.Set(3.0f * underline->naturalSize.x / underline->naturalSize.y, 3.0f);
@@ -22,7 +22,6 @@ MessageItem::MessageItem(Ragdoll* speaker, char const* line, float showFrames)
 MessageItem::~MessageItem()
 {
     delete actionManager;
-    delete underline;
 }
 
 void MessageItem::UpdateMessage(char const* line, float showFrames)

@@ -2,6 +2,7 @@
 
 #include "app/ui/ActionItemDelegate.h"
 
+#include <memory>
 #include <string>
 
 class GameActionManager;
@@ -35,7 +36,7 @@ public:
     int fadeActionId = 0;                        // 0 while no fade tween runs
     std::string text;                            // at most kMaxText characters
     float alpha = 1.0f;
-    GameSprite* underline = nullptr;             // owned; "game_images/sound_msg/msg_line"
+    std::unique_ptr<GameSprite> underline;  // "game_images/sound_msg/msg_line"
     bool visible = true;
 
 private:

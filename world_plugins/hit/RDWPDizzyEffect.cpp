@@ -25,13 +25,13 @@ constexpr float kStillSpeed = 0.1f;
 }  // namespace
 
 RDWPDizzyEffect::RDWPDizzyEffect()
-    : sprite(RDClothes::MakeSprite("game_images/rdworld/star").release()), spin(10.0f * INVERT_ANGLE_RATIO)
+    : sprite(RDClothes::MakeSprite("game_images/rdworld/star")), spin(10.0f * INVERT_ANGLE_RATIO)
 {
     if (sprite != nullptr)
         sprite->size.Set(1.5f, 1.5f);
 }
 
-RDWPDizzyEffect::~RDWPDizzyEffect() { delete sprite; }
+RDWPDizzyEffect::~RDWPDizzyEffect() {}
 
 void RDWPDizzyEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* /*body*/, float /*damage*/,
                                         b2Vec2 const& /*direction*/, HitType type, void* source)

@@ -2,6 +2,7 @@
 
 #include "fighters/RDWorldPlugin.h"
 
+#include <memory>
 #include <vector>
 
 class GameSprite;
@@ -30,7 +31,7 @@ public:
     // Counts the stars down with their fighter's world speed and draws them.
     void Draw(GameGraphic* graphic) override;
 
-    GameSprite* sprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> sprite;
     float angle = 0.0f;            // radians
     float spin;                    // radians per frame unit
     float squash = 0.20791216f;    // the ring's height over its width

@@ -25,9 +25,9 @@ b2Vec2 PositionOf(RDBone* bone, int part)
 
 }  // namespace
 
-FadingEffect::FadingEffect(Ragdoll* fighter) : ragdoll(fighter), sprite(RDClothes::MakeSprite("framework_images/line_mask").release()) { InitParticle(); }
+FadingEffect::FadingEffect(Ragdoll* fighter) : ragdoll(fighter), sprite(RDClothes::MakeSprite("framework_images/line_mask")) { InitParticle(); }
 
-FadingEffect::~FadingEffect() { delete sprite; }
+FadingEffect::~FadingEffect() {}
 
 void FadingEffect::InitParticle()
 {

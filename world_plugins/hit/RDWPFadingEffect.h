@@ -3,6 +3,7 @@
 #include "fighters/RDWorldPlugin.h"
 #include "fighters/body/FadeParticle.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
     void Draw(GameGraphic* graphic);
 
     Ragdoll* ragdoll = nullptr;    // not owned
-    GameSprite* sprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> sprite;
     float maxStrength = 0.6f;
     float strength = 0.0f;  // world units of shake
     float clock = 0.0f;     // frame units; its parity picks the side

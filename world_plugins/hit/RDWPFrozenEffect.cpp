@@ -71,12 +71,12 @@ void FrozenParticle::UpdateAttaching(RDBone* bone)
     position = a->GetPosition() + (length * fraction) * turned;
 }
 
-FrozenAura::FrozenAura(Ragdoll* fighter) : ragdoll(fighter), sprite(RDClothes::MakeSprite("game_images/rdworld/ice").release())
+FrozenAura::FrozenAura(Ragdoll* fighter) : ragdoll(fighter), sprite(RDClothes::MakeSprite("game_images/rdworld/ice"))
 {
     DoFrozen();
 }
 
-FrozenAura::~FrozenAura() { delete sprite; }
+FrozenAura::~FrozenAura() {}
 
 void FrozenAura::DoFrozen()
 {

@@ -2,6 +2,7 @@
 
 #include "fighters/RDWorldPlugin.h"
 
+#include <memory>
 #include <vector>
 
 class GameSprite;
@@ -47,7 +48,7 @@ public:
     void Draw(GameGraphic* graphic);
 
     Ragdoll* ragdoll = nullptr;    // not owned; cleared when the ice breaks
-    GameSprite* sprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> sprite;
     std::vector<FrozenParticle> particles;
     float alpha = 0.0f;
     bool broken = false;

@@ -16,9 +16,9 @@ constexpr float kPuffSize = 15.0f;
 
 }  // namespace
 
-RDWPSmokeEffect::RDWPSmokeEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/smoke").release()) {}
+RDWPSmokeEffect::RDWPSmokeEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/smoke")) {}
 
-RDWPSmokeEffect::~RDWPSmokeEffect() { delete sprite; }
+RDWPSmokeEffect::~RDWPSmokeEffect() {}
 
 void RDWPSmokeEffect::AddSmoke(b2Vec2 const& position, float size, float alpha, bool red)
 {

@@ -4,6 +4,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameSprite;
@@ -37,6 +38,6 @@ public:
     void Update(GameContext* context) override;
     void Draw(GameGraphic* graphic) override;
 
-    GameSprite* sprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> sprite;
     std::vector<SmokeParticle> particles;
 };

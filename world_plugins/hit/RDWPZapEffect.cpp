@@ -25,12 +25,12 @@ bool Stunned(RDBone* bone) { return bone != nullptr && (bone->FreezeTimer() > 0.
 }  // namespace
 
 ElectricShock::ElectricShock(Ragdoll* fighter)
-    : ragdoll(fighter), sprite(RDClothes::MakeSprite("game_images/rdworld/lightning_aura").release())
+    : ragdoll(fighter), sprite(RDClothes::MakeSprite("game_images/rdworld/lightning_aura"))
 {
     InitLightning();
 }
 
-ElectricShock::~ElectricShock() { delete sprite; }
+ElectricShock::~ElectricShock() {}
 
 void ElectricShock::InitLightning()
 {

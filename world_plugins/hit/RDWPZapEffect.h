@@ -2,6 +2,7 @@
 
 #include "fighters/RDWorldPlugin.h"
 
+#include <memory>
 #include <vector>
 
 class GameSprite;
@@ -27,7 +28,7 @@ public:
     void Shuffle();
 
     Ragdoll* ragdoll = nullptr;    // not owned
-    GameSprite* sprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> sprite;
     // The parts the bolts join (head, left hand, neck, right hand, hip, both feet), looked
     // up in the fighter's current body each time they are drawn.
     int parts[kParts] = {1, 4, 2, 5, 3, 8, 9};

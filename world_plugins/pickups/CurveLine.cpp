@@ -10,11 +10,11 @@
 #include <cmath>
 
 CurveLine::CurveLine(float lineWidth, float longest)
-    : sprite(RDClothes::MakeSprite("framework_images/rectangle_mask").release()), width(lineWidth), maxLength(longest)
+    : sprite(RDClothes::MakeSprite("framework_images/rectangle_mask")), width(lineWidth), maxLength(longest)
 {
 }
 
-CurveLine::~CurveLine() { delete sprite; }
+CurveLine::~CurveLine() {}
 
 float CurveLine::Length() const
 {

@@ -2,6 +2,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -29,7 +30,7 @@ public:
     void Draw(GameGraphic* graphic);
 
     std::vector<b2Vec2> points;   // oldest first
-    GameSprite* sprite = nullptr;  // owned; "framework_images/rectangle_mask"
+    std::unique_ptr<GameSprite> sprite;  // "framework_images/rectangle_mask"
     float minStep = 0.1f;
     float width = 0.75f;
     float shrinkRate = 0.02f;     // share of the length cut per draw

@@ -27,13 +27,12 @@ void Release(CurveLine* trail)
 HealthSpot::HealthSpot(HealthSpotDelegate* spotDelegate)
     : delegate(spotDelegate),
       soundManager(GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr),
-      sprite(RDClothes::MakeSprite("game_images/rdworld/ki_spot").release())
+      sprite(RDClothes::MakeSprite("game_images/rdworld/ki_spot"))
 {
 }
 
 HealthSpot::~HealthSpot()
 {
-    delete sprite;
     for (CurveLine* line : pool)
         delete line;
 }

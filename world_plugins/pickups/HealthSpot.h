@@ -2,6 +2,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class CurveLine;
@@ -56,7 +57,7 @@ public:
     HealthSpotDelegate* delegate = nullptr;    // not owned
     GameSoundManager* soundManager = nullptr;  // not owned
     std::vector<KiSpot> spots;
-    GameSprite* sprite = nullptr;              // owned; "game_images/rdworld/ki_spot"
+    std::unique_ptr<GameSprite> sprite;  // "game_images/rdworld/ki_spot"
     float spotSize = kSpotSize;
     std::vector<CurveLine*> pool;              // owned
 };

@@ -9,13 +9,13 @@
 
 #include <cmath>
 
-MagicAura::MagicAura() : sprite(RDClothes::MakeSprite("game_images/rdworld/particle").release())
+MagicAura::MagicAura() : sprite(RDClothes::MakeSprite("game_images/rdworld/particle"))
 {
     if (sprite != nullptr)
         sprite->size.Set(2.5f, 2.5f);
 }
 
-MagicAura::~MagicAura() { delete sprite; }
+MagicAura::~MagicAura() {}
 
 void MagicAura::Start(b2Vec2 at)
 {

@@ -2,6 +2,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -30,7 +31,7 @@ public:
     // The particles in the current colour, each at its alpha times the level.
     void Draw(GameGraphic* graphic);
 
-    GameSprite* sprite = nullptr;  // owned; "game_images/rdworld/particle", 2.5 square
+    std::unique_ptr<GameSprite> sprite;  // "game_images/rdworld/particle", 2.5 square
     std::vector<Particle> particles;
     float level = 1.0f;            // the whole aura's opacity
     b2Vec2 centre{0.0f, 0.0f};     // as of the previous step

@@ -29,17 +29,14 @@ void Play(char const* name)
 
 MagicBolt::MagicBolt(MagicBoltDelegate* boltDelegate)
     : delegate(boltDelegate),
-      lightning(RDClothes::MakeSprite("game_images/rdworld/lightning").release()),
-      particle(RDClothes::MakeSprite("game_images/rdworld/particle").release()),
-      beam(RDClothes::MakeSprite("game_images/rdworld/magicbeam").release())
+      lightning(RDClothes::MakeSprite("game_images/rdworld/lightning")),
+      particle(RDClothes::MakeSprite("game_images/rdworld/particle")),
+      beam(RDClothes::MakeSprite("game_images/rdworld/magicbeam"))
 {
 }
 
 MagicBolt::~MagicBolt()
 {
-    delete lightning;
-    delete particle;
-    delete beam;
 }
 
 void MagicBolt::Struck(Ragdoll* fighter, b2Vec2 const& source, GameColor const& boltColour, int boltKind)

@@ -4,6 +4,7 @@
 #include "world_plugins/pickups/MagicAura.h"
 
 #include <box2d/b2_math.h>
+#include <memory>
 
 class GameGraphic;
 class GameSprite;
@@ -48,9 +49,9 @@ public:
 
     MagicBoltDelegate* delegate = nullptr;  // not owned
     Ragdoll* target = nullptr;              // not owned
-    GameSprite* lightning = nullptr;        // owned
-    GameSprite* particle = nullptr;         // owned
-    GameSprite* beam = nullptr;             // owned
+    std::unique_ptr<GameSprite> lightning;
+    std::unique_ptr<GameSprite> particle;
+    std::unique_ptr<GameSprite> beam;
     b2Vec2 start{0.0f, 0.0f};
     b2Vec2 head{0.0f, 0.0f};                // the bolt's lower end
     b2Vec2 drawStart{0.0f, 0.0f};

@@ -8,7 +8,7 @@
 #include "fighters/physics/PhysicWorld.h"
 
 RDCoin::RDCoin(PhysicWorld* physics, b2Vec2 position, b2Vec2 velocity, int coinValue)
-    : sprite(RDClothes::MakeSprite("game_images/rdworld/coin").release()), physicWorld(physics), value(coinValue)
+    : sprite(RDClothes::MakeSprite("game_images/rdworld/coin")), physicWorld(physics), value(coinValue)
 {
     if (sprite != nullptr) {
         sprite->position = position;
@@ -45,7 +45,6 @@ RDCoin::~RDCoin()
 {
     if (body != nullptr && physicWorld != nullptr)
         physicWorld->world->DestroyBody(body);
-    delete sprite;
     delete actionManager;
 }
 

@@ -3,6 +3,7 @@
 #include "app/ui/ActionItemDelegate.h"
 
 #include <box2d/box2d.h>
+#include <memory>
 
 class GameActionManager;
 class GameGraphic;
@@ -33,7 +34,7 @@ public:
     // The swell's end makes the coin inactive.
     void DidFinishAction(int actionId) override;
 
-    GameSprite* sprite = nullptr;               // owned
+    std::unique_ptr<GameSprite> sprite;
     PhysicWorld* physicWorld = nullptr;         // not owned
     b2Body* body = nullptr;                     // owned; null once collected
     float alpha = 1.0f;

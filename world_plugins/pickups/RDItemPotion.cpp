@@ -27,7 +27,7 @@ RDItemPotion::RDItemPotion(int value, float width, PhysicWorld* physics, b2Vec2 
 
 RDItemPotion::RDItemPotion(int value, float width, PhysicWorld* physics, b2Vec2 position, float tilt)
     : RDItemPickup(ITEM_POTION, "potion", value, width, physics, position, tilt),
-      fill(RDClothes::MakeSprite("game_images/rdworld/potion_rate").release()),
+      fill(RDClothes::MakeSprite("game_images/rdworld/potion_rate")),
       angle(tilt),
       targetAngle(tilt > 0.0f ? 3.1416f : -3.1416f)
 {
@@ -36,7 +36,7 @@ RDItemPotion::RDItemPotion(int value, float width, PhysicWorld* physics, b2Vec2 
         fill->size = sprite->size;
 }
 
-RDItemPotion::~RDItemPotion() { delete fill; }
+RDItemPotion::~RDItemPotion() {}
 
 void RDItemPotion::EatenUpdate(float ff)
 {

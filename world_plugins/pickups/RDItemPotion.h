@@ -2,6 +2,8 @@
 
 #include "world_plugins/pickups/RDItemPickup.h"
 
+#include <memory>
+
 // A mana potion (item type 35): restores mana when drunk. The bottle turns upside down at
 // the drinker's mouth and drains in 40 frame units after a delay of 15, then is gone in 10.
 class RDItemPotion : public RDItemPickup {
@@ -16,7 +18,7 @@ public:
     // The bottle, then the part of its fill still full.
     void DrawPotion(GameGraphic* graphic);
 
-    GameSprite* fill = nullptr;  // owned; "game_images/rdworld/potion_rate"
+    std::unique_ptr<GameSprite> fill;  // "game_images/rdworld/potion_rate"
     float drinkDelay = 15.0f;    // frame units
     float level = 1.0f;          // 1 full, 0 empty
     float angle = 0.0f;          // the bottle's tilt, radians
