@@ -15,6 +15,7 @@ GameCustomImage::GameCustomImage(int width, int height) {
     texture2D = renderTarget->GetTexture();
     texture2D->SetAntiAliasParameters();
     textureName = static_cast<int32_t>(texture2D->Name());
+    Changed();
 }
 
 GameCustomImage::~GameCustomImage() {

@@ -6,6 +6,7 @@
 #include "platform/Image.h"
 #include "platform/Texture.h"
 
+#include <atomic>
 #include <cstdio>
 #include <utility>
 
@@ -31,6 +32,7 @@ GameImage::GameImage(char const* pixels, int width, int height) : spriteOwned(tr
     if (texture2D != nullptr) {
         textureName = static_cast<int32_t>(texture2D->Name());
     }
+    Changed();
 }
 
 GameImage* GameImage::FromPixels(char const* pixels, std::size_t length, int width, int height) {
@@ -45,6 +47,11 @@ GameImage* GameImage::FromPixels(char const* pixels, std::size_t length, int wid
 
 GameImage::~GameImage() = default;
 
+uint64_t GameImage::NextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 bool GameImage::IsCustomImage() {
     return false;
 }
@@ -53,6 +60,7 @@ void GameImage::SetPixelSize(int width, int height) {
     pixelWidth = width;
     pixelHeight = height;
     worldSize.Set(width * WORLD_RATIO, height * WORLD_RATIO);
+    Changed();
 }
 
 namespace {
@@ -77,6 +85,8 @@ std::shared_ptr<platform::Texture> StandInTexture() {
 }  // namespace
 
 bool GameImage::LoadImage(char const* filePath, bool restore, bool keep) {
+    // Whatever it ends in, the texture was dropped first (UnloadTexture changes the stamp), and
+    // nothing is drawn before it returns.
     UnloadTexture();
     if (filePath == nullptr) {
         return false;
@@ -148,6 +158,7 @@ bool GameImage::LoadFromAtlas() {
     texRect[1] = static_cast<float>(atlasY) / pageHeight;
     texRect[2] = static_cast<float>(atlasX + pixelWidth) / pageWidth;
     texRect[3] = static_cast<float>(atlasY + pixelHeight) / pageHeight;
+    Changed();
     return true;
 }
 
@@ -155,6 +166,7 @@ void GameImage::SetAtlasSlot(std::shared_ptr<GameAtlasPage> page, int x, int y) 
     atlasPage = std::move(page);
     atlasX = x;
     atlasY = y;
+    Changed();
 }
 
 void GameImage::LeaveAtlas() {
@@ -182,6 +194,7 @@ void GameImage::UnloadTexture() {
     texture2D.reset();
     textureName = -1;
     idleFrames = 0;
+    Changed();
 }
 
 void GameImage::DropReference() {

@@ -77,6 +77,14 @@ public:
     // True while a texture is loaded.
     bool HasTexture() const { return textureName != -1; }
 
+    // Changes whenever anything a drawn quad of the picture is made from may have changed: its
+    // rectangle, pixel size, texture (loaded, dropped or replaced) or shown parts. Never the same
+    // for two images or two states of one image in a run, so a quad kept with a stamp is still
+    // the picture's while its stamp is. Every method that writes those fields calls Changed; so
+    // must anyone else who writes them.
+    uint64_t Stamp() const { return stamp_; }
+    void Changed() { stamp_ = NextStamp(); }
+
     // GL name of the texture; -1 while none is loaded.
     int32_t textureName = -1;
     // Belongs to the one sprite that shows it (raw pixels, render targets): deleted by it.
@@ -121,6 +129,8 @@ public:
     std::vector<int32_t> shownParts;
 
 protected:
+    static uint64_t NextStamp();
+    uint64_t stamp_ = NextStamp();
     // Whether texture2D is the atlas page's.
     bool fromAtlas = false;
     // Takes the atlas page's texture; false (nothing changed) when the page cannot be used or

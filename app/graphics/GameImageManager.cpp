@@ -214,6 +214,7 @@ void GameImageManager::LoadAtlasIndex() {
             parts.clear();
         }
         found->second->shownParts = std::move(parts);
+        found->second->Changed();
     }
     if (damagedLines > 0 || missingPages > 0) {
         TellDamage("the atlas index " + platform::FileSystem::FullPath(kAtlasIndex) + " has " +

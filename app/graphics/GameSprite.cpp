@@ -102,7 +102,7 @@ void GameSprite::Draw(GameGraphic* graphic) {
         graphic->drawing.DrawTile(frame, centre, angle, size.x, size.y, tileSize.x, tileSize.y, depth, flip);
         return;
     }
-    const bool drawn = graphic->drawing.Draw(frame, position, size.x, size.y, angle, anchor, depth, flip, &kept);
+    const bool drawn = graphic->drawing.DrawKept(frame, position, size, angle, anchor, depth, flip, kept);
     // The animation advances per draw call, not per time.
     if (frameCount != 1 && frameDelay != 0) {
         // Every frame of a cycle being shown comes round again within the cycle, which can be

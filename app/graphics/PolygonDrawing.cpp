@@ -59,9 +59,6 @@ void FillQuad(DrawingCommand* command, float hw, float hh, float depth, float co
     command->vertexCount = 4;
 }
 
-static_assert(sizeof(KeptQuad::Key) % sizeof(uint64_t) == 0 && sizeof(KeptQuad::Key) == 22 * 4,
-              "a key is whole words of its 4-byte fields, without padding");
-
 // The strip a command describes, for the renderer.
 platform::StripDraw StripOf(DrawingCommand const& command) {
     platform::StripDraw strip;
@@ -95,7 +92,8 @@ platform::Renderer& TheRenderer() {
 
 }  // namespace
 
-PolygonDrawing::PolygonDrawing() : defaultProgram(nullptr), activeProgram(nullptr) {}
+PolygonDrawing::PolygonDrawing()
+    : defaultProgram(nullptr), activeProgram(nullptr), renderer_(platform::Director::Get().GetRenderer()) {}
 
 PolygonDrawing::~PolygonDrawing() = default;
 
@@ -153,39 +151,23 @@ bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
     // the same pixels, less to fill. (Turned, the parts' shared edges could leave a seam.)
     const bool inParts = row == 0 && angle == 0.0f && !image->shownParts.empty();
     if (kept != nullptr && !inParts) {
-        if (Transparent() || !Visible(camera, centre, width, height) || !EnsureTexture(image)) {
+        // Only here when something the kept quad was made from changed (or nothing is kept, or
+        // there is no camera to keep it for): the outcome is worked out again, and kept.
+        if (Transparent() || !Visible(camera, centre, width, height)) {
+            Keep(kept, image, position, width, height, angle, anchor, depth, flip, false);
+            return false;
+        }
+        if (!EnsureTexture(image)) {
+            // Tried again at the next draw, as a picture that could not be loaded always is.
+            kept->made = false;
             return false;
         }
         image->idleFrames = kIdleFramesAfterDraw;
-        KeptQuad::Key key;
-        for (int i = 0; i < 4; ++i) {
-            key.texRect[i] = image->texRect[i];
-            key.colour[i] = drawColor[i];
-        }
-        key.pixelWidth = image->pixelWidth;
-        key.pixelHeight = image->pixelHeight;
-        key.row = row;
-        key.position[0] = position.x;
-        key.position[1] = position.y;
-        key.width = width;
-        key.height = height;
-        key.angle = angle;
-        key.anchor[0] = anchor.x;
-        key.anchor[1] = anchor.y;
-        key.depth = depth;
-        if (camera != nullptr) {
-            key.cameraScale = camera->scale;
-            key.cameraOrigin[0] = camera->origin.x;
-            key.cameraOrigin[1] = camera->origin.y;
-        } else {
-            key.cameraScale = 1.0f;
-            key.cameraOrigin[0] = key.cameraOrigin[1] = 0.0f;
-        }
-        if ((!kept->made || !key.Same(kept->key)) &&
-            !MakeKept(kept, key, image, row, position, width, height, angle, anchor, depth)) {
+        if (!MakeKept(kept, image, row, position, width, height, angle, anchor, depth)) {
             return true;
         }
-        TheRenderer().DrawQuad(kept->quad, activeProgram, image->texture2D.get());
+        Keep(kept, image, position, width, height, angle, anchor, depth, flip, true);
+        renderer_.DrawQuad(kept->quad, activeProgram, image->texture2D.get());
         return true;
     }
     DrawingCommand* command = BeginImageCommand(image, centre, width, height);
@@ -204,17 +186,41 @@ bool PolygonDrawing::Draw(GameImage* image, b2Vec2 position, float width, float 
     return true;
 }
 
-bool PolygonDrawing::MakeKept(KeptQuad* kept, const KeptQuad::Key& key, GameImage* image, int row, b2Vec2 position,
-                              float width, float height, float angle, b2Vec2 anchor, float depth) {
+bool PolygonDrawing::MakeKept(KeptQuad* kept, GameImage* image, int row, b2Vec2 position, float width,
+                              float height, float angle, b2Vec2 anchor, float depth) {
     FillImageQuad(&scratch_, image, row, position, width, height, angle, anchor, depth);
     kept->made = platform::Renderer::PlaceQuad(StripOf(scratch_), kept->quad);
-    kept->key = key;
     if (!kept->made) {
         scratch_.program = activeProgram;
         scratch_.textureObject = image->texture2D.get();
         Submit(scratch_);
     }
     return kept->made;
+}
+
+void PolygonDrawing::Keep(KeptQuad* kept, const GameImage* image, b2Vec2 position, float width, float height,
+                          float angle, b2Vec2 anchor, float depth, FlipEnum flip, bool queued) const {
+    using kept_bits::Of;
+    // Without a camera DrawKept never repeats an outcome: nothing to keep.
+    kept->made = camera != nullptr;
+    if (camera == nullptr) {
+        return;
+    }
+    kept->queued = queued;
+    kept->image = image->Stamp();
+    kept->program = activeProgram;
+    kept->colour[0] = Of(drawColor);
+    kept->colour[1] = Of(drawColor + 2);
+    kept->cameraCentre = Of(camera->centre);
+    kept->cameraView = Of(camera->viewSize);
+    kept->cameraOrigin = Of(camera->origin);
+    kept->cameraScale = Of(camera->scale);
+    kept->flip = int32_t(flip);
+    kept->position = Of(position);
+    kept->size = Of(b2Vec2(width, height));
+    kept->anchor = Of(anchor);
+    kept->angle = Of(angle);
+    kept->depth = Of(depth);
 }
 
 void PolygonDrawing::FillImageQuad(DrawingCommand* command, GameImage const* image, int row, b2Vec2 position,

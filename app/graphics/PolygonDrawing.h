@@ -2,6 +2,8 @@
 
 #include "app/graphics/DrawingCommand.h"
 #include "app/graphics/FlipEnum.h"
+#include "app/graphics/GameCamera.h"
+#include "app/graphics/GameImage.h"
 
 #include <box2d/b2_math.h>
 
@@ -13,53 +15,55 @@
 
 #include "platform/Renderer.h"
 
-class GameCamera;
-class GameImage;
-
 namespace platform {
 class Program;
 }
 
-// A picture's quad kept by whoever draws it frame after frame (a sprite): while the picture's
-// rectangle, the size, place, turn, anchor, depth, mirroring, the camera and the colour stay the
-// same, the quad's vertices are those of the draw before, queued without being made again.
+// A picture's quad kept by whoever draws it frame after frame (a sprite), with what it was made
+// from: the picture's stamp (its rectangle, pixel size, kind, texture and shown parts), the size,
+// place, turn, anchor, depth and mirroring, the camera's scale, origin, centre and view, the
+// drawing colour and program. While all of them are what they were, the draw's outcome is what
+// it was: the same quad queued again, or nothing when it was culled or fully transparent. The
+// values are kept as their bits and compared where they are read (PolygonDrawing::DrawKept),
+// never gathered into a key first.
 struct KeptQuad {
-    // What the quad was made from, compared as bytes (every field 4 bytes, no padding). Not
-    // zeroed when made: every draw fills all of it before comparing.
-    struct Key {
-        float texRect[4];
-        int32_t pixelWidth;
-        int32_t pixelHeight;
-        int32_t row;  // the texture coordinates' flip row
-        float position[2];
-        float width;
-        float height;
-        float angle;
-        float anchor[2];
-        float depth;
-        float cameraScale;
-        float cameraOrigin[2];
-        float colour[4];
-
-        // The same bytes, compared in whole words (eleven, written out: a loop would be counted
-        // through for every draw).
-        bool Same(const Key& other) const {
-            const unsigned char* a = reinterpret_cast<const unsigned char*>(this);
-            const unsigned char* b = reinterpret_cast<const unsigned char*>(&other);
-            const auto differ = [a, b](size_t word) {
-                uint64_t x, y;
-                std::memcpy(&x, a + word * sizeof x, sizeof x);
-                std::memcpy(&y, b + word * sizeof y, sizeof y);
-                return x ^ y;
-            };
-            return (differ(0) | differ(1) | differ(2) | differ(3) | differ(4) | differ(5) | differ(6) |
-                    differ(7) | differ(8) | differ(9) | differ(10)) == 0;
-        }
-    };
-    Key key{};
+    uint64_t image = 0;  // GameImage::Stamp
+    const platform::Program* program = nullptr;
+    uint64_t colour[2] = {0, 0};
+    uint64_t cameraCentre = 0;
+    uint64_t cameraView = 0;
+    uint64_t cameraOrigin = 0;
+    uint32_t cameraScale = 0;
+    int32_t flip = 0;
+    uint64_t position = 0;
+    uint64_t size = 0;
+    uint64_t anchor = 0;
+    uint32_t angle = 0;
+    uint32_t depth = 0;
+    bool made = false;    // false: nothing kept yet (or the last draw's outcome is not to be repeated)
+    bool queued = false;  // the outcome: `quad` queued; false: culled or fully transparent
     platform::PlacedQuad quad;
-    bool made = false;  // false: nothing kept yet
 };
+
+namespace kept_bits {
+// A value's bits, as the kept quad holds them: a value counts as the same only to the bit.
+inline uint64_t Of(b2Vec2 v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+inline uint32_t Of(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+inline uint64_t Of(const float* pair) {
+    uint64_t bits;
+    std::memcpy(&bits, pair, sizeof bits);
+    return bits;
+}
+static_assert(sizeof(b2Vec2) == sizeof(uint64_t), "a point's bits are one word");
+}  // namespace kept_bits
 
 // Draws pictures as textured triangle strips, one pooled DrawingCommand per primitive, handed
 // to the renderer in call order. Lengths are world units, angles radians counter-clockwise;
@@ -80,6 +84,23 @@ public:
     // draws) an unchanged quad is queued again as it was made the draw before.
     bool Draw(GameImage* image, b2Vec2 position, float width, float height, float angle,
               b2Vec2 anchor, float depth, FlipEnum flip, KeptQuad* kept = nullptr);
+
+    // Draw with `kept` (size: width and height), where nothing the kept quad was made from
+    // changed since the last draw: its outcome repeated without any of it being worked out
+    // again. Anything else (a change, nothing kept yet, no camera) goes to Draw.
+    bool DrawKept(GameImage* image, b2Vec2 position, b2Vec2 size, float angle, b2Vec2 anchor, float depth,
+                  FlipEnum flip, KeptQuad& kept) {
+        if (kept.made && image != nullptr && camera != nullptr &&
+            Unchanged(kept, image, position, size, angle, anchor, depth, flip)) {
+            if (!kept.queued) {
+                return false;
+            }
+            image->idleFrames = kIdleFramesAfterDraw;
+            renderer_.DrawQuad(kept.quad, activeProgram, image->texture2D.get());
+            return true;
+        }
+        return Draw(image, position, size.x, size.y, angle, anchor, depth, flip, &kept);
+    }
 
     // One image repeated over a width x height rectangle centred on `centre`, each repetition
     // tileWidth x tileHeight. The image needs its repeat flag so that its texture wraps.
@@ -118,6 +139,14 @@ public:
     static constexpr int kIdleFramesAfterDraw = 10;
 
 private:
+    // Whether `kept` was made from these very values, the camera's and the drawing's (the camera
+    // bound). The words are compared all at once, with one branch.
+    bool Unchanged(const KeptQuad& kept, const GameImage* image, b2Vec2 position, b2Vec2 size, float angle,
+                   b2Vec2 anchor, float depth, FlipEnum flip) const;
+    // Notes in `kept` what a draw with a bound camera was made from and whether it queued its
+    // quad, so that DrawKept repeats it while they stay.
+    void Keep(KeptQuad* kept, const GameImage* image, b2Vec2 position, float width, float height, float angle,
+              b2Vec2 anchor, float depth, FlipEnum flip, bool queued) const;
     // True when the standard program would draw nothing in the current colour: such primitives
     // are not queued (and their pictures are neither loaded nor kept for them).
     bool Transparent() const;
@@ -136,10 +165,10 @@ private:
     // quad, in the drawing colour.
     void FillImageQuad(DrawingCommand* command, GameImage const* image, int row, b2Vec2 position, float width,
                        float height, float angle, b2Vec2 anchor, float depth) const;
-    // Makes `kept` again from `key` and the picture's quad; false when the quad cannot be kept
-    // (it was handed over as a strip instead).
-    bool MakeKept(KeptQuad* kept, const KeptQuad::Key& key, GameImage* image, int row, b2Vec2 position,
-                  float width, float height, float angle, b2Vec2 anchor, float depth);
+    // Makes `kept`'s quad again from the picture; false when the quad cannot be kept (it was
+    // handed over as a strip instead).
+    bool MakeKept(KeptQuad* kept, GameImage* image, int row, b2Vec2 position, float width, float height,
+                  float angle, b2Vec2 anchor, float depth);
     // Only fills the transform.
     void FillTransform(DrawingCommand* command, int pixelWidth, int pixelHeight, b2Vec2 position,
                        float width, float height, float angle, b2Vec2 anchor) const;
@@ -149,4 +178,20 @@ private:
 
     // Where a kept quad is made again (not pooled: it is not handed over).
     DrawingCommand scratch_;
+    // The director's, for the whole run.
+    platform::Renderer& renderer_;
 };
+
+inline bool PolygonDrawing::Unchanged(const KeptQuad& kept, const GameImage* image, b2Vec2 position, b2Vec2 size,
+                                      float angle, b2Vec2 anchor, float depth, FlipEnum flip) const {
+    using kept_bits::Of;
+    const uint64_t differ =
+        (kept.image ^ image->Stamp()) | (reinterpret_cast<uintptr_t>(kept.program) ^
+                                         reinterpret_cast<uintptr_t>(activeProgram)) |
+        (kept.colour[0] ^ Of(drawColor)) | (kept.colour[1] ^ Of(drawColor + 2)) |
+        (kept.cameraCentre ^ Of(camera->centre)) | (kept.cameraView ^ Of(camera->viewSize)) |
+        (kept.cameraOrigin ^ Of(camera->origin)) | (kept.cameraScale ^ Of(camera->scale)) |
+        uint32_t(kept.flip ^ int32_t(flip)) | (kept.position ^ Of(position)) | (kept.size ^ Of(size)) |
+        (kept.anchor ^ Of(anchor)) | (kept.angle ^ Of(angle)) | (kept.depth ^ Of(depth));
+    return differ == 0;
+}

@@ -1,5 +1,6 @@
 #include "app/graphics/DrawingCommand.h"
 #include "app/graphics/GameCustomImage.h"
+#include "app/graphics/GameSprite.h"
 #include "app/graphics/PolygonDrawing.h"
 #include "graphics_test_support.h"
 #include "platform/Program.h"
@@ -9,8 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -299,66 +302,107 @@ TEST_F(DrawingTest, CommandsFetchedDuringAnEffectCarryItsProgram) {
     EXPECT_EQ(strips[2].program, strips[0].program);
 }
 
-// A sprite's kept quad is queued again while nothing it was made from changed, and made again after
-// any change: each draw lands as a quad made afresh would (the same vertices, colours, coordinates
-// and texture, to the bit).
-TEST_F(DrawingTest, AKeptQuadIsMadeAgainWhenAnythingItWasMadeFromChanges) {
-    struct State {
-        b2Vec2 position{1.0f, 0.5f};
-        float width = 2.0f;
-        float height = 1.0f;
-        float angle = 0.3f;
-        b2Vec2 anchor{0.25f, -0.5f};
-        float depth = 0.0f;
-        FlipEnum flip = FLIP_NONE;
-    };
+// A sprite keeps its quad and the outcome of its draw while nothing they were made from changes,
+// and works them out again after any change. Through every way a sprite can change, each of its
+// draws lands as the same draw without a kept quad would, to the bit, or is left out as that one
+// is (culled, transparent, without a texture): a change is never missed, and moving back to
+// where it was is a change too.
+TEST_F(DrawingTest, ASpriteDrawsAsAFreshQuadWouldThroughEveryChange) {
+    std::shared_ptr<platform::Program> effect =
+        platform::Program::Create(platform::Program::StandardVertexSource(), platform::Program::StandardFragmentSource());
+    ASSERT_NE(effect, nullptr);
+    GameCustomImage canvas(64, 32);
+    ASSERT_NE(canvas.renderTarget, nullptr);
+    image->spriteOwned = false;
+    other->spriteOwned = false;
+    using Step = std::function<void(GameSprite&)>;
     struct Case {
         const char* change;
-        std::function<void(State&)> apply;
+        std::vector<Step> steps;  // each followed by a draw
     };
     const Case cases[] = {
-        {"nothing", [](State&) {}},
-        {"position", [](State& s) { s.position.x += 0.5f; }},
-        {"width", [](State& s) { s.width = 3.0f; }},
-        {"height", [](State& s) { s.height = 2.0f; }},
-        {"angle", [](State& s) { s.angle = -1.0f; }},
-        {"anchor", [](State& s) { s.anchor.y = 0.5f; }},
-        {"depth", [](State& s) { s.depth = 2.0f; }},
-        {"flip", [](State& s) { s.flip = FLIP_HORIZONTAL; }},
-        {"colour", [this](State&) { graphic.SetColor(GameColor(1.0f, 0.5f, 0.25f, 0.5f)); }},
-        {"camera origin", [this](State&) { camera.origin.x += 7.0f; }},
-        {"camera scale", [this](State&) { camera.scale *= 1.5f; }},
-        {"picture's rectangle", [this](State&) { image->texRect[2] = 0.5f; }},
+        {"nothing", {[](GameSprite&) {}, [](GameSprite&) {}}},
+        {"moved", {[](GameSprite& s) { s.position.x += 0.5f; }}},
+        {"moved and moved back", {[](GameSprite& s) { s.position.y += 0.25f; }, [](GameSprite& s) { s.position.y -= 0.25f; }}},
+        {"resized", {[](GameSprite& s) { s.size.x = 3.0f; }, [](GameSprite& s) { s.size.y = 2.0f; }}},
+        {"turned", {[](GameSprite& s) { s.angle = -1.0f; }}},
+        {"anchored elsewhere", {[](GameSprite& s) { s.anchor.y = 0.5f; }}},
+        {"deeper", {[](GameSprite& s) { s.depth = 2.0f; }}},
+        {"mirrored", {[](GameSprite& s) { s.flip = FLIP_HORIZONTAL; }, [](GameSprite& s) { s.flip = FLIP_BOTH; }}},
+        {"another frame", {[](GameSprite& s) { s.frameIndex = 1; }, [](GameSprite& s) { s.frameIndex = 0; }}},
+        {"the picture moved on its texture",
+         {[this](GameSprite&) {
+             image->texRect[2] = 0.5f;
+             image->Changed();
+         }}},
+        {"the picture's texture dropped", {[this](GameSprite&) { image->UnloadTexture(); }}},
+        {"coloured", {[this](GameSprite&) { graphic.SetColor(GameColor(1.0f, 0.5f, 0.25f, 0.5f)); }}},
+        {"faded out and in",
+         {[this](GameSprite&) { graphic.SetColor(GameColor(1.0f, 1.0f, 1.0f, 0.0f)); }, [](GameSprite&) {},
+          [this](GameSprite&) { graphic.SetColor(GameColor()); }}},
+        {"drawn with an effect",
+         {[&](GameSprite&) { graphic.SetProgram(effect.get()); }, [this](GameSprite&) { graphic.ResetProgram(); }}},
+        {"the camera moved",
+         {[this](GameSprite&) {
+             camera.centre.x += 3.0f;
+             camera.UpdateCamera();
+         }}},
+        {"the camera zoomed",
+         {[this](GameSprite&) {
+             camera.zoom = 2.0f;
+             camera.UpdateCamera();
+         }}},
+        // Culling reads the centre at once, the quad the origin worked out from it: both as they are.
+        {"the camera's centre set, not yet updated",
+         {[this](GameSprite&) { camera.centre.x += 1000.0f; }, [this](GameSprite&) { camera.UpdateCamera(); },
+          [this](GameSprite&) {
+              camera.centre.x -= 1000.0f;
+              camera.UpdateCamera();
+          }}},
+        {"the camera's origin and scale written", {[this](GameSprite&) { camera.origin.x += 7.0f; },
+                                                    [this](GameSprite&) { camera.scale *= 1.5f; }}},
+        {"out of view and back", {[](GameSprite& s) { s.position.x += 1000.0f; }, [](GameSprite&) {},
+                                  [](GameSprite& s) { s.position.x -= 1000.0f; }}},
+        {"drawn into a target and back on the screen",
+         {[&](GameSprite&) { graphic.PushTarget(&canvas); }, [this](GameSprite&) { graphic.PopTarget(); }}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         graphic.SetColor(GameColor());
-        camera.UpdateCamera();
+        graphic.ResetProgram();
+        camera.ResetCamera();
         const float whole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         std::copy(whole, whole + 4, image->texRect);
-        State state;
-        KeptQuad kept;
-        auto draw = [&](KeptQuad* with) {
-            return graphic.drawing.Draw(image.get(), state.position, state.width, state.height, state.angle,
-                                        state.anchor, state.depth, state.flip, with);
+        image->Changed();
+        GameSprite sprite(std::vector<GameImage*>{image.get(), other.get()});
+        sprite.position.Set(1.0f, 0.5f);
+        sprite.size.Set(2.0f, 1.0f);
+        sprite.angle = 0.3f;
+        sprite.anchor.Set(0.25f, -0.5f);
+        int drawn = 0;
+        auto drawBoth = [&](size_t step) {
+            ClearRecords();
+            sprite.Draw(&graphic);
+            const std::vector<platform::DrawRecord> kept = Strips();
+            ClearRecords();
+            graphic.drawing.Draw(sprite.CurrentImage(), sprite.position, sprite.size.x, sprite.size.y, sprite.angle,
+                                 sprite.anchor, sprite.depth, sprite.flip);
+            SCOPED_TRACE("after step " + std::to_string(step));
+            graphics_test::ExpectSameStrips(kept, Strips());
+            drawn += static_cast<int>(kept.size());
         };
-        ASSERT_TRUE(draw(&kept));
-        c.apply(state);
-        ClearRecords();
-        ASSERT_TRUE(draw(&kept));
-        ASSERT_TRUE(draw(nullptr));
-        const std::vector<platform::DrawRecord> strips = Strips();
-        ASSERT_EQ(strips.size(), 2u);
-        EXPECT_EQ(strips[0].texture, strips[1].texture);
-        ASSERT_EQ(strips[0].vertices.size(), 4u);
-        ASSERT_EQ(strips[1].vertices.size(), 4u);
-        for (size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(strips[0].vertices[i].x, strips[1].vertices[i].x) << "vertex " << i;
-            EXPECT_EQ(strips[0].vertices[i].y, strips[1].vertices[i].y) << "vertex " << i;
-            EXPECT_EQ(strips[0].texCoords[i].x, strips[1].texCoords[i].x) << "vertex " << i;
-            EXPECT_EQ(strips[0].texCoords[i].y, strips[1].texCoords[i].y) << "vertex " << i;
+        drawBoth(0);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            c.steps[i](sprite);
+            drawBoth(i + 1);
         }
-        EXPECT_EQ(strips[0].colours, strips[1].colours);
+        EXPECT_GT(drawn, 0);
+        sprite.ClearImages();
+        if (!image->HasTexture()) {
+            const std::vector<uint8_t> pixels = Solid(20, 10, 255, 255, 255, 255);
+            image.reset(GameImage::FromPixels(reinterpret_cast<const char*>(pixels.data()), pixels.size(), 20, 10));
+            image->spriteOwned = false;
+        }
     }
 }
 

@@ -542,6 +542,43 @@ TEST_P(DamagedDataTable, IsToldOnceAndLostPicturesComeFromTheirFiles) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedDataTable, ::testing::ValuesIn(kDamagedData),
                          [](testing::TestParamInfo<DamagedData> const& info) { return std::string(info.param.name); });
 
+// A sprite's kept quad follows its picture through the picture's own changes, which the sprite
+// does not see: leaving its atlas page for its own file (another texture and rectangle), idling
+// out and being loaded again. Each draw lands as the same draw without a kept quad would.
+TEST_F(ImageTest, ASpriteFollowsItsPictureOffItsAtlasPageAndThroughIdling) {
+    WritePicture("a", 4, 4, Solid(4, 4, 9, 9, 9, 255));
+    WritePicture("atlas/p_0", 16, 8, Solid(16, 8, 200, 0, 0, 255), false);
+    WriteImageList("a 4 4\n");
+    WriteText("GameData/Graphic/atlas_index.dat", "a atlas/p_0 2 2 4 4\n");
+    GameImageManager manager;
+    manager.LoadAllImageInfo();
+    GameImage* a = manager.FindImage("a");
+    ASSERT_NE(a, nullptr);
+    GameSprite sprite(a);
+    sprite.angle = 0.5f;
+    auto drawBoth = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ClearRecords();
+        sprite.Draw(&graphic);
+        const std::vector<platform::DrawRecord> kept = Strips();
+        ClearRecords();
+        graphic.drawing.Draw(a, sprite.position, sprite.size.x, sprite.size.y, sprite.angle, sprite.anchor,
+                             sprite.depth, sprite.flip);
+        ASSERT_EQ(kept.size(), 1u);
+        graphics_test::ExpectSameStrips(kept, Strips());
+    };
+    drawBoth("from the page");
+    EXPECT_TRUE(a->DrawnFromAtlas());
+    drawBoth("from the page again");
+    a->LeaveAtlas();
+    EXPECT_FALSE(a->DrawnFromAtlas());
+    drawBoth("from its own file");
+    for (int update = 0; update < 12; ++update) manager.ReleaseIdleImages();
+    EXPECT_FALSE(a->HasTexture());
+    drawBoth("loaded again");
+    EXPECT_TRUE(a->HasTexture());
+}
+
 TEST_F(ImageTest, SoundPictureDataIsNotTold) {
     WritePicture("game_images/first", 4, 4, Solid(4, 4, 1, 2, 3, 255));
     WriteImageList("game_images/first 4 4\n");

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,28 @@ public:
 private:
     float screenWidth_, screenHeight_, worldWidth_, worldHeight_, worldScale_, invertWorldScale_;
 };
+
+// Two strip lists are the same draws to the bit: textures, programs, vertices, texture
+// coordinates and colours.
+inline void ExpectSameStrips(const std::vector<platform::DrawRecord>& kept, const std::vector<platform::DrawRecord>& fresh) {
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (size_t s = 0; s < kept.size(); ++s) {
+        EXPECT_EQ(kept[s].texture, fresh[s].texture) << "strip " << s;
+        EXPECT_EQ(kept[s].program, fresh[s].program) << "strip " << s;
+        ASSERT_EQ(kept[s].vertices.size(), fresh[s].vertices.size()) << "strip " << s;
+        ASSERT_EQ(kept[s].texCoords.size(), fresh[s].texCoords.size()) << "strip " << s;
+        for (size_t i = 0; i < kept[s].vertices.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&kept[s].vertices[i], &fresh[s].vertices[i], sizeof(platform::Vec2)), 0)
+                << "strip " << s << " vertex " << i;
+            EXPECT_EQ(std::memcmp(&kept[s].texCoords[i], &fresh[s].texCoords[i], sizeof(platform::Vec2)), 0)
+                << "strip " << s << " vertex " << i;
+        }
+        ASSERT_EQ(kept[s].colours.size(), fresh[s].colours.size()) << "strip " << s;
+        EXPECT_EQ(std::memcmp(kept[s].colours.data(), fresh[s].colours.data(), kept[s].colours.size() * sizeof(float)),
+                  0)
+            << "strip " << s;
+    }
+}
 
 // Pixels of one colour.
 inline std::vector<uint8_t> Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
