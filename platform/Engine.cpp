@@ -52,11 +52,13 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
     if (options_.height <= 0) options_.height = 720;
     if (options_.fps < 0) options_.fps = 0;
     gEngine = this;
+    NoteDrawSetupChange();
 }
 
 Engine::~Engine() {
     Shutdown();
     if (gEngine == this) gEngine = nullptr;
+    NoteDrawSetupChange();
 }
 
 bool Engine::Start() {
@@ -73,8 +75,11 @@ bool Engine::Start() {
     } else {
         backend_.reset(new SdlBackend());
     }
+    // Another backend: a run of quads set up with the last one must not go on.
+    NoteDrawSetupChange();
     if (!backend_->Start(options_)) {
         backend_.reset(new NullBackend());
+        NoteDrawSetupChange();
         return false;
     }
     Director::Get().GetRenderer().SetRecording(options_.backend == BackendKind::Null);

@@ -78,7 +78,10 @@ Program* Program::StandardMade() {
                          slot->ErrorLog().c_str());
         }
     }
-    if (!StandardStale()) standardBuilt_ = slot.get();
+    if (!StandardStale() && standardBuilt_ != slot.get()) {
+        standardBuilt_ = slot.get();
+        NoteDrawSetupChange();
+    }
     return slot.get();
 }
 
@@ -88,6 +91,7 @@ void Program::ReleaseStandard() {
     std::unique_ptr<Program>& slot = StandardSlot();
     if (!slot) return;
     standardBuilt_ = nullptr;
+    NoteDrawSetupChange();
     Engine* engine = Engine::Current();
     if (slot->handle_ != 0 && engine) engine->GetBackend().DeleteProgram(slot->handle_);
     slot->handle_ = 0;
@@ -113,12 +117,14 @@ bool Program::Rebuild(const std::string& vertexSource, const std::string& fragme
     Engine* engine = Engine::Current();
     if (handle_ != 0 && engine) engine->GetBackend().DeleteProgram(handle_);
     handle_ = 0;
+    NoteDrawSetupChange();
     vertexSource_ = vertexSource;
     fragmentSource_ = fragmentSource;
     return Build();
 }
 
 bool Program::Build() {
+    NoteDrawSetupChange();
     valid_ = false;
     handle_ = 0;
     errorLog_.clear();

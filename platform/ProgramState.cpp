@@ -15,6 +15,7 @@ void ProgramState::SetUniformFloat(const std::string& name, float value) {
     Value& v = slot->second;
     if (!added && v.components == 1 && v.v[0] == value && v.v[1] == 0.0f) return;
     version_ = ++lastVersion;
+    NoteDrawSetupChange();
     v.components = 1;
     v.v[0] = value;
     v.v[1] = 0.0f;
@@ -25,6 +26,7 @@ void ProgramState::SetUniformVec2(const std::string& name, float x, float y) {
     Value& v = slot->second;
     if (!added && v.components == 2 && v.v[0] == x && v.v[1] == y) return;
     version_ = ++lastVersion;
+    NoteDrawSetupChange();
     v.components = 2;
     v.v[0] = x;
     v.v[1] = y;

@@ -1,9 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
 namespace platform {
+
+// Counts the changes to what the renderer looks up when it sets up a run of quads, beyond the
+// quads and the open batches: a uniform value set, a program built or dropped (the standard one
+// among them), a texture made or given another name or opacity, an engine made, started or
+// gone. While it stays, a run may go on without any of them being looked up again. Main thread.
+inline uint64_t& DrawSetupChanges() {
+    static uint64_t changes = 0;
+    return changes;
+}
+inline void NoteDrawSetupChange() { ++DrawSetupChanges(); }
 
 // Float and vec2 uniform values of one program, applied on every draw with it. The values live here,
 // not in GL, so they survive a rebuild of the program.

@@ -81,18 +81,14 @@ bool Renderer::PlaceQuad(const StripDraw& draw, PlacedQuad& quad) {
 }
 
 void Renderer::DrawQuads(const PlacedQuad* quads, size_t count, const Program* program, const Texture* texture) {
-    if (run_.ticket != 0 && program == run_.program && texture == run_.texture && !recording_) {
-        // The run of the last quads goes on while the program, its uniforms, the texture and the
-        // target are what they were (the backend's ticket holds while its batches did not change).
-        const Program* used = program ? program : Program::Standard();
-        if (used == run_.used && CurrentBackend() == run_.backend && used->Handle() == run_.handle &&
-            used->State().Version() == run_.uniformVersion &&
-            (!texture || (texture->Name() == run_.textureName && !texture->Opaque()))) {
-            const size_t joined = run_.backend->ContinueQuads(run_.ticket, quads, count);
-            if (joined == count) return;
-            quads += joined;
-            count -= joined;
-        }
+    // The run of the last quads goes on while the program, its uniforms, the texture and the
+    // target are what they were (the backend's ticket holds while its batches did not change, and
+    // the setup count while nothing else the run was set up with did).
+    if (run_.ticket != 0 && program == run_.program && texture == run_.texture && run_.setup == DrawSetupChanges()) {
+        const size_t joined = run_.backend->ContinueQuads(run_.ticket, quads, count);
+        if (joined == count) return;
+        quads += joined;
+        count -= joined;
     }
     StartRun(quads, count, program, texture);
 }
@@ -114,10 +110,10 @@ void Renderer::StartRun(const PlacedQuad* quads, size_t count, const Program* pr
     run_.backend = backend;
     run_.program = program;
     run_.texture = texture;
-    run_.used = used;
-    run_.handle = used->Handle();
-    run_.uniformVersion = used->State().Version();
-    run_.textureName = texture ? texture->Name() : 0;
+    run_.setup = DrawSetupChanges();
+    // A recorded quad is recorded here; an opaque texture's quads may cover what lies under them,
+    // which only placing each of them can tell.
+    if (recording_ || (texture && texture->Opaque())) run_.ticket = 0;
 }
 
 void Renderer::RecordQuad(const PlacedQuad& quad, const Program* program, const Texture* texture) {

@@ -71,7 +71,10 @@ public:
     RenderTexture* CurrentTarget() const;
 
     // Turns the recording of DrawRecords on or off (always on with the null backend).
-    void SetRecording(bool on) { recording_ = on; }
+    void SetRecording(bool on) {
+        recording_ = on;
+        run_.ticket = 0;  // a recorded quad takes the run's whole road
+    }
     bool IsRecording() const { return recording_; }
     // What was drawn since the frame began (the records are cleared at each frame's start).
     const std::vector<DrawRecord>& Records() const { return records_; }
@@ -102,16 +105,16 @@ private:
     // picture of every frame, the recording only in tests).
     void RecordQuad(const PlacedQuad& quad, const Program* program, const Texture* texture);
 
-    // The run the last quads went to: its backend's ticket, and what they were drawn with.
+    // The run the last quads went to: its backend's ticket (0: none, or a run that cannot go on:
+    // while recording, or of an opaque texture), what they were drawn with, and the count of
+    // DrawSetupChanges it was set up under (while that stays, the program's handle and uniforms,
+    // the texture's name and opacity and the backend are what they were).
     struct QuadRun {
-        uint64_t ticket = 0;  // 0: none
+        uint64_t ticket = 0;
         Backend* backend = nullptr;
         const Program* program = nullptr;  // as given (null: the standard one)
         const Texture* texture = nullptr;
-        const Program* used = nullptr;
-        unsigned handle = 0;
-        unsigned uniformVersion = 0;
-        unsigned textureName = 0;
+        uint64_t setup = 0;
     };
 
     bool recording_ = false;

@@ -65,6 +65,7 @@ std::shared_ptr<Texture> Texture::Upload(int width, int height, const uint8_t* p
     if (name == 0) return nullptr;
     std::shared_ptr<Texture> texture(new Texture(name, width, height, false));
     texture->opaque_ = opaque;
+    NoteDrawSetupChange();
     texture->SetParameters(TextureFilter::Linear, TextureWrap::Clamp);
     return texture;
 }
@@ -76,7 +77,10 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
 }
 
 Texture::Texture(unsigned name, int width, int height, bool renderTarget)
-    : name_(name), width_(width), height_(height), renderTarget_(renderTarget) {}
+    : name_(name), width_(width), height_(height), renderTarget_(renderTarget) {
+    // It may stand where a deleted texture stood, with another name.
+    NoteDrawSetupChange();
+}
 
 Texture::~Texture() {
     // A render target's texture belongs to its target, which deletes both together.
@@ -101,7 +105,10 @@ bool Texture::Write(int x, int y, int width, int height, const uint8_t* rgba, bo
     bool opaque = false;
     const std::vector<uint8_t> premultiplied = Premultiplied(width, height, rgba, opaque);
     if (!engine->GetBackend().UpdateTexture(name_, x, y, width, height, premultiplied.data(), unread)) return false;
-    opaque_ = opaque_ && opaque;
+    if (opaque_ && !opaque) {
+        opaque_ = false;
+        NoteDrawSetupChange();
+    }
     return true;
 }
 
@@ -120,6 +127,7 @@ bool Texture::Replace(int width, int height, const uint8_t* rgba) {
     width_ = width;
     height_ = height;
     opaque_ = opaque;
+    NoteDrawSetupChange();
     return true;
 }
 

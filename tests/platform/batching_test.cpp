@@ -25,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -614,8 +615,9 @@ TEST(StripStaging, RunsOfQuadsLandAsTheirStripsOneAtATime) {
 
 // Through the renderer: quads made once and drawn as runs give the draw calls (and, recorded,
 // the records) of the same quads drawn as strips, whatever comes between two quads of one run:
-// nothing, a change of the program's uniform, a picture drawn into a target, another texture's
-// quad over them, the recording turned on.
+// nothing, a change of the program's uniform, the program built again or the texture given new
+// pixels (each under another name), a picture drawn into a target, another texture's quad over
+// them, the recording turned on.
 TEST(Batching, ARunOfQuadsSeesEveryChangeBetweenTwoOfItsQuads) {
     platform::TestHost host(200, 100);
     ScriptLayer* layer = host.RunLayer(std::make_unique<ScriptLayer>());
@@ -636,6 +638,9 @@ TEST(Batching, ARunOfQuadsSeesEveryChangeBetweenTwoOfItsQuads) {
     const Case cases[] = {
         {"nothing", nullptr, [](platform::Renderer&) {}},
         {"the uniform changes", tint.get(), [&](platform::Renderer&) { tint->State().SetUniformFloat("u_amount", 0.25f); }},
+        {"the program is built again", tint.get(),
+         [&](platform::Renderer&) { tint->Rebuild(platform::Program::StandardVertexSource(), kTintFragment); }},
+        {"the texture takes new pixels", nullptr, [&](platform::Renderer&) { a->Replace(1, 1, pixel); }},
         {"a target is drawn into", nullptr,
          [&](platform::Renderer& r) {
              target->BeginWithClear(0, 0, 0, 0);
@@ -687,17 +692,23 @@ TEST(Batching, ARunOfQuadsSeesEveryChangeBetweenTwoOfItsQuads) {
             records.push_back(renderer.Records());
         }
         renderer.SetRecording(false);
+        // A program or texture made again has another name in each of the two frames: names
+        // stand for the same thing when they stand in the same places.
+        std::map<unsigned, unsigned> programs, textures;
+        auto same = [](std::map<unsigned, unsigned>& names, unsigned strips, unsigned runs) {
+            return names.emplace(strips, runs).first->second == runs;
+        };
         ASSERT_EQ(calls[1].size(), calls[0].size());
         for (size_t i = 0; i < calls[0].size(); ++i) {
-            EXPECT_EQ(calls[1][i].program, calls[0][i].program) << "call " << i;
-            EXPECT_EQ(calls[1][i].texture, calls[0][i].texture) << "call " << i;
+            EXPECT_TRUE(same(programs, calls[0][i].program, calls[1][i].program)) << "call " << i;
+            EXPECT_TRUE(same(textures, calls[0][i].texture, calls[1][i].texture)) << "call " << i;
             EXPECT_EQ(calls[1][i].strips, calls[0][i].strips) << "call " << i;
             EXPECT_EQ(calls[1][i].target, calls[0][i].target) << "call " << i;
         }
         ASSERT_EQ(records[1].size(), records[0].size());
         for (size_t i = 0; i < records[0].size(); ++i) {
             EXPECT_EQ(records[1][i].kind, records[0][i].kind) << "record " << i;
-            EXPECT_EQ(records[1][i].texture, records[0][i].texture) << "record " << i;
+            EXPECT_TRUE(same(textures, records[0][i].texture, records[1][i].texture)) << "record " << i;
             EXPECT_EQ(records[1][i].vertices.size(), records[0][i].vertices.size()) << "record " << i;
             EXPECT_EQ(records[1][i].colours, records[0][i].colours) << "record " << i;
         }
