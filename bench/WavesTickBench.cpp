@@ -226,7 +226,7 @@ public:
     {
         int held = 0;
         for (Ragdoll* fighter : screen->GetWorld()->Ragdolls())
-            held += (fighter->leftItem != nullptr) + (fighter->rightItem != nullptr);
+            held += (fighter->LeftItem() != nullptr) + (fighter->RightItem() != nullptr);
         return held;
     }
 

@@ -117,10 +117,10 @@ void RagdollWorld::RemoveExpired()
                 other->bone->GoodbyeRagdoll(leaving->bone);
             if (other->control != nullptr)
                 other->control->GoodbyeRagdoll(leaving);
-            if (other->leftItem != nullptr)
-                other->leftItem->GoodbyeRagdoll(leaving);
-            if (other->rightItem != nullptr)
-                other->rightItem->GoodbyeRagdoll(leaving);
+            if (other->LeftItem() != nullptr)
+                other->LeftItem()->GoodbyeRagdoll(leaving);
+            if (other->RightItem() != nullptr)
+                other->RightItem()->GoodbyeRagdoll(leaving);
         }
         if (worldDelegate != nullptr)
             worldDelegate->GoodbyeRagdoll(leaving);

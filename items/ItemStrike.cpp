@@ -70,13 +70,12 @@ void ItemStrike::LeaveHand(RDItemCommon* item)
         return;
     if (holder->bone != nullptr)
         item->throwerStrength = holder->bone->Strength();
-    // Only the slots: the hand no longer owns the item, the world's list does.
-    if (holder->leftItem == item)
-        holder->leftItem = nullptr;
-    if (holder->rightItem == item)
-        holder->rightItem = nullptr;
+    // The hand no longer owns the item, the world's list does.
+    std::unique_ptr<RDItem> thrown = holder->ReleaseItem(item);
     if (holder->world != nullptr)
-        holder->world->ReturnItemToWorld(std::unique_ptr<RDItem>(item));
+        holder->world->ReturnItemToWorld(std::move(thrown));
+    else
+        (void)thrown.release();  // nothing to own it, and the item's own update still runs: left as it is
 }
 
 void ItemStrike::StandAgain(RDItemCommon* item)

@@ -272,22 +272,22 @@ void ArenaGame::UpdateWave(float ff)
 
 void ArenaGame::ArmBot(Ragdoll* fighter)
 {
-    auto* sword = new RDItemSword(physicWorld, fighter->bone->RightHandBlock()->GetPosition());
+    auto sword = std::make_unique<RDItemSword>(physicWorld, fighter->bone->RightHandBlock()->GetPosition());
     sword->power = kSwordPower;
     sword->usesLeft = kSwordUses;
     sword->groundLife = kSwordGroundLife;
-    fighter->TakeItem(sword, BODY_RIGHT_HAND_BLOCK);
+    fighter->TakeItem(std::move(sword), BODY_RIGHT_HAND_BLOCK);
 }
 
 void ArenaGame::AddSticks()
 {
     const float x = playerRagdoll != nullptr ? playerRagdoll->GetPosition().x : 0.0f;
     for (float dx : {-12.0f, 12.0f}) {
-        auto* stick = new RDItemTraining(physicWorld, b2Vec2(x + dx, 0.0f));
+        auto stick = std::make_unique<RDItemTraining>(physicWorld, b2Vec2(x + dx, 0.0f));
         stick->groundLife = kStickGroundLife;
         stick->power = 5.0f;
         stick->usesLeft = 3;
-        ragdollWorld->AddItem(std::unique_ptr<RDItem>(stick));
+        ragdollWorld->AddItem(std::move(stick));
     }
 }
 
@@ -298,10 +298,10 @@ void ArenaGame::LayOutWeapons()
     for (size_t i = 0; i < std::size(kWeaponShelves); ++i)
         cursors[i] = kWeaponShelves[i].right;
     for (RDItemTypeEnum type : kLaidWeapons) {
-        // A probe tells how far the kind's outline reaches from where it is made.
-        RDItem* probe = RD_FACTORY->CreateRDItem(type, kProbePlace);
-        const Reach reach = ReachOfKind(probe, kProbePlace);
-        delete probe;
+        // A probe tells how far the kind's outline reaches from where it is made; it is gone
+        // again before any weapon is laid.
+        const Reach reach =
+            ReachOfKind(std::unique_ptr<RDItem>(RD_FACTORY->CreateRDItem(type, kProbePlace)).get(), kProbePlace);
         const float width = reach.left + reach.right;
         const float height = kWeaponDrop + reach.down + reach.up;
         // The first shelf with room for it; a kind that fits nowhere is left out.

@@ -5,6 +5,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameContext;
@@ -33,8 +34,8 @@ public:
     virtual RDBone* GetBone() = 0;
     // The item of hand 12 or 13; any other value: either hand's.
     virtual RDItem* GetUsingItem(BodyTypeEnum hand) = 0;
-    // Puts `item` into hand 12 or 13, deleting what that hand held.
-    virtual void TakeItem(RDItem* item, BodyTypeEnum hand) = 0;
+    // Puts `item` (handed over) into hand 12 or 13, deleting what that hand held.
+    virtual void TakeItem(std::unique_ptr<RDItem> item, BodyTypeEnum hand) = 0;
     // The fighter's control, or null.
     virtual RDControl* GetControl() = 0;
     // The bodies of the world's other fighters, in the world's order.

@@ -2,6 +2,8 @@
 
 #include "fighters/body/BodyTypeEnum.h"
 
+#include <memory>
+
 class RDBone;
 class RDItem;
 
@@ -12,6 +14,6 @@ public:
 
     // The fighter's body.
     virtual RDBone* GetBone() = 0;
-    // Puts `item` into hand 12 or 13, deleting what that hand held.
-    virtual void TakeItem(RDItem* item, BodyTypeEnum hand) = 0;
+    // Puts `item` (handed over) into hand 12 or 13, deleting what that hand held.
+    virtual void TakeItem(std::unique_ptr<RDItem> item, BodyTypeEnum hand) = 0;
 };

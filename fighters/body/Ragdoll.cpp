@@ -47,8 +47,8 @@ Ragdoll::~Ragdoll()
     skill.reset();
     skin.reset();
     control.reset();
-    delete leftItem;
-    delete rightItem;
+    leftItem.reset();
+    rightItem.reset();
     bone = nullptr;
     ownBone.reset();
 }
@@ -82,7 +82,7 @@ bool Ragdoll::IsAlive() const
     return bone != nullptr && bone->Health() > 0.0f;
 }
 
-RDItem*& Ragdoll::Slot(BodyTypeEnum hand)
+std::unique_ptr<RDItem>& Ragdoll::Slot(BodyTypeEnum hand)
 {
     return hand == BODY_LEFT_HAND_BLOCK ? leftItem : rightItem;
 }
@@ -196,44 +196,46 @@ BodyTypeEnum Ragdoll::GetFreeHandToPickUpItem()
 RDItem* Ragdoll::GetUsingItem(BodyTypeEnum hand)
 {
     if (hand == BODY_LEFT_HAND_BLOCK)
-        return leftItem;
+        return leftItem.get();
     if (hand == BODY_RIGHT_HAND_BLOCK)
-        return rightItem;
+        return rightItem.get();
     if (leftItem != nullptr && rightItem != nullptr)
-        return (std::rand() & 1) != 0 ? rightItem : leftItem;
-    return leftItem != nullptr ? leftItem : rightItem;
+        return (std::rand() & 1) != 0 ? rightItem.get() : leftItem.get();
+    return leftItem != nullptr ? leftItem.get() : rightItem.get();
 }
 
 BodyTypeEnum Ragdoll::GetRDPartHoldingItem(RDItem* item)
 {
     if (item == nullptr)
         return BODY_NONE;
-    if (item == leftItem)
+    if (item == leftItem.get())
         return BODY_LEFT_HAND_BLOCK;
-    if (item == rightItem)
+    if (item == rightItem.get())
         return BODY_RIGHT_HAND_BLOCK;
     return BODY_NONE;
 }
 
-void Ragdoll::TakeItem(RDItem* item, BodyTypeEnum hand)
+std::unique_ptr<RDItem> Ragdoll::ReleaseItem(RDItem* item)
 {
-    RDItem*& slot = Slot(hand);
-    RDItem*& other = hand == BODY_LEFT_HAND_BLOCK ? rightItem : leftItem;
-    const bool retaken = item != nullptr && item == slot;
-    // Handing over the item the other hand holds moves it: one item never sits in two slots.
-    if (item != nullptr && item == other)
-        other = nullptr;
-    if (!retaken) {
-        // A weapon held in both hands sits in both slots: it goes once, from both.
-        if (slot != nullptr && slot == other)
-            other = nullptr;
-        delete slot;
-    }
-    slot = item;
+    if (item == nullptr)
+        return nullptr;
+    if (item == leftItem.get())
+        return std::move(leftItem);
+    if (item == rightItem.get())
+        return std::move(rightItem);
+    return nullptr;
+}
+
+void Ragdoll::TakeItem(std::unique_ptr<RDItem> given, BodyTypeEnum hand)
+{
+    std::unique_ptr<RDItem>& slot = Slot(hand);
+    // The old item goes first: while it is deleted the hand holds nothing.
+    slot.reset();
+    slot = std::move(given);
+    RDItem* item = slot.get();
     if (item == nullptr)
         return;
-    if (!retaken)
-        item->power *= damageMultiplier;
+    item->power *= damageMultiplier;
     if (world != nullptr)
         world->AddWorldDelegateForItem(item);
     item->SetOwner(this);
@@ -346,7 +348,7 @@ bool Ragdoll::AttackControl(AttackTypeEnum attackType, b2Vec2 const& point, floa
     controlPoint = point;
     bool throwOrShot = false;
     if (attackType == ATTACK_LEFT_HAND || attackType == ATTACK_RIGHT_HAND) {
-        RDItem* held = attackType == ATTACK_LEFT_HAND ? leftItem : rightItem;
+        RDItem* held = attackType == ATTACK_LEFT_HAND ? leftItem.get() : rightItem.get();
         throwOrShot = (held != nullptr && held->IsThrowItem()) ||
                       (skill != nullptr && skill->IsActive() && skill->IsShotSkill());
     }
@@ -454,15 +456,14 @@ void Ragdoll::Update(GameContext* context)
 void Ragdoll::ItemUpdate(GameContext* context)
 {
     for (BodyTypeEnum hand : {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK}) {
-        RDItem*& slot = Slot(hand);
+        std::unique_ptr<RDItem>& slot = Slot(hand);
         b2Body* handBody = hand == BODY_LEFT_HAND_BLOCK ? bone->LeftHand() : bone->RightHand();
         if (Attached(handBody)) {
             if (slot != nullptr) {
                 slot->Update(context);
             } else {
-                RDItem* taken = TryTakeItem(hand);
-                if (taken != nullptr) {
-                    slot = taken;
+                slot = TryTakeItem(hand);
+                if (RDItem* taken = slot.get()) {
                     // A picked-up item talks to the world as a handed one does.
                     if (world != nullptr)
                         world->AddWorldDelegateForItem(taken);
@@ -471,19 +472,16 @@ void Ragdoll::ItemUpdate(GameContext* context)
             }
         } else if (slot != nullptr) {
             // The hand was cut off.
-            delete slot;
-            slot = nullptr;
+            slot.reset();
         }
         if (bone->Striker() == nullptr)
             pickupTarget = nullptr;
-        if (slot != nullptr && !slot->alive) {
-            delete slot;
-            slot = nullptr;
-        }
+        if (slot != nullptr && !slot->alive)
+            slot.reset();
     }
 }
 
-RDItem* Ragdoll::TryTakeItem(BodyTypeEnum hand)
+std::unique_ptr<RDItem> Ragdoll::TryTakeItem(BodyTypeEnum hand)
 {
     const bool may = hand == BODY_LEFT_HAND_BLOCK ? canPickLeft : canPickRight;
     const int reach = hand == BODY_LEFT_HAND_BLOCK ? ATTACK_LEFT_HAND : ATTACK_RIGHT_HAND;
@@ -496,15 +494,14 @@ RDItem* Ragdoll::TryTakeItem(BodyTypeEnum hand)
     if (!world->CanTakeItem(item, at - half, at + half))
         return nullptr;
     pickupTarget = nullptr;
-    // The hand's slot owns it from here on.
-    (void)world->TakeItemOutWorld(item).release();
+    std::unique_ptr<RDItem> taken = world->TakeItemOutWorld(item);
     if (bone->JumpPending()) {
         JumpToAirTarget();
     } else {
         bone->ForceStopAttack();
         rejumpTicks = 10.0f;
     }
-    return item;
+    return taken;
 }
 
 void Ragdoll::Draw(GameGraphic* graphic)

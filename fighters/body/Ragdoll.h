@@ -49,8 +49,6 @@ public:
     bool canPickLeft = false;
     bool canPickRight = false;
     bool canPickFood = false;
-    RDItem* leftItem = nullptr;   // hand 12; owned while held (TakeItem)
-    RDItem* rightItem = nullptr;  // hand 13; owned while held
     float damageMultiplier = 1.0f;
     RDItem* pickupTarget = nullptr;  // the loose item being reached for; not owned
     float dyingTime = 1.0f;          // frame units; the world removes the dead at <= 0
@@ -110,16 +108,21 @@ public:
     RDItem* GetHittestItem(b2Vec2 const& lower, b2Vec2 const& upper) override;
 
     // --- hands ---
+    // The item held in hand 12 or 13, or null.
+    RDItem* LeftItem() const { return leftItem.get(); }
+    RDItem* RightItem() const { return rightItem.get(); }
+    // Takes `item` out of the hand that holds it and hands it over (null, and nothing changes,
+    // when neither hand holds it); the hand is empty from now on.
+    std::unique_ptr<RDItem> ReleaseItem(RDItem* item);
     void SetPickupItemAbility(bool left, bool right, bool food) override;
     void SetPickupTarggetItem(RDItem* item) override;
     BodyTypeEnum GetFreeHandToPickUpItem() override;
     RDItem* GetUsingItem(BodyTypeEnum hand) override;
     BodyTypeEnum GetRDPartHoldingItem(RDItem* item) override;
-    // Puts `item` (owned from now on) into hand 12, else 13: the item held there is deleted
-    // (unless it is this very item), its power takes the damage multiplier, the world becomes
-    // its delegate, it is told its owner and updated once. Null deletes the item held there
-    // and leaves the hand empty (both hands, for an item held in both).
-    void TakeItem(RDItem* item, BodyTypeEnum hand) override;
+    // Puts `item` (owned from now on) into hand 12, else 13: the item held there is deleted,
+    // its power takes the damage multiplier, the world becomes its delegate, it is told its
+    // owner and updated once. Null deletes the item held there and leaves the hand empty.
+    void TakeItem(std::unique_ptr<RDItem> item, BodyTypeEnum hand) override;
 
     // --- actions ---
     void Move(float dx) override;
@@ -145,15 +148,19 @@ public:
     // Updates the held items, picks up, drops the items of severed hands and dead items.
     void ItemUpdate(GameContext* context);
     // The reached-for item the striking hand `hand` takes out of the world now, or null.
-    RDItem* TryTakeItem(BodyTypeEnum hand);
+    std::unique_ptr<RDItem> TryTakeItem(BodyTypeEnum hand);
     // Skin, skill, control, plug-ins, then the held items; nothing while not active.
     void Draw(GameGraphic* graphic);
     // Freezes the fighter out of the world (or back in), keeping its state.
     void SetActive(bool flag);
 
 private:
+    friend class RagdollTestAccess;
     bool IsAlive() const;
-    RDItem*& Slot(BodyTypeEnum hand);
+    std::unique_ptr<RDItem>& Slot(BodyTypeEnum hand);
     void ShowWord(int kind, b2Vec2 const& position);
     void JumpToAirTarget();
+
+    std::unique_ptr<RDItem> leftItem;   // hand 12
+    std::unique_ptr<RDItem> rightItem;  // hand 13
 };

@@ -4,6 +4,7 @@
 #include "app/GameGlobals.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/control/RDControlAI.h"
+#include "fighters/held/RDItem.h"
 #include "fighters/physics/FrameClock.h"
 
 #include <cstdlib>
@@ -42,7 +43,7 @@ void RDPFire::Update(GameContext* context)
     RDItem* item = nullptr;
     if (creator != nullptr && !itemChoices.empty())
         item = MakeWeapon(itemChoices[static_cast<size_t>(std::rand()) % itemChoices.size()]);
-    delegate->TakeItem(item, hand);
+    delegate->TakeItem(std::unique_ptr<RDItem>(item), hand);
     rearmTimer = rearmDelay;
 }
 

@@ -1,6 +1,7 @@
 #include "fighters/plugins/RDPMelee.h"
 
 #include "fighters/body/RDBone.h"
+#include "fighters/held/RDItem.h"
 
 RDPMelee::RDPMelee(RDItemCreator* itemCreator, BodyTypeEnum handSlot, RDItemTypeEnum type)
     : RDPluginHand(PLUGIN_WEAPON_KEEPER, itemCreator, handSlot), itemType(type)
@@ -14,7 +15,7 @@ void RDPMelee::Update(GameContext* /*context*/)
         return;
     keptItem = MakeWeapon(itemType);
     if (keptItem != nullptr)
-        delegate->TakeItem(keptItem, hand);
+        delegate->TakeItem(std::unique_ptr<RDItem>(keptItem), hand);
 }
 
 void RDPMelee::Draw(GameGraphic* /*graphic*/) {}

@@ -45,7 +45,7 @@ void RDSkillElement::HandleStrikes()
             return;
         item->SetGameSoundText(soundText);
         item->power = damage;
-        delegate->TakeItem(item, bone->AttackType() == ATTACK_LEFT_HAND ? BODY_LEFT_HAND_BLOCK : BODY_RIGHT_HAND_BLOCK);
+        delegate->TakeItem(std::unique_ptr<RDItem>(item), bone->AttackType() == ATTACK_LEFT_HAND ? BODY_LEFT_HAND_BLOCK : BODY_RIGHT_HAND_BLOCK);
     }
 }
 

@@ -103,13 +103,12 @@ void RDItemMagic::CastOut()
         return;
     if (owner->bone != nullptr)
         throwerStrength = owner->bone->Strength();
-    if (owner->leftItem == this)
-        owner->leftItem = nullptr;
-    if (owner->rightItem == this)
-        owner->rightItem = nullptr;
     // The owner stays the caster: the body keeps the caster's group and never touches its side.
+    std::unique_ptr<RDItem> self = owner->ReleaseItem(this);
     if (owner->world != nullptr)
-        owner->world->ReturnItemToWorld(std::unique_ptr<RDItem>(this));
+        owner->world->ReturnItemToWorld(std::move(self));
+    else
+        (void)self.release();  // nothing to own it, and this call still runs on it: left as it is
 }
 
 std::vector<std::pair<b2Body*, RDBone*>> RDItemMagic::TouchingFighters() const

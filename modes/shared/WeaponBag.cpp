@@ -84,12 +84,12 @@ bool WeaponBag::GiveWeapon(Ragdoll* fighter, RDItemTypeEnum type, int uses)
     fighter->SetPickupItemAbility(false, false, false);
     if (hand == BODY_NONE || RD_FACTORY == nullptr)
         return false;
-    RDItem* item = RD_FACTORY->CreateRDItem(type, b2Vec2(0.0f, 0.0f));
+    std::unique_ptr<RDItem> item(RD_FACTORY->CreateRDItem(type, b2Vec2(0.0f, 0.0f)));
     if (item == nullptr)
         return false;
     item->usesLeft = uses;
     item->SetGameSoundText(fighter->soundText);
-    fighter->TakeItem(item, hand);
+    fighter->TakeItem(std::move(item), hand);
     return true;
 }
 
@@ -116,7 +116,7 @@ void WeaponBag::DidSelectWeapon(WeaponItem* item)
     if (!Arm())
         return;
     // Pairs such as the sais go into both hands.
-    RDItem* held = fighter->leftItem != nullptr ? fighter->leftItem : fighter->rightItem;
+    RDItem* held = fighter->LeftItem() != nullptr ? fighter->LeftItem() : fighter->RightItem();
     if (held != nullptr && held->Is2HandWeaponize())
         Arm();
 }

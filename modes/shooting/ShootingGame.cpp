@@ -136,19 +136,19 @@ void ShootingGame::UpdateCharacterRagdoll()
 void ShootingGame::TakeGuns()
 {
     for (BodyTypeEnum hand : {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK}) {
-        RDItem* gun = RD_FACTORY->CreateRDItem(ITEM_MODERN_GUN, b2Vec2(0.0f, 0.0f));
+        std::unique_ptr<RDItem> gun(RD_FACTORY->CreateRDItem(ITEM_MODERN_GUN, b2Vec2(0.0f, 0.0f)));
         gun->power = kGunPower;
         gun->usesLeft = kGunShots;
-        playerRagdoll->TakeItem(gun, hand);
+        playerRagdoll->TakeItem(std::move(gun), hand);
     }
 }
 
 void ShootingGame::TakeSniper()
 {
-    RDItem* sniper = RD_FACTORY->CreateRDItem(ITEM_SNIPER, b2Vec2(0.0f, 0.0f));
+    std::unique_ptr<RDItem> sniper(RD_FACTORY->CreateRDItem(ITEM_SNIPER, b2Vec2(0.0f, 0.0f)));
     sniper->power = kSniperPower;
     sniper->usesLeft = 1;
-    playerRagdoll->TakeItem(sniper, BODY_LEFT_HAND_BLOCK);
+    playerRagdoll->TakeItem(std::move(sniper), BODY_LEFT_HAND_BLOCK);
     playerRagdoll->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
 }
 

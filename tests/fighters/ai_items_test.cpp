@@ -79,7 +79,7 @@ TEST_P(BotThrows, StoneThrownOnAnArcHitsTheEnemy)
     ai->telegraph = false;
     ai->UpdateAISpeed(100);
     ai->weaponTempo = true;  // no limb strikes: only the stone can hurt
-    bot->TakeItem(new RDItemRock(physics, b2Vec2(0.0f, 1.0f)), BODY_LEFT_HAND_BLOCK);
+    bot->TakeItem(std::unique_ptr<RDItem>(new RDItemRock(physics, b2Vec2(0.0f, 1.0f))), BODY_LEFT_HAND_BLOCK);
     const float health = enemy->bone->Health();
     bool threw = false;
     ASSERT_TRUE(RunUntil(240, [&] {
@@ -105,7 +105,7 @@ TEST_F(BotScene, ShotsComeNoFasterThanTheSkillDelay)
     ai->weaponTempo = true;  // no limb strikes in between
     auto* gun = new RDItemGun(physics, b2Vec2(0.0f, 1.0f));
     gun->usesLeft = 1000;  // it never runs dry here
-    bot->TakeItem(gun, BODY_RIGHT_HAND_BLOCK);
+    bot->TakeItem(std::unique_ptr<RDItem>(gun), BODY_RIGHT_HAND_BLOCK);
 
     int uses = 0;
     int leftAt = -1;
@@ -151,7 +151,7 @@ TEST_P(Threats, RunningStrikeIsSeenComingOnlyWhenItCanReach)
     RDItemTraining* stick = nullptr;
     if (c.armed) {
         stick = new RDItemTraining(physics, b2Vec2(c.attackerX, 1.0f));
-        attacker->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
+        attacker->TakeItem(std::unique_ptr<RDItem>(stick), BODY_RIGHT_HAND_BLOCK);
     }
     Run(40);
     WillHitInfo before;

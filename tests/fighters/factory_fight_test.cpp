@@ -70,7 +70,7 @@ TEST_P(FactoryFight, PlayerAgainstOneBotRunsCleanly)
         for (Ragdoll* fighter : world->GetRagdollList()) {
             finite = finite && Finite(fighter);
             if (fighter == bot)
-                armed = armed || bot->leftItem != nullptr || bot->rightItem != nullptr;
+                armed = armed || bot->LeftItem() != nullptr || bot->RightItem() != nullptr;
         }
         if (frame % 60 == 0) {
             ClearDrawn();

@@ -78,16 +78,16 @@ TEST_F(PluginScene, KeeperArmsItsHandOnceForGood)
     // Made at the right hand (which has moved a little since).
     EXPECT_LT((creator.at[0] - bot->bone->RightHandBlock()->GetPosition()).Length(), 1.0f);
     EXPECT_GT((creator.at[0] - bot->bone->LeftHandBlock()->GetPosition()).Length(), 1.0f);
-    ASSERT_NE(bot->rightItem, nullptr);
-    EXPECT_EQ(bot->rightItem, keeper->keptItem);
-    EXPECT_EQ(bot->rightItem->usesLeft, 1000000000);
-    EXPECT_EQ(bot->leftItem, nullptr);
+    ASSERT_NE(bot->RightItem(), nullptr);
+    EXPECT_EQ(bot->RightItem(), keeper->keptItem);
+    EXPECT_EQ(bot->RightItem()->usesLeft, 1000000000);
+    EXPECT_EQ(bot->LeftItem(), nullptr);
 
     // The sword is lost: the keeper never makes another.
     bot->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
     Run(30);
     EXPECT_EQ(creator.kinds.size(), 1u);
-    EXPECT_EQ(bot->rightItem, nullptr);
+    EXPECT_EQ(bot->RightItem(), nullptr);
 }
 
 TEST_F(PluginScene, KeeperMakesNothingForTheDeadOrForAnotherPart)
@@ -102,9 +102,9 @@ TEST_F(PluginScene, KeeperMakesNothingForTheDeadOrForAnotherPart)
     Give(noCreator, new RDPMelee(nullptr, BODY_LEFT_HAND_BLOCK, ITEM_SWORD));
     Run(5);
     EXPECT_TRUE(creator.kinds.empty());
-    EXPECT_EQ(dead->leftItem, nullptr);
-    EXPECT_EQ(wrongPart->leftItem, nullptr);
-    EXPECT_EQ(noCreator->leftItem, nullptr);
+    EXPECT_EQ(dead->LeftItem(), nullptr);
+    EXPECT_EQ(wrongPart->LeftItem(), nullptr);
+    EXPECT_EQ(noCreator->LeftItem(), nullptr);
 }
 
 // --- weapon re-armer ---
@@ -116,8 +116,8 @@ TEST_F(PluginScene, ReArmerRefillsAnEmptyIdleHandAfterItsDelay)
     Tick();
     ASSERT_EQ(creator.kinds.size(), 1u);
     EXPECT_EQ(creator.kinds[0], ITEM_KUNAI);
-    ASSERT_NE(bot->leftItem, nullptr);
-    EXPECT_EQ(bot->leftItem->usesLeft, 1000000000);
+    ASSERT_NE(bot->LeftItem(), nullptr);
+    EXPECT_EQ(bot->LeftItem()->usesLeft, 1000000000);
     EXPECT_FLOAT_EQ(rearmer->rearmTimer, 10.0f);
 
     // While the hand holds its weapon the timer stands still.
@@ -128,10 +128,10 @@ TEST_F(PluginScene, ReArmerRefillsAnEmptyIdleHandAfterItsDelay)
     // Thrown away: ten empty frames of countdown, the next frame re-arms.
     bot->TakeItem(nullptr, BODY_LEFT_HAND_BLOCK);
     Run(10);
-    EXPECT_EQ(bot->leftItem, nullptr);
+    EXPECT_EQ(bot->LeftItem(), nullptr);
     EXPECT_EQ(creator.kinds.size(), 1u);
     Tick();
-    EXPECT_NE(bot->leftItem, nullptr);
+    EXPECT_NE(bot->LeftItem(), nullptr);
     EXPECT_EQ(creator.kinds.size(), 2u);
 }
 
@@ -164,13 +164,13 @@ TEST_F(PluginScene, ReArmerWithoutCreatorOnlyRestartsItsTimer)
     Ragdoll* bot = AddFighter(0.0f, -2);
     auto* rearmer = Give(bot, new RDPFire(nullptr, BODY_LEFT_HAND_BLOCK, 3.0f, {ITEM_KUNAI}));
     Tick();
-    EXPECT_EQ(bot->leftItem, nullptr);
+    EXPECT_EQ(bot->LeftItem(), nullptr);
     EXPECT_FLOAT_EQ(rearmer->rearmTimer, 3.0f);
     Run(3);
     EXPECT_FLOAT_EQ(rearmer->rearmTimer, 0.0f);
     Tick();
     EXPECT_FLOAT_EQ(rearmer->rearmTimer, 3.0f);
-    EXPECT_EQ(bot->leftItem, nullptr);
+    EXPECT_EQ(bot->LeftItem(), nullptr);
 }
 
 // --- strong attack ---
@@ -258,7 +258,7 @@ TEST_F(PluginScene, StrongAttackLeavesAWeaponStrikeAloneUntilTheNextStrike)
     Ragdoll* fighter = AddFighter(0.0f, -1);
     Ragdoll* victim = AddFighter(8.0f, -2);
     auto* strong = Give(fighter, new RDPStrongAttack(1.0f));
-    fighter->TakeItem(new RDItemTraining(physics, b2Vec2(0.0f, 5.0f)), BODY_LEFT_HAND_BLOCK);
+    fighter->TakeItem(std::unique_ptr<RDItem>(new RDItemTraining(physics, b2Vec2(0.0f, 5.0f))), BODY_LEFT_HAND_BLOCK);
     RDBone* me = fighter->bone;
     RDBone* them = victim->bone;
 

@@ -161,7 +161,7 @@ TEST_F(FighterRules, AStrikeWhileStrikingIsRefusedOnlyWhenIdleIsAsked)
 
 TEST_F(FighterRules, AThrowStrikesWithFourTenthsOfThePower)
 {
-    fighter->TakeItem(new ThrowingStar(), BODY_RIGHT_HAND_BLOCK);
+    fighter->TakeItem(std::unique_ptr<RDItem>(new ThrowingStar()), BODY_RIGHT_HAND_BLOCK);
     ASSERT_TRUE(fighter->AttackControl(ATTACK_RIGHT_HAND, Hip() + b2Vec2(10.0f, 2.0f), 1.0f, false));
     ASSERT_EQ(fighter->attacks.size(), 1u);
     EXPECT_FLOAT_EQ(fighter->attacks[0].power, 0.4f);
@@ -184,7 +184,7 @@ TEST_F(FighterRules, HandsAnswerWhichHandHoldsAndWhichMayPickUp)
     fighter->SetPickupItemAbility(true, false, false);
     EXPECT_EQ(fighter->GetFreeHandToPickUpItem(), BODY_LEFT_HAND_BLOCK);
     EXPECT_TRUE(fighter->CanPickupItem());
-    fighter->TakeItem(left, BODY_LEFT_HAND_BLOCK);
+    fighter->TakeItem(std::unique_ptr<RDItem>(left), BODY_LEFT_HAND_BLOCK);
     EXPECT_EQ(fighter->GetFreeHandToPickUpItem(), BODY_NONE);
     EXPECT_FALSE(fighter->CanPickupItem());
     fighter->SetPickupItemAbility(true, true, false);

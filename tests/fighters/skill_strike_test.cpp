@@ -65,7 +65,7 @@ protected:
         int n = 0;
         for (RDItem* item : world->Items())
             n += item->itemType == type ? 1 : 0;
-        for (RDItem* item : {player->leftItem, player->rightItem})
+        for (RDItem* item : {player->LeftItem(), player->RightItem()})
             n += item != nullptr && item->itemType == type ? 1 : 0;
         return n;
     }

@@ -78,7 +78,7 @@ TEST_F(WorldLifecycle, TwoDeadInOneTickLeaveTogetherAndOnlySurvivorsHearOfThem)
     Ragdoll* b = Named("b", -10.0f, -2);
     Ragdoll* c = Named("c", 0.0f, -2);
     Ragdoll* d = Named("d", 10.0f, -2);
-    a->TakeItem(new LoggingItem("a's item", &names, &log), BODY_RIGHT_HAND_BLOCK);
+    a->TakeItem(std::unique_ptr<RDItem>(new LoggingItem("a's item", &names, &log)), BODY_RIGHT_HAND_BLOCK);
     auto* plugin = world->AddPlugin(std::make_unique<LogPlugin>("plugin", &log));
     Kill(b, 0.0f);
     Kill(d, 0.0f);

@@ -154,7 +154,7 @@ TEST_F(Bombs, AContactBombThrownPointBlankPushesAlongTheHandNotFromWhereItLay)
     const b2Vec2 target = b->Neck()->GetPosition();
     auto* bomb = new RDItemBomb(physics, target + b2Vec2(0.0f, 40.0f));
     bomb->power = 75.0f;
-    player->TakeItem(bomb, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(bomb), BODY_RIGHT_HAND_BLOCK);
     b2Body* hand = player->bone->RightHandBlock();
     // Held on the enemy for a few steps, so that the bomb's contact with it is touching.
     for (int i = 0; i < 4; ++i) {

@@ -118,30 +118,36 @@ TEST_F(ItemLife, AListedItemLearnsItsWorldBeforeItActs)
     EXPECT_EQ(returned->delegate, static_cast<RDItemDelegate*>(world));
 }
 
-TEST_F(ItemLife, HandingTheSameItemAgainKeepsItAndItsPower)
+TEST_F(ItemLife, AHandOwnsWhatItTakesUntilItLetsItGo)
 {
     bool gone = false;
     auto* stick = new TrackedStick(physics, b2Vec2(6.0f, 0.0f), &gone);
     stick->power = 10.0f;
     player->damageMultiplier = 2.0f;
-    player->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(stick), BODY_RIGHT_HAND_BLOCK);
     EXPECT_FLOAT_EQ(stick->power, 20.0f);
-    player->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
+    EXPECT_EQ(player->RightItem(), stick);
+    // Let go, it leaves the hand whole; a hand that does not hold it gives nothing.
+    EXPECT_EQ(player->ReleaseItem(nullptr), nullptr);
+    bool otherGone = false;
+    TrackedStick other(physics, b2Vec2(6.0f, 0.0f), &otherGone);
+    EXPECT_EQ(player->ReleaseItem(&other), nullptr);
+    std::unique_ptr<RDItem> released = player->ReleaseItem(stick);
+    EXPECT_EQ(released.get(), stick);
+    EXPECT_EQ(player->RightItem(), nullptr);
     EXPECT_FALSE(gone);
-    EXPECT_EQ(player->rightItem, stick);
-    EXPECT_FLOAT_EQ(stick->power, 20.0f);
     // Handed to the other hand it moves there: one item never sits in two hands.
-    player->TakeItem(stick, BODY_LEFT_HAND_BLOCK);
+    player->TakeItem(std::move(released), BODY_LEFT_HAND_BLOCK);
     EXPECT_FALSE(gone);
-    EXPECT_EQ(player->leftItem, stick);
-    EXPECT_EQ(player->rightItem, nullptr);
+    EXPECT_EQ(player->LeftItem(), stick);
+    EXPECT_EQ(player->RightItem(), nullptr);
     // A new item replaces and deletes the old one.
     bool newGone = false;
-    player->TakeItem(new TrackedStick(physics, b2Vec2(6.0f, 0.0f), &newGone), BODY_LEFT_HAND_BLOCK);
+    player->TakeItem(std::make_unique<TrackedStick>(physics, b2Vec2(6.0f, 0.0f), &newGone), BODY_LEFT_HAND_BLOCK);
     EXPECT_TRUE(gone);
     // No item at all: the hand owned the one it held, so that one is deleted too.
     player->TakeItem(nullptr, BODY_LEFT_HAND_BLOCK);
-    EXPECT_EQ(player->leftItem, nullptr);
+    EXPECT_EQ(player->LeftItem(), nullptr);
     EXPECT_TRUE(newGone);
 }
 
@@ -149,7 +155,7 @@ TEST_F(ItemLife, AWornOutItemFadesInTheHandAndIsDeletedTheFrameItDies)
 {
     bool gone = false;
     auto* stick = new TrackedStick(physics, b2Vec2(6.0f, 0.0f), &gone);
-    player->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(stick), BODY_RIGHT_HAND_BLOCK);
     stick->usesLeft = 0;
     int frames = 0;
     while (!gone && frames < 30) {
@@ -159,13 +165,13 @@ TEST_F(ItemLife, AWornOutItemFadesInTheHandAndIsDeletedTheFrameItDies)
     EXPECT_TRUE(gone);
     EXPECT_GE(frames, 9);
     EXPECT_LE(frames, 11);
-    EXPECT_EQ(player->rightItem, nullptr);
+    EXPECT_EQ(player->RightItem(), nullptr);
 }
 
 TEST_F(ItemLife, AnItemInASeveredHandGoesWithIt)
 {
     bool gone = false;
-    player->TakeItem(new TrackedStick(physics, b2Vec2(6.0f, 0.0f), &gone), BODY_LEFT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(new TrackedStick(physics, b2Vec2(6.0f, 0.0f), &gone)), BODY_LEFT_HAND_BLOCK);
     for (b2Fixture* f = player->bone->LeftHand()->GetFixtureList(); f != nullptr; f = f->GetNext()) {
         b2Filter filter = f->GetFilterData();
         filter.maskBits = 0x8000;
@@ -173,16 +179,16 @@ TEST_F(ItemLife, AnItemInASeveredHandGoesWithIt)
     }
     Tick();
     EXPECT_TRUE(gone);
-    EXPECT_EQ(player->leftItem, nullptr);
+    EXPECT_EQ(player->LeftItem(), nullptr);
 }
 
 TEST_F(ItemLife, ATossFliesUpSpinningAndTurnsSolidAsItFalls)
 {
     auto* stick = new RDItemTraining(physics, b2Vec2(6.0f, 0.0f));
-    player->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
-    player->rightItem = nullptr;
+    player->TakeItem(std::unique_ptr<RDItem>(stick), BODY_RIGHT_HAND_BLOCK);
+    std::unique_ptr<RDItem> tossed = player->ReleaseItem(stick);
     ASSERT_TRUE(stick->Respaw());
-    world->ReturnItemToWorld(std::unique_ptr<RDItem>(stick));
+    world->ReturnItemToWorld(std::move(tossed));
     EXPECT_EQ(stick->owner, nullptr);
     EXPECT_EQ(stick->GetBody()->GetLinearVelocity(), b2Vec2(0.0f, 30.0f));
     const float spin = std::fabs(stick->GetBody()->GetAngularVelocity());
@@ -230,11 +236,10 @@ TEST_F(ItemLife, AThrowersDepartureOrphansItsItemInFlightOnly)
 {
     Ragdoll* thrower = AddFighter(10.0f, -2);
     auto* flying = new RDItemTraining(physics, b2Vec2(6.0f, 0.0f));
-    thrower->TakeItem(flying, BODY_RIGHT_HAND_BLOCK);
-    thrower->rightItem = nullptr;
-    world->ReturnItemToWorld(std::unique_ptr<RDItem>(flying));
+    thrower->TakeItem(std::unique_ptr<RDItem>(flying), BODY_RIGHT_HAND_BLOCK);
+    world->ReturnItemToWorld(thrower->ReleaseItem(flying));
     auto* held = new RDItemTraining(physics, b2Vec2(-6.0f, 0.0f));
-    player->TakeItem(held, BODY_LEFT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(held), BODY_LEFT_HAND_BLOCK);
     thrower->bone->SetHealth(0.0f);
     thrower->dyingTime = 0.0f;
     world->Update(context);
@@ -250,7 +255,7 @@ TEST_F(ItemLife, ALeavingFightersBodyLeavesEveryHitList)
     auto* flying = new RDItemTraining(physics, b2Vec2(6.0f, 0.0f));
     auto* held = new RDItemTraining(physics, b2Vec2(-6.0f, 0.0f));
     world->AddItem(std::unique_ptr<RDItem>(flying));
-    player->TakeItem(held, BODY_LEFT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(held), BODY_LEFT_HAND_BLOCK);
     flying->hitList.push_back(victim->bone);
     held->hitList.push_back(victim->bone);
     held->hitList.push_back(player->bone);
@@ -269,7 +274,7 @@ TEST_F(ItemLife, ASwingDamagesEachFighterOnceByPowerPlusStrength)
     auto* stick = new RDItemTraining(physics, b2Vec2(0.0f, 0.0f));
     stick->power = 10.4f;
     stick->usesLeft = 5;
-    player->TakeItem(stick, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(stick), BODY_RIGHT_HAND_BLOCK);
     Run(20);
     bool struck = false;
     const bool hit = RunUntil(300, [&] {

@@ -140,7 +140,7 @@ TEST_F(MagicScene, ARealStrikeWithTheHoldingHandCastsAndAKickDoesNot)
     const int thrown = StepsUntil(60, [&] { return fire->cast; });
     EXPECT_GT(thrown, 0) << "the right hand's strike casts it";
     EXPECT_TRUE(InWorld(fire));
-    EXPECT_EQ(caster->rightItem, nullptr);
+    EXPECT_EQ(caster->RightItem(), nullptr);
 }
 
 }  // namespace

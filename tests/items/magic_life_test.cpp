@@ -312,7 +312,7 @@ TEST_F(MagicLife, ALaserBeamLastsTwentyFiveFrameUnitsOfGameTimeWithOrWithoutItsC
         Steps(20);
         auto* laser = new RDItemLazer(physics, b2Vec2(0.0f, 0.0f));
         laser->groundLife = 800.0f;  // as the factory builds it
-        shooter->TakeItem(laser, BODY_RIGHT_HAND_BLOCK);
+        shooter->TakeItem(std::unique_ptr<RDItem>(laser), BODY_RIGHT_HAND_BLOCK);
         RDBoneTestAccess::StageStrike(shooter->bone, ATTACK_RIGHT_HAND, shooter->bone->RightHand(), 0.0f, b2Vec2(0.0f, 1.0f));
         laser->Update(context);
         RDBoneTestAccess::EndStagedStrike(shooter->bone);

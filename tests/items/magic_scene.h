@@ -100,7 +100,7 @@ protected:
     T* Hold(T* item, BodyTypeEnum hand = BODY_RIGHT_HAND_BLOCK)
     {
         item->power = 20.0f;
-        caster->TakeItem(item, hand);
+        caster->TakeItem(std::unique_ptr<RDItem>(item), hand);
         item->SetGameSoundText(&words);
         return item;
     }

@@ -103,7 +103,7 @@ TEST_F(FireSpear, EachFighterItTouchesIsBlastedHitOnceAndGetsASmokeBurstAtItsHip
     EXPECT_EQ(words.Count(SOUND_TEXT_BURST), 1);
     EXPECT_GE(words.Count(SOUND_TEXT_WIND), 1) << "the spin's word";
     EXPECT_EQ(spear->usesLeft, 0) << "the strike that hit spent its single use";
-    const int gone = StepsUntil(400, [&] { return caster->rightItem == nullptr; });
+    const int gone = StepsUntil(400, [&] { return caster->RightItem() == nullptr; });
     EXPECT_GT(gone, 0) << "a spent spear dies once faded and its burst has played";
 }
 
@@ -128,9 +128,9 @@ TEST_F(FireSpear, ItsSmokeBurstsPlayOnAfterItWasTossedBackIntoTheWorld)
     smoke->InitParticles(1.0f);
     spear->explosions.push_back(std::move(smoke));
     // The weapon-drop plug-in takes it from a falling holder and tosses it back.
-    caster->rightItem = nullptr;
+    std::unique_ptr<RDItem> tossed = caster->ReleaseItem(spear);
     ASSERT_TRUE(spear->Respaw());
-    world->ReturnItemToWorld(std::unique_ptr<RDItem>(spear));
+    world->ReturnItemToWorld(std::move(tossed));
     EXPECT_FALSE(spear->trailOn);
     const int played = StepsUntil(300, [&] { return spear->explosions.empty(); });
     EXPECT_GT(played, 0) << "a burst must not hang frozen over a loose spear";
@@ -149,8 +149,8 @@ TEST_F(FireSpear, ASpentSpearLivesOnInvisibleUntilItsLastBurstHasPlayed)
     spear->usesLeft = 0;
     Steps(15);
     EXPECT_LE(spear->opacity, 0.0f) << "faded at 0.1 a frame unit";
-    EXPECT_EQ(caster->rightItem, spear) << "but alive while its burst plays";
-    const int gone = StepsUntil(300, [&] { return caster->rightItem == nullptr; });
+    EXPECT_EQ(caster->RightItem(), spear) << "but alive while its burst plays";
+    const int gone = StepsUntil(300, [&] { return caster->RightItem() == nullptr; });
     EXPECT_GT(gone, 0);
 }
 

@@ -19,6 +19,7 @@
 #include "items/melee/RDItemSpear.h"
 #include "items/melee/RDItemSword.h"
 #include "tests/support/RDBoneTestAccess.h"
+#include "tests/support/RagdollTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ protected:
     {
         b2Body* body = weapon->GetBody();
         body->SetTransform(body->GetPosition(), angle);
-        player->TakeItem(weapon, BODY_RIGHT_HAND_BLOCK);
+        player->TakeItem(std::unique_ptr<RDItem>(weapon), BODY_RIGHT_HAND_BLOCK);
         return weapon;
     }
 
@@ -303,10 +304,10 @@ TEST_F(MeleeScene, TheSmallAxeMirrorsItselfToAWideChop)
         player->TakeItem(nullptr, BODY_RIGHT_HAND_BLOCK);
     }
     auto* axe = new RDItemSmallAxe(physics, b2Vec2(0.0f, 0.0f));
-    player->TakeItem(axe, BODY_LEFT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(axe), BODY_LEFT_HAND_BLOCK);
     EXPECT_EQ(axe->sprite->flip, FLIP_VERTICAL);
     EXPECT_LT(axe->gripOffset.y, 0.0f);
-    player->TakeItem(axe, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(player->ReleaseItem(axe), BODY_RIGHT_HAND_BLOCK);
     EXPECT_EQ(axe->sprite->flip, FLIP_NONE);
     EXPECT_GT(axe->gripOffset.y, 0.0f);
 }
@@ -365,7 +366,7 @@ TEST_F(MeleeScene, ClawsAndTheGlovePointAlongTheHandWithoutTurning)
     }
     // In the left hand they point the other way and are drawn mirrored.
     auto* claw = new RDItemClaw(physics, b2Vec2(0.0f, 0.0f));
-    player->TakeItem(claw, BODY_LEFT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(claw), BODY_LEFT_HAND_BLOCK);
     EXPECT_NEAR(Wrapped(claw->GetBody()->GetAngle() - Holder()->LeftHandBlock()->GetAngle() - 3.1416f), 0.0f, 1e-3f);
     EXPECT_EQ(claw->sprite->flip, FLIP_VERTICAL);
 }
@@ -510,7 +511,7 @@ TEST_F(MeleeScene, ARealStrikeWithASwordHitsAsTheSwordAndNotAsTheFist)
     victim->bone->ResetHealth(1000.0f);
     auto* sword = new RDItemSword(physics, b2Vec2(0.0f, 0.0f));
     sword->power = 60.0f;
-    player->TakeItem(sword, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(sword), BODY_RIGHT_HAND_BLOCK);
     Run(5);
     ASSERT_TRUE(player->AttackControl(ATTACK_RIGHT_HAND, victim->bone->Neck()->GetPosition(), 1.0f, false));
     ASSERT_TRUE(RunUntil(120, [&] { return player->bone->Striker() == nullptr; }));
@@ -609,11 +610,11 @@ TEST_F(MeleeScene, ASpentWeaponStaysPutThroughTheNextStrikeAndFadesOut)
     EXPECT_NEAR(sword->opacity, 0.5f, 1e-4f);
     EndStrike();
     int frames = 0;
-    while (player->rightItem != nullptr && frames < 20) {
+    while (player->RightItem() != nullptr && frames < 20) {
         player->ItemUpdate(context);
         ++frames;
     }
-    EXPECT_EQ(player->rightItem, nullptr);
+    EXPECT_EQ(player->RightItem(), nullptr);
     EXPECT_NEAR(frames, 5, 1) << "deleted 10 frame units after the use was spent";
 }
 
@@ -703,8 +704,8 @@ TEST_F(MeleeScene, AFightersWeaponGoesBackToTheWorldUnlessItIsAPumaClaw)
     };
     const Case cases[] = {{ITEM_SWORD, true}, {ITEM_GLOVE, true}, {ITEM_AXE, true}, {ITEM_PUMA_CLAW, false}};
     for (const Case& c : cases) {
-        std::unique_ptr<RDItemMelee> weapon(Hold(MakeMelee(c.type, physics, b2Vec2(0.0f, 0.0f)), 0.0f));
-        player->rightItem = nullptr;
+        RDItemMelee* weapon = Hold(MakeMelee(c.type, physics, b2Vec2(0.0f, 0.0f)), 0.0f);
+        const std::unique_ptr<RDItem> taken = player->ReleaseItem(weapon);
         weapon->trailOn = true;
         EXPECT_EQ(weapon->Respaw(), c.tossed) << c.type;
         EXPECT_EQ(weapon->GetDropQuantity(), c.tossed ? 1 : 0) << c.type;
@@ -721,12 +722,12 @@ TEST_F(MeleeScene, AWeaponTossedMidSwingSwingsAnewForItsNextHolder)
     auto* sword = Hold(new RDItemSword(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
     Strike(b2Vec2(0.0f, 1.0f), 30.0f);
     Swing(sword, 3);
-    player->rightItem = nullptr;
+    std::unique_ptr<RDItem> tossed = player->ReleaseItem(sword);
     ASSERT_TRUE(sword->Respaw());
     // Reached for and taken by a hand whose strike is under way, with less time left, as
     // the fighter's own pick-up does it (no update at once).
     Strike(b2Vec2(0.0f, -1.0f), 20.0f);
-    player->rightItem = sword;
+    RagdollTestAccess::PutInHand(player, std::move(tossed), BODY_RIGHT_HAND_BLOCK);
     sword->SetOwner(player);
     sword->Update(context);
     EXPECT_FLOAT_EQ(sword->swingStepsLeft, 9.0f) << "a new swing has begun";
@@ -739,18 +740,17 @@ TEST_F(MeleeScene, ATossedGloveStandsUprightAgainWhereItLands)
 {
     auto* glove = Hold(new RDItemGlove(physics, b2Vec2(0.0f, 0.0f)), 0.0f);
     auto* sword = new RDItemSword(physics, b2Vec2(0.0f, 0.0f));
-    player->TakeItem(sword, BODY_LEFT_HAND_BLOCK);
-    player->rightItem = nullptr;
-    player->leftItem = nullptr;
-    for (RDItem* item : {static_cast<RDItem*>(glove), static_cast<RDItem*>(sword)}) {
+    player->TakeItem(std::unique_ptr<RDItem>(sword), BODY_LEFT_HAND_BLOCK);
+    std::unique_ptr<RDItem> tossed[] = {player->ReleaseItem(glove), player->ReleaseItem(sword)};
+    for (std::unique_ptr<RDItem>& item : tossed) {
         ASSERT_TRUE(item->Respaw());
-        world->ReturnItemToWorld(std::unique_ptr<RDItem>(item));
+        world->ReturnItemToWorld(std::move(item));
     }
     ASSERT_TRUE(RunUntil(300, [&] { return glove->slideJoint != nullptr; }));
     EXPECT_NEAR(glove->GetPosition().y, 1.0f, 0.1f) << "resting on the ground";
     EXPECT_EQ(sword->slideJoint, nullptr) << "a tossed blade lies loose";
     // It can be taken again, and its new joint goes with it.
-    player->TakeItem(world->TakeItemOutWorld(glove).release(), BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(world->TakeItemOutWorld(glove), BODY_RIGHT_HAND_BLOCK);
     EXPECT_EQ(glove->slideJoint, nullptr);
 }
 
@@ -775,18 +775,18 @@ protected:
 TEST_F(MeleeJoints, TheAxeTiesBothHandsWhileHeldAndLetsGoWhenTossed)
 {
     auto* axe = new RDItemAxe(physics, b2Vec2(0.0f, 0.0f));
-    player->TakeItem(axe, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(axe), BODY_RIGHT_HAND_BLOCK);
     ASSERT_NE(axe->handJoint, nullptr);
     EXPECT_TRUE(Grips(physics, Holder()));
     const int held = Joints(physics);
     Run(5);
     EXPECT_EQ(Joints(physics), held) << "one grip, not one a frame";
-    player->rightItem = nullptr;
+    std::unique_ptr<RDItem> tossed = player->ReleaseItem(axe);
     ASSERT_TRUE(axe->Respaw());
     EXPECT_EQ(axe->handJoint, nullptr);
     EXPECT_FALSE(Grips(physics, Holder()));
     EXPECT_EQ(Joints(physics), held - 1);
-    world->ReturnItemToWorld(std::unique_ptr<RDItem>(axe));
+    world->ReturnItemToWorld(std::move(tossed));
     Run(3);
     EXPECT_EQ(axe->handJoint, nullptr) << "no grip without a holder";
 }
@@ -794,14 +794,14 @@ TEST_F(MeleeJoints, TheAxeTiesBothHandsWhileHeldAndLetsGoWhenTossed)
 TEST_F(MeleeJoints, AGripFreedWithTheHoldersBodyIsForgottenNotFreedAgain)
 {
     auto* axe = new RDItemAxe(physics, b2Vec2(0.0f, 0.0f));
-    player->TakeItem(axe, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(axe), BODY_RIGHT_HAND_BLOCK);
     ASSERT_NE(axe->handJoint, nullptr);
-    player->rightItem = nullptr;
+    std::unique_ptr<RDItem> held = player->ReleaseItem(axe);
     // The body goes first: Box2D frees the grip with the hands.
     player->active = false;
     player->SetBone(nullptr);
     EXPECT_EQ(axe->handJoint, nullptr);
-    delete axe;  // must not touch the freed grip
+    held.reset();  // must not touch the freed grip
     // The fighter's seat in the world needs a body until the scene ends.
     auto fresh = std::make_unique<RDBone>();
     fresh->CreateRagdollBone(physics, b2Vec2(0.0f, 4.5f), 2.0f, -1, RDBoneDef());
@@ -817,7 +817,7 @@ TEST_F(MeleeJoints, TheGripFollowsTheHoldersBodyIntoASlowMotionWorldAndBack)
     const Case cases[] = {{"copy deleted, then back", true}, {"back, then copy deleted", false}};
     for (const Case& c : cases) {
         auto* axe = new RDItemAxe(physics, b2Vec2(0.0f, 0.0f));
-        player->TakeItem(axe, BODY_RIGHT_HAND_BLOCK);
+        player->TakeItem(std::unique_ptr<RDItem>(axe), BODY_RIGHT_HAND_BLOCK);
         RDBone* real = player->bone;
         const int battleJoints = Joints(physics);
         auto* slow = new PhysicWorld();
@@ -858,7 +858,7 @@ TEST_F(MeleeJoints, ASlideJointFreedByOthersIsNotFreedAgain)
     const int before = Joints(physics);
     physics->DestroyJoint(sword->slideJoint);
     EXPECT_EQ(sword->slideJoint, nullptr);
-    player->TakeItem(world->TakeItemOutWorld(sword).release(), BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(world->TakeItemOutWorld(sword), BODY_RIGHT_HAND_BLOCK);
     EXPECT_EQ(Joints(physics), before - 1);
     auto* lying = new RDItemKatana(physics, b2Vec2(-6.0f, 0.0f));
     EXPECT_EQ(Joints(physics), before);

@@ -43,7 +43,7 @@ TEST_F(ThrownBlades, AThrowLeavesTheHandAtFiringSpeedNoseFirstAndJoinsTheWorld)
     auto* kunai = new RDItemKunai(physics, b2Vec2(3.0f, 0.0f));
     kunai->power = 40.0f;
     Release(player, kunai, b2Vec2(0.6f, 0.8f));
-    EXPECT_EQ(player->rightItem, nullptr);
+    EXPECT_EQ(player->RightItem(), nullptr);
     EXPECT_TRUE(InWorld(kunai));
     EXPECT_EQ(kunai->owner, player) << "the thrower stays the owner while it flies";
     EXPECT_FALSE(kunai->IsUsable());
@@ -72,13 +72,13 @@ TEST_F(ThrownBlades, AThrowLeavesTheHandAtFiringSpeedNoseFirstAndJoinsTheWorld)
 TEST_F(ThrownBlades, TheHoldersOwnStrikeThrowsTheBladeWhenItRunsOut)
 {
     auto* kunai = new RDItemKunai(physics, b2Vec2(3.0f, 0.0f));
-    player->TakeItem(kunai, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(kunai), BODY_RIGHT_HAND_BLOCK);
     Run(5);
-    EXPECT_EQ(player->rightItem, kunai) << "held until its hand strikes";
+    EXPECT_EQ(player->RightItem(), kunai) << "held until its hand strikes";
     const b2Vec2 target = player->bone->Neck()->GetPosition() + b2Vec2(20.0f, 4.0f);
     ASSERT_TRUE(player->Attack(ATTACK_RIGHT_HAND, target, 1.0f, false));
     ASSERT_TRUE(RunUntil(60, [&] { return kunai->thrown; }));
-    EXPECT_EQ(player->rightItem, nullptr);
+    EXPECT_EQ(player->RightItem(), nullptr);
     EXPECT_TRUE(InWorld(kunai));
     const b2Vec2 v = kunai->GetBody()->GetLinearVelocity();
     EXPECT_GT(v.x, 50.0f) << "toward the target";
@@ -254,7 +254,7 @@ TEST_F(ThrownBlades, TossedBackTheStarStandsAgainTheKunaiLiesLooseTheBranchStays
         SCOPED_TRACE(c.name);
         auto* blade = static_cast<RDItemCommon*>(c.make());
         blade->groundLife = 5000.0f;
-        player->TakeItem(blade, BODY_LEFT_HAND_BLOCK);
+        player->TakeItem(std::unique_ptr<RDItem>(blade), BODY_LEFT_HAND_BLOCK);
         Run(3);
         EXPECT_EQ(blade->GetDropQuantity(), c.tossed ? 1 : 0);
         const bool tossed = blade->Respaw();
@@ -263,8 +263,7 @@ TEST_F(ThrownBlades, TossedBackTheStarStandsAgainTheKunaiLiesLooseTheBranchStays
             player->TakeItem(nullptr, BODY_LEFT_HAND_BLOCK);
             continue;
         }
-        player->leftItem = nullptr;
-        world->ReturnItemToWorld(std::unique_ptr<RDItem>(blade));
+        world->ReturnItemToWorld(player->ReleaseItem(blade));
         EXPECT_NEAR(blade->GetBody()->GetLinearVelocity().y, 30.0f, 1e-4f);
         const float spin = std::fabs(blade->GetBody()->GetAngularVelocity());
         EXPECT_GE(spin, 5.0f);

@@ -90,10 +90,10 @@ TEST_F(RangedFight, ALongSeededFightEndsCleanly)
             for (Ragdoll* fighter : world->Ragdolls()) {
                 if (fighter->bone->Health() <= 0.0f)
                     continue;
-                if (fighter->rightItem == nullptr)
-                    fighter->TakeItem(RandomRanged(fighter->GetPosition()), BODY_RIGHT_HAND_BLOCK);
-                if (fighter->leftItem == nullptr && std::rand() % 2 == 0)
-                    fighter->TakeItem(RandomRanged(fighter->GetPosition()), BODY_LEFT_HAND_BLOCK);
+                if (fighter->RightItem() == nullptr)
+                    fighter->TakeItem(std::unique_ptr<RDItem>(RandomRanged(fighter->GetPosition())), BODY_RIGHT_HAND_BLOCK);
+                if (fighter->LeftItem() == nullptr && std::rand() % 2 == 0)
+                    fighter->TakeItem(std::unique_ptr<RDItem>(RandomRanged(fighter->GetPosition())), BODY_LEFT_HAND_BLOCK);
             }
             // Loose ones to pick up, too.
             world->AddItem(std::unique_ptr<RDItem>(RandomRanged(b2Vec2(-40.0f + 80.0f * static_cast<float>(std::rand() % 100) / 100.0f, 2.0f))));

@@ -86,7 +86,7 @@ TEST_F(Guns, AGunAimsOverSixStepsAndFiresOncePerAttack)
         physics->speedFactor = c.speedFactor;
         auto* gun = new RDItemGun(physics, b2Vec2(3.0f, 0.0f));
         gun->power = 50.0f;
-        player->TakeItem(gun, BODY_RIGHT_HAND_BLOCK);
+        player->TakeItem(std::unique_ptr<RDItem>(gun), BODY_RIGHT_HAND_BLOCK);
         const b2Vec2 aim(0.6f, 0.8f);
         const int firedAt = Attack(gun, aim, 15.0f, 20);
         EXPECT_FLOAT_EQ(firstStrikeTime, 6.0f) << "the strike is cut to the aiming time";
@@ -112,7 +112,7 @@ TEST_F(Guns, AGunAimsOverSixStepsAndFiresOncePerAttack)
 TEST_F(Guns, TheHoldersOwnStrikeFiresOneBulletTowardTheTarget)
 {
     auto* gun = new RDItemGun(physics, b2Vec2(3.0f, 0.0f));
-    player->TakeItem(gun, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(gun), BODY_RIGHT_HAND_BLOCK);
     Run(5);
     const b2Vec2 target = player->bone->Neck()->GetPosition() + b2Vec2(30.0f, 0.0f);
     ASSERT_TRUE(player->Attack(ATTACK_RIGHT_HAND, target, 1.0f, false));
@@ -126,13 +126,13 @@ TEST_F(Guns, TheHoldersOwnStrikeFiresOneBulletTowardTheTarget)
     Run(40);
     ASSERT_LE(Bullets().size(), 1u) << "one shot per attack";
     EXPECT_EQ(Played("gun_shot"), 1);
-    EXPECT_EQ(player->rightItem, nullptr) << "spent, it faded out in the hand";
+    EXPECT_EQ(player->RightItem(), nullptr) << "spent, it faded out in the hand";
 }
 
 TEST_F(Guns, AGunInTheLeftHandIsMirroredAndFiresFromTheMirroredMuzzle)
 {
     auto* gun = new RDItemGun(physics, b2Vec2(3.0f, 0.0f));
-    player->TakeItem(gun, BODY_LEFT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(gun), BODY_LEFT_HAND_BLOCK);
     ASSERT_GT(Attack(gun, b2Vec2(1.0f, 0.0f), 10.0f, 12, BODY_LEFT_HAND_BLOCK), 0);
     EXPECT_EQ(gun->sprite->flip, FLIP_VERTICAL);
     auto* bullet = static_cast<RDItemBulletBase*>(Bullets().front());
@@ -150,7 +150,7 @@ TEST_F(Guns, AtRestTheGunSinksBackOnlyToWithinFortyFiveDegreesOfTheHand)
     for (Case const c : {Case{1.2f, 0.7854f}, Case{-1.2f, -0.7854f}, Case{0.5f, 0.5f}}) {
         SCOPED_TRACE(c.offset);
         auto* gun = new RDItemModernGun(physics, b2Vec2(3.0f, 0.0f));
-        player->TakeItem(gun, BODY_RIGHT_HAND_BLOCK);
+        player->TakeItem(std::unique_ptr<RDItem>(gun), BODY_RIGHT_HAND_BLOCK);
         gun->aimAngleOffset = c.offset;
         for (int i = 0; i < 100; ++i)
             gun->Update(context);
@@ -163,7 +163,7 @@ TEST_F(Guns, AtRestTheGunSinksBackOnlyToWithinFortyFiveDegreesOfTheHand)
 TEST_F(Guns, TheSniperShakesTheViewAndNeverComesBack)
 {
     auto* sniper = new RDItemSniper(physics, b2Vec2(3.0f, 0.0f));
-    player->TakeItem(sniper, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(sniper), BODY_RIGHT_HAND_BLOCK);
     ASSERT_GT(Attack(sniper, b2Vec2(1.0f, 0.0f), 10.0f, 12), 0);
     ASSERT_EQ(shakes.shakes.size(), 1u);
     EXPECT_FLOAT_EQ(shakes.shakes[0], 1.3f);
@@ -173,7 +173,7 @@ TEST_F(Guns, TheSniperShakesTheViewAndNeverComesBack)
     EXPECT_FALSE(sniper->CanLockTarget());
 
     auto* gun = new RDItemGun(physics, b2Vec2(3.0f, 0.0f));
-    player->TakeItem(gun, BODY_LEFT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(gun), BODY_LEFT_HAND_BLOCK);
     ASSERT_GT(Attack(gun, b2Vec2(1.0f, 0.0f), 10.0f, 12, BODY_LEFT_HAND_BLOCK), 0);
     EXPECT_EQ(shakes.shakes.size(), 1u) << "the pistol shakes nothing";
     EXPECT_TRUE(gun->CanLockTarget());
@@ -185,7 +185,7 @@ TEST_F(Guns, AGunWithThreeUsesFiresThreeShotsThenFadesInTheHand)
 {
     auto* gun = new RDItemGun(physics, b2Vec2(3.0f, 0.0f));
     gun->usesLeft = 3;
-    player->TakeItem(gun, BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(std::unique_ptr<RDItem>(gun), BODY_RIGHT_HAND_BLOCK);
     for (int shot = 1; shot <= 3; ++shot) {
         ASSERT_GT(Attack(gun, b2Vec2(1.0f, 0.0f), 10.0f, 12), 0) << shot;
         EXPECT_EQ(gun->usesLeft, 3 - shot);
@@ -196,7 +196,7 @@ TEST_F(Guns, AGunWithThreeUsesFiresThreeShotsThenFadesInTheHand)
     EXPECT_EQ(Bullets().size(), 3u);
     EXPECT_LT(gun->opacity, 1.0f) << "the last shot starts the fade";
     Run(10);
-    EXPECT_EQ(player->rightItem, nullptr) << "faded out in the hand";
+    EXPECT_EQ(player->RightItem(), nullptr) << "faded out in the hand";
 }
 
 TEST_F(Guns, PickUpQueriesTestTheTurnedRectangle)

@@ -131,14 +131,13 @@ TEST_P(Rocks, ALyingRockIsTakenTossedAndStandsAgain)
     EXPECT_NEAR(rock->GetPosition().y, 0.45f * GetParam().drawSize, 0.05f);
     EXPECT_NE(rock->slideJoint, nullptr);
     EXPECT_TRUE(rock->IsUsable());
-    player->TakeItem(world->TakeItemOutWorld(rock).release(), BODY_RIGHT_HAND_BLOCK);
+    player->TakeItem(world->TakeItemOutWorld(rock), BODY_RIGHT_HAND_BLOCK);
     EXPECT_EQ(rock->slideJoint, nullptr);
     EXPECT_EQ(rock->GetBody()->GetGravityScale(), 1.0f) << "a held stone keeps its fall";
     Tick();
     EXPECT_NEAR((rock->GetPosition() - player->bone->RightHandBlock()->GetPosition()).Length(), 0.0f, 1e-3f);
     ASSERT_TRUE(rock->Respaw());
-    player->rightItem = nullptr;
-    world->ReturnItemToWorld(std::unique_ptr<RDItem>(rock));
+    world->ReturnItemToWorld(player->ReleaseItem(rock));
     ASSERT_TRUE(RunUntil(240, [&] { return rock->slideJoint != nullptr; }));
     EXPECT_TRUE(rock->IsUsable());
 }

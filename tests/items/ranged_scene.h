@@ -77,7 +77,7 @@ protected:
     // one item update.
     void Release(Ragdoll* thrower, RDItem* item, b2Vec2 direction)
     {
-        thrower->TakeItem(item, BODY_RIGHT_HAND_BLOCK);
+        thrower->TakeItem(std::unique_ptr<RDItem>(item), BODY_RIGHT_HAND_BLOCK);
         RDBone* b = thrower->bone;
         RDBoneTestAccess::StageStrike(b, ATTACK_RIGHT_HAND, b->RightHand(), 0.0f, direction);
         item->Update(context);

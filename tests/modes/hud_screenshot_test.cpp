@@ -195,8 +195,8 @@ TEST_F(HudScreenshot, PotionAndWeaponBag)
                       sky));
     RD_FACTORY = nullptr;
     Keep("hud_bag.png");
-    EXPECT_NE(player->leftItem, nullptr) << "the sais in both hands";
-    EXPECT_NE(player->rightItem, nullptr);
+    EXPECT_NE(player->LeftItem(), nullptr) << "the sais in both hands";
+    EXPECT_NE(player->RightItem(), nullptr);
     auto frame = [](const uint8_t* c) { return c[0] < 160 && c[1] < 175 && c[2] > 150 && c[2] < 200; };
     EXPECT_GT(CountPixels(shot, b2Vec2(-14, -14), b2Vec2(-8, -8), frame), 30) << "the first button";
 }

@@ -177,7 +177,7 @@ TEST_F(ModeSwitch, AChangeClearsTheOldModesFightersAndItems)
     RagdollWorld* world = screen->GetWorld();
     ASSERT_GE(world->Ragdolls().size(), 2u) << "the practice bot is in";
     world->AddItem(std::make_unique<RDItemTraining>(screen->GetProcess()->physicWorld, b2Vec2(-10.0f, 5.0f)));
-    screen->GetPlayer()->TakeItem(new RDItemTraining(screen->GetProcess()->physicWorld, screen->GetPlayer()->GetPosition()),
+    screen->GetPlayer()->TakeItem(std::unique_ptr<RDItem>(new RDItemTraining(screen->GetProcess()->physicWorld, screen->GetPlayer()->GetPosition())),
                                   BODY_RIGHT_HAND_BLOCK);
     LogMode* waves = SwitchTo(PROCESS_WAVES);
     EXPECT_TRUE(world->Items().empty());

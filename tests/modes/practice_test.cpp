@@ -165,23 +165,23 @@ TEST_F(UnlimitedBar, TapsArmPairsFillBothHandsAndThrownWeaponsDeselect)
 {
     Tap(Icon(28)->button->sprite->position, [this] { bar->Update(GAME_CONTEXT->input); });
     ASSERT_EQ(bar->selected, Icon(28));
-    ASSERT_NE(player->leftItem, nullptr);
-    ASSERT_NE(player->rightItem, nullptr) << "sais come in pairs";
-    EXPECT_EQ(player->leftItem->usesLeft, WeaponItem::kUnlimited);
+    ASSERT_NE(player->LeftItem(), nullptr);
+    ASSERT_NE(player->RightItem(), nullptr) << "sais come in pairs";
+    EXPECT_EQ(player->LeftItem()->usesLeft, WeaponItem::kUnlimited);
     Tap(Icon(28)->button->sprite->position, [this] { bar->Update(GAME_CONTEXT->input); });
     EXPECT_EQ(bar->selected, nullptr);
-    EXPECT_EQ(player->leftItem, nullptr);
-    EXPECT_EQ(player->rightItem, nullptr);
+    EXPECT_EQ(player->LeftItem(), nullptr);
+    EXPECT_EQ(player->RightItem(), nullptr);
 
     for (int throwNumber = 0; throwNumber < 3; ++throwNumber) {
         Tap(Icon(24)->button->sprite->position, [this] { bar->Update(GAME_CONTEXT->input); });
         ASSERT_EQ(bar->selected, Icon(24)) << throwNumber;
-        RDItem*& hand = player->leftItem != nullptr ? player->leftItem : player->rightItem;
+        RDItem* hand = player->LeftItem() != nullptr ? player->LeftItem() : player->RightItem();
         ASSERT_NE(hand, nullptr);
         bar->Update(GAME_CONTEXT->input);
         EXPECT_EQ(bar->selected, Icon(24)) << "held, not yet thrown";
         // The kunai leaves the hand as a throw does.
-        delete std::exchange(hand, nullptr);
+        player->ReleaseItem(hand).reset();
         bar->Update(GAME_CONTEXT->input);
         EXPECT_EQ(bar->selected, nullptr);
         EXPECT_EQ(Icon(24)->count, WeaponItem::kUnlimited) << "nothing is used up";
@@ -194,12 +194,12 @@ TEST_F(UnlimitedBar, ALoadoutChangeKeepsTheSelectionOfAWeaponStillEquipped)
     setting()->equipWeapons = {28, 2, 0};
     bar->Refresh();
     EXPECT_EQ(bar->selected, Icon(28));
-    EXPECT_NE(player->leftItem, nullptr);
+    EXPECT_NE(player->LeftItem(), nullptr);
     setting()->equipWeapons = {2, 0, 0};
     bar->Refresh();
     EXPECT_EQ(bar->selected, nullptr);
-    EXPECT_EQ(player->leftItem, nullptr) << "a weapon no longer equipped leaves the hands";
-    EXPECT_EQ(player->rightItem, nullptr);
+    EXPECT_EQ(player->LeftItem(), nullptr) << "a weapon no longer equipped leaves the hands";
+    EXPECT_EQ(player->RightItem(), nullptr);
 }
 
 // --- the mode on the main screen ---

@@ -76,28 +76,28 @@ TEST_F(Bag, TapsArmAndDisarm)
 {
     Tap(Icon(24)->button->sprite->position, [this] { bag.Update(GAME_CONTEXT->input); });
     ASSERT_EQ(bag.selected, Icon(24));
-    RDItem* kunai = player->leftItem != nullptr ? player->leftItem : player->rightItem;
+    RDItem* kunai = player->LeftItem() != nullptr ? player->LeftItem() : player->RightItem();
     ASSERT_NE(kunai, nullptr);
     EXPECT_EQ(kunai->itemType, 24);
     EXPECT_EQ(kunai->usesLeft, 3);
 
     Tap(Icon(24)->button->sprite->position, [this] { bag.Update(GAME_CONTEXT->input); });
     EXPECT_EQ(bag.selected, nullptr);
-    EXPECT_EQ(player->leftItem, nullptr);
-    EXPECT_EQ(player->rightItem, nullptr);
+    EXPECT_EQ(player->LeftItem(), nullptr);
+    EXPECT_EQ(player->RightItem(), nullptr);
 }
 
 TEST_F(Bag, APairSpendsOneUseWhicheverHandStrikes)
 {
     bag.DidSelectWeapon(Icon(28));
-    ASSERT_NE(player->leftItem, nullptr);
-    ASSERT_NE(player->rightItem, nullptr);
-    ASSERT_NE(player->leftItem, player->rightItem);
-    EXPECT_EQ(player->leftItem->usesLeft, 10);
-    player->rightItem->usesLeft = 9;
+    ASSERT_NE(player->LeftItem(), nullptr);
+    ASSERT_NE(player->RightItem(), nullptr);
+    ASSERT_NE(player->LeftItem(), player->RightItem());
+    EXPECT_EQ(player->LeftItem()->usesLeft, 10);
+    player->RightItem()->usesLeft = 9;
     bag.Update(GAME_CONTEXT->input);
-    EXPECT_EQ(player->leftItem->usesLeft, 9);
-    EXPECT_EQ(player->rightItem->usesLeft, 9);
+    EXPECT_EQ(player->LeftItem()->usesLeft, 9);
+    EXPECT_EQ(player->RightItem()->usesLeft, 9);
     EXPECT_EQ(Icon(28)->count, 9);
     EXPECT_EQ(SavedCount(28), 9);
     bag.Update(GAME_CONTEXT->input);
@@ -107,10 +107,10 @@ TEST_F(Bag, APairSpendsOneUseWhicheverHandStrikes)
 TEST_F(Bag, AThrownLastShurikenEmptiesItsIcon)
 {
     bag.DidSelectWeapon(Icon(1));
-    RDItem*& hand = player->leftItem != nullptr ? player->leftItem : player->rightItem;
+    RDItem* hand = player->LeftItem() != nullptr ? player->LeftItem() : player->RightItem();
     ASSERT_NE(hand, nullptr);
     // The shuriken leaves the hand as a throw does; the world has it now.
-    delete std::exchange(hand, nullptr);
+    player->ReleaseItem(hand).reset();
     bag.Update(GAME_CONTEXT->input);
     EXPECT_EQ(bag.selected, nullptr);
     EXPECT_EQ(SavedCount(1), 0);
@@ -124,12 +124,12 @@ TEST_F(Bag, CountsReachTheSaveFileEveryFifthChange)
 {
     bag.DidSelectWeapon(Icon(28));
     for (int uses = 9; uses >= 6; --uses) {
-        player->leftItem->usesLeft = uses;
+        player->LeftItem()->usesLeft = uses;
         bag.Update(GAME_CONTEXT->input);
     }
     EXPECT_EQ(bag.changeCounter, 4);
     EXPECT_FALSE(SaveFileExists());
-    player->leftItem->usesLeft = 5;
+    player->LeftItem()->usesLeft = 5;
     bag.Update(GAME_CONTEXT->input);
     EXPECT_EQ(bag.changeCounter, 0);
     ASSERT_TRUE(SaveFileExists());
@@ -145,26 +145,14 @@ TEST_F(Bag, RefreshKeepsTheWeaponInHand)
     bag.Refresh();
     ASSERT_NE(bag.selected, nullptr);
     EXPECT_EQ(bag.selected->type, 28);
-    EXPECT_EQ(player->leftItem->usesLeft, 25);
-    EXPECT_EQ(player->rightItem->usesLeft, 25);
+    EXPECT_EQ(player->LeftItem()->usesLeft, 25);
+    EXPECT_EQ(player->RightItem()->usesLeft, 25);
 
     setting()->equipWeapons = {24};
     bag.Refresh();
     EXPECT_EQ(bag.selected, nullptr);
-    EXPECT_EQ(player->leftItem, nullptr) << "a weapon no longer in the loadout is put down";
-    EXPECT_EQ(player->rightItem, nullptr);
-}
-
-TEST_F(Bag, AnItemInBothHandsIsPutDownOnce)
-{
-    // A weapon held in two hands is one item in both slots; emptying both hands deletes it
-    // once and leaves no hand pointing at it.
-    RDItem* hammer = factory.CreateRDItem(ITEM_HAMMER, b2Vec2(0.0f, 0.0f));
-    player->TakeItem(hammer, BODY_LEFT_HAND_BLOCK);
-    player->rightItem = hammer;
-    bag.DidSelectWeapon(Icon(24));
-    EXPECT_NE(player->leftItem, hammer);
-    EXPECT_NE(player->rightItem, hammer);
+    EXPECT_EQ(player->LeftItem(), nullptr) << "a weapon no longer in the loadout is put down";
+    EXPECT_EQ(player->RightItem(), nullptr);
 }
 
 }  // namespace

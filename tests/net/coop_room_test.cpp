@@ -370,7 +370,7 @@ TEST_F(CoopRoom, ABagChoiceArmsTheJoinersFighterAndTheHostsCutsAreReplayedOnTheJ
     // The joiner's bag picks four swords: the host hands one out, and the choice comes back
     // in the joiner's own record.
     joiner.mode->DidUseBagWeapon(ITEM_SWORD, 4);
-    ASSERT_TRUE(FramesUntil(300, [&] { return steered->leftItem != nullptr || steered->rightItem != nullptr; }));
+    ASSERT_TRUE(FramesUntil(300, [&] { return steered->LeftItem() != nullptr || steered->RightItem() != nullptr; }));
     EXPECT_EQ(steered->bagWeaponType, ITEM_SWORD);
     ASSERT_TRUE(FramesUntil(300, [&] { return joiner.mode->OwnFighter()->bagWeaponType == ITEM_SWORD; }));
 

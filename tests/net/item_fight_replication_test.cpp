@@ -166,15 +166,15 @@ TEST_F(ItemFightReplication, GunsAndMagicComeAndGoOnTheJoinerAsOnTheHost)
     for (frame = 0; frame < 1500 && !settled; ++frame) {
         for (int i = 0; i < 2; ++i) {
             Ragdoll* fighter = fighters[i];
-            if (fighter->rightItem == nullptr && handedOut < roster.size() && frame % 30 == 10 + 5 * i) {
+            if (fighter->RightItem() == nullptr && handedOut < roster.size() && frame % 30 == 10 + 5 * i) {
                 GameSoundManager* const sounds = context->soundManager;
                 context->soundManager = nullptr;
                 RDItemCommon* item = roster[handedOut++]();
                 context->soundManager = sounds;
                 item->usesLeft = 2;
-                fighter->TakeItem(item, BODY_RIGHT_HAND_BLOCK);
+                fighter->TakeItem(std::unique_ptr<RDItem>(item), BODY_RIGHT_HAND_BLOCK);
             }
-            if (frame % 30 == 25 + 2 * i && fighter->rightItem != nullptr) {
+            if (frame % 30 == 25 + 2 * i && fighter->RightItem() != nullptr) {
                 fighter->bone->SetEnergy(fighter->bone->MaxEnergy());
                 fighter->AttackControl(ATTACK_RIGHT_HAND, fighters[1 - i]->bone->Hip()->GetPosition(), 1.0f, false);
             }
@@ -196,7 +196,7 @@ TEST_F(ItemFightReplication, GunsAndMagicComeAndGoOnTheJoinerAsOnTheHost)
             replica->Draw(context->graphic);
         }
         settled = handedOut == roster.size() && hostItems.items.empty() && joinerMode.items.items.empty() &&
-                  fighters[0]->rightItem == nullptr && fighters[1]->rightItem == nullptr;
+                  fighters[0]->RightItem() == nullptr && fighters[1]->RightItem() == nullptr;
     }
     ASSERT_TRUE(settled) << "frame " << frame << ": host " << hostItems.items.size() << " replicas, joiner "
                          << joinerMode.items.items.size();

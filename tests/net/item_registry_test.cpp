@@ -76,7 +76,7 @@ TEST_F(ItemRegistry, FollowsItemsFromTheGroundIntoAHandAndOut)
     EXPECT_EQ(replica->itemType, ITEM_SWORD);
 
     // Picked up: out of the world's list into a hand, the same replica and object id.
-    fighter->TakeItem(world->TakeItemOutWorld(sword).release(), BODY_LEFT_HAND_BLOCK);
+    fighter->TakeItem(world->TakeItemOutWorld(sword), BODY_LEFT_HAND_BLOCK);
     registry.Update(world);
     ASSERT_EQ(registry.items.size(), 1u);
     EXPECT_EQ(registry.items[0], replica);

@@ -59,8 +59,8 @@ TEST_F(WeaponBagScreenshot, TheChosenWeaponIsInHandAndItsButtonGreen)
                       },
                       GameColor(0.55f, 0.75f, 0.95f, 1.0f)));
     testsupport::KeepShot(dir.Path(), "coop_bag.png");
-    EXPECT_NE(player->leftItem, nullptr) << "a sabre in each hand";
-    EXPECT_NE(player->rightItem, nullptr);
+    EXPECT_NE(player->LeftItem(), nullptr) << "a sabre in each hand";
+    EXPECT_NE(player->RightItem(), nullptr);
 
     // The view is 40 x 30: the row starts at (-11, -9.5), a button 7 wide every 9 units.
     auto green = [](const uint8_t* c) { return c[1] > c[0] + 40 && c[1] > c[2] + 20; };

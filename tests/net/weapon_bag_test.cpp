@@ -98,10 +98,10 @@ protected:
     static std::vector<RDItem*> Held(NetRagdoll* fighter)
     {
         std::vector<RDItem*> held;
-        if (fighter->leftItem != nullptr)
-            held.push_back(fighter->leftItem);
-        if (fighter->rightItem != nullptr && fighter->rightItem != fighter->leftItem)
-            held.push_back(fighter->rightItem);
+        if (fighter->LeftItem() != nullptr)
+            held.push_back(fighter->LeftItem());
+        if (fighter->RightItem() != nullptr && fighter->RightItem() != fighter->LeftItem())
+            held.push_back(fighter->RightItem());
         return held;
     }
     int SavedCount(int type) { return WeaponBag::FindCount(setting()->weapons, type); }
@@ -226,8 +226,8 @@ TEST_F(Bag, AThrownShurikenCostsOneOnTheHostAndOnTheOwnersPhone)
     ASSERT_EQ(Held(onHost).size(), 1u);
 
     // The shuriken leaves the hand as a throw does; the world has it now.
-    RDItem*& hand = onHost->leftItem != nullptr ? onHost->leftItem : onHost->rightItem;
-    delete std::exchange(hand, nullptr);
+    RDItem* hand = onHost->LeftItem() != nullptr ? onHost->LeftItem() : onHost->RightItem();
+    onHost->ReleaseItem(hand).reset();
     handOut.Update();
     EXPECT_EQ(onHost->bagWeaponCount, 1);
     EXPECT_TRUE(handOut.waiting);
@@ -260,9 +260,9 @@ TEST_F(Bag, TheHostsOwnSingleUseChoiceClearsItself)
     NetWBagItem& handOut = own.handOut;
     bag.DidSelectWeapon(Button(bag, 1));
     handOut.Update();
-    RDItem*& hand = player->leftItem != nullptr ? player->leftItem : player->rightItem;
+    RDItem* hand = player->LeftItem() != nullptr ? player->LeftItem() : player->RightItem();
     ASSERT_NE(hand, nullptr);
-    delete std::exchange(hand, nullptr);
+    player->ReleaseItem(hand).reset();
     handOut.Update();
     bag.Update(GAME_CONTEXT->input);
     EXPECT_EQ(SavedCount(1), 1);
@@ -332,7 +332,7 @@ TEST_F(Bag, ASpentButtonGoesAndTheRowClosesUp)
     bag.DidSelectWeapon(Button(bag, 3));
     handOut.Update();
     ASSERT_EQ(Held(player).size(), 2u);
-    player->leftItem->usesLeft = player->rightItem->usesLeft = 0;
+    player->LeftItem()->usesLeft = player->RightItem()->usesLeft = 0;
     handOut.Update();
     bag.Update(GAME_CONTEXT->input);
     EXPECT_EQ(Button(bag, 3), nullptr);
@@ -407,8 +407,8 @@ TEST_F(Bag, AStockLargerThanAHandOutAsksForTheMostAndKeepsTheRest)
     Deliver(phone.joiner, phone.onHost);
     handOut.Update();
     ASSERT_EQ(Held(phone.onHost).size(), 1u) << "the host takes the hand-out";
-    RDItem*& hand = phone.onHost->leftItem != nullptr ? phone.onHost->leftItem : phone.onHost->rightItem;
-    delete std::exchange(hand, nullptr);
+    RDItem* hand = phone.onHost->LeftItem() != nullptr ? phone.onHost->LeftItem() : phone.onHost->RightItem();
+    phone.onHost->ReleaseItem(hand).reset();
     handOut.Update();
     Replicate(phone.onHost, phone.own);
     phone.bag.Update(GAME_CONTEXT->input);

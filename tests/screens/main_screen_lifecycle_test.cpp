@@ -157,7 +157,7 @@ TEST_F(MainScreenLifecycle, AModeChangeClearsTheFieldAndEasesTheCameraToTheNewMo
     for (int i = 0; i < 3; ++i)
         world->AddRagdoll(RD_FACTORY->CreateEnemy(b2Vec2(10.0f + 5.0f * i, 5.0f), 2.0f));
     ASSERT_FALSE(world->Items().empty());
-    player->TakeItem(new RDItemTraining(screen->GetProcess()->physicWorld, player->GetPosition()),
+    player->TakeItem(std::unique_ptr<RDItem>(new RDItemTraining(screen->GetProcess()->physicWorld, player->GetPosition())),
                      BODY_LEFT_HAND_BLOCK);
     BattleScene* scene = screen->GetScene();
     const float arenaOffset = scene->bottomOffset;

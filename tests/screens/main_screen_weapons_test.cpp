@@ -203,7 +203,7 @@ TEST_P(WeaponComeback, FreshOneLiesAtItsPlaceAfterTheDelay)
 
     if (c.going != GONE_FADED) {
         Ragdoll* player = screen->GetPlayer();
-        player->TakeItem(World()->TakeItemOutWorld(old).release(), BODY_LEFT_HAND_BLOCK);
+        player->TakeItem(World()->TakeItemOutWorld(old), BODY_LEFT_HAND_BLOCK);
         for (int i = 0; i < 2 * static_cast<int>(ArenaGame::kWeaponReturnTime); ++i) {
             Frame();
             ASSERT_EQ(spot->itemId, oldId) << "a fresh one came while the old one was held, frame " << i;

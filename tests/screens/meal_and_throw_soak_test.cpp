@@ -73,7 +73,7 @@ protected:
     RDItem* Held() const
     {
         Ragdoll* player = Player();
-        return player->leftItem != nullptr ? player->leftItem : player->rightItem;
+        return player->LeftItem() != nullptr ? player->LeftItem() : player->RightItem();
     }
     int SavedKunais() const
     {

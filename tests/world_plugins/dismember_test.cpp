@@ -269,9 +269,9 @@ TEST_F(Dismember, OnlyCuttingItemHitsOnEnemiesThatMayBeCutSeverAnything)
          }, HIT_ITEM, false},
         {"a living armed enemy", [](Ragdoll* f) {
              f->bone->SetHealth(50.0f);
-             f->TakeItem(new TestBlade(), BODY_RIGHT_HAND_BLOCK);
+             f->TakeItem(std::unique_ptr<RDItem>(new TestBlade()), BODY_RIGHT_HAND_BLOCK);
          }, HIT_ITEM, false},
-        {"a dead armed enemy", [](Ragdoll* f) { f->TakeItem(new TestBlade(), BODY_RIGHT_HAND_BLOCK); }, HIT_ITEM,
+        {"a dead armed enemy", [](Ragdoll* f) { f->TakeItem(std::unique_ptr<RDItem>(new TestBlade()), BODY_RIGHT_HAND_BLOCK); }, HIT_ITEM,
          true},
     };
     float x = -30.0f;
@@ -293,10 +293,10 @@ TEST_F(Dismember, ArmedEnemiesAreCutWhenTheModeAllowsItButNotThroughTheArmedHand
     Ragdoll* victim = Enemy(0.0f, true);
     auto* sword = new TestBlade();
     sword->dropQuantity = 0;  // a weapon that is never returned
-    victim->TakeItem(sword, BODY_LEFT_HAND_BLOCK);
+    victim->TakeItem(std::unique_ptr<RDItem>(sword), BODY_LEFT_HAND_BLOCK);
     Hit(victim, 4);
     EXPECT_TRUE(log.cuts.empty());
-    EXPECT_EQ(victim->leftItem, sword);
+    EXPECT_EQ(victim->LeftItem(), sword);
     Hit(victim, 5);
     ASSERT_EQ(log.cuts.size(), 1u);
     EXPECT_EQ(log.cuts[0].list, (Parts{7, 5}));
@@ -307,16 +307,16 @@ TEST_F(Dismember, ACutHandDropsAReturnableWeaponAndThatFighterLosesNoFurtherWhol
     Ragdoll* victim = Enemy(0.0f);
     auto* sword = new TestBlade();
     sword->dropQuantity = 3;
-    victim->TakeItem(sword, BODY_LEFT_HAND_BLOCK);
+    victim->TakeItem(std::unique_ptr<RDItem>(sword), BODY_LEFT_HAND_BLOCK);
     auto* refused = new TestBlade();
     refused->dropQuantity = 2;
     refused->respaw = false;
     Ragdoll* other = Enemy(10.0f);
-    other->TakeItem(refused, BODY_RIGHT_HAND_BLOCK);
+    other->TakeItem(std::unique_ptr<RDItem>(refused), BODY_RIGHT_HAND_BLOCK);
 
     Hit(victim, 4);
     ASSERT_EQ(log.cuts.size(), 1u);
-    EXPECT_EQ(victim->leftItem, nullptr);
+    EXPECT_EQ(victim->LeftItem(), nullptr);
     EXPECT_FLOAT_EQ(sword->groundLife, 300.0f);
     EXPECT_EQ(sword->usesLeft, 3);
     const std::vector<RDItem*> loose = world->GetItemList();
@@ -331,7 +331,7 @@ TEST_F(Dismember, ACutHandDropsAReturnableWeaponAndThatFighterLosesNoFurtherWhol
     // An item that will not go back keeps the arm on.
     Hit(other, 5);
     EXPECT_EQ(log.cuts.size(), 2u);
-    EXPECT_EQ(other->rightItem, refused);
+    EXPECT_EQ(other->RightItem(), refused);
 }
 
 TEST_F(Dismember, AStabCutHitsThePivotAndBleedsButAPlainCutDoesNeither)

@@ -31,7 +31,7 @@ protected:
     RDItem* Arm(Ragdoll* fighter, RDItemTypeEnum type, BodyTypeEnum hand)
     {
         RDItem* item = RD_FACTORY->CreateRDItem(type, fighter->GetPosition());
-        fighter->TakeItem(item, hand);
+        fighter->TakeItem(std::unique_ptr<RDItem>(item), hand);
         item->power = 999.0f;
         item->usesLeft = 0;
         return item;

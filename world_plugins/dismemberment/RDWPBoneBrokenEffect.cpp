@@ -275,7 +275,7 @@ void RDWPBoneBrokenEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* body, floa
         return;
     if (!breakArmedRagdolls && victim->bone->Health() > 0.0f) {
         const bool skilled = victim->skill != nullptr && victim->skill->skillType != SKILL_NONE;
-        if (!victim->plugins.empty() || skilled || victim->leftItem != nullptr || victim->rightItem != nullptr)
+        if (!victim->plugins.empty() || skilled || victim->LeftItem() != nullptr || victim->RightItem() != nullptr)
             return;
     }
     if (item->IsInstantCutItem())
@@ -336,12 +336,11 @@ int RDWPBoneBrokenEffect::TakeWeaponIfPossible(Ragdoll* victim, BodyTypeEnum slo
         return -1;
     item->groundLife = kDroppedWeaponLife;
     item->usesLeft = item->GetDropQuantity();
-    if (victim->leftItem == item)
-        victim->leftItem = nullptr;
-    if (victim->rightItem == item)
-        victim->rightItem = nullptr;
+    std::unique_ptr<RDItem> dropped = victim->ReleaseItem(item);
     if (victim->world != nullptr)
-        victim->world->ReturnItemToWorld(std::unique_ptr<RDItem>(item));
+        victim->world->ReturnItemToWorld(std::move(dropped));
+    else
+        (void)dropped.release();  // a fighter outside any world: the item is left as it was
     disarmed.push_back(victim);
     return 1;
 }

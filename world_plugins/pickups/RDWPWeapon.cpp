@@ -63,9 +63,5 @@ void RDWPWeapon::GoodbyeRagdoll(Ragdoll* fighter)
     // An empty weapon table has no row to read: the item keeps the power it has.
     if (RD_FACTORY != nullptr && !RD_FACTORY->weaponDefs.empty())
         item->power = static_cast<float>(RD_FACTORY->WeaponDamage(item->itemType));
-    if (fighter->leftItem == item)
-        fighter->leftItem = nullptr;
-    if (fighter->rightItem == item)
-        fighter->rightItem = nullptr;
-    world->ReturnItemToWorld(std::unique_ptr<RDItem>(item));
+    world->ReturnItemToWorld(fighter->ReleaseItem(item));
 }

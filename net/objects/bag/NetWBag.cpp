@@ -242,7 +242,7 @@ void NetWBagItem::SpawWeapon()
     if (!WeaponBag::GiveWeapon(fighter, kind, count))
         return;
     handedOut = true;
-    RDItem* held = fighter->leftItem != nullptr ? fighter->leftItem : fighter->rightItem;
+    RDItem* held = fighter->LeftItem() != nullptr ? fighter->LeftItem() : fighter->RightItem();
     if (held != nullptr && held->Is2HandWeaponize())
         WeaponBag::GiveWeapon(fighter, kind, count);
 }
