@@ -1,5 +1,6 @@
 #include "fighters/RagdollWorld.h"
 
+#include "app/Prefetch.h"
 #include "app/graphics/GameGraphic.h"
 #include "fighters/RDWorldDelegate.h"
 #include "fighters/RDWorldPlugin.h"
@@ -11,6 +12,9 @@
 #include <algorithm>
 
 namespace {
+
+// How many plug-ins or items ahead of the one updated are asked for.
+constexpr size_t kLookAhead = 2;
 
 bool Expired(const Ragdoll* fighter)
 {
@@ -135,14 +139,26 @@ void RagdollWorld::Update(GameContext* context)
         RemoveExpired();
         // Entries appended during a step are first updated in the next tick.
         for (size_t i = 0, n = ragdolls.size(); i < n && i < ragdolls.size(); ++i) {
+            // While one fighter updates, the next one's body and the one after's fighter are
+            // asked for (the fighter first: the body is found through it).
+            if (i + 2 < ragdolls.size())
+                PrefetchAhead(ragdolls[i + 2].get());
+            if (i + 1 < ragdolls.size())
+                PrefetchObject(ragdolls[i + 1]->bone, sizeof(RDBone));
             if (ragdolls[i]->control != nullptr)
                 ragdolls[i]->control->SetTouches(touches);
             ragdolls[i]->Update(context);
         }
     }
-    for (size_t i = 0, n = plugins.size(); i < n && i < plugins.size(); ++i)
+    // Most plug-ins and items have little to do: a couple ahead are asked for while one runs.
+    for (size_t i = 0, n = plugins.size(); i < n && i < plugins.size(); ++i) {
+        if (i + kLookAhead < plugins.size())
+            PrefetchAhead(plugins[i + kLookAhead].get());
         plugins[i]->Update(context);
+    }
     for (size_t i = 0, n = items.size(); i < n && i < items.size(); ++i) {
+        if (i + kLookAhead < items.size())
+            PrefetchAhead(items[i + kLookAhead].get());
         RDItem* item = items[i].get();
         // An item whose delegate was cleared still learns of its world before it acts.
         if (item->delegate == nullptr)

@@ -1,5 +1,7 @@
 #include "screens/MenuHost.h"
 
+#include "app/Prefetch.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -49,8 +51,13 @@ void MenuHost::Init()
 
 void MenuHost::Update(GameInput* input)
 {
-    for (ScreenComponent* menu : inputOrder)
-        menu->Update(input);
+    for (size_t i = 0; i < inputOrder.size(); ++i) {
+        // Most menus are hidden and return at once: the next one is asked for while this one
+        // looks at itself.
+        if (i + 1 < inputOrder.size())
+            PrefetchAhead(inputOrder[i + 1]);
+        inputOrder[i]->Update(input);
+    }
 }
 
 void MenuHost::Draw(GameGraphic* graphic)

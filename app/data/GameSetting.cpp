@@ -349,6 +349,8 @@ bool GameSetting::Save(char const* fileName) {
 }
 
 std::string GameSetting::TakeNotice() {
+    // Asked every frame; nearly always there is nothing to hand over.
+    if (notice.empty()) return {};
     std::string taken;
     taken.swap(notice);
     return taken;

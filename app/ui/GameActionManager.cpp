@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameGlobals.h"
+#include "app/Prefetch.h"
 #include "app/ui/ActionClock.h"
 
 namespace {
@@ -41,6 +42,9 @@ unsigned long long& CreationCounter() {
     static unsigned long long counter = 0;
     return counter;
 }
+
+// How many actions ahead of the one running are fetched into the cache.
+constexpr size_t kLookAhead = 4;
 
 int NextActionId() {
     static int counter = 0;
@@ -127,6 +131,9 @@ void GameActionManager::Update() {
     // tick; what the second round appends waits for the next one.
     const size_t first = actions.size();
     for (size_t i = 0; i < first; ++i) {
+        // The actions lie apart on the heap, mostly out of the cache: a few ahead are asked
+        // for while this one runs.
+        if (i + kLookAhead < actions.size()) PrefetchAhead(actions[i + kLookAhead]);
         if (actions[i]->running) actions[i]->Update(tickSpeed);
         if (destroyed) return;
     }
@@ -157,6 +164,8 @@ void GameActionManager::Process() {
         auto next = BusyAfter(done);
         if (next == BusyManagers().end() || next->creation > end) return;
         done = next->creation;
+        // The next busy manager is asked for while this one runs.
+        if (next + 1 != BusyManagers().end()) PrefetchAhead((next + 1)->manager);
         next->manager->Update();
     }
 }

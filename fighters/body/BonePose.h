@@ -39,6 +39,9 @@ struct BonePose {
     RDSoftBody rightThigh;
     RDSoftBody rightShin;
     std::vector<RDSoftBody*> segments;  // the nine, in that order
+    // Some segment is still easing back to its frequency after a strike (recoverTime above
+    // zero): the segments are walked each frame only then.
+    bool segmentsRecovering = false;
 
     // Posture targets: the neck relative to the hip, hands and head relative to the neck.
     b2Vec2 torsoTarget{0.0f, 0.0f};

@@ -181,6 +181,7 @@ void RDBone::DoAttack()
         segment->targetFrequency = tuning.segmentFrequency;
         segment->recoverTime = 25.0f;
     }
+    pose.segmentsRecovering = !pose.segments.empty();
 
     b2Body* limbA = nullptr;
     b2Body* limbB = nullptr;

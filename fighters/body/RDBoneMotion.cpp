@@ -2,6 +2,7 @@
 // lying down and the posture springs that keep it upright.
 #include "fighters/body/RDBone.h"
 
+#include "app/Prefetch.h"
 #include "fighters/body/BoneGeometry.h"
 #include "fighters/body/RDBoneDelegate.h"
 #include "fighters/physics/CorePhysicUtility.h"
@@ -91,6 +92,9 @@ void RDBone::Update()
 {
     if (pose.head == nullptr || !pose.head->IsEnabled())
         return;
+    // The frame reads fields all over the body: they are asked for at once (a bot's control
+    // has done so already).
+    PrefetchObject(this, sizeof *this);
     const float ff = FrameClock::FrameFactor();
     const float wsf = WorldSpeed();
 
@@ -110,14 +114,19 @@ void RDBone::Update()
 
     BalanceSpeed();
 
-    for (RDSoftBody* segment : pose.segments) {
-        if (segment->recoverTime <= 0.0f)
-            continue;
-        segment->recoverTime -= ff * wsf;
-        if (segment->recoverTime < 0.00001f)
-            segment->recoverTime = 0.0f;
-        const float f = segment->GetFrequency();
-        segment->SetFrequency(f + (segment->targetFrequency - f) / (segment->recoverTime + 1.0f));
+    if (pose.segmentsRecovering) {
+        bool recovering = false;
+        for (RDSoftBody* segment : pose.segments) {
+            if (segment->recoverTime <= 0.0f)
+                continue;
+            segment->recoverTime -= ff * wsf;
+            if (segment->recoverTime < 0.00001f)
+                segment->recoverTime = 0.0f;
+            const float f = segment->GetFrequency();
+            segment->SetFrequency(f + (segment->targetFrequency - f) / (segment->recoverTime + 1.0f));
+            recovering = recovering || segment->recoverTime > 0.0f;
+        }
+        pose.segmentsRecovering = recovering;
     }
 
     if (attack.freezeTimer <= 0.0f) {

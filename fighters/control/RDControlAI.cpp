@@ -1,6 +1,7 @@
 #include "fighters/control/RDControlAI.h"
 
 #include "app/GameContext.h"
+#include "app/Prefetch.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameImageManager.h"
 #include "app/graphics/GameSprite.h"
@@ -131,6 +132,10 @@ void RDControlAI::Update(GameContext* ctx)
         context = ctx;
     if (delegate == nullptr || Bone() == nullptr)
         return;
+    // The bot's state and its body's are read all over this frame's work, each field on a
+    // line of its own: they are asked for at once.
+    PrefetchObject(this, sizeof *this);
+    PrefetchObject(Bone(), sizeof(RDBone));
     speedFactor = Bone()->WorldSpeed();
     AI();
     if (rage <= 0.0f)

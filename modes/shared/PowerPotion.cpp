@@ -3,6 +3,7 @@
 #include "app/GameContext.h"
 #include "app/GameGlobals.h"
 #include "app/GameNotification.h"
+#include "app/Prefetch.h"
 #include "app/data/GameSoundManager.h"
 #include "app/graphics/GameGraphic.h"
 #include "app/graphics/GameSprite.h"
@@ -271,6 +272,10 @@ void PowerPotion::PowerPotionUpdate(GameInput* input)
     if (body == nullptr)
         return;
     const float f = FrameFactor();
+    // The four buttons are looked at every frame: asked for at once.
+    for (GameButton const* button :
+         {powerBoostButton.get(), superSpeedButton.get(), defendButton.get(), teleportButton.get()})
+        PrefetchAhead(button);
     {
         hud::ScreenSpace screen;
         for (auto [button, cost] :

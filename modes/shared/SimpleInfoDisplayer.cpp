@@ -1,6 +1,7 @@
 #include "modes/shared/SimpleInfoDisplayer.h"
 
 #include "app/GameGlobals.h"
+#include "app/Prefetch.h"
 #include "fighters/body/RDSkin.h"
 #include "fighters/body/Ragdoll.h"
 #include "modes/shared/AvatarInfo.h"
@@ -88,6 +89,9 @@ void SimpleInfoDisplayer::GoodbyeRagdoll(Ragdoll* fighter)
 void SimpleInfoDisplayer::UpdateRow(std::vector<std::unique_ptr<BotInfo>>& cards,
                                     std::vector<std::unique_ptr<InfoSlot>> const& slots)
 {
+    // The cards are only glanced at: all are asked for at once.
+    for (std::unique_ptr<BotInfo> const& card : cards)
+        PrefetchAhead(card.get());
     for (size_t i = cards.size(); i-- > 0;) {
         if (!cards[i]->isShown)
             cards.erase(cards.begin() + static_cast<long>(i));

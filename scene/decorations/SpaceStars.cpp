@@ -6,7 +6,9 @@
 #include "app/ui/GameRandom.h"
 #include "scene/SceneSprite.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace {
@@ -49,16 +51,44 @@ template <class Item>
 void SpaceColumn<Item>::Scroll(float flight)
 {
     if (!items.empty() && items.front()->position.y < flight - band.height) {
+        if (items.front() == bounded)
+            bounded = nullptr;
         delete items.front();
         items.erase(items.begin());
     }
     const float cx = SpaceBandCentreX();
+    const float left = cx - 0.5f * band.width;
+    const float right = cx + 0.5f * band.width;
+    // The items appended since the bounds were taken (all of them when the bounds are gone).
+    size_t fresh = 0;
+    if (bounded != nullptr) {
+        fresh = items.size();
+        while (fresh > 0 && items[fresh - 1] != bounded)
+            --fresh;
+    }
+    if (fresh == 0) {
+        leastRight = std::numeric_limits<float>::infinity();
+        mostLeft = -std::numeric_limits<float>::infinity();
+    }
+    for (size_t i = fresh; i < items.size(); ++i) {
+        const float half = 0.5f * items[i]->baseSize;
+        leastRight = std::min(leastRight, items[i]->position.x + half);
+        mostLeft = std::max(mostLeft, items[i]->position.x - half);
+    }
+    bounded = items.empty() ? nullptr : items.back();
+    // No item out on either side: none to move.
+    if (!(left > leastRight) && !(right < mostLeft))
+        return;
+    leastRight = std::numeric_limits<float>::infinity();
+    mostLeft = -std::numeric_limits<float>::infinity();
     for (Item* item : items) {
         const float half = 0.5f * item->baseSize;
         if (cx - 0.5f * band.width > item->position.x + half)
             item->position.x += item->baseSize + band.width;
         else if (cx + 0.5f * band.width < item->position.x - half)
             item->position.x -= item->baseSize + band.width;
+        leastRight = std::min(leastRight, item->position.x + half);
+        mostLeft = std::max(mostLeft, item->position.x - half);
     }
 }
 

@@ -59,6 +59,15 @@ protected:
     bool WantsMore(float flight) const;
     // The bottom end and the wrap around the camera.
     void Scroll(float flight);
+
+private:
+    // Where the items reach sideways, kept between frames so that a frame in which none of
+    // them leaves the band walks none of them: the smallest right edge and the largest left
+    // edge of the items up to `bounded` (the last item when they were taken). Only Scroll
+    // moves an item, and new ones are appended.
+    Item const* bounded = nullptr;
+    float leastRight = 0.0f;
+    float mostLeft = 0.0f;
 };
 
 // The twinkling stars.

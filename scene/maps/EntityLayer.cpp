@@ -1,5 +1,6 @@
 #include "scene/maps/EntityLayer.h"
 
+#include "app/Prefetch.h"
 #include "app/ui/GameUtility.h"
 #include "fighters/physics/CorePhysicUtility.h"
 #include "fighters/physics/PhysicWorld.h"
@@ -122,8 +123,12 @@ void EntityLayer::Update()
     if (ownWorld != nullptr && ownWorld->world != nullptr &&
         (!ownWorld->breakableJoints.empty() || !OnlyStaticBodies(ownWorld->world)))
         ownWorld->Update();
-    for (SceneEntity* entity : entities)
-        entity->Update();
+    // Each decoration does little: the next one is asked for while this one runs.
+    for (size_t i = 0; i < entities.size(); ++i) {
+        if (i + 1 < entities.size())
+            PrefetchAhead(entities[i + 1]);
+        entities[i]->Update();
+    }
 }
 
 void EntityLayer::Draw(GameGraphic* graphic)

@@ -330,6 +330,27 @@ TEST(StrikePlan, PowerOneFromStandingStill)
     }
 }
 
+// The strike softens every segment; they ease back to the body's frequency within 25 frame
+// units, after each strike again.
+TEST(StrikePlan, SoftenedSegmentsEaseBackAfterEveryStrike)
+{
+    FighterScene scene(7, false);
+    RDBone* bone = scene.AddFighter(b2Vec2(0, 30), -1);
+    const float rest = bone->Tuning().segmentFrequency;
+    for (int strike = 0; strike < 2; ++strike) {
+        bone->ResetEnergy(30.0f);
+        const b2Vec2 target = bone->RightHand()->GetPosition() + b2Vec2(10, 0);
+        ASSERT_TRUE(bone->Attack(ATTACK_RIGHT_HAND, target, 1.0f)) << "strike " << strike;
+        for (RDSoftBody* segment : bone->Segments())
+            EXPECT_LT(segment->GetFrequency(), rest) << "strike " << strike;
+        scene.Run(40);
+        for (RDSoftBody* segment : bone->Segments()) {
+            EXPECT_FLOAT_EQ(segment->GetFrequency(), rest) << "strike " << strike;
+            EXPECT_EQ(segment->recoverTime, 0.0f) << "strike " << strike;
+        }
+    }
+}
+
 TEST(StrikePlan, RefusedWithoutTypeInPainOrWithoutEnergy)
 {
     FighterScene scene(7, false);

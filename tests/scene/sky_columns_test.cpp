@@ -137,6 +137,25 @@ TEST_F(SkyColumns, AStarLeavingTheBandComesBackOnTheOtherSideAtTheSameHeight)
         EXPECT_LE(star->position.x - 0.5f * star->baseSize, 85.0f);
 }
 
+// The column is filled and climbs while the band stands to the right of the middle: each star
+// is put around the middle, outside the band, and must be in it after the frame that adds it.
+TEST_F(SkyColumns, StarsAddedWhileTheBandIsAsideComeIntoItAtOnce)
+{
+    SpaceStars stars;
+    stars.band = Band(170.0f, 100.0f);
+    context->camera->centre.x = 120.0f;
+    float flight = 0.0f;
+    for (int i = 0; i < 400; ++i) {
+        flight += 0.5f;
+        Step(stars, flight);
+        for (SpaceStar const* star : stars.items) {
+            const float half = 0.5f * star->baseSize;
+            ASSERT_GE(star->position.x + half, 120.0f - 85.0f) << "frame " << i;
+            ASSERT_LE(star->position.x - half, 120.0f + 85.0f) << "frame " << i;
+        }
+    }
+}
+
 TEST_F(SkyColumns, PlanetsAlternateSidesWithGapsAndOnlyTheRoundOnesTurn)
 {
     SpacePlanets planets;

@@ -95,7 +95,8 @@ void RDWPCoin::Update(GameContext* context)
             coins.erase(coins.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    if (delegate == nullptr)
+    // Without a coin there is nothing to collect (and no list of fighters to make).
+    if (delegate == nullptr || coins.empty())
         return;
     for (Ragdoll* fighter : delegate->GetRagdollList()) {
         RDControl* control = fighter->GetControl();
