@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -66,3 +67,16 @@ public:
 private:
     Storage const* list;
 };
+
+// Takes `entry` out of `list` and hands it back; null when it is not listed (or is null).
+template <typename T, typename U>
+std::unique_ptr<T> TakeOutOfList(std::vector<std::unique_ptr<T>>& list, U* entry)
+{
+    auto listed = std::find_if(list.begin(), list.end(),
+                               [entry](std::unique_ptr<T> const& owned) { return owned.get() == entry; });
+    if (entry == nullptr || listed == list.end())
+        return nullptr;
+    std::unique_ptr<T> removed = std::move(*listed);
+    list.erase(listed);
+    return removed;
+}

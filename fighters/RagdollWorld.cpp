@@ -56,13 +56,7 @@ Ragdoll* RagdollWorld::Enlist(std::unique_ptr<Ragdoll> fighter, bool first)
 
 std::unique_ptr<Ragdoll> RagdollWorld::RemoveRagdoll(Ragdoll* fighter)
 {
-    auto listed = std::find_if(ragdolls.begin(), ragdolls.end(),
-                               [fighter](std::unique_ptr<Ragdoll> const& r) { return r.get() == fighter; });
-    if (fighter == nullptr || listed == ragdolls.end())
-        return nullptr;
-    std::unique_ptr<Ragdoll> removed = std::move(*listed);
-    ragdolls.erase(listed);
-    return removed;
+    return TakeOutOfList(ragdolls, fighter);
 }
 
 void RagdollWorld::Install(std::unique_ptr<RDWorldPlugin> plugin, bool first)
@@ -76,13 +70,7 @@ void RagdollWorld::Install(std::unique_ptr<RDWorldPlugin> plugin, bool first)
 
 std::unique_ptr<RDWorldPlugin> RagdollWorld::RemovePlugin(RDWorldPlugin* plugin)
 {
-    auto listed = std::find_if(plugins.begin(), plugins.end(),
-                               [plugin](std::unique_ptr<RDWorldPlugin> const& p) { return p.get() == plugin; });
-    if (plugin == nullptr || listed == plugins.end())
-        return nullptr;
-    std::unique_ptr<RDWorldPlugin> removed = std::move(*listed);
-    plugins.erase(listed);
-    return removed;
+    return TakeOutOfList(plugins, plugin);
 }
 
 RDItem* RagdollWorld::AddItem(std::unique_ptr<RDItem> item)

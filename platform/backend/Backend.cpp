@@ -549,34 +549,8 @@ void Backend::ReleaseAll() {
     }
 }
 
-bool Backend::DrawHeldIntoCache(size_t level, const std::vector<PixelRect>* dirty) {
-    Kept& kept = kept_[level];
+void Backend::DrawHeldStrips(Kept& kept, const std::vector<PixelRect>* dirty) {
     const HeldLayers& held = kept.held;
-    // The pairs around this one still hold their strips: the flushes below draw this picture's
-    // passes (and what was queued before any of them) and leave those be.
-    const bool wasDrawing = drawingKept_;
-    drawingKept_ = true;
-    if (kept.cacheTarget != 0 && (kept.cacheWidth != held.width || kept.cacheHeight != held.height)) {
-        DropCache(kept);
-    }
-    if (kept.cacheTarget == 0) {
-        if (dirty) {
-            drawingKept_ = wasDrawing;
-            return false;
-        }
-        const bool made = CreateTarget(held.width, held.height, kept.cacheTarget, kept.cacheTexture);
-        if (!made) {
-            kept.cacheTarget = kept.cacheTexture = 0;
-            drawingKept_ = wasDrawing;
-            return false;
-        }
-        // Copied texel for texel: no filtering may mix neighbours.
-        SetTextureParameters(kept.cacheTexture, TextureFilter::Nearest, TextureWrap::Clamp);
-        kept.cacheWidth = held.width;
-        kept.cacheHeight = held.height;
-    }
-    Flush();
-    BindTarget(kept.cacheTarget, kept.cacheWidth, kept.cacheHeight);
     kept.cacheTextures.clear();
     for (const HeldStrip& strip : held.strips) {
         if (std::find(kept.cacheTextures.begin(), kept.cacheTextures.end(), strip.state.texture) ==
@@ -608,6 +582,37 @@ bool Backend::DrawHeldIntoCache(size_t level, const std::vector<PixelRect>* dirt
             drawnPixels_ = counted + (drawnPixels_ - counted) * share;
         }
     }
+}
+
+bool Backend::DrawHeldIntoCache(size_t level, const std::vector<PixelRect>* dirty) {
+    Kept& kept = kept_[level];
+    const HeldLayers& held = kept.held;
+    // The pairs around this one still hold their strips: the flushes below draw this picture's
+    // passes (and what was queued before any of them) and leave those be.
+    const bool wasDrawing = drawingKept_;
+    drawingKept_ = true;
+    if (kept.cacheTarget != 0 && (kept.cacheWidth != held.width || kept.cacheHeight != held.height)) {
+        DropCache(kept);
+    }
+    if (kept.cacheTarget == 0) {
+        if (dirty) {
+            drawingKept_ = wasDrawing;
+            return false;
+        }
+        const bool made = CreateTarget(held.width, held.height, kept.cacheTarget, kept.cacheTexture);
+        if (!made) {
+            kept.cacheTarget = kept.cacheTexture = 0;
+            drawingKept_ = wasDrawing;
+            return false;
+        }
+        // Copied texel for texel: no filtering may mix neighbours.
+        SetTextureParameters(kept.cacheTexture, TextureFilter::Nearest, TextureWrap::Clamp);
+        kept.cacheWidth = held.width;
+        kept.cacheHeight = held.height;
+    }
+    Flush();
+    BindTarget(kept.cacheTarget, kept.cacheWidth, kept.cacheHeight);
+    DrawHeldStrips(kept, dirty);
     BindTarget(held.target, held.width, held.height);
     drawingKept_ = wasDrawing;
     kept.cacheValid = true;
@@ -755,37 +760,9 @@ void Backend::SpareFrameCalls() {
 
 void Backend::DrawHeldFrame(const std::vector<PixelRect>* dirty) {
     Kept& kept = kept_[kFrameLevel];
-    const HeldLayers& held = kept.held;
     const bool wasDrawing = drawingKept_;
     drawingKept_ = true;
-    kept.cacheTextures.clear();
-    for (const HeldStrip& strip : held.strips) {
-        if (std::find(kept.cacheTextures.begin(), kept.cacheTextures.end(), strip.state.texture) ==
-            kept.cacheTextures.end()) {
-            kept.cacheTextures.push_back(strip.state.texture);
-        }
-    }
-    const size_t passes = dirty ? dirty->size() : 1;
-    for (size_t k = 0; k < passes; ++k) {
-        const double counted = drawnPixels_;
-        if (dirty) Scissor(true, (*dirty)[k].x0, (*dirty)[k].y0, (*dirty)[k].x1, (*dirty)[k].y1);
-        for (const HeldStrip& strip : held.strips) {
-            PixelRect at;
-            if (dirty && StripPixels(held, strip, at)) {
-                const PixelRect& r = (*dirty)[k];
-                if (at.x1 <= r.x0 || r.x1 <= at.x0 || at.y1 <= r.y0 || r.y1 <= at.y0) continue;
-            }
-            batcher_.StageMoved(held.vertices.data() + strip.first, strip.count);
-            QueueStaged(strip.state, *strip.uniforms, strip.bounds, strip.covers, strip.pixels);
-        }
-        Flush();
-        if (dirty) {
-            Scissor(false, 0, 0, 0, 0);
-            const PixelRect& r = (*dirty)[k];
-            const double share = double(r.x1 - r.x0) * double(r.y1 - r.y0) / (double(held.width) * held.height);
-            drawnPixels_ = counted + (drawnPixels_ - counted) * share;
-        }
-    }
+    DrawHeldStrips(kept, dirty);
     drawingKept_ = wasDrawing;
     // The screen shows these strips now, and keeps them into the next frame.
     kept.cacheValid = true;

@@ -282,6 +282,9 @@ private:
     // of those rectangles, which do not overlap, each with the strips that reach into it. False
     // when no target can be had.
     bool DrawHeldIntoCache(size_t level, const std::vector<PixelRect>* dirty);
+    // The drawing both do on the bound target: the strips whole or rectangle by rectangle, and
+    // the textures they sample noted in `kept`.
+    void DrawHeldStrips(Kept& kept, const std::vector<PixelRect>* dirty);
     // The pixels of the target that differ between the held strips and the kept ones, when the
     // two are the same strips of which only some moved: false when they cannot be compared so.
     bool DirtyRects(const Kept& kept, std::vector<PixelRect>& rects) const;
