@@ -356,22 +356,8 @@ void Backend::EndCachedLayers() {
     };
     // Nearly the same as the frame before, before the rectangles are joined to save calls.
     const bool nearlySame = dirty && area() <= 0.5;
-    const auto passCalls = [&] {
-        size_t calls = 0;
-        for (const PixelRect& r : rects) calls += HeldCalls(kept.held, &r);
-        return long(calls);
-    };
-    if (dirty && rects.size() > 1 && passCalls() > spare) {
-        // One pass over both rectangles instead.
-        for (size_t i = 1; i < rects.size(); ++i) {
-            rects[0].x0 = std::min(rects[0].x0, rects[i].x0);
-            rects[0].y0 = std::min(rects[0].y0, rects[i].y0);
-            rects[0].x1 = std::max(rects[0].x1, rects[i].x1);
-            rects[0].y1 = std::max(rects[0].y1, rects[i].y1);
-        }
-        rects.resize(1);
-    }
-    dirty = dirty && area() <= 0.5 && passCalls() <= spare;
+    if (dirty) FitPasses(kept.held, rects, spare);
+    dirty = dirty && area() <= 0.5 && PassCalls(kept.held, rects) <= spare;
     kept.holding = false;
     if (kept.starvedFrames > 0) --kept.starvedFrames;
     if (kept.cacheValid && dirty && DrawHeldIntoCache(level, &rects)) {
@@ -547,6 +533,24 @@ void Backend::ReleaseAll() {
     for (size_t k = kLevels; k-- > 0;) {
         if (kept_[k].holding) ReleaseHeld(k);
     }
+}
+
+long Backend::PassCalls(const HeldLayers& held, const std::vector<PixelRect>& rects) const {
+    size_t calls = 0;
+    for (const PixelRect& r : rects) calls += HeldCalls(held, &r);
+    return long(calls);
+}
+
+void Backend::FitPasses(const HeldLayers& held, std::vector<PixelRect>& rects, long spare) const {
+    if (rects.size() <= 1 || PassCalls(held, rects) <= spare) return;
+    // One pass over all the rectangles instead.
+    for (size_t i = 1; i < rects.size(); ++i) {
+        rects[0].x0 = std::min(rects[0].x0, rects[i].x0);
+        rects[0].y0 = std::min(rects[0].y0, rects[i].y0);
+        rects[0].x1 = std::max(rects[0].x1, rects[i].x1);
+        rects[0].y1 = std::max(rects[0].y1, rects[i].y1);
+    }
+    rects.resize(1);
 }
 
 void Backend::DrawHeldStrips(Kept& kept, const std::vector<PixelRect>* dirty) {
@@ -725,21 +729,8 @@ void Backend::EndHeldFrame() {
     const long spare = long(kMaxFrameCalls) - (drawCalls_ - kept.regionStartCalls);
     std::vector<PixelRect> rects;
     bool dirty = kept.cacheValid && DirtyRects(kept, rects);
-    const auto passCalls = [&] {
-        size_t calls = 0;
-        for (const PixelRect& r : rects) calls += HeldCalls(kept.held, &r);
-        return long(calls);
-    };
-    if (dirty && rects.size() > 1 && passCalls() > spare) {
-        for (size_t i = 1; i < rects.size(); ++i) {
-            rects[0].x0 = std::min(rects[0].x0, rects[i].x0);
-            rects[0].y0 = std::min(rects[0].y0, rects[i].y0);
-            rects[0].x1 = std::max(rects[0].x1, rects[i].x1);
-            rects[0].y1 = std::max(rects[0].y1, rects[i].y1);
-        }
-        rects.resize(1);
-    }
-    dirty = dirty && passCalls() <= spare;
+    if (dirty) FitPasses(kept.held, rects, spare);
+    dirty = dirty && PassCalls(kept.held, rects) <= spare;
     if (dirty) {
         frameClearPending_ = false;
     } else if (frameClearPending_) {

@@ -294,6 +294,10 @@ private:
     // The draw calls a pass over the held strips (those reaching into `rect`, or all) takes,
     // batched as the batcher would.
     size_t HeldCalls(const HeldLayers& layers, const PixelRect* rect) const;
+    // The calls of one pass over each of `rects`.
+    long PassCalls(const HeldLayers& held, const std::vector<PixelRect>& rects) const;
+    // Joins `rects` into one when passes over each would take more than `spare` calls.
+    void FitPasses(const HeldLayers& held, std::vector<PixelRect>& rects, long spare) const;
     // A batch HeldCalls reckons with: its state (a held strip's), bounds and strips.
     struct HeldBatch {
         const BatchState* state = nullptr;
