@@ -50,16 +50,25 @@ const char kTintFragment[] =
     "    gl_FragColor = v_colour * texture2D(u_texture, v_texCoord) * u_amount;\n"
     "}\n";
 
+// Two one-pixel textures of the given alpha (two names, one look), the tinting program and a small
+// target: the states the batching tests tell apart.
+bool MakeStates(uint8_t alpha, std::shared_ptr<platform::Texture>& a, std::shared_ptr<platform::Texture>& b,
+                std::shared_ptr<platform::Program>& tint, std::shared_ptr<platform::RenderTexture>& target) {
+    const uint8_t pixel[4] = {255, 255, 255, alpha};
+    a = platform::Texture::FromRGBA(1, 1, pixel);
+    b = platform::Texture::FromRGBA(1, 1, pixel);
+    tint = platform::Program::Create(platform::Program::StandardVertexSource(), kTintFragment);
+    target = platform::RenderTexture::Create(16, 16);
+    return a && b && tint && tint->IsValid() && target;
+}
+
 TEST(Batching, SharedStateMergesAndEveryChangeStartsADrawCallInQueueOrder) {
     platform::TestHost host(200, 100);
     ScriptLayer* layer = host.RunLayer(std::make_unique<ScriptLayer>());
-    const uint8_t pixel[4] = {255, 255, 255, 255};
-    std::shared_ptr<platform::Texture> a = platform::Texture::FromRGBA(1, 1, pixel);
-    std::shared_ptr<platform::Texture> b = platform::Texture::FromRGBA(1, 1, pixel);
-    std::shared_ptr<platform::Program> tint =
-        platform::Program::Create(platform::Program::StandardVertexSource(), kTintFragment);
-    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(16, 16);
-    ASSERT_TRUE(a && b && tint && tint->IsValid() && target);
+    std::shared_ptr<platform::Texture> a, b;
+    std::shared_ptr<platform::Program> tint;
+    std::shared_ptr<platform::RenderTexture> target;
+    ASSERT_TRUE(MakeStates(255, a, b, tint, target));
     const float white[4] = {1, 1, 1, 1};
     layer->draw = [&](platform::Renderer& r) {
         DrawQuad(r, 0, 0, 10, 10, white, a.get());
@@ -621,13 +630,11 @@ TEST(StripStaging, RunsOfQuadsLandAsTheirStripsOneAtATime) {
 TEST(Batching, ARunOfQuadsSeesEveryChangeBetweenTwoOfItsQuads) {
     platform::TestHost host(200, 100);
     ScriptLayer* layer = host.RunLayer(std::make_unique<ScriptLayer>());
-    const uint8_t pixel[4] = {255, 255, 255, 128};
-    std::shared_ptr<platform::Texture> a = platform::Texture::FromRGBA(1, 1, pixel);
-    std::shared_ptr<platform::Texture> b = platform::Texture::FromRGBA(1, 1, pixel);
-    std::shared_ptr<platform::Program> tint =
-        platform::Program::Create(platform::Program::StandardVertexSource(), kTintFragment);
-    std::shared_ptr<platform::RenderTexture> target = platform::RenderTexture::Create(16, 16);
-    ASSERT_TRUE(a && b && tint && tint->IsValid() && target);
+    std::shared_ptr<platform::Texture> a, b;
+    std::shared_ptr<platform::Program> tint;
+    std::shared_ptr<platform::RenderTexture> target;
+    ASSERT_TRUE(MakeStates(128, a, b, tint, target));
+    const uint8_t pixel[4] = {255, 255, 255, 128};  // what the texture is given again
     platform::Renderer& renderer = platform::Director::Get().GetRenderer();
     struct Case {
         const char* between;
