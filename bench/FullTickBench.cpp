@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -69,8 +70,7 @@ struct Battle : bench::ArenaBattle {
         }
         const RDItemTypeEnum kLying[] = {ITEM_SWORD, ITEM_GUN, ITEM_ROCK, ITEM_BOMB, ITEM_ICE, ITEM_SPEAR};
         for (size_t i = 0; i < std::size(kLying); ++i) {
-            RDItem* item = factory->CreateRDItem(kLying[i], b2Vec2(-70.0f + 5.0f * static_cast<float>(i), 1.0f));
-            world->AddItem(std::unique_ptr<RDItem>(item));
+            world->AddItem(factory->CreateRDItem(kLying[i], b2Vec2(-70.0f + 5.0f * static_cast<float>(i), 1.0f)));
         }
     }
 

@@ -45,6 +45,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,10 +117,10 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
         RDItemTypeEnum const kLying[] = {ITEM_SWORD, ITEM_SABRE, ITEM_HAMMER, ITEM_AXE, ITEM_SPEAR, ITEM_KATANA};
         size_t items = NetItemManager::CollectItems(world).size();
         for (size_t i = 0; items < kItems; ++i, ++items) {
-            RDItem* item = factory->CreateRDItem(kLying[i % std::size(kLying)],
-                                                 b2Vec2(-75.0f + 3.0f * static_cast<float>(i), 1.0f));
+            std::unique_ptr<RDItem> item = factory->CreateRDItem(kLying[i % std::size(kLying)],
+                                                                 b2Vec2(-75.0f + 3.0f * static_cast<float>(i), 1.0f));
             item->groundLife = 1e9f;  // lies for the whole run
-            world->AddItem(std::unique_ptr<RDItem>(item));
+            world->AddItem(std::move(item));
         }
     }
 

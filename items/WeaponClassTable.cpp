@@ -32,15 +32,17 @@
 #include "items/thrown/RDItemSmallRock.h"
 #include "items/thrown/RDItemTreeKnife.h"
 
+#include <memory>
+
 namespace {
 
 template <class T>
-RDItem* Build(PhysicWorld* physics, b2Vec2 const& position)
+std::unique_ptr<RDItem> Build(PhysicWorld* physics, b2Vec2 const& position)
 {
-    return new T(physics, position);
+    return std::make_unique<T>(physics, position);
 }
 
-using ItemBuilder = RDItem* (*)(PhysicWorld*, b2Vec2 const&);
+using ItemBuilder = std::unique_ptr<RDItem> (*)(PhysicWorld*, b2Vec2 const&);
 
 // The item class of every weapon kind. Bullets, food and potions are never built by kind.
 struct ItemClassRow {
@@ -84,7 +86,7 @@ const ItemClassRow kItemClasses[] = {
 };
 
 // Any other value (0, negative, above 39) is built as a small rock too.
-RDItem* BuildByKind(RDItemTypeEnum type, PhysicWorld* world, b2Vec2 const& position)
+std::unique_ptr<RDItem> BuildByKind(RDItemTypeEnum type, PhysicWorld* world, b2Vec2 const& position)
 {
     for (ItemClassRow const& row : kItemClasses) {
         if (row.type == type)

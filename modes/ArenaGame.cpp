@@ -301,7 +301,7 @@ void ArenaGame::LayOutWeapons()
         // A probe tells how far the kind's outline reaches from where it is made; it is gone
         // again before any weapon is laid.
         const Reach reach =
-            ReachOfKind(std::unique_ptr<RDItem>(RD_FACTORY->CreateRDItem(type, kProbePlace)).get(), kProbePlace);
+            ReachOfKind(RD_FACTORY->CreateRDItem(type, kProbePlace).get(), kProbePlace);
         const float width = reach.left + reach.right;
         const float height = kWeaponDrop + reach.down + reach.up;
         // The first shelf with room for it; a kind that fits nowhere is left out.
@@ -324,10 +324,10 @@ void ArenaGame::LayOutWeapons()
 
 void ArenaGame::LayWeapon(WeaponSpot& spot)
 {
-    RDItem* item = RD_FACTORY->CreateRDItem(spot.type, spot.place);
+    std::unique_ptr<RDItem> item = RD_FACTORY->CreateRDItem(spot.type, spot.place);
     spot.itemId = item->itemId;
     spot.returnTimer = kWeaponReturnTime;
-    ragdollWorld->AddItem(std::unique_ptr<RDItem>(item));
+    ragdollWorld->AddItem(std::move(item));
 }
 
 bool ArenaGame::ItemInBattle(int32_t id) const

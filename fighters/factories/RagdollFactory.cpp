@@ -271,9 +271,9 @@ std::unique_ptr<RDPlugin> RagdollFactory::CreateRDPlugin(BodyTypeEnum hand, RDIt
     return std::make_unique<RDPFire>(this, hand, value, std::vector<RDItemTypeEnum>{item});
 }
 
-RDItem* RagdollFactory::CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position)
+std::unique_ptr<RDItem> RagdollFactory::CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position)
 {
-    RDItem* item = BuildItemClass(type, world, position);
+    std::unique_ptr<RDItem> item = BuildItemClass(type, world, position);
     if (item == nullptr)
         return nullptr;
     item->power = static_cast<float>(WeaponDamage(type));

@@ -62,7 +62,7 @@ public:
     // A new lying item of `type` with the table's damage, ground life 800 and the sound words;
     // a kind without a class of its own (bullets, food, potions, unknown values) gives a small
     // rock. Null in a program that does not link the items.
-    RDItem* CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position) override;
+    std::unique_ptr<RDItem> CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position) override;
     // A bot colour index, drawn without repetition until all were drawn.
     int32_t GetRandomColorID();
     // Fill the colour and weapon tables; called by the constructor.

@@ -1,5 +1,7 @@
 #include "fighters/held/RDItemCreator.h"
 
+#include "fighters/held/RDItem.h"
+
 namespace {
 
 // Constant-initialised, so that an installer running before this file's own static
@@ -8,12 +10,12 @@ RDItemCreator::ClassBuilder gClassBuilder = nullptr;
 
 }  // namespace
 
-RDItem* RDItemCreator::CreateRDItem(RDItemTypeEnum /*type*/, b2Vec2 const& /*position*/)
+std::unique_ptr<RDItem> RDItemCreator::CreateRDItem(RDItemTypeEnum /*type*/, b2Vec2 const& /*position*/)
 {
     return nullptr;
 }
 
-RDItem* RDItemCreator::BuildItemClass(RDItemTypeEnum type, PhysicWorld* world, b2Vec2 const& position)
+std::unique_ptr<RDItem> RDItemCreator::BuildItemClass(RDItemTypeEnum type, PhysicWorld* world, b2Vec2 const& position)
 {
     return gClassBuilder != nullptr ? gClassBuilder(type, world, position) : nullptr;
 }

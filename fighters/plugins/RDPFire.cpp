@@ -40,10 +40,10 @@ void RDPFire::Update(GameContext* context)
         rearmTimer -= ff * WORLD_SPEED_RATIO;
         return;
     }
-    RDItem* item = nullptr;
+    std::unique_ptr<RDItem> item;
     if (creator != nullptr && !itemChoices.empty())
         item = MakeWeapon(itemChoices[static_cast<size_t>(std::rand()) % itemChoices.size()]);
-    delegate->TakeItem(std::unique_ptr<RDItem>(item), hand);
+    delegate->TakeItem(std::move(item), hand);
     rearmTimer = rearmDelay;
 }
 

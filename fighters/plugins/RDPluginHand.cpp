@@ -32,11 +32,11 @@ b2Vec2 RDPluginHand::HandPosition()
     return part != nullptr ? part->GetPosition() : b2Vec2(0.0f, 0.0f);
 }
 
-RDItem* RDPluginHand::MakeWeapon(RDItemTypeEnum type)
+std::unique_ptr<RDItem> RDPluginHand::MakeWeapon(RDItemTypeEnum type)
 {
     if (creator == nullptr)
         return nullptr;
-    RDItem* item = creator->CreateRDItem(type, HandPosition());
+    std::unique_ptr<RDItem> item = creator->CreateRDItem(type, HandPosition());
     if (item != nullptr)
         item->usesLeft = kEndlessUses;
     return item;

@@ -3,6 +3,8 @@
 #include "fighters/body/RDPlugin.h"
 #include "fighters/held/RDItemTypeEnum.h"
 
+#include <memory>
+
 class RDItemCreator;
 
 // What the two weapon plug-ins share: the item factory that makes their weapons and the
@@ -20,5 +22,5 @@ public:
     b2Vec2 HandPosition();
     // A fresh weapon of `type` at the hand that never wears out (the caller puts it into the
     // hand), or null without a creator or when the creator makes none.
-    RDItem* MakeWeapon(RDItemTypeEnum type);
+    std::unique_ptr<RDItem> MakeWeapon(RDItemTypeEnum type);
 };

@@ -6,6 +6,7 @@
 #include "fighters/held/RDItem.h"
 
 #include <cmath>
+#include <utility>
 
 RDSkillElement::RDSkillElement(SkillTypeEnum type, float stun, HitType hitType, PhysicWorld* physics, bool onlyAura)
     : RDSkill(type), physicWorld(physics), auraOnly(onlyAura), elementStun(stun), elementHit(hitType)
@@ -40,12 +41,12 @@ void RDSkillElement::HandleStrikes()
     }
     if (strikeArmed && (bone->StrikeTimer() <= 0.0f || !bone->HitFighters().empty())) {
         strikeArmed = false;
-        RDItem* item = MakeStrikeItem();
+        std::unique_ptr<RDItem> item = MakeStrikeItem();
         if (item == nullptr)
             return;
         item->SetGameSoundText(soundText);
         item->power = damage;
-        delegate->TakeItem(std::unique_ptr<RDItem>(item), bone->AttackType() == ATTACK_LEFT_HAND ? BODY_LEFT_HAND_BLOCK : BODY_RIGHT_HAND_BLOCK);
+        delegate->TakeItem(std::move(item), bone->AttackType() == ATTACK_LEFT_HAND ? BODY_LEFT_HAND_BLOCK : BODY_RIGHT_HAND_BLOCK);
     }
 }
 

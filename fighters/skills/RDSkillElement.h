@@ -3,6 +3,8 @@
 #include "fighters/body/HitType.h"
 #include "fighters/body/RDSkill.h"
 
+#include <memory>
+
 class GameSoundManager;
 class PhysicWorld;
 
@@ -32,7 +34,7 @@ protected:
     // items live in `physics`; with `onlyAura` it only shows its aura.
     RDSkillElement(SkillTypeEnum type, float stun, HitType hitType, PhysicWorld* physics, bool onlyAura);
     // The item a hand strike leaves in the hand (power and sound words are set by the caller).
-    virtual RDItem* MakeStrikeItem() = 0;
+    virtual std::unique_ptr<RDItem> MakeStrikeItem() = 0;
     // One frame of the strike rules; nothing with `auraOnly`.
     void HandleStrikes();
     // Strengthens this frame's limb hits on every fighter the attack reached and queues the

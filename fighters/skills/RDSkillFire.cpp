@@ -4,6 +4,7 @@
 #include "app/GameGlobals.h"
 #include "app/graphics/GameGraphic.h"
 #include "fighters/body/RDBone.h"
+#include "fighters/held/RDItem.h"
 #include "fighters/held/RDItemCreator.h"
 #include "fighters/skills/FireAura.h"
 #include "fighters/skills/MagicEffects.h"
@@ -46,7 +47,7 @@ void RDSkillFire::Update(GameContext* context)
     HandleStrikes();
 }
 
-RDItem* RDSkillFire::MakeStrikeItem()
+std::unique_ptr<RDItem> RDSkillFire::MakeStrikeItem()
 {
     return RDItemCreator::BuildItemClass(ITEM_FIRE, physicWorld, b2Vec2(0.0f, 0.0f));
 }

@@ -29,5 +29,5 @@ public:
     void UpdateAura();
 
 protected:
-    RDItem* MakeStrikeItem() override;
+    std::unique_ptr<RDItem> MakeStrikeItem() override;
 };

@@ -6,6 +6,7 @@
 #include "app/graphics/GameSprite.h"
 #include "fighters/body/RDBone.h"
 #include "fighters/body/RDClothes.h"
+#include "fighters/held/RDItem.h"
 #include "fighters/held/RDItemCreator.h"
 #include "fighters/skills/MagicEffects.h"
 
@@ -54,7 +55,7 @@ void RDSkillLightning::Update(GameContext* context)
     HandleStrikes();
 }
 
-RDItem* RDSkillLightning::MakeStrikeItem()
+std::unique_ptr<RDItem> RDSkillLightning::MakeStrikeItem()
 {
     return RDItemCreator::BuildItemClass(ITEM_LIGHTNING, physicWorld, b2Vec2(0.0f, 0.0f));
 }

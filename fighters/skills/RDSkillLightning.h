@@ -38,5 +38,5 @@ public:
     void DrawAura(GameGraphic* graphic);
 
 protected:
-    RDItem* MakeStrikeItem() override;
+    std::unique_ptr<RDItem> MakeStrikeItem() override;
 };

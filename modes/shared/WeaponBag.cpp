@@ -84,7 +84,7 @@ bool WeaponBag::GiveWeapon(Ragdoll* fighter, RDItemTypeEnum type, int uses)
     fighter->SetPickupItemAbility(false, false, false);
     if (hand == BODY_NONE || RD_FACTORY == nullptr)
         return false;
-    std::unique_ptr<RDItem> item(RD_FACTORY->CreateRDItem(type, b2Vec2(0.0f, 0.0f)));
+    std::unique_ptr<RDItem> item = RD_FACTORY->CreateRDItem(type, b2Vec2(0.0f, 0.0f));
     if (item == nullptr)
         return false;
     item->usesLeft = uses;

@@ -136,7 +136,7 @@ void ShootingGame::UpdateCharacterRagdoll()
 void ShootingGame::TakeGuns()
 {
     for (BodyTypeEnum hand : {BODY_LEFT_HAND_BLOCK, BODY_RIGHT_HAND_BLOCK}) {
-        std::unique_ptr<RDItem> gun(RD_FACTORY->CreateRDItem(ITEM_MODERN_GUN, b2Vec2(0.0f, 0.0f)));
+        std::unique_ptr<RDItem> gun = RD_FACTORY->CreateRDItem(ITEM_MODERN_GUN, b2Vec2(0.0f, 0.0f));
         gun->power = kGunPower;
         gun->usesLeft = kGunShots;
         playerRagdoll->TakeItem(std::move(gun), hand);
@@ -145,7 +145,7 @@ void ShootingGame::TakeGuns()
 
 void ShootingGame::TakeSniper()
 {
-    std::unique_ptr<RDItem> sniper(RD_FACTORY->CreateRDItem(ITEM_SNIPER, b2Vec2(0.0f, 0.0f)));
+    std::unique_ptr<RDItem> sniper = RD_FACTORY->CreateRDItem(ITEM_SNIPER, b2Vec2(0.0f, 0.0f));
     sniper->power = kSniperPower;
     sniper->usesLeft = 1;
     playerRagdoll->TakeItem(std::move(sniper), BODY_LEFT_HAND_BLOCK);

@@ -726,12 +726,12 @@ void TrainingGame::MakeKunai(b2Vec2 at)
 {
     if (RD_FACTORY == nullptr || ragdollWorld == nullptr)
         return;
-    RDItem* kunai = RD_FACTORY->CreateRDItem(ITEM_KUNAI, at);
+    std::unique_ptr<RDItem> kunai = RD_FACTORY->CreateRDItem(ITEM_KUNAI, at);
     if (kunai == nullptr)
         return;
     kunai->groundLife = kKunaiGroundLife;
     kunaiId = kunai->itemId;
-    ragdollWorld->AddItem(std::unique_ptr<RDItem>(kunai));
+    ragdollWorld->AddItem(std::move(kunai));
 }
 
 RDItem* TrainingGame::EnsureKunai()

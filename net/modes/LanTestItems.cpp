@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 std::vector<std::pair<char const*, RDItemTypeEnum>> const& LanTestItems::Names()
 {
@@ -110,8 +111,8 @@ void LanTestItems::Lay(RagdollWorld* world, long frame, std::vector<b2Vec2> cons
         if (!due)
             continue;
         b2Vec2 const place = around[who(places_)] + b2Vec2(across(places_), above(places_));
-        if (RDItem* item = RD_FACTORY->CreateRDItem(kind, place)) {
-            world->AddItem(std::unique_ptr<RDItem>(item));
+        if (std::unique_ptr<RDItem> item = RD_FACTORY->CreateRDItem(kind, place)) {
+            world->AddItem(std::move(item));
             ++laidCount;
         }
         goneSince_.erase(kind);

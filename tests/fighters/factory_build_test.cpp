@@ -177,7 +177,7 @@ TEST_F(FactoryScene, ItemsByKind)
         {40, ITEM_SMALL_ROCK, 25},
     };
     for (Case const& c : cases) {
-        std::unique_ptr<RDItem> item(factory.CreateRDItem(static_cast<RDItemTypeEnum>(c.kind), b2Vec2(3.0f, 4.0f)));
+        std::unique_ptr<RDItem> item = factory.CreateRDItem(static_cast<RDItemTypeEnum>(c.kind), b2Vec2(3.0f, 4.0f));
         ASSERT_NE(item, nullptr) << "kind " << c.kind;
         EXPECT_EQ(item->itemType, c.builtType) << "kind " << c.kind;
         EXPECT_FLOAT_EQ(item->power, c.power) << "kind " << c.kind;

@@ -13,6 +13,7 @@
 #include "tests/support/RDBoneTestAccess.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -20,11 +21,11 @@ namespace {
 class StickCreator : public RDItemCreator {
 public:
     explicit StickCreator(PhysicWorld* physics) : world(physics) {}
-    RDItem* CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position) override
+    std::unique_ptr<RDItem> CreateRDItem(RDItemTypeEnum type, b2Vec2 const& position) override
     {
         kinds.push_back(type);
         at.push_back(position);
-        return new RDItemTraining(world, position);
+        return std::make_unique<RDItemTraining>(world, position);
     }
     PhysicWorld* world;
     std::vector<RDItemTypeEnum> kinds;

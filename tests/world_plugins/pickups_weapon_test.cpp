@@ -5,6 +5,7 @@
 #include "world_plugins/pickups/RDWPWeapon.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -30,8 +31,9 @@ protected:
     }
     RDItem* Arm(Ragdoll* fighter, RDItemTypeEnum type, BodyTypeEnum hand)
     {
-        RDItem* item = RD_FACTORY->CreateRDItem(type, fighter->GetPosition());
-        fighter->TakeItem(std::unique_ptr<RDItem>(item), hand);
+        std::unique_ptr<RDItem> made = RD_FACTORY->CreateRDItem(type, fighter->GetPosition());
+        RDItem* item = made.get();
+        fighter->TakeItem(std::move(made), hand);
         item->power = 999.0f;
         item->usesLeft = 0;
         return item;

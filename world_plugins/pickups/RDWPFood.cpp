@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 EatingInfo::~EatingInfo()
@@ -68,11 +69,11 @@ void RDWPFood::DidFinishAction(int actionId)
 
 namespace {
 
-void Drop(DropSceneDelegate* scene, RDItem* item)
+void Drop(DropSceneDelegate* scene, std::unique_ptr<RDItem> item)
 {
     item->SetGameSoundText(RD_FACTORY != nullptr ? RD_FACTORY->soundText : nullptr);
     item->groundLife = 500.0f;
-    scene->DropRagdollWorld()->AddItem(std::unique_ptr<RDItem>(item));
+    scene->DropRagdollWorld()->AddItem(std::move(item));
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ void RDWPFood::SpawFood()
     const int kind = foodBag.front();
     foodBag.erase(foodBag.begin());
     static const int kValues[] = {50, 60, 70, 80, 100};
-    Drop(scene, new RDItemFood(kind, kValues[kind], 3.7f, scene->DropPhysicWorld(), scene->GetSpawLocation(1.0f)));
+    Drop(scene, std::make_unique<RDItemFood>(kind, kValues[kind], 3.7f, scene->DropPhysicWorld(), scene->GetSpawLocation(1.0f)));
 }
 
 void RDWPFood::SpawMana()
@@ -102,7 +103,7 @@ void RDWPFood::SpawMana()
     const int r = std::rand() % 10;
     const int value = r < 5 ? 60 : r < 8 ? 80 : 100;
     const float width = r < 5 ? 4.0f : r < 8 ? 5.0f : 6.0f;
-    Drop(scene, new RDItemPotion(value, width, scene->DropPhysicWorld(), scene->GetSpawLocation(1.0f)));
+    Drop(scene, std::make_unique<RDItemPotion>(value, width, scene->DropPhysicWorld(), scene->GetSpawLocation(1.0f)));
 }
 
 void RDWPFood::EatingFoodUpdate(Ragdoll* fighter)

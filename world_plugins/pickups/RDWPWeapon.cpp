@@ -9,6 +9,8 @@
 #include "world_plugins/pickups/DropSceneDelegate.h"
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 RDWPWeapon::RDWPWeapon(DropSceneDelegate* battleScene)
     : scene(battleScene), actionManager(std::make_unique<GameActionManager>())
@@ -37,11 +39,11 @@ void RDWPWeapon::SpawWeapon()
 {
     if (scene == nullptr || scene->DropRagdollWorld() == nullptr || RD_FACTORY == nullptr)
         return;
-    RDItem* rock = RD_FACTORY->CreateRDItem(ITEM_SMALL_ROCK, scene->GetSpawLocation(1.0f));
+    std::unique_ptr<RDItem> rock = RD_FACTORY->CreateRDItem(ITEM_SMALL_ROCK, scene->GetSpawLocation(1.0f));
     if (rock == nullptr)
         return;
     rock->groundLife = 500.0f;
-    scene->DropRagdollWorld()->AddItem(std::unique_ptr<RDItem>(rock));
+    scene->DropRagdollWorld()->AddItem(std::move(rock));
 }
 
 void RDWPWeapon::GoodbyeRagdoll(Ragdoll* fighter)
