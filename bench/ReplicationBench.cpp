@@ -77,8 +77,9 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
     HostBattle()
     {
         std::srand(7);
-        NetRagdoll* player = versus::BuildPlayerFighter(physics, &registry, b2Vec2(0.0f, 4.5f), physics->NextGroup(),
-                                                        SkinInfo{});
+        std::unique_ptr<NetRagdoll> built =
+            versus::BuildPlayerFighter(physics, &registry, b2Vec2(0.0f, 4.5f), physics->NextGroup(), SkinInfo{});
+        NetRagdoll* player = built.get();
         player->bone->ResetHealth(1e9f);
         player->bone->SetStrength(50.0f);
         auto made = std::make_unique<RDControlAI>(context);
@@ -86,7 +87,7 @@ struct HostBattle : bench::ArenaBattle, NetItemManagerDelegate {
         driver->UpdateAISpeed(90);
         bench::TuneArenaBot(driver);
         lan::InstallControl(player, std::move(made));
-        world->AddRagdoll(std::unique_ptr<Ragdoll>(player));
+        world->AddRagdoll(std::move(built));
         fighters.push_back(player);
 
         // Bots of a wave fight's roster, armed with melee weapons, that nobody can knock out so
@@ -198,11 +199,12 @@ public:
             look.faceColor = record.ints[8];
             look.clothes = record.ints[9];
             int const type = record.ints[3] == 1 ? 1 : 2;
-            NetRagdoll* replica =
+            std::unique_ptr<NetRagdoll> built =
                 versus::BuildReplicaFighter(&physics, &registry, physics.NextGroup(), type, b2Vec2(0.0f, 4.5f), look);
+            NetRagdoll* replica = built.get();
             replica->ApplyNetData(record);
             fighters.push_back(replica);
-            world.AddRagdoll(std::unique_ptr<Ragdoll>(replica));
+            world.AddRagdoll(std::move(built));
             return replica;
         }
         if (record.ints.size() >= 3 && record.ints[1] == NetObjectItem) {

@@ -198,9 +198,10 @@ void LanHostRoom::ReadJoin(int connectionId, Peer& peer, NetData const& record)
         Strike(connectionId, peer.joined ? "second join" : "bad join");
         return;
     }
-    NetRagdoll* fighter = delegate->CreateJoinerFighter(connectionId, request);
-    if (fighter == nullptr)
+    std::unique_ptr<NetRagdoll> built = delegate->CreateJoinerFighter(connectionId, request);
+    if (built == nullptr)
         return;
+    NetRagdoll* fighter = SeatJoinerFighter(std::move(built), connectionId);
     peer.joined = true;
     peer.fighter = fighter;
     if (UDPConnection* connection = netServer->server->FindConnection(connectionId))
@@ -234,27 +235,31 @@ void LanHostRoom::StartGame(LobbyView* waitingRoom, std::string const& startActi
     netServer->Action(startAction.c_str(), 0);
 }
 
-void LanHostRoom::SeatOwnFighter(NetRagdoll* fighter, Ragdoll* lobby, Setting const* saved)
+NetRagdoll* LanHostRoom::SeatOwnFighter(std::unique_ptr<NetRagdoll> built, Ragdoll* lobby, Setting const* saved)
 {
+    NetRagdoll* fighter = built.get();
     ownPicture.Wear(fighter);
     fighter->level = saved != nullptr ? std::clamp(saved->level, 1, JoinRequest::kMaxLevel) : 1;
     lan::InstallControl(fighter, std::make_unique<RDControlEasy>(GAME_CONTEXT));
     netServer->AddObject(fighter);
-    world->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
+    world->AddRagdoll(std::move(built));
     if (lobby != nullptr && lobby->bone != nullptr) {
         fighter->bone->CopyLocation(lobby->bone);
         lobby->SetActive(false);
     }
+    return fighter;
 }
 
-void LanHostRoom::SeatJoinerFighter(NetRagdoll* fighter, int connectionId)
+NetRagdoll* LanHostRoom::SeatJoinerFighter(std::unique_ptr<NetRagdoll> built, int connectionId)
 {
+    NetRagdoll* fighter = built.get();
     // A joiner's fighter floats in the lobby's pose while it waits for the fight.
     fighter->bone->SetRagdollPose(FloatingFighter::Pose());
     fighter->ownerId = connectionId;
     lan::InstallControl(fighter, std::make_unique<NetControl>(GAME_CONTEXT));
-    world->AddRagdoll(std::unique_ptr<Ragdoll>(fighter));
+    world->AddRagdoll(std::move(built));
     netServer->AddObject(fighter);
+    return fighter;
 }
 
 void LanHostRoom::Strike(int connectionId, char const* why)

@@ -7,6 +7,7 @@
 #include "platform/net/SocketLayer.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,12 @@ public:
     virtual ~LanHostRoomDelegate() = default;
     // A connection was adopted: the mode sends its welcome.
     virtual void WelcomeNewPlayer(int connectionId) = 0;
-    // A checked join of a connection without a fighter: the mode builds the joiner's fighter
-    // (in the world and listed with the server) and answers it, or null to refuse.
-    virtual NetRagdoll* CreateJoinerFighter(int connectionId, JoinRequest const& request) = 0;
-    // The fighter has its address, its level and its picture fetch: the mode's stats and HUD.
+    // A checked join of a connection without a fighter: the mode builds the joiner's fighter,
+    // not yet in any world, or null to refuse. The room seats it (world and server) and
+    // answers it.
+    virtual std::unique_ptr<NetRagdoll> CreateJoinerFighter(int connectionId, JoinRequest const& request) = 0;
+    // The fighter is seated and has its address, its level and its picture fetch: the mode's
+    // stats and HUD.
     virtual void JoinerFighterReady(int connectionId, NetRagdoll* fighter) { (void)connectionId, (void)fighter; }
     // A mode message (first int 1) of a connection; fighter is its fighter, null before its
     // join. False when the message was malformed: the connection gets a strike.
@@ -79,13 +82,13 @@ public:
     void StartGame(LobbyView* waitingRoom, std::string const& startAction);
     // The host player's fighter, built by the mode and not yet in the world, joins the room:
     // it wears the own custom head, takes the saved level, the touch control, its place in the
-    // server's objects and the world, and the lobby fighter's place (lobby may be null), which
-    // is switched off.
-    void SeatOwnFighter(NetRagdoll* fighter, Ragdoll* lobby, Setting const* saved);
+    // server's objects and the world (its owner from now on), and the lobby fighter's place
+    // (lobby may be null), which is switched off. Returns it for the mode to keep as borrowed.
+    NetRagdoll* SeatOwnFighter(std::unique_ptr<NetRagdoll> fighter, Ragdoll* lobby, Setting const* saved);
     // A joiner's fighter, built by the mode and not yet in the world, joins the room: it floats
     // in the waiting pose, belongs to connectionId, is steered by its touches, and goes into
-    // the world and the server's objects.
-    void SeatJoinerFighter(NetRagdoll* fighter, int connectionId);
+    // the world (its owner from now on) and the server's objects. Returned as borrowed.
+    NetRagdoll* SeatJoinerFighter(std::unique_ptr<NetRagdoll> fighter, int connectionId);
     // The first networked fighter of this room (of registry, when set) steered by that
     // connection, or null: the lobby's switched-off fighter is no player of the room.
     NetRagdoll* FindPlayer(int connectionId) const;

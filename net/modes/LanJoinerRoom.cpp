@@ -114,14 +114,15 @@ void LanJoinerRoom::Open(Setting const* saved)
     replicaGroup = lobby != nullptr && lobby->bone != nullptr ? lobby->bone->Group() : -1;
     b2Vec2 const fixed = scene != nullptr ? scene->fixedPoint : b2Vec2(0.0f, 0.0f);
     SkinInfo const look = versus::OwnSkinInfo(saved);
-    ownFighter = versus::BuildReplicaFighter(mode->physicWorld, itemRegistry, replicaGroup, 1,
-                                             fixed + b2Vec2(0.0f, 5.0f), look);
+    std::unique_ptr<NetRagdoll> own = versus::BuildReplicaFighter(mode->physicWorld, itemRegistry, replicaGroup, 1,
+                                                                  fixed + b2Vec2(0.0f, 5.0f), look);
     // Without a face to show, the built-in head it was dressed with stays.
     if (saved != nullptr && look.skinType == SKIN_TYPE_CUSTOM) {
         if (std::unique_ptr<GameSprite> face = SkinItem::GetSkin(SKIN_TYPE_CUSTOM, saved->selectedSkinExt))
-            ownFighter->skin->SetFace(std::move(face), true);
+            own->skin->SetFace(std::move(face), true);
     }
-    mode->ragdollWorld->AddRagdoll(std::unique_ptr<Ragdoll>(ownFighter));
+    ownFighter = own.get();
+    mode->ragdollWorld->AddRagdoll(std::move(own));
     if (lobby != nullptr && lobby->bone != nullptr) {
         float const oldY = lobby->GetPosition().y;
         lobby->bone->SetPosition(ownFighter->GetPosition());
@@ -369,7 +370,7 @@ NetRagdoll* LanJoinerRoom::CreateReplica(NetData const& record)
 {
     SkinInfo const look = RecordLook(record);
     int const type = record.ints[3] == 1 ? 1 : 2;
-    std::unique_ptr<NetRagdoll> built(delegate->BuildReplica(record, type, look));
+    std::unique_ptr<NetRagdoll> built = delegate->BuildReplica(record, type, look);
     if (built == nullptr)
         return nullptr;
     built->ApplyNetData(record);

@@ -25,7 +25,7 @@ public:
     virtual void ActionFromServer(char* text) = 0;
     // A replica for a fighter record of another phone (type 1 player, 2 bot), look held to
     // what the game can show; not in any world yet. The room places it and applies the record.
-    virtual NetRagdoll* BuildReplica(NetData const& record, int type, SkinInfo const& look) = 0;
+    virtual std::unique_ptr<NetRagdoll> BuildReplica(NetData const& record, int type, SkinInfo const& look) = 0;
     // The replica joined the world with its first record.
     virtual void ReplicaAdded(NetRagdoll* replica) { (void)replica; }
     // The host is gone; the room has already asked the main screen for the LAN lobby.

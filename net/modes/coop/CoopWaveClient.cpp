@@ -123,7 +123,7 @@ void CoopWaveClient::InitProcess()
 
 void CoopWaveClient::Onboard(int) { room->SendJoin(Saved()); }
 
-NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinInfo const& look)
+std::unique_ptr<NetRagdoll> CoopWaveClient::BuildReplica(NetData const& record, int type, SkinInfo const& look)
 {
     int const group = room->ownFighter != nullptr && room->ownFighter->bone != nullptr ? room->ownFighter->bone->Group() : -1;
     if (type == 1)
@@ -133,7 +133,8 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
     int const botType = record.ints[5] >= 0 && record.ints[5] < kBotTypeCount ? record.ints[5] : 0;
     int32_t const second = record.ints[6];
     bool const armed = record.ints[7] == 1;
-    NetRagdoll* bot = versus::BuildReplicaFighter(physicWorld, room->itemRegistry, group, 2, b2Vec2(0.0f, 0.0f), SkinInfo());
+    std::unique_ptr<NetRagdoll> bot =
+        versus::BuildReplicaFighter(physicWorld, room->itemRegistry, group, 2, b2Vec2(0.0f, 0.0f), SkinInfo());
     float const size = BotSize(botType);
     if (size != 2.0f) {
         // The body of the bot's own size, in place of the stock one.
@@ -167,7 +168,7 @@ NetRagdoll* CoopWaveClient::BuildReplica(NetData const& record, int type, SkinIn
                         ki->colour[1] = 0.3f;
                         ki->colour[2] = 0.5f;
                     }
-                    made->delegate = bot;
+                    made->delegate = bot.get();
                     made->SetGameSoundText(bot->soundText);
                     bot->skill = std::move(made);
                     bot->BendingControl();

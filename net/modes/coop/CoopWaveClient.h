@@ -36,7 +36,7 @@ public:
     // --- LanJoinerRoomDelegate ---
     void Onboard(int ownId) override;
     void ActionFromServer(char* text) override;
-    NetRagdoll* BuildReplica(NetData const& record, int type, SkinInfo const& look) override;
+    std::unique_ptr<NetRagdoll> BuildReplica(NetData const& record, int type, SkinInfo const& look) override;
     void ReplicaAdded(NetRagdoll* replica) override;
 
     // --- LostViewDelegate ---

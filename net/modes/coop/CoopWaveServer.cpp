@@ -167,23 +167,20 @@ void CoopWaveServer::CreateNetCharacter()
     Setting const* saved = Saved();
     SkinInfo look = room->ownPicture.Look(saved, room->sockets);
     b2Vec2 const position = playerRagdoll != nullptr ? playerRagdoll->GetPosition() : b2Vec2(0.0f, 5.0f);
-    ownFighter = CreateNetPlayer(position, look);
-    room->SeatOwnFighter(ownFighter, playerRagdoll, saved);
+    ownFighter = room->SeatOwnFighter(CreateNetPlayer(position, look), playerRagdoll, saved);
 }
 
-NetRagdoll* CoopWaveServer::CreateNetPlayer(b2Vec2 position, SkinInfo const& look)
+std::unique_ptr<NetRagdoll> CoopWaveServer::CreateNetPlayer(b2Vec2 position, SkinInfo const& look)
 {
     // All players share the single-player character's group: they never strike one another.
     int const group = RD_FACTORY != nullptr ? RD_FACTORY->playerGroup : physicWorld->NextGroup();
     return versus::BuildPlayerFighter(physicWorld, itemManager, position, group, look);
 }
 
-NetRagdoll* CoopWaveServer::CreateJoinerFighter(int connectionId, JoinRequest const& request)
+std::unique_ptr<NetRagdoll> CoopWaveServer::CreateJoinerFighter(int, JoinRequest const& request)
 {
     b2Vec2 const fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
-    NetRagdoll* fighter = CreateNetPlayer(fixed + b2Vec2(0.0f, 5.0f), request.skin);
-    room->SeatJoinerFighter(fighter, connectionId);
-    return fighter;
+    return CreateNetPlayer(fixed + b2Vec2(0.0f, 5.0f), request.skin);
 }
 
 void CoopWaveServer::JoinerFighterReady(int connectionId, NetRagdoll* fighter)
@@ -198,7 +195,7 @@ void CoopWaveServer::JoinerFighterReady(int connectionId, NetRagdoll* fighter)
         StartGame();
 }
 
-NetRagdoll* CoopWaveServer::CreateNetEnemy(b2Vec2 position, float size)
+std::unique_ptr<NetRagdoll> CoopWaveServer::CreateNetEnemy(b2Vec2 position, float size)
 {
     int const group = RD_FACTORY != nullptr ? RD_FACTORY->enemyGroup : physicWorld->NextGroup();
     auto body = std::make_unique<RDBone>();
@@ -210,9 +207,9 @@ NetRagdoll* CoopWaveServer::CreateNetEnemy(b2Vec2 position, float size)
     BoneTuning tuning = body->Tuning();
     tuning.hitStun = 30.0f;
     body->SetTuning(tuning);
-    auto* bot = new NetRagdoll(itemManager);
+    auto bot = std::make_unique<NetRagdoll>(itemManager);
     bot->SetBone(std::move(body));
-    GiveSoundWords(bot);
+    GiveSoundWords(bot.get());
     auto skin = std::make_unique<RDSkin>();
     int colour = 0;
     if (RD_FACTORY != nullptr && !RD_FACTORY->botColours.empty()) {
@@ -227,7 +224,7 @@ NetRagdoll* CoopWaveServer::CreateNetEnemy(b2Vec2 position, float size)
     control->levelMin = 1;
     control->UpdateAISpeed(1);
     control->aimColour = GameColor{1.0f, 0.5f, 0.5f, 1.0f};
-    lan::InstallControl(bot, std::move(control));
+    lan::InstallControl(bot.get(), std::move(control));
     return bot;
 }
 
@@ -374,14 +371,15 @@ void CoopWaveServer::SpawEnemyRagdoll()
         return;
     BotDef const recipe = botQueue.front();
     botQueue.erase(botQueue.begin());
-    NetRagdoll* bot = CreateNetEnemy(b2Vec2(0.0f, 0.0f), recipe.size);
+    std::unique_ptr<NetRagdoll> built = CreateNetEnemy(b2Vec2(0.0f, 0.0f), recipe.size);
+    NetRagdoll* bot = built.get();
     if (RD_FACTORY != nullptr)
         RD_FACTORY->ChangeSkin(bot->skin.get(), recipe);
     bot->bone->SetStrength(recipe.strength);
     bot->bone->ResetHealth(recipe.life);
     bot->dyingTime = kBotDyingTime;
     bot->dyingCountdown = true;
-    ragdollWorld->AddRagdoll(std::unique_ptr<Ragdoll>(bot));
+    ragdollWorld->AddRagdoll(std::move(built));
     if (RDControlAI* ai = bots::AIControlOf(bot))
         bots::PlaceInScene(ai, battleScene);
     if (RD_FACTORY != nullptr)

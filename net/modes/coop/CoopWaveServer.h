@@ -9,6 +9,7 @@
 #include "net/objects/NetItemManager.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -69,7 +70,7 @@ public:
 
     // --- LanHostRoomDelegate ---
     void WelcomeNewPlayer(int connectionId) override;
-    NetRagdoll* CreateJoinerFighter(int connectionId, JoinRequest const& request) override;
+    std::unique_ptr<NetRagdoll> CreateJoinerFighter(int connectionId, JoinRequest const& request) override;
     void JoinerFighterReady(int connectionId, NetRagdoll* fighter) override;
     bool ModeMessage(int connectionId, NetRagdoll* fighter, char* text) override;
     void PlayerLeft(int connectionId, NetRagdoll* fighter) override;
@@ -157,8 +158,8 @@ private:
     void NewWave();
     void BossTime();
     void CreateNetCharacter();
-    NetRagdoll* CreateNetPlayer(b2Vec2 position, SkinInfo const& look);
-    NetRagdoll* CreateNetEnemy(b2Vec2 position, float size);
+    std::unique_ptr<NetRagdoll> CreateNetPlayer(b2Vec2 position, SkinInfo const& look);
+    std::unique_ptr<NetRagdoll> CreateNetEnemy(b2Vec2 position, float size);
     void Drop(Ragdoll* bot);
     void RestartSpawnTimer(float frames);
     int RealTimer(float frames);

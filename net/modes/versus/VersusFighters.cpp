@@ -61,17 +61,18 @@ void DressSkin(RDSkin* skin, SkinInfo const& look)
     }
 }
 
-NetRagdoll* BuildHostFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position, SkinInfo const& look)
+std::unique_ptr<NetRagdoll> BuildHostFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position,
+                                             SkinInfo const& look)
 {
-    NetRagdoll* fighter = BuildPlayerFighter(physics, registry, position, physics->NextGroup(), look);
+    std::unique_ptr<NetRagdoll> fighter = BuildPlayerFighter(physics, registry, position, physics->NextGroup(), look);
     BoneTuning tuning = fighter->bone->Tuning();
     tuning.energyRegen = 0.3f;
     fighter->bone->SetTuning(tuning);
     return fighter;
 }
 
-NetRagdoll* BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position, int group,
-                               SkinInfo const& look)
+std::unique_ptr<NetRagdoll> BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position,
+                                               int group, SkinInfo const& look)
 {
     auto body = std::make_unique<RDBone>();
     body->CreateRagdollBone(physics, position, kFighterSize, group, RDBoneDef());
@@ -82,10 +83,10 @@ NetRagdoll* BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b
     BoneTuning tuning = body->Tuning();
     tuning.hitStun = 18.0f;
     body->SetTuning(tuning);
-    auto* fighter = new NetRagdoll(registry);
+    auto fighter = std::make_unique<NetRagdoll>(registry);
     fighter->SetBone(std::move(body));
     fighter->type = 1;
-    GiveSoundWords(fighter);
+    GiveSoundWords(fighter.get());
     fighter->dyingTime = kForever;
     fighter->dyingCountdown = true;
     fighter->SetPickupItemAbility(true, true, false);
@@ -94,8 +95,8 @@ NetRagdoll* BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b
     return fighter;
 }
 
-NetRagdoll* BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, int group, int type, b2Vec2 position,
-                                SkinInfo const& look)
+std::unique_ptr<NetRagdoll> BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, int group, int type,
+                                                b2Vec2 position, SkinInfo const& look)
 {
     auto body = std::make_unique<RDBone>();
     body->CreateRagdollBone(physics, position, kFighterSize, group, RDBoneDef());
@@ -111,10 +112,10 @@ NetRagdoll* BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, 
         if (body->Bodies()[i] != nullptr)
             body->Bodies()[i]->SetEnabled(false);
     }
-    auto* fighter = new NetRagdoll(registry);
+    auto fighter = std::make_unique<NetRagdoll>(registry);
     fighter->SetBone(std::move(body));
     fighter->type = type;
-    GiveSoundWords(fighter);
+    GiveSoundWords(fighter.get());
     fighter->dyingTime = kForever;
     fighter->dyingCountdown = false;
     DressSkin(fighter->SetSkin(std::make_unique<RDSkin>()), look);

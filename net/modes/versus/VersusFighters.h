@@ -4,6 +4,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <string>
 
 class PhysicWorld;
@@ -22,19 +23,20 @@ void DressSkin(RDSkin* skin, SkinInfo const& look);
 
 // A versus host fighter: a body of its own collision group, so every fighter can strike every
 // other, with the stock host values and a slower energy regeneration, on registry, dressed
-// from look, not yet in any world.
-NetRagdoll* BuildHostFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position, SkinInfo const& look);
+// from look, not yet in any world: the caller owns it until it hands it to one.
+std::unique_ptr<NetRagdoll> BuildHostFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position,
+                                             SkinInfo const& look);
 
 // A host's player fighter in the given collision group with the stock host values (those of
 // the single-player character), on registry, dressed from look, dead ones left on the field,
 // not yet in any world.
-NetRagdoll* BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position, int group,
-                               SkinInfo const& look);
+std::unique_ptr<NetRagdoll> BuildPlayerFighter(PhysicWorld* physics, NetItemManager* registry, b2Vec2 position,
+                                               int group, SkinInfo const& look);
 
 // A joiner's display replica: a body without physics in the given group, placed only by the
-// host's records, never removed by the world on its own.
-NetRagdoll* BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, int group, int type, b2Vec2 position,
-                                SkinInfo const& look);
+// host's records, never removed by the world on its own; not yet in any world.
+std::unique_ptr<NetRagdoll> BuildReplicaFighter(PhysicWorld* physics, NetItemManager* registry, int group, int type,
+                                                b2Vec2 position, SkinInfo const& look);
 
 // Whether a fighter is in the fight: a networked fighter that is shown and has health left.
 bool IsStanding(Ragdoll* fighter);

@@ -97,7 +97,7 @@ void VersusGameClient::ActionFromServer(char* text)
     }
 }
 
-NetRagdoll* VersusGameClient::BuildReplica(NetData const&, int type, SkinInfo const& look)
+std::unique_ptr<NetRagdoll> VersusGameClient::BuildReplica(NetData const&, int type, SkinInfo const& look)
 {
     // Replicas share the lobby fighter's group, as the own fighter does: nothing collides on
     // a joiner, the host decides every contact.

@@ -73,8 +73,8 @@ void VersusGameServer::InitProcess()
     // The host's own fighter takes the lobby fighter's place.
     SkinInfo const look = room->ownPicture.Look(saved, room->sockets);
     b2Vec2 const position = playerRagdoll != nullptr ? playerRagdoll->GetPosition() : b2Vec2(0.0f, 5.0f);
-    ownFighter = versus::BuildHostFighter(physicWorld, itemRegistry, position, look);
-    room->SeatOwnFighter(ownFighter, playerRagdoll, saved);
+    ownFighter = room->SeatOwnFighter(versus::BuildHostFighter(physicWorld, itemRegistry, position, look), playerRagdoll,
+                                      saved);
     VersusStats const stats = VersusStatsFor(healthLevel, strengthLevel);
     ownFighter->bone->ResetHealth(stats.health);
     ownFighter->bone->ResetMana(stats.mana);
@@ -130,9 +130,15 @@ void VersusGameServer::WelcomeNewPlayer(int connectionId)
     // be read as pixels (the picture stream plugs in at this point).
 }
 
-NetRagdoll* VersusGameServer::CreateJoinerFighter(int connectionId, JoinRequest const& request)
+std::unique_ptr<NetRagdoll> VersusGameServer::CreateJoinerFighter(int, JoinRequest const& request)
 {
-    NetRagdoll* fighter = CreatePlayer(connectionId, request.skin);
+    b2Vec2 const fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
+    return versus::BuildHostFighter(physicWorld, itemRegistry, fixed + b2Vec2(0.0f, 5.0f), request.skin);
+}
+
+void VersusGameServer::JoinerFighterReady(int connectionId, NetRagdoll* fighter)
+{
+    // The room has given it its touch control: only that one is ever replayed on.
     touches_[connectionId].control = static_cast<NetControl*>(fighter->control.get());
     VersusStats const stats = VersusStatsFor(healthLevel, strengthLevel);
     fighter->bone->ResetHealth(stats.health);
@@ -141,7 +147,6 @@ NetRagdoll* VersusGameServer::CreateJoinerFighter(int connectionId, JoinRequest 
     powers->manager->AddPlayer(fighter);
     infoDisplayer->AddPlayer(fighter);
     lobbyView->AddPlayer(fighter);
-    return fighter;
 }
 
 void VersusGameServer::PlayerLeft(int connectionId, NetRagdoll* fighter)
@@ -215,14 +220,6 @@ b2Vec2 VersusGameServer::ClampToMap(b2Vec2 target) const
     b2Vec2 const centre = battleScene->fixedPoint;
     return b2Vec2(std::clamp(target.x, centre.x - half, centre.x + half),
                   std::clamp(target.y, centre.y - 20.0f, centre.y + 60.0f));
-}
-
-NetRagdoll* VersusGameServer::CreatePlayer(int connectionId, SkinInfo const& look)
-{
-    b2Vec2 const fixed = battleScene != nullptr ? battleScene->fixedPoint : b2Vec2(0.0f, 0.0f);
-    NetRagdoll* fighter = versus::BuildHostFighter(physicWorld, itemRegistry, fixed + b2Vec2(0.0f, 5.0f), look);
-    room->SeatJoinerFighter(fighter, connectionId);
-    return fighter;
 }
 
 int VersusGameServer::CountStanding() const

@@ -53,7 +53,8 @@ public:
 
     // --- LanHostRoomDelegate ---
     void WelcomeNewPlayer(int connectionId) override;
-    NetRagdoll* CreateJoinerFighter(int connectionId, JoinRequest const& request) override;
+    std::unique_ptr<NetRagdoll> CreateJoinerFighter(int connectionId, JoinRequest const& request) override;
+    void JoinerFighterReady(int connectionId, NetRagdoll* fighter) override;
     bool ModeMessage(int connectionId, NetRagdoll* fighter, char* text) override;
     void PlayerLeft(int connectionId, NetRagdoll* fighter) override;
 
@@ -96,7 +97,6 @@ private:
         int thisFrame = 0;
     };
 
-    NetRagdoll* CreatePlayer(int connectionId, SkinInfo const& look);
     bool ReadAction(int connectionId, NetRagdoll* fighter, int32_t kind, char* text);
     void LogPoses();
     b2Vec2 ClampToMap(b2Vec2 target) const;
