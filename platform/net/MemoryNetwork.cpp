@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <thread>
 
 namespace {
 
@@ -16,6 +17,17 @@ struct Pipe {
     std::condition_variable wake;
     std::string bytes;
     bool closed = false;
+    // For Delivered(): someone reads this direction (its end was accepted, or has read) and
+    // the thread that did so last, the reading end has been shut down, and the reader holds
+    // bytes it took and has not come back for more (so it may not have handled them yet).
+    bool read = false;
+    std::thread::id reader;
+    bool readerClosed = false;
+    bool inHand = false;
+    bool Delivered(std::thread::id self) const
+    {
+        return !read || reader == self || readerClosed || (bytes.empty() && !inHand);
+    }
 };
 
 struct Wire {
@@ -30,6 +42,9 @@ struct ListenerState {
     std::condition_variable wake;
     std::deque<std::unique_ptr<StreamSocket>> backlog;
     bool closed = false;
+    bool accepting = false;  // someone has called Accept, last on this thread
+    std::thread::id accepter;
+    bool Delivered(std::thread::id self) const { return closed || !accepting || accepter == self || backlog.empty(); }
 };
 
 struct DatagramState {
@@ -41,6 +56,10 @@ struct DatagramState {
     };
     std::deque<Item> items;
     bool closed = false;
+    bool read = false;  // as for a Pipe; a bound port counts as read from the start
+    std::thread::id reader;
+    bool inHand = false;
+    bool Delivered(std::thread::id self) const { return closed || !read || reader == self || (items.empty() && !inHand); }
 };
 
 uint64_t Key(uint32_t ip, uint16_t port) { return (static_cast<uint64_t>(ip) << 16) | port; }
@@ -57,6 +76,9 @@ struct MemoryNetwork::State {
     std::mutex mutex;
     std::map<uint64_t, std::weak_ptr<ListenerState>> listeners;
     std::map<uint64_t, std::weak_ptr<DatagramState>> datagrams;
+    // Every connection and receiving port made, for Delivered(); the gone ones are pruned there.
+    std::vector<std::weak_ptr<Wire>> wires;
+    std::vector<std::weak_ptr<DatagramState>> ports;
     uint16_t nextPort = kFirstEphemeralPort;
     MemoryNetwork* owner = nullptr;
     std::function<bool(NetAddress const&, NetAddress const&, std::string&)>* hook = nullptr;
@@ -77,6 +99,10 @@ public:
     {
         received = 0;
         std::unique_lock<std::mutex> lock(in_.mutex);
+        // Coming back for more: whatever the last read brought has been handled.
+        in_.read = true;
+        in_.reader = std::this_thread::get_id();
+        in_.inHand = false;
         if (!WaitUntil(lock, in_.wake, timeoutMs, [&] { return !in_.bytes.empty() || in_.closed; }))
             return NetWait::Timeout;
         if (in_.bytes.empty())
@@ -84,6 +110,7 @@ public:
         received = std::min(capacity, in_.bytes.size());
         in_.bytes.copy(out, received);
         in_.bytes.erase(0, received);
+        in_.inHand = true;
         return NetWait::Ready;
     }
 
@@ -110,6 +137,18 @@ public:
             pipe->closed = true;
             pipe->wake.notify_all();
         }
+        std::lock_guard<std::mutex> lock(in_.mutex);
+        in_.readerClosed = true;
+        in_.inHand = false;
+    }
+
+    // The accepting side reads what comes in on its connections (from a thread of its own,
+    // perhaps, that has not started yet).
+    void WillBeRead(std::thread::id by)
+    {
+        std::lock_guard<std::mutex> lock(in_.mutex);
+        in_.read = true;
+        in_.reader = by;
     }
 
     NetAddress Peer() const override { return peer_; }
@@ -136,12 +175,15 @@ public:
     NetWait Accept(int timeoutMs, std::unique_ptr<StreamSocket>& out) override
     {
         std::unique_lock<std::mutex> lock(state_->mutex);
+        state_->accepting = true;
+        state_->accepter = std::this_thread::get_id();
         if (!WaitUntil(lock, state_->wake, timeoutMs, [&] { return !state_->backlog.empty() || state_->closed; }))
             return NetWait::Timeout;
         if (state_->closed)
             return NetWait::Closed;
         out = std::move(state_->backlog.front());
         state_->backlog.pop_front();
+        static_cast<MemoryStream&>(*out).WillBeRead(state_->accepter);
         return NetWait::Ready;
     }
 
@@ -197,6 +239,9 @@ public:
     {
         received = 0;
         std::unique_lock<std::mutex> lock(state_->mutex);
+        state_->read = true;
+        state_->reader = std::this_thread::get_id();
+        state_->inHand = false;
         if (!WaitUntil(lock, state_->wake, timeoutMs, [&] { return !state_->items.empty() || state_->closed; }))
             return NetWait::Timeout;
         if (state_->closed)
@@ -207,6 +252,7 @@ public:
         if (item.bytes.empty() || item.bytes.size() > capacity)
             return NetWait::Retry;
         received = item.bytes.copy(out, capacity);
+        state_->inHand = true;
         return NetWait::Ready;
     }
 
@@ -215,6 +261,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(state_->mutex);
             state_->closed = true;
+            state_->inHand = false;
             state_->wake.notify_all();
         }
         if (port_ != 0) {
@@ -248,6 +295,54 @@ MemoryNetwork::~MemoryNetwork()
     std::lock_guard<std::mutex> lock(state->mutex);
     state->hook = nullptr;
     state->owner = nullptr;
+}
+
+bool MemoryNetwork::Delivered() const
+{
+    std::vector<std::shared_ptr<Wire>> wires;
+    std::vector<std::shared_ptr<DatagramState>> ports;
+    std::vector<std::shared_ptr<ListenerState>> listeners;
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        auto keep = [](auto& weak, auto& strong) {
+            size_t kept = 0;
+            for (auto& entry : weak) {
+                if (auto live = entry.lock()) {
+                    strong.push_back(std::move(live));
+                    weak[kept++] = entry;
+                }
+            }
+            weak.resize(kept);
+        };
+        keep(state->wires, wires);
+        keep(state->ports, ports);
+        for (auto const& [key, entry] : state->listeners) {
+            if (auto live = entry.lock())
+                listeners.push_back(std::move(live));
+        }
+    }
+    // Checked one by one: only the callers' threads send, so while they wait nothing new is
+    // put on the way and what was delivered stays delivered. What the caller's own thread
+    // reads it reads when it will: waiting for it would never end.
+    std::thread::id const self = std::this_thread::get_id();
+    for (auto const& wire : wires) {
+        for (Pipe* pipe : {&wire->toServer, &wire->toClient}) {
+            std::lock_guard<std::mutex> lock(pipe->mutex);
+            if (!pipe->Delivered(self))
+                return false;
+        }
+    }
+    for (auto const& port : ports) {
+        std::lock_guard<std::mutex> lock(port->mutex);
+        if (!port->Delivered(self))
+            return false;
+    }
+    for (auto const& listener : listeners) {
+        std::lock_guard<std::mutex> lock(listener->mutex);
+        if (!listener->Delivered(self))
+            return false;
+    }
+    return true;
 }
 
 MemoryHost::MemoryHost(MemoryNetwork& network, char const* address) : state_(network.state)
@@ -291,6 +386,10 @@ std::unique_ptr<StreamSocket> MemoryHost::Connect(NetAddress const& to, int /*ti
     if (!listener)
         return nullptr;
     auto wire = std::make_shared<Wire>();
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->wires.push_back(wire);
+    }
     std::lock_guard<std::mutex> lock(listener->mutex);
     if (listener->closed || listener->backlog.size() >= kBacklog)
         return nullptr;
@@ -309,6 +408,9 @@ std::unique_ptr<DatagramSocket> MemoryHost::OpenDatagram(uint16_t port)
         if (slot.lock())
             return nullptr;
         slot = datagram;
+        // A port is bound to be read, by a thread that may not have started yet.
+        datagram->read = true;
+        state_->ports.push_back(datagram);
     }
     return std::unique_ptr<DatagramSocket>(new MemoryDatagram(state_, datagram, address_, port, sourcePort));
 }

@@ -26,6 +26,14 @@ public:
     // it to drop, and may change the bytes. Runs on the sending thread.
     std::function<bool(NetAddress const& from, NetAddress const& to, std::string& bytes)> datagramHook;
 
+    // Everything sent so far has been taken in: no byte or datagram waits on a connection or
+    // port that is being read (an accepted connection counts as read), no reader still holds
+    // what it took (it has come back for more, so it has queued it), and no connection waits
+    // to be accepted by a listener that accepts. What nobody ever reads (a test's raw socket)
+    // and what the calling thread reads itself do not count. Lets a test wait for what it sent
+    // to arrive instead of sleeping; meaningful while the threads that send are the caller's.
+    bool Delivered() const;
+
     struct State;
     std::shared_ptr<State> state;
 };

@@ -326,20 +326,33 @@ TEST(NativeBridgeReceiver, OldReceiverIsLeftAloneOnceReplaced)
     SlowProbe probe;
     NativeUtils::RegisterCallback(&probe);
     std::atomic<bool> stop{false};
+    std::atomic<long> pauses{0};
     std::thread java([&] {
-        while (!stop.load())
+        while (!stop.load()) {
             NativeUtils::DidPause();
+            ++pauses;
+        }
     });
-    while (probe.calls.load() < 5)
-        std::this_thread::yield();
+    // Bounded waits on what the Java thread has done, however busy the machine.
+    auto waitFor = [](auto done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+    };
+    const bool reached = waitFor([&] { return probe.calls.load() >= 5; });
     NativeUtils::RegisterCallback(nullptr);
     // From here on the probe may be deleted: nobody is inside it and nobody enters it.
     EXPECT_EQ(probe.inside.load(), 0);
     const int seen = probe.calls.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Many more calls from the Java thread, none of which may reach the old receiver.
+    const long from = pauses.load();
+    const bool calledOn = waitFor([&] { return pauses.load() >= from + 1000; });
     EXPECT_EQ(probe.calls.load(), seen);
     stop.store(true);
     java.join();
+    EXPECT_TRUE(reached) << "the receiver was never called";
+    EXPECT_TRUE(calledOn) << "the Java thread stopped calling";
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "platform/Image.h"
 #include "platform/net/MemoryNetwork.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -61,7 +63,7 @@ enum class Kind { VersusHost, VersusJoiner, CoopHost, CoopJoiner };
 struct Phone {
     // skin 25 with `number` for a custom head.
     Phone(MemoryNetwork& network, char const* address, Kind kind, int skin, int number)
-        : machine(network, address), skin(skin), number(number)
+        : network(network), machine(network, address), skin(skin), number(number)
     {
         auto bone = std::make_unique<RDBone>();
         bone->CreateRagdollBone(&physics, b2Vec2(0.0f, 8.0f), 2.0f, physics.NextGroup(), RDBoneDef());
@@ -151,6 +153,7 @@ struct Phone {
         return image != nullptr && image->spriteOwned && image->pixelWidth == w && image->pixelHeight == h;
     }
 
+    MemoryNetwork& network;
     MemoryHost machine;
     PhysicWorld physics;
     RagdollWorld world{nullptr};
@@ -165,13 +168,16 @@ struct Phone {
     int number = 0;
 };
 
-// The host first, then the joiners, with a pause so the threads of the network move on.
+// The host first, then the joiners; then whatever they sent has arrived before the next frame
+// reads it.
 inline void FrameAll(std::vector<std::unique_ptr<Phone>>& phones, GameContext* context)
 {
     GameActionManager::Process();
     for (auto& phone : phones)
         phone->Frame(context);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!phones.empty()) {
+        ASSERT_TRUE(lanrig::Delivered(phones.front()->network));
+    }
 }
 
 inline bool FramesUntil(std::vector<std::unique_ptr<Phone>>& phones, GameContext* context, int frames,

@@ -46,6 +46,22 @@ inline bool PumpUntil(std::function<bool()> done, std::function<void()> step = [
     return done();
 }
 
+// Waits until everything sent on the network so far has been taken in by its readers and
+// queued (MemoryNetwork::Delivered), for up to ten seconds; false when that time passed. In
+// place of a pause "as a frame of a real game would": on a busy machine a socket thread may
+// not run for many milliseconds, and a record that comes a frame late fails a test that
+// expects it in that frame. The short sleeps only pace the polling.
+inline bool Delivered(MemoryNetwork const& network)
+{
+    auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!network.Delivered()) {
+        if (std::chrono::steady_clock::now() > until)
+            return network.Delivered();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+}
+
 // One host and one joiner machine on an in-memory network of their own, the host at
 // 192.168.77.1: a fixture's second base.
 struct HostAndJoiner {

@@ -23,6 +23,8 @@
 #include "net/objects/NetRagdoll.h"
 #include "platform/net/MemoryNetwork.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -196,7 +198,8 @@ protected:
             joiner->mode->Update();
             context->input->ResetInput();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Whatever the phones sent this frame has arrived before their next frame reads it.
+        ASSERT_TRUE(lanrig::Delivered(network));
     }
 
     bool FramesUntil(int frames, std::function<bool()> const& done)

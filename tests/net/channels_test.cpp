@@ -13,9 +13,9 @@ namespace {
 
 using namespace lanrig;
 
-// Nothing a test sends after its last wait may still be on the way: a short settle, then a
-// last pump must bring nothing.
-void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
+// Nothing a test sent may still be on the way: everything has been taken in by its readers,
+// then a last pump must bring nothing.
+void Settle(MemoryNetwork const& network) { ASSERT_TRUE(Delivered(network)) << "something sent never arrived"; }
 
 TEST(LanChannels, HostAndTwoJoinersUseBothChannels)
 {
@@ -145,9 +145,8 @@ TEST(LanChannels, RecordsNotMeantForTheHostNeverReachIt)
     EXPECT_EQ(got[0]->text, "8*");
     EXPECT_EQ(got[0]->sender, id1);
     // The forged datagrams come from other sockets and may reach the host's reader after the
-    // genuine one; on a loaded machine a socket thread can wait well past one short settle.
-    for (int i = 0; i < 6; ++i)
-        Settle();
+    // genuine one.
+    Settle(rig.network);
     rig.server->WelcomeNewClients();
     EXPECT_TRUE(rig.server->GetData().empty());
     // What no joiner could claim was dropped, not kept for later.
@@ -169,7 +168,7 @@ TEST(LanChannels, JoinerTakesOnlyTheHostsRecordsAfterOnboard)
     std::string const anyone = Packed(record, "");
     NetAddress const joinerFast{rig.joinerMachine1.Address(), kFastPort};
     early->SendTo(joinerFast, anyone.data(), anyone.size());
-    Settle();
+    Settle(rig.network);
     EXPECT_TRUE(joiner->GetData().empty());
 
     ASSERT_TRUE(PumpUntil([&] { return joiner->OwnId() >= 0; }, [&] {
@@ -202,7 +201,7 @@ TEST(LanChannels, JoinerTakesOnlyTheHostsRecordsAfterOnboard)
         seen.push_back(std::to_string(item->type) + ":" + item->text);
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{"0:5", "1:1*"}));
-    Settle();
+    Settle(rig.network);
     EXPECT_TRUE(joiner->GetData().empty());
 }
 
@@ -234,7 +233,7 @@ TEST(LanChannels, DatagramsNeverMix)
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0]->text, "1*");
     EXPECT_EQ(got[1]->text, "2*");
-    Settle();
+    Settle(rig.network);
     EXPECT_TRUE(rig.server->GetData().empty());
 }
 
@@ -276,11 +275,12 @@ TEST(LanChannels, HostileJoinersAreDroppedAndOthersGoOn)
         if (auto socket = rig.strangerMachine.Connect(hostTcp, 100))
             flood.push_back(std::move(socket));
         rig.server->WelcomeNewClients();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Accepted before the next comes, so the backlog never refuses one.
+        ASSERT_TRUE(Delivered(rig.network));
     }
     ASSERT_TRUE(PumpUntil([&] { return rig.server->Connections().size() == UDPServer::kMaxConnections; },
                           [&] { rig.server->WelcomeNewClients(); }));
-    Settle();
+    Settle(rig.network);
     rig.server->WelcomeNewClients();
     EXPECT_EQ(rig.server->Connections().size(), UDPServer::kMaxConnections);
 

@@ -89,8 +89,8 @@ TEST_F(FighterReplication, JoinerPosesFollowTheHostWithinThePlaybackDelay)
             if (history[i].size() > kWindow)
                 history[i].pop_front();
         }
-        // Give the socket threads a moment, as a frame of a real game would.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // What the host sent this frame has arrived before the joiner's frame reads it.
+        ASSERT_TRUE(lanrig::Delivered(network)) << "frame " << frame;
         joiner->ListenData(1.0f);
         if (frame < 60 || joinerMode.made.size() != 2)
             continue;

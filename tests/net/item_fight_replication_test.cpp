@@ -189,7 +189,8 @@ TEST_F(ItemFightReplication, GunsAndMagicComeAndGoOnTheJoinerAsOnTheHost)
         hostItems.Update(world);
         server->Update(1.0f);
         context->soundManager = sounds;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // What the host sent this frame has arrived before the joiner's frame reads it.
+        ASSERT_TRUE(lanrig::Delivered(network)) << "frame " << frame;
         joiner->ListenData(1.0f);
         for (NetItem* replica : joinerMode.items.items) {
             replica->Update();

@@ -216,7 +216,8 @@ TEST_F(LanLobby, RoomsHeardOnTheNetworkAreListedAndASilentHostExpires)
     for (int frame = 0; frame < 240; ++frame) {
         if (frame % 10 == 0) {
             second.Announce("2,4");
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Heard before the lobby's frame looks, however late the listener's thread runs.
+            ASSERT_TRUE(lanrig::Delivered(network));
         }
         Frame();
     }

@@ -198,8 +198,8 @@ TEST_F(PickupFightReplication, TheJoinerShowsEveryItemOnceAndHearsEachEventOnce)
         for (NetItem* item : hostItems.items)
             EventsOf(item, hostEvents);
         mostItems = std::max(mostItems, static_cast<int>(hostItems.items.size()));
-        // Give the socket threads a moment, as a frame of a real game would.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // What the host sent this frame has arrived before the joiner's frame reads it.
+        ASSERT_TRUE(lanrig::Delivered(network)) << "frame " << frame;
         joiner->ListenData(1.0f);
         joinerPhysics->Update();
         for (NetItem* replica : joinerMode.items.items) {

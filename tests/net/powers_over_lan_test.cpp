@@ -95,7 +95,8 @@ TEST_F(PowersOverLan, APowerUpAndTwoTeleportsAreEachShownOnceOnTheJoiner)
         hostPowers.Update();
         bots.Update(context);
         server->Update(1.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // What the host sent this frame has arrived before the joiner's frame reads it.
+        ASSERT_TRUE(lanrig::Delivered(network));
         joiner->ListenData(1.0f);
         joinerPowers.Update();
         for (NetBotControl* control : joinerMode.controls)

@@ -296,8 +296,9 @@ TEST_F(JavaSideTest, ResetDropsAnswersOfTheEarlierSetup)
     Call("loadRewardedVideo");
     settings.ads = JavaSideSettings::Ads::Offline;
     Apply();
+    // Idle means nothing is pending any more: a load answer that had survived the reset would
+    // have been sent (its delay passed) before this returns.
     Settle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     EXPECT_TRUE(Got().Names().empty());
 }
 

@@ -75,6 +75,16 @@ char ThreadState(long tid)
     return name != std::string::npos && name + 2 < line.size() ? line[name + 2] : '?';
 }
 
+// Polls done until it holds or ten seconds passed, however busy the machine; answers done().
+template <class Done>
+bool Eventually(Done done)
+{
+    auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
 TEST(SocketLayer, ShutdownWakesAWaitingThread)
 {
     Pair pair;
@@ -118,12 +128,8 @@ TEST(SocketLayer, SendsNeverBlockAndNeverSignal)
     Pair closed;
     ASSERT_TRUE(closed.Open());
     closed.client.reset();
-    bool failed = false;
-    for (int i = 0; i < 200 && !failed; ++i) {
-        failed = !closed.server->Send(chunk.data(), chunk.size());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(failed);
+    // The first writes may still be taken before the system has seen the peer go.
+    EXPECT_TRUE(Eventually([&] { return !closed.server->Send(chunk.data(), chunk.size()); }));
 }
 
 TEST(SocketLayer, PortsAreNeverShared)
@@ -189,19 +195,14 @@ TEST(SocketThread, RunsUntilStoppedAndReportsGone)
         return true;
     }));
     EXPECT_FALSE(thread.Start([] { return false; }));
-    for (int i = 0; i < 1000 && steps.load() < 3; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Eventually([&] { return steps.load() >= 3; });
     thread.Stop();
-    for (int i = 0; i < 1000 && !thread.IsGone(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(thread.IsGone());
+    EXPECT_TRUE(Eventually([&] { return thread.IsGone(); }));
     EXPECT_GE(steps.load(), 3);
 
     SocketThread once;
     ASSERT_TRUE(once.Start([] { return false; }));
-    for (int i = 0; i < 1000 && !once.IsGone(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(once.IsGone());
+    EXPECT_TRUE(Eventually([&] { return once.IsGone(); }));
 
     // A loop that has ended, or was stopped before it ever ran (a start that failed half-way
     // closes what it opened), runs in full when it is started again.
@@ -210,9 +211,7 @@ TEST(SocketThread, RunsUntilStoppedAndReportsGone)
     for (SocketThread* restarted : {&again, &thread}) {
         steps = 0;
         ASSERT_TRUE(restarted->Start([&] { return ++steps < 3; }));
-        for (int i = 0; i < 1000 && !restarted->IsGone(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_TRUE(restarted->IsGone());
+        EXPECT_TRUE(Eventually([&] { return restarted->IsGone(); }));
         EXPECT_EQ(steps.load(), 3);
     }
 }
