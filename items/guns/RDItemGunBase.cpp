@@ -20,13 +20,14 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
 template <class T>
-RDItem* MakeBullet(Ragdoll* shooter, PhysicWorld* physics, b2Vec2 const& start, b2Vec2 const& direction)
+std::unique_ptr<RDItem> MakeBullet(Ragdoll* shooter, PhysicWorld* physics, b2Vec2 const& start, b2Vec2 const& direction)
 {
-    return new T(shooter, physics, start, direction);
+    return std::make_unique<T>(shooter, physics, start, direction);
 }
 
 // clang-format off
@@ -211,14 +212,14 @@ void RDItemGunBase::StartFire()
         m.y = -m.y;
     const float theta = std::atan2(aimDirection.y, aimDirection.x);
     const b2Vec2 start = body->GetPosition() + b2Mul(b2Rot(theta), m);
-    RDItem* bullet = kind.makeBullet != nullptr ? kind.makeBullet(owner, world, start, aimDirection) : nullptr;
+    std::unique_ptr<RDItem> bullet = kind.makeBullet != nullptr ? kind.makeBullet(owner, world, start, aimDirection) : nullptr;
     if (bullet != nullptr) {
         bullet->delegate = delegate;
         bullet->power = power;
         if (owner->world != nullptr)
-            owner->world->ReturnItemToWorld(std::unique_ptr<RDItem>(bullet));
+            owner->world->ReturnItemToWorld(std::move(bullet));
         else
-            delete bullet;
+            bullet.reset();  // outside a world nothing takes it
     }
     GameSoundManager* sounds = GAME_CONTEXT != nullptr ? GAME_CONTEXT->soundManager : nullptr;
     if (sounds != nullptr)

@@ -16,7 +16,7 @@ struct GunKind {
     b2Vec2 muzzleFraction;          // where the bullets start
     float queryHalfWidth;           // of the pick-up rectangle; its half height is 1
     // Makes the bullet this gun fires (owner, world, start, unit direction).
-    RDItem* (*makeBullet)(Ragdoll*, PhysicWorld*, b2Vec2 const&, b2Vec2 const&);
+    std::unique_ptr<RDItem> (*makeBullet)(Ragdoll*, PhysicWorld*, b2Vec2 const&, b2Vec2 const&);
     char const* shotSound;
     float shake;                    // view shake posted after a shot; 0 for none
     bool locksTarget;
