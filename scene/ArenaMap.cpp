@@ -126,9 +126,9 @@ std::vector<b2Vec2> ArenaMap::GetGroundArea()
     return {{-kHalfWidth, 0.0f}, {kHalfWidth, 0.0f}, {kHalfWidth, kHeight}, {-kHalfWidth, kHeight}};
 }
 
-PhysicWorld* ArenaMap::CreateClonePhysicWorld()
+std::unique_ptr<PhysicWorld> ArenaMap::CreateClonePhysicWorld()
 {
-    auto* clone = new PhysicWorld();
+    auto clone = std::make_unique<PhysicWorld>();
     for (ArenaPiece const& piece : kPieces)
         BuildPiece(clone->world, piece);
     return clone;

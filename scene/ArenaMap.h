@@ -34,7 +34,7 @@ public:
     std::vector<AIPath> GetAIPaths() override;
     // Counter-clockwise: the bots shrink it inward along each edge's normal.
     std::vector<b2Vec2> GetGroundArea() override;
-    PhysicWorld* CreateClonePhysicWorld() override;
+    std::unique_ptr<PhysicWorld> CreateClonePhysicWorld() override;
     void Update(float offset) override;
     // Nothing behind the arena but the scene's background picture.
     void DrawBackground(GameGraphic* graphic) override;

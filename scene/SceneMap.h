@@ -5,6 +5,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -34,8 +35,8 @@ public:
     // The outline of the ground the bots keep inside, counter-clockwise; empty if none.
     virtual std::vector<b2Vec2> GetGroundArea() { return {}; }
     // A new physics world holding a copy of the map's ground, for slow motion's speed
-    // force. The caller owns it.
-    virtual PhysicWorld* CreateClonePhysicWorld() = 0;
+    // force.
+    virtual std::unique_ptr<PhysicWorld> CreateClonePhysicWorld() = 0;
     // Once per frame while the game runs; `offset` is the scene's flight offset.
     virtual void Update(float offset) = 0;
     // Everything behind the fighters that comes before the scene's messages.

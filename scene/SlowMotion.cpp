@@ -23,7 +23,7 @@ std::unique_ptr<PhysicWorld> CloneWorldOf(BattleScene* scene)
 {
     if (scene == nullptr || scene->sceneMap == nullptr)
         return nullptr;
-    return std::unique_ptr<PhysicWorld>(scene->sceneMap->CreateClonePhysicWorld());
+    return scene->sceneMap->CreateClonePhysicWorld();
 }
 
 }  // namespace

@@ -8,11 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-NetHeldItem::~NetHeldItem()
-{
-    delete trail;
-    delete sprite;
-}
+NetHeldItem::~NetHeldItem() = default;
 
 void NetHeldItem::SyncDisplay(NetData const& record, float fraction)
 {
@@ -50,12 +46,12 @@ void NetHeldItem::TakeHead(NetData const& record, Head const& head)
 void NetHeldItem::DrawWithTrail(GameGraphic* graphic, GameColor const& ink, bool inUse, GameColor const& trailInk)
 {
     graphic->SetColor(ink);
-    PlaceSprite(sprite, size, position, angle);
+    PlaceSprite(sprite.get(), size, position, angle);
     sprite->Draw(graphic);
     if (inUse) {
         if (trail == nullptr)
-            trail = new AttackEffect();
-        trail->Add(sprite, trailInk);
+            trail = std::make_unique<AttackEffect>();
+        trail->Add(sprite.get(), trailInk);
     }
     if (trail != nullptr)
         trail->Draw(graphic);

@@ -2,12 +2,12 @@
 
 #include "app/graphics/FlipEnum.h"
 #include "app/graphics/GameColor.h"
+#include "app/graphics/GameSprite.h"
+#include "fighters/body/AttackEffect.h"
 #include "net/objects/NetItem.h"
 
 #include <box2d/box2d.h>
 
-class AttackEffect;
-class GameSprite;
 class RDItemCommon;
 
 // A replica of a weapon the hand turns and mirrors: one picture drawn at the record's place,
@@ -40,9 +40,9 @@ public:
         NetField<Record>::Real("alpha", &Record::alpha),
     };
 
-    GameSprite* sprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> sprite;
     bool active = false;
-    AttackEffect* trail = nullptr;  // owned; made by the first draw while in use
+    std::unique_ptr<AttackEffect> trail;  // made by the first draw while in use
     b2Vec2 position{0.0f, 0.0f};
     float angle = 0.0f;
     b2Vec2 size{1.0f, 1.0f};

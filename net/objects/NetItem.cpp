@@ -94,14 +94,14 @@ void NetItem::TakeBodyPose(b2Body const* body, b2Vec2& position, float& angle)
     angle = body->GetAngle();
 }
 
-GameSprite* NetItem::WorldSprite(char const* image)
+std::unique_ptr<GameSprite> NetItem::WorldSprite(char const* image)
 {
-    return RDClothes::MakeSprite((std::string("game_images/rdworld/") + image).c_str()).release();
+    return RDClothes::MakeSprite((std::string("game_images/rdworld/") + image).c_str());
 }
 
-GameSprite* NetItem::WorldSprite(char const* image, b2Vec2 const& size)
+std::unique_ptr<GameSprite> NetItem::WorldSprite(char const* image, b2Vec2 const& size)
 {
-    GameSprite* sprite = WorldSprite(image);
+    std::unique_ptr<GameSprite> sprite = WorldSprite(image);
     if (sprite != nullptr)
         sprite->size = size;
     return sprite;

@@ -5,6 +5,7 @@
 #include "net/objects/NetRecordLayout.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class GameSoundManager;
@@ -82,9 +83,9 @@ public:
     // Host: a world item's place and angle from its body; both kept while it has none.
     static void TakeBodyPose(b2Body const* body, b2Vec2& position, float& angle);
     // A sprite over "game_images/rdworld/" + image; null without an image manager or picture.
-    static GameSprite* WorldSprite(char const* image);
+    static std::unique_ptr<GameSprite> WorldSprite(char const* image);
     // The same at a drawn size.
-    static GameSprite* WorldSprite(char const* image, b2Vec2 const& size);
+    static std::unique_ptr<GameSprite> WorldSprite(char const* image, b2Vec2 const& size);
     // Puts a sprite (null: nothing) at the replica's size, place and angle before it is drawn.
     static void PlaceSprite(GameSprite* sprite, b2Vec2 const& size, b2Vec2 const& position, float angle);
 

@@ -179,9 +179,9 @@ std::vector<b2Vec2> ScenerySceneMap::GetGroundArea()
     return sceneryMap->physicsLayer->groundArea;
 }
 
-PhysicWorld* ScenerySceneMap::CreateClonePhysicWorld()
+std::unique_ptr<PhysicWorld> ScenerySceneMap::CreateClonePhysicWorld()
 {
-    auto* clone = new PhysicWorld();
+    auto clone = std::make_unique<PhysicWorld>();
     if (sceneryMap->physicsLayer != nullptr)
         CorePhysicUtility::CopyBody(sceneryMap->physicsLayer->layerBody, clone->world);
     return clone;

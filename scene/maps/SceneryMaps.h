@@ -36,7 +36,7 @@ public:
     std::vector<AIPath> GetAIPaths() override;
     std::vector<b2Vec2> GetGroundArea() override;
     // A new world holding a copy of the physics layer's ground body.
-    PhysicWorld* CreateClonePhysicWorld() override;
+    std::unique_ptr<PhysicWorld> CreateClonePhysicWorld() override;
     // Steps the decoration layers' worlds, updates every entity, then the ambient sound; the
     // offset is not used.
     void Update(float offset) override;

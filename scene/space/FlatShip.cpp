@@ -41,7 +41,7 @@ FlatShip::~FlatShip()
     DestroyBody(bounderBody);
 }
 
-PhysicWorld* FlatShip::CreateClonePhysicWorld() { return CloneWorld({shipGround, bounderBody}); }
+std::unique_ptr<PhysicWorld> FlatShip::CreateClonePhysicWorld() { return CloneWorld({shipGround, bounderBody}); }
 
 void FlatShip::Update(float value)
 {

@@ -11,7 +11,7 @@ public:
     ~FlatShip() override;
 
     // A copy of the deck and the bounds.
-    PhysicWorld* CreateClonePhysicWorld() override;
+    std::unique_ptr<PhysicWorld> CreateClonePhysicWorld() override;
     // Keeps the value and spins the propellers 1, 2, 3.
     void Update(float value) override;
     // Propellers 1, 2, 3 under the ship picture.

@@ -88,7 +88,7 @@ GroundShip::~GroundShip()
 
 std::vector<AIPath> GroundShip::GetAIPaths() { return aiPaths; }
 
-PhysicWorld* GroundShip::CreateClonePhysicWorld() { return CloneWorld({groundBody, bounderBody}); }
+std::unique_ptr<PhysicWorld> GroundShip::CreateClonePhysicWorld() { return CloneWorld({groundBody, bounderBody}); }
 
 void GroundShip::DrawBackground(GameGraphic* graphic)
 {

@@ -16,7 +16,7 @@ public:
     // The deck and the three pads.
     std::vector<AIPath> GetAIPaths() override;
     // A copy of the deck with its pads and the bounds.
-    PhysicWorld* CreateClonePhysicWorld() override;
+    std::unique_ptr<PhysicWorld> CreateClonePhysicWorld() override;
     // The legs and pads, each leg before its pad.
     void DrawBackground(GameGraphic* graphic) override;
 

@@ -42,7 +42,7 @@ InfiniteShip::InfiniteShip(PhysicWorld* physics) : SpaceShipMap(physics)
 
 InfiniteShip::~InfiniteShip() { DestroyBody(groundBody); }
 
-PhysicWorld* InfiniteShip::CreateClonePhysicWorld() { return CloneWorld({groundBody}); }
+std::unique_ptr<PhysicWorld> InfiniteShip::CreateClonePhysicWorld() { return CloneWorld({groundBody}); }
 
 void InfiniteShip::DrawForceground(GameGraphic* graphic)
 {

@@ -13,7 +13,7 @@ public:
     ~InfiniteShip() override;
 
     // A copy of the deck; there are no bounds.
-    PhysicWorld* CreateClonePhysicWorld() override;
+    std::unique_ptr<PhysicWorld> CreateClonePhysicWorld() override;
     // The tiled hull, two rows.
     void DrawForceground(GameGraphic* graphic) override;
 

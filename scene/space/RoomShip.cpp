@@ -31,4 +31,4 @@ RoomShip::~RoomShip()
     DestroyBody(bounderBody);
 }
 
-PhysicWorld* RoomShip::CreateClonePhysicWorld() { return CloneWorld({groundBody, bounderBody}); }
+std::unique_ptr<PhysicWorld> RoomShip::CreateClonePhysicWorld() { return CloneWorld({groundBody, bounderBody}); }

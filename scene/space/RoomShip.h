@@ -11,7 +11,7 @@ public:
     ~RoomShip() override;
 
     // A copy of the room and the bounds.
-    PhysicWorld* CreateClonePhysicWorld() override;
+    std::unique_ptr<PhysicWorld> CreateClonePhysicWorld() override;
 
     b2Body* groundBody = nullptr;
     b2Body* bounderBody = nullptr;

@@ -40,9 +40,9 @@ b2Body* SpaceShipMap::CreateBounderBody()
     return ShipHull::Create(physicWorld->world, ShipHull::Bounds(mapSize));
 }
 
-PhysicWorld* SpaceShipMap::CloneWorld(std::initializer_list<b2Body*> bodies)
+std::unique_ptr<PhysicWorld> SpaceShipMap::CloneWorld(std::initializer_list<b2Body*> bodies)
 {
-    auto* clone = new PhysicWorld();
+    auto clone = std::make_unique<PhysicWorld>();
     for (b2Body* body : bodies) {
         if (body != nullptr)
             ShipHull::Copy(body, clone->world);

@@ -4,6 +4,7 @@
 #include "scene/SceneMap.h"
 
 #include <initializer_list>
+#include <memory>
 
 class GameActionManager;
 class GameSprite;
@@ -40,7 +41,7 @@ protected:
     // The walls, ceiling and floor around the map's frame, in the battle's world.
     b2Body* CreateBounderBody();
     // A new world holding copies of `bodies` (nulls skipped); the caller owns it.
-    static PhysicWorld* CloneWorld(std::initializer_list<b2Body*> bodies);
+    static std::unique_ptr<PhysicWorld> CloneWorld(std::initializer_list<b2Body*> bodies);
     // Destroys the body in the battle's world and forgets it.
     void DestroyBody(b2Body*& body);
 };

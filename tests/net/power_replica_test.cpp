@@ -306,7 +306,7 @@ TEST_F(PowerReplica, TeleportsEndOnTheField)
     struct SpaceDeck : SceneMap {
         SpaceDeck() { mapSize.Set(160.0f, 90.0f); }
         bool IsSpaceMap() override { return true; }
-        PhysicWorld* CreateClonePhysicWorld() override { return nullptr; }
+        std::unique_ptr<PhysicWorld> CreateClonePhysicWorld() override { return nullptr; }
         void Update(float) override {}
         void DrawBackground(GameGraphic*) override {}
         void DrawForceground(GameGraphic*) override {}

@@ -98,12 +98,12 @@ TEST_F(ThrownReplica, ARockFirstSeenBrokenShattersAtOnceAndOnlyOnce)
     ASSERT_TRUE(rock->active);
     ASSERT_NE(rock->shatter, nullptr);
     EXPECT_EQ(Played("rock_hit_metal"), 1);
-    BrokenEffect* const first = rock->shatter;
+    BrokenEffect* const first = rock->shatter.get();
     int const fragments = Bodies(joinerPhysics) - before;
     EXPECT_GE(fragments, 2) << "cut into pieces";
     for (int i = 0; i < 5; ++i)
         Apply(rock, Record(ITEM_ROCK, "3,4,0,3.5,0.5,1,2"));
-    EXPECT_EQ(rock->shatter, first);
+    EXPECT_EQ(rock->shatter.get(), first);
     EXPECT_EQ(Bodies(joinerPhysics) - before, fragments);
     EXPECT_EQ(Played("rock_hit_metal"), 1);
     // The fragments fly in the joiner's world and go with the replica.

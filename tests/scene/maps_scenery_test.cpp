@@ -171,10 +171,9 @@ TEST_F(FixtureMap, TakesItsSizeGroundAndPathsFromTheFile)
     EXPECT_FLOAT_EQ(area.front().x, -100.0f);
     EXPECT_FLOAT_EQ(area.back().y, 90.0f);
 
-    PhysicWorld* clone = scene->CreateClonePhysicWorld();
+    std::unique_ptr<PhysicWorld> clone = scene->CreateClonePhysicWorld();
     // The anchor body and the copy of the ground.
     EXPECT_EQ(clone->world->GetBodyCount(), 2);
-    delete clone;
 }
 
 TEST_F(FixtureMap, PlayerStandsOnTheFixedPoint)

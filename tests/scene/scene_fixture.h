@@ -41,7 +41,7 @@ public:
     ~TestMap() override { Note("delete"); }
 
     bool IsSpaceMap() override { return space; }
-    PhysicWorld* CreateClonePhysicWorld() override { return new PhysicWorld(); }
+    std::unique_ptr<PhysicWorld> CreateClonePhysicWorld() override { return std::make_unique<PhysicWorld>(); }
     void Update(float offset) override { lastOffset = offset; }
     void DrawBackground(GameGraphic*) override { Note("back"); }
     void DrawForceground(GameGraphic*) override { Note("fore"); }

@@ -72,7 +72,7 @@ TEST_P(ShipMaps, BuildsItsShipCopiesItsGroundAndTakesItAllAwayAgain)
     for (b2Body* body = physics->world->GetBodyList(); body != nullptr; body = body->GetNext())
         EXPECT_EQ(body->GetType(), b2_staticBody);
 
-    std::unique_ptr<PhysicWorld> copy(map->CreateClonePhysicWorld());
+    std::unique_ptr<PhysicWorld> copy = map->CreateClonePhysicWorld();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->world->GetBodyCount(), 1 + c.bodies) << "its anchor and the copies";
     // The copies keep every fixture's rules, in the battle world's order.

@@ -14,13 +14,7 @@
 
 NetBombItem::NetBombItem(RDItemTypeEnum type) : NetItem(type), bomb(BombKind::Of(type)) {}
 
-NetBombItem::~NetBombItem()
-{
-    delete frost;
-    delete explosion;
-    delete ring;
-    delete sprite;
-}
+NetBombItem::~NetBombItem() = default;
 
 std::string NetBombItem::GetNetData()
 {
@@ -80,12 +74,12 @@ void NetBombItem::ApplyNetData(NetData const& record)
 void NetBombItem::Burst()
 {
     if (bomb.burst == BombKind::BURST_CONTACT) {
-        explosion = new RDExploreEffect();
+        explosion = std::make_unique<RDExploreEffect>();
         explosion->active = true;
         explosion->centre = position;
         explosion->InitParticles(1.0f);
     } else if (bomb.burst == BombKind::BURST_FREEZE) {
-        frost = new FrozenEffect();
+        frost = std::make_unique<FrozenEffect>();
         frost->active = true;
         frost->centre = position;
         frost->InitParticles();
@@ -105,7 +99,6 @@ void NetBombItem::SyncDisplay(NetData const& record, float fraction)
 void NetBombItem::ActiveItem()
 {
     active = true;
-    delete sprite;
     sprite = WorldSprite(bomb.image, b2Vec2(size, size));
     if (bomb.burst != BombKind::BURST_CONTACT && ring == nullptr)
         ring = WorldSprite("smack");
@@ -133,13 +126,13 @@ void NetBombItem::Draw(GameGraphic* graphic)
         explosion->Draw(graphic);
     if (exploded && ring != nullptr) {
         // Its angle stays 0: nothing turns the ring.
-        NetFeedback::DrawBurstRing(graphic, ring, bomb.ringColour, ringClock, kRingSize, position);
+        NetFeedback::DrawBurstRing(graphic, ring.get(), bomb.ringColour, ringClock, kRingSize, position);
     }
     if (frost != nullptr)
         frost->Draw(graphic);
     if (alpha > 0.0f && sprite != nullptr) {
         graphic->SetColor(GameColor(bomb.colour.r, bomb.colour.g, bomb.colour.b, alpha));
-        PlaceSprite(sprite, b2Vec2(size, size), position, angle);
+        PlaceSprite(sprite.get(), b2Vec2(size, size), position, angle);
         sprite->Draw(graphic);
     }
     graphic->PopColor();

@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <string>
 
 class FrozenEffect;
@@ -48,10 +49,10 @@ public:
     void ActiveItem();
 
     BombKind const& bomb;
-    GameSprite* sprite = nullptr;      // owned
-    GameSprite* ring = nullptr;        // owned; area bombs
-    RDExploreEffect* explosion = nullptr;  // owned; the plain bomb, from its burst on
-    FrozenEffect* frost = nullptr;         // owned; the frozen bomb, from its burst on
+    std::unique_ptr<GameSprite> sprite;
+    std::unique_ptr<GameSprite> ring;  // area bombs
+    std::unique_ptr<RDExploreEffect> explosion;  // the plain bomb, from its burst on
+    std::unique_ptr<FrozenEffect> frost;         // the frozen bomb, from its burst on
     bool active = false;
     float ringClock = 1.0f;  // 1 at the burst, down to 0
     b2Vec2 position{0.0f, 0.0f};

@@ -9,10 +9,7 @@
 #include <cmath>
 #include <string>
 
-NetConsumable::~NetConsumable()
-{
-    delete sprite;
-}
+NetConsumable::~NetConsumable() = default;
 
 void NetConsumable::SyncDisplay(NetData const& record, float fraction)
 {

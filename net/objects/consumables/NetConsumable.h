@@ -1,13 +1,14 @@
 #pragma once
 
 #include "app/graphics/GameColor.h"
+#include "app/graphics/GameSprite.h"
 #include "net/objects/NetItem.h"
 
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 
-class GameSprite;
 class RDItemPickup;
 
 // What the food and potion replicas share: lying where the host's pickup lies, then, once a
@@ -43,7 +44,7 @@ public:
         NetField<Record>::Whole("value", &Record::value),
     };
 
-    GameSprite* sprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> sprite;
     bool active = false;
     float scoreAlpha = 0.0f;  // 0 hides the gain
     b2Vec2 scorePosition{0.0f, 0.0f};

@@ -70,7 +70,6 @@ void NetFood::ApplyNetData(NetData const& record)
 void NetFood::ActiveItem()
 {
     active = true;
-    delete sprite;
     sprite = WorldSprite(Picture(foodKind));
     SizeSprite(width);
 }

@@ -19,10 +19,7 @@ using NetFeedback::FrameFactor;
 
 NetPotion::NetPotion() : NetConsumable(ITEM_POTION) {}
 
-NetPotion::~NetPotion()
-{
-    delete liquid;
-}
+NetPotion::~NetPotion() = default;
 
 std::string NetPotion::GetNetData()
 {
@@ -58,8 +55,6 @@ void NetPotion::ApplyNetData(NetData const& record)
 void NetPotion::ActiveItem()
 {
     active = true;
-    delete sprite;
-    delete liquid;
     sprite = WorldSprite("potion");
     liquid = WorldSprite("potion_rate");
     if (sprite == nullptr || sprite->naturalSize.x <= 0.0f)

@@ -39,7 +39,7 @@ public:
     // The gain, rising and fading with the frame factor.
     void DrawScore(GameGraphic* graphic);
 
-    GameSprite* liquid = nullptr;  // owned; the base's sprite is the bottle
+    std::unique_ptr<GameSprite> liquid;  // the base's sprite is the bottle
     float sipDelay = kSipDelay;
     float level = 1.0f;  // 1 full, 0 empty
     bool drinking = false;  // never reset

@@ -28,11 +28,7 @@ NetGunBullet::NetGunBullet(RDItemTypeEnum type) : NetItem(type), bullet(BulletKi
     soundText = nullptr;
 }
 
-NetGunBullet::~NetGunBullet()
-{
-    delete flashSprite;
-    delete sprite;
-}
+NetGunBullet::~NetGunBullet() = default;
 
 bool NetGunBullet::IsStabItem()
 {
@@ -111,10 +107,10 @@ void NetGunBullet::ActiveItem()
     active = true;
     sprite = WorldSprite(bullet.image);
     if (sprite != nullptr)
-        sprite->size = bullet.size.y > 0.0f ? bullet.size : ProportionalSize(sprite, bullet.size.x);
+        sprite->size = bullet.size.y > 0.0f ? bullet.size : ProportionalSize(sprite.get(), bullet.size.x);
     flashSprite = WorldSprite("gun_fire");
     if (flashSprite != nullptr) {
-        flashSprite->size = ProportionalSize(flashSprite, bullet.flashWidth);
+        flashSprite->size = ProportionalSize(flashSprite.get(), bullet.flashWidth);
         // Where the shot left the barrel: the flash stays there while the bullet flies on.
         flashSprite->position = flashPosition;
         flashSprite->angle = angle;

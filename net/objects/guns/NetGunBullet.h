@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <string>
 
 class GameSprite;
@@ -42,8 +43,8 @@ public:
     void ActiveItem();
 
     BulletKind const& bullet;
-    GameSprite* sprite = nullptr;       // owned
-    GameSprite* flashSprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> sprite;
+    std::unique_ptr<GameSprite> flashSprite;
     float flashClock = kFlashTime;      // frame units of flash left
     bool active = false;
     b2Vec2 position{0.0f, 0.0f};

@@ -139,7 +139,7 @@ void NetFireSpear::ActiveItem()
 {
     active = true;
     if (GAME_CONTEXT != nullptr && GAME_CONTEXT->imageManager != nullptr) {
-        sprite = new GameSprite(GAME_CONTEXT->imageManager->FindImage("game_images/rdworld/spear"));
+        sprite = std::make_unique<GameSprite>(GAME_CONTEXT->imageManager->FindImage("game_images/rdworld/spear"));
         sprite->size = size;
     }
     aura = new FireSpearAura();

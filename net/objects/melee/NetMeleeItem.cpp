@@ -124,12 +124,12 @@ void NetMeleeItem::ActiveItem()
     MakeSprites();
 }
 
-GameSprite* NetMeleeItem::MakeSprite(char const* image)
+std::unique_ptr<GameSprite> NetMeleeItem::MakeSprite(char const* image)
 {
     if (GAME_CONTEXT == nullptr || GAME_CONTEXT->imageManager == nullptr)
         return nullptr;
     std::string const name = std::string("game_images/rdworld/") + image;
-    return new GameSprite(GAME_CONTEXT->imageManager->FindImage(name.c_str()));
+    return std::make_unique<GameSprite>(GAME_CONTEXT->imageManager->FindImage(name.c_str()));
 }
 
 void NetMeleeItem::MakeSprites()
@@ -157,10 +157,7 @@ void NetMeleeItem::Draw(GameGraphic* graphic)
     graphic->PopColor();
 }
 
-NetLightsaber::~NetLightsaber()
-{
-    delete handle;
-}
+NetLightsaber::~NetLightsaber() = default;
 
 void NetLightsaber::MakeSprites()
 {
@@ -184,7 +181,7 @@ void NetLightsaber::Draw(GameGraphic* graphic)
     // The same flicker as the world's blade, so that both sides shimmer alike.
     DrawWithTrail(graphic, GameColor(1.0f, 1.0f, 1.0f, alpha * RDItemLightsaber::FlickerAt(flickerClock)), swinging,
                   GameColor(1.0f, 1.0f, 1.0f, 0.5f));
-    PlaceSprite(handle, size, position, angle);
+    PlaceSprite(handle.get(), size, position, angle);
     if (handle != nullptr) {
         graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, alpha));
         handle->Draw(graphic);

@@ -58,7 +58,7 @@ protected:
     virtual void TakeFlip(FlipEnum mirrored);
     // A sprite over "game_images/rdworld/" + image (the default picture for a name not
     // listed); null without an image manager.
-    static GameSprite* MakeSprite(char const* image);
+    static std::unique_ptr<GameSprite> MakeSprite(char const* image);
     bool ReadHead(NetData const& record, Head& head) const override;
 };
 
@@ -86,7 +86,7 @@ public:
     ~NetLightsaber() override;
     // Blade in white at alpha x flicker, its trail, then the handle at alpha.
     void Draw(GameGraphic* graphic) override;
-    GameSprite* handle = nullptr;  // owned
+    std::unique_ptr<GameSprite> handle;
     float flickerClock = 10.0f;    // gains 0.4 a frame unit
 
 protected:

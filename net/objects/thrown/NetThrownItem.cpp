@@ -83,10 +83,7 @@ NetThrownDef const* NetThrownDef::Of(RDItemTypeEnum type)
 
 NetThrownItem::NetThrownItem(RDItemTypeEnum type) : NetItem(type), replica(*NetThrownDef::Of(type)) {}
 
-NetThrownItem::~NetThrownItem()
-{
-    delete sprite;
-}
+NetThrownItem::~NetThrownItem() = default;
 
 bool NetThrownItem::IsStabItem()
 {
@@ -207,7 +204,6 @@ void NetThrownItem::SyncDisplay(NetData const& record, float fraction)
 void NetThrownItem::ActiveItem()
 {
     active = true;
-    delete sprite;
     sprite = WorldSprite(Image(), size);
 }
 
@@ -217,7 +213,7 @@ void NetThrownItem::Draw(GameGraphic* graphic)
         return;
     graphic->PushColor();
     graphic->SetColor(GameColor(replica.ink.r, replica.ink.g, replica.ink.b, alpha));
-    PlaceSprite(sprite, size, position, angle);
+    PlaceSprite(sprite.get(), size, position, angle);
     sprite->Draw(graphic);
     graphic->PopColor();
 }
@@ -228,10 +224,7 @@ NetRockItem::NetRockItem(RDItemTypeEnum type) : NetThrownItem(type)
         physics = RD_FACTORY->world;
 }
 
-NetRockItem::~NetRockItem()
-{
-    delete shatter;
-}
+NetRockItem::~NetRockItem() = default;
 
 void NetRockItem::Struck()
 {
@@ -244,7 +237,7 @@ void NetRockItem::BreakRock()
         return;
     if (sprite != nullptr && physics != nullptr && physics->world != nullptr && sprite->naturalSize.x > 0.0f) {
         // The rock may break in its first record, before it was ever drawn.
-        PlaceSprite(sprite, size, position, angle);
+        PlaceSprite(sprite.get(), size, position, angle);
         // The outline's pixels, scaled to the drawn width.
         float const k = WORLD_RATIO * sprite->size.x / sprite->naturalSize.x;
         std::vector<b2Vec2> outline;
@@ -261,9 +254,8 @@ void NetRockItem::BreakRock()
                 fixture->SetFilterData(filter);
                 fixture->SetSensor(true);
             }
-            GameSprite* whole = sprite;
-            sprite = nullptr;
-            shatter = new BrokenEffect(std::unique_ptr<GameSprite>(whole), shell, physics);
+            GameSprite* whole = sprite.get();
+            shatter = std::make_unique<BrokenEffect>(std::move(sprite), shell, physics);
             shatter->pieceSprites.push_back(std::make_unique<GameSprite>(whole));
             shatter->BreakBody(whole->position);
         }

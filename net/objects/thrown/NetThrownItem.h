@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <string>
 
 class BrokenEffect;
@@ -66,7 +67,7 @@ public:
     NetRecordLayout<Record> const& Layout() const;
 
     NetThrownDef const& replica;
-    GameSprite* sprite = nullptr;  // owned; null once a rock has shattered
+    std::unique_ptr<GameSprite> sprite;  // null once a rock has shattered
     bool active = false;
     b2Vec2 position{0.0f, 0.0f};
     float angle = 0.0f;
@@ -98,7 +99,7 @@ public:
     void BreakRock();
 
     PhysicWorld* physics = nullptr;  // not owned: the fighter factory's world when made
-    BrokenEffect* shatter = nullptr;  // owned
+    std::unique_ptr<BrokenEffect> shatter;
 
 protected:
     explicit NetRockItem(RDItemTypeEnum type);
