@@ -151,7 +151,7 @@ void MeteorGame::CheckMeteorCollision(BreakableItem* meteor)
         master->bone->Health() > 0.0f) {
         // A player awaiting a bolt cannot die, and so neither does the master.
         const bool saved = std::any_of(magicBolt->bolts.begin(), magicBolt->bolts.end(),
-                                       [this](MagicBolt* bolt) { return bolt->target == playerRagdoll; });
+                                       [this](std::unique_ptr<MagicBolt> const& bolt) { return bolt->target == playerRagdoll; });
         if (saved) {
             meteor->BreakRock();
             for (b2Body* part : master->bone->Bodies()) {

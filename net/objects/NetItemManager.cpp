@@ -58,10 +58,10 @@ std::vector<RDItem*> NetItemManager::CollectItems(RagdollWorld* world)
     OwnedView<RDWorldPlugin> const plugins = world->Plugins();
     for (auto plugin = plugins.rbegin(); plugin != plugins.rend(); ++plugin) {
         if (auto* food = dynamic_cast<RDWPFood*>(*plugin)) {
-            for (EatingInfo const* meal : food->eating) {
-                for (RDItem* item : meal->items) {
+            for (std::unique_ptr<EatingInfo> const& meal : food->eating) {
+                for (std::unique_ptr<RDItem> const& item : meal->items) {
                     if (item != nullptr)
-                        present.push_back(item);
+                        present.push_back(item.get());
                 }
             }
             break;

@@ -296,7 +296,7 @@ TEST_F(ModeSwitch, TheShakingSwitchTurnsHitStopOffAndEndsTheStopsUnderWay)
     EXPECT_TRUE(context->setting->shakingEffect);
     std::vector<Ragdoll*> fighters = screen->GetWorld()->Ragdolls().ToVector();
     ASSERT_GE(fighters.size(), 2u);
-    stop->watchers.push_back(new StopMotionWatcher(fighters[0], fighters[1]));
+    stop->watchers.push_back(std::make_unique<StopMotionWatcher>(fighters[0], fighters[1]));
     screen->StopMotionAction();
     EXPECT_FALSE(stop->enabled);
     EXPECT_FALSE(context->setting->shakingEffect);

@@ -75,7 +75,7 @@ protected:
     {
         for (RDWorldPlugin* plugin : screen->GetWorld()->Plugins()) {
             if (auto* messages = dynamic_cast<RDWPRagdollMessage*>(plugin)) {
-                for (MessageItem* item : messages->items) {
+                for (std::unique_ptr<MessageItem> const& item : messages->items) {
                     if (item->fighter == Player())
                         return item->text;
                 }

@@ -123,20 +123,19 @@ TEST_F(ItemRegistry, FoodBeingEatenStaysRegisteredThroughTheLastFoodPlugin)
     ASSERT_EQ(registry.items.size(), 1u);
 
     // Taken to be eaten: gone from the world's list, held by the meal.
-    auto* meal = new EatingInfo();
+    auto meal = std::make_unique<EatingInfo>();
     meal->fighter = eater;
-    meal->items.push_back(world->TakeItemOutWorld(food).release());
-    read->eating.push_back(meal);
-    auto* hidden = new EatingInfo();
-    hidden->items.push_back(new RDItem(ITEM_FOOD));
-    ignored->eating.push_back(hidden);
+    meal->items.push_back(world->TakeItemOutWorld(food));
+    read->eating.push_back(std::move(meal));
+    auto hidden = std::make_unique<EatingInfo>();
+    hidden->items.push_back(std::make_unique<RDItem>(ITEM_FOOD));
+    ignored->eating.push_back(std::move(hidden));
     registry.Update(world);
     ASSERT_EQ(registry.items.size(), 1u);
     EXPECT_EQ(registry.items[0]->sourceItemId, food->itemId);
 
     // Eaten up.
     read->eating.clear();
-    delete meal;
     registry.Update(world);
     EXPECT_TRUE(registry.items.empty());
 }

@@ -48,7 +48,7 @@ protected:
     std::vector<std::string> Bubbles() const
     {
         std::vector<std::string> out;
-        for (MessageItem* item : Waves()->messagePlugin->items)
+        for (std::unique_ptr<MessageItem> const& item : Waves()->messagePlugin->items)
             out.push_back(item->text);
         return out;
     }

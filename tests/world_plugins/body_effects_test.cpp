@@ -95,7 +95,7 @@ TEST_F(BodyEffects, IceCoversTheFighterAndAnyOtherHitShattersIt)
     RDBoneTestAccess::Attack(fighter->bone).freezeTimer = 200.0f;
     HitBy(&frozen, HIT_ITEM, &ice);
     ASSERT_EQ(frozen.covers.size(), 1u);
-    FrozenAura* cover = frozen.covers[0];
+    FrozenAura* cover = frozen.covers[0].get();
     EXPECT_EQ(cover->particles.size(), 17u);
     HitBy(&frozen, HIT_ITEM, &frozenBomb);  // a second ice hit changes nothing
     EXPECT_EQ(frozen.covers.size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(BodyEffects, ADefenceShakesTheFigureWithStreaksAndVibratesOnlyFromRest)
     EXPECT_EQ(blur->effects.size(), 1u);
     Ragdoll* late = AddFighter(10.0f, -3);
     EXPECT_EQ(blur->effects.size(), 2u);
-    FadingEffect* effect = blur->effects[0];
+    FadingEffect* effect = blur->effects[0].get();
     ASSERT_EQ(effect->ragdoll, fighter);
 
     EXPECT_TRUE(DrawnBy([&](GameGraphic* g) { blur->Draw(g); }).empty());  // idle

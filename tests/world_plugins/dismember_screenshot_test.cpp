@@ -73,7 +73,7 @@ TEST_F(BodyShots, SeveredFightersLeavePiecesInTheirLookAndBleed)
     Keep("severed.png");
     auto dark = [](const uint8_t* c) { return c[0] < 110 && c[1] < 110 && c[2] < 130; };
     auto red = [](const uint8_t* c) { return c[0] > 150 && c[1] < 110 && c[2] < 110; };
-    for (SkinBrokenPart* piece : cutter->brokenParts) {
+    for (std::unique_ptr<SkinBrokenPart> const& piece : cutter->brokenParts) {
         const b2Vec2 at = piece->GetPosition();
         EXPECT_GT(CountPixels(shot, at - b2Vec2(2, 2), at + b2Vec2(2, 2), dark), 15)
             << "a piece at " << at.x << ", " << at.y;

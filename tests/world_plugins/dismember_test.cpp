@@ -176,7 +176,7 @@ TEST_F(Dismember, EachHitMakesItsCutOnStickAndMeshFighters)
                 EXPECT_EQ(body_parts::Mask(victim->bone, part), part == 8 || part == 9 ? 0x0010 : 0x8000) << part;
             }
             ASSERT_EQ(cutter->brokenParts.size(), pieces + 1);
-            auto* piece = dynamic_cast<SkinBrokenPiece*>(cutter->brokenParts.back());
+            auto* piece = dynamic_cast<SkinBrokenPiece*>(cutter->brokenParts.back().get());
             ASSERT_NE(piece, nullptr);
             EXPECT_EQ(dynamic_cast<MeshSkinBrokenPart*>(piece) != nullptr, mesh);
             EXPECT_EQ(piece->bodies.size(), c.list.size());
@@ -468,7 +468,7 @@ TEST_F(Dismember, APieceTremblesInItsLastTwentyFramesAndEndsInACloud)
     blade.stab = true;
     Hit(victim, 10);
     ASSERT_EQ(cutter->brokenParts.size(), 1u);
-    auto* piece = dynamic_cast<SkinBrokenPiece*>(cutter->brokenParts[0]);
+    auto* piece = dynamic_cast<SkinBrokenPiece*>(cutter->brokenParts[0].get());
     ASSERT_NE(piece, nullptr);
     ASSERT_EQ(cutter->bleeding.emiters.size(), 1u);
     SetWorldSpeed(0.5f);

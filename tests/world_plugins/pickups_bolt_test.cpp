@@ -110,7 +110,7 @@ TEST_F(Bolts, TwoBoltsForOneFighterBothStrikeAndTheBoltFollowsItsTarget)
         for (b2Body* part : target->bone->Bodies())
             part->SetTransform(part->GetPosition() + b2Vec2(2.0f, 0.0f), part->GetAngle());
         Frame();
-        for (MagicBolt* bolt : bolts->bolts) {
+        for (std::unique_ptr<MagicBolt> const& bolt : bolts->bolts) {
             const float x = ChestPoint(target->bone).x;
             EXPECT_FLOAT_EQ(bolt->head.x, x);
             EXPECT_FLOAT_EQ(bolt->start.x, x);

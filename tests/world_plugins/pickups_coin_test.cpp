@@ -21,7 +21,7 @@ protected:
     // Holds every coin still lying at `fighter`'s hip for one frame.
     void HoldCoinsAt(Ragdoll* fighter)
     {
-        for (RDCoin* coin : coins->coins) {
+        for (std::unique_ptr<RDCoin> const& coin : coins->coins) {
             if (coin->body != nullptr)
                 coin->body->SetTransform(fighter->bone->Hip()->GetPosition(), 0.0f);
         }
@@ -52,7 +52,7 @@ TEST_F(Coins, AFallenBotDropsCoinsThePlayerCollectsOnceEachAfterSixtyFrames)
     HoldCoinsAt(player);
     EXPECT_EQ(bag.taken, std::vector<int>(n, 1));
     EXPECT_EQ(Played("gold"), 1 + static_cast<int>(n));
-    for (RDCoin* coin : coins->coins)
+    for (std::unique_ptr<RDCoin> const& coin : coins->coins)
         EXPECT_EQ(coin->body, nullptr);
     // Collected coins swell for 20 frames and go; nobody is paid twice.
     for (int i = 0; i < 25; ++i)
@@ -69,7 +69,7 @@ TEST_F(Coins, BotsWalkThroughCoinsAndCoinsFadeAfterLying)
     Frame();
     ASSERT_FALSE(coins->coins.empty());
     Frames(99);
-    for (RDCoin* coin : coins->coins)
+    for (std::unique_ptr<RDCoin> const& coin : coins->coins)
         EXPECT_NEAR(coin->body->GetPosition().y, RDCoin::kSize * 0.5f, 0.1f) << "fallen and lying on the ground";
     int frames = 100;
     while (!coins->coins.empty() && frames < 1000) {
@@ -118,8 +118,6 @@ TEST_F(Coins, EveryDropHoldsOneToFiveCoinsFannedOutSymmetricallyUpwards)
             sum += v.x;
         }
         EXPECT_LE(std::abs(sum), 0.4f * static_cast<float>(n) + 1e-3f);
-        for (RDCoin* coin : coins->coins)
-            delete coin;
         coins->coins.clear();
     }
     // 60, 30, 8, 1 and 1 in 100.

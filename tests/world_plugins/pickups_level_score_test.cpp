@@ -71,7 +71,7 @@ TEST_F(LevelScore, AFallenFightersSpotHomesInOnThePlayerAndScoresItsMaximumHealt
     EXPECT_EQ(log.scores, std::vector<int>{250});
     EXPECT_EQ(Played("absorb"), 1);
     ASSERT_EQ(level->scoreEffect->items.size(), 1u);
-    const ScoreItem* number = level->scoreEffect->items[0];
+    const ScoreItem* number = level->scoreEffect->items[0].get();
     EXPECT_EQ(number->value, 250);
     EXPECT_FLOAT_EQ(number->red, 0.8f);
     EXPECT_FLOAT_EQ(number->blue, 0.9f);

@@ -68,11 +68,12 @@ TEST_F(PickupsScreenshot, PickupsAreSeen)
         ++frames;
     }
     // A potion put to the drinker's mouth, half drunk.
-    auto* drunk = new RDItemPotion(60, 4.0f, physics, drinker->bone->Head()->GetPosition());
+    auto made = std::make_unique<RDItemPotion>(60, 4.0f, physics, drinker->bone->Head()->GetPosition());
+    RDItemPotion* drunk = made.get();
     drunk->usesLeft = 0;
-    food->eating.push_back(new EatingInfo());
+    food->eating.push_back(std::make_unique<EatingInfo>());
     food->eating.back()->fighter = drinker;
-    food->eating.back()->items.push_back(drunk);
+    food->eating.back()->items.push_back(std::move(made));
     drunk->SetOwner(drinker);
     level->healthSpot->AddHealdSpot(b2Vec2(6.0f, 14.0f), 100);
     Run(5);
@@ -84,7 +85,7 @@ TEST_F(PickupsScreenshot, PickupsAreSeen)
     platform::Image shot;
     ASSERT_TRUE(Shoot("pickups.png", shot,
                       [&](GameGraphic* graphic) {
-                          for (MagicBolt* bolt : bolts->bolts)
+                          for (std::unique_ptr<MagicBolt> const& bolt : bolts->bolts)
                               bolt->PreDraw(graphic);
                           world->Draw(graphic);
                       },

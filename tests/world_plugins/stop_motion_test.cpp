@@ -85,7 +85,7 @@ TEST_F(HitStop, StrongBlowFreezesBothForTwelveFramesThenGivesTheVictimMoreMoment
         Tick();
         if (stop->watchers.empty())
             break;
-        StopMotionWatcher* watcher = stop->watchers.front();
+        StopMotionWatcher* watcher = stop->watchers.front().get();
         if (frozeAt < 0 && watcher->delay <= 0.0f) {
             frozeAt = frame;
             saved = SavedHip(watcher).linearVelocity;
@@ -147,7 +147,7 @@ TEST_F(HitStop, NoFreezeEarlyInTheStrikeAcrossWorldsOrWhenSwitchedOff)
 TEST_F(HitStop, ASecondHitEndsTheFreezeWithTheSavedMomentum)
 {
     FreezeTheVictimMoving(b2Vec2(3.0f, 0.0f));
-    const b2Vec2 saved = SavedHip(stop->watchers.front()).linearVelocity;
+    const b2Vec2 saved = SavedHip(stop->watchers.front().get()).linearVelocity;
     world->RagdollBeAttacked(victim, victim->bone->Hip(), 5.0f, b2Vec2(1.0f, 0.0f), HIT_NORMAL, attacker->bone);
     EXPECT_TRUE(stop->watchers.empty());
     EXPECT_NEAR(victim->bone->Hip()->GetLinearVelocity().x, saved.x, 1e-3f);

@@ -16,11 +16,7 @@ void RDBrokenBloodEmiter::Update()
 
 RDBrokenBleedingEffect::RDBrokenBleedingEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/blood")) {}
 
-RDBrokenBleedingEffect::~RDBrokenBleedingEffect()
-{
-    for (RDBrokenBloodEmiter* emiter : emiters)
-        delete emiter;
-}
+RDBrokenBleedingEffect::~RDBrokenBleedingEffect() = default;
 
 void RDBrokenBleedingEffect::SpawBlood(StructBlood const& drop) { drops.push_back(drop); }
 

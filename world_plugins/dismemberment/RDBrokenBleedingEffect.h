@@ -43,6 +43,6 @@ public:
     void Draw(GameGraphic* graphic);
 
     std::unique_ptr<GameSprite> sprite;
-    std::vector<RDBrokenBloodEmiter*> emiters;  // owned; the owner appends to it directly
+    std::vector<std::unique_ptr<RDBrokenBloodEmiter>> emiters;  // the owner appends to it directly
     std::vector<StructBlood> drops;
 };

@@ -23,11 +23,7 @@ void BloodEmiter::Update()
 
 RDWPBleedingEffect::RDWPBleedingEffect() : sprite(RDClothes::MakeSprite("game_images/rdworld/blood")) {}
 
-RDWPBleedingEffect::~RDWPBleedingEffect()
-{
-    for (BloodEmiter* emiter : emiters)
-        delete emiter;
-}
+RDWPBleedingEffect::~RDWPBleedingEffect() = default;
 
 void RDWPBleedingEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* body, float /*damage*/,
                                            b2Vec2 const& /*direction*/, HitType type, void* source)
@@ -37,12 +33,12 @@ void RDWPBleedingEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* body, float 
     const BodyTypeEnum part = body_parts::PartOf(victim != nullptr ? victim->bone : nullptr, body);
     if (part == BODY_NONE)
         return;
-    emiters.push_back(new BloodEmiter(this, victim, part));
+    emiters.push_back(std::make_unique<BloodEmiter>(this, victim, part));
 }
 
 void RDWPBleedingEffect::GoodbyeRagdoll(Ragdoll* fighter)
 {
-    for (BloodEmiter* emiter : emiters) {
+    for (std::unique_ptr<BloodEmiter> const& emiter : emiters) {
         if (emiter->ragdoll == fighter) {
             emiter->life = -1.0f;
             emiter->ragdoll = nullptr;

@@ -50,6 +50,6 @@ public:
     void SpawBlood(StructBlood const& drop) override;
 
     std::unique_ptr<GameSprite> sprite;
-    std::vector<BloodEmiter*> emiters;   // owned
+    std::vector<std::unique_ptr<BloodEmiter>> emiters;
     std::vector<StructBlood> drops;
 };

@@ -252,12 +252,12 @@ RDWPBoneBrokenEffect::RDWPBoneBrokenEffect()
 
 RDWPBoneBrokenEffect::~RDWPBoneBrokenEffect()
 {
-    for (size_t i = brokenParts.size(); i-- > 0;)
-        delete brokenParts[i];
-    for (RDDisapearEffect* cloud : clouds)
-        delete cloud;
-    for (BoneBrokenWatcher* watcher : watchers)
-        delete watcher;
+    // The pieces go last first, then the clouds and the watchers: the pieces' bodies leave the
+    // physics world in the order they always have.
+    while (!brokenParts.empty())
+        brokenParts.pop_back();
+    clouds.clear();
+    watchers.clear();
 }
 
 void RDWPBoneBrokenEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* body, float /*damage*/, b2Vec2 const& point,
@@ -281,14 +281,13 @@ void RDWPBoneBrokenEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* body, floa
     if (item->IsInstantCutItem())
         BrokeBone(victim, body, point, item->IsStabItem());
     else if (item->GetBody() != nullptr)
-        watchers.push_back(new BoneBrokenWatcher(victim, this, item, point));
+        watchers.push_back(std::make_unique<BoneBrokenWatcher>(victim, this, item, point));
 }
 
 void RDWPBoneBrokenEffect::GoodbyeRagdoll(Ragdoll* fighter)
 {
     for (size_t i = watchers.size(); i-- > 0;) {
         if (watchers[i]->ragdoll == fighter) {
-            delete watchers[i];
             watchers.erase(watchers.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -373,15 +372,17 @@ void RDWPBoneBrokenEffect::DoBroken(Ragdoll* victim, BodyTypeEnum endPart, std::
     // The pivot hit may have reached anything; the fighter's body is looked up again.
     if (victim->bone == nullptr || victim->skin == nullptr)
         return;
-    SkinBrokenPart* piece = nullptr;
+    std::unique_ptr<SkinBrokenPart> made;
     if (dynamic_cast<CoverClothes*>(victim->skin->clothes.get()) != nullptr)
-        piece = new MeshSkinBrokenPart(victim, list, endPart);
+        made = std::make_unique<MeshSkinBrokenPart>(victim, list, endPart);
     else
-        piece = new StickSkinBrokenPart(victim, list, endPart);
+        made = std::make_unique<StickSkinBrokenPart>(victim, list, endPart);
+    SkinBrokenPart* piece = made.get();
     piece->ApplyLinearImpulse(impulse);
-    brokenParts.push_back(piece);
+    brokenParts.push_back(std::move(made));
     if (bleed && piece->GetBleedingBody() != nullptr)
-        bleeding.emiters.push_back(new RDBrokenBloodEmiter(&bleeding, piece->GetBleedingBody(), kPieceBleeding));
+        bleeding.emiters.push_back(
+            std::make_unique<RDBrokenBloodEmiter>(&bleeding, piece->GetBleedingBody(), kPieceBleeding));
 }
 
 void RDWPBoneBrokenEffect::Update(GameContext* /*context*/)
@@ -390,34 +391,29 @@ void RDWPBoneBrokenEffect::Update(GameContext* /*context*/)
     for (size_t i = watchers.size(); i-- > 0;) {
         if (i >= watchers.size())
             continue;
-        BoneBrokenWatcher* watcher = watchers[i];
+        BoneBrokenWatcher* watcher = watchers[i].get();
         watcher->Update();
-        if (i < watchers.size() && watchers[i] == watcher && watcher->itemBody == nullptr) {
+        if (i < watchers.size() && watchers[i].get() == watcher && watcher->itemBody == nullptr)
             watchers.erase(watchers.begin() + static_cast<std::ptrdiff_t>(i));
-            delete watcher;
-        }
     }
     for (size_t i = brokenParts.size(); i-- > 0;) {
-        SkinBrokenPart* piece = brokenParts[i];
+        SkinBrokenPart* piece = brokenParts[i].get();
         piece->Update();
         if (piece->IsActive())
             continue;
-        for (RDBrokenBloodEmiter* emiter : bleeding.emiters) {
+        for (std::unique_ptr<RDBrokenBloodEmiter> const& emiter : bleeding.emiters) {
             if (emiter->body == piece->GetBleedingBody())
                 emiter->life = -1.0f;
         }
-        auto* cloud = new RDDisapearEffect(particle.get(), smoke.get());
+        auto cloud = std::make_unique<RDDisapearEffect>(particle.get(), smoke.get());
         cloud->StartEffect(piece->GetPosition());
-        clouds.push_back(cloud);
-        delete piece;
+        clouds.push_back(std::move(cloud));
         brokenParts.erase(brokenParts.begin() + static_cast<std::ptrdiff_t>(i));
     }
     for (size_t i = clouds.size(); i-- > 0;) {
         clouds[i]->Update();
-        if (!clouds[i]->active) {
-            delete clouds[i];
+        if (!clouds[i]->active)
             clouds.erase(clouds.begin() + static_cast<std::ptrdiff_t>(i));
-        }
     }
     bleeding.Update();
 }
@@ -426,11 +422,11 @@ void RDWPBoneBrokenEffect::Draw(GameGraphic* graphic)
 {
     if (graphic == nullptr)
         return;
-    for (SkinBrokenPart* piece : brokenParts)
+    for (std::unique_ptr<SkinBrokenPart> const& piece : brokenParts)
         piece->Draw(graphic);
     graphic->PushColor();
     graphic->SetColor(GameColor(1.0f, 1.0f, 1.0f, 0.5f));
-    for (RDDisapearEffect* cloud : clouds)
+    for (std::unique_ptr<RDDisapearEffect> const& cloud : clouds)
         cloud->Draw(graphic);
     graphic->PopColor();
     bleeding.Draw(graphic);

@@ -101,9 +101,9 @@ public:
                   b2Vec2 const& impulse, bool hitPivot, bool bleed);
 
     RDWPBoneBrokenEffectDelegate* brokenDelegate = nullptr;  // not owned
-    std::vector<BoneBrokenWatcher*> watchers;                 // owned
-    std::vector<SkinBrokenPart*> brokenParts;                 // owned
-    std::vector<RDDisapearEffect*> clouds;                    // owned
+    std::vector<std::unique_ptr<BoneBrokenWatcher>> watchers;
+    std::vector<std::unique_ptr<SkinBrokenPart>> brokenParts;
+    std::vector<std::unique_ptr<RDDisapearEffect>> clouds;
     RDBrokenBleedingEffect bleeding;
     std::vector<Ragdoll*> disarmed;  // fighters that dropped an item through a cut; not owned
     std::unique_ptr<GameSprite> particle;  // lent to every cloud

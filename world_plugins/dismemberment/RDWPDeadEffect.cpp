@@ -16,11 +16,7 @@ RDWPDeadEffect::RDWPDeadEffect()
 {
 }
 
-RDWPDeadEffect::~RDWPDeadEffect()
-{
-    for (RDDisapearEffect* effect : effects)
-        delete effect;
-}
+RDWPDeadEffect::~RDWPDeadEffect() = default;
 
 void RDWPDeadEffect::SetGameSoundText(SoundText* words) { soundText = words; }
 
@@ -33,9 +29,9 @@ void RDWPDeadEffect::GoodbyeRagdoll(Ragdoll* fighter)
     const b2Vec2 at = fighter->GetPosition();
     if (soundText != nullptr)
         soundText->AddSoundText(SOUND_TEXT_DISAPPEAR, at);
-    auto* cloud = new RDDisapearEffect(particle.get(), smoke.get());
+    auto cloud = std::make_unique<RDDisapearEffect>(particle.get(), smoke.get());
     cloud->StartEffect(at);
-    effects.push_back(cloud);
+    effects.push_back(std::move(cloud));
 }
 
 void RDWPDeadEffect::Update(GameContext* /*context*/)
@@ -43,7 +39,6 @@ void RDWPDeadEffect::Update(GameContext* /*context*/)
     for (size_t i = effects.size(); i-- > 0;) {
         effects[i]->Update();
         if (!effects[i]->active) {
-            delete effects[i];
             effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -51,6 +46,6 @@ void RDWPDeadEffect::Update(GameContext* /*context*/)
 
 void RDWPDeadEffect::Draw(GameGraphic* graphic)
 {
-    for (RDDisapearEffect* effect : effects)
+    for (std::unique_ptr<RDDisapearEffect> const& effect : effects)
         effect->Draw(graphic);
 }

@@ -30,7 +30,7 @@ public:
 
     GameSoundManager* soundManager = nullptr;  // not owned
     SoundText* soundText = nullptr;            // not owned
-    std::vector<RDDisapearEffect*> effects;    // owned
+    std::vector<std::unique_ptr<RDDisapearEffect>> effects;
     std::unique_ptr<GameSprite> particle;  // lent to every cloud
     std::unique_ptr<GameSprite> smoke;     // lent to every cloud
 };

@@ -56,7 +56,10 @@ float Distance(b2Vec2 a, b2Vec2 b)
     return d < kEpsilon ? 0.0f : d;
 }
 
-GameSprite* Share(GameSprite* model) { return model != nullptr ? new GameSprite(model) : nullptr; }
+std::unique_ptr<GameSprite> Share(GameSprite* model)
+{
+    return model != nullptr ? std::make_unique<GameSprite>(model) : nullptr;
+}
 
 GameSprite* ClothesEnd(Ragdoll* victim, BodyTypeEnum end)
 {
@@ -145,7 +148,6 @@ SkinBrokenPiece::~SkinBrokenPiece()
         world->DestroyBody(endBody);
     for (b2Body* body : bodies)
         world->DestroyBody(body);
-    delete endSprite;
 }
 
 b2Vec2 SkinBrokenPiece::GetPosition()
@@ -248,17 +250,13 @@ MeshSkinBrokenPart::MeshSkinBrokenPart(Ragdoll* victim, std::vector<BodyTypeEnum
         case BODY_RIGHT_FOOT: part.kind = 3; part.overhang = h - bone->Lengths()[5]; break;
         default: part.kind = 3; part.overhang = h - bone->Lengths()[4]; break;
         }
-        parts.push_back(part);
+        parts.push_back(std::move(part));
     }
 }
 
-MeshSkinBrokenPart::~MeshSkinBrokenPart()
-{
-    for (ClothesPart& part : parts)
-        delete part.sprite;
-}
+MeshSkinBrokenPart::~MeshSkinBrokenPart() = default;
 
-GameSprite* MeshSkinBrokenPart::GetClothesSprite(CoverClothes* clothes, BodyTypeEnum part)
+std::unique_ptr<GameSprite> MeshSkinBrokenPart::GetClothesSprite(CoverClothes* clothes, BodyTypeEnum part)
 {
     if (clothes == nullptr)
         return nullptr;

@@ -55,7 +55,7 @@ public:
     std::vector<b2Body*> bodies;  // one circle per list entry; owned
     b2Body* endBody = nullptr;    // owned; null when the piece ends before the hand or foot
     BodyTypeEnum endPart = BODY_NONE;
-    GameSprite* endSprite = nullptr;  // owned
+    std::unique_ptr<GameSprite> endSprite;
     GameColor colour;
     float life = 120.0f;  // frame units
     bool active = true;
@@ -79,7 +79,7 @@ public:
     struct ClothesPart {
         b2Body* inner = nullptr;  // toward the pivot
         b2Body* outer = nullptr;
-        GameSprite* sprite = nullptr;  // owned
+        std::unique_ptr<GameSprite> sprite;
         float overhang = 0.0f;         // world units the picture reaches past its joints
         int kind = 0;                  // 0-3: how the picture lies along the segment
     };
@@ -89,7 +89,7 @@ public:
 
     // A new sprite sharing the frames of the clothes' limb picture that ends at `part`
     // (4-11), or null.
-    static GameSprite* GetClothesSprite(CoverClothes* clothes, BodyTypeEnum part);
+    static std::unique_ptr<GameSprite> GetClothesSprite(CoverClothes* clothes, BodyTypeEnum part);
 
     std::vector<ClothesPart> parts;
 

@@ -3,6 +3,7 @@
 #include <box2d/b2_math.h>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class GameGraphic;
@@ -35,14 +36,12 @@ StructBlood MakeDrop(b2Vec2 const& at);
 bool Drip(float& life, float& timer);
 // Steps every emitter, last first, and deletes those whose life has run out.
 template <typename Emiter>
-void StepEmiters(std::vector<Emiter*>& emiters)
+void StepEmiters(std::vector<std::unique_ptr<Emiter>>& emiters)
 {
     for (size_t i = emiters.size(); i-- > 0;) {
         emiters[i]->Update();
-        if (emiters[i]->life <= 0.0f) {
-            delete emiters[i];
+        if (emiters[i]->life <= 0.0f)
             emiters.erase(emiters.begin() + static_cast<std::ptrdiff_t>(i));
-        }
     }
 }
 // One step of every drop at the game speed: a drop lives 40 frame units at normal speed.

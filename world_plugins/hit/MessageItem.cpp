@@ -10,7 +10,7 @@
 #include <cstring>
 
 MessageItem::MessageItem(Ragdoll* speaker, char const* line, float showFrames)
-    : actionManager(new GameActionManager()),
+    : actionManager(std::make_unique<GameActionManager>()),
       fighter(speaker),
       underline(RDClothes::MakeSprite("game_images/sound_msg/msg_line"))
 {
@@ -21,7 +21,8 @@ MessageItem::MessageItem(Ragdoll* speaker, char const* line, float showFrames)
 
 MessageItem::~MessageItem()
 {
-    delete actionManager;
+    // The fade goes before the opacity it drives.
+    actionManager.reset();
 }
 
 void MessageItem::UpdateMessage(char const* line, float showFrames)

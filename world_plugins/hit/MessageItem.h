@@ -31,7 +31,7 @@ public:
     // The fade's end hides the bubble.
     void DidFinishAction(int actionId) override;
 
-    GameActionManager* actionManager = nullptr;  // owned; plain frames
+    std::unique_ptr<GameActionManager> actionManager;  // plain frames
     Ragdoll* fighter = nullptr;                  // not owned
     int fadeActionId = 0;                        // 0 while no fade tween runs
     std::string text;                            // at most kMaxText characters

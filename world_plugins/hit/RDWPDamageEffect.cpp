@@ -14,9 +14,9 @@ constexpr float kLargestShown = 1e9f;
 
 }  // namespace
 
-RDWPDamageEffect::RDWPDamageEffect() : scoreEffect(new ScoreEffect()) {}
+RDWPDamageEffect::RDWPDamageEffect() : scoreEffect(std::make_unique<ScoreEffect>()) {}
 
-RDWPDamageEffect::~RDWPDamageEffect() { delete scoreEffect; }
+RDWPDamageEffect::~RDWPDamageEffect() = default;
 
 void RDWPDamageEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* /*body*/, float damage, b2Vec2 const& /*direction*/,
                                          HitType /*type*/, void* /*source*/)

@@ -2,6 +2,8 @@
 
 #include "fighters/RDWorldPlugin.h"
 
+#include <memory>
+
 class ScoreEffect;
 
 // A red number over the victim of every damaging hit: minus the damage, cut toward zero (so
@@ -18,5 +20,5 @@ public:
     void Update(GameContext* context) override;
     void Draw(GameGraphic* graphic) override;
 
-    ScoreEffect* scoreEffect = nullptr;  // owned
+    std::unique_ptr<ScoreEffect> scoreEffect;
 };

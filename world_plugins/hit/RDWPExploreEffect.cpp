@@ -4,22 +4,20 @@
 
 #include <box2d/box2d.h>
 
-RDWPExploreEffect::~RDWPExploreEffect()
-{
-    for (RDExploreEffect* effect : effects)
-        delete effect;
-}
+RDWPExploreEffect::RDWPExploreEffect() = default;
+
+RDWPExploreEffect::~RDWPExploreEffect() = default;
 
 void RDWPExploreEffect::RagdollBeAttacked(Ragdoll* /*victim*/, b2Body* body, float /*damage*/,
                                           b2Vec2 const& /*direction*/, HitType type, void* /*source*/)
 {
     if (type != HIT_FIRE || body == nullptr)
         return;
-    auto* burst = new RDExploreEffect();
+    auto burst = std::make_unique<RDExploreEffect>();
     burst->active = true;
     burst->centre = body->GetPosition();
     burst->InitParticles(0.5f);
-    effects.push_back(burst);
+    effects.push_back(std::move(burst));
 }
 
 void RDWPExploreEffect::GoodbyeRagdoll(Ragdoll* /*fighter*/) {}
@@ -29,13 +27,12 @@ void RDWPExploreEffect::Update(GameContext* /*context*/)
     for (size_t i = effects.size(); i-- > 0;) {
         if (effects[i]->Update()->active)
             continue;
-        delete effects[i];
         effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
 void RDWPExploreEffect::Draw(GameGraphic* graphic)
 {
-    for (RDExploreEffect* effect : effects)
+    for (std::unique_ptr<RDExploreEffect> const& effect : effects)
         effect->Draw(graphic);
 }

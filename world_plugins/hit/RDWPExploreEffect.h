@@ -2,6 +2,7 @@
 
 #include "fighters/RDWorldPlugin.h"
 
+#include <memory>
 #include <vector>
 
 class RDExploreEffect;
@@ -9,7 +10,7 @@ class RDExploreEffect;
 // An orange burst of three puffs at the part hit by every fire-skill hit.
 class RDWPExploreEffect : public RDWorldPlugin {
 public:
-    RDWPExploreEffect() = default;
+    RDWPExploreEffect();
     // Deletes the bursts still running.
     ~RDWPExploreEffect() override;
     RDWPExploreEffect(const RDWPExploreEffect&) = delete;
@@ -22,5 +23,5 @@ public:
     void Update(GameContext* context) override;
     void Draw(GameGraphic* graphic) override;
 
-    std::vector<RDExploreEffect*> effects;  // owned
+    std::vector<std::unique_ptr<RDExploreEffect>> effects;
 };

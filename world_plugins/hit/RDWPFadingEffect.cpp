@@ -113,11 +113,7 @@ void FadingEffect::Draw(GameGraphic* graphic)
     graphic->PopColor();
 }
 
-RDWPFadingEffect::~RDWPFadingEffect()
-{
-    for (FadingEffect* effect : effects)
-        delete effect;
-}
+RDWPFadingEffect::~RDWPFadingEffect() = default;
 
 void RDWPFadingEffect::SetDelegate(RDWPDelegate* world)
 {
@@ -135,18 +131,17 @@ void RDWPFadingEffect::HelloRagdoll(Ragdoll* fighter)
         return;
     // Installing the plug-in twice over the same world must not double a fighter's blur
     // (and its "vibrate").
-    for (FadingEffect* effect : effects) {
+    for (std::unique_ptr<FadingEffect> const& effect : effects) {
         if (effect->ragdoll == fighter)
             return;
     }
-    effects.push_back(new FadingEffect(fighter));
+    effects.push_back(std::make_unique<FadingEffect>(fighter));
 }
 
 void RDWPFadingEffect::GoodbyeRagdoll(Ragdoll* fighter)
 {
     for (size_t i = 0; i < effects.size(); ++i) {
         if (effects[i]->ragdoll == fighter) {
-            delete effects[i];
             effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
@@ -155,6 +150,6 @@ void RDWPFadingEffect::GoodbyeRagdoll(Ragdoll* fighter)
 
 void RDWPFadingEffect::Draw(GameGraphic* graphic)
 {
-    for (FadingEffect* effect : effects)
+    for (std::unique_ptr<FadingEffect> const& effect : effects)
         effect->Draw(graphic);
 }

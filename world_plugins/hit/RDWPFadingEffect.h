@@ -55,5 +55,5 @@ public:
     void GoodbyeRagdoll(Ragdoll* fighter) override;
     void Draw(GameGraphic* graphic) override;
 
-    std::vector<FadingEffect*> effects;  // owned
+    std::vector<std::unique_ptr<FadingEffect>> effects;
 };

@@ -139,17 +139,13 @@ void FrozenAura::Draw(GameGraphic* graphic)
     graphic->PopColor();
 }
 
-RDWPFrozenEffect::~RDWPFrozenEffect()
-{
-    for (FrozenAura* cover : covers)
-        delete cover;
-}
+RDWPFrozenEffect::~RDWPFrozenEffect() = default;
 
 FrozenAura* RDWPFrozenEffect::CoverOf(Ragdoll* fighter) const
 {
     for (size_t i = covers.size(); i-- > 0;) {
         if (covers[i]->ragdoll == fighter)
-            return covers[i];
+            return covers[i].get();
     }
     return nullptr;
 }
@@ -164,7 +160,7 @@ void RDWPFrozenEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* /*body*/, floa
         const int kind = static_cast<RDItem*>(source)->itemType;
         if (kind == ITEM_ICE || kind == ITEM_BOMB_FROZEN) {
             if (cover == nullptr)
-                covers.push_back(new FrozenAura(victim));
+                covers.push_back(std::make_unique<FrozenAura>(victim));
             return;
         }
     }
@@ -183,7 +179,6 @@ void RDWPFrozenEffect::Update(GameContext* /*context*/)
     for (size_t i = covers.size(); i-- > 0;) {
         covers[i]->Update();
         if (!covers[i]->active) {
-            delete covers[i];
             covers.erase(covers.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }

@@ -75,5 +75,5 @@ public:
     // The fighter's unbroken cover, or null.
     FrozenAura* CoverOf(Ragdoll* fighter) const;
 
-    std::vector<FrozenAura*> covers;  // owned
+    std::vector<std::unique_ptr<FrozenAura>> covers;
 };

@@ -6,15 +6,12 @@
 
 #include <cstring>
 
-RDWPRagdollMessage::RDWPRagdollMessage() : actionManager(new GameActionManager()) {}
+RDWPRagdollMessage::RDWPRagdollMessage() : actionManager(std::make_unique<GameActionManager>()) {}
 
 RDWPRagdollMessage::~RDWPRagdollMessage()
 {
-    delete actionManager;
-    for (MessageItem* item : items)
-        delete item;
-    for (PendingMessage* line : pending)
-        delete line;
+    // The timers go before the lines they were started for.
+    actionManager.reset();
 }
 
 void RDWPRagdollMessage::ShowRagdollMessage(Ragdoll* fighter, char const* text, float showFrames, float delayFrames)
@@ -24,21 +21,21 @@ void RDWPRagdollMessage::ShowRagdollMessage(Ragdoll* fighter, char const* text, 
     if (text == nullptr)
         text = "";
     if (delayFrames == 0.0f) {
-        for (MessageItem* item : items) {
+        for (std::unique_ptr<MessageItem> const& item : items) {
             if (item->fighter == fighter) {
                 item->UpdateMessage(text, showFrames);
                 return;
             }
         }
-        items.push_back(new MessageItem(fighter, text, showFrames));
+        items.push_back(std::make_unique<MessageItem>(fighter, text, showFrames));
         return;
     }
-    auto* line = new PendingMessage();
+    auto line = std::make_unique<PendingMessage>();
     line->fighter = fighter;
     line->text.assign(text, strnlen(text, MessageItem::kMaxText));
     line->showTime = showFrames;
     line->actionId = actionManager->AddItem(std::make_unique<ActionScheduleItem>(delayFrames, true), this);
-    pending.push_back(line);
+    pending.push_back(std::move(line));
 }
 
 void RDWPRagdollMessage::DidFinishAction(int actionId)
@@ -46,10 +43,9 @@ void RDWPRagdollMessage::DidFinishAction(int actionId)
     for (size_t i = pending.size(); i-- > 0;) {
         if (pending[i]->actionId != actionId)
             continue;
-        PendingMessage* line = pending[i];
+        std::unique_ptr<PendingMessage> line = std::move(pending[i]);
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
         ShowRagdollMessage(line->fighter, line->text.c_str(), line->showTime, 0.0f);
-        delete line;
         return;
     }
 }
@@ -58,7 +54,6 @@ void RDWPRagdollMessage::GoodbyeRagdoll(Ragdoll* fighter)
 {
     for (size_t i = items.size(); i-- > 0;) {
         if (items[i]->fighter == fighter) {
-            delete items[i];
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
@@ -68,7 +63,6 @@ void RDWPRagdollMessage::GoodbyeRagdoll(Ragdoll* fighter)
         if (pending[i]->fighter != fighter)
             continue;
         actionManager->StopAction(pending[i]->actionId);
-        delete pending[i];
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
@@ -76,17 +70,15 @@ void RDWPRagdollMessage::GoodbyeRagdoll(Ragdoll* fighter)
 void RDWPRagdollMessage::Update(GameContext* /*context*/)
 {
     for (size_t i = items.size(); i-- > 0;) {
-        if (!items[i]->visible) {
-            delete items[i];
+        if (!items[i]->visible)
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-        }
     }
 }
 
 void RDWPRagdollMessage::Draw(GameGraphic* graphic)
 {
     graphic->PushColor();
-    for (MessageItem* item : items)
+    for (std::unique_ptr<MessageItem> const& item : items)
         item->Draw(graphic);
     graphic->PopColor();
 }

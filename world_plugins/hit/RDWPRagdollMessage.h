@@ -3,6 +3,7 @@
 #include "app/ui/ActionItemDelegate.h"
 #include "fighters/RDWorldPlugin.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     // A waiting line's timer ended: the line shows.
     void DidFinishAction(int actionId) override;
 
-    std::vector<MessageItem*> items;        // shown; owned
-    std::vector<PendingMessage*> pending;   // waiting; owned
-    GameActionManager* actionManager = nullptr;  // owned; follows the game speed
+    std::vector<std::unique_ptr<MessageItem>> items;       // shown
+    std::vector<std::unique_ptr<PendingMessage>> pending;  // waiting
+    std::unique_ptr<GameActionManager> actionManager;      // follows the game speed
 };

@@ -4,12 +4,12 @@
 #include "fighters/body/Ragdoll.h"
 #include "world_plugins/hit/StopMotionWatcher.h"
 
+RDWPStopMotion::RDWPStopMotion() = default;
+
 RDWPStopMotion::~RDWPStopMotion() { ClearWatchers(); }
 
 void RDWPStopMotion::ClearWatchers()
 {
-    for (StopMotionWatcher* watcher : watchers)
-        delete watcher;
     watchers.clear();
 }
 
@@ -29,7 +29,7 @@ void RDWPStopMotion::RagdollBeAttacked(Ragdoll* victim, b2Body* /*body*/, float 
     if (attackerBone->Striker() == nullptr || attackerBone->Physics() != victim->bone->Physics() ||
         attackerBone->StrikeTimer() > 0.75f * attackerBone->StrikeTime())
         return;
-    watchers.push_back(new StopMotionWatcher(attacker, victim));
+    watchers.push_back(std::make_unique<StopMotionWatcher>(attacker, victim));
 }
 
 void RDWPStopMotion::GoodbyeRagdoll(Ragdoll* fighter) { RemoveWatcher(fighter); }
@@ -37,11 +37,10 @@ void RDWPStopMotion::GoodbyeRagdoll(Ragdoll* fighter) { RemoveWatcher(fighter); 
 void RDWPStopMotion::RemoveWatcher(Ragdoll* fighter)
 {
     for (size_t i = watchers.size(); i-- > 0;) {
-        StopMotionWatcher* watcher = watchers[i];
+        StopMotionWatcher* watcher = watchers[i].get();
         if (watcher->attacker != fighter && watcher->victim != fighter)
             continue;
         watcher->RestoreMotion();
-        delete watcher;
         watchers.erase(watchers.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
@@ -51,11 +50,10 @@ void RDWPStopMotion::Update(GameContext* /*context*/)
     for (size_t i = watchers.size(); i-- > 0;) {
         if (i >= watchers.size())
             continue;
-        StopMotionWatcher* watcher = watchers[i];
+        StopMotionWatcher* watcher = watchers[i].get();
         watcher->Update();
         if (watcher->active)
             continue;
-        delete watcher;
         watchers.erase(watchers.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

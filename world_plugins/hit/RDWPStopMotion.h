@@ -2,6 +2,7 @@
 
 #include "fighters/RDWorldPlugin.h"
 
+#include <memory>
 #include <vector>
 
 class StopMotionWatcher;
@@ -10,7 +11,7 @@ class StopMotionWatcher;
 // victim for a moment. Switched by the saved camera-shaking setting; draws nothing.
 class RDWPStopMotion : public RDWorldPlugin {
 public:
-    RDWPStopMotion() = default;
+    RDWPStopMotion();
     // Deletes the watchers without giving anybody its motion back.
     ~RDWPStopMotion() override;
     RDWPStopMotion(const RDWPStopMotion&) = delete;
@@ -28,6 +29,6 @@ public:
     // Steps every watcher; ended ones are deleted.
     void Update(GameContext* context) override;
 
-    std::vector<StopMotionWatcher*> watchers;  // owned
+    std::vector<std::unique_ptr<StopMotionWatcher>> watchers;
     bool enabled = false;
 };

@@ -98,11 +98,7 @@ void ElectricShock::DrawAura(GameGraphic* graphic)
     }
 }
 
-RDWPZapEffect::~RDWPZapEffect()
-{
-    for (ElectricShock* shock : shocks)
-        delete shock;
-}
+RDWPZapEffect::~RDWPZapEffect() = default;
 
 void RDWPZapEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* /*body*/, float /*damage*/,
                                       b2Vec2 const& /*direction*/, HitType type, void* source)
@@ -112,18 +108,17 @@ void RDWPZapEffect::RagdollBeAttacked(Ragdoll* victim, b2Body* /*body*/, float /
                                : type == HIT_LIGHTNING;
     if (!lightning || victim == nullptr)
         return;
-    for (ElectricShock* shock : shocks) {
+    for (std::unique_ptr<ElectricShock> const& shock : shocks) {
         if (shock->ragdoll == victim)
             return;
     }
-    shocks.push_back(new ElectricShock(victim));
+    shocks.push_back(std::make_unique<ElectricShock>(victim));
 }
 
 void RDWPZapEffect::GoodbyeRagdoll(Ragdoll* fighter)
 {
     for (size_t i = 0; i < shocks.size(); ++i) {
         if (shocks[i]->ragdoll == fighter) {
-            delete shocks[i];
             shocks.erase(shocks.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
@@ -134,7 +129,7 @@ void RDWPZapEffect::Update(GameContext* /*context*/)
 {
     const float f = FrameClock::FrameFactor();
     for (size_t i = shocks.size(); i-- > 0;) {
-        ElectricShock* shock = shocks[i];
+        ElectricShock* shock = shocks[i].get();
         RDBone* bone = shock->ragdoll->bone;
         if (shock->active && Stunned(bone)) {
             shock->reshuffleTimer -= f;
@@ -146,7 +141,6 @@ void RDWPZapEffect::Update(GameContext* /*context*/)
         if (!Stunned(bone))
             shock->active = false;
         if (!shock->active) {
-            delete shock;
             shocks.erase(shocks.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -154,6 +148,6 @@ void RDWPZapEffect::Update(GameContext* /*context*/)
 
 void RDWPZapEffect::Draw(GameGraphic* graphic)
 {
-    for (ElectricShock* shock : shocks)
+    for (std::unique_ptr<ElectricShock> const& shock : shocks)
         shock->Draw(graphic);
 }

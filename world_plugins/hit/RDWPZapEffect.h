@@ -54,5 +54,5 @@ public:
     void Update(GameContext* context) override;
     void Draw(GameGraphic* graphic) override;
 
-    std::vector<ElectricShock*> shocks;  // owned
+    std::vector<std::unique_ptr<ElectricShock>> shocks;
 };

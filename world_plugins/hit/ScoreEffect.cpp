@@ -7,21 +7,20 @@
 
 #include <cstdio>
 
-ScoreEffect::ScoreEffect() : actionManager(new GameActionManager())
+ScoreEffect::ScoreEffect() : actionManager(std::make_unique<GameActionManager>())
 {
     actionManager->runWhilePaused = true;
 }
 
 ScoreEffect::~ScoreEffect()
 {
-    delete actionManager;
-    for (ScoreItem* item : items)
-        delete item;
+    // The fades go before the numbers whose opacity they drive.
+    actionManager.reset();
 }
 
 void ScoreEffect::AddScore(b2Vec2 const& position, int value, GameColor colour, float size)
 {
-    auto* item = new ScoreItem();
+    auto item = std::make_unique<ScoreItem>();
     item->position = position;
     item->value = value;
     item->size = size;
@@ -34,13 +33,13 @@ void ScoreEffect::AddScore(b2Vec2 const& position, int value, GameColor colour, 
     fade.endValue = 0.0f;
     fade.duration = kLife;
     item->actionId = actionManager->AddAction(item->alpha, fade, this);
-    items.push_back(item);
+    items.push_back(std::move(item));
 }
 
 void ScoreEffect::ActionStateChange(int actionId, float /*value*/)
 {
     const float ff = GAME_CONTEXT != nullptr ? GAME_CONTEXT->frameFactor : 1.0f;
-    for (ScoreItem* item : items) {
+    for (std::unique_ptr<ScoreItem> const& item : items) {
         if (item->actionId == actionId) {
             item->position.y += ff * kRise;
             return;
@@ -52,7 +51,6 @@ void ScoreEffect::DidFinishAction(int actionId)
 {
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i]->actionId == actionId) {
-            delete items[i];
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
@@ -72,7 +70,7 @@ void ScoreEffect::Draw(GameGraphic* graphic)
     graphic->PushColor();
     graphic->text.SetFont("comic_sans.ttf");
     char buffer[16];
-    for (const ScoreItem* item : items) {
+    for (std::unique_ptr<ScoreItem> const& item : items) {
         graphic->text.SetFontSize(item->size);
         graphic->SetColor(GameColor(item->red, item->green, item->blue, item->alpha));
         graphic->DrawString(Text(item->value, buffer), item->position, 0.0f, TEXT_HALIGNMENT_CENTER,

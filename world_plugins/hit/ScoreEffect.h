@@ -5,6 +5,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameActionManager;
@@ -49,6 +50,6 @@ public:
     void ActionStateChange(int actionId, float value) override;
     using ActionItemDelegate::ActionStateChange;
 
-    GameActionManager* actionManager = nullptr;  // owned
-    std::vector<ScoreItem*> items;               // owned
+    std::unique_ptr<GameActionManager> actionManager;
+    std::vector<std::unique_ptr<ScoreItem>> items;
 };

@@ -31,24 +31,20 @@ HealthSpot::HealthSpot(HealthSpotDelegate* spotDelegate)
 {
 }
 
-HealthSpot::~HealthSpot()
-{
-    for (CurveLine* line : pool)
-        delete line;
-}
+HealthSpot::~HealthSpot() = default;
 
 CurveLine* HealthSpot::GetCurveLine()
 {
     CurveLine* line = nullptr;
     for (size_t i = pool.size(); i-- > 0;) {
         if (pool[i]->finished && pool[i]->points.empty()) {
-            line = pool[i];
+            line = pool[i].get();
             break;
         }
     }
     if (line == nullptr) {
-        line = new CurveLine(0.75f, 8.0f);
-        pool.push_back(line);
+        pool.push_back(std::make_unique<CurveLine>(0.75f, 8.0f));
+        line = pool.back().get();
     }
     line->finished = false;
     line->shrinkRate = 0.02f;

@@ -59,5 +59,5 @@ public:
     std::vector<KiSpot> spots;
     std::unique_ptr<GameSprite> sprite;  // "game_images/rdworld/ki_spot"
     float spotSize = kSpotSize;
-    std::vector<CurveLine*> pool;              // owned
+    std::vector<std::unique_ptr<CurveLine>> pool;
 };

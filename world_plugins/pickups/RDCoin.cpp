@@ -38,14 +38,13 @@ RDCoin::RDCoin(PhysicWorld* physics, b2Vec2 position, b2Vec2 velocity, int coinV
         if (velocity.x != 0.0f || velocity.y != 0.0f)
             body->SetLinearVelocity(velocity);
     }
-    actionManager = new GameActionManager();
+    actionManager = std::make_unique<GameActionManager>();
 }
 
 RDCoin::~RDCoin()
 {
     if (body != nullptr && physicWorld != nullptr)
         physicWorld->world->DestroyBody(body);
-    delete actionManager;
 }
 
 bool RDCoin::TakeCoin()

@@ -43,5 +43,5 @@ public:
     int value = 1;
     float lieTimer = kLieTime;
     bool collected = false;
-    GameActionManager* actionManager = nullptr;  // owned; freezes while paused
+    std::unique_ptr<GameActionManager> actionManager;  // freezes while paused
 };

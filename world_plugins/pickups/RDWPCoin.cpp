@@ -23,11 +23,7 @@ RDWPCoin::RDWPCoin(PhysicWorld* physics, RDWPCoinDelegate* delegateForCoins, int
 {
 }
 
-RDWPCoin::~RDWPCoin()
-{
-    for (RDCoin* coin : coins)
-        delete coin;
-}
+RDWPCoin::~RDWPCoin() = default;
 
 void RDWPCoin::SetDelegate(RDWPDelegate* world)
 {
@@ -60,7 +56,7 @@ void RDWPCoin::SpawCoin(b2Vec2 const& position)
     for (int i = 0; i < n; ++i) {
         const float vx = x + (GameRandom() * 4.0f - 2.0f) * 0.2f;
         const float vy = GameRandom() * 20.0f + 20.0f;
-        coins.push_back(new RDCoin(physicWorld, position, b2Vec2(vx, vy), 1));
+        coins.push_back(std::make_unique<RDCoin>(physicWorld, position, b2Vec2(vx, vy), 1));
         x += 2.0f;
     }
     if (soundManager != nullptr)
@@ -73,7 +69,7 @@ void RDWPCoin::Update(GameContext* context)
         return;
     const float ff = context != nullptr ? context->frameFactor : 1.0f;
     for (size_t i = coins.size(); i-- > 0;) {
-        RDCoin* coin = coins[i];
+        RDCoin* coin = coins[i].get();
         if (coin->active) {
             if (coin->collectActionId != 0) {
                 coin->alpha = 1.0f;
@@ -91,7 +87,6 @@ void RDWPCoin::Update(GameContext* context)
             }
         }
         if (!coin->active) {
-            delete coin;
             coins.erase(coins.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -120,7 +115,7 @@ void RDWPCoin::CollectCoins(Ragdoll* fighter)
     }
     const b2Vec2 centre = 0.5f * (lower + upper);
     const b2Vec2 half = 0.5f * (upper - lower);
-    for (RDCoin* coin : coins) {
+    for (std::unique_ptr<RDCoin> const& coin : coins) {
         if (coin->collected || coin->sprite == nullptr)
             continue;
         const b2Vec2 at = coin->sprite->position;
@@ -138,6 +133,6 @@ void RDWPCoin::CollectCoins(Ragdoll* fighter)
 
 void RDWPCoin::Draw(GameGraphic* graphic)
 {
-    for (RDCoin* coin : coins)
+    for (std::unique_ptr<RDCoin> const& coin : coins)
         coin->Draw(graphic);
 }

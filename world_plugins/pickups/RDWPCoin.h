@@ -2,6 +2,7 @@
 
 #include "fighters/RDWorldPlugin.h"
 
+#include <memory>
 #include <vector>
 
 class GameSoundManager;
@@ -46,7 +47,7 @@ public:
     GameSoundManager* soundManager = nullptr;  // not owned
     bool enabled = true;
     PhysicWorld* physicWorld = nullptr;         // not owned
-    std::vector<RDCoin*> coins;                 // owned
+    std::vector<std::unique_ptr<RDCoin>> coins;
     RDWPCoinDelegate* coinDelegate = nullptr;   // not owned
     int dropChance = 100;                       // percent
     // The enemies present when the plug-in arrived, each forgotten when it leaves; not owned.

@@ -15,21 +15,17 @@
 #include <memory>
 #include <utility>
 
-EatingInfo::~EatingInfo()
-{
-    for (RDItem* item : items)
-        delete item;
-}
+EatingInfo::EatingInfo() = default;
+
+EatingInfo::~EatingInfo() = default;
 
 void EatingInfo::Update(GameContext* context)
 {
-    for (RDItem* item : items)
+    for (std::unique_ptr<RDItem> const& item : items)
         item->Update(context);
     for (size_t i = items.size(); i-- > 0;) {
-        if (!items[i]->alive) {
-            delete items[i];
+        if (!items[i]->alive)
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-        }
     }
 }
 
@@ -42,11 +38,7 @@ RDWPFood::RDWPFood(DropSceneDelegate* battleScene, bool dropFood, bool dropMana)
         manaAction = StartTimer(60, 1141);
 }
 
-RDWPFood::~RDWPFood()
-{
-    for (EatingInfo* meal : eating)
-        delete meal;
-}
+RDWPFood::~RDWPFood() = default;
 
 int RDWPFood::StartTimer(int base, int spread)
 {
@@ -119,20 +111,20 @@ void RDWPFood::EatingFoodUpdate(Ragdoll* fighter)
         return;
     bone->ForceStopAttack();
     // The meal owns it from here on.
-    (void)scene->DropRagdollWorld()->TakeItemOutWorld(item).release();
+    std::unique_ptr<RDItem> taken = scene->DropRagdollWorld()->TakeItemOutWorld(item);
     EatingInfo* meal = nullptr;
     for (size_t i = eating.size(); i-- > 0;) {
         if (eating[i]->fighter == fighter) {
-            meal = eating[i];
+            meal = eating[i].get();
             break;
         }
     }
     if (meal == nullptr) {
-        meal = new EatingInfo();
+        eating.push_back(std::make_unique<EatingInfo>());
+        meal = eating.back().get();
         meal->fighter = fighter;
-        eating.push_back(meal);
     }
-    meal->items.push_back(item);
+    meal->items.push_back(std::move(taken));
     const bool potion = item->itemType == ITEM_POTION;
     const float gauge = potion ? bone->Mana() : bone->Health();
     const float maximum = potion ? bone->MaxMana() : bone->MaxHealth();
@@ -158,14 +150,14 @@ void RDWPFood::Update(GameContext* context)
         for (Ragdoll* fighter : delegate->GetRagdollList())
             EatingFoodUpdate(fighter);
     }
-    for (EatingInfo* meal : eating)
+    for (std::unique_ptr<EatingInfo> const& meal : eating)
         meal->Update(context);
 }
 
 void RDWPFood::Draw(GameGraphic* graphic)
 {
-    for (EatingInfo* meal : eating) {
-        for (RDItem* item : meal->items)
+    for (std::unique_ptr<EatingInfo> const& meal : eating) {
+        for (std::unique_ptr<RDItem> const& item : meal->items)
             item->Draw(graphic);
     }
 }
@@ -174,7 +166,6 @@ void RDWPFood::GoodbyeRagdoll(Ragdoll* fighter)
 {
     for (size_t i = eating.size(); i-- > 0;) {
         if (eating[i]->fighter == fighter) {
-            delete eating[i];
             eating.erase(eating.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }

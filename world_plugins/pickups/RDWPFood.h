@@ -10,12 +10,12 @@ class DropSceneDelegate;
 class GameActionManager;
 class RDItem;
 
-// One fighter's meal: the items it is eating, owned.
+// One fighter's meal: the items it is eating.
 struct EatingInfo {
-    Ragdoll* fighter = nullptr;  // not owned
-    std::vector<RDItem*> items;  // owned
+    Ragdoll* fighter = nullptr;
+    std::vector<std::unique_ptr<RDItem>> items;
 
-    EatingInfo() = default;
+    EatingInfo();
     ~EatingInfo();
     EatingInfo(const EatingInfo&) = delete;
     EatingInfo& operator=(const EatingInfo&) = delete;
@@ -56,7 +56,7 @@ public:
 
     DropSceneDelegate* scene = nullptr;                // not owned
     std::unique_ptr<GameActionManager> actionManager;  // follows the game speed
-    std::vector<EatingInfo*> eating;                   // owned; the LAN registry reads it
+    std::vector<std::unique_ptr<EatingInfo>> eating;   // the LAN registry reads it
     std::vector<int> foodBag;                          // kinds still to drop, next first
     int foodAction = 0;                                // 0 when food is off
     int manaAction = 0;                                // 0 when potions are off

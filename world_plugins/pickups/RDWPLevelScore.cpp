@@ -11,16 +11,12 @@
 RDWPLevelScore::RDWPLevelScore(Ragdoll* playerFighter, RDWPLevelScoreDelegate* delegateForScores)
     : scoreDelegate(delegateForScores),
       player(playerFighter),
-      healthSpot(new HealthSpot(this)),
-      scoreEffect(new ScoreEffect())
+      healthSpot(std::make_unique<HealthSpot>(this)),
+      scoreEffect(std::make_unique<ScoreEffect>())
 {
 }
 
-RDWPLevelScore::~RDWPLevelScore()
-{
-    delete healthSpot;
-    delete scoreEffect;
-}
+RDWPLevelScore::~RDWPLevelScore() = default;
 
 void RDWPLevelScore::GoodbyeRagdoll(Ragdoll* fighter)
 {

@@ -3,6 +3,8 @@
 #include "fighters/RDWorldPlugin.h"
 #include "world_plugins/pickups/HealthSpot.h"
 
+#include <memory>
+
 class ScoreEffect;
 
 // What the mode does with a collected ki spot (adds it to the score, levels up).
@@ -38,8 +40,8 @@ public:
 
     RDWPLevelScoreDelegate* scoreDelegate = nullptr;  // not owned
     Ragdoll* player = nullptr;                        // not owned; null once it left
-    HealthSpot* healthSpot = nullptr;                 // owned
-    ScoreEffect* scoreEffect = nullptr;               // owned
+    std::unique_ptr<HealthSpot> healthSpot;
+    std::unique_ptr<ScoreEffect> scoreEffect;
     int spotsPerFighter = 1;                          // 2 under the double-score power-up
     bool enabled = true;
 };

@@ -8,11 +8,7 @@
 
 RDWPMagicBolt::RDWPMagicBolt(RDWPMagicBoltDelegate* boltMode, b2Vec2 source) : mode(boltMode), sourcePoint(source) {}
 
-RDWPMagicBolt::~RDWPMagicBolt()
-{
-    for (MagicBolt* bolt : bolts)
-        delete bolt;
-}
+RDWPMagicBolt::~RDWPMagicBolt() = default;
 
 void RDWPMagicBolt::LifeBolt(Ragdoll* fighter) { Start(fighter, GameColor(0.9f, 0.5f, 0.5f, 1.0f), kLife); }
 
@@ -22,9 +18,9 @@ void RDWPMagicBolt::Start(Ragdoll* fighter, GameColor const& colour, int kind)
 {
     if (fighter == nullptr || fighter->GetBone() == nullptr)
         return;
-    auto* bolt = new MagicBolt(this);
+    auto bolt = std::make_unique<MagicBolt>(this);
     bolt->Struck(fighter, sourcePoint, colour, kind);
-    bolts.push_back(bolt);
+    bolts.push_back(std::move(bolt));
 }
 
 void RDWPMagicBolt::RagdollBeAttacked(Ragdoll* victim, b2Body* /*part*/, float damage, b2Vec2 const& /*point*/,
@@ -45,7 +41,6 @@ void RDWPMagicBolt::GoodbyeRagdoll(Ragdoll* fighter)
 {
     for (size_t i = bolts.size(); i-- > 0;) {
         if (bolts[i]->target == fighter) {
-            delete bolts[i];
             bolts.erase(bolts.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -57,7 +52,6 @@ void RDWPMagicBolt::Update(GameContext* /*context*/)
     for (size_t i = bolts.size(); i-- > 0;) {
         bolts[i]->Update();
         if (!bolts[i]->active) {
-            delete bolts[i];
             bolts.erase(bolts.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }

@@ -4,6 +4,7 @@
 #include "world_plugins/pickups/HealthSpot.h"
 #include "world_plugins/pickups/MagicBolt.h"
 
+#include <memory>
 #include <vector>
 
 // What a mode grants when a bolt strikes.
@@ -50,7 +51,7 @@ public:
 
     RDWPMagicBoltDelegate* mode = nullptr;  // not owned
     b2Vec2 sourcePoint{0.0f, 0.0f};         // only its height is used
-    std::vector<MagicBolt*> bolts;          // owned; the modes draw them
+    std::vector<std::unique_ptr<MagicBolt>> bolts;  // the modes draw them
 
 private:
     void Start(Ragdoll* fighter, GameColor const& colour, int kind);

@@ -38,11 +38,7 @@ NetRecordLayout<NetMagicItem::Record> const& AirLayout()
 
 NetAir::NetAir() : NetMagicItem(ITEM_AIR, AirLayout()) {}
 
-NetAir::~NetAir()
-{
-    delete stream;
-    delete aura;
-}
+NetAir::~NetAir() = default;
 
 void NetAir::Mirror(RDItem* item)
 {
@@ -76,13 +72,12 @@ void NetAir::Take(Record const& r)
     bladeBreadth = r.breadth;
     if (!active) {
         active = true;
-        aura = new AirItemAura();
+        aura = std::make_unique<AirItemAura>();
     }
     if (r.fired == 1 && !fired) {
         fired = true;
-        delete aura;
-        aura = nullptr;
-        stream = new AirFireAura(bladeLength, bladeBreadth, position, Heading(angle));
+        aura.reset();
+        stream = std::make_unique<AirFireAura>(bladeLength, bladeBreadth, position, Heading(angle));
         Say("throw_air", -1, position);
     }
     // Every rise is another fighter swept; a drop (a count from before the cast) says nothing.

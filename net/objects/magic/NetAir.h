@@ -2,6 +2,8 @@
 
 #include "net/objects/magic/NetMagicItem.h"
 
+#include <memory>
+
 class AirFireAura;
 class AirItemAura;
 
@@ -13,8 +15,8 @@ public:
     ~NetAir() override;
     void Draw(GameGraphic* graphic) override;
 
-    AirItemAura* aura = nullptr;      // owned; gone at the cast
-    AirFireAura* stream = nullptr;    // owned; made at the cast
+    std::unique_ptr<AirItemAura> aura;  // gone at the cast
+    std::unique_ptr<AirFireAura> stream;  // made at the cast
     float angle = 0.0f;
     float bladeBreadth = 10.0f;
     float bladeLength = 15.0f;

@@ -13,11 +13,7 @@
 
 NetFire::NetFire() : NetMagicItem(ITEM_FIRE, BurstLayout()) {}
 
-NetFire::~NetFire()
-{
-    delete explosion;
-    delete aura;
-}
+NetFire::~NetFire() = default;
 
 void NetFire::Mirror(RDItem* item)
 {
@@ -43,7 +39,7 @@ void NetFire::Take(Record const& r)
     TakeShared(r);
     if (!active) {
         active = true;
-        aura = new FireItemAura();
+        aura = std::make_unique<FireItemAura>();
     }
     if (r.fired == 1 && !fired) {
         fired = true;
@@ -52,7 +48,7 @@ void NetFire::Take(Record const& r)
     }
     if (r.burst == 1 && !exploded) {
         exploded = true;
-        explosion = new RDExploreEffect();
+        explosion = std::make_unique<RDExploreEffect>();
         explosion->active = true;
         explosion->centre = position;
         explosion->InitParticles(1.0f);

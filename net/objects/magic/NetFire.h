@@ -2,6 +2,8 @@
 
 #include "net/objects/magic/NetMagicItem.h"
 
+#include <memory>
+
 class FireItemAura;
 class RDExploreEffect;
 
@@ -13,8 +15,8 @@ public:
     void Update() override;
     void Draw(GameGraphic* graphic) override;
 
-    FireItemAura* aura = nullptr;          // owned; before and after the cast
-    RDExploreEffect* explosion = nullptr;  // owned; made at the burst
+    std::unique_ptr<FireItemAura> aura;  // before and after the cast
+    std::unique_ptr<RDExploreEffect> explosion;  // made at the burst
     bool exploded = false;
 
 protected:

@@ -36,12 +36,7 @@ NetRecordLayout<NetMagicItem::Record> const& IceLayout()
 
 NetIce::NetIce() : NetMagicItem(ITEM_ICE, IceLayout()) {}
 
-NetIce::~NetIce()
-{
-    delete frost;
-    delete stream;
-    delete aura;
-}
+NetIce::~NetIce() = default;
 
 void NetIce::Mirror(RDItem* item)
 {
@@ -69,18 +64,18 @@ void NetIce::Take(Record const& r)
     angle = r.angle;
     if (!active) {
         active = true;
-        aura = new IceItemAura();
+        aura = std::make_unique<IceItemAura>();
     }
     if (r.fired == 1 && !fired) {
         fired = true;
         aura->flameSize = 4.0f;
         aura->fired = true;
-        stream = new IceFireAura(8.0f, 4.0f, position, Heading(angle));
+        stream = std::make_unique<IceFireAura>(8.0f, 4.0f, position, Heading(angle));
         Say("ice_shot", -1, position);
     }
     if (r.burst == 1 && !frozen) {
         frozen = true;
-        frost = new IceFrozenEffect();
+        frost = std::make_unique<IceFrozenEffect>();
         frost->active = true;
         frost->centre = position;
         frost->InitParticles();

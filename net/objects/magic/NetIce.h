@@ -2,6 +2,8 @@
 
 #include "net/objects/magic/NetMagicItem.h"
 
+#include <memory>
+
 class IceFireAura;
 class IceFrozenEffect;
 class IceItemAura;
@@ -14,9 +16,9 @@ public:
     void Update() override;
     void Draw(GameGraphic* graphic) override;
 
-    IceItemAura* aura = nullptr;       // owned; before and after the cast
-    IceFireAura* stream = nullptr;     // owned; made at the cast
-    IceFrozenEffect* frost = nullptr;  // owned; made at the freeze
+    std::unique_ptr<IceItemAura> aura;  // before and after the cast
+    std::unique_ptr<IceFireAura> stream;  // made at the cast
+    std::unique_ptr<IceFrozenEffect> frost;  // made at the freeze
     float angle = 0.0f;
     bool frozen = false;
 

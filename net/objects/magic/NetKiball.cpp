@@ -13,10 +13,7 @@
 
 NetKiball::NetKiball() : NetMagicItem(ITEM_KI_BALL, BurstLayout()) {}
 
-NetKiball::~NetKiball()
-{
-    delete ball;
-}
+NetKiball::~NetKiball() = default;
 
 void NetKiball::Mirror(RDItem* item)
 {
@@ -42,7 +39,7 @@ void NetKiball::Take(Record const& r)
     TakeShared(r);
     if (!active) {
         active = true;
-        ball = new KiBall(position, 4.0f);
+        ball = std::make_unique<KiBall>(position, 4.0f);
     }
     if (r.fired == 1 && !fired) {
         fired = true;

@@ -2,6 +2,8 @@
 
 #include "net/objects/magic/NetMagicItem.h"
 
+#include <memory>
+
 class KiBall;
 
 // The ki ball: x, y, alpha, duration, remaining, fired, exploded.
@@ -12,7 +14,7 @@ public:
     void Update() override;
     void Draw(GameGraphic* graphic) override;
 
-    KiBall* ball = nullptr;  // owned
+    std::unique_ptr<KiBall> ball;
     bool exploded = false;
 
 protected:

@@ -33,10 +33,7 @@ NetRecordLayout<NetMagicItem::Record> const& LazerLayout()
 
 NetLazer::NetLazer() : NetMagicItem(ITEM_LAZER, LazerLayout()) {}
 
-NetLazer::~NetLazer()
-{
-    delete beam;
-}
+NetLazer::~NetLazer() = default;
 
 void NetLazer::Mirror(RDItem* item)
 {
@@ -61,7 +58,7 @@ void NetLazer::Take(Record const& r)
     TakeShared(r);
     if (!active) {
         active = true;
-        beam = new LazerBeam();
+        beam = std::make_unique<LazerBeam>();
     }
     if (r.fired == 1 && !fired) {
         fired = true;

@@ -2,6 +2,8 @@
 
 #include "net/objects/magic/NetMagicItem.h"
 
+#include <memory>
+
 class LazerBeam;
 
 // The laser: x, y, alpha, fired, struck count. The cast moves the host's body from the hand
@@ -14,7 +16,7 @@ public:
     ~NetLazer() override;
     void Draw(GameGraphic* graphic) override;
 
-    LazerBeam* beam = nullptr;  // owned
+    std::unique_ptr<LazerBeam> beam;
     int32_t struckCount = 0;
 
 protected:

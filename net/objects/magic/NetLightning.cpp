@@ -35,11 +35,7 @@ NetRecordLayout<NetMagicItem::Record> const& LightningLayout()
 
 NetLightning::NetLightning() : NetMagicItem(ITEM_LIGHTNING, LightningLayout()) {}
 
-NetLightning::~NetLightning()
-{
-    delete bolt;
-    delete aura;
-}
+NetLightning::~NetLightning() = default;
 
 void NetLightning::Mirror(RDItem* item)
 {
@@ -68,13 +64,12 @@ void NetLightning::Take(Record const& r)
     target.Set(r.targetX, r.targetY);
     if (!active) {
         active = true;
-        aura = new LightningItemAura(position);
+        aura = std::make_unique<LightningItemAura>(position);
     }
     if (r.fired == 1 && !fired) {
         fired = true;
-        delete aura;
-        aura = nullptr;
-        bolt = new LightningFireAura(position, target);
+        aura.reset();
+        bolt = std::make_unique<LightningFireAura>(position, target);
         Say("throw_lightning", SOUND_TEXT_LIGHTNING, target);
     }
 }

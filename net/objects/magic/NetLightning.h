@@ -2,6 +2,8 @@
 
 #include "net/objects/magic/NetMagicItem.h"
 
+#include <memory>
+
 class LightningFireAura;
 class LightningItemAura;
 
@@ -14,8 +16,8 @@ public:
     void Update() override;
     void Draw(GameGraphic* graphic) override;
 
-    LightningItemAura* aura = nullptr;  // owned; gone at the cast
-    LightningFireAura* bolt = nullptr;  // owned; made at the cast
+    std::unique_ptr<LightningItemAura> aura;  // gone at the cast
+    std::unique_ptr<LightningFireAura> bolt;  // made at the cast
     b2Vec2 target{0.0f, 0.0f};          // changes only with a record
 
 protected:
