@@ -91,20 +91,20 @@ SceneMessageText::SceneMessageText(char const* words, float size, GameColor colo
                                    float duration)
     : textSize(size), position(at), text(words != nullptr ? words : ""), color(colour)
 {
-    actionManager = new GameActionManager();
+    actionManager = std::make_unique<GameActionManager>();
     Show(delay, duration);
 }
 
-SceneMessageText::~SceneMessageText() { delete actionManager; }
+SceneMessageText::~SceneMessageText() = default;
 
 void SceneMessageText::Show(float delay, float duration)
 {
-    motion.Show(actionManager, this, position.y, color.a, delay, duration);
+    motion.Show(actionManager.get(), this, position.y, color.a, delay, duration);
 }
 
-void SceneMessageText::Fade(float delay) { motion.Fade(actionManager, this, position.y, color.a, delay); }
+void SceneMessageText::Fade(float delay) { motion.Fade(actionManager.get(), this, position.y, color.a, delay); }
 
-void SceneMessageText::KeepShowing() { motion.KeepShowing(actionManager); }
+void SceneMessageText::KeepShowing() { motion.KeepShowing(actionManager.get()); }
 
 void SceneMessageText::DidFinishAction(int id)
 {
@@ -135,23 +135,19 @@ void SceneMessageText::DrawOverDarkening(GameGraphic* graphic, float level)
 SceneMessageImage::SceneMessageImage(std::unique_ptr<GameSprite> sprite, GameColor colour, float delay, float duration)
     : color(colour)
 {
-    actionManager = new GameActionManager();
+    actionManager = std::make_unique<GameActionManager>();
     actionManager->runWhilePaused = true;
-    blinkEffect = new BlinkEffect(std::move(sprite), kBlinkScale);
+    blinkEffect = std::make_unique<BlinkEffect>(std::move(sprite), kBlinkScale);
     Show(delay, duration);
 }
 
-SceneMessageImage::~SceneMessageImage()
-{
-    delete actionManager;
-    delete blinkEffect;
-}
+SceneMessageImage::~SceneMessageImage() = default;
 
 void SceneMessageImage::Show(float delay, float duration)
 {
     if (blinkEffect->sprite == nullptr)
         return;
-    motion.Show(actionManager, this, blinkEffect->sprite->position.y, color.a, delay, duration);
+    motion.Show(actionManager.get(), this, blinkEffect->sprite->position.y, color.a, delay, duration);
 }
 
 void SceneMessageImage::Fade(float delay)
@@ -160,18 +156,18 @@ void SceneMessageImage::Fade(float delay)
         isActive = false;
         return;
     }
-    motion.Fade(actionManager, this, blinkEffect->sprite->position.y, color.a, delay);
+    motion.Fade(actionManager.get(), this, blinkEffect->sprite->position.y, color.a, delay);
 }
 
 void SceneMessageImage::Blink() { blinkEffect->StartBlink(); }
 
-void SceneMessageImage::KeepShowing() { motion.KeepShowing(actionManager); }
+void SceneMessageImage::KeepShowing() { motion.KeepShowing(actionManager.get()); }
 
-float SceneMessageImage::GetTop() { return MessageParts::PictureTop(blinkEffect); }
+float SceneMessageImage::GetTop() { return MessageParts::PictureTop(blinkEffect.get()); }
 
-float SceneMessageImage::GetBottom() { return MessageParts::PictureBottom(blinkEffect); }
+float SceneMessageImage::GetBottom() { return MessageParts::PictureBottom(blinkEffect.get()); }
 
-b2Vec2 SceneMessageImage::GetPosition() { return MessageParts::PicturePosition(blinkEffect); }
+b2Vec2 SceneMessageImage::GetPosition() { return MessageParts::PicturePosition(blinkEffect.get()); }
 
 void SceneMessageImage::DidFinishAction(int id)
 {
@@ -183,7 +179,7 @@ void SceneMessageImage::Draw(GameGraphic* graphic)
 {
     if (!isActive || graphic == nullptr)
         return;
-    MessageParts::DrawPicture(graphic, blinkEffect, color, kImageAlpha * uncovered);
+    MessageParts::DrawPicture(graphic, blinkEffect.get(), color, kImageAlpha * uncovered);
 }
 
 SceneMessages::~SceneMessages() = default;

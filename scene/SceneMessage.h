@@ -98,8 +98,8 @@ public:
     float textSize;
     b2Vec2 position;
     std::string text;
-    // Owned; freezes while the game is paused.
-    GameActionManager* actionManager = nullptr;
+    // Freezes while the game is paused.
+    std::unique_ptr<GameActionManager> actionManager;
     GameColor color;
     float textHeight = 0.0f;
     bool isActive = true;
@@ -129,10 +129,10 @@ public:
     void DidFinishAction(int id) override;
     using ActionItemDelegate::ActionStateChange;
 
-    // Owned; runs while paused.
-    GameActionManager* actionManager = nullptr;
-    // Owned, with the sprite it was made over.
-    BlinkEffect* blinkEffect = nullptr;
+    // Runs while paused.
+    std::unique_ptr<GameActionManager> actionManager;
+    // Owns the sprite it was made over.
+    std::unique_ptr<BlinkEffect> blinkEffect;
     GameColor color;
     bool isActive = true;
     SceneMessageMotion motion;

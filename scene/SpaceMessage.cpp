@@ -56,13 +56,13 @@ bool SpaceMessageFade::Finished(int id)
 SpaceMessageText::SpaceMessageText(char const* words, float size, GameColor colour, b2Vec2 const& at)
     : textSize(size), position(at), text(words != nullptr ? words : ""), color(colour)
 {
-    actionManager = new GameActionManager();
-    fade.FadeIn(actionManager, this, color.a, colour.a);
+    actionManager = std::make_unique<GameActionManager>();
+    fade.FadeIn(actionManager.get(), this, color.a, colour.a);
 }
 
-SpaceMessageText::~SpaceMessageText() { delete actionManager; }
+SpaceMessageText::~SpaceMessageText() = default;
 
-void SpaceMessageText::Fade(float delay) { fade.FadeOut(actionManager, this, color.a, delay); }
+void SpaceMessageText::Fade(float delay) { fade.FadeOut(actionManager.get(), this, color.a, delay); }
 
 void SpaceMessageText::DidFinishAction(int id)
 {
@@ -79,26 +79,22 @@ void SpaceMessageText::Draw(GameGraphic* graphic)
 
 SpaceMessageImage::SpaceMessageImage(std::unique_ptr<GameSprite> sprite, GameColor colour) : color(colour)
 {
-    actionManager = new GameActionManager();
+    actionManager = std::make_unique<GameActionManager>();
     actionManager->runWhilePaused = true;
-    blinkEffect = new BlinkEffect(std::move(sprite), kBlinkScale);
+    blinkEffect = std::make_unique<BlinkEffect>(std::move(sprite), kBlinkScale);
     blinkEffect->StartBlink();
-    fade.FadeIn(actionManager, this, color.a, 1.0f);
+    fade.FadeIn(actionManager.get(), this, color.a, 1.0f);
 }
 
-SpaceMessageImage::~SpaceMessageImage()
-{
-    delete actionManager;
-    delete blinkEffect;
-}
+SpaceMessageImage::~SpaceMessageImage() = default;
 
-void SpaceMessageImage::Fade(float delay) { fade.FadeOut(actionManager, this, color.a, delay); }
+void SpaceMessageImage::Fade(float delay) { fade.FadeOut(actionManager.get(), this, color.a, delay); }
 
-float SpaceMessageImage::GetTop() { return MessageParts::PictureTop(blinkEffect); }
+float SpaceMessageImage::GetTop() { return MessageParts::PictureTop(blinkEffect.get()); }
 
-float SpaceMessageImage::GetBottom() { return MessageParts::PictureBottom(blinkEffect); }
+float SpaceMessageImage::GetBottom() { return MessageParts::PictureBottom(blinkEffect.get()); }
 
-b2Vec2 SpaceMessageImage::GetPosition() { return MessageParts::PicturePosition(blinkEffect); }
+b2Vec2 SpaceMessageImage::GetPosition() { return MessageParts::PicturePosition(blinkEffect.get()); }
 
 void SpaceMessageImage::DidFinishAction(int id)
 {
@@ -110,7 +106,7 @@ void SpaceMessageImage::Draw(GameGraphic* graphic)
 {
     if (!isActive || graphic == nullptr)
         return;
-    MessageParts::DrawPicture(graphic, blinkEffect, color, kImageAlpha);
+    MessageParts::DrawPicture(graphic, blinkEffect.get(), color, kImageAlpha);
 }
 
 SpaceMessages::~SpaceMessages() = default;
