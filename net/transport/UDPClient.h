@@ -47,6 +47,9 @@ public:
 
     // The TCP connection is being made or is up. The joiner modes test it each frame.
     bool IsConnected() const { return open_.load(); }
+    // Connect's connection is still being made on the reader thread: the host has neither
+    // taken nor refused it yet. Any thread.
+    bool ConnectionPending() const { return open_.load() && socket_.load() == nullptr; }
     // A read brought data since the connection was made; cleared by Stop().
     bool ReceivedData() const { return receivedData_.load(); }
     int OwnId() const { return ownId_; }

@@ -42,9 +42,15 @@ struct ListenerState {
     std::condition_variable wake;
     std::deque<std::unique_ptr<StreamSocket>> backlog;
     bool closed = false;
-    bool accepting = false;  // someone has called Accept, last on this thread
+    // As for a Pipe: someone accepts, last on this thread, and holds a connection it took
+    // (it has not come back for the next, so it may not have handed it on yet).
+    bool accepting = false;
     std::thread::id accepter;
-    bool Delivered(std::thread::id self) const { return closed || !accepting || accepter == self || backlog.empty(); }
+    bool inHand = false;
+    bool Delivered(std::thread::id self) const
+    {
+        return closed || !accepting || accepter == self || (backlog.empty() && !inHand);
+    }
 };
 
 struct DatagramState {
@@ -177,6 +183,7 @@ public:
         std::unique_lock<std::mutex> lock(state_->mutex);
         state_->accepting = true;
         state_->accepter = std::this_thread::get_id();
+        state_->inHand = false;
         if (!WaitUntil(lock, state_->wake, timeoutMs, [&] { return !state_->backlog.empty() || state_->closed; }))
             return NetWait::Timeout;
         if (state_->closed)
@@ -184,6 +191,7 @@ public:
         out = std::move(state_->backlog.front());
         state_->backlog.pop_front();
         static_cast<MemoryStream&>(*out).WillBeRead(state_->accepter);
+        state_->inHand = true;
         return NetWait::Ready;
     }
 
@@ -191,6 +199,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
         state_->closed = true;
+        state_->inHand = false;
         // Connections still waiting in the backlog see their peer leave.
         state_->backlog.clear();
         state_->wake.notify_all();

@@ -29,7 +29,7 @@ public:
     // Everything sent so far has been taken in: no byte or datagram waits on a connection or
     // port that is being read (an accepted connection counts as read), no reader still holds
     // what it took (it has come back for more, so it has queued it), and no connection waits
-    // to be accepted by a listener that accepts. What nobody ever reads (a test's raw socket)
+    // to be accepted, or is held by its accepter, on a listener that accepts. What nobody ever reads (a test's raw socket)
     // and what the calling thread reads itself do not count. Lets a test wait for what it sent
     // to arrive instead of sleeping; meaningful while the threads that send are the caller's.
     bool Delivered() const;

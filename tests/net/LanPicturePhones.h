@@ -19,6 +19,7 @@
 #include "app/ui/GameInput.h"
 #include "modes/GameProcessDelegate.h"
 #include "tests/net/LanRig.h"
+#include "net/modes/LanJoinerRoom.h"
 #include "net/modes/coop/CoopWaveClient.h"
 #include "net/modes/coop/CoopWaveServer.h"
 #include "net/modes/versus/VersusGameClient.h"
@@ -123,6 +124,16 @@ struct Phone {
         mode->Update();
         context->input->ResetInput();
     }
+    // This joiner phone's connection to the host still being made.
+    bool Connecting() const
+    {
+        for (LanJoinerRoom const* room : {client != nullptr ? client->room : nullptr,
+                                          coopClient != nullptr ? coopClient->room : nullptr}) {
+            if (room != nullptr && room->netClient != nullptr && lanrig::Connecting(room->netClient->client))
+                return true;
+        }
+        return false;
+    }
     int OwnId() const
     {
         if (client != nullptr && client->room != nullptr && client->room->netClient != nullptr)
@@ -168,15 +179,21 @@ struct Phone {
     int number = 0;
 };
 
-// The host first, then the joiners; then whatever they sent has arrived before the next frame
-// reads it.
+// The host first, then the joiners; then whatever they sent has arrived, and the joiners'
+// connections they asked for are made, before the next frame looks.
 inline void FrameAll(std::vector<std::unique_ptr<Phone>>& phones, GameContext* context)
 {
     GameActionManager::Process();
     for (auto& phone : phones)
         phone->Frame(context);
     if (!phones.empty()) {
-        ASSERT_TRUE(lanrig::Delivered(phones.front()->network));
+        ASSERT_TRUE(lanrig::Delivered(phones.front()->network, [&] {
+            for (auto const& phone : phones) {
+                if (phone->Connecting())
+                    return true;
+            }
+            return false;
+        }));
     }
 }
 

@@ -46,21 +46,26 @@ inline bool PumpUntil(std::function<bool()> done, std::function<void()> step = [
     return done();
 }
 
-// Waits until everything sent on the network so far has been taken in by its readers and
-// queued (MemoryNetwork::Delivered), for up to ten seconds; false when that time passed. In
-// place of a pause "as a frame of a real game would": on a busy machine a socket thread may
-// not run for many milliseconds, and a record that comes a frame late fails a test that
-// expects it in that frame. The short sleeps only pace the polling.
-inline bool Delivered(MemoryNetwork const& network)
+// Waits until no connection is still being made (connecting(), when given, answers false)
+// and everything sent on the network so far has been taken in by its readers and queued
+// (MemoryNetwork::Delivered), for up to ten seconds; false when that time passed. In place of
+// a pause "as a frame of a real game would": on a busy machine a socket thread may not run
+// for many milliseconds, and a record that comes a frame late, or a connection made after
+// the frames a test gives it, fails the test. The short sleeps only pace the polling.
+inline bool Delivered(MemoryNetwork const& network, std::function<bool()> const& connecting = {})
 {
+    auto done = [&] { return !(connecting && connecting()) && network.Delivered(); };
     auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!network.Delivered()) {
+    while (!done()) {
         if (std::chrono::steady_clock::now() > until)
-            return network.Delivered();
+            return done();
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     return true;
 }
+
+// Whether a joiner endpoint is still making its connection.
+inline bool Connecting(UDPClient const* client) { return client != nullptr && client->ConnectionPending(); }
 
 // One host and one joiner machine on an in-memory network of their own, the host at
 // 192.168.77.1: a fixture's second base.

@@ -16,6 +16,7 @@
 #include "fighters/body/RDSkin.h"
 #include "fighters/physics/PhysicWorld.h"
 #include "modes/GameProcessDelegate.h"
+#include "net/modes/LanJoinerRoom.h"
 #include "net/replication/NetClient.h"
 #include "net/replication/NetObject.h"
 #include "net/transport/UDPClient.h"
@@ -198,8 +199,20 @@ protected:
             joiner->mode->Update();
             context->input->ResetInput();
         }
-        // Whatever the phones sent this frame has arrived before their next frame reads it.
-        ASSERT_TRUE(lanrig::Delivered(network));
+        // Whatever the phones sent this frame has arrived, and the connections they asked for
+        // are made, before their next frame looks.
+        ASSERT_TRUE(lanrig::Delivered(network, [this] { return Connecting(); }));
+    }
+
+    // A joiner phone's connection to the host still being made.
+    bool Connecting() const
+    {
+        for (auto const& joiner : joiners) {
+            LanJoinerRoom const* room = joiner->mode->room;
+            if (room != nullptr && room->netClient != nullptr && lanrig::Connecting(room->netClient->client))
+                return true;
+        }
+        return false;
     }
 
     bool FramesUntil(int frames, std::function<bool()> const& done)
@@ -215,7 +228,8 @@ protected:
     // The peer connects to the host and has its Onboard within a few hundred frames.
     bool Connect(RawPeer& peer)
     {
-        return peer.client->Connect(kHostAddress) && FramesUntil(300, [&] {
+        return peer.client->Connect(kHostAddress) &&
+               lanrig::Delivered(network, [&] { return lanrig::Connecting(peer.client); }) && FramesUntil(300, [&] {
                    peer.client->GetData();
                    return peer.Id() >= 0;
                });

@@ -72,6 +72,7 @@ protected:
         MemoryHost probe(network, "192.168.77.50");
         auto* receiver = new ImageReceiver(w, h, probe);
         receiver->Load(address);
+        EXPECT_TRUE(lanrig::Delivered(network, [&] { return receiver->ConnectionPending(); }));
         FramesUntil(600, [&] { return receiver->IsFinished(); });
         std::vector<uint8_t> got = receiver->IsComplete() ? receiver->Data() : std::vector<uint8_t>();
         receiver->Delete();
@@ -218,6 +219,7 @@ TEST_F(PictureRoom, AStalledOrVanishedPictureServerLeavesTheBuiltInHead)
         std::unique_ptr<StreamSocket> served;
         auto* joiner = new UDPClient(machine);
         ASSERT_TRUE(joiner->Connect("192.168.77.1"));
+        ASSERT_TRUE(lanrig::Delivered(network, [&] { return lanrig::Connecting(joiner); }));
         ASSERT_TRUE(FramesUntil(300, [&] {
             joiner->GetData();
             return joiner->OwnId() >= 0;

@@ -30,8 +30,9 @@ TEST(MemoryNetwork, DeliveredHoldsOnlyOnceEveryReaderHasTakenInWhatWasSent)
     auto listener = host.Listen(4000);
     ASSERT_TRUE(listener);
 
-    // A reader thread as the game's: accepts, and after each read holds what it got until let
-    // go, before it comes back for more.
+    // A reader thread as the game's: accepts and comes back for the next connection (so it has
+    // handed this one on), and after each read holds what it got until let go, before it comes
+    // back for more.
     std::atomic<bool> stop{false}, letGo{false};
     std::atomic<StreamSocket*> accepted{nullptr};
     std::mutex mutex;
@@ -40,6 +41,8 @@ TEST(MemoryNetwork, DeliveredHoldsOnlyOnceEveryReaderHasTakenInWhatWasSent)
         std::unique_ptr<StreamSocket> socket;
         while (!stop.load() && listener->Accept(10, socket) != NetWait::Ready) {
         }
+        std::unique_ptr<StreamSocket> next;
+        listener->Accept(0, next);
         accepted.store(socket.get());
         char area[64];
         size_t received = 0;
