@@ -38,12 +38,6 @@ public:
     // for a refused size, another address or a second call. Game thread.
     bool Load(char const* address);
 
-    // Load's connection is still being made on the reader thread. Any thread.
-    bool ConnectionPending()
-    {
-        std::lock_guard<std::mutex> lock(socketMutex_);
-        return open_.load() && !socket_;
-    }
     // The reader has ended or never started: the socket is closed. Any thread.
     bool IsFinished() const { return !open_.load(); }
     // Finished with every expected byte. Game thread.

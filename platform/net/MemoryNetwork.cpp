@@ -17,7 +17,7 @@ struct Pipe {
     std::condition_variable wake;
     std::string bytes;
     bool closed = false;
-    // For Delivered(): someone reads this direction (its end was accepted, or has read) and
+    // For Delivered(): someone reads this direction (its end was made or accepted, or has read) and
     // the thread that did so last, the reading end has been shut down, and the reader holds
     // bytes it took and has not come back for more (so it may not have handled them yet).
     bool read = false;
@@ -42,8 +42,9 @@ struct ListenerState {
     std::condition_variable wake;
     std::deque<std::unique_ptr<StreamSocket>> backlog;
     bool closed = false;
-    // As for a Pipe: someone accepts, last on this thread, and holds a connection it took
-    // (it has not come back for the next, so it may not have handed it on yet).
+    // As for a Pipe: someone accepts (from the start), last on this thread, and holds a
+    // connection it took (it has not come back for the next, so it may not have handed it on
+    // yet).
     bool accepting = false;
     std::thread::id accepter;
     bool inHand = false;
@@ -377,6 +378,8 @@ std::unique_ptr<StreamListener> MemoryHost::Listen(uint16_t port)
             return nullptr;  // in use, as a bind without port sharing fails
     }
     auto listener = std::make_shared<ListenerState>();
+    // Listening is for accepting, by a thread that may not have started yet.
+    listener->accepting = true;
     slot = listener;
     return std::unique_ptr<StreamListener>(new MemoryListener(listener, port));
 }
@@ -404,7 +407,11 @@ std::unique_ptr<StreamSocket> MemoryHost::Connect(NetAddress const& to, int /*ti
         return nullptr;
     listener->backlog.emplace_back(new MemoryStream(wire, true, NetAddress{address_, ownPort}, streamWindow));
     listener->wake.notify_all();
-    return std::unique_ptr<StreamSocket>(new MemoryStream(wire, false, to, streamWindow));
+    // Connections are made by the thread that reads them (a test's own raw socket is then the
+    // test's to read): what comes before its first read counts from the start.
+    auto stream = std::make_unique<MemoryStream>(wire, false, to, streamWindow);
+    stream->WillBeRead(std::this_thread::get_id());
+    return stream;
 }
 
 std::unique_ptr<DatagramSocket> MemoryHost::OpenDatagram(uint16_t port)

@@ -27,11 +27,13 @@ public:
     std::function<bool(NetAddress const& from, NetAddress const& to, std::string& bytes)> datagramHook;
 
     // Everything sent so far has been taken in: no byte or datagram waits on a connection or
-    // port that is being read (an accepted connection counts as read), no reader still holds
-    // what it took (it has come back for more, so it has queued it), and no connection waits
-    // to be accepted, or is held by its accepter, on a listener that accepts. What nobody ever reads (a test's raw socket)
-    // and what the calling thread reads itself do not count. Lets a test wait for what it sent
-    // to arrive instead of sleeping; meaningful while the threads that send are the caller's.
+    // port that is read, no reader still holds what it took (it has not come back for more,
+    // so it may not have queued it yet), and no connection waits for, or is held by, the
+    // accepter of a listener. A connection counts as read by the thread that made or accepted
+    // it until another reads it, a bound port as read and a listener as accepted from the start. What the calling thread
+    // reads or accepts itself (a test's raw socket) is its own to take and does not count.
+    // Lets a test wait for what it sent to arrive instead of sleeping; meaningful while the
+    // threads that send are the caller's.
     bool Delivered() const;
 
     struct State;

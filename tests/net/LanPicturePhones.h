@@ -197,10 +197,14 @@ inline void FrameAll(std::vector<std::unique_ptr<Phone>>& phones, GameContext* c
     }
 }
 
+// Frames until done(), for at least `frames` frames and ten seconds: a picture goes over the
+// picture port on threads of its own, in chunks that each wait for the last to be read, so how
+// many frames it takes depends on how busy the machine is.
 inline bool FramesUntil(std::vector<std::unique_ptr<Phone>>& phones, GameContext* context, int frames,
                         std::function<bool()> const& done)
 {
-    for (int i = 0; i < frames; ++i) {
+    auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; i < frames || std::chrono::steady_clock::now() < until; ++i) {
         if (done())
             return true;
         FrameAll(phones, context);

@@ -72,7 +72,6 @@ protected:
         MemoryHost probe(network, "192.168.77.50");
         auto* receiver = new ImageReceiver(w, h, probe);
         receiver->Load(address);
-        EXPECT_TRUE(lanrig::Delivered(network, [&] { return receiver->ConnectionPending(); }));
         FramesUntil(600, [&] { return receiver->IsFinished(); });
         std::vector<uint8_t> got = receiver->IsComplete() ? receiver->Data() : std::vector<uint8_t>();
         receiver->Delete();

@@ -84,8 +84,8 @@ TEST(MemoryNetwork, DeliveredHoldsOnlyOnceEveryReaderHasTakenInWhatWasSent)
     letGo.store(true);
     EXPECT_TRUE(Eventually([&] { return network.Delivered(); }));
 
-    // The joiner's end was never read: what the host sends it is not waited for. Once the
-    // caller reads it itself, what comes there is the caller's to take when it will.
+    // The joiner's end was made by the caller, which reads it when it will: what the host sends
+    // there is not waited for, before the caller's first read or after it.
     ASSERT_TRUE(accepted.load()->Send("x", 1));
     EXPECT_TRUE(network.Delivered());
     char area[8];
