@@ -29,7 +29,13 @@ constexpr int kHostId = 5;
 // A host written from the wire format: it accepts on the reliable port and says exactly what
 // a test tells it on each connection, and reads what the joiner sends.
 struct ScriptedHost {
-    explicit ScriptedHost(MemoryHost& machine) : listener(machine.Listen(kReliablePort)) {}
+    explicit ScriptedHost(MemoryHost& machine) : listener(machine.Listen(kReliablePort))
+    {
+        // The test's own thread accepts here, when the test says: the frames do not wait for
+        // a connection it has not taken yet.
+        if (listener)
+            Accept();
+    }
 
     void Accept()
     {
