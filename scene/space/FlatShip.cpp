@@ -20,9 +20,9 @@ FlatShip::FlatShip(PhysicWorld* physics) : SpaceShipMap(physics)
     mapSize.Set(200.0f, 140.0f);
     MakeShipSprite("game_images/map/flat_ship/ship", 100.0f, b2Vec2(0.0f, 0.33f));
     const b2Vec2 f = fixedPoint;
-    propeller1 = new Propeller(b2Vec2(f.x - 40.0f, f.y - 5.5f), kBlade, kStick, false);
-    propeller2 = new Propeller(b2Vec2(f.x + 0.4f * shipSprite->size.x, f.y - 5.5f), kBlade, kStick, false);
-    propeller3 = new Propeller(b2Vec2(f.x, f.y - 7.5f), kBlade, kStick, false);
+    propeller1 = std::make_unique<Propeller>(b2Vec2(f.x - 40.0f, f.y - 5.5f), kBlade, kStick, false);
+    propeller2 = std::make_unique<Propeller>(b2Vec2(f.x + 0.4f * shipSprite->size.x, f.y - 5.5f), kBlade, kStick, false);
+    propeller3 = std::make_unique<Propeller>(b2Vec2(f.x, f.y - 7.5f), kBlade, kStick, false);
     if (physicWorld == nullptr)
         return;
     const float half = 0.5f * playableWidth;
@@ -34,9 +34,6 @@ FlatShip::FlatShip(PhysicWorld* physics) : SpaceShipMap(physics)
 
 FlatShip::~FlatShip()
 {
-    delete propeller1;
-    delete propeller2;
-    delete propeller3;
     DestroyBody(shipGround);
     DestroyBody(bounderBody);
 }

@@ -17,9 +17,9 @@ public:
     // Propellers 1, 2, 3 under the ship picture.
     void DrawForceground(GameGraphic* graphic) override;
 
-    Propeller* propeller1 = nullptr;  // owned; left
-    Propeller* propeller3 = nullptr;  // owned; middle
-    Propeller* propeller2 = nullptr;  // owned; right
+    std::unique_ptr<Propeller> propeller1;  // left
+    std::unique_ptr<Propeller> propeller3;  // middle
+    std::unique_ptr<Propeller> propeller2;  // right
     b2Body* shipGround = nullptr;
     b2Body* bounderBody = nullptr;
 };

@@ -59,7 +59,7 @@ int FlyTo(GameActionManager* manager, b2Vec2& position, b2Vec2 to, int curve, in
 
 SpaceShip::SpaceShip(Ragdoll* fighter, b2Vec2 const& start, b2Vec2 const& landing, float delay)
 {
-    actionManager = new GameActionManager();
+    actionManager = std::make_unique<GameActionManager>();
     position = startPoint = start;
     landingPoint = landing;
     ragdoll = fighter;
@@ -81,17 +81,14 @@ SpaceShip::SpaceShip(Ragdoll* fighter, b2Vec2 const& start, b2Vec2 const& landin
     shipSprite->anchor.Set(0.0f, 0.275f);
     shipSprite->position = position;
     propellers.push_back(
-        new Propeller(b2Vec2(position.x, position.y - 5.2f), kPropellerBlade, kPropellerStick, false));
+        std::make_unique<Propeller>(b2Vec2(position.x, position.y - 5.2f), kPropellerBlade, kPropellerStick, false));
     startTimer = actionManager->WorldSchedule(delay, this);
 }
 
 SpaceShip::~SpaceShip()
 {
     delete shipSprite;
-    for (Propeller* propeller : propellers)
-        delete propeller;
     DestroyPlatform();
-    delete actionManager;
 }
 
 void SpaceShip::DestroyPlatform()
@@ -142,16 +139,16 @@ void SpaceShip::Update()
         }
         const float speed = physicWorld != nullptr ? physicWorld->speedFactor : 0.0f;
         actionManager->SetSpeed(speed);
-        for (Propeller* propeller : propellers)
+        for (std::unique_ptr<Propeller> const& propeller : propellers)
             propeller->spinSpeed = speed;
     }
     if (ragdoll == nullptr && leaveAction == 0) {
         position = shipSprite->position;
-        leaveAction = FlyTo(actionManager, position, b2Vec2(-startPoint.x, startPoint.y), 2, 1, kLeaveTime, this);
+        leaveAction = FlyTo(actionManager.get(), position, b2Vec2(-startPoint.x, startPoint.y), 2, 1, kLeaveTime, this);
         DestroyPlatform();
     }
     Moving();
-    for (Propeller* propeller : propellers) {
+    for (std::unique_ptr<Propeller> const& propeller : propellers) {
         propeller->SetPosition(position + b2Vec2(0.0f, -kPropellerBelow));
         propeller->Spin();
     }
@@ -216,7 +213,7 @@ void SpaceShip::DidFinishAction(int id)
         startTimer = 0;
         if (ragdoll != nullptr) {
             position = startPoint;
-            flyAction = FlyTo(actionManager, position, landingPoint, 1, 2, kFlyTime, this);
+            flyAction = FlyTo(actionManager.get(), position, landingPoint, 1, 2, kFlyTime, this);
         }
     } else if (id == flyAction) {
         flyAction = 0;
@@ -232,7 +229,7 @@ void SpaceShip::DidFinishAction(int id)
 
 void SpaceShip::Draw(GameGraphic* graphic)
 {
-    for (Propeller* propeller : propellers)
+    for (std::unique_ptr<Propeller> const& propeller : propellers)
         propeller->Draw(graphic);
     shipSprite->Draw(graphic);
 }

@@ -6,6 +6,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <memory>
 #include <vector>
 
 class GameActionManager;
@@ -54,14 +55,14 @@ public:
 
     PhysicWorld* physicWorld = nullptr;  // the world of the carried fighter's body; not owned
     GameSprite* shipSprite = nullptr;    // owned
-    std::vector<Propeller*> propellers;  // owned
+    std::vector<std::unique_ptr<Propeller>> propellers;
     b2Vec2 position{0.0f, 0.0f};
     b2Vec2 startPoint{0.0f, 0.0f};
     b2Vec2 landingPoint{0.0f, 0.0f};
     b2Body* platformBody = nullptr;  // while it hovers
     Ragdoll* ragdoll = nullptr;      // null once the fighter has jumped off; not owned
     b2Vec2 shipSize{25.0f, 7.0f};
-    GameActionManager* actionManager = nullptr;  // owned; follows the fighter's world speed
+    std::unique_ptr<GameActionManager> actionManager;  // follows the fighter's world speed
     int flyAction = 0;
     int jumpTimer = 0;
     int leaveAction = 0;

@@ -7,11 +7,12 @@
 #include "scene/SceneSprite.h"
 #include "scene/space/ShipHull.h"
 
-SpaceShipMap::SpaceShipMap(PhysicWorld* physics) : physicWorld(physics) { actionManager = new GameActionManager(); }
+SpaceShipMap::SpaceShipMap(PhysicWorld* physics) : actionManager(std::make_unique<GameActionManager>()), physicWorld(physics)
+{
+}
 
 SpaceShipMap::~SpaceShipMap()
 {
-    delete actionManager;
     delete shipSprite;
 }
 

@@ -29,7 +29,7 @@ public:
     // The ship picture.
     void DrawForceground(GameGraphic* graphic) override;
 
-    GameActionManager* actionManager = nullptr;  // owned; nothing runs on it
+    std::unique_ptr<GameActionManager> actionManager;  // nothing runs on it
     float updateValue = 0.0f;                    // the last value given to Update
     PhysicWorld* physicWorld = nullptr;          // the battle's; not owned
     GameSprite* shipSprite = nullptr;            // owned
