@@ -70,12 +70,8 @@ void ItemStrike::LeaveHand(RDItemCommon* item)
         return;
     if (holder->bone != nullptr)
         item->throwerStrength = holder->bone->Strength();
-    // The hand no longer owns the item, the world's list does.
-    std::unique_ptr<RDItem> thrown = holder->ReleaseItem(item);
-    if (holder->world != nullptr)
-        holder->world->ReturnItemToWorld(std::move(thrown));
-    else
-        (void)thrown.release();  // nothing to own it, and the item's own update still runs: left as it is
+    // The hand no longer owns the item: the world's list does, or the holder outside a world.
+    holder->LetGoOfItem(item);
 }
 
 void ItemStrike::StandAgain(RDItemCommon* item)

@@ -49,6 +49,7 @@ Ragdoll::~Ragdoll()
     control.reset();
     leftItem.reset();
     rightItem.reset();
+    letGoWithoutWorld.clear();
     bone = nullptr;
     ownBone.reset();
 }
@@ -224,6 +225,17 @@ std::unique_ptr<RDItem> Ragdoll::ReleaseItem(RDItem* item)
     if (item == rightItem.get())
         return std::move(rightItem);
     return nullptr;
+}
+
+void Ragdoll::LetGoOfItem(RDItem* item)
+{
+    std::unique_ptr<RDItem> released = ReleaseItem(item);
+    if (released == nullptr)
+        return;
+    if (world != nullptr)
+        world->ReturnItemToWorld(std::move(released));
+    else
+        letGoWithoutWorld.push_back(std::move(released));
 }
 
 void Ragdoll::TakeItem(std::unique_ptr<RDItem> given, BodyTypeEnum hand)

@@ -114,6 +114,11 @@ public:
     // Takes `item` out of the hand that holds it and hands it over (null, and nothing changes,
     // when neither hand holds it); the hand is empty from now on.
     std::unique_ptr<RDItem> ReleaseItem(RDItem* item);
+    // Takes `item` out of the hand that holds it (a throw, a cast, a cut-off weapon) and gives
+    // it to the world's list; a fighter with no world keeps it itself, unlisted and never
+    // updated, until the fighter is deleted. Never frees it: the caller may be the item's own
+    // update. Nothing when neither hand holds it.
+    void LetGoOfItem(RDItem* item);
     void SetPickupItemAbility(bool left, bool right, bool food) override;
     void SetPickupTarggetItem(RDItem* item) override;
     BodyTypeEnum GetFreeHandToPickUpItem() override;
@@ -163,4 +168,5 @@ private:
 
     std::unique_ptr<RDItem> leftItem;   // hand 12
     std::unique_ptr<RDItem> rightItem;  // hand 13
+    std::vector<std::unique_ptr<RDItem>> letGoWithoutWorld;  // see LetGoOfItem
 };

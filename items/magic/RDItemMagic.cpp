@@ -104,11 +104,7 @@ void RDItemMagic::CastOut()
     if (owner->bone != nullptr)
         throwerStrength = owner->bone->Strength();
     // The owner stays the caster: the body keeps the caster's group and never touches its side.
-    std::unique_ptr<RDItem> self = owner->ReleaseItem(this);
-    if (owner->world != nullptr)
-        owner->world->ReturnItemToWorld(std::move(self));
-    else
-        (void)self.release();  // nothing to own it, and this call still runs on it: left as it is
+    owner->LetGoOfItem(this);
 }
 
 std::vector<std::pair<b2Body*, RDBone*>> RDItemMagic::TouchingFighters() const

@@ -3,12 +3,21 @@
 
 #include "fighters/control/RDControlEasy.h"
 #include "tests/fighters/ragdoll_scene.h"
+#include "items/bombs/RDItemBomb.h"
+#include "items/magic/RDItemFire.h"
+#include "items/magic/RDItemIce.h"
+#include "items/magic/RDItemKiBall.h"
 #include "items/melee/RDItemTraining.h"
+#include "items/thrown/RDItemKunai.h"
+#include "items/thrown/RDItemRock.h"
+#include "items/thrown/RDItemShuriken.h"
 #include "tests/support/RDBoneTestAccess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -22,6 +31,21 @@ public:
     ~TrackedStick() override { *gone = true; }
     bool* gone;
 };
+
+// An item of class T that tells when it is deleted.
+template <class T>
+class Tracked : public T {
+public:
+    Tracked(PhysicWorld* physics, b2Vec2 at, bool* goneFlag) : T(physics, at), gone(goneFlag) {}
+    ~Tracked() override { *gone = true; }
+    bool* gone;
+};
+
+template <class T>
+std::unique_ptr<RDItem> MakeTracked(PhysicWorld* physics, b2Vec2 at, bool* gone)
+{
+    return std::make_unique<Tracked<T>>(physics, at, gone);
+}
 
 // Records every hit the world hands round.
 class HitLog : public RDWorldPlugin {
@@ -354,6 +378,47 @@ TEST_F(ItemLife, ItemIdsComeFromOneCounterForTheWholeRun)
     EXPECT_EQ(RDItem::ItemIdCounter(), next + 1);
     world->AddItem(std::unique_ptr<RDItem>(first));
     world->AddItem(std::unique_ptr<RDItem>(second));
+}
+
+TEST_F(ItemLife, AnItemLeavingTheHandOfAFighterWithNoWorldStaysWithThatFighterUntilItGoes)
+{
+    // A throw or a cast runs inside the item's own update: nothing may free it there, and with
+    // no world to take it the fighter keeps it until the fighter itself is deleted.
+    struct Case {
+        const char* name;
+        std::unique_ptr<RDItem> (*make)(PhysicWorld*, b2Vec2, bool*);
+    };
+    const Case cases[] = {
+        {"shuriken", &MakeTracked<RDItemShuriken>}, {"kunai", &MakeTracked<RDItemKunai>},
+        {"rock", &MakeTracked<RDItemRock>},         {"bomb", &MakeTracked<RDItemBomb>},
+        {"fire", &MakeTracked<RDItemFire>},         {"ice", &MakeTracked<RDItemIce>},
+        {"ki ball", &MakeTracked<RDItemKiBall>},
+    };
+    for (Case const& c : cases) {
+        auto bone = std::make_unique<RDBone>();
+        bone->CreateRagdollBone(physics, b2Vec2(-20.0f, 4.5f), 2.0f, -3, RDBoneDef());
+        bone->ResetHealth(1e9f);
+        bone->ResetEnergy(30.0f);
+        bone->ResetMana(1e9f);
+        auto loner = std::make_unique<Ragdoll>(std::move(bone));
+        loner->SetSkin(std::make_unique<RDSkin>());
+        ASSERT_EQ(loner->world, nullptr) << c.name;
+        bool gone = false;
+        std::unique_ptr<RDItem> made = c.make(physics, b2Vec2(-20.0f, 4.0f), &gone);
+        RDItem* item = made.get();
+        loner->TakeItem(std::move(made), BODY_RIGHT_HAND_BLOCK);
+        ASSERT_EQ(loner->RightItem(), item) << c.name;
+        RDBone* b = loner->bone;
+        RDBoneTestAccess::StageStrike(b, ATTACK_RIGHT_HAND, b->RightHand(), 0.0f, b2Vec2(1.0f, 0.0f));
+        item->Update(context);
+        RDBoneTestAccess::EndStagedStrike(b);
+        EXPECT_EQ(loner->RightItem(), nullptr) << c.name;
+        EXPECT_FALSE(gone) << c.name;
+        EXPECT_EQ(std::find(world->Items().begin(), world->Items().end(), item), world->Items().end()) << c.name;
+        physics->Update();
+        loner.reset();
+        EXPECT_TRUE(gone) << c.name;
+    }
 }
 
 }  // namespace

@@ -335,11 +335,7 @@ int RDWPBoneBrokenEffect::TakeWeaponIfPossible(Ragdoll* victim, BodyTypeEnum slo
         return -1;
     item->groundLife = kDroppedWeaponLife;
     item->usesLeft = item->GetDropQuantity();
-    std::unique_ptr<RDItem> dropped = victim->ReleaseItem(item);
-    if (victim->world != nullptr)
-        victim->world->ReturnItemToWorld(std::move(dropped));
-    else
-        (void)dropped.release();  // a fighter outside any world: the item is left as it was
+    victim->LetGoOfItem(item);
     disarmed.push_back(victim);
     return 1;
 }
