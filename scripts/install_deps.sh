@@ -3,7 +3,7 @@
 # Only what is missing is installed; uses sudo when not run as root.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config python3
+  build-essential cmake ninja-build pkg-config python3 lld
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbox2d-dev libcairo2-dev librsvg2-dev libpng-dev libfreetype-dev
