@@ -24,14 +24,6 @@ namespace {
 
 using ragdoll_test::RagdollScene;
 
-// A practice stick that tells when it is deleted.
-class TrackedStick : public RDItemTraining {
-public:
-    TrackedStick(PhysicWorld* physics, b2Vec2 at, bool* goneFlag) : RDItemTraining(physics, at), gone(goneFlag) {}
-    ~TrackedStick() override { *gone = true; }
-    bool* gone;
-};
-
 // An item of class T that tells when it is deleted.
 template <class T>
 class Tracked : public T {
@@ -40,6 +32,9 @@ public:
     ~Tracked() override { *gone = true; }
     bool* gone;
 };
+
+// A practice stick that tells when it is deleted.
+using TrackedStick = Tracked<RDItemTraining>;
 
 template <class T>
 std::unique_ptr<RDItem> MakeTracked(PhysicWorld* physics, b2Vec2 at, bool* gone)

@@ -9,6 +9,7 @@
 #include "net/transport/UDPConnection.h"
 #include "net/transport/UDPServer.h"
 #include "platform/net/MemoryNetwork.h"
+#include "tests/support/Eventually.h"
 
 #include <chrono>
 #include <functional>
@@ -54,14 +55,8 @@ inline bool PumpUntil(std::function<bool()> done, std::function<void()> step = [
 // the frames a test gives it, fails the test. The short sleeps only pace the polling.
 inline bool Delivered(MemoryNetwork const& network, std::function<bool()> const& connecting = {})
 {
-    auto done = [&] { return !(connecting && connecting()) && network.Delivered(); };
-    auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return done();
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return true;
+    return testsupport::Eventually([&] { return !(connecting && connecting()) && network.Delivered(); },
+                                   std::chrono::microseconds(100));
 }
 
 // Whether a joiner endpoint is still making its connection.

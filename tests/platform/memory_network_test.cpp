@@ -1,4 +1,5 @@
 #include "platform/net/MemoryNetwork.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,7 @@
 // reader's hands, and must not wait for what nobody (or the caller itself) reads.
 namespace {
 
-template <class Done>
-bool Eventually(Done done)
-{
-    auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return done();
-}
+using testsupport::Eventually;
 
 TEST(MemoryNetwork, DeliveredHoldsOnlyOnceEveryReaderHasTakenInWhatWasSent)
 {

@@ -1,5 +1,6 @@
 #include "platform/net/SocketLayer.h"
 #include "platform/net/SocketThread.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -75,15 +76,7 @@ char ThreadState(long tid)
     return name != std::string::npos && name + 2 < line.size() ? line[name + 2] : '?';
 }
 
-// Polls done until it holds or ten seconds passed, however busy the machine; answers done().
-template <class Done>
-bool Eventually(Done done)
-{
-    auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return done();
-}
+using testsupport::Eventually;
 
 TEST(SocketLayer, ShutdownWakesAWaitingThread)
 {
